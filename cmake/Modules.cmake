@@ -1,0 +1,48 @@
+# Helpers that turn folders into targets, so a new source or test file needs no build edit.
+
+set(DW_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+
+# dw_library(NAME DIR [DIRS...]): a static library of every .cpp under the given folders.
+function(dw_library name)
+  set(sources)
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${stub} "// no sources yet\n")
+    set(sources ${stub})
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_compile_options(${name} PRIVATE ${DW_WARNINGS})
+endfunction()
+
+# dw_test_folder(DIR PREFIX LIBS...): one GoogleTest executable per sub-folder of DIR (files directly in DIR
+# go into PREFIX itself), each registered with CTest.
+function(dw_test_folder dir prefix)
+  set(libs ${ARGN})
+  file(GLOB direct CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(direct)
+    dw_test_target(${prefix} "${direct}" "${libs}")
+  endif()
+  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS ${dir}/*)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child})
+      get_filename_component(leaf ${child} NAME)
+      file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${child}/*.cpp)
+      if(sources)
+        string(REPLACE "-" "_" leaf ${leaf})
+        dw_test_target(${prefix}_${leaf} "${sources}" "${libs}")
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+function(dw_test_target name sources libs)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${libs} dw_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_options(${name} PRIVATE ${DW_WARNINGS})
+  target_compile_definitions(${name} PRIVATE DW_SOURCE_DIR="${PROJECT_SOURCE_DIR}" DW_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

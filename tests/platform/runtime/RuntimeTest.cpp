@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "platform/runtime/Runtime.h"
+
+using namespace platform;
+
+namespace {
+struct Fixture : ::testing::Test {
+  std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
+  Runtime runtime { clock };
+};
+}  // namespace
+
+TEST_F(Fixture, TimersFireAtTheirExactTimesInOrder) {
+  std::vector<std::pair<int, int64_t>> fired;
+  runtime.setTimeout(300, [&] { fired.emplace_back(3, clock->nowMs()); });
+  runtime.setTimeout(100, [&] { fired.emplace_back(1, clock->nowMs()); });
+  runtime.setTimeout(100, [&] { fired.emplace_back(2, clock->nowMs()); });
+  runtime.advance(299);
+  ASSERT_EQ(fired.size(), 2u);
+  runtime.advance(1);
+  ASSERT_EQ(fired.size(), 3u);
+  EXPECT_EQ(fired[0], std::make_pair(1, int64_t(100)));
+  EXPECT_EQ(fired[1], std::make_pair(2, int64_t(100)));
+  EXPECT_EQ(fired[2], std::make_pair(3, int64_t(300)));
+}
+
+TEST_F(Fixture, IntervalsRepeatAndCanClearThemselves) {
+  std::vector<int64_t> at;
+  TimerId id = 0;
+  id = runtime.setInterval(1000, [&] {
+    at.push_back(clock->nowMs());
+    if (at.size() == 3) runtime.clearTimer(id);
+  });
+  runtime.advance(10000);
+  EXPECT_EQ(at, (std::vector<int64_t> {1000, 2000, 3000}));
+  EXPECT_FALSE(runtime.hasTimer(id));
+}
+
+TEST_F(Fixture, ClearedTimerNeverFiresAndChainedTimersKeepTime) {
+  bool cleared = false;
+  TimerId id = runtime.setTimeout(50, [&] { cleared = true; });
+  runtime.clearTimer(id);
+  std::vector<int64_t> chain;
+  std::function<void()> link = [&] {
+    chain.push_back(clock->nowMs());
+    if (chain.size() < 4) runtime.setTimeout(3, link);
+  };
+  runtime.setTimeout(3, link);
+  runtime.advance(100);
+  EXPECT_FALSE(cleared);
+  EXPECT_EQ(chain, (std::vector<int64_t> {3, 6, 9, 12}));
+}
+
+TEST_F(Fixture, FramesTickAtTheFrameRate) {
+  int frames = 0;
+  runtime.addFrameListener([&] { ++frames; });
+  runtime.advance(1000);
+  EXPECT_EQ(frames, 40);
+  runtime.setFrameRate(24);
+  runtime.advance(1000);
+  EXPECT_EQ(frames, 64);
+  runtime.setFrameRate(100);  // clamped
+  EXPECT_EQ(runtime.frameRate(), 40);
+  runtime.setFrameRate(1);
+  EXPECT_EQ(runtime.frameRate(), 24);
+}
+
+TEST_F(Fixture, FrameListenerRemovedDuringTickDoesNotRun) {
+  int a = 0, b = 0;
+  ListenerId second = 0;
+  runtime.addFrameListener([&] { ++a; runtime.removeFrameListener(second); });
+  second = runtime.addFrameListener([&] { ++b; });
+  runtime.advance(25);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 0);
+}
+
+TEST_F(Fixture, PostedWorkRunsOnTheGameThreadBeforeTimers) {
+  std::vector<std::string> order;
+  runtime.setTimeout(0, [&] { order.push_back("timer"); });
+  std::thread worker([&] { runtime.post([&] { order.push_back("posted"); }); });
+  worker.join();
+  runtime.step();
+  EXPECT_EQ(order, (std::vector<std::string> {"posted", "timer"}));
+}

@@ -1,0 +1,79 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "platform/value/Value.h"
+
+using namespace platform;
+
+TEST(Value, WholeNumbersDropTheFractionAndWrapAt32Bits) {
+  struct Case { double in; int32_t out; };
+  const Case cases[] = {
+      {99999999999.0, 1215752191}, {2147483648.0, -2147483648}, {4294967296.0, 0}, {-1.9, -1}, {1.9, 1},
+      {-2147483649.0, 2147483647}, {NAN, 0}, {INFINITY, 0}, {-0.5, 0}, {123.0, 123},
+  };
+  for (const auto& c : cases) EXPECT_EQ(toInt(c.in), c.out) << c.in;
+}
+
+TEST(Value, RoundGoesHalfUp) {
+  struct Case { double in; double out; };
+  const Case cases[] = {{2.5, 3}, {-2.5, -2}, {2.4999, 2}, {-2.51, -3}, {0.5, 1}, {-0.5, 0}, {7, 7}};
+  for (const auto& c : cases) EXPECT_EQ(roundHalfUp(c.in), c.out) << c.in;
+}
+
+TEST(Value, DecimalTextReadsAsWholeNumber) {
+  struct Case { const char* in; int32_t out; };
+  const Case cases[] = {{"", 0}, {"abc", 0}, {"42", 42}, {" 17 ", 17}, {"-8", -8}, {"12abc", 12},
+                        {"99999999999", 1215752191}, {"+3", 3}, {"-", 0}};
+  for (const auto& c : cases) EXPECT_EQ(parseInt(c.in), c.out) << c.in;
+}
+
+TEST(Value, FiguresOfValues) {
+  EXPECT_EQ(toNumber(Value("12.5")), 12.5);
+  EXPECT_EQ(toNumber(Value("")), 0);
+  EXPECT_EQ(toNumber(Value("  ")), 0);
+  EXPECT_TRUE(std::isnan(toNumber(Value("1.2.3"))));
+  EXPECT_TRUE(std::isnan(toNumber(Value("inf"))));
+  EXPECT_EQ(toNumber(Value("0x1F")), 31);
+  EXPECT_EQ(toNumber(Value("1e3")), 1000);
+  EXPECT_EQ(toNumber(Value(true)), 1);
+  EXPECT_EQ(toNumber(Value()), 0);
+  EXPECT_TRUE(std::isnan(toNumber(Value::array())));
+  EXPECT_EQ(toInt(Value("7.9")), 7);
+  EXPECT_EQ(toInt(Value(int64_t(99999999999))), 1215752191);
+}
+
+TEST(Value, NumbersPrintLikeTheGameExpects) {
+  struct Case { double in; const char* out; };
+  const Case cases[] = {{3, "3"}, {0.1, "0.1"}, {-2.5, "-2.5"}, {1e21, "1e+21"}, {123456789012, "123456789012"},
+                        {1e-7, "1e-7"}, {0.000001, "0.000001"}, {NAN, "NaN"}, {-INFINITY, "-Infinity"},
+                        {0.1 + 0.2, "0.30000000000000004"}, {-0.0, "0"}};
+  for (const auto& c : cases) EXPECT_EQ(numberToString(c.in), c.out);
+  EXPECT_EQ(toString(Value(5)), "5");
+  EXPECT_EQ(toString(Value(5.0)), "5");
+  EXPECT_EQ(toString(Value()), "null");
+}
+
+TEST(Value, LenientLookUpsGiveDefaults) {
+  Value row = Value::parse(R"({"id":"skill_1","level":"12","hp":30.7,"list":[1,2],"flag":1,"obj":{}})");
+  EXPECT_EQ(getString(row, "id"), "skill_1");
+  EXPECT_EQ(getInt(row, "level"), 12);
+  EXPECT_EQ(getInt(row, "hp"), 30);
+  EXPECT_EQ(getInt(row, "missing", 5), 5);
+  EXPECT_EQ(getInt(row, "list", 5), 5);        // wrong kind
+  EXPECT_EQ(getInt(row, "id", 9), 9);          // text that is no number
+  EXPECT_EQ(getString(row, "hp"), "30.7");
+  EXPECT_EQ(getString(row, "obj", "x"), "x");
+  EXPECT_TRUE(getBool(row, "flag"));
+  EXPECT_EQ(getNumber(Value(3), "x", 2), 2);   // not an object
+  EXPECT_TRUE(at(row, "list").is_array());
+  EXPECT_TRUE(at(at(row, "list"), 5).is_null());
+  EXPECT_TRUE(at(Value("text"), "x").is_null());
+}
+
+TEST(Value, ParseJsonNeverThrows) {
+  std::string error;
+  EXPECT_TRUE(parseJson("{\"a\":", &error).is_discarded());
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(parseJson("[1,2]").size(), 2u);
+}
