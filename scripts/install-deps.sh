@@ -31,7 +31,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Test peers (independent protocol implementations) and the local server's node modules.
-for dir in tests/peers devserver; do
+for dir in tests/peers/*/ devserver; do
+  [ -d "$dir" ] || continue
   if [ -f "$dir/package-lock.json" ]; then
     (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
   elif [ -f "$dir/package.json" ]; then
