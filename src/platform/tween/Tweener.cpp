@@ -1,0 +1,182 @@
+#include "platform/tween/Tweener.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+Tweener* g_shared = nullptr;
+
+int64_t toMs(double seconds) {
+  if (!std::isfinite(seconds) || seconds <= 0) return 0;
+  return static_cast<int64_t>(std::llround(seconds * 1000.0));
+}
+}  // namespace
+
+Tweener::Tweener(Runtime& runtime) : m_runtime(runtime) {
+  if (!g_shared) g_shared = this;
+  m_frameListener = m_runtime.addFrameListener([this] { onFrame(); });
+}
+
+Tweener::~Tweener() {
+  for (auto& [id, tween] : m_tweens) m_runtime.clearTimer(tween->timer);
+  m_runtime.removeFrameListener(m_frameListener);
+  if (g_shared == this) g_shared = nullptr;
+}
+
+Tweener* Tweener::shared() { return g_shared; }
+void Tweener::makeShared() { g_shared = this; }
+
+TweenId Tweener::to(double seconds, std::vector<TweenProperty> properties, TweenOptions options) {
+  TweenId id = m_next++;
+  auto tween = std::make_shared<Tween>();
+  tween->properties = std::move(properties);
+  tween->durationMs = toMs(seconds);
+  tween->hasOwner = !options.owner.expired();
+  tween->options = std::move(options);
+  if (!tween->options.ease) tween->options.ease = ease::DEFAULT;
+  m_tweens[id] = tween;
+  int64_t delay = toMs(tween->options.delay);
+  if (delay > 0) {
+    tween->timer = m_runtime.setTimeout(delay, [this, id] { start(id); });
+  } else {
+    start(id);
+  }
+  return id;
+}
+
+TweenId Tweener::delayedCall(double seconds, std::function<void()> callback, const void* target) {
+  TweenOptions options;
+  options.delay = seconds;
+  options.onComplete = std::move(callback);
+  options.target = target;
+  options.overwrite = false;
+  return to(0, {}, std::move(options));
+}
+
+bool Tweener::ownerGone(const Tween& tween) const { return tween.hasOwner && tween.options.owner.expired(); }
+
+void Tweener::takeOver(TweenId id, const Tween& tween) {
+  if (!tween.options.target || tween.properties.empty()) return;
+  std::vector<TweenId> emptied;
+  for (auto& [otherId, other] : m_tweens) {
+    if (otherId == id || other->options.target != tween.options.target || other->startedAt < 0) continue;
+    for (const auto& p : tween.properties) {
+      if (p.name.empty()) continue;
+      for (size_t i = 0; i < other->properties.size(); ++i) {
+        if (other->properties[i].name != p.name) continue;
+        other->properties.erase(other->properties.begin() + static_cast<std::ptrdiff_t>(i));
+        other->starts.erase(other->starts.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+      }
+    }
+    if (other->properties.empty() && !other->options.onComplete) emptied.push_back(otherId);
+  }
+  for (TweenId e : emptied) kill(e);
+}
+
+void Tweener::start(TweenId id) {
+  auto it = m_tweens.find(id);
+  if (it == m_tweens.end()) return;
+  auto tween = it->second;
+  tween->timer = 0;
+  if (ownerGone(*tween)) {
+    m_tweens.erase(id);
+    return;
+  }
+  if (tween->options.overwrite) takeOver(id, *tween);
+  tween->startedAt = m_runtime.now();
+  tween->starts.clear();
+  for (auto& p : tween->properties) {
+    if (p.from && p.set) p.set(*p.from);
+    tween->starts.push_back(p.from ? *p.from : (p.get ? p.get() : 0.0));
+  }
+  if (tween->options.onStart) tween->options.onStart();
+  if (!m_tweens.count(id)) return;  // killed by its own start callback
+  if (tween->durationMs <= 0) {
+    finish(id);
+    return;
+  }
+  tween->timer = m_runtime.setTimeout(tween->durationMs, [this, id] { finish(id); });
+}
+
+void Tweener::render(Tween& tween, double fraction) {
+  double eased = fraction >= 1.0 ? 1.0 : tween.options.ease(std::clamp(fraction, 0.0, 1.0));
+  for (size_t i = 0; i < tween.properties.size(); ++i) {
+    auto& p = tween.properties[i];
+    if (!p.set) continue;
+    p.set(fraction >= 1.0 ? p.to : tween.starts[i] + (p.to - tween.starts[i]) * eased);
+  }
+  if (tween.options.onUpdate) tween.options.onUpdate();
+}
+
+void Tweener::finish(TweenId id) {
+  auto it = m_tweens.find(id);
+  if (it == m_tweens.end()) return;
+  auto tween = it->second;
+  m_runtime.clearTimer(tween->timer);
+  m_tweens.erase(it);
+  if (ownerGone(*tween)) return;
+  if (tween->startedAt < 0) {
+    // Completed before its delay ran out: it starts and ends at once.
+    tween->startedAt = m_runtime.now();
+    for (auto& p : tween->properties) tween->starts.push_back(p.from ? *p.from : (p.get ? p.get() : 0.0));
+    if (tween->options.onStart) tween->options.onStart();
+  }
+  render(*tween, 1.0);
+  if (tween->options.onComplete) tween->options.onComplete();
+}
+
+void Tweener::onFrame() {
+  int64_t now = m_runtime.now();
+  std::vector<std::pair<TweenId, std::shared_ptr<Tween>>> running(m_tweens.begin(), m_tweens.end());
+  for (auto& [id, tween] : running) {
+    if (!m_tweens.count(id) || tween->startedAt < 0) continue;
+    if (ownerGone(*tween)) {
+      kill(id);
+      continue;
+    }
+    if (tween->durationMs <= 0) continue;
+    double fraction = double(now - tween->startedAt) / double(tween->durationMs);
+    if (fraction >= 1.0) {
+      finish(id);
+    } else {
+      render(*tween, fraction);
+    }
+  }
+}
+
+bool Tweener::kill(TweenId id, bool complete) {
+  auto it = m_tweens.find(id);
+  if (it == m_tweens.end()) return false;
+  if (complete) {
+    finish(id);
+    return true;
+  }
+  m_runtime.clearTimer(it->second->timer);
+  m_tweens.erase(it);
+  return true;
+}
+
+size_t Tweener::killTweensOf(const void* target, bool complete) {
+  if (!target) return 0;
+  std::vector<TweenId> ids;
+  for (auto& [id, tween] : m_tweens)
+    if (tween->options.target == target) ids.push_back(id);
+  for (TweenId id : ids) kill(id, complete);
+  return ids.size();
+}
+
+void Tweener::killAll() {
+  for (auto& [id, tween] : m_tweens) m_runtime.clearTimer(tween->timer);
+  m_tweens.clear();
+}
+
+bool Tweener::isTweening(const void* target) const {
+  if (!target) return false;
+  return std::any_of(m_tweens.begin(), m_tweens.end(),
+                     [target](const auto& e) { return e.second->options.target == target; });
+}
+
+}  // namespace platform

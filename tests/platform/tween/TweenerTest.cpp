@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/tween/Tweener.h"
+
+using namespace platform;
+
+namespace {
+struct Fixture : ::testing::Test {
+  std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
+  Runtime runtime { clock };
+  Tweener tweens { runtime };
+  double x = 0, alpha = 1;
+  int token = 0;  // stands for the animated object
+
+  TweenProperty prop(const char* name, double& value, double to) {
+    return { name, [&value] { return value; }, [&value](double v) { value = v; }, to, std::nullopt };
+  }
+};
+}  // namespace
+
+TEST_F(Fixture, LinearTweenMovesOnFramesAndCompletesAtItsExactTime) {
+  int64_t completedAt = -1;
+  TweenOptions o;
+  o.ease = ease::linear;
+  o.delay = 0.1;
+  o.onComplete = [&] { completedAt = clock->nowMs(); };
+  tweens.to(0.4, { prop("x", x, 200) }, o);
+  runtime.advance(99);
+  EXPECT_DOUBLE_EQ(x, 0);
+  x = 40;  // still delayed: the start value is read when the delay ends
+  runtime.advance(201);  // half-way through
+  EXPECT_NEAR(x, 40 + 160 * 0.5, 1e-9);
+  runtime.advance(199);
+  EXPECT_LT(x, 200);
+  EXPECT_EQ(completedAt, -1);
+  runtime.advance(1);
+  EXPECT_DOUBLE_EQ(x, 200);
+  EXPECT_EQ(completedAt, 500);
+  EXPECT_EQ(tweens.activeCount(), 0u);
+}
+
+TEST_F(Fixture, EasesStartAtZeroEndAtOneAndAreFoundByName) {
+  struct Case { const char* name; ease::Fn fn; };
+  const Case cases[] = {
+    { "Linear.easeNone", ease::linear }, { "Quad.easeOut", ease::quadOut }, { "strong.easeInOut", ease::quintInOut },
+    { "Back.easeOut", ease::backOut },   { "power2.in", ease::cubicIn },    { "Elastic.easeOut", ease::elasticOut },
+    { "Bounce.easeIn", ease::bounceIn }, { "sine.inOut", ease::sineInOut }, { "Expo.easeIn", ease::expoIn },
+    { "Circ.easeOut", ease::circOut },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ease::byName(c.name), c.fn);
+    EXPECT_NEAR(c.fn(0.0), 0.0, 1e-9);
+    EXPECT_NEAR(c.fn(1.0), 1.0, 1e-9);
+  }
+  EXPECT_EQ(ease::byName("Wobbly.easeOut"), nullptr);
+  EXPECT_GT(ease::backOut(0.8), 1.0);  // overshoots
+  EXPECT_GT(ease::quadOut(0.5), 0.5);
+  EXPECT_LT(ease::quadIn(0.5), 0.5);
+}
+
+TEST_F(Fixture, ZeroDurationAppliesAtOnceAndFromValuesShowImmediately) {
+  bool done = false;
+  TweenOptions o;
+  o.onComplete = [&] { done = true; };
+  tweens.to(0, { prop("alpha", alpha, 0) }, o);
+  EXPECT_TRUE(done);
+  EXPECT_DOUBLE_EQ(alpha, 0);
+
+  TweenProperty p = prop("x", x, 10);
+  p.from = -50;
+  tweens.to(1, { p });
+  EXPECT_DOUBLE_EQ(x, -50);
+  runtime.advance(1000);
+  EXPECT_DOUBLE_EQ(x, 10);
+}
+
+TEST_F(Fixture, KillStopsInPlaceOrCompletesAndKillTweensOfFindsTheTarget) {
+  int completions = 0;
+  TweenOptions o;
+  o.target = &token;
+  o.ease = ease::linear;
+  o.onComplete = [&] { ++completions; };
+  TweenId a = tweens.to(1, { prop("x", x, 100) }, o);
+  runtime.advance(500);
+  EXPECT_TRUE(tweens.isTweening(&token));
+  EXPECT_TRUE(tweens.kill(a));
+  double stoppedAt = x;
+  runtime.advance(1000);
+  EXPECT_DOUBLE_EQ(x, stoppedAt);
+  EXPECT_EQ(completions, 0);
+
+  tweens.to(1, { prop("x", x, 300) }, o);
+  tweens.delayedCall(5, [&] { ++completions; }, &token);
+  EXPECT_EQ(tweens.killTweensOf(&token, true), 2u);
+  EXPECT_DOUBLE_EQ(x, 300);
+  EXPECT_EQ(completions, 2);
+  EXPECT_FALSE(tweens.isTweening(&token));
+  EXPECT_FALSE(tweens.kill(a));
+}
+
+TEST_F(Fixture, NewTweenOfTheSameTargetTakesOverItsProperties) {
+  TweenOptions o;
+  o.target = &token;
+  o.ease = ease::linear;
+  tweens.to(1, { prop("x", x, 100), prop("alpha", alpha, 0) }, o);
+  runtime.advance(500);
+  tweens.to(1, { prop("x", x, -100) }, o);  // x now belongs to the new tween; alpha stays with the old one
+  runtime.advance(500);
+  EXPECT_DOUBLE_EQ(alpha, 0);
+  EXPECT_NEAR(x, 50 + (-150) * 0.5, 1e-9);
+  runtime.advance(500);
+  EXPECT_DOUBLE_EQ(x, -100);
+}
+
+TEST_F(Fixture, CallbacksMayChainTweensAndDroppedOwnersEndSilently) {
+  // A completion starting the next leg, as a settle restarted from its own end would.
+  int legs = 0;
+  std::function<void()> next = [&] {
+    if (++legs < 3) {
+      TweenOptions o;
+      o.onComplete = next;
+      tweens.to(0.25, { prop("x", x, x + 10) }, o);
+    }
+  };
+  next();
+  runtime.advance(1000);
+  EXPECT_EQ(legs, 3);
+  EXPECT_DOUBLE_EQ(x, 20);
+
+  auto owner = std::make_shared<int>(1);
+  bool called = false;
+  TweenOptions o;
+  o.owner = owner;
+  o.onComplete = [&] { called = true; };
+  tweens.to(1, { prop("alpha", alpha, 0.5) }, o);
+  owner.reset();
+  runtime.advance(2000);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(tweens.activeCount(), 0u);
+}
