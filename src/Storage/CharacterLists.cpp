@@ -10,11 +10,12 @@ namespace dw {
 
 namespace {
 
-// "id:count" in the first argument carries its own count.
-std::pair<std::string_view, int32_t> idAndCount(std::string_view idOrIdCount, int32_t count) {
+// Applies a count to an item list; "id:count" in the first argument carries its own count.
+void addToList(std::string& list, std::string_view idOrIdCount, int32_t count,
+               void (*apply)(std::string&, std::string_view, int32_t)) {
   size_t colon = idOrIdCount.find(':');
-  if (colon == std::string_view::npos) return { idOrIdCount, count };
-  return { idOrIdCount.substr(0, colon), Character::intOf(idOrIdCount.substr(colon + 1)) };
+  if (colon == std::string_view::npos) return apply(list, idOrIdCount, count);
+  apply(list, idOrIdCount.substr(0, colon), Character::intOf(idOrIdCount.substr(colon + 1)));
 }
 
 // A quantity as a count: the record's whole numbers wrap at 32 bits.
@@ -136,20 +137,16 @@ int32_t Character::hasSkill(std::string_view id) {
 // --- materials, essentials, consumables -------------------------------------------------------------------------------
 
 void Character::addMaterials(std::string_view idOrIdCount, int32_t count) {
-  auto [id, n] = idAndCount(idOrIdCount, count);
-  OwnedList::addCount(character_materials, id, n);
+  addToList(character_materials, idOrIdCount, count, OwnedList::addCount);
 }
 void Character::addEssentials(std::string_view idOrIdCount, int32_t count) {
-  auto [id, n] = idAndCount(idOrIdCount, count);
-  OwnedList::addCount(character_essentials, id, n);
+  addToList(character_essentials, idOrIdCount, count, OwnedList::addCount);
 }
 void Character::addConsumables(std::string_view idOrIdCount, int32_t count) {
-  auto [id, n] = idAndCount(idOrIdCount, count);
-  OwnedList::addCount(character_consumables, id, n);
+  addToList(character_consumables, idOrIdCount, count, OwnedList::addCount);
 }
 void Character::replaceMaterials(std::string_view idOrIdCount, int32_t count) {
-  auto [id, n] = idAndCount(idOrIdCount, count);
-  OwnedList::setCount(character_materials, id, n);
+  addToList(character_materials, idOrIdCount, count, OwnedList::setCount);
 }
 
 void Character::removeMaterials(std::string_view id, int32_t count) {

@@ -3,22 +3,13 @@
 #include <memory>
 
 #include "Storage/Character.h"
+#include "CharacterFixture.h"
 
 namespace dw {
 namespace {
 
-class CharacterRecord : public ::testing::Test {
- protected:
-  void SetUp() override { Character::reset(); }
-  void TearDown() override { Character::reset(); }
-};
-
-struct CountingHud : CharacterHud {
-  int basic = 0;
-  int frame = 0;
-  void setBasicData() override { ++basic; }
-  void loadFrame() override { ++frame; }
-};
+using CharacterRecord = test::CharacterTest;
+using test::CountingHud;
 
 TEST_F(CharacterRecord, DecimalTextFiguresReadAsWholeNumbers) {
   struct Case {

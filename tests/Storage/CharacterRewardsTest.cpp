@@ -4,16 +4,14 @@
 #include <memory>
 
 #include "Storage/Character.h"
+#include "CharacterFixture.h"
 #include "Storage/RewardString.h"
 
 namespace dw {
 namespace {
 
-class CharacterRewards : public ::testing::Test {
- protected:
-  void SetUp() override { Character::reset(); }
-  void TearDown() override { Character::reset(); }
-};
+using CharacterRewards = test::CharacterTest;
+using test::CountingHud;
 
 // The parts of the record that rewards touch.
 struct Snapshot {
@@ -130,11 +128,6 @@ TEST_F(CharacterRewards, EveryKindChangesItsPartOfTheRecord) {
 }
 
 TEST_F(CharacterRewards, StatusRewardsRedrawTheRegisteredHudOnce) {
-  struct CountingHud : CharacterHud {
-    int basic = 0, frame = 0;
-    void setBasicData() override { ++basic; }
-    void loadFrame() override { ++frame; }
-  };
   auto hud = std::make_shared<CountingHud>();
   Character::hud = hud;
   Character::addRewards("material_1,pet_3");
