@@ -1,0 +1,44 @@
+#pragma once
+// Which installed font draws a font name of the art. The art names fonts of other machines ("Franklin Gothic Demi",
+// "Arial", "Verdana", "_sans"); each maps to an installed family of the same metrics class, with a weight and a
+// width, so that text wraps where it did. The table is a setting: defaults() holds the stock mapping, a JSON object
+// { "Arial": { "family": "Liberation Sans" }, "Franklin Gothic Demi": { "family": "DejaVu Sans", "bold": true,
+// "condensed": true } } overrides or adds entries. Names compare without letter case.
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/value/Value.h"
+
+namespace platform {
+
+struct FontFace {
+  std::string family;
+  bool bold { false };       // drawn bold even when the text is not
+  bool condensed { false };
+  bool operator==(const FontFace&) const = default;
+};
+
+class FontMap {
+ public:
+  static FontMap defaults();
+
+  void set(std::string_view name, FontFace face);
+  // Adds or replaces entries from a JSON object as above; entries that are not objects with a text family are
+  // skipped. Returns how many were taken.
+  int merge(const Value& table);
+  // The face for a font name; unknown names get the fallback.
+  FontFace resolve(std::string_view name) const;
+  void setFallback(FontFace face) { m_fallback = std::move(face); }
+  const FontFace& fallback() const { return m_fallback; }
+
+  // The table the renderer and the text measurer use.
+  static FontMap& current();
+
+ private:
+  static std::string key(std::string_view name);
+  std::map<std::string, FontFace> m_faces;
+  FontFace m_fallback { "Liberation Sans", false, false };
+};
+
+}  // namespace platform
