@@ -1,0 +1,39 @@
+#pragma once
+// Missions ("mission" file).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Storage/data/Catalogue.h"
+
+namespace dw {
+
+struct MissionRecord {
+  Field msn_id, msn_enemy, msn_bg, msn_grade, msn_name, msn_description, msn_level, msn_premium, msn_dialog,
+      msn_visible, msn_rewards, msn_reward_xp, msn_reward_gold, msn_reward_tp, msn_reward_ss;
+
+  static const RecordSpec<MissionRecord>& spec();
+  // The reward figures come from the members of `rewards` (a missing member gives no value), 0 without `rewards`.
+  static void afterBuild(MissionRecord& r, TapeView row, DataTape* store);
+  platform::Value toValue() const { return spec().toValue(*this); }
+};
+
+class MissionLibrary {
+ public:
+  using Ptr = std::shared_ptr<MissionRecord>;
+  static void constructData(TapeView doc);
+  static void constructData(const platform::Value& doc);
+  static int mergeData(TapeView doc);
+  static int mergeData(const platform::Value& doc);
+  static bool constructed();
+  static Ptr getMissionInfo(std::string_view id);
+  static MissionRecord getCopy(std::string_view id);
+  // Ids of the missions of a grade ("a", "b", "c", "s", "ss", "tp", "daily", "special"), by number.
+  static std::vector<std::string> getMissionIds(std::string_view grade);
+  static size_t size();
+  static size_t bytes();
+  static void reset();
+};
+
+}  // namespace dw

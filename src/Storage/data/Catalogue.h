@@ -1,0 +1,228 @@
+#pragma once
+// The pattern every game-data catalogue follows: a record type with fixed fields (each with its row key and its
+// default) and optional fields, a table from id to a shared record, built once from a game-data document, a fresh
+// default record for an id that is not in it, and deep copies that behave like a JSON write and read-back.
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "Storage/data/DataTape.h"
+#include "Storage/data/Field.h"
+
+namespace dw {
+
+// How a row member turns into a record field.
+enum class FieldMode {
+  Fixed,     // always present: the member's value (also null) when the row has it, else the default
+  Optional,  // present only when the row has the member
+  TrueOnly,  // present, as true, only when the member is exactly true
+};
+
+template <class R>
+struct FieldSpec {
+  std::string_view name;  // field name in the record's JSON form
+  std::string_view key;   // row member it is taken from
+  Field R::*member;
+  FieldMode mode = FieldMode::Fixed;
+  Field fallback = Field::null();
+};
+
+template <class R>
+class RecordSpec {
+ public:
+  RecordSpec(std::initializer_list<FieldSpec<R>> fields) : fields_(fields) {
+    // A field without a key is derived by its catalogue, never read from a row.
+    for (size_t i = 0; i < fields_.size(); ++i)
+      if (!fields_[i].key.empty()) byKey_[std::string(fields_[i].key)].push_back(static_cast<uint16_t>(i));
+  }
+
+  void setDefaults(R& r) const {
+    for (const auto& f : fields_) r.*(f.member) = f.mode == FieldMode::Fixed ? f.fallback : Field();
+  }
+  // Fills a record from a row object; members the record does not name are dropped. Arrays and objects go into
+  // `store`, the catalogue's tape.
+  void build(R& r, TapeView row, DataTape* store) const {
+    setDefaults(r);
+    row.forEachMember([&](std::string_view key, TapeView v) {
+      auto it = byKey_.find(key);
+      if (it == byKey_.end()) return;
+      for (uint16_t i : it->second) {
+        const auto& f = fields_[i];
+        if (f.mode == FieldMode::TrueOnly) r.*(f.member) = v.isTrue() ? Field(true) : Field();
+        else r.*(f.member) = Field::fromTape(v, store);
+      }
+    });
+  }
+  platform::Value toValue(const R& r) const {
+    platform::Value out = platform::Value::object();
+    for (const auto& f : fields_) {
+      const Field& field = r.*(f.member);
+      if (field.present()) out[std::string(f.name)] = field.toValue();
+    }
+    return out;
+  }
+  void jsonCopy(const R& from, R& to) const {
+    for (const auto& f : fields_) to.*(f.member) = (from.*(f.member)).jsonCopy();
+  }
+  size_t heapBytes(const R& r) const {
+    size_t n = 0;
+    for (const auto& f : fields_) n += (r.*(f.member)).heapBytes();
+    return n;
+  }
+  const std::vector<FieldSpec<R>>& fields() const { return fields_; }
+
+ private:
+  struct SvHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::vector<FieldSpec<R>> fields_;
+  std::unordered_map<std::string, std::vector<uint16_t>, SvHash, std::equal_to<>> byKey_;
+};
+
+// Number of an id for sorting: the integer value of its second part when split at "_" (a part that is not a
+// number, or a missing one, counts as 0).
+int32_t idNumber(std::string_view id);
+// A computed figure as a field: whole figures as integers (so that their JSON form has no fraction).
+Field figure(double value);
+// A document given as a DOM, as a tape (for tests and for the second JSON reader's result).
+struct DocTape {
+  explicit DocTape(const platform::Value& doc) : tape(DataTape::fromValue(doc)), isNull(doc.is_null()) {}
+  TapeView view() const { return isNull ? TapeView() : TapeView(tape.get(), 0); }
+  TapePtr tape;
+  bool isNull;
+};
+// Sorts ids ascending by idNumber (ties by text, so that lists are stable from run to run).
+void sortByIdNumber(std::vector<std::string>& ids);
+// Text of a row's `id` member: its text form for texts and numbers; empty when it is missing or null.
+std::string rowId(TapeView row);
+
+// Table of records of one catalogue. R provides `static const RecordSpec<R>& spec()`.
+template <class R>
+class Catalogue {
+ public:
+  using Ptr = std::shared_ptr<R>;
+
+  // Replaces the table with the rows of a document (its top-level values in turn; a later row with the same id
+  // replaces an earlier one). Values that are not objects, and rows without an id, are skipped.
+  void construct(TapeView doc) {
+    rows_.clear();
+    store_ = TapePtr(new DataTape);
+    if (doc) {
+      rows_.reserve(doc.size());
+      doc.forEachValue([&](TapeView row) {
+        if (!row.isObject()) return;
+        TapeView idv = row.member("id");
+        if (!idv || idv.isNull()) return;
+        rows_.insert_or_assign(rowId(row), make(row));
+      });
+    }
+    store_->shrink();
+    constructed_ = true;
+  }
+  // Adds the rows whose id is not yet in the table; returns how many it added.
+  int merge(TapeView doc) {
+    int added = 0;
+    if (!doc) return 0;
+    if (!store_) store_ = TapePtr(new DataTape);
+    doc.forEachValue([&](TapeView row) {
+      if (!row.isObject()) return;
+      TapeView idv = row.member("id");
+      if (!idv || idv.isNull()) return;
+      std::string id = rowId(row);
+      if (rows_.count(id)) return;
+      rows_.emplace(std::move(id), make(row));
+      ++added;
+    });
+    return added;
+  }
+  // Stores every row that has an id, replacing what is there; returns how many it stored.
+  int replace(TapeView doc) {
+    int stored = 0;
+    if (!doc) return 0;
+    if (!store_) store_ = TapePtr(new DataTape);
+    doc.forEachValue([&](TapeView row) {
+      TapeView idv = row.member("id");
+      if (!row.isObject() || !idv || idv.isNull()) return;
+      rows_.insert_or_assign(rowId(row), make(row));
+      ++stored;
+    });
+    return stored;
+  }
+
+  // The stored record (shared), or null.
+  Ptr find(std::string_view id) const {
+    auto it = rows_.find(id);
+    return it == rows_.end() ? nullptr : it->second;
+  }
+  // The stored record, or a fresh default record that is not stored.
+  Ptr lookup(std::string_view id) const {
+    if (auto p = find(id)) return p;
+    return fresh();
+  }
+  static Ptr fresh() {
+    auto p = std::make_shared<R>();
+    R::spec().setDefaults(*p);
+    return p;
+  }
+  static R copyOf(const R& r) {
+    R out;
+    R::spec().jsonCopy(r, out);
+    return out;
+  }
+  bool has(std::string_view id) const { return rows_.find(id) != rows_.end(); }
+  bool constructed() const { return constructed_; }
+  size_t size() const { return rows_.size(); }
+
+  // Ids of the records that pass a test, by id number.
+  template <class Pred>
+  std::vector<std::string> ids(Pred&& keep) const {
+    std::vector<std::string> out;
+    for (const auto& [id, rec] : rows_)
+      if (keep(*rec)) out.push_back(id);
+    sortByIdNumber(out);
+    return out;
+  }
+  template <class Fn>
+  void forEach(Fn&& fn) const {
+    for (const auto& [id, rec] : rows_) fn(id, *rec);
+  }
+
+  void reset() {
+    rows_.clear();
+    store_ = TapePtr();
+    constructed_ = false;
+  }
+
+  // Heap bytes held by the table (an estimate of the allocator's figure, for reports).
+  size_t bytes() const {
+    size_t n = rows_.bucket_count() * sizeof(void*) + (store_ ? store_->bytes() : 0);
+    for (const auto& [id, rec] : rows_)
+      n += 32 + sizeof(std::pair<const std::string, Ptr>) + sizeof(R) + 16 + (id.size() > 15 ? id.size() + 1 : 0) +
+           R::spec().heapBytes(*rec);
+    return n;
+  }
+
+ private:
+  Ptr make(TapeView row) {
+    auto p = std::make_shared<R>();
+    R::spec().build(*p, row, store_.get());
+    if constexpr (requires { R::afterBuild(*p, row, store_.get()); }) R::afterBuild(*p, row, store_.get());
+    return p;
+  }
+  struct SvHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, Ptr, SvHash, std::equal_to<>> rows_;
+  TapePtr store_;
+  bool constructed_ = false;
+};
+
+}  // namespace dw

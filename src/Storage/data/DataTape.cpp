@@ -1,0 +1,498 @@
+#include "Storage/data/DataTape.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace dw {
+
+TapePtr::TapePtr(DataTape* tape) : tape_(tape) {
+  if (tape_) tape_->refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+TapePtr::TapePtr(const TapePtr& other) : tape_(other.tape_) {
+  if (tape_) tape_->refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+TapePtr::~TapePtr() {
+  if (tape_ && tape_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete tape_;
+}
+
+// --- building ------------------------------------------------------------------------------------------------------
+
+uint32_t DataTape::push(Tag tag, uint32_t count, uint32_t payload) {
+  cells_.push_back(Cell{(count << 4) | tag, payload});
+  return static_cast<uint32_t>(cells_.size() - 1);
+}
+
+uint32_t DataTape::pushString(std::string_view text, bool intern) {
+  uint32_t offset;
+  if (intern && text.size() <= 64) {
+    auto it = interned_.find(text);
+    if (it != interned_.end()) {
+      offset = it->second;
+    } else {
+      offset = static_cast<uint32_t>(chars_.size());
+      chars_.append(text);
+      interned_.emplace(std::string(text), offset);
+    }
+  } else {
+    offset = static_cast<uint32_t>(chars_.size());
+    chars_.append(text);
+  }
+  return push(Str, static_cast<uint32_t>(text.size()), offset);
+}
+
+uint32_t DataTape::pushNumber(double figure) {
+  nums_.push_back(figure);
+  return push(Num, 0, static_cast<uint32_t>(nums_.size() - 1));
+}
+
+uint32_t DataTape::pushInteger(int64_t figure) {
+  if (figure >= INT32_MIN && figure <= INT32_MAX) return push(Int, 0, static_cast<uint32_t>(static_cast<int32_t>(figure)));
+  bigs_.push_back(figure);
+  return push(Big, 0, static_cast<uint32_t>(bigs_.size() - 1));
+}
+
+uint32_t DataTape::append(const DataTape& from, uint32_t index) {
+  const Cell& c = from.cell(index);
+  switch (c.tag()) {
+    case Null:
+    case False:
+    case True:
+    case Int: return push(c.tag(), 0, c.payload);
+    case Num: return pushNumber(from.nums_[c.payload]);
+    case Big: return pushInteger(from.bigs_[c.payload]);
+    case Str: return pushString(from.string(index), true);
+    case Arr:
+    case Obj: {
+      uint32_t at = push(c.tag(), c.count(), 0);
+      uint32_t i = index + 1, end = index + 1 + c.payload;
+      while (i < end) {
+        append(from, i);
+        i += from.span(i);
+      }
+      cells_[at].payload = static_cast<uint32_t>(cells_.size()) - at - 1;
+      return at;
+    }
+  }
+  return push(Null, 0, 0);
+}
+
+uint32_t DataTape::appendValue(const platform::Value& v) {
+  using T = platform::Value::value_t;
+  switch (v.type()) {
+    case T::boolean: return push(v.get<bool>() ? True : False, 0, 0);
+    case T::number_integer: return pushInteger(v.get<int64_t>());
+    case T::number_unsigned: {
+      auto u = v.get<uint64_t>();
+      return u <= static_cast<uint64_t>(INT64_MAX) ? pushInteger(static_cast<int64_t>(u))
+                                                   : pushNumber(static_cast<double>(u));
+    }
+    case T::number_float: return std::isfinite(v.get<double>()) ? pushNumber(v.get<double>()) : push(Null, 0, 0);
+    case T::string: return pushString(v.get_ref<const std::string&>(), true);
+    case T::array: {
+      uint32_t at = push(Arr, 0, 0);
+      uint32_t n = 0;
+      for (const auto& e : v) {
+        if (e.is_discarded() || e.is_binary()) continue;
+        appendValue(e);
+        ++n;
+      }
+      cells_[at] = Cell{(n << 4) | Arr, static_cast<uint32_t>(cells_.size()) - at - 1};
+      return at;
+    }
+    case T::object: {
+      uint32_t at = push(Obj, 0, 0);
+      uint32_t n = 0;
+      for (auto it = v.begin(); it != v.end(); ++it) {
+        if (it->is_discarded() || it->is_binary()) continue;
+        pushString(it.key(), true);
+        appendValue(*it);
+        ++n;
+      }
+      cells_[at] = Cell{(n << 4) | Obj, static_cast<uint32_t>(cells_.size()) - at - 1};
+      return at;
+    }
+    default: return push(Null, 0, 0);
+  }
+}
+
+void DataTape::shrink() {
+  cells_.shrink_to_fit();
+  chars_.shrink_to_fit();
+  nums_.shrink_to_fit();
+  bigs_.shrink_to_fit();
+  std::unordered_map<std::string, uint32_t, SvHash, std::equal_to<>>().swap(interned_);
+}
+
+TapePtr DataTape::fromValue(const platform::Value& value) {
+  TapePtr tape(new DataTape);
+  tape->appendValue(value);
+  tape->shrink();
+  return tape;
+}
+
+// --- reading -------------------------------------------------------------------------------------------------------
+
+double DataTape::number(uint32_t index) const {
+  const Cell& c = cells_[index];
+  switch (c.tag()) {
+    case Int: return static_cast<int32_t>(c.payload);
+    case Num: return nums_[c.payload];
+    case Big: return static_cast<double>(bigs_[c.payload]);
+    case True: return 1;
+    case False:
+    case Null: return 0;
+    case Str: return platform::parseNumber(string(index));
+    default: return NAN;
+  }
+}
+
+bool DataTape::isIntegral(uint32_t index) const {
+  Tag t = cells_[index].tag();
+  return t == Int || t == Big;
+}
+
+int64_t DataTape::integer(uint32_t index) const {
+  const Cell& c = cells_[index];
+  if (c.tag() == Int) return static_cast<int32_t>(c.payload);
+  if (c.tag() == Big) return bigs_[c.payload];
+  return static_cast<int64_t>(number(index));
+}
+
+platform::Value DataTape::toValue(uint32_t index) const {
+  const Cell& c = cells_[index];
+  switch (c.tag()) {
+    case Null: return nullptr;
+    case False: return false;
+    case True: return true;
+    case Int: return static_cast<int64_t>(static_cast<int32_t>(c.payload));
+    case Num: return nums_[c.payload];
+    case Big: return bigs_[c.payload];
+    case Str: return std::string(string(index));
+    case Arr: {
+      platform::Value out = platform::Value::array();
+      auto& list = out.get_ref<platform::Value::array_t&>();
+      list.reserve(c.count());
+      uint32_t i = index + 1, end = index + 1 + c.payload;
+      while (i < end) {
+        list.push_back(toValue(i));
+        i += span(i);
+      }
+      return out;
+    }
+    case Obj: {
+      platform::Value out = platform::Value::object();
+      auto& map = out.get_ref<platform::Value::object_t&>();
+      uint32_t i = index + 1, end = index + 1 + c.payload;
+      while (i < end) {
+        // A repeated key keeps its last value, as JSON readers do.
+        map.insert_or_assign(std::string(string(i)), toValue(i + 1));
+        i += 1 + span(i + 1);
+      }
+      return out;
+    }
+  }
+  return nullptr;
+}
+
+size_t DataTape::bytes() const {
+  return cells_.capacity() * sizeof(Cell) + chars_.capacity() + nums_.capacity() * sizeof(double) +
+         bigs_.capacity() * sizeof(int64_t) + sizeof(*this);
+}
+
+TapeView TapeView::member(std::string_view key) const {
+  TapeView found;
+  forEachMember([&](std::string_view k, TapeView v) {
+    if (k == key) found = v;
+  });
+  return found;
+}
+
+// --- parsing -------------------------------------------------------------------------------------------------------
+
+class TapeParser {
+ public:
+  TapeParser(std::string_view text, DataTape& out) : p_(text.data()), end_(text.data() + text.size()), begin_(p_), out_(out) {}
+
+  bool run() {
+    skipBlanks();
+    if (!value(0)) return false;
+    skipBlanks();
+    if (p_ != end_) return fail("unexpected text after the document");
+    return true;
+  }
+  std::string error() const { return error_ + " at offset " + std::to_string(errorAt_); }
+
+ private:
+  static constexpr int kMaxDepth = 512;
+
+  bool fail(const char* what) {
+    if (error_.empty()) {
+      error_ = what;
+      errorAt_ = static_cast<size_t>(p_ - begin_);
+    }
+    return false;
+  }
+  void skipBlanks() {
+    while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+  }
+  bool literal(const char* word, size_t n) {
+    if (static_cast<size_t>(end_ - p_) < n || std::memcmp(p_, word, n) != 0) return fail("invalid literal");
+    p_ += n;
+    return true;
+  }
+
+  bool value(int depth) {
+    if (p_ == end_) return fail("unexpected end of text");
+    switch (*p_) {
+      case '{': return object(depth + 1);
+      case '[': return array(depth + 1);
+      case '"': {
+        ++p_;
+        if (!string()) return false;
+        if (scratch_.size() > DataTape::kMaxCount) return fail("string too long");
+        out_.pushString(scratch_, false);
+        return true;
+      }
+      case 't': if (!literal("true", 4)) return false; out_.push(DataTape::True, 0, 0); return true;
+      case 'f': if (!literal("false", 5)) return false; out_.push(DataTape::False, 0, 0); return true;
+      case 'n': if (!literal("null", 4)) return false; out_.push(DataTape::Null, 0, 0); return true;
+      default: return number();
+    }
+  }
+
+  bool object(int depth) {
+    if (depth > kMaxDepth) return fail("nesting too deep");
+    ++p_;
+    uint32_t at = out_.push(DataTape::Obj, 0, 0);
+    uint32_t n = 0;
+    skipBlanks();
+    if (p_ < end_ && *p_ == '}') {
+      ++p_;
+    } else {
+      for (;;) {
+        skipBlanks();
+        if (p_ == end_ || *p_ != '"') return fail("expected a member name");
+        ++p_;
+        if (!string()) return false;
+        out_.pushString(scratch_, true);
+        skipBlanks();
+        if (p_ == end_ || *p_ != ':') return fail("expected ':'");
+        ++p_;
+        skipBlanks();
+        if (!value(depth)) return false;
+        ++n;
+        skipBlanks();
+        if (p_ < end_ && *p_ == ',') { ++p_; continue; }
+        if (p_ < end_ && *p_ == '}') { ++p_; break; }
+        return fail("expected ',' or '}'");
+      }
+    }
+    if (n > DataTape::kMaxCount) return fail("object too large");
+    out_.cells_[at] = DataTape::Cell{(n << 4) | DataTape::Obj, out_.size() - at - 1};
+    return true;
+  }
+
+  bool array(int depth) {
+    if (depth > kMaxDepth) return fail("nesting too deep");
+    ++p_;
+    uint32_t at = out_.push(DataTape::Arr, 0, 0);
+    uint32_t n = 0;
+    skipBlanks();
+    if (p_ < end_ && *p_ == ']') {
+      ++p_;
+    } else {
+      for (;;) {
+        skipBlanks();
+        if (!value(depth)) return false;
+        ++n;
+        skipBlanks();
+        if (p_ < end_ && *p_ == ',') { ++p_; continue; }
+        if (p_ < end_ && *p_ == ']') { ++p_; break; }
+        return fail("expected ',' or ']'");
+      }
+    }
+    if (n > DataTape::kMaxCount) return fail("array too large");
+    out_.cells_[at] = DataTape::Cell{(n << 4) | DataTape::Arr, out_.size() - at - 1};
+    return true;
+  }
+
+  static int hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+  bool hex4(uint32_t& out) {
+    if (end_ - p_ < 4) return fail("short \\u escape");
+    out = 0;
+    for (int i = 0; i < 4; ++i) {
+      int h = hex(p_[i]);
+      if (h < 0) return fail("bad \\u escape");
+      out = out * 16 + static_cast<uint32_t>(h);
+    }
+    p_ += 4;
+    return true;
+  }
+  void utf8(uint32_t cp) {
+    if (cp < 0x80) {
+      scratch_ += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      scratch_ += static_cast<char>(0xC0 | (cp >> 6));
+      scratch_ += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      scratch_ += static_cast<char>(0xE0 | (cp >> 12));
+      scratch_ += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      scratch_ += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      scratch_ += static_cast<char>(0xF0 | (cp >> 18));
+      scratch_ += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      scratch_ += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      scratch_ += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  // One UTF-8 sequence starting at p_ (a byte of 0x80 or more); appends it when valid.
+  bool utf8Sequence() {
+    auto b0 = static_cast<unsigned char>(*p_);
+    int n;
+    uint32_t cp, min;
+    if (b0 >= 0xC2 && b0 <= 0xDF) { n = 1; cp = b0 & 0x1F; min = 0x80; }
+    else if (b0 >= 0xE0 && b0 <= 0xEF) { n = 2; cp = b0 & 0x0F; min = 0x800; }
+    else if (b0 >= 0xF0 && b0 <= 0xF4) { n = 3; cp = b0 & 0x07; min = 0x10000; }
+    else return fail("invalid UTF-8");
+    if (end_ - p_ <= n) return fail("invalid UTF-8");
+    for (int i = 1; i <= n; ++i) {
+      auto b = static_cast<unsigned char>(p_[i]);
+      if ((b & 0xC0) != 0x80) return fail("invalid UTF-8");
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return fail("invalid UTF-8");
+    scratch_.append(p_, static_cast<size_t>(n + 1));
+    p_ += n + 1;
+    return true;
+  }
+
+  // Reads a string body after its opening quote into scratch_.
+  bool string() {
+    scratch_.clear();
+    for (;;) {
+      const char* run = p_;
+      while (p_ < end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20 &&
+             static_cast<unsigned char>(*p_) < 0x80)
+        ++p_;
+      scratch_.append(run, static_cast<size_t>(p_ - run));
+      if (p_ == end_) return fail("unterminated string");
+      char c = *p_;
+      if (c == '"') { ++p_; return true; }
+      if (static_cast<unsigned char>(c) < 0x20) return fail("control character in string");
+      if (static_cast<unsigned char>(c) >= 0x80) {
+        if (!utf8Sequence()) return false;
+        continue;
+      }
+      ++p_;  // backslash
+      if (p_ == end_) return fail("unterminated string");
+      switch (*p_++) {
+        case '"': scratch_ += '"'; break;
+        case '\\': scratch_ += '\\'; break;
+        case '/': scratch_ += '/'; break;
+        case 'b': scratch_ += '\b'; break;
+        case 'f': scratch_ += '\f'; break;
+        case 'n': scratch_ += '\n'; break;
+        case 'r': scratch_ += '\r'; break;
+        case 't': scratch_ += '\t'; break;
+        case 'u': {
+          uint32_t cp;
+          if (!hex4(cp)) return false;
+          if (cp >= 0xD800 && cp <= 0xDBFF) {
+            uint32_t low;
+            if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return fail("lone surrogate");
+            p_ += 2;
+            if (!hex4(low)) return false;
+            if (low < 0xDC00 || low > 0xDFFF) return fail("lone surrogate");
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+          } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+            return fail("lone surrogate");
+          }
+          utf8(cp);
+          break;
+        }
+        default: --p_; return fail("bad escape");
+      }
+    }
+  }
+
+  bool number() {
+    const char* start = p_;
+    if (p_ < end_ && *p_ == '-') ++p_;
+    if (p_ == end_) return fail("invalid number");
+    if (*p_ == '0') {
+      ++p_;
+    } else if (*p_ >= '1' && *p_ <= '9') {
+      while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+    } else {
+      return fail("invalid value");
+    }
+    bool integral = true;
+    if (p_ < end_ && *p_ == '.') {
+      integral = false;
+      ++p_;
+      const char* digits = p_;
+      while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+      if (p_ == digits) return fail("invalid number");
+    }
+    if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+      integral = false;
+      ++p_;
+      if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      const char* digits = p_;
+      while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+      if (p_ == digits) return fail("invalid number");
+    }
+    if (integral) {
+      int64_t v;
+      auto [ptr, ec] = std::from_chars(start, p_, v);
+      if (ec == std::errc() && ptr == p_) {
+        out_.pushInteger(v);
+        return true;
+      }
+    }
+    double d;
+    auto [ptr, ec] = std::from_chars(start, p_, d);
+    if (ec == std::errc::result_out_of_range) {
+      d = std::strtod(std::string(start, p_).c_str(), nullptr);
+      if (!std::isfinite(d)) return fail("number out of range");
+    } else if (ec != std::errc() || ptr != p_) {
+      return fail("invalid number");
+    }
+    out_.pushNumber(d);
+    return true;
+  }
+
+  const char* p_;
+  const char* end_;
+  const char* begin_;
+  DataTape& out_;
+  std::string scratch_;
+  std::string error_;
+  size_t errorAt_ = 0;
+};
+
+DataTape::ParseResult DataTape::parse(std::string_view text) {
+  ParseResult result;
+  TapePtr tape(new DataTape);
+  // A row of game data takes about one cell per 12 bytes of text.
+  tape->cells_.reserve(text.size() / 12 + 16);
+  tape->chars_.reserve(text.size() / 3 + 16);
+  TapeParser parser(text, *tape.get());
+  if (!parser.run()) {
+    result.error = parser.error();
+    return result;
+  }
+  tape->shrink();
+  result.tape = std::move(tape);
+  return result;
+}
+
+}  // namespace dw

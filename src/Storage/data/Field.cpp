@@ -1,0 +1,287 @@
+#include "Storage/data/Field.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace dw {
+
+namespace {
+constexpr unsigned char kHeap = 255;
+}
+
+Field::Field(int64_t v) : kind_(Kind::Int) { std::memcpy(bytes_ + 8, &v, 8); }
+
+Field::Field(double v) : kind_(Kind::Num) { std::memcpy(bytes_ + 8, &v, 8); }
+
+Field::Field(std::string_view text) : kind_(Kind::Text) {
+  if (text.size() <= kInline) {
+    bytes_[1] = static_cast<unsigned char>(text.size());
+    std::memcpy(bytes_ + 2, text.data(), text.size());
+  } else {
+    bytes_[1] = kHeap;
+    char* p = static_cast<char*>(std::malloc(text.size()));
+    std::memcpy(p, text.data(), text.size());
+    setU32(static_cast<uint32_t>(text.size()));
+    setPtr(p);
+  }
+}
+
+Field Field::fromTape(TapeView v, DataTape* store) {
+  const DataTape& t = *v.tape();
+  uint32_t i = v.index();
+  switch (t.cell(i).tag()) {
+    case DataTape::Null: return Field(Kind::Null);
+    case DataTape::False: return Field(false);
+    case DataTape::True: return Field(true);
+    case DataTape::Int:
+    case DataTape::Big: return Field(t.integer(i));
+    case DataTape::Num: return Field(t.number(i));
+    case DataTape::Str: return Field(t.string(i));
+    case DataTape::Arr:
+    case DataTape::Obj: {
+      if (t.cell(i).count() == 0) return Field(t.cell(i).tag() == DataTape::Arr ? Kind::EmptyArray : Kind::EmptyObject);
+      Field f(Kind::Tape);
+      DataTape* target = store ? store : const_cast<DataTape*>(&t);
+      uint32_t at = store ? store->append(t, i) : i;
+      target->refs.fetch_add(1, std::memory_order_relaxed);
+      f.setU32(at);
+      f.setPtr(target);
+      return f;
+    }
+  }
+  return Field(Kind::Null);
+}
+
+Field Field::fromValue(const platform::Value& v) {
+  using T = platform::Value::value_t;
+  switch (v.type()) {
+    case T::null: return Field(Kind::Null);
+    case T::boolean: return Field(v.get<bool>());
+    case T::number_integer: return Field(v.get<int64_t>());
+    case T::number_unsigned: return Field(static_cast<double>(v.get<uint64_t>()));
+    case T::number_float: return Field(v.get<double>());
+    case T::string: return Field(std::string_view(v.get_ref<const std::string&>()));
+    case T::array:
+    case T::object: {
+      Field f(Kind::Json);
+      f.setPtr(new platform::Value(v));
+      return f;
+    }
+    default: return Field();
+  }
+}
+
+void Field::release() {
+  switch (kind_) {
+    case Kind::Text:
+      if (bytes_[1] == kHeap) std::free(ptr<char>());
+      break;
+    case Kind::Tape: {
+      DataTape* tape = ptr<DataTape>();
+      if (tape->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete tape;
+      break;
+    }
+    case Kind::Json: delete ptr<platform::Value>(); break;
+    default: break;
+  }
+  kind_ = Kind::Absent;
+}
+
+void Field::copyFrom(const Field& other) {
+  std::memcpy(bytes_, other.bytes_, 16);
+  switch (kind_) {
+    case Kind::Text:
+      if (bytes_[1] == kHeap) {
+        char* p = static_cast<char*>(std::malloc(other.u32()));
+        std::memcpy(p, other.ptr<char>(), other.u32());
+        setPtr(p);
+      }
+      break;
+    case Kind::Tape: ptr<DataTape>()->refs.fetch_add(1, std::memory_order_relaxed); break;
+    case Kind::Json: setPtr(new platform::Value(*other.json())); break;
+    default: break;
+  }
+}
+
+void Field::stealFrom(Field& other) noexcept {
+  std::memcpy(bytes_, other.bytes_, 16);
+  other.kind_ = Kind::Absent;
+}
+
+Field::Field(const Field& other) { copyFrom(other); }
+Field::Field(Field&& other) noexcept { stealFrom(other); }
+Field& Field::operator=(const Field& other) {
+  if (this != &other) {
+    Field copy(other);
+    release();
+    stealFrom(copy);
+  }
+  return *this;
+}
+Field& Field::operator=(Field&& other) noexcept {
+  if (this != &other) {
+    release();
+    stealFrom(other);
+  }
+  return *this;
+}
+Field::~Field() { release(); }
+
+bool Field::isString() const { return kind_ == Kind::Text || (kind_ == Kind::Json && json()->is_string()); }
+
+bool Field::isArray() const {
+  if (kind_ == Kind::EmptyArray) return true;
+  if (kind_ == Kind::Tape) return tapeView().isArray();
+  return kind_ == Kind::Json && json()->is_array();
+}
+
+bool Field::isObject() const {
+  if (kind_ == Kind::EmptyObject) return true;
+  if (kind_ == Kind::Tape) return tapeView().isObject();
+  return kind_ == Kind::Json && json()->is_object();
+}
+
+std::string_view Field::text() const {
+  if (kind_ == Kind::Text) {
+    if (bytes_[1] == kHeap) return {ptr<char>(), u32()};
+    return {reinterpret_cast<const char*>(bytes_ + 2), bytes_[1]};
+  }
+  if (kind_ == Kind::Json && json()->is_string()) return json()->get_ref<const std::string&>();
+  return {};
+}
+
+double Field::number() const {
+  switch (kind_) {
+    case Kind::Null:
+    case Kind::False: return 0;
+    case Kind::True: return 1;
+    case Kind::Int: {
+      int64_t v;
+      std::memcpy(&v, bytes_ + 8, 8);
+      return static_cast<double>(v);
+    }
+    case Kind::Num: {
+      double v;
+      std::memcpy(&v, bytes_ + 8, 8);
+      return v;
+    }
+    case Kind::Text: return platform::parseNumber(text());
+    case Kind::Json: return platform::toNumber(*json());
+    case Kind::EmptyArray: return 0;  // as in JavaScript, an empty list reads as 0
+    default: return NAN;
+  }
+}
+
+bool Field::toBoolean() const {
+  switch (kind_) {
+    case Kind::Absent:
+    case Kind::Null:
+    case Kind::False: return false;
+    case Kind::True: return true;
+    case Kind::Int:
+    case Kind::Num: {
+      double d = number();
+      return d != 0 && !std::isnan(d);
+    }
+    case Kind::Text: return !text().empty();
+    case Kind::Json: return platform::toBoolean(*json());
+    default: return true;
+  }
+}
+
+std::string Field::toString() const {
+  switch (kind_) {
+    case Kind::Absent: return "undefined";
+    case Kind::Null: return "null";
+    case Kind::False: return "false";
+    case Kind::True: return "true";
+    case Kind::Int: {
+      int64_t v;
+      std::memcpy(&v, bytes_ + 8, 8);
+      return std::to_string(v);
+    }
+    case Kind::Num: return platform::numberToString(number());
+    case Kind::Text: return std::string(text());
+    default: return platform::toString(toValue());
+  }
+}
+
+platform::Value Field::toValue() const {
+  switch (kind_) {
+    case Kind::Absent: return platform::Value(platform::Value::value_t::discarded);
+    case Kind::Null: return nullptr;
+    case Kind::False: return false;
+    case Kind::True: return true;
+    case Kind::Int: {
+      int64_t v;
+      std::memcpy(&v, bytes_ + 8, 8);
+      return v;
+    }
+    case Kind::Num: return number();
+    case Kind::Text: return std::string(text());
+    case Kind::EmptyArray: return platform::Value::array();
+    case Kind::EmptyObject: return platform::Value::object();
+    case Kind::Tape: return ptr<DataTape>()->toValue(u32());
+    case Kind::Json: return *json();
+  }
+  return nullptr;
+}
+
+platform::Value& Field::value() {
+  if (kind_ != Kind::Json) {
+    platform::Value v = kind_ == Kind::Absent ? platform::Value() : toValue();
+    release();
+    kind_ = Kind::Json;
+    setPtr(new platform::Value(std::move(v)));
+  }
+  return *ptr<platform::Value>();
+}
+
+TapeView Field::tapeView() const {
+  if (kind_ != Kind::Tape) return {};
+  return TapeView(ptr<DataTape>(), u32());
+}
+
+Field Field::jsonCopy() const {
+  if (kind_ == Kind::Num && !std::isfinite(number())) return Field(Kind::Null);
+  if (kind_ == Kind::Json) {
+    Field f(Kind::Json);
+    f.setPtr(new platform::Value(dw::jsonCopy(*json())));
+    return f;
+  }
+  // Tapes hold only JSON values and are never changed, so a copy may share one.
+  return *this;
+}
+
+size_t Field::heapBytes() const {
+  if (kind_ == Kind::Text && bytes_[1] == kHeap) return u32();
+  if (kind_ == Kind::Json) return sizeof(platform::Value);
+  return 0;
+}
+
+platform::Value jsonCopy(const platform::Value& v) {
+  using T = platform::Value::value_t;
+  switch (v.type()) {
+    case T::number_float: return std::isfinite(v.get<double>()) ? v : platform::Value();
+    case T::array: {
+      platform::Value out = platform::Value::array();
+      auto& list = out.get_ref<platform::Value::array_t&>();
+      list.reserve(v.size());
+      // JSON writes a hole of a list as null.
+      for (const auto& e : v) list.push_back(e.is_discarded() || e.is_binary() ? platform::Value() : jsonCopy(e));
+      return out;
+    }
+    case T::object: {
+      platform::Value out = platform::Value::object();
+      auto& map = out.get_ref<platform::Value::object_t&>();
+      for (auto it = v.begin(); it != v.end(); ++it)
+        if (!it->is_discarded() && !it->is_binary()) map.emplace_hint(map.end(), it.key(), jsonCopy(*it));
+      return out;
+    }
+    case T::binary:
+    case T::discarded: return platform::Value();
+    default: return v;
+  }
+}
+
+}  // namespace dw

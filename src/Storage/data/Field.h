@@ -1,0 +1,118 @@
+#pragma once
+// One field of a catalogue record, in 16 bytes: absent (an optional field the row did not have), null, a boolean, a
+// number, a text (short texts inline), or a JSON value that the catalogue hands on. Such values stay in the
+// catalogue's compact tape until a caller asks to change one (`value()`), which turns that field alone into a
+// platform::Value.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "Storage/data/DataTape.h"
+#include "platform/value/Value.h"
+
+namespace dw {
+
+class Field {
+ public:
+  enum class Kind : uint8_t { Absent, Null, False, True, Int, Num, Text, EmptyArray, EmptyObject, Tape, Json };
+
+  Field() : kind_(Kind::Absent) {}
+  static Field absent() { return Field(); }
+  static Field null() { return Field(Kind::Null); }
+  Field(std::nullptr_t) : Field(Kind::Null) {}
+  Field(bool b) : Field(b ? Kind::True : Kind::False) {}
+  Field(int v) : Field(static_cast<int64_t>(v)) {}
+  Field(int64_t v);
+  Field(double v);
+  Field(std::string_view text);
+  Field(const char* text) : Field(std::string_view(text)) {}
+  Field(const std::string& text) : Field(std::string_view(text)) {}
+  static Field emptyArray() { return Field(Kind::EmptyArray); }
+  static Field emptyObject() { return Field(Kind::EmptyObject); }
+  // A value of a tape: scalars are copied in; arrays and objects are copied into `store` (the catalogue's tape)
+  // unless `store` is null, in which case the field points into the source tape itself.
+  static Field fromTape(TapeView v, DataTape* store);
+  static Field fromValue(const platform::Value& v);
+
+  Field(const Field& other);
+  Field(Field&& other) noexcept;
+  Field& operator=(const Field& other);
+  Field& operator=(Field&& other) noexcept;
+  ~Field();
+
+  Kind kind() const { return kind_; }
+  bool present() const { return kind_ != Kind::Absent; }
+  bool isNull() const { return kind_ == Kind::Null; }
+  bool isString() const;
+  bool isNumber() const { return kind_ == Kind::Int || kind_ == Kind::Num || (kind_ == Kind::Json && json()->is_number()); }
+  bool isBool() const { return kind_ == Kind::True || kind_ == Kind::False || (kind_ == Kind::Json && json()->is_boolean()); }
+  bool isArray() const;
+  bool isObject() const;
+  // Exactly true (not a truthy text or number).
+  bool isTrue() const { return kind_ == Kind::True || (kind_ == Kind::Json && json()->is_boolean() && json()->get<bool>()); }
+
+  // The text of a text field; empty for anything else.
+  std::string_view text() const;
+  // Coercions of the Conventions: a figure (null 0, booleans 0/1, decimal text, else NaN; absent NaN), a whole
+  // number (cut and wrapped at 32 bits), truthiness and the text form (platform::toString; absent "undefined").
+  double number() const;
+  int32_t toInt() const { return platform::toInt(number()); }
+  bool toBoolean() const;
+  std::string toString() const;
+  // Same value, the way the game compares ids and types: text "1" equals number 1.
+  bool sameAs(std::string_view text) const { return present() && !isArray() && !isObject() && toString() == text; }
+
+  // A new JSON value of the field (absent gives a discarded value).
+  platform::Value toValue() const;
+  // The field as a modifiable JSON value, made so in place on first use (an absent field becomes null).
+  platform::Value& value();
+  // Read-only view of an array or object still held in a tape; empty otherwise.
+  TapeView tapeView() const;
+  // Copy as a JSON write and read-back would give it: numbers that JSON cannot hold become null, values that
+  // hold nothing are dropped from objects and arrays.
+  Field jsonCopy() const;
+
+  size_t heapBytes() const;  // bytes this field owns outside itself (shared tapes not counted)
+
+  friend bool operator==(const Field& a, const Field& b) { return a.toValue() == b.toValue(); }
+
+ private:
+  explicit Field(Kind k) : kind_(k) {}
+  void release();
+  void copyFrom(const Field& other);
+  void stealFrom(Field& other) noexcept;
+
+  static constexpr size_t kInline = 14;
+  const platform::Value* json() const { return ptr<platform::Value>(); }
+  template <class T>
+  T* ptr() const {
+    T* p;
+    std::memcpy(&p, bytes_ + 8, sizeof p);
+    return p;
+  }
+  template <class T>
+  void setPtr(T* p) {
+    std::memcpy(bytes_ + 8, &p, sizeof p);
+  }
+  uint32_t u32() const {
+    uint32_t v;
+    std::memcpy(&v, bytes_ + 4, 4);
+    return v;
+  }
+  void setU32(uint32_t v) { std::memcpy(bytes_ + 4, &v, 4); }
+
+  // byte 0: kind; Text: byte 1 is the inline length (255: on the heap, length at 4, pointer at 8), chars from 2;
+  // Int/Num: 8-byte figure at 8; Tape: cell index at 4, tape at 8; Json: value pointer at 8.
+  union {
+    Kind kind_;
+    unsigned char bytes_[16];
+  };
+};
+static_assert(sizeof(Field) == 16);
+
+// Copy of a JSON value as the JSON round trip gives it: non-finite figures become null, discarded and binary
+// values are dropped.
+platform::Value jsonCopy(const platform::Value& v);
+
+}  // namespace dw

@@ -1,0 +1,122 @@
+// The compact document form the catalogues are built from, and the fields their records are made of.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Storage/data/Catalogue.h"
+#include "Storage/data/DataTape.h"
+#include "Storage/data/Field.h"
+
+namespace dw {
+namespace {
+
+using platform::Value;
+
+TEST(DataTape, ReadsWhatAJsonReaderReads) {
+  const char* cases[] = {
+      R"([])",
+      R"({})",
+      R"(null)",
+      R"("text")",
+      R"([1,-2,2147483648,-9007199254740993,1.5,-0.25e3,1E2,0,true,false,null])",
+      R"({"a":{"b":[{"c":"d"},[],{}]},"e":"\u00e9\ud83d\ude00\n\t\"\\\/","f":"caf\u00E9 ☃"})",
+      R"(  [ { "id" : "skill_1" , "level" : 3 } ]  )",
+  };
+  for (const char* text : cases) {
+    auto parsed = DataTape::parse(text);
+    ASSERT_TRUE(parsed.error.empty()) << text << ": " << parsed.error;
+    EXPECT_EQ(parsed.tape->toValue(0), Value::parse(text)) << text;
+  }
+}
+
+TEST(DataTape, RepeatedKeyKeepsTheLastValue) {
+  auto parsed = DataTape::parse(R"({"a":1,"b":2,"a":3})");
+  ASSERT_TRUE(parsed.error.empty());
+  EXPECT_EQ(parsed.tape->toValue(0), Value::parse(R"({"a":3,"b":2})"));
+  EXPECT_EQ(TapeView(parsed.tape.get(), 0).member("a").number(), 3);
+}
+
+TEST(DataTape, RejectsMalformedText) {
+  const char* cases[] = {
+      "",          "[1,]",        "{\"a\":1,}",   "[1 2]",         "{'a':1}",    "[01]",  "[1.]",
+      "[.5]",      "[-]",         "\"abc",        "\"a\x01\"",     "\"\\x\"",    "[tru]", "[1] x",
+      "\"\\ud800\"", "\"\\udc00\"", "\"\xff\"",     "\"\xc0\xaf\"",  "[1e]",       "{\"a\"}", "[NaN]",
+  };
+  for (const char* text : cases) EXPECT_FALSE(DataTape::parse(text).error.empty()) << "accepted: " << text;
+  std::string deep(600, '[');
+  deep += std::string(600, ']');
+  EXPECT_FALSE(DataTape::parse(deep).error.empty());
+}
+
+TEST(DataTape, CopiesAValueIntoAnotherTapeAndRoundTripsADom) {
+  Value doc = Value::parse(R"({"rows":[{"id":"x","n":[1,2,{"k":"v"}]}],"z":3.5})");
+  TapePtr source = DataTape::fromValue(doc);
+  TapePtr store(new DataTape);
+  store->append(*source, 0);
+  uint32_t second = store->append(*source, 0);
+  EXPECT_EQ(store->toValue(second), doc);
+}
+
+TEST(Field, CoercesLikeTheGame) {
+  struct Case {
+    Field field;
+    double number;
+    int32_t whole;
+    bool truthy;
+    std::string text;
+  };
+  const Case cases[] = {
+      {Field(), NAN, 0, false, "undefined"},
+      {Field(nullptr), 0, 0, false, "null"},
+      {Field(true), 1, 1, true, "true"},
+      {Field(int64_t{99999999999}), 99999999999.0, 1215752191, true, "99999999999"},
+      {Field(2.5), 2.5, 2, true, "2.5"},
+      {Field("12"), 12, 12, true, "12"},
+      {Field(""), 0, 0, false, ""},
+      {Field("a long text that is kept on the heap"), NAN, 0, true, "a long text that is kept on the heap"},
+  };
+  for (const auto& c : cases) {
+    if (std::isnan(c.number)) EXPECT_TRUE(std::isnan(c.field.number())) << c.text;
+    else EXPECT_EQ(c.field.number(), c.number) << c.text;
+    EXPECT_EQ(c.field.toInt(), c.whole) << c.text;
+    EXPECT_EQ(c.field.toBoolean(), c.truthy) << c.text;
+    EXPECT_EQ(c.field.toString(), c.text);
+  }
+  EXPECT_TRUE(Field(1).sameAs("1"));
+  EXPECT_TRUE(Field("1").sameAs("1"));
+  EXPECT_FALSE(Field("01").sameAs("1"));
+}
+
+TEST(Field, ValueOfATapeTurnsIntoJsonOnlyForTheFieldThatIsChanged) {
+  auto parsed = DataTape::parse(R"({"hit":[10,14],"position":3})");
+  TapePtr store(new DataTape);
+  Field a = Field::fromTape(TapeView(parsed.tape.get(), 0), store.get());
+  Field b = a;
+  EXPECT_EQ(a.kind(), Field::Kind::Tape);
+  b.value()["position"] = 7;
+  EXPECT_EQ(a.toValue()["position"], 3);
+  EXPECT_EQ(b.toValue()["position"], 7);
+  EXPECT_EQ(a.tapeView().member("hit").size(), 2u);
+}
+
+TEST(Field, JsonCopyDropsWhatJsonCannotHold) {
+  Value v = Value::object();
+  v["nan"] = NAN;
+  v["inf"] = INFINITY;
+  v["list"] = Value::array({1.0, NAN});
+  v["gone"] = Value(Value::value_t::discarded);
+  v["kept"] = "x";
+  Field f = Field::fromValue(v);
+  Value copy = f.jsonCopy().toValue();
+  EXPECT_EQ(copy, Value::parse(R"({"nan":null,"inf":null,"list":[1.0,null],"kept":"x"})"));
+  EXPECT_TRUE(Field(NAN).jsonCopy().isNull());
+}
+
+TEST(CatalogueIds, SortByTheNumberOfTheSecondPart) {
+  std::vector<std::string> ids = {"skill_12", "skill_2", "ene_5_hard", "skill_x", "plain", "wpn_10"};
+  sortByIdNumber(ids);
+  EXPECT_EQ(ids, (std::vector<std::string>{"plain", "skill_x", "skill_2", "ene_5_hard", "wpn_10", "skill_12"}));
+}
+
+}  // namespace
+}  // namespace dw
