@@ -1,0 +1,26 @@
+// PvP channel: socket.io namespace "/pvp", engine.io protocol 4. The client authenticates after every connect.
+'use strict';
+
+function authed(nsp) {
+  let n = 0;
+  for (const s of nsp.sockets.values()) if (s.data.auth) n++;
+  return n;
+}
+
+module.exports = {
+  kind: 'socket.io',
+  protocol: 4,
+  namespace: '/pvp',
+  events: {
+    'System.auth'(socket, payload, ack, ctx) {
+      if (!payload || payload.character_id === undefined || !payload.session_key) {
+        socket.emit('Notification.disconnect', 'Authentication failed.');
+        socket.disconnect(true);
+        return;
+      }
+      socket.data.auth = { character_id: payload.character_id, ver: payload.ver };
+      socket.emit('System.activePlayers', authed(socket.nsp));
+      if (ack) ack({ status: 1 });
+    },
+  },
+};

@@ -1,0 +1,91 @@
+// The "/amf" gateway: every message of a remoting envelope is a call "Service.method" with an argument array. Each
+// one is answered on "<response>/onResult" by, in this order:
+//   1. handlers/<Service>.js, when it exports a function named after the method: (args, ctx, call) -> value or
+//      Promise of value; call is { target, headers } (headers by name);
+//   2. <fixtures>/amf/<Service.method>.json: the reply value itself;
+// and on "<response>/onStatus" with a fault when neither exists or the handler throws.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { decodePacket, encodePacket } = require('./amf');
+const { isSafeName } = require('./context');
+
+const HANDLER_DIR = path.join(__dirname, '..', 'handlers');
+const MAX_BODY = 8 * 1024 * 1024;
+
+function loadHandler(service) {
+  const file = path.join(HANDLER_DIR, `${service}.js`);
+  if (!fs.existsSync(file)) return null;
+  return require(file);
+}
+
+function fault(code, description) {
+  return { level: 'error', code, description, faultCode: code, faultString: description };
+}
+
+async function answer(message, headers, ctx) {
+  const target = message.target;
+  const dot = target.lastIndexOf('.');
+  const service = dot > 0 ? target.slice(0, dot) : '';
+  const method = dot > 0 ? target.slice(dot + 1) : '';
+  if (!isSafeName(service) || !/^[A-Za-z0-9_]+$/.test(method)) {
+    return { ok: false, value: fault('Server.ResourceNotFound', `bad call name "${target}"`) };
+  }
+  const args = Array.isArray(message.value) ? message.value : [message.value];
+  try {
+    const handler = loadHandler(service);
+    if (handler && typeof handler[method] === 'function') {
+      return { ok: true, value: await handler[method](args, ctx, { target, headers }) };
+    }
+    const fixture = ctx.readFixture(path.join('amf', `${service}.${method}.json`));
+    if (fixture !== undefined) return { ok: true, value: fixture };
+    return { ok: false, value: fault('Server.ResourceNotFound', `no handler or fixture for ${target}`) };
+  } catch (err) {
+    ctx.warn(`AMF ${target} failed: ${err.message || err}`);
+    return { ok: false, value: fault('Server.Processing', String(err.message || err)) };
+  }
+}
+
+function readBody(req) {
+  return new Promise((resolve, reject) => {
+    const chunks = [];
+    let size = 0;
+    req.on('data', (c) => {
+      size += c.length;
+      if (size > MAX_BODY) {
+        reject(new Error('request too large'));
+        req.destroy();
+      } else {
+        chunks.push(c);
+      }
+    });
+    req.on('end', () => resolve(Buffer.concat(chunks)));
+    req.on('error', reject);
+  });
+}
+
+async function handleAmf(req, res, ctx) {
+  let packet;
+  try {
+    packet = decodePacket(await readBody(req));
+  } catch (err) {
+    res.writeHead(400, { 'Content-Type': 'text/plain' });
+    res.end(`bad AMF packet: ${err.message}\n`);
+    return;
+  }
+  const headers = {};
+  for (const h of packet.headers) headers[h.name] = h.value;
+  const replies = [];
+  for (const m of packet.messages) {
+    ctx.log(`AMF ${m.target}`);
+    const { ok, value } = await answer(m, headers, ctx);
+    replies.push({ target: `${m.response}${ok ? '/onResult' : '/onStatus'}`, response: 'null', value });
+  }
+  // Answer in the encoding the client used.
+  const amf3 = packet.usedAmf3 || packet.version === 3;
+  const out = encodePacket({ version: packet.version, messages: replies }, amf3);
+  res.writeHead(200, { 'Content-Type': 'application/x-amf', 'Content-Length': out.length });
+  res.end(out);
+}
+
+module.exports = { handleAmf };
