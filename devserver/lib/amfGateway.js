@@ -9,6 +9,7 @@ const fs = require('fs');
 const path = require('path');
 const { decodePacket, encodePacket } = require('./amf');
 const { isSafeName } = require('./context');
+const { readBody } = require('./json');
 
 const HANDLER_DIR = path.join(__dirname, '..', 'handlers');
 const MAX_BODY = 8 * 1024 * 1024;
@@ -46,28 +47,10 @@ async function answer(message, headers, ctx) {
   }
 }
 
-function readBody(req) {
-  return new Promise((resolve, reject) => {
-    const chunks = [];
-    let size = 0;
-    req.on('data', (c) => {
-      size += c.length;
-      if (size > MAX_BODY) {
-        reject(new Error('request too large'));
-        req.destroy();
-      } else {
-        chunks.push(c);
-      }
-    });
-    req.on('end', () => resolve(Buffer.concat(chunks)));
-    req.on('error', reject);
-  });
-}
-
 async function handleAmf(req, res, ctx) {
   let packet;
   try {
-    packet = decodePacket(await readBody(req));
+    packet = decodePacket(await readBody(req, MAX_BODY));
   } catch (err) {
     res.writeHead(400, { 'Content-Type': 'text/plain' });
     res.end(`bad AMF packet: ${err.message}\n`);

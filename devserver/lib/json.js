@@ -9,29 +9,37 @@ function sendJson(res, status, value) {
   res.end(body);
 }
 
-// Reads the request body: JSON, or form fields, or raw text (limit 1 MB).
-function readJsonBody(req) {
+// The raw request body; rejects (and drops the connection) past `limit` bytes.
+function readBody(req, limit) {
   return new Promise((resolve, reject) => {
     const chunks = [];
     let size = 0;
     req.on('data', (c) => {
       size += c.length;
-      if (size > 1024 * 1024) { reject(new Error('request too large')); req.destroy(); } else chunks.push(c);
-    });
-    req.on('error', reject);
-    req.on('end', () => {
-      const text = Buffer.concat(chunks).toString('utf8');
-      const type = String(req.headers['content-type'] || '');
-      if (!text) return resolve({});
-      try {
-        if (type.includes('json')) return resolve(JSON.parse(text));
-        if (type.includes('x-www-form-urlencoded')) return resolve(Object.fromEntries(new URLSearchParams(text)));
-      } catch (err) {
-        return reject(new Error(`bad body: ${err.message}`));
+      if (size > limit) {
+        reject(new Error('request too large'));
+        req.destroy();
+      } else {
+        chunks.push(c);
       }
-      resolve(text);
     });
+    req.on('end', () => resolve(Buffer.concat(chunks)));
+    req.on('error', reject);
   });
+}
+
+// Reads the request body: JSON, or form fields, or raw text (limit 1 MB).
+async function readJsonBody(req) {
+  const text = (await readBody(req, 1024 * 1024)).toString('utf8');
+  const type = String(req.headers['content-type'] || '');
+  if (!text) return {};
+  try {
+    if (type.includes('json')) return JSON.parse(text);
+    if (type.includes('x-www-form-urlencoded')) return Object.fromEntries(new URLSearchParams(text));
+  } catch (err) {
+    throw new Error(`bad body: ${err.message}`);
+  }
+  return text;
 }
 
 // "/api/<path>" -> <fixtures>/http/api/<path>.json
@@ -48,4 +56,4 @@ function serveJsonFixture(req, res, ctx, match) {
   sendJson(res, 200, value);
 }
 
-module.exports = { sendJson, readJsonBody, serveJsonFixture };
+module.exports = { sendJson, readBody, readJsonBody, serveJsonFixture };
