@@ -82,13 +82,16 @@ void Character::addRewards(const platform::Value& rewards) {
   }
 
   if (!statusChanged) return;
-  if (auto shown = hud.lock()) {
-    try {
-      shown->setBasicData();
-      shown->loadFrame();
-    } catch (...) {
-      // A HUD that cannot redraw keeps its old figures; the record is already up to date.
-    }
+  auto shown = hud.lock();
+  if (!shown) return;
+  // A HUD that cannot redraw keeps its old figures; the record is already up to date.
+  try {
+    shown->setBasicData();
+  } catch (...) {
+  }
+  try {
+    shown->loadFrame();
+  } catch (...) {
   }
 }
 
