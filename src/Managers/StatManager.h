@@ -194,13 +194,28 @@ class StatManager {
   static const std::string_view* procLabel(std::string_view effect);
   static const std::array<std::string_view, 1> SENJUTSU_DAMAGE_READERS;
 
+  // Of the signed-in character (the player record), and of explicit inputs.
+  static GearStats getGearStats();
   static GearStats getGearStats(const GearSummaryInputs& inputs);
+  // The passive rows of one field over the signed-in character's talents and senjutsu, leaving out rows limited to
+  // an element or to skills.
+  static PassiveSum passiveSum(std::string_view field);
   // Every non-null row of the four groups, in group order.
+  static std::vector<platform::Value> equippedRows();
   static std::vector<platform::Value> equippedRows(const EffectGroups& gear);
   // Over the rows whose effect is listed: amount when above 0, else chance, each cut; the sum.
+  static int32_t gearResist(std::span<const std::string_view> effects);
   static int32_t gearResist(const EffectGroups& gear, std::span<const std::string_view> effects);
+  static double getCriticalDamageFromTalent();
   static double getCriticalDamageFromTalent(std::string_view talents, const StatTables& tables);
+  static double talentCriticalDamageByLvl(std::string_view skillId, std::string_view level);
   static double talentCriticalDamageByLvl(std::string_view skillId, std::string_view level, const StatTables& tables);
+
+  // --- the signed-in character's inputs -----------------------------------------------------------------------------
+  // The four gear groups of the player record's weapon, back item, accessory, clothing and hairstyle.
+  static EffectGroups recordGear();
+  // A request of the player record's level, element points and lists over the given gear.
+  static StatRequest recordRequest(const EffectGroups& gear);
   // Short number text: 1500 "1.5K", 1000 "1K", 1250000 "1.2M", 3e9 "3B"; below 1000 the plain number.
   static std::string formatNumber(double value);
   static std::string formatNumber(const platform::Value& value);
