@@ -19,12 +19,6 @@ namespace {
 bool battle_hp_guard = false;
 bool battle_cp_guard = false;
 
-struct GuardFlag {
-  explicit GuardFlag(bool& flag) : flag_(flag) { flag_ = true; }
-  ~GuardFlag() { flag_ = false; }
-  bool& flag_;
-};
-
 WornGear wornGear(const BattleStatUnit& unit) {
   return {unit.getWeapon(), unit.getBackItem(), unit.getAccessory(), unit.getClothing(), unit.getHair()};
 }
@@ -126,7 +120,7 @@ int32_t gearChance(BattleStatUnit& unit, std::initializer_list<std::string_view>
 int32_t StatManager::getHp(BattleStatUnit& unit) {
   const int32_t base = getBaseHp(unit.getLevel(), unit.getEarthAttributes());
   if (battle_hp_guard) return base;
-  GuardFlag guard(battle_hp_guard);
+  statrows::GuardFlag guard(battle_hp_guard);
   int32_t hp = base;
   if (unit.isActionsManagerLoaded()) {
     if (BattleStatEffects* fx = unit.effects()) {
@@ -143,7 +137,7 @@ int32_t StatManager::getHp(BattleStatUnit& unit) {
 int32_t StatManager::getCp(BattleStatUnit& unit) {
   const int32_t base = getBaseCp(unit.getLevel(), unit.getWaterAttributes());
   if (battle_cp_guard) return base;
-  GuardFlag guard(battle_cp_guard);
+  statrows::GuardFlag guard(battle_cp_guard);
   int32_t cp = base;
   BattleStatEffects* fx = unit.effects();
   const bool loaded = unit.isActionsManagerLoaded();

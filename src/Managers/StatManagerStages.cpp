@@ -92,12 +92,6 @@ double wholeSumOf(std::string_view key, const StatRequest& r) {
 bool calculating_data_hp = false;
 bool calculating_data_cp = false;
 
-struct GuardFlag {
-  explicit GuardFlag(bool& flag) : flag_(flag) { flag_ = true; }
-  ~GuardFlag() { flag_ = false; }
-  bool& flag_;
-};
-
 }  // namespace
 
 StatFigure statFigureFromName(std::string_view name) {
@@ -143,7 +137,7 @@ double StatManager::figure(StatFigure stat, const StatRequest& r) {
   switch (stat) {
     case StatFigure::hp: {
       if (calculating_data_hp) return getBaseHp(r.level, r.earth);
-      GuardFlag guard(calculating_data_hp);
+      statrows::GuardFlag guard(calculating_data_hp);
       v = getBaseHp(r.level, r.earth);
       v = getMaximumHPFromTalentAll(v, r);
       v = getMaximumHPFromSenjutsu(v, r);
@@ -152,7 +146,7 @@ double StatManager::figure(StatFigure stat, const StatRequest& r) {
     }
     case StatFigure::cp: {
       if (calculating_data_cp) return getBaseCp(r.level, r.water);
-      GuardFlag guard(calculating_data_cp);
+      statrows::GuardFlag guard(calculating_data_cp);
       v = getBaseCp(r.level, r.water);
       v = getMaximumCPFromTalent(v, r);
       v = getMaximumCPFromSenjutsu(v, r);

@@ -34,6 +34,15 @@ inline std::string_view text(const platform::Value& row, std::string_view key) {
   return it->get_ref<const std::string&>();
 }
 
+// Sets a re-entry guard for the length of a scope.
+struct GuardFlag {
+  explicit GuardFlag(bool& flag) : flag_(flag) { flag_ = true; }
+  ~GuardFlag() { flag_ = false; }
+  GuardFlag(const GuardFlag&) = delete;
+  GuardFlag& operator=(const GuardFlag&) = delete;
+  bool& flag_;
+};
+
 // One entry of a skill list: the skill id, and the level text after the first ":" (hasLevel false without ":").
 struct SkillEntry {
   std::string_view id;
