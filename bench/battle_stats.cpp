@@ -38,9 +38,9 @@ class BenchTables : public dw::StatTables {
         "passive_stats":[{"field":"agility","calc":"percent","amount":2}]})");
     senjutsu_["skill_3002:2"] = Value::parse(R"({"increase_max_cp":5})");
   }
-  std::span<const Value> weaponRows(std::string_view) const override { return span(weapon_); }
-  std::span<const Value> backItemRows(std::string_view) const override { return span(back_); }
-  std::span<const Value> accessoryRows(std::string_view) const override { return span(accessory_); }
+  dw::GearRows weaponRows(std::string_view) const override { return {span(weapon_), nullptr}; }
+  dw::GearRows backItemRows(std::string_view) const override { return {span(back_), nullptr}; }
+  dw::GearRows accessoryRows(std::string_view) const override { return {span(accessory_), nullptr}; }
   std::vector<Value> setRows(const dw::WornGear&, bool) const override { return {sets_.begin(), sets_.end()}; }
   const Value* talentLevelRow(std::string_view id, std::string_view level) const override {
     return find(rows_, id, level);

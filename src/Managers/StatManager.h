@@ -10,6 +10,7 @@
 // The figures of the signed-in character and of a friend by name (`calculate_stats_with_data`, `calculate_stats`,
 // `agilityExact`, the talent figure readers) build on StatRequest and belong in a file of their own.
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -51,6 +52,7 @@ struct EffectGroups {
  private:
   std::array<std::span<const platform::Value>, COUNT> rows_{};
   std::vector<platform::Value> setRows_;
+  std::array<std::shared_ptr<const void>, SET> owners_{};
 };
 
 // One figure's inputs, all explicit: nothing is read from the player record.

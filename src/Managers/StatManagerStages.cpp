@@ -108,9 +108,13 @@ StatFigure statFigureFromName(std::string_view name) {
 
 EffectGroups EffectGroups::build(const StatTables& tables, const WornGear& gear, bool countWeapon, bool withSets) {
   EffectGroups g;
-  if (countWeapon) g.rows_[WEAPON] = tables.weaponRows(gear.weapon);
-  g.rows_[BACK_ITEM] = tables.backItemRows(gear.backItem);
-  g.rows_[ACCESSORY] = tables.accessoryRows(gear.accessory);
+  auto take = [&g](Group group, GearRows rows) {
+    g.rows_[group] = rows.rows;
+    g.owners_[group] = std::move(rows.owner);
+  };
+  if (countWeapon) take(WEAPON, tables.weaponRows(gear.weapon));
+  take(BACK_ITEM, tables.backItemRows(gear.backItem));
+  take(ACCESSORY, tables.accessoryRows(gear.accessory));
   if (withSets) {
     g.setRows_ = tables.setRows(gear, countWeapon);
     g.rows_[SET] = g.setRows_;

@@ -2,6 +2,7 @@
 // Where the stat rules find their game-data rows: the gear effect rows of an item, the set rows of what a character
 // wears, and the talent and senjutsu level rows. The game's own source reads the catalogues (StatTables::game());
 // a test may hand a request another source.
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -19,14 +20,20 @@ struct WornGear {
   std::string_view hair;
 };
 
+// An item's effect rows and whatever keeps them alive while they are read.
+struct GearRows {
+  std::span<const platform::Value> rows;
+  std::shared_ptr<const void> owner;
+};
+
 class StatTables {
  public:
   virtual ~StatTables() = default;
 
   // The effect rows of an item's gear-catalogue copy; empty for an item without effects.
-  virtual std::span<const platform::Value> weaponRows(std::string_view id) const = 0;
-  virtual std::span<const platform::Value> backItemRows(std::string_view id) const = 0;
-  virtual std::span<const platform::Value> accessoryRows(std::string_view id) const = 0;
+  virtual GearRows weaponRows(std::string_view id) const = 0;
+  virtual GearRows backItemRows(std::string_view id) const = 0;
+  virtual GearRows accessoryRows(std::string_view id) const = 0;
   // The set rows earned by the pieces worn (the weapon left out of the tally unless countWeapon), fresh copies.
   virtual std::vector<platform::Value> setRows(const WornGear& gear, bool countWeapon) const = 0;
 

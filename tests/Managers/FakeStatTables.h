@@ -20,11 +20,9 @@ class FakeStatTables : public StatTables {
   mutable int setTallies = 0;
   mutable bool lastCountedWeapon = true;
 
-  std::span<const platform::Value> weaponRows(std::string_view id) const override { return rows(weapons_, id); }
-  std::span<const platform::Value> backItemRows(std::string_view id) const override { return rows(backItems_, id); }
-  std::span<const platform::Value> accessoryRows(std::string_view id) const override {
-    return rows(accessories_, id);
-  }
+  GearRows weaponRows(std::string_view id) const override { return {rows(weapons_, id), nullptr}; }
+  GearRows backItemRows(std::string_view id) const override { return {rows(backItems_, id), nullptr}; }
+  GearRows accessoryRows(std::string_view id) const override { return {rows(accessories_, id), nullptr}; }
   std::vector<platform::Value> setRows(const WornGear&, bool countWeapon) const override {
     ++setTallies;
     lastCountedWeapon = countWeapon;
