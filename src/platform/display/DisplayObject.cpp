@@ -1,0 +1,371 @@
+#include "platform/display/DisplayObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/display/Graphics.h"
+#include "platform/display/Stage.h"
+#include "platform/log/Log.h"
+
+namespace platform::display {
+
+DisplayObject::DisplayObject() = default;
+
+DisplayObject::~DisplayObject() {
+  if (m_mask) m_mask->m_maskOf = nullptr;
+  if (m_maskOf) m_maskOf->m_mask.reset();
+}
+
+const DisplayObject* DisplayObject::root() const {
+  const DisplayObject* o = this;
+  while (o->m_parent) o = o->m_parent;
+  return o;
+}
+
+void DisplayObject::removeFromParent() {
+  if (m_parent) m_parent->removeChild(this);
+}
+
+void DisplayObject::setRotation(double degrees) {
+  if (!std::isfinite(degrees)) return;
+  double r = std::fmod(degrees, 360.0);
+  if (r > 180) r -= 360;
+  if (r < -180) r += 360;
+  m_rotation = r;
+}
+
+Matrix DisplayObject::matrix() const { return Matrix::compose(m_x, m_y, m_scaleX, m_scaleY, m_rotation); }
+
+void DisplayObject::setMatrix(const Matrix& m) {
+  m_x = m.tx;
+  m_y = m.ty;
+  m_scaleX = std::sqrt(m.a * m.a + m.b * m.b);
+  m_scaleY = std::sqrt(m.c * m.c + m.d * m.d);
+  if (m.a * m.d - m.b * m.c < 0) m_scaleY = -m_scaleY;
+  m_rotation = (m.b == 0 && m.a >= 0) ? 0 : std::atan2(m.b, m.a) * 180.0 / M_PI;
+}
+
+Matrix DisplayObject::renderMatrix() const {
+  Matrix m = matrix();
+  if (m_scrollRect) return Matrix::translation(-m_scrollRect->x, -m_scrollRect->y).concat(m);
+  return m;
+}
+
+double DisplayObject::width() const { return boundsThrough(renderMatrix(), true).width; }
+double DisplayObject::height() const { return boundsThrough(renderMatrix(), true).height; }
+
+void DisplayObject::setWidth(double w) {
+  Matrix unscaled = Matrix::compose(0, 0, 1, m_scaleY, m_rotation);
+  if (m_scrollRect) unscaled = Matrix::translation(-m_scrollRect->x, -m_scrollRect->y).concat(unscaled);
+  double base = boundsThrough(unscaled, true).width;
+  if (base > 0 && std::isfinite(w)) m_scaleX = w / base;
+}
+
+void DisplayObject::setHeight(double h) {
+  Matrix unscaled = Matrix::compose(0, 0, m_scaleX, 1, m_rotation);
+  if (m_scrollRect) unscaled = Matrix::translation(-m_scrollRect->x, -m_scrollRect->y).concat(unscaled);
+  double base = boundsThrough(unscaled, true).height;
+  if (base > 0 && std::isfinite(h)) m_scaleY = h / base;
+}
+
+void DisplayObject::setMask(DisplayObjectPtr mask) {
+  if (mask.get() == this) return;
+  if (m_mask) m_mask->m_maskOf = nullptr;
+  if (mask) {
+    if (mask->m_maskOf) mask->m_maskOf->m_mask.reset();
+    mask->m_maskOf = this;
+  }
+  m_mask = std::move(mask);
+}
+
+Matrix DisplayObject::concatenatedMatrix() const {
+  Matrix m = renderMatrix();
+  for (const DisplayObject* p = m_parent; p; p = p->m_parent) m = m.concat(p->renderMatrix());
+  return m;
+}
+
+Point DisplayObject::localToGlobal(Point p) const { return concatenatedMatrix().apply(p); }
+Point DisplayObject::globalToLocal(Point p) const { return concatenatedMatrix().inverted().apply(p); }
+
+static Matrix spaceChange(const DisplayObject& from, const DisplayObject* to) {
+  Matrix m = from.concatenatedMatrix();
+  if (to && to != from.root()) m = m.concat(to->concatenatedMatrix().inverted());
+  return m;
+}
+
+Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
+  return boundsThrough(spaceChange(*this, targetSpace), true);
+}
+
+Rectangle DisplayObject::getRect(const DisplayObject* targetSpace) const {
+  return boundsThrough(spaceChange(*this, targetSpace), false);
+}
+
+Rectangle DisplayObject::boundsThrough(const Matrix& m, bool withStrokes) const {
+  if (m_scrollRect) return m.transformRect(*m_scrollRect);
+  Rectangle own = ownBounds(withStrokes);
+  return own.isNull() ? Rectangle { m.tx, m.ty, 0, 0 } : m.transformRect(own);
+}
+
+bool DisplayObject::passesClip(Point local) const {
+  if (m_scrollRect && !m_scrollRect->contains(local.x, local.y)) return false;
+  if (m_mask) {
+    Point g = concatenatedMatrix().apply(local);
+    Point ml = m_mask->globalToLocal(g);
+    if (!m_mask->hitsContent(ml, true)) return false;
+  }
+  return true;
+}
+
+bool DisplayObject::hitsContent(Point local, bool forMask) const {
+  if (!forMask && !m_visible) return false;
+  if (!passesClip(local)) return false;
+  return hitOwnContent(local);
+}
+
+bool DisplayObject::hitTestPoint(double gx, double gy, bool shapeFlag) const {
+  if (!shapeFlag) return getBounds(nullptr).contains(gx, gy);
+  return hitsContent(globalToLocal({ gx, gy }));
+}
+
+bool DisplayObject::hitTestObject(const DisplayObject& other) const {
+  return getBounds(nullptr).intersects(other.getBounds(nullptr));
+}
+
+double DisplayObject::mouseX() const {
+  return m_stage ? globalToLocal({ m_stage->stageMouseX(), m_stage->stageMouseY() }).x : 0;
+}
+
+double DisplayObject::mouseY() const {
+  return m_stage ? globalToLocal({ m_stage->stageMouseX(), m_stage->stageMouseY() }).y : 0;
+}
+
+void DisplayObject::listenersChanged(std::string_view type) {
+  if (type == Event::ENTER_FRAME) m_enterFrameListeners = hasEventListener(Event::ENTER_FRAME);
+}
+
+void DisplayObject::propagationPath(std::vector<EventDispatcher*>& path) const {
+  size_t depth = 0;
+  for (const DisplayObject* p = m_parent; p; p = p->m_parent) ++depth;
+  path.resize(depth);
+  size_t i = depth;
+  for (DisplayObject* p = m_parent; p; p = p->m_parent) path[--i] = p;
+}
+
+std::shared_ptr<void> DisplayObject::keepAlive() { return weak_from_this().lock(); }
+
+bool DisplayObject::willTrigger(std::string_view type) const {
+  for (const DisplayObject* o = this; o; o = o->m_parent)
+    if (o->hasEventListener(type)) return true;
+  return false;
+}
+
+void DisplayObject::setStage(Stage* stage) {
+  if (stage == m_stage) return;
+  if (m_stage) {
+    Event e { std::string(Event::REMOVED_FROM_STAGE) };
+    dispatchEvent(e);
+    Stage* old = m_stage;
+    m_stage = nullptr;
+    old->objectLeft(this);
+  }
+  m_stage = stage;
+  if (m_stage) {
+    Event e { std::string(Event::ADDED_TO_STAGE) };
+    dispatchEvent(e);
+  }
+}
+
+// --- container ---------------------------------------------------------------------------------------------------
+
+DisplayObjectContainer::~DisplayObjectContainer() {
+  for (auto& c : m_children) c->m_parent = nullptr;
+}
+
+DisplayObjectPtr DisplayObjectContainer::addChild(DisplayObjectPtr child) {
+  int index = numChildren();
+  if (child && child->m_parent == this) --index;
+  return addChildAt(std::move(child), index);
+}
+
+DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int index) {
+  if (!child) return nullptr;
+  if (dynamic_cast<Stage*>(child.get())) {
+    Log::error("display: the stage cannot be a child");
+    return child;
+  }
+  for (const DisplayObject* p = this; p; p = p->m_parent) {
+    if (p == child.get()) {
+      Log::error("display: a container cannot hold itself or one of its ancestors");
+      return child;
+    }
+  }
+  if (child->m_parent == this) {
+    setChildIndex(child.get(), index);
+    return child;
+  }
+  if (child->m_parent) child->m_parent->removeChild(child.get());
+  index = std::clamp(index, 0, numChildren());
+  insertChild(child, index);
+  return child;
+}
+
+void DisplayObjectContainer::insertChild(DisplayObjectPtr child, int index) {
+  index = std::clamp(index, 0, numChildren());
+  m_children.insert(m_children.begin() + index, child);
+  child->m_parent = this;
+  Event added { std::string(Event::ADDED), true };
+  child->dispatchEvent(added);
+  if (m_stage && child->m_parent == this) child->setStage(m_stage);
+}
+
+void DisplayObjectContainer::detach(size_t index) {
+  DisplayObjectPtr child = m_children[index];
+  Event removed { std::string(Event::REMOVED), true };
+  child->dispatchEvent(removed);
+  if (child->m_parent != this) return;  // a listener moved it already
+  if (child->m_stage) child->setStage(nullptr);
+  if (child->m_parent != this) return;
+  auto it = std::find(m_children.begin(), m_children.end(), child);
+  if (it != m_children.end()) m_children.erase(it);
+  child->m_parent = nullptr;
+  childRemoved(child.get());
+}
+
+DisplayObjectPtr DisplayObjectContainer::removeChild(const DisplayObject* child) {
+  int i = getChildIndex(child);
+  if (i < 0) return nullptr;
+  DisplayObjectPtr keep = m_children[static_cast<size_t>(i)];
+  detach(static_cast<size_t>(i));
+  return keep;
+}
+
+DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index) {
+  if (index < 0 || index >= numChildren()) return nullptr;
+  DisplayObjectPtr keep = m_children[static_cast<size_t>(index)];
+  detach(static_cast<size_t>(index));
+  return keep;
+}
+
+void DisplayObjectContainer::removeChildren(int begin, int end) {
+  begin = std::max(begin, 0);
+  end = std::min(end, numChildren() - 1);
+  if (begin > end) return;
+  std::vector<DisplayObjectPtr> doomed(m_children.begin() + begin, m_children.begin() + end + 1);
+  for (auto& c : doomed) removeChild(c.get());
+}
+
+DisplayObjectPtr DisplayObjectContainer::getChildAt(int index) const {
+  if (index < 0 || index >= numChildren()) return nullptr;
+  return m_children[static_cast<size_t>(index)];
+}
+
+DisplayObjectPtr DisplayObjectContainer::getChildByName(std::string_view name) const {
+  for (const auto& c : m_children)
+    if (c->name() == name) return c;
+  return nullptr;
+}
+
+DisplayObjectPtr DisplayObjectContainer::getChildByPath(std::string_view path) const {
+  const DisplayObjectContainer* at = this;
+  DisplayObjectPtr found;
+  while (true) {
+    size_t dot = path.find('.');
+    std::string_view step = path.substr(0, dot);
+    if (!at) return nullptr;
+    found = at->getChildByName(step);
+    if (!found || dot == std::string_view::npos) return found;
+    at = dynamic_cast<const DisplayObjectContainer*>(found.get());
+    path.remove_prefix(dot + 1);
+  }
+}
+
+int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {
+  if (!child || child->m_parent != this) return -1;
+  for (size_t i = 0; i < m_children.size(); ++i)
+    if (m_children[i].get() == child) return static_cast<int>(i);
+  return -1;
+}
+
+bool DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index) {
+  int from = getChildIndex(child);
+  if (from < 0) return false;
+  index = std::clamp(index, 0, numChildren() - 1);
+  DisplayObjectPtr keep = m_children[static_cast<size_t>(from)];
+  m_children.erase(m_children.begin() + from);
+  m_children.insert(m_children.begin() + index, std::move(keep));
+  return true;
+}
+
+bool DisplayObjectContainer::swapChildren(const DisplayObject* a, const DisplayObject* b) {
+  int i = getChildIndex(a), j = getChildIndex(b);
+  if (i < 0 || j < 0) return false;
+  return swapChildrenAt(i, j);
+}
+
+bool DisplayObjectContainer::swapChildrenAt(int i, int j) {
+  if (i < 0 || j < 0 || i >= numChildren() || j >= numChildren()) return false;
+  std::swap(m_children[static_cast<size_t>(i)], m_children[static_cast<size_t>(j)]);
+  return true;
+}
+
+bool DisplayObjectContainer::contains(const DisplayObject* object) const {
+  for (const DisplayObject* o = object; o; o = o->m_parent)
+    if (o == this) return true;
+  return false;
+}
+
+Rectangle DisplayObjectContainer::boundsThrough(const Matrix& m, bool withStrokes) const {
+  if (scrollRect()) return m.transformRect(*scrollRect());
+  Rectangle r = ownBounds(withStrokes);
+  r = r.isNull() ? Rectangle {} : m.transformRect(r);
+  bool any = !r.isNull();
+  for (const auto& c : m_children) {
+    if (c->isMask()) continue;
+    Rectangle cb = c->boundsThrough(c->renderMatrix().concat(m), withStrokes);
+    if (cb.isNull()) continue;
+    r = r.united(cb);
+    any = true;
+  }
+  return any ? r : Rectangle { m.tx, m.ty, 0, 0 };
+}
+
+bool DisplayObjectContainer::hitsContent(Point local, bool forMask) const {
+  if (!forMask && !visible()) return false;
+  if (!passesClip(local)) return false;
+  if (hitOwnContent(local)) return true;
+  for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
+    const DisplayObject& c = **it;
+    if (c.isMask()) continue;
+    if (c.hitsContent(c.renderMatrix().inverted().apply(local), forMask)) return true;
+  }
+  return false;
+}
+
+void DisplayObjectContainer::setStage(Stage* stage) {
+  if (stage == m_stage) return;
+  // Parents hear "addedToStage" before their children, and "removedFromStage" too.
+  DisplayObject::setStage(stage);
+  if (m_stage != stage) return;
+  std::vector<DisplayObjectPtr> snapshot = m_children;
+  for (auto& c : snapshot)
+    if (c->m_parent == this) c->setStage(stage);
+}
+
+// --- sprite ------------------------------------------------------------------------------------------------------
+
+Sprite::Sprite() = default;
+Sprite::~Sprite() = default;
+
+Graphics& Sprite::graphics() {
+  if (!m_graphics) m_graphics = std::make_unique<Graphics>();
+  return *m_graphics;
+}
+
+Rectangle Sprite::ownBounds(bool withStrokes) const {
+  return m_graphics ? m_graphics->bounds(withStrokes) : Rectangle {};
+}
+
+bool Sprite::hitOwnContent(Point local) const { return m_graphics && m_graphics->hitTest(local); }
+
+}  // namespace platform::display

@@ -1,0 +1,242 @@
+#pragma once
+// The display tree: every object has a transform (position, scale, rotation in degrees), alpha, visibility, a
+// colour transform, filters and an optional mask; containers hold children in drawing order (index 0 at the back).
+// Objects are shared (std::shared_ptr); a child's parent is a plain back pointer kept by its container, so a
+// container's children live as long as it holds them and nothing more.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/display/ColorTransform.h"
+#include "platform/display/Event.h"
+#include "platform/display/Filters.h"
+#include "platform/display/Geometry.h"
+
+namespace platform::display {
+
+class DisplayObject;
+class DisplayObjectContainer;
+class Stage;
+class Graphics;
+
+using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
+
+class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
+ public:
+  DisplayObject();
+  ~DisplayObject() override;
+
+  const std::string& name() const { return m_name; }
+  void setName(std::string name) { m_name = std::move(name); }
+
+  DisplayObjectContainer* parent() const { return m_parent; }
+  Stage* stage() const { return m_stage; }
+  // The topmost ancestor (the stage when the object is on one; the object itself when it has no parent).
+  const DisplayObject* root() const;
+  // Takes the object off its parent; nothing when it has none.
+  void removeFromParent();
+
+  // --- transform ---------------------------------------------------------------------------------------------
+  double x() const { return m_x; }
+  double y() const { return m_y; }
+  void setX(double v) { m_x = v; }
+  void setY(double v) { m_y = v; }
+  void setPosition(double px, double py) { m_x = px; m_y = py; }
+  double scaleX() const { return m_scaleX; }
+  double scaleY() const { return m_scaleY; }
+  void setScaleX(double v) { m_scaleX = v; }
+  void setScaleY(double v) { m_scaleY = v; }
+  void setScale(double v) { m_scaleX = m_scaleY = v; }
+  // Degrees, kept in -180..180.
+  double rotation() const { return m_rotation; }
+  void setRotation(double degrees);
+  // The transform from this object's space to its parent's.
+  Matrix matrix() const;
+  // Sets position, scale and rotation from a matrix (a skew is not kept).
+  void setMatrix(const Matrix& m);
+  // The transform from this object's content space to its parent's: matrix() after the scroll rectangle's offset.
+  Matrix renderMatrix() const;
+
+  double alpha() const { return m_alpha; }
+  void setAlpha(double v) { m_alpha = v; }
+  bool visible() const { return m_visible; }
+  void setVisible(bool v) { m_visible = v; }
+
+  // Size in the parent's space, from the bounds. Setting one changes the scale (text fields resize their box).
+  virtual double width() const;
+  virtual double height() const;
+  virtual void setWidth(double w);
+  virtual void setHeight(double h);
+
+  const ColorTransform& colorTransform() const { return m_colorTransform; }
+  void setColorTransform(const ColorTransform& ct) { m_colorTransform = ct; }
+  const FilterList& filters() const { return m_filters; }
+  void setFilters(FilterList filters) { m_filters = std::move(filters); }
+  const DisplayObjectPtr& mask() const { return m_mask; }
+  // The mask's shape (in its own place in the tree) clips this object; the mask itself is then not drawn.
+  void setMask(DisplayObjectPtr mask);
+  bool isMask() const { return m_maskOf != nullptr; }
+  // Clips to the rectangle (in this object's space) and shows it from its top-left corner.
+  const std::optional<Rectangle>& scrollRect() const { return m_scrollRect; }
+  void setScrollRect(std::optional<Rectangle> r) { m_scrollRect = r; }
+  bool cacheAsBitmap() const { return m_cacheAsBitmap; }
+  void setCacheAsBitmap(bool v) { m_cacheAsBitmap = v; }
+
+  // --- input -------------------------------------------------------------------------------------------------
+  // Shapes and bitmaps are not interactive: a pointer over them targets their container.
+  virtual bool isInteractive() const { return true; }
+  bool mouseEnabled() const { return m_mouseEnabled; }
+  void setMouseEnabled(bool v) { m_mouseEnabled = v; }
+
+  // --- coordinates -------------------------------------------------------------------------------------------
+  // From this object's space to the space of the top of its tree (the stage's, when on a stage).
+  Matrix concatenatedMatrix() const;
+  Point localToGlobal(Point p) const;
+  Point globalToLocal(Point p) const;
+  // Bounds of this object and its children in the space of targetSpace (nullptr: the top of the tree), with
+  // strokes; getRect leaves strokes out.
+  Rectangle getBounds(const DisplayObject* targetSpace) const;
+  Rectangle getRect(const DisplayObject* targetSpace) const;
+  // Point in the top space. Without shapeFlag the bounds are tested, with it the drawn content (visible only).
+  bool hitTestPoint(double gx, double gy, bool shapeFlag = false) const;
+  bool hitTestObject(const DisplayObject& other) const;
+  // The pointer's position in this object's space (0, 0 off stage).
+  double mouseX() const;
+  double mouseY() const;
+
+  // --- for subclasses and the renderer ---------------------------------------------------------------------------
+  // This object's own content (not its children) in its own space.
+  virtual Rectangle ownBounds(bool withStrokes) const { return {}; }
+  // Whether a point in this object's space touches its own content.
+  virtual bool hitOwnContent(Point local) const { return ownBounds(true).contains(local.x, local.y); }
+  // Bounds of own content and children through a transform.
+  virtual Rectangle boundsThrough(const Matrix& m, bool withStrokes) const;
+  // Whether a point in this object's space touches visible content of it or its children, masks and scroll
+  // rectangles applied.
+  // forMask: a mask counts its shape whether or not it is visible.
+  virtual bool hitsContent(Point local, bool forMask = false) const;
+  bool hasEnterFrameListener() const { return m_enterFrameListeners; }
+  bool willTrigger(std::string_view type) const override;
+
+  template <class T>
+  std::shared_ptr<T> as() { return std::dynamic_pointer_cast<T>(shared_from_this()); }
+
+ protected:
+  friend class DisplayObjectContainer;
+  friend class Stage;
+  void listenersChanged(std::string_view type) override;
+  void propagationPath(std::vector<EventDispatcher*>& path) const override;
+  std::shared_ptr<void> keepAlive() override;
+  // Sets the stage of this object and its subtree, dispatching "addedToStage" or "removedFromStage" on each.
+  virtual void setStage(Stage* stage);
+  // Whether a point in this object's space passes its scroll rectangle and mask.
+  bool passesClip(Point local) const;
+
+  DisplayObjectContainer* m_parent { nullptr };
+  Stage* m_stage { nullptr };
+  bool m_isClip { false };  // a movie clip, ticked by the stage
+
+ private:
+  std::string m_name;
+  double m_x { 0 };
+  double m_y { 0 };
+  double m_scaleX { 1 };
+  double m_scaleY { 1 };
+  double m_rotation { 0 };
+  double m_alpha { 1 };
+  bool m_visible { true };
+  bool m_mouseEnabled { true };
+  bool m_cacheAsBitmap { false };
+  bool m_enterFrameListeners { false };
+  ColorTransform m_colorTransform;
+  FilterList m_filters;
+  DisplayObjectPtr m_mask;
+  DisplayObject* m_maskOf { nullptr };
+  std::optional<Rectangle> m_scrollRect;
+};
+
+class DisplayObjectContainer : public DisplayObject {
+ public:
+  ~DisplayObjectContainer() override;
+
+  int numChildren() const { return static_cast<int>(m_children.size()); }
+  const std::vector<DisplayObjectPtr>& children() const { return m_children; }
+
+  // Adds on top (or at an index, clamped to 0..numChildren); a child of another container moves here. Adding an
+  // ancestor of this container (or itself) is refused with a log line. Returns the child.
+  DisplayObjectPtr addChild(DisplayObjectPtr child);
+  DisplayObjectPtr addChildAt(DisplayObjectPtr child, int index);
+  // Returns the removed child, nullptr when it is not a child of this container.
+  DisplayObjectPtr removeChild(const DisplayObject* child);
+  DisplayObjectPtr removeChild(const DisplayObjectPtr& child) { return removeChild(child.get()); }
+  DisplayObjectPtr removeChildAt(int index);
+  // Removes the children from begin to end inclusive (clamped).
+  void removeChildren(int begin = 0, int end = 0x7fffffff);
+
+  DisplayObjectPtr getChildAt(int index) const;
+  // The first child of that name, nullptr when there is none.
+  DisplayObjectPtr getChildByName(std::string_view name) const;
+  template <class T>
+  std::shared_ptr<T> getChild(std::string_view name) const { return std::dynamic_pointer_cast<T>(getChildByName(name)); }
+  // A dotted path of child names ("txtMc.txt"), nullptr when a step is missing.
+  DisplayObjectPtr getChildByPath(std::string_view path) const;
+  int getChildIndex(const DisplayObject* child) const;
+  // Moves a child to an index (clamped); false when it is not a child.
+  bool setChildIndex(const DisplayObject* child, int index);
+  bool swapChildren(const DisplayObject* a, const DisplayObject* b);
+  bool swapChildrenAt(int i, int j);
+  // Whether the object is this container or one of its descendants.
+  bool contains(const DisplayObject* object) const;
+
+  bool mouseChildren() const { return m_mouseChildren; }
+  void setMouseChildren(bool v) { m_mouseChildren = v; }
+
+  Rectangle boundsThrough(const Matrix& m, bool withStrokes) const override;
+  bool hitsContent(Point local, bool forMask = false) const override;
+
+ protected:
+  void setStage(Stage* stage) override;
+  // Hooks for subclasses that keep their own bookkeeping of children (the movie clip's timeline children).
+  virtual void childRemoved(DisplayObject* child) {}
+  // Inserts without the checks and events of addChildAt, for timeline children; dispatches the same events.
+  void insertChild(DisplayObjectPtr child, int index);
+
+ private:
+  void detach(size_t index);
+
+  std::vector<DisplayObjectPtr> m_children;
+  bool m_mouseChildren { true };
+};
+
+// A container with its own vector drawing and button behaviour.
+class Sprite : public DisplayObjectContainer {
+ public:
+  Sprite();
+  ~Sprite() override;
+
+  // Created on first use.
+  Graphics& graphics();
+  const Graphics* graphicsIfAny() const { return m_graphics.get(); }
+
+  // A button-mode sprite shows the hand cursor over it (when useHandCursor) and takes Enter and Space as clicks.
+  bool buttonMode() const { return m_buttonMode; }
+  void setButtonMode(bool v) { m_buttonMode = v; }
+  bool useHandCursor() const { return m_useHandCursor; }
+  void setUseHandCursor(bool v) { m_useHandCursor = v; }
+  // Volume (0..1) of sounds started from this sprite's art, multiplied down the tree by the sound manager.
+  double soundVolume() const { return m_soundVolume; }
+  void setSoundVolume(double v) { m_soundVolume = v; }
+
+  Rectangle ownBounds(bool withStrokes) const override;
+  bool hitOwnContent(Point local) const override;
+
+ private:
+  std::unique_ptr<Graphics> m_graphics;
+  bool m_buttonMode { false };
+  bool m_useHandCursor { true };
+  double m_soundVolume { 1 };
+};
+
+}  // namespace platform::display

@@ -1,0 +1,171 @@
+#include "platform/display/Event.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "platform/display/DisplayObject.h"
+
+namespace platform::display {
+
+namespace {
+std::atomic<EventListenerId> g_nextListener { 1 };
+}
+
+DisplayObject* Event::targetObject() const { return dynamic_cast<DisplayObject*>(m_target); }
+DisplayObject* Event::currentTargetObject() const { return dynamic_cast<DisplayObject*>(m_currentTarget); }
+
+EventDispatcher::~EventDispatcher() {
+  for (auto& t : m_listeners)
+    for (auto& e : t.entries) e->alive = false;
+}
+
+EventDispatcher::TypeListeners* EventDispatcher::find(std::string_view type) {
+  for (auto& t : m_listeners)
+    if (t.type == type) return &t;
+  return nullptr;
+}
+
+const EventDispatcher::TypeListeners* EventDispatcher::find(std::string_view type) const {
+  for (const auto& t : m_listeners)
+    if (t.type == type) return &t;
+  return nullptr;
+}
+
+EventListenerId EventDispatcher::addEventListener(std::string_view type, Listener listener, bool useCapture,
+                                                  int priority) {
+  if (!listener) return 0;
+  TypeListeners* list = find(type);
+  bool first = false;
+  if (!list) {
+    m_listeners.push_back({ std::string(type), {} });
+    list = &m_listeners.back();
+    first = true;
+  }
+  EventListenerId id = g_nextListener++;
+  auto entry = std::make_shared<Entry>(Entry { id, priority, useCapture, true, std::move(listener) });
+  // Higher priority first; equal priorities keep the order of adding.
+  auto pos = std::find_if(list->entries.begin(), list->entries.end(),
+                          [&](const std::shared_ptr<Entry>& e) { return e->priority < priority; });
+  list->entries.insert(pos, std::move(entry));
+  if (first) listenersChanged(type);
+  return id;
+}
+
+bool EventDispatcher::removeEventListener(EventListenerId id) {
+  for (size_t t = 0; t < m_listeners.size(); ++t) {
+    auto& entries = m_listeners[t].entries;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i]->id != id) continue;
+      entries[i]->alive = false;
+      entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+      if (entries.empty()) {
+        std::string type = std::move(m_listeners[t].type);
+        m_listeners.erase(m_listeners.begin() + static_cast<std::ptrdiff_t>(t));
+        listenersChanged(type);
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+void EventDispatcher::removeEventListeners(std::string_view type) {
+  for (size_t t = 0; t < m_listeners.size(); ++t) {
+    if (m_listeners[t].type != type) continue;
+    for (auto& e : m_listeners[t].entries) e->alive = false;
+    std::string name = std::move(m_listeners[t].type);
+    m_listeners.erase(m_listeners.begin() + static_cast<std::ptrdiff_t>(t));
+    listenersChanged(name);
+    return;
+  }
+}
+
+void EventDispatcher::removeAllEventListeners() {
+  std::vector<TypeListeners> old;
+  old.swap(m_listeners);
+  for (auto& t : old) {
+    for (auto& e : t.entries) e->alive = false;
+    listenersChanged(t.type);
+  }
+}
+
+bool EventDispatcher::hasEventListener(std::string_view type) const { return find(type) != nullptr; }
+
+size_t EventDispatcher::listenerCount() const {
+  size_t n = 0;
+  for (const auto& t : m_listeners) n += t.entries.size();
+  return n;
+}
+
+void EventDispatcher::invoke(Event& event, bool capturePhase) {
+  TypeListeners* list = find(event.type());
+  if (!list) return;
+  // A snapshot, so that listeners may add or remove listeners (their own included) while running.
+  constexpr size_t INLINE = 4;
+  std::shared_ptr<Entry> inlineBuf[INLINE];
+  std::vector<std::shared_ptr<Entry>> heap;
+  size_t n = 0;
+  for (const auto& e : list->entries) {
+    if (e->capture != capturePhase) continue;
+    if (n < INLINE) {
+      inlineBuf[n] = e;
+    } else {
+      if (heap.empty()) heap.assign(inlineBuf, inlineBuf + INLINE);
+      heap.push_back(e);
+    }
+    ++n;
+  }
+  event.m_currentTarget = this;
+  for (size_t i = 0; i < n; ++i) {
+    Entry& entry = n <= INLINE ? *inlineBuf[i] : *heap[i];
+    if (!entry.alive) continue;
+    entry.fn(event);
+    if (event.m_stopNow) break;
+  }
+}
+
+bool EventDispatcher::dispatchEvent(Event& event) {
+  event.reset();
+  event.m_target = this;
+  std::vector<EventDispatcher*> path;
+  propagationPath(path);
+  std::vector<std::shared_ptr<void>> alive;
+  alive.reserve(path.size() + 1);
+  alive.push_back(keepAlive());
+  for (EventDispatcher* d : path) alive.push_back(d->keepAlive());
+
+  event.m_phase = EventPhase::Capturing;
+  for (EventDispatcher* d : path) {
+    d->invoke(event, true);
+    if (event.m_stop) break;
+  }
+  if (!event.m_stop) {
+    event.m_phase = EventPhase::AtTarget;
+    invoke(event, false);
+  }
+  if (!event.m_stop && event.bubbles()) {
+    event.m_phase = EventPhase::Bubbling;
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+      (*it)->invoke(event, false);
+      if (event.m_stop) break;
+    }
+  }
+  event.m_phase = EventPhase::None;
+  event.m_currentTarget = nullptr;
+  return !event.isDefaultPrevented();
+}
+
+void EventDispatcher::dispatchAtTarget(Event& event) {
+  event.reset();
+  event.m_target = this;
+  event.m_phase = EventPhase::AtTarget;
+  invoke(event, false);
+  event.m_phase = EventPhase::None;
+}
+
+bool EventDispatcher::dispatchEvent(std::string_view type, bool bubbles) {
+  Event e { std::string(type), bubbles };
+  return dispatchEvent(e);
+}
+
+}  // namespace platform::display

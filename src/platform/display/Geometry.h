@@ -1,0 +1,58 @@
+#pragma once
+// Points, rectangles and 2D affine matrices of the display tree. A matrix maps (x, y) to
+// (a x + c y + tx, b x + d y + ty), as the transforms of the art are stored.
+#include <cmath>
+
+namespace platform::display {
+
+struct Point {
+  double x { 0 };
+  double y { 0 };
+  bool operator==(const Point&) const = default;
+};
+
+struct Rectangle {
+  double x { 0 };
+  double y { 0 };
+  double width { 0 };
+  double height { 0 };
+
+  double left() const { return x; }
+  double top() const { return y; }
+  double right() const { return x + width; }
+  double bottom() const { return y + height; }
+  bool isEmpty() const { return !(width > 0) || !(height > 0); }
+  // No extent at all (a line has width or height and is not null).
+  bool isNull() const { return !(width > 0) && !(height > 0); }
+  bool contains(double px, double py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+  bool intersects(const Rectangle& o) const;
+  Rectangle intersection(const Rectangle& o) const;
+  // The smallest rectangle holding both; a null rectangle adds nothing.
+  Rectangle united(const Rectangle& o) const;
+  bool operator==(const Rectangle&) const = default;
+};
+
+struct Matrix {
+  double a { 1 };
+  double b { 0 };
+  double c { 0 };
+  double d { 1 };
+  double tx { 0 };
+  double ty { 0 };
+
+  Point apply(Point p) const { return { a * p.x + c * p.y + tx, b * p.x + d * p.y + ty }; }
+  // This matrix followed by `then`.
+  Matrix concat(const Matrix& then) const;
+  // The inverse; a singular matrix (zero scale) gives a zero matrix, so callers never divide by zero.
+  Matrix inverted() const;
+  bool isInvertible() const { return std::abs(a * d - b * c) > 1e-12; }
+  // Axis-aligned bounds of a rectangle after this transform.
+  Rectangle transformRect(const Rectangle& r) const;
+  bool operator==(const Matrix&) const = default;
+
+  static Matrix translation(double x, double y) { return { 1, 0, 0, 1, x, y }; }
+  // Scale, then rotate (degrees), then translate, as a display object composes its own transform.
+  static Matrix compose(double x, double y, double scaleX, double scaleY, double rotationDeg);
+};
+
+}  // namespace platform::display

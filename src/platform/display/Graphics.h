@@ -1,0 +1,103 @@
+#pragma once
+// Vector drawing commands of a shape or sprite, kept as a list that the renderer replays. Fills and strokes are
+// styles referred to by index; a fill closes each of its sub-paths, and points inside a fill follow the even-odd
+// rule. Colours are 0xRRGGBB, alphas 0..1, gradient ratios 0..255.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/display/Geometry.h"
+
+namespace platform::display {
+
+class BitmapData;
+
+struct GradientStyle {
+  enum class Type { Linear, Radial };
+  Type type { Type::Linear };
+  std::vector<uint32_t> colors;
+  std::vector<double> alphas;
+  std::vector<double> ratios;
+  // Maps the gradient box (-819.2..819.2 on x) to the shape's space, as createGradientBox makes it.
+  Matrix matrix;
+  // A box of the given size, rotated (radians) and moved, in the form the gradient matrix takes.
+  static Matrix box(double width, double height, double rotation = 0, double tx = 0, double ty = 0);
+};
+
+struct FillStyle {
+  enum class Kind { Solid, Gradient, Bitmap };
+  Kind kind { Kind::Solid };
+  uint32_t color { 0 };
+  double alpha { 1 };
+  GradientStyle gradient;
+  std::shared_ptr<const BitmapData> bitmap;
+  Matrix bitmapMatrix;
+  bool repeat { true };
+  bool smooth { false };
+};
+
+struct LineStyle {
+  double thickness { 0 };
+  uint32_t color { 0 };
+  double alpha { 1 };
+};
+
+struct GraphicsCommand {
+  enum class Op : uint8_t {
+    BeginFill,  // style: index into fills()
+    EndFill,
+    LineStyle,  // style: index into lines(), -1 for no stroke
+    MoveTo,     // v0 v1
+    LineTo,     // v0 v1
+    CurveTo,    // control v0 v1, anchor v2 v3
+    CubicTo,    // controls v0 v1, v2 v3, anchor v4 v5
+    Rect,       // x y w h
+    RoundRect,  // x y w h ellipseWidth ellipseHeight
+    Ellipse,    // x y w h (circles are ellipses of their box)
+  };
+  Op op;
+  int style { -1 };
+  double v[6] {};
+};
+
+class Graphics {
+ public:
+  void clear();
+  void beginFill(uint32_t color, double alpha = 1);
+  void beginGradientFill(GradientStyle gradient);
+  void beginBitmapFill(std::shared_ptr<const BitmapData> bitmap, const Matrix& matrix = {}, bool repeat = true,
+                       bool smooth = false);
+  void endFill();
+  // A thickness below 0 or NaN turns strokes off.
+  void lineStyle(double thickness = -1, uint32_t color = 0, double alpha = 1);
+  void moveTo(double x, double y);
+  void lineTo(double x, double y);
+  void curveTo(double cx, double cy, double x, double y);
+  void cubicCurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y);
+  void drawRect(double x, double y, double w, double h);
+  void drawRoundRect(double x, double y, double w, double h, double ellipseWidth, double ellipseHeight = -1);
+  void drawCircle(double x, double y, double radius);
+  void drawEllipse(double x, double y, double w, double h);
+
+  const std::vector<GraphicsCommand>& commands() const { return m_commands; }
+  const std::vector<FillStyle>& fills() const { return m_fills; }
+  const std::vector<LineStyle>& lines() const { return m_lines; }
+  bool empty() const { return m_commands.empty(); }
+
+  // Bounds in the owner's space, with or without half the stroke widths.
+  Rectangle bounds(bool withStrokes) const;
+  // Whether the point lies inside a fill or on a stroke.
+  bool hitTest(Point p) const;
+
+ private:
+  void push(GraphicsCommand c);
+
+  std::vector<GraphicsCommand> m_commands;
+  std::vector<FillStyle> m_fills;
+  std::vector<LineStyle> m_lines;
+  mutable bool m_boundsValid { false };
+  mutable Rectangle m_bounds;
+  mutable Rectangle m_strokeBounds;
+};
+
+}  // namespace platform::display

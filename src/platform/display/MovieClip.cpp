@@ -1,0 +1,286 @@
+#include "platform/display/MovieClip.h"
+
+#include <algorithm>
+
+#include "platform/display/Timeline.h"
+#include "platform/log/Log.h"
+
+namespace platform::display {
+
+namespace {
+MovieClip::FrameSoundHandler& soundHandler() {
+  static MovieClip::FrameSoundHandler handler;
+  return handler;
+}
+// A cycle of actions that send each other's frames back and forth would never end; past this many frames entered
+// within one call the rest waits for the next tick.
+constexpr int MAX_CHAINED_ACTIONS = 64;
+}  // namespace
+
+std::shared_ptr<Timeline> Timeline::single() {
+  auto t = std::make_shared<Timeline>();
+  t->frames.resize(1);
+  t->states.resize(1);
+  t->scenes.push_back({ "Scene 1", 0, 1, {} });
+  return t;
+}
+
+void MovieClip::setFrameSoundHandler(FrameSoundHandler handler) { soundHandler() = std::move(handler); }
+
+MovieClip::MovieClip() : MovieClip(Timeline::single(), nullptr) {}
+
+MovieClip::MovieClip(std::shared_ptr<const Timeline> timeline, std::shared_ptr<const SymbolMaker> maker)
+    : m_timeline(std::move(timeline)), m_maker(std::move(maker)) {
+  m_isClip = true;
+  if (!m_timeline || m_timeline->frames.empty() || m_timeline->scenes.empty()) m_timeline = Timeline::single();
+  // Children of frame 1 exist as soon as the clip does, so a screen can wire them in its constructor.
+  buildFrame();
+}
+
+MovieClip::~MovieClip() = default;
+
+int MovieClip::sceneIndexOf(int frameIndex) const {
+  const auto& scenes = m_timeline->scenes;
+  for (size_t i = scenes.size(); i-- > 0;)
+    if (frameIndex >= scenes[i].firstFrame) return static_cast<int>(i);
+  return 0;
+}
+
+const Scene& MovieClip::currentScene() const {
+  return m_timeline->scenes[static_cast<size_t>(sceneIndexOf(m_frame))];
+}
+const std::vector<Scene>& MovieClip::scenes() const { return m_timeline->scenes; }
+const std::vector<FrameLabel>& MovieClip::currentLabels() const { return currentScene().labels; }
+
+int MovieClip::currentFrame() const { return m_frame - currentScene().firstFrame + 1; }
+int MovieClip::totalFrames() const { return m_timeline->totalFrames(); }
+
+std::string MovieClip::currentLabel() const {
+  int f = currentFrame();
+  const FrameLabel* best = nullptr;
+  for (const auto& l : currentLabels())
+    if (l.frame <= f && (!best || l.frame >= best->frame)) best = &l;
+  return best ? best->name : std::string();
+}
+
+std::string MovieClip::currentFrameLabel() const {
+  int f = currentFrame();
+  for (const auto& l : currentLabels())
+    if (l.frame == f) return l.name;
+  return {};
+}
+
+bool MovieClip::goToNumber(int frame, std::string_view scene, bool playing) {
+  const Scene* s = &currentScene();
+  if (!scene.empty()) {
+    s = nullptr;
+    for (const auto& sc : m_timeline->scenes)
+      if (sc.name == scene) s = &sc;
+    if (!s) {
+      Log::warning("display: no scene \"" + std::string(scene) + "\" in clip \"" + name() + "\"");
+      return false;
+    }
+  }
+  goTo(s->firstFrame + std::clamp(frame, 1, s->numFrames) - 1, playing);
+  return true;
+}
+
+bool MovieClip::goToLabel(std::string_view label, std::string_view scene, bool playing) {
+  const auto& scenes = m_timeline->scenes;
+  auto inScene = [&](const Scene& s) -> int {
+    for (const auto& l : s.labels)
+      if (l.name == label) return s.firstFrame + l.frame - 1;
+    return -1;
+  };
+  int target = -1;
+  if (!scene.empty()) {
+    for (const auto& s : scenes)
+      if (s.name == scene) target = inScene(s);
+  } else {
+    target = inScene(currentScene());
+    for (size_t i = 0; target < 0 && i < scenes.size(); ++i)
+      if (scenes[i].name == label) target = scenes[i].firstFrame;
+    for (size_t i = 0; target < 0 && i < scenes.size(); ++i) target = inScene(scenes[i]);
+  }
+  if (target < 0) {
+    Log::warning("display: no frame label \"" + std::string(label) + "\" in clip \"" + name() + "\"");
+    return false;
+  }
+  goTo(target, playing);
+  return true;
+}
+
+bool MovieClip::gotoAndStop(int frame, std::string_view scene) { return goToNumber(frame, scene, false); }
+bool MovieClip::gotoAndStop(std::string_view label, std::string_view scene) { return goToLabel(label, scene, false); }
+bool MovieClip::gotoAndPlay(int frame, std::string_view scene) { return goToNumber(frame, scene, true); }
+bool MovieClip::gotoAndPlay(std::string_view label, std::string_view scene) { return goToLabel(label, scene, true); }
+
+void MovieClip::nextFrame() {
+  if (m_frame + 1 < totalFrames()) goTo(m_frame + 1, false);
+  else m_playing = false;
+}
+
+void MovieClip::prevFrame() {
+  if (m_frame > 0) goTo(m_frame - 1, false);
+  else m_playing = false;
+}
+
+void MovieClip::nextScene() {
+  int s = sceneIndexOf(m_frame);
+  if (s + 1 < static_cast<int>(m_timeline->scenes.size()))
+    goTo(m_timeline->scenes[static_cast<size_t>(s + 1)].firstFrame, true);
+}
+
+void MovieClip::prevScene() {
+  int s = sceneIndexOf(m_frame);
+  if (s > 0) goTo(m_timeline->scenes[static_cast<size_t>(s - 1)].firstFrame, true);
+}
+
+void MovieClip::addFrameScript(int frameIndex, std::function<void()> script) {
+  if (frameIndex < 0 || frameIndex >= totalFrames()) return;
+  m_scripts[frameIndex] = std::move(script);
+}
+
+bool MovieClip::hasFrameScript(int frameIndex) const {
+  auto it = m_scripts.find(frameIndex);
+  if (it != m_scripts.end()) return static_cast<bool>(it->second);
+  return frameIndex >= 0 && frameIndex < totalFrames() &&
+         !m_timeline->frames[static_cast<size_t>(frameIndex)].actions.empty();
+}
+
+void MovieClip::goTo(int index, bool playing) {
+  m_playing = playing;
+  if (index == m_frame && !m_pending) return;
+  m_frame = std::clamp(index, 0, totalFrames() - 1);
+  buildFrame();
+  m_pending = true;
+  runPendingActions();
+}
+
+void MovieClip::advanceFrame() {
+  if (m_pending) {
+    runPendingActions();
+    return;
+  }
+  if (!m_playing || totalFrames() <= 1) return;
+  goTo(m_frame + 1 < totalFrames() ? m_frame + 1 : 0, true);
+}
+
+void MovieClip::runPendingActions() {
+  if (m_inAction) return;  // the outer loop runs it when the current action returns
+  auto keep = weak_from_this().lock();
+  m_inAction = true;
+  for (int n = 0; m_pending && n < MAX_CHAINED_ACTIONS; ++n) {
+    m_pending = false;
+    runActions(m_frame);
+  }
+  m_inAction = false;
+  if (m_pending) Log::warning("display: frame actions of clip \"" + name() + "\" keep jumping; resuming next tick");
+}
+
+void MovieClip::runActions(int frameIndex) {
+  const TimelineFrame& frame = m_timeline->frames[static_cast<size_t>(frameIndex)];
+  if (!frame.sound.empty() && soundHandler()) soundHandler()(*this, frame.sound);
+  auto it = m_scripts.find(frameIndex);
+  if (it != m_scripts.end()) {
+    if (it->second) {
+      auto script = it->second;  // the script may replace itself
+      script();
+    }
+    return;
+  }
+  for (const FrameAction& a : frame.actions) {
+    switch (a.op) {
+      case FrameAction::Op::Stop: stop(); break;
+      case FrameAction::Op::Play: play(); break;
+      case FrameAction::Op::GotoAndStop:
+      case FrameAction::Op::GotoAndPlay: {
+        bool playing = a.op == FrameAction::Op::GotoAndPlay;
+        if (!a.label.empty()) goToLabel(a.label, a.scene, playing);
+        else goToNumber(a.frame, a.scene, playing);
+        break;
+      }
+      case FrameAction::Op::Dispatch: {
+        Event e { a.label, a.bubbles };
+        dispatchEvent(e);
+        break;
+      }
+    }
+    // An action that moved the playhead ends this frame's list; the new frame's actions follow.
+    if (m_pending) return;
+  }
+}
+
+void MovieClip::childRemoved(DisplayObject* child) {
+  m_timelineChildren.erase(std::remove_if(m_timelineChildren.begin(), m_timelineChildren.end(),
+                                          [&](const TimelineChild& c) {
+                                            auto o = c.object.lock();
+                                            return !o || o.get() == child;
+                                          }),
+                           m_timelineChildren.end());
+}
+
+void MovieClip::buildFrame() {
+  uint32_t state = m_timeline->frames[static_cast<size_t>(m_frame)].state;
+  if (state == m_builtState || state >= m_timeline->states.size()) return;
+  m_builtState = state;
+  const std::vector<Placement>& wanted = m_timeline->states[state];
+  auto matches = [&](const TimelineChild& c) {
+    auto it = std::lower_bound(wanted.begin(), wanted.end(), c.depth,
+                               [](const Placement& p, int depth) { return p.depth < depth; });
+    return it != wanted.end() && it->depth == c.depth && it->symbol == c.symbol;
+  };
+
+  // Children the new frame does not hold leave; childRemoved drops them from the list.
+  std::vector<DisplayObjectPtr> leaving;
+  for (const TimelineChild& c : m_timelineChildren) {
+    auto obj = c.object.lock();
+    if (obj && obj->parent() == this && !matches(c)) leaving.push_back(obj);
+  }
+  for (auto& obj : leaving) removeChild(obj.get());
+
+  auto apply = [](DisplayObject& o, const Placement& p) {
+    o.setName(p.name);
+    o.setMatrix(p.matrix);
+    o.setColorTransform(p.colorTransform);
+    o.setFilters(p.filters);
+    o.setVisible(p.visible);
+  };
+  std::vector<TimelineChild> stay = std::move(m_timelineChildren);
+  m_timelineChildren.clear();
+  size_t s = 0;
+  for (const Placement& p : wanted) {
+    while (s < stay.size() && stay[s].depth < p.depth) ++s;
+    if (s < stay.size() && stay[s].depth == p.depth && stay[s].symbol == p.symbol) {
+      TimelineChild c = stay[s];
+      auto obj = c.object.lock();
+      if (obj && obj->parent() == this) {
+        if (!c.applied || !(*c.applied == p)) apply(*obj, p);
+        c.applied = &p;
+        m_timelineChildren.push_back(c);
+      }
+      continue;
+    }
+    DisplayObjectPtr obj = m_maker ? m_maker->makeSymbol(p.symbol) : nullptr;
+    if (!obj) continue;
+    apply(*obj, p);
+    // Above the timeline child of the nearest lower depth, else below the nearest higher one, else on top.
+    int index = numChildren();
+    if (!m_timelineChildren.empty()) {
+      if (auto below = m_timelineChildren.back().object.lock(); below && below->parent() == this)
+        index = getChildIndex(below.get()) + 1;
+    } else {
+      for (size_t i = s; i < stay.size(); ++i) {
+        auto above = stay[i].object.lock();
+        if (above && above->parent() == this) {
+          index = getChildIndex(above.get());
+          break;
+        }
+      }
+    }
+    m_timelineChildren.push_back({ p.depth, p.symbol, obj, &p });
+    insertChild(obj, index);
+  }
+}
+
+}  // namespace platform::display

@@ -1,0 +1,107 @@
+#pragma once
+// A sprite with a timeline. Playback rules:
+// - A new clip shows frame 1 and is playing. Frame 1's action runs on the first frame tick (or on the first
+//   goto), and playing clips advance one frame per tick after that, looping from the last frame to the first.
+// - Entering a frame builds that frame's children, then runs the frame's action: the one set by addFrameScript
+//   for the frame, or else the movie's own declarative actions. A goto inside an action takes effect at once;
+//   the new frame's action runs when the current one returns.
+// - Going to the frame the clip already shows changes only whether it plays; its action does not run again.
+// - A missing label or scene leaves the clip as it is, logs a warning and returns false.
+// Only clips on a stage advance; the stage ticks them before it dispatches "enterFrame".
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/display/DisplayObject.h"
+
+namespace platform::display {
+
+struct Timeline;
+struct Scene;
+struct FrameLabel;
+struct Placement;
+class SymbolMaker;
+
+class MovieClip : public Sprite {
+ public:
+  // An empty clip of one frame.
+  MovieClip();
+  MovieClip(std::shared_ptr<const Timeline> timeline, std::shared_ptr<const SymbolMaker> maker);
+  ~MovieClip() override;
+
+  // 1-based, in the current scene.
+  int currentFrame() const;
+  // All frames of all scenes.
+  int totalFrames() const;
+  // The label of the current frame or the nearest one before it in the scene; empty when none.
+  std::string currentLabel() const;
+  // The label on the current frame itself; empty when none.
+  std::string currentFrameLabel() const;
+  const std::vector<FrameLabel>& currentLabels() const;
+  const Scene& currentScene() const;
+  const std::vector<Scene>& scenes() const;
+  bool isPlaying() const { return m_playing; }
+
+  void play() { m_playing = true; }
+  void stop() { m_playing = false; }
+  // Frame numbers are clamped into the scene. A label is looked for in the current scene, then as a scene's name,
+  // then in the other scenes.
+  bool gotoAndStop(int frame, std::string_view scene = {});
+  bool gotoAndStop(std::string_view label, std::string_view scene = {});
+  bool gotoAndPlay(int frame, std::string_view scene = {});
+  bool gotoAndPlay(std::string_view label, std::string_view scene = {});
+  void nextFrame();
+  void prevFrame();
+  void nextScene();
+  void prevScene();
+
+  // Sets the action of a frame by its 0-based index over the whole timeline, replacing what the frame had (the
+  // movie's own actions included). A null script leaves the frame without any action.
+  void addFrameScript(int frameIndex, std::function<void()> script);
+  bool hasFrameScript(int frameIndex) const;
+  // Drops every script set by addFrameScript; the movie's own actions come back.
+  void clearFrameScripts() { m_scripts.clear(); }
+
+  // One frame tick (called by the stage).
+  void advanceFrame();
+
+  // The sound manager starts the sounds frames name.
+  using FrameSoundHandler = std::function<void(MovieClip&, const std::string& sound)>;
+  static void setFrameSoundHandler(FrameSoundHandler handler);
+
+  const std::shared_ptr<const Timeline>& timeline() const { return m_timeline; }
+
+ protected:
+  void childRemoved(DisplayObject* child) override;
+
+ private:
+  struct TimelineChild {
+    int depth;
+    int symbol;
+    std::weak_ptr<DisplayObject> object;
+    const Placement* applied;
+  };
+  // Goes to a 0-based frame of the whole timeline.
+  void goTo(int index, bool playing);
+  bool goToLabel(std::string_view label, std::string_view scene, bool playing);
+  bool goToNumber(int frame, std::string_view scene, bool playing);
+  int sceneIndexOf(int frameIndex) const;
+  void buildFrame();
+  void runPendingActions();
+  void runActions(int frameIndex);
+
+  std::shared_ptr<const Timeline> m_timeline;
+  std::shared_ptr<const SymbolMaker> m_maker;
+  int m_frame { 0 };
+  bool m_playing { true };
+  bool m_pending { true };
+  bool m_inAction { false };
+  uint32_t m_builtState { 0xFFFFFFFF };
+  std::vector<TimelineChild> m_timelineChildren;  // by depth
+  std::unordered_map<int, std::function<void()>> m_scripts;
+};
+
+}  // namespace platform::display

@@ -1,0 +1,21 @@
+#pragma once
+// A leaf of vector drawing. Not interactive: a pointer over it targets its container.
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Graphics.h"
+
+namespace platform::display {
+
+class Shape : public DisplayObject {
+ public:
+  Graphics& graphics() { return m_graphics; }
+  const Graphics& graphics() const { return m_graphics; }
+
+  bool isInteractive() const override { return false; }
+  Rectangle ownBounds(bool withStrokes) const override { return m_graphics.bounds(withStrokes); }
+  bool hitOwnContent(Point local) const override { return m_graphics.hitTest(local); }
+
+ private:
+  Graphics m_graphics;
+};
+
+}  // namespace platform::display

@@ -1,0 +1,258 @@
+#include "platform/display/Stage.h"
+
+#include <algorithm>
+
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "platform/runtime/Runtime.h"
+
+namespace platform::display {
+
+namespace {
+
+// The interactive target under a point given in obj's content space; nullptr when nothing takes the pointer.
+// `content` reports a hit on non-interactive content (a shape or bitmap), which belongs to the container above.
+DisplayObject* findTarget(DisplayObject& obj, Point local, bool& content) {
+  content = false;
+  if (!obj.visible() || obj.isMask()) return nullptr;
+  if (obj.scrollRect() && !obj.scrollRect()->contains(local.x, local.y)) return nullptr;
+  if (obj.mask()) {
+    Point g = obj.concatenatedMatrix().apply(local);
+    if (!obj.mask()->hitsContent(obj.mask()->globalToLocal(g), true)) return nullptr;
+  }
+  auto* container = dynamic_cast<DisplayObjectContainer*>(&obj);
+  if (container) {
+    const auto& kids = container->children();
+    for (size_t i = kids.size(); i-- > 0;) {
+      DisplayObject& c = *kids[i];
+      bool childContent = false;
+      DisplayObject* t = findTarget(c, c.renderMatrix().inverted().apply(local), childContent);
+      if (t) {
+        if (!container->mouseChildren()) return obj.mouseEnabled() ? &obj : nullptr;
+        return t;
+      }
+      if (childContent && obj.mouseEnabled()) return &obj;
+    }
+  }
+  if (obj.hitOwnContent(local)) {
+    if (!obj.isInteractive()) {
+      content = true;
+      return nullptr;
+    }
+    return obj.mouseEnabled() ? &obj : nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<Stage> Stage::create(Runtime* runtime) { return std::make_shared<Stage>(runtime); }
+
+Stage::Stage(Runtime* runtime) : m_runtime(runtime) {
+  m_stage = this;
+  if (m_runtime) m_frameListener = m_runtime->addFrameListener([this] { tick(); });
+}
+
+Stage::~Stage() {
+  if (m_runtime) m_runtime->removeFrameListener(m_frameListener);
+  // The children outlive the stage only when someone else holds them; they are then off any stage.
+  std::vector<DisplayObject*> stack;
+  for (const auto& c : children()) stack.push_back(c.get());
+  while (!stack.empty()) {
+    DisplayObject* o = stack.back();
+    stack.pop_back();
+    o->m_stage = nullptr;
+    if (auto* c = dynamic_cast<DisplayObjectContainer*>(o))
+      for (const auto& child : c->children()) stack.push_back(child.get());
+  }
+}
+
+DisplayObjectPtr Stage::self() { return weak_from_this().lock(); }
+
+void Stage::collect(const DisplayObjectPtr& o) {
+  if (o->m_isClip || o->m_enterFrameListeners) m_tickList.push_back(o);
+  if (auto* c = dynamic_cast<DisplayObjectContainer*>(o.get()))
+    for (const auto& child : c->children()) collect(child);
+}
+
+void Stage::tick() {
+  m_tickList.clear();
+  for (const auto& child : children()) collect(child);
+  for (const auto& o : m_tickList)
+    if (o->m_isClip && o->m_stage == this) static_cast<MovieClip&>(*o).advanceFrame();
+  Event enterFrame { std::string(Event::ENTER_FRAME) };
+  if (m_enterFrameListeners) dispatchAtTarget(enterFrame);
+  for (const auto& o : m_tickList)
+    if (o->m_enterFrameListeners && o->m_stage == this) o->dispatchAtTarget(enterFrame);
+  m_tickList.clear();
+}
+
+void Stage::setFocus(const DisplayObjectPtr& object) {
+  DisplayObjectPtr old = m_focus.lock();
+  if (old == object) return;
+  if (object && object->stage() != this) return;
+  m_focus = object;
+  if (old) {
+    FocusEvent out { std::string(FocusEvent::FOCUS_OUT) };
+    out.relatedObject = object;
+    old->dispatchEvent(out);
+  }
+  if (object && m_focus.lock() == object) {
+    FocusEvent in { std::string(FocusEvent::FOCUS_IN) };
+    in.relatedObject = old;
+    object->dispatchEvent(in);
+  }
+}
+
+void Stage::objectLeft(DisplayObject* object) {
+  if (auto f = m_focus.lock(); f.get() == object) m_focus.reset();
+}
+
+DisplayObjectPtr Stage::hitTarget(double x, double y) {
+  bool content = false;
+  DisplayObject* t = nullptr;
+  const auto& kids = children();
+  for (size_t i = kids.size(); i-- > 0 && !t;) {
+    DisplayObject& c = *kids[i];
+    t = findTarget(c, c.renderMatrix().inverted().apply({ x, y }), content);
+  }
+  if (!t) return self();
+  if (!mouseChildren()) return self();
+  return t->shared_from_this();
+}
+
+bool Stage::wantsHandCursor() const {
+  for (auto o = m_hover.lock(); o; o = o->parent() ? o->parent()->shared_from_this() : nullptr) {
+    if (auto* s = dynamic_cast<Sprite*>(o.get()); s && s->buttonMode()) return s->useHandCursor();
+    if (o.get() == this) break;
+  }
+  return false;
+}
+
+void Stage::dispatchMouse(const DisplayObjectPtr& target, std::string_view type, double x, double y, Modifiers mods,
+                          int delta, const DisplayObjectPtr& related, bool bubbles) {
+  DisplayObject* t = target ? target.get() : this;
+  MouseEvent e { std::string(type), bubbles };
+  Point local = t->globalToLocal({ x, y });
+  e.localX = local.x;
+  e.localY = local.y;
+  e.stageX = x;
+  e.stageY = y;
+  e.buttonDown = m_buttonDown;
+  e.ctrlKey = mods.ctrl;
+  e.altKey = mods.alt;
+  e.shiftKey = mods.shift;
+  e.delta = delta;
+  e.relatedObject = related;
+  t->dispatchEvent(e);
+}
+
+void Stage::updateHover(const DisplayObjectPtr& target, double x, double y, Modifiers mods) {
+  DisplayObjectPtr old = m_hover.lock();
+  if (old == target) return;
+  m_hover = target;
+  auto chain = [](const DisplayObjectPtr& o) {
+    std::vector<DisplayObjectPtr> c;  // from the object up to the top
+    for (DisplayObject* p = o.get(); p; p = p->parent()) {
+      auto sp = p->weak_from_this().lock();
+      if (sp) c.push_back(sp);
+    }
+    return c;
+  };
+  std::vector<DisplayObjectPtr> oldChain = old ? chain(old) : std::vector<DisplayObjectPtr> {};
+  std::vector<DisplayObjectPtr> newChain = target ? chain(target) : std::vector<DisplayObjectPtr> {};
+  auto inChain = [](const std::vector<DisplayObjectPtr>& c, const DisplayObjectPtr& o) {
+    return std::find(c.begin(), c.end(), o) != c.end();
+  };
+  if (old && old->stage() == this) {
+    dispatchMouse(old, MouseEvent::MOUSE_OUT, x, y, mods, 0, target);
+    for (const auto& o : oldChain)
+      if (!inChain(newChain, o) && o->stage() == this)
+        dispatchMouse(o, MouseEvent::ROLL_OUT, x, y, mods, 0, target, false);
+  }
+  if (target && m_hover.lock() == target) {
+    dispatchMouse(target, MouseEvent::MOUSE_OVER, x, y, mods, 0, old);
+    for (auto it = newChain.rbegin(); it != newChain.rend(); ++it)
+      if (!inChain(oldChain, *it) && (*it)->stage() == this)
+        dispatchMouse(*it, MouseEvent::ROLL_OVER, x, y, mods, 0, old, false);
+  }
+}
+
+void Stage::handleMouseMove(double x, double y, Modifiers mods) {
+  m_mouseX = x;
+  m_mouseY = y;
+  DisplayObjectPtr t = hitTarget(x, y);
+  updateHover(t, x, y, mods);
+  dispatchMouse(t, MouseEvent::MOUSE_MOVE, x, y, mods);
+}
+
+void Stage::handleMouseDown(double x, double y, Modifiers mods) {
+  m_mouseX = x;
+  m_mouseY = y;
+  m_buttonDown = true;
+  DisplayObjectPtr t = hitTarget(x, y);
+  updateHover(t, x, y, mods);
+  m_pressed = t;
+  auto* field = dynamic_cast<TextField*>(t.get());
+  if (field && (field->type() == TextField::Type::Input || field->selectable())) setFocus(t);
+  else if (focus() && dynamic_cast<TextField*>(focus().get())) setFocus(nullptr);
+  dispatchMouse(t, MouseEvent::MOUSE_DOWN, x, y, mods);
+}
+
+void Stage::handleMouseUp(double x, double y, Modifiers mods) {
+  m_mouseX = x;
+  m_mouseY = y;
+  m_buttonDown = false;
+  DisplayObjectPtr t = hitTarget(x, y);
+  updateHover(t, x, y, mods);
+  dispatchMouse(t, MouseEvent::MOUSE_UP, x, y, mods);
+  DisplayObjectPtr pressed = m_pressed.lock();
+  m_pressed.reset();
+  if (!pressed) return;
+  if (pressed == t) {
+    if (t->stage() == this || t.get() == this) dispatchMouse(t, MouseEvent::CLICK, x, y, mods);
+  } else if (pressed->stage() == this) {
+    dispatchMouse(pressed, MouseEvent::RELEASE_OUTSIDE, x, y, mods);
+  }
+}
+
+void Stage::handleMouseWheel(double x, double y, int delta, Modifiers mods) {
+  m_mouseX = x;
+  m_mouseY = y;
+  dispatchMouse(hitTarget(x, y), MouseEvent::MOUSE_WHEEL, x, y, mods, delta);
+}
+
+void Stage::handleKeyDown(uint32_t keyCode, uint32_t charCode, Modifiers mods) {
+  DisplayObjectPtr f = focus();
+  DisplayObject* target = f && f->stage() == this ? f.get() : this;
+  KeyboardEvent e { std::string(KeyboardEvent::KEY_DOWN), keyCode, charCode };
+  e.ctrlKey = mods.ctrl;
+  e.altKey = mods.alt;
+  e.shiftKey = mods.shift;
+  bool go = target->dispatchEvent(e);
+  if (!go) return;
+  if (auto* field = dynamic_cast<TextField*>(target)) {
+    field->typeKey(keyCode);
+  } else if (auto* sprite = dynamic_cast<Sprite*>(target);
+             sprite && sprite->buttonMode() && (keyCode == Keyboard::ENTER || keyCode == Keyboard::SPACE)) {
+    dispatchMouse(f, MouseEvent::CLICK, m_mouseX, m_mouseY, mods);
+  }
+}
+
+void Stage::handleKeyUp(uint32_t keyCode, uint32_t charCode, Modifiers mods) {
+  DisplayObjectPtr f = focus();
+  DisplayObject* target = f && f->stage() == this ? f.get() : this;
+  KeyboardEvent e { std::string(KeyboardEvent::KEY_UP), keyCode, charCode };
+  e.ctrlKey = mods.ctrl;
+  e.altKey = mods.alt;
+  e.shiftKey = mods.shift;
+  target->dispatchEvent(e);
+}
+
+void Stage::handleTextInput(std::string_view utf8) {
+  DisplayObjectPtr f = focus();
+  auto* field = dynamic_cast<TextField*>(f.get());
+  if (field && field->type() == TextField::Type::Input && field->stage() == this) field->typeText(utf8);
+}
+
+}  // namespace platform::display

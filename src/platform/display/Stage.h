@@ -1,0 +1,99 @@
+#pragma once
+// The top of the display tree: 1920 x 1080 at the runtime's frame rate, background 0x666666. The stage ticks the
+// tree once per runtime frame (movie clips advance, then every object listening for "enterFrame" hears it) and
+// turns the window's pointer and key input into display events: the pointer's target is the topmost interactive
+// object under it (shapes and bitmaps count for their container; mouseEnabled false lets the pointer through,
+// mouseChildren false makes a container take its children's hits). Keys go to the focused object, or the stage.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/display/DisplayObject.h"
+
+namespace platform {
+class Runtime;
+}
+
+namespace platform::display {
+
+class TextMeasurer;
+
+// Modifier keys held during an input event.
+struct Modifiers {
+  bool ctrl { false };
+  bool alt { false };
+  bool shift { false };
+};
+
+class Stage : public DisplayObjectContainer {
+ public:
+  static constexpr double DEFAULT_WIDTH = 1920;
+  static constexpr double DEFAULT_HEIGHT = 1080;
+  static constexpr uint32_t DEFAULT_COLOR = 0x666666;
+
+  // Ticks with the runtime's frames while it lives (nullptr: ticked only by tick()).
+  static std::shared_ptr<Stage> create(Runtime* runtime);
+  explicit Stage(Runtime* runtime);
+  ~Stage() override;
+
+  double stageWidth() const { return m_width; }
+  double stageHeight() const { return m_height; }
+  void setStageSize(double w, double h) { m_width = w; m_height = h; }
+  uint32_t color() const { return m_color; }
+  void setColor(uint32_t c) { m_color = c & 0xFFFFFF; }
+  Runtime* runtime() const { return m_runtime; }
+
+  // One frame: clips on the stage advance, then "enterFrame" goes to every object on it that listens.
+  void tick();
+
+  // Keyboard focus; nullptr for none. Focus changes dispatch "focusOut" and "focusIn".
+  DisplayObjectPtr focus() const { return m_focus.lock(); }
+  void setFocus(const DisplayObjectPtr& object);
+
+  // Text measuring for the fields on this stage; nullptr falls back to the default measurer.
+  const TextMeasurer* textMeasurer() const { return m_measurer.get(); }
+  void setTextMeasurer(std::shared_ptr<const TextMeasurer> m) { m_measurer = std::move(m); }
+
+  // --- input, in stage coordinates -----------------------------------------------------------------------------
+  void handleMouseMove(double x, double y, Modifiers mods = {});
+  void handleMouseDown(double x, double y, Modifiers mods = {});
+  void handleMouseUp(double x, double y, Modifiers mods = {});
+  void handleMouseWheel(double x, double y, int delta, Modifiers mods = {});
+  void handleKeyDown(uint32_t keyCode, uint32_t charCode = 0, Modifiers mods = {});
+  void handleKeyUp(uint32_t keyCode, uint32_t charCode = 0, Modifiers mods = {});
+  // Text typed (after the input method); goes to the focused input field.
+  void handleTextInput(std::string_view utf8);
+
+  double stageMouseX() const { return m_mouseX; }
+  double stageMouseY() const { return m_mouseY; }
+  // The interactive object that would receive a pointer event at the point (the stage itself over nothing).
+  DisplayObjectPtr hitTarget(double x, double y);
+  // Whether the pointer is over a button-mode sprite that wants the hand cursor.
+  bool wantsHandCursor() const;
+
+  // Called as an object leaves this stage.
+  void objectLeft(DisplayObject* object);
+
+ private:
+  void updateHover(const DisplayObjectPtr& target, double x, double y, Modifiers mods);
+  void dispatchMouse(const DisplayObjectPtr& target, std::string_view type, double x, double y, Modifiers mods,
+                     int delta = 0, const DisplayObjectPtr& related = nullptr, bool bubbles = true);
+  void collect(const DisplayObjectPtr& o);
+  DisplayObjectPtr self();
+
+  Runtime* m_runtime;
+  uint64_t m_frameListener { 0 };
+  double m_width { DEFAULT_WIDTH };
+  double m_height { DEFAULT_HEIGHT };
+  uint32_t m_color { DEFAULT_COLOR };
+  double m_mouseX { 0 };
+  double m_mouseY { 0 };
+  bool m_buttonDown { false };
+  std::weak_ptr<DisplayObject> m_focus;
+  std::weak_ptr<DisplayObject> m_hover;
+  std::weak_ptr<DisplayObject> m_pressed;
+  std::shared_ptr<const TextMeasurer> m_measurer;
+  std::vector<DisplayObjectPtr> m_tickList;
+};
+
+}  // namespace platform::display

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
+
+using namespace platform::display;
+
+namespace {
+std::shared_ptr<Sprite> named(const std::string& n) {
+  auto s = std::make_shared<Sprite>();
+  s->setName(n);
+  return s;
+}
+std::vector<std::string> names(const DisplayObjectContainer& c) {
+  std::vector<std::string> out;
+  for (const auto& ch : c.children()) out.push_back(ch->name());
+  return out;
+}
+}  // namespace
+
+TEST(Container, ChildListOperations) {
+  auto box = named("box");
+  auto a = named("a"), b = named("b"), c = named("c");
+  box->addChild(a);
+  box->addChild(b);
+  box->addChildAt(c, 0);
+  EXPECT_EQ(names(*box), (std::vector<std::string> { "c", "a", "b" }));
+  EXPECT_EQ(box->getChildIndex(b.get()), 2);
+  EXPECT_EQ(box->getChildByName("a"), a);
+  EXPECT_EQ(box->getChildByName("zz"), nullptr);
+  box->addChild(c);  // re-adding moves it to the top
+  EXPECT_EQ(names(*box), (std::vector<std::string> { "a", "b", "c" }));
+  EXPECT_TRUE(box->setChildIndex(c.get(), 0));
+  EXPECT_TRUE(box->swapChildren(a.get(), b.get()));
+  EXPECT_EQ(names(*box), (std::vector<std::string> { "c", "b", "a" }));
+  EXPECT_EQ(box->getChildAt(7), nullptr);
+  EXPECT_EQ(box->removeChildAt(-1), nullptr);
+
+  // Moving to another container takes it off the first.
+  auto other = named("other");
+  other->addChild(b);
+  EXPECT_EQ(b->parent(), other.get());
+  EXPECT_EQ(names(*box), (std::vector<std::string> { "c", "a" }));
+  EXPECT_EQ(box->removeChild(b.get()), nullptr);
+
+  box->removeChildren();
+  EXPECT_EQ(box->numChildren(), 0);
+  EXPECT_EQ(a->parent(), nullptr);
+}
+
+TEST(Container, ContainsPathsAndCycles) {
+  auto root = named("root"), txtMc = named("txtMc"), txt = named("txt");
+  root->addChild(txtMc);
+  txtMc->addChild(txt);
+  EXPECT_TRUE(root->contains(txt.get()));
+  EXPECT_TRUE(root->contains(root.get()));
+  EXPECT_FALSE(txtMc->contains(root.get()));
+  EXPECT_EQ(root->getChildByPath("txtMc.txt"), txt);
+  EXPECT_EQ(root->getChildByPath("txtMc.nothing"), nullptr);
+  EXPECT_EQ(root->getChildByPath("txt"), nullptr);
+
+  txt->addChild(root);  // would make a cycle: refused
+  EXPECT_EQ(root->parent(), nullptr);
+  EXPECT_EQ(txt->numChildren(), 0);
+}
+
+TEST(Container, StageEventsReachTheWholeSubtree) {
+  auto stage = Stage::create(nullptr);
+  auto panel = named("panel"), button = named("button");
+  panel->addChild(button);
+  std::vector<std::string> log;
+  for (auto* o : { panel.get(), button.get() }) {
+    std::string n = o->name();
+    o->addEventListener(Event::ADDED_TO_STAGE, [&log, n](Event&) { log.push_back("+" + n); });
+    o->addEventListener(Event::REMOVED_FROM_STAGE, [&log, n](Event&) { log.push_back("-" + n); });
+  }
+  stage->addChild(panel);
+  EXPECT_EQ(button->stage(), stage.get());
+  stage->removeChild(panel);
+  EXPECT_EQ(button->stage(), nullptr);
+  EXPECT_EQ(log, (std::vector<std::string> { "+panel", "+button", "-panel", "-button" }));
+
+  // A focused object loses the focus when it leaves the stage.
+  stage->addChild(panel);
+  stage->setFocus(button);
+  EXPECT_EQ(stage->focus(), button);
+  panel->removeChild(button);
+  EXPECT_EQ(stage->focus(), nullptr);
+}
+
+TEST(Container, BoundsInAnySpace) {
+  auto root = named("root");
+  auto holder = named("holder");
+  auto box = std::make_shared<Shape>();
+  box->graphics().beginFill(0xFF0000);
+  box->graphics().drawRect(0, 0, 100, 50);
+  holder->addChild(box);
+  root->addChild(holder);
+  holder->setPosition(10, 20);
+  holder->setScale(2);
+  box->setX(5);
+
+  EXPECT_EQ(box->getBounds(box.get()), (Rectangle { 0, 0, 100, 50 }));
+  EXPECT_EQ(box->getBounds(holder.get()), (Rectangle { 5, 0, 100, 50 }));
+  EXPECT_EQ(box->getBounds(root.get()), (Rectangle { 20, 20, 200, 100 }));
+  EXPECT_EQ(holder->getBounds(root.get()), (Rectangle { 20, 20, 200, 100 }));
+  EXPECT_DOUBLE_EQ(holder->width(), 200);  // the extent of its content, scaled
+
+  box->setRotation(90);
+  Rectangle r = box->getBounds(holder.get());
+  EXPECT_NEAR(r.x, -45, 1e-9);
+  EXPECT_NEAR(r.width, 50, 1e-9);
+  EXPECT_NEAR(r.height, 100, 1e-9);
+
+  // Strokes count in getBounds, not in getRect.
+  auto line = std::make_shared<Shape>();
+  line->graphics().lineStyle(4, 0);
+  line->graphics().moveTo(0, 0);
+  line->graphics().lineTo(10, 0);
+  EXPECT_EQ(line->getRect(line.get()), (Rectangle { 0, 0, 10, 0 }));
+  EXPECT_EQ(line->getBounds(line.get()), (Rectangle { -2, -2, 14, 4 }));
+
+  // Setting the width changes the scale.
+  holder->setRotation(0);
+  box->setRotation(0);
+  holder->setWidth(100);
+  EXPECT_DOUBLE_EQ(holder->scaleX(), 1);
+}
+
+TEST(Container, CoordinatesBetweenSpaces) {
+  auto stage = Stage::create(nullptr);
+  auto a = named("a");
+  auto b = named("b");
+  stage->addChild(a);
+  a->addChild(b);
+  a->setPosition(100, 50);
+  a->setRotation(90);
+  b->setPosition(10, 0);
+  Point g = b->localToGlobal({ 0, 0 });
+  EXPECT_NEAR(g.x, 100, 1e-9);
+  EXPECT_NEAR(g.y, 60, 1e-9);
+  Point back = b->globalToLocal(g);
+  EXPECT_NEAR(back.x, 0, 1e-9);
+  EXPECT_NEAR(back.y, 0, 1e-9);
+  // A scroll rectangle shows its area from the object's origin.
+  a->setRotation(0);
+  a->setScrollRect(Rectangle { 10, 0, 50, 50 });
+  EXPECT_NEAR(b->localToGlobal({ 0, 0 }).x, 100, 1e-9);
+  EXPECT_DOUBLE_EQ(a->width(), 50);
+}
+
+TEST(Container, MatrixRoundTrip) {
+  Sprite s;
+  s.setPosition(3, 4);
+  s.setScaleX(2);
+  s.setScaleY(-0.5);
+  s.setRotation(30);
+  Sprite t;
+  t.setMatrix(s.matrix());
+  EXPECT_NEAR(t.x(), 3, 1e-9);
+  EXPECT_NEAR(t.scaleX(), 2, 1e-9);
+  EXPECT_NEAR(t.scaleY(), -0.5, 1e-9);
+  EXPECT_NEAR(t.rotation(), 30, 1e-9);
+  s.setRotation(540);
+  EXPECT_DOUBLE_EQ(s.rotation(), 180);
+}

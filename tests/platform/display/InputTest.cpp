@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/display/Graphics.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+
+using namespace platform::display;
+
+namespace {
+
+std::shared_ptr<Sprite> button(const std::string& name, double x, double y, double w = 100, double h = 40) {
+  auto s = std::make_shared<Sprite>();
+  s->setName(name);
+  auto face = std::make_shared<Shape>();
+  face->graphics().beginFill(0x336699);
+  face->graphics().drawRect(0, 0, w, h);
+  s->addChild(face);
+  s->setPosition(x, y);
+  return s;
+}
+
+struct Screen {
+  std::shared_ptr<Stage> stage = Stage::create(nullptr);
+  std::vector<std::string> log;
+  void watch(DisplayObject& o, std::initializer_list<std::string_view> types) {
+    for (auto t : types) {
+      std::string n = o.name();
+      o.addEventListener(t, [this, n](Event& e) {
+        if (e.currentTarget() == e.target()) log.push_back(n + " " + e.type());
+      });
+    }
+  }
+};
+
+}  // namespace
+
+TEST(Input, ClickTargetsTheTopmostInteractiveObject) {
+  Screen s;
+  auto back = button("back", 0, 0, 300, 300);
+  auto front = button("front", 50, 50);
+  s.stage->addChild(back);
+  s.stage->addChild(front);
+
+  struct Case {
+    double x, y;
+    const char* target;
+  };
+  for (const Case& c : { Case { 60, 60, "front" }, Case { 10, 10, "back" }, Case { 500, 500, "" } }) {
+    auto t = s.stage->hitTarget(c.x, c.y);
+    EXPECT_EQ(t.get() == s.stage.get() ? "" : t->name(), c.target) << c.x << "," << c.y;
+  }
+
+  // mouseEnabled false lets the pointer through to what lies below.
+  front->setMouseEnabled(false);
+  EXPECT_EQ(s.stage->hitTarget(60, 60), back);
+  front->setMouseEnabled(true);
+  // Invisible objects take no hits.
+  front->setVisible(false);
+  EXPECT_EQ(s.stage->hitTarget(60, 60), back);
+  front->setVisible(true);
+
+  // A container without mouseChildren takes the hits of its children.
+  auto inner = button("inner", 0, 0, 20, 20);
+  front->addChild(inner);
+  EXPECT_EQ(s.stage->hitTarget(55, 55), inner);
+  front->setMouseChildren(false);
+  EXPECT_EQ(s.stage->hitTarget(55, 55), front);
+}
+
+TEST(Input, ClickNeedsDownAndUpOnTheSameObject) {
+  Screen s;
+  auto a = button("a", 0, 0), b = button("b", 200, 0);
+  s.stage->addChild(a);
+  s.stage->addChild(b);
+  s.watch(*a, { "mouseDown", "mouseUp", "click", "releaseOutside" });
+  s.watch(*b, { "mouseDown", "mouseUp", "click" });
+  int stageClicks = 0;
+  s.stage->addEventListener("click", [&](Event&) { ++stageClicks; });  // clicks bubble to the stage
+
+  s.stage->handleMouseDown(10, 10);
+  s.stage->handleMouseUp(12, 12);
+  s.stage->handleMouseDown(10, 10);
+  s.stage->handleMouseUp(210, 10);
+  EXPECT_EQ(s.log, (std::vector<std::string> { "a mouseDown", "a mouseUp", "a click", "a mouseDown", "b mouseUp",
+                                               "a releaseOutside" }));
+  EXPECT_EQ(stageClicks, 1);
+}
+
+TEST(Input, OverOutAndRollEvents) {
+  Screen s;
+  auto panel = button("panel", 0, 0, 400, 400);
+  auto a = button("a", 10, 10), b = button("b", 200, 10);
+  panel->addChild(a);
+  panel->addChild(b);
+  s.stage->addChild(panel);
+  for (auto* o : { panel.get(), a.get(), b.get() }) s.watch(*o, { "mouseOver", "mouseOut", "rollOver", "rollOut" });
+
+  s.stage->handleMouseMove(20, 20);   // onto a (and into panel)
+  s.stage->handleMouseMove(210, 20);  // from a to b, still inside panel
+  s.stage->handleMouseMove(900, 900); // off everything
+  EXPECT_EQ(s.log, (std::vector<std::string> {
+                       "a mouseOver", "panel rollOver", "a rollOver",
+                       "a mouseOut", "a rollOut", "b mouseOver", "b rollOver",
+                       "b mouseOut", "b rollOut", "panel rollOut" }));
+}
+
+TEST(Input, LocalCoordinatesAndMasks) {
+  Screen s;
+  auto a = button("a", 100, 100);
+  a->setScale(2);
+  s.stage->addChild(a);
+  double lx = -1, ly = -1;
+  a->on<MouseEvent>("mouseDown", [&](MouseEvent& e) { lx = e.localX; ly = e.localY; });
+  s.stage->handleMouseDown(140, 120);
+  EXPECT_DOUBLE_EQ(lx, 20);
+  EXPECT_DOUBLE_EQ(ly, 10);
+
+  // Only the masked part takes the pointer.
+  auto m = std::make_shared<Shape>();
+  m->graphics().beginFill(0);
+  m->graphics().drawRect(100, 100, 50, 50);
+  s.stage->addChild(m);
+  a->setMask(m);
+  EXPECT_EQ(s.stage->hitTarget(120, 120), a);
+  EXPECT_EQ(s.stage->hitTarget(180, 120), s.stage);
+
+  // Shapes hit by their drawn outline, not their bounds.
+  auto ring = std::make_shared<Sprite>();
+  ring->graphics().beginFill(0);
+  ring->graphics().drawCircle(500, 500, 50);
+  s.stage->addChild(ring);
+  EXPECT_EQ(s.stage->hitTarget(500, 540), ring);
+  EXPECT_EQ(s.stage->hitTarget(545, 545), s.stage);
+  EXPECT_TRUE(ring->hitTestPoint(545, 545, false));
+  EXPECT_FALSE(ring->hitTestPoint(545, 545, true));
+}
+
+TEST(Input, KeysGoToTheFocusAndTextToInputFields) {
+  Screen s;
+  auto field = std::make_shared<TextField>();
+  field->setName("name_input");
+  field->setType(TextField::Type::Input);
+  field->setWidth(200);
+  field->setHeight(30);
+  s.stage->addChild(field);
+  std::vector<uint32_t> stageKeys;
+  s.stage->on<KeyboardEvent>("keyDown", [&](KeyboardEvent& e) { stageKeys.push_back(e.keyCode); });
+  int changes = 0;
+  field->addEventListener("change", [&](Event&) { ++changes; });
+
+  s.stage->handleKeyDown(Keyboard::ESCAPE);  // no focus: the stage hears it
+  s.stage->handleMouseDown(10, 10);          // clicking the field focuses it
+  s.stage->handleMouseUp(10, 10);
+  EXPECT_EQ(s.stage->focus(), field);
+  s.stage->handleTextInput("Ninja");
+  s.stage->handleKeyDown(Keyboard::BACKSPACE);  // bubbles to the stage, then edits the field
+  EXPECT_EQ(field->text(), "Ninj");
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(stageKeys, (std::vector<uint32_t> { Keyboard::ESCAPE, Keyboard::BACKSPACE }));
+
+  // A listener that cancels the key keeps the field as it is.
+  field->addEventListener("keyDown", [](Event& e) { e.preventDefault(); });
+  s.stage->handleKeyDown(Keyboard::BACKSPACE);
+  EXPECT_EQ(field->text(), "Ninj");
+}

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/display/MovieClip.h"
+#include "platform/display/Stage.h"
+#include "platform/display/Timeline.h"
+#include "platform/runtime/Runtime.h"
+
+using namespace platform::display;
+
+namespace {
+
+// Symbol 0 is a sprite, symbol 1 a two-frame clip; the maker counts what it makes.
+struct Maker : SymbolMaker {
+  mutable int made = 0;
+  std::shared_ptr<const Timeline> inner;
+  std::shared_ptr<DisplayObject> makeSymbol(int symbol) const override {
+    ++made;
+    if (symbol == 1) return std::make_shared<MovieClip>(inner, nullptr);
+    return std::make_shared<Sprite>();
+  }
+};
+
+Placement place(int depth, int symbol, std::string name, double x = 0) {
+  Placement p;
+  p.depth = depth;
+  p.symbol = symbol;
+  p.name = std::move(name);
+  p.matrix.tx = x;
+  return p;
+}
+
+// Ten frames in two scenes:
+//   scene "intro" frames 1-4: label "standby" at 1, "attack" at 3 (frame 4 sends it back to "standby")
+//   scene "outro" frames 1-6 (timeline 5-10): label "dead" at 2; frame 6 (10) stops and dispatches "ended".
+// Children: "btn_close" on every frame (depth 1), "hit_area" on frames 3-4 only (depth 2), "icon" moves on 5.
+std::shared_ptr<Timeline> sample() {
+  auto t = std::make_shared<Timeline>();
+  t->states.push_back({ place(1, 0, "btn_close") });
+  t->states.push_back({ place(1, 0, "btn_close"), place(2, 0, "hit_area") });
+  t->states.push_back({ place(1, 0, "btn_close"), place(3, 0, "icon", 10) });
+  t->states.push_back({ place(1, 0, "btn_close"), place(3, 0, "icon", 20) });
+  uint32_t states[10] = { 0, 0, 1, 1, 2, 3, 3, 3, 3, 3 };
+  t->frames.resize(10);
+  for (int i = 0; i < 10; ++i) t->frames[static_cast<size_t>(i)].state = states[i];
+  FrameAction back;
+  back.op = FrameAction::Op::GotoAndPlay;
+  back.label = "standby";
+  t->frames[3].actions.push_back(back);
+  FrameAction stop;
+  stop.op = FrameAction::Op::Stop;
+  FrameAction ended;
+  ended.op = FrameAction::Op::Dispatch;
+  ended.label = "ended";
+  t->frames[9].actions = { stop, ended };
+  t->scenes.push_back({ "intro", 0, 4, { { "standby", 1 }, { "attack", 3 } } });
+  t->scenes.push_back({ "outro", 4, 6, { { "dead", 2 } } });
+  return t;
+}
+
+struct Fixture {
+  std::shared_ptr<Maker> maker = std::make_shared<Maker>();
+  std::shared_ptr<Stage> stage = Stage::create(nullptr);
+  std::shared_ptr<MovieClip> clip;
+  Fixture() {
+    auto inner = std::make_shared<Timeline>();
+    inner->frames.resize(2);
+    inner->states.resize(1);
+    inner->scenes.push_back({ "Scene 1", 0, 2, {} });
+    maker->inner = inner;
+    clip = std::make_shared<MovieClip>(sample(), maker);
+    stage->addChild(clip);
+  }
+  // Global 1-based frame, for readable expectations.
+  int frame() const { return clip->currentScene().firstFrame + clip->currentFrame(); }
+};
+
+}  // namespace
+
+TEST(MovieClip, LabelsScenesAndNumbers) {
+  Fixture f;
+  struct Case {
+    const char* what;
+    std::function<bool(MovieClip&)> go;
+    bool ok;
+    int frame;  // 1-based over the timeline
+    const char* label;
+    const char* scene;
+  };
+  std::vector<Case> cases {
+    { "label in scene", [](MovieClip& c) { return c.gotoAndStop("attack"); }, true, 3, "attack", "intro" },
+    { "frame between labels", [](MovieClip& c) { return c.gotoAndStop(2); }, true, 2, "standby", "intro" },
+    { "label of another scene", [](MovieClip& c) { return c.gotoAndStop("dead"); }, true, 6, "dead", "outro" },
+    { "number is scene relative", [](MovieClip& c) { return c.gotoAndStop(1); }, true, 5, "", "outro" },
+    { "number clamped to scene", [](MovieClip& c) { return c.gotoAndStop(99); }, true, 10, "dead", "outro" },
+    { "scene by name", [](MovieClip& c) { return c.gotoAndStop(2, "intro"); }, true, 2, "standby", "intro" },
+    { "scene name as label", [](MovieClip& c) { return c.gotoAndStop("outro"); }, true, 5, "", "outro" },
+    { "missing label", [](MovieClip& c) { return c.gotoAndStop("nope"); }, false, 5, "", "outro" },
+    { "missing scene", [](MovieClip& c) { return c.gotoAndStop(1, "nope"); }, false, 5, "", "outro" },
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.go(*f.clip), c.ok) << c.what;
+    EXPECT_EQ(f.frame(), c.frame) << c.what;
+    EXPECT_EQ(f.clip->currentLabel(), c.label) << c.what;
+    EXPECT_EQ(f.clip->currentScene().name, c.scene) << c.what;
+    EXPECT_FALSE(f.clip->isPlaying()) << c.what;
+  }
+  EXPECT_EQ(f.clip->totalFrames(), 10);
+  f.clip->gotoAndStop("attack");
+  EXPECT_EQ(f.clip->currentFrameLabel(), "attack");
+  f.clip->prevFrame();
+  EXPECT_EQ(f.clip->currentFrameLabel(), "");
+  EXPECT_EQ(f.clip->currentLabel(), "standby");
+}
+
+TEST(MovieClip, PlaybackRunsFrameActionsAndLoops) {
+  Fixture f;
+  std::vector<int> seen;
+  f.stage->addEventListener(Event::ENTER_FRAME, [&](Event&) { seen.push_back(f.frame()); });
+  // Frame 4 sends the clip back to "standby" (1) and plays on.
+  for (int i = 0; i < 7; ++i) f.stage->tick();
+  EXPECT_EQ(seen, (std::vector<int> { 1, 2, 3, 1, 2, 3, 1 }));
+
+  // From the second scene the clip plays to its last frame, which stops it and announces "ended".
+  int ended = 0;
+  f.stage->addEventListener("ended", [&](Event& e) { ++ended; EXPECT_EQ(e.target(), f.clip.get()); });
+  f.clip->gotoAndPlay("dead");
+  for (int i = 0; i < 10; ++i) f.stage->tick();
+  EXPECT_EQ(f.frame(), 10);
+  EXPECT_FALSE(f.clip->isPlaying());
+  EXPECT_EQ(ended, 1);
+  // Going to the frame it shows does not run its action again.
+  f.clip->gotoAndStop(6);
+  EXPECT_EQ(ended, 1);
+}
+
+TEST(MovieClip, FrameScriptsReplaceTheMoviesActions) {
+  Fixture f;
+  std::vector<std::string> log;
+  f.clip->addFrameScript(3, [&] { log.push_back("own 4"); });
+  EXPECT_TRUE(f.clip->hasFrameScript(3));
+  f.clip->addFrameScript(2, [&] { log.push_back("first 3"); });
+  f.clip->addFrameScript(2, [&] { log.push_back("second 3"); });  // one script per frame
+  for (int i = 0; i < 5; ++i) f.stage->tick();
+  // Frame 4's movie action (back to standby) is gone: the clip plays into the second scene.
+  EXPECT_EQ(log, (std::vector<std::string> { "second 3", "own 4" }));
+  EXPECT_EQ(f.frame(), 5);
+
+  // A script that jumps: the jump happens at once and the target frame's script runs after it returns.
+  log.clear();
+  f.clip->addFrameScript(0, [&] { log.push_back("frame 1"); });
+  f.clip->addFrameScript(5, [&] {
+    log.push_back("frame 6 start");
+    f.clip->gotoAndStop(1, "intro");
+    log.push_back("frame 6 end at " + std::to_string(f.frame()));
+  });
+  f.clip->gotoAndStop("dead");
+  EXPECT_EQ(log, (std::vector<std::string> { "frame 6 start", "frame 6 end at 1", "frame 1" }));
+
+  // A null script leaves the frame without any action; clearing brings the movie's own back.
+  f.clip->addFrameScript(3, nullptr);
+  EXPECT_FALSE(f.clip->hasFrameScript(3));
+  f.clip->clearFrameScripts();
+  EXPECT_TRUE(f.clip->hasFrameScript(3));
+}
+
+TEST(MovieClip, ActionsThatJumpForeverAreCut) {
+  Fixture f;
+  f.clip->addFrameScript(0, [&] { f.clip->gotoAndStop(2); });
+  f.clip->addFrameScript(1, [&] { f.clip->gotoAndStop(1); });
+  f.clip->gotoAndStop(2);  // must return
+  SUCCEED();
+}
+
+TEST(MovieClip, NamedChildrenFollowTheFrames) {
+  Fixture f;
+  auto close = f.clip->getChildByName("btn_close");
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(f.clip->getChildByName("hit_area"), nullptr);
+
+  f.clip->gotoAndStop("attack");
+  auto hit = f.clip->getChildByName("hit_area");
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(f.clip->getChildByName("btn_close"), close);  // the same object across frames
+  EXPECT_EQ(f.clip->getChildIndex(close.get()), 0);
+  EXPECT_EQ(f.clip->getChildIndex(hit.get()), 1);
+
+  // A screen's change to a resting child stays; a child the timeline moves is moved.
+  close->setX(77);
+  f.clip->gotoAndStop(1, "outro");
+  EXPECT_EQ(f.clip->getChildByName("hit_area"), nullptr);
+  EXPECT_EQ(hit->parent(), nullptr);
+  auto icon = f.clip->getChildByName("icon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_DOUBLE_EQ(icon->x(), 10);
+  EXPECT_DOUBLE_EQ(close->x(), 77);
+  f.clip->nextFrame();
+  EXPECT_EQ(f.clip->getChildByName("icon"), icon);
+  EXPECT_DOUBLE_EQ(icon->x(), 20);
+
+  // Children added by code stay through frame changes; new timeline children go below them.
+  auto mine = std::make_shared<Sprite>();
+  mine->setName("mine");
+  f.clip->addChild(mine);
+  f.clip->gotoAndStop("attack");
+  EXPECT_EQ(f.clip->getChildByName("mine"), mine);
+  EXPECT_EQ(f.clip->getChildIndex(mine.get()), f.clip->numChildren() - 1);
+
+  // A timeline child the screen removed is made again when its frame comes back.
+  int before = f.maker->made;
+  f.clip->removeChild(f.clip->getChildByName("hit_area"));
+  f.clip->gotoAndStop(1);
+  f.clip->gotoAndStop(3);
+  EXPECT_NE(f.clip->getChildByName("hit_area"), nullptr);
+  EXPECT_GT(f.maker->made, before);
+}
+
+TEST(MovieClip, OnlyClipsOnTheStageAdvanceAndNestedClipsPlay) {
+  platform::Runtime runtime(std::make_shared<platform::VirtualClock>());
+  auto stage = Stage::create(&runtime);
+  auto maker = std::make_shared<Maker>();
+  auto t = std::make_shared<Timeline>();
+  t->frames.resize(3);
+  t->states.push_back({ place(1, 1, "inner") });
+  t->scenes.push_back({ "Scene 1", 0, 3, {} });
+  auto inner = std::make_shared<Timeline>();
+  inner->frames.resize(2);
+  inner->states.resize(1);
+  inner->scenes.push_back({ "Scene 1", 0, 2, {} });
+  maker->inner = inner;
+
+  auto on = std::make_shared<MovieClip>(t, maker);
+  auto off = std::make_shared<MovieClip>(t, maker);
+  stage->addChild(on);
+  runtime.advance(1000 / 40 * 2);  // two frame ticks: frame 1's actions, then frame 2
+  EXPECT_EQ(on->currentFrame(), 2);
+  EXPECT_EQ(off->currentFrame(), 1);
+  auto nested = on->getChild<MovieClip>("inner");
+  ASSERT_NE(nested, nullptr);
+  EXPECT_EQ(nested->currentFrame(), 2);
+}

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+
+using namespace platform::display;
+
+TEST(TextField, SimpleHtmlBecomesStyledRuns) {
+  TextField t;
+  t.setHtmlText("<font color=\"#cc6633\" size='20'>Obtained from: </font><b>Shop</b> &amp; more<br>x&lt;y&#33;");
+  EXPECT_EQ(t.text(), "Obtained from: Shop & more\nx<y!");
+  ASSERT_EQ(t.runs().size(), 3u);
+  EXPECT_EQ(t.runs()[0].style.color, 0xCC6633u);
+  EXPECT_EQ(t.runs()[0].style.size, 20);
+  EXPECT_EQ(t.text().substr(t.runs()[1].begin, t.runs()[1].end - t.runs()[1].begin), "Shop");
+  EXPECT_TRUE(t.runs()[1].style.bold);
+  EXPECT_FALSE(t.runs()[2].style.bold);
+  EXPECT_EQ(t.numLines(), 2);
+
+  // Whatever htmlText gives back reads as the same text and styles.
+  TextField u;
+  u.setHtmlText(t.htmlText());
+  EXPECT_EQ(u.text(), t.text());
+  EXPECT_EQ(u.runs(), t.runs());
+
+  // Broken markup keeps its text and never throws.
+  struct Case { const char* html; const char* text; };
+  for (const Case& c : { Case { "a < b", "a < b" }, Case { "<b>bold", "bold" }, Case { "x</i>y", "xy" },
+                         Case { "&bogus; &#0; &", "&bogus; &#0; &" }, Case { "<unknown a=1>t</unknown>", "t" },
+                         Case { "<p align=\"center\">one</p><p>two</p>", "one\ntwo" } }) {
+    TextField f;
+    f.setHtmlText(c.html);
+    EXPECT_EQ(f.text(), c.text) << c.html;
+  }
+}
+
+TEST(TextField, FormatsOnRanges) {
+  TextField t;
+  TextFormat def;
+  def.size = 14;
+  def.color = 0x112233;
+  t.setDefaultTextFormat(def);
+  t.setText("Level 12");
+  TextFormat red;
+  red.color = 0xFF0000;
+  t.setTextFormat(red, 6, 8);
+  EXPECT_EQ(*t.getTextFormat(0, 5).color, 0x112233u);
+  EXPECT_EQ(*t.getTextFormat(6, 8).color, 0xFF0000u);
+  TextFormat mixed = t.getTextFormat();
+  EXPECT_FALSE(mixed.color.has_value());
+  EXPECT_EQ(*mixed.size, 14);
+  t.setTextColor(0x00FF00);
+  EXPECT_EQ(*t.getTextFormat().color, 0x00FF00u);
+  t.appendText("!");
+  EXPECT_EQ(*t.getTextFormat(8).color, 0x00FF00u);
+}
+
+TEST(TextField, TypingHonoursRestrictMaxCharsAndPassword) {
+  struct Case {
+    const char* restrict;
+    int maxChars;
+    bool multiline;
+    const char* typed;
+    const char* text;
+  };
+  std::vector<Case> cases {
+    { "", 0, false, "Hello World", "Hello World" },
+    { "0-9", 0, false, "a1b2c3", "123" },
+    { "a-zA-Z0-9_", 0, false, "ni-nja_42!", "ninja_42" },
+    { "^0-9", 0, false, "r2d2", "rd" },
+    { "a-z^q", 0, false, "quiz", "uiz" },
+    { "\\-0-9", 0, false, "-12a-", "-12-" },
+    { "", 4, false, "abcdef", "abcd" },
+    { "", 0, false, "one\ntwo", "onetwo" },
+    { "", 0, true, "one\rtwo", "one\ntwo" },
+  };
+  for (const Case& c : cases) {
+    TextField t;
+    t.setType(TextField::Type::Input);
+    t.setRestrict(c.restrict);
+    t.setMaxChars(c.maxChars);
+    t.setMultiline(c.multiline);
+    t.typeText(c.typed);
+    EXPECT_EQ(t.text(), c.text) << c.restrict << " / " << c.typed;
+  }
+
+  // Code may set what the user could not type.
+  TextField t;
+  t.setRestrict("0-9");
+  t.setMaxChars(2);
+  t.setText("abcdef");
+  EXPECT_EQ(t.text(), "abcdef");
+
+  TextField pw;
+  pw.setType(TextField::Type::Input);
+  pw.setDisplayAsPassword(true);
+  pw.typeText("sécret");
+  EXPECT_EQ(pw.text(), "sécret");
+  EXPECT_EQ(pw.displayText(), "******");
+  EXPECT_EQ(pw.getLineText(0), "******");
+
+  // Editing keys and selection.
+  TextField e;
+  e.setType(TextField::Type::Input);
+  e.typeText("abcd");
+  e.typeKey(Keyboard::LEFT);
+  e.typeKey(Keyboard::BACKSPACE);
+  EXPECT_EQ(e.text(), "abd");
+  e.setSelection(0, 2);
+  e.typeText("X");
+  EXPECT_EQ(e.text(), "Xd");
+  EXPECT_EQ(e.caretIndex(), 1u);
+  e.typeKey(Keyboard::DELETE);
+  EXPECT_EQ(e.text(), "X");
+
+  // A cancelled "textInput" keeps the text.
+  TextField c;
+  c.setType(TextField::Type::Input);
+  c.addEventListener("textInput", [](Event& ev) { ev.preventDefault(); });
+  EXPECT_FALSE(c.typeText("x"));
+  EXPECT_EQ(c.text(), "");
+}
+
+TEST(TextField, MetricsFromTheFallbackMeasurer) {
+  TextField t;
+  TextFormat f;
+  f.size = 10;
+  t.setDefaultTextFormat(f);
+  t.setText("abcd");
+  EXPECT_DOUBLE_EQ(t.textWidth(), 24);   // 4 x 0.6 x 10
+  EXPECT_DOUBLE_EQ(t.textHeight(), 12);  // 1.2 x 10
+  EXPECT_DOUBLE_EQ(t.width(), 100);      // the box stays without auto size
+
+  t.setAutoSize(TextField::AutoSize::Left);
+  EXPECT_DOUBLE_EQ(t.width(), 28);  // text + two 2-pixel gutters
+  EXPECT_DOUBLE_EQ(t.height(), 16);
+  t.setAutoSize(TextField::AutoSize::Center);
+  EXPECT_DOUBLE_EQ(t.getBounds(&t).x, 36);  // grows from the centre of the 100-pixel box
+
+  // Word wrap breaks after spaces; a single long word breaks where it must.
+  TextField w;
+  w.setDefaultTextFormat(f);
+  w.setWordWrap(true);
+  w.setWidth(4 + 6 * 6);  // room for six characters
+  w.setText("aa bbb cccccccccc");
+  ASSERT_EQ(w.numLines(), 4);
+  EXPECT_EQ(w.getLineText(0), "aa ");
+  EXPECT_EQ(w.getLineText(1), "bbb ");
+  EXPECT_EQ(w.getLineText(2), "cccccc");
+  EXPECT_EQ(w.getLineText(3), "cccc");
+
+  // Scrolling limits follow the box.
+  w.setHeight(4 + 24);  // two lines
+  EXPECT_EQ(w.bottomScrollV(), 2);
+  EXPECT_EQ(w.maxScrollV(), 3);
+  w.setScrollV(10);
+  EXPECT_EQ(w.scrollV(), 3);
+
+  // Alignment places lines inside the box.
+  TextField a;
+  a.setDefaultTextFormat(f);
+  a.setHtmlText("<p align=\"right\">ab</p>");
+  EXPECT_DOUBLE_EQ(a.layout().lines[0].x, 96 - 12);
+}
+
+TEST(TextField, StageMeasurerReplacesTheDefault) {
+  struct Wide : TextMeasurer {
+    TextLayout layout(const std::string& text, const std::vector<TextRun>&, double, bool) const override {
+      TextLayout l;
+      l.lines.push_back({ 0, text.size(), 0, 0, 1000, 8, 2, 10 });
+      l.textWidth = 1000;
+      l.textHeight = 10;
+      return l;
+    }
+  };
+  auto stage = Stage::create(nullptr);
+  auto t = std::make_shared<TextField>();
+  t->setText("x");
+  EXPECT_LT(t->textWidth(), 100);
+  stage->setTextMeasurer(std::make_shared<Wide>());
+  stage->addChild(t);
+  EXPECT_DOUBLE_EQ(t->textWidth(), 1000);
+}
