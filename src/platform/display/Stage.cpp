@@ -222,31 +222,31 @@ void Stage::handleMouseWheel(double x, double y, int delta, Modifiers mods) {
   dispatchMouse(hitTarget(x, y), MouseEvent::MOUSE_WHEEL, x, y, mods, delta);
 }
 
-void Stage::handleKeyDown(uint32_t keyCode, uint32_t charCode, Modifiers mods) {
+bool Stage::dispatchKey(std::string_view type, uint32_t keyCode, uint32_t charCode, Modifiers mods,
+                        DisplayObjectPtr& target) {
   DisplayObjectPtr f = focus();
-  DisplayObject* target = f && f->stage() == this ? f.get() : this;
-  KeyboardEvent e { std::string(KeyboardEvent::KEY_DOWN), keyCode, charCode };
+  target = f && f->stage() == this ? f : nullptr;
+  KeyboardEvent e { std::string(type), keyCode, charCode };
   e.ctrlKey = mods.ctrl;
   e.altKey = mods.alt;
   e.shiftKey = mods.shift;
-  bool go = target->dispatchEvent(e);
-  if (!go) return;
-  if (auto* field = dynamic_cast<TextField*>(target)) {
+  return (target ? target.get() : static_cast<DisplayObject*>(this))->dispatchEvent(e);
+}
+
+void Stage::handleKeyDown(uint32_t keyCode, uint32_t charCode, Modifiers mods) {
+  DisplayObjectPtr target;
+  if (!dispatchKey(KeyboardEvent::KEY_DOWN, keyCode, charCode, mods, target) || !target) return;
+  if (auto* field = dynamic_cast<TextField*>(target.get())) {
     field->typeKey(keyCode);
-  } else if (auto* sprite = dynamic_cast<Sprite*>(target);
+  } else if (auto* sprite = dynamic_cast<Sprite*>(target.get());
              sprite && sprite->buttonMode() && (keyCode == Keyboard::ENTER || keyCode == Keyboard::SPACE)) {
-    dispatchMouse(f, MouseEvent::CLICK, m_mouseX, m_mouseY, mods);
+    dispatchMouse(target, MouseEvent::CLICK, m_mouseX, m_mouseY, mods);
   }
 }
 
 void Stage::handleKeyUp(uint32_t keyCode, uint32_t charCode, Modifiers mods) {
-  DisplayObjectPtr f = focus();
-  DisplayObject* target = f && f->stage() == this ? f.get() : this;
-  KeyboardEvent e { std::string(KeyboardEvent::KEY_UP), keyCode, charCode };
-  e.ctrlKey = mods.ctrl;
-  e.altKey = mods.alt;
-  e.shiftKey = mods.shift;
-  target->dispatchEvent(e);
+  DisplayObjectPtr target;
+  dispatchKey(KeyboardEvent::KEY_UP, keyCode, charCode, mods, target);
 }
 
 void Stage::handleTextInput(std::string_view utf8) {

@@ -78,6 +78,8 @@ class Stage : public DisplayObjectContainer {
   void updateHover(const DisplayObjectPtr& target, double x, double y, Modifiers mods);
   void dispatchMouse(const DisplayObjectPtr& target, std::string_view type, double x, double y, Modifiers mods,
                      int delta = 0, const DisplayObjectPtr& related = nullptr, bool bubbles = true);
+  // Dispatches a key event on the focus (or the stage); target is the focus it went to.
+  bool dispatchKey(std::string_view type, uint32_t keyCode, uint32_t charCode, Modifiers mods, DisplayObjectPtr& target);
   void collect(const DisplayObjectPtr& o);
   DisplayObjectPtr self();
 
