@@ -3,6 +3,8 @@
 #include <cmath>
 #include <random>
 
+#include "Storage/Character.h"
+
 namespace dw {
 
 namespace {
@@ -105,10 +107,19 @@ std::vector<std::string> EnemyInfo::getEncyIds() {
   return table().ids([](const EnemyRecord& r) { return !r.enemy_na.isTrue(); });
 }
 
-EnemyRecord EnemyInfo::getCopy(std::string_view id) {
-  auto& source = contextSource();
-  return getCopy(id, source ? source() : EnemyBattleContext{});
+EnemyBattleContext EnemyInfo::currentContext() {
+  if (auto& source = contextSource()) return source();
+  EnemyBattleContext c;
+  c.characterLevel = platform::parseInt(Character::character_lvl);
+  c.missionLevel = Character::mission_level;
+  c.hardMode = Character::is_hard_mode;
+  const platform::Value& ency = Character::encyclopedia_battle;
+  c.encyclopediaBattle = platform::toBoolean(platform::at(ency, "battle"));
+  c.encyclopediaMultiplier = platform::toNumber(platform::at(ency, "multiplier"));
+  return c;
 }
+
+EnemyRecord EnemyInfo::getCopy(std::string_view id) { return getCopy(id, currentContext()); }
 
 EnemyRecord EnemyInfo::getCopy(std::string_view id, const EnemyBattleContext& context) {
   EnemyRecord e = Catalogue<EnemyRecord>::copyOf(*getEnemyStats(id));

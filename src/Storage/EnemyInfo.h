@@ -56,7 +56,8 @@ class EnemyInfo {
   // Ids of enemies not marked not available, by number.
   static std::vector<std::string> getEncyIds();
 
-  // Where the battle copy reads the player record from; the player record installs its reader at start-up.
+  // What the battle copy reads: the player record, unless a source is set (tests, staff tools).
+  static EnemyBattleContext currentContext();
   static void setContextSource(std::function<EnemyBattleContext()> source);
   // The random whole number from lo to hi (both included) for the fixed-formula enemies' level.
   static void setRandomSource(std::function<int(int lo, int hi)> source);

@@ -1,6 +1,7 @@
 // Enemy, NPC, pet and mission catalogues, and the named settings.
 #include <gtest/gtest.h>
 
+#include "Storage/Character.h"
 #include "Storage/EnemyInfo.h"
 #include "Storage/GameData.h"
 #include "Storage/MissionLibrary.h"
@@ -101,6 +102,17 @@ TEST_F(CombatantCatalogueTest, BattleCopyReadsThePlayerRecordThroughItsSource) {
   EnemyInfo::setContextSource([] { return EnemyBattleContext{50, 10}; });
   EXPECT_EQ(EnemyInfo::getCopy("ene_2").enemy_hp.number(), 6000);
   EXPECT_EQ(EnemyInfo::getCopy("ene_x").toValue()["attacks"], Value::array());
+
+  EnemyInfo::setContextSource(nullptr);
+  Character::reset();
+  Character::character_lvl = "40";
+  Character::mission_level = "7";
+  Character::is_hard_mode = true;
+  Character::encyclopedia_battle["battle"] = false;
+  EnemyRecord e = EnemyInfo::getCopy("ene_x");
+  EXPECT_EQ(e.enemy_hp.number(), 2 * 240);
+  EXPECT_EQ(e.enemy_level.number(), 80);
+  Character::reset();
 }
 
 TEST_F(CombatantCatalogueTest, EnemyListsMergeAndInjection) {

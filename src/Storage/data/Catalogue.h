@@ -101,12 +101,21 @@ struct DocTape {
 // Sorts ids ascending by idNumber (ties by text, so that lists are stable from run to run).
 void sortByIdNumber(std::vector<std::string>& ids);
 // Text of a row's `id` member: its text form for texts and numbers; empty when it is missing or null.
-std::string rowId(TapeView row);
+std::string rowId(TapeView row, std::string_view key = "id");
+
+// Row member that keys a record: `id`, unless the record names another (`static constexpr ... kRowKey`).
+template <class R>
+constexpr std::string_view rowKeyOf() {
+  if constexpr (requires { R::kRowKey; }) return R::kRowKey;
+  else return "id";
+}
 
 // Table of records of one catalogue. R provides `static const RecordSpec<R>& spec()`.
 template <class R>
 class Catalogue {
  public:
+  static constexpr std::string_view kKey = rowKeyOf<R>();
+
   using Ptr = std::shared_ptr<R>;
 
   // Replaces the table with the rows of a document (its top-level values in turn; a later row with the same id
@@ -118,9 +127,9 @@ class Catalogue {
       rows_.reserve(doc.size());
       doc.forEachValue([&](TapeView row) {
         if (!row.isObject()) return;
-        TapeView idv = row.member("id");
+        TapeView idv = row.member(kKey);
         if (!idv || idv.isNull()) return;
-        rows_.insert_or_assign(rowId(row), make(row));
+        rows_.insert_or_assign(rowId(row, kKey), make(row));
       });
     }
     store_->shrink();
@@ -133,9 +142,9 @@ class Catalogue {
     if (!store_) store_ = TapePtr(new DataTape);
     doc.forEachValue([&](TapeView row) {
       if (!row.isObject()) return;
-      TapeView idv = row.member("id");
+      TapeView idv = row.member(kKey);
       if (!idv || idv.isNull()) return;
-      std::string id = rowId(row);
+      std::string id = rowId(row, kKey);
       if (rows_.count(id)) return;
       rows_.emplace(std::move(id), make(row));
       ++added;
@@ -148,12 +157,20 @@ class Catalogue {
     if (!doc) return 0;
     if (!store_) store_ = TapePtr(new DataTape);
     doc.forEachValue([&](TapeView row) {
-      TapeView idv = row.member("id");
+      TapeView idv = row.member(kKey);
       if (!row.isObject() || !idv || idv.isNull()) return;
-      rows_.insert_or_assign(rowId(row), make(row));
+      rows_.insert_or_assign(rowId(row, kKey), make(row));
       ++stored;
     });
     return stored;
+  }
+
+  // Stores the record of one row under the given id (replacing what is there) and returns it.
+  Ptr put(std::string id, TapeView row) {
+    if (!store_) store_ = TapePtr(new DataTape);
+    Ptr p = make(row);
+    rows_.insert_or_assign(std::move(id), p);
+    return p;
   }
 
   // The stored record (shared), or null.

@@ -1,0 +1,77 @@
+#include "Storage/GearBuffs.h"
+
+#include "Storage/EffectDefaults.h"
+
+namespace dw {
+
+const RecordSpec<GearBuffRow>& GearBuffRow::spec() {
+  using R = GearBuffRow;
+  static const RecordSpec<R> s{
+      {"id", "id", &R::id},
+      {"effects", "effects", &R::effects},
+  };
+  return s;
+}
+
+GearBuffTable::Ptr GearBuffTable::getCopy(std::string_view id) {
+  std::string key(id);
+  auto it = cache_.find(key);
+  if (it == cache_.end()) {
+    auto copy = std::make_shared<GearBuffRow>(Catalogue<GearBuffRow>::copyOf(*lookup(id)));
+    it = cache_.emplace(std::move(key), std::move(copy)).first;
+  }
+  GearBuffRow& row = *it->second;
+  if (!row.effects.present() || row.effects.isNull()) row.effects = Field::emptyArray();
+  else if (row.effects.isArray()) applyEffectDefaultsToList(row.effects.value(), gearEffectDefaults());
+  return it->second;
+}
+
+// --- ArenaBuffs ------------------------------------------------------------------------------------------------------
+
+namespace {
+Catalogue<ArenaBuffRow>& arenaTable() {
+  static Catalogue<ArenaBuffRow> t;
+  return t;
+}
+std::unordered_map<std::string, ArenaBuffs::Ptr>& arenaCache() {
+  static std::unordered_map<std::string, ArenaBuffs::Ptr> cache;
+  return cache;
+}
+}  // namespace
+
+const RecordSpec<ArenaBuffRow>& ArenaBuffRow::spec() {
+  using R = ArenaBuffRow;
+  static const RecordSpec<R> s{
+      {"id", "id", &R::id},
+      {"buff", "buff", &R::buff},
+      {"debuff", "debuff", &R::debuff},
+      {"effects", "", &R::effects, FieldMode::Optional},
+  };
+  return s;
+}
+
+void ArenaBuffs::constructData(TapeView doc) { arenaTable().construct(doc); }
+void ArenaBuffs::constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }
+bool ArenaBuffs::constructed() { return arenaTable().constructed(); }
+ArenaBuffs::Ptr ArenaBuffs::getArenaBuff(std::string_view squad) { return arenaTable().lookup(squad); }
+
+ArenaBuffs::Ptr ArenaBuffs::getCopy(std::string_view squad) {
+  auto& cache = arenaCache();
+  std::string key(squad);
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    auto copy = std::make_shared<ArenaBuffRow>(Catalogue<ArenaBuffRow>::copyOf(*getArenaBuff(squad)));
+    copy->effects = Field::emptyArray();
+    it = cache.emplace(std::move(key), std::move(copy)).first;
+  }
+  return it->second;
+}
+
+void ArenaBuffs::clearCached() { arenaCache().clear(); }
+size_t ArenaBuffs::size() { return arenaTable().size(); }
+void ArenaBuffs::reset() {
+  arenaTable().reset();
+  arenaCache().clear();
+}
+
+}  // namespace dw

@@ -1,0 +1,92 @@
+#pragma once
+// Effect rows of gear: weapons ("weapon-effect"), back items ("back_item-effect") and accessories
+// ("accessory-effect"), keyed by item id; and the Shadow War squads' buff and debuff ("arena-effect").
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "Storage/data/Catalogue.h"
+
+namespace dw {
+
+struct GearBuffRow {
+  Field id, effects;
+  static const RecordSpec<GearBuffRow>& spec();
+  platform::Value toValue() const { return spec().toValue(*this); }
+};
+
+// One gear table: the stored rows as the file gave them, and copies with defaulted effects cached by id until
+// clearCached (the battle screen empties the caches when it closes).
+class GearBuffTable {
+ public:
+  using Ptr = std::shared_ptr<GearBuffRow>;
+  void constructData(TapeView doc) { rows_.construct(doc); }
+  bool constructed() const { return rows_.constructed(); }
+  Ptr lookup(std::string_view id) const { return rows_.lookup(id); }
+  Ptr getCopy(std::string_view id);
+  void clearCached() { cache_.clear(); }
+  size_t size() const { return rows_.size(); }
+  size_t bytes() const { return rows_.bytes(); }
+  void reset() {
+    rows_.reset();
+    cache_.clear();
+  }
+
+ private:
+  Catalogue<GearBuffRow> rows_;
+  std::unordered_map<std::string, Ptr> cache_;
+};
+
+#define DW_GEAR_BUFFS(Class, lookupName)                                                        \
+  class Class {                                                                                 \
+   public:                                                                                      \
+    using Ptr = GearBuffTable::Ptr;                                                             \
+    static void constructData(TapeView doc) { table().constructData(doc); }                     \
+    static void constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); } \
+    static bool constructed() { return table().constructed(); }                                 \
+    /* The stored row as the file gave it; for a missing id a new row with `id` and `effects` null. */ \
+    static Ptr lookupName(std::string_view id) { return table().lookup(id); }                   \
+    /* The cached copy, with `effects` an empty list for none and defaults given on every call. */ \
+    static Ptr getCopy(std::string_view id) { return table().getCopy(id); }                     \
+    static void clearCached() { table().clearCached(); }                                        \
+    static size_t size() { return table().size(); }                                             \
+    static size_t bytes() { return table().bytes(); }                                           \
+    static void reset() { table().reset(); }                                                    \
+                                                                                                \
+   private:                                                                                     \
+    static GearBuffTable& table() {                                                             \
+      static GearBuffTable t;                                                                   \
+      return t;                                                                                 \
+    }                                                                                           \
+  };
+
+DW_GEAR_BUFFS(WeaponBuffs, getWeaponBuff)
+DW_GEAR_BUFFS(BackItemBuffs, getBackItemBuff)
+DW_GEAR_BUFFS(AccessoryBuffs, getAccessoryBuff)
+#undef DW_GEAR_BUFFS
+
+struct ArenaBuffRow {
+  Field id, buff, debuff;
+  Field effects;  // on copies only
+  static const RecordSpec<ArenaBuffRow>& spec();
+  platform::Value toValue() const { return spec().toValue(*this); }
+};
+
+class ArenaBuffs {
+ public:
+  using Ptr = std::shared_ptr<ArenaBuffRow>;
+  static void constructData(TapeView doc);
+  static void constructData(const platform::Value& doc);
+  static bool constructed();
+  // The stored row of a squad ("assault", "ambush", "medic", "kage", "hq"); for a missing one a new row whose
+  // `id`, `buff` and `debuff` are null.
+  static Ptr getArenaBuff(std::string_view squad);
+  // The cached copy, with an empty `effects` list added.
+  static Ptr getCopy(std::string_view squad);
+  static void clearCached();
+  static size_t size();
+  static void reset();
+};
+
+}  // namespace dw

@@ -1,0 +1,49 @@
+#include "Storage/SkillBuffs.h"
+
+#include "Storage/EffectDefaults.h"
+
+namespace dw {
+
+namespace {
+Catalogue<SkillBuffRow>& table() {
+  static Catalogue<SkillBuffRow> t;
+  return t;
+}
+}  // namespace
+
+const RecordSpec<SkillBuffRow>& SkillBuffRow::spec() {
+  using R = SkillBuffRow;
+  static const RecordSpec<R> s{
+      {"skill_id", "skill_id", &R::skill_id},
+      {"skill_effect", "skill_effect", &R::skill_effect, FieldMode::Fixed, Field::emptyArray()},
+  };
+  return s;
+}
+
+void SkillBuffs::constructData(TapeView doc) { table().construct(doc); }
+void SkillBuffs::constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }
+bool SkillBuffs::constructed() { return table().constructed(); }
+
+SkillBuffs::Ptr SkillBuffs::getSkillBuff(std::string_view skillId) {
+  auto row = table().find(skillId);
+  if (!row) return Catalogue<SkillBuffRow>::fresh();
+  if (row->skill_effect.isArray()) applyEffectDefaultsToList(row->skill_effect.value(), gearEffectDefaults());
+  return row;
+}
+
+SkillBuffRow SkillBuffs::getCopy(std::string_view skillId) {
+  return Catalogue<SkillBuffRow>::copyOf(*getSkillBuff(skillId));
+}
+
+void SkillBuffs::setSkillEffect(std::string_view skillId, const platform::Value& effects) {
+  if (skillId.empty()) return;
+  platform::Value row = {{"skill_id", std::string(skillId)},
+                         {"skill_effect", effects.is_null() ? platform::Value::array() : effects}};
+  table().put(std::string(skillId), DocTape(row).view());
+}
+
+size_t SkillBuffs::size() { return table().size(); }
+size_t SkillBuffs::bytes() { return table().bytes(); }
+void SkillBuffs::reset() { table().reset(); }
+
+}  // namespace dw

@@ -1,0 +1,35 @@
+#pragma once
+// Effect rows of skills ("skill-effect" file), keyed by `skill_id`.
+#include <memory>
+#include <string_view>
+
+#include "Storage/data/Catalogue.h"
+
+namespace dw {
+
+struct SkillBuffRow {
+  static constexpr std::string_view kRowKey = "skill_id";
+  Field skill_id, skill_effect;
+  static const RecordSpec<SkillBuffRow>& spec();
+  platform::Value toValue() const { return spec().toValue(*this); }
+};
+
+class SkillBuffs {
+ public:
+  using Ptr = std::shared_ptr<SkillBuffRow>;
+  static void constructData(TapeView doc);
+  static void constructData(const platform::Value& doc);
+  static bool constructed();
+  // The stored row, its effect rows given their defaults in place; for a missing id a new row with `skill_id`
+  // null and no effects, not stored.
+  static Ptr getSkillBuff(std::string_view skillId);
+  // A new deep copy of what getSkillBuff gives.
+  static SkillBuffRow getCopy(std::string_view skillId);
+  // Replaces the skill's row (an empty list for null); an empty id does nothing.
+  static void setSkillEffect(std::string_view skillId, const platform::Value& effects);
+  static size_t size();
+  static size_t bytes();
+  static void reset();
+};
+
+}  // namespace dw

@@ -1,0 +1,72 @@
+#pragma once
+// Rows of figures per skill and level: talent skills ("talents" file) and senjutsu skills ("senjutsu" file), keyed
+// by the skill id and the level joined by ":". Rows are kept whole; their effect rows get the level defaults once,
+// at the first lookup.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Storage/data/Catalogue.h"
+
+namespace dw {
+
+class SkillLevelTable {
+ public:
+  void constructData(TapeView doc);
+  bool constructed() const { return constructed_; }
+  // The stored row (shared; its users write into it), defaults filled once; null when there is no row.
+  std::shared_ptr<platform::Value> lookup(std::string_view skillId, const Field& level);
+  // A new deep copy of the row, or an empty object.
+  platform::Value getCopy(std::string_view skillId, const Field& level);
+  size_t size() const { return rows_.size(); }
+  size_t bytes() const;
+  void reset();
+
+  static std::string key(std::string_view skillId, const Field& level);
+
+ private:
+  struct Row {
+    Field row;
+  };
+  std::unordered_map<std::string, std::shared_ptr<Row>> rows_;
+  TapePtr store_;
+  bool constructed_ = false;
+};
+
+class TalentSkillLevel {
+ public:
+  static void constructData(TapeView doc) { table().constructData(doc); }
+  static void constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }
+  static bool constructed() { return table().constructed(); }
+  static std::shared_ptr<platform::Value> getTalentSkillLevels(std::string_view skillId, const Field& level) {
+    return table().lookup(skillId, level);
+  }
+  static platform::Value getCopy(std::string_view skillId, const Field& level) { return table().getCopy(skillId, level); }
+  static size_t size() { return table().size(); }
+  static size_t bytes() { return table().bytes(); }
+  static void reset() { table().reset(); }
+
+ private:
+  static SkillLevelTable& table();
+};
+
+class SenjutsuSkillLevel {
+ public:
+  static void constructData(TapeView doc) { table().constructData(doc); }
+  static void constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }
+  static bool constructed() { return table().constructed(); }
+  static std::shared_ptr<platform::Value> getSenjutsuSkillLevels(std::string_view skillId, const Field& level) {
+    return table().lookup(skillId, level);
+  }
+  static platform::Value getCopy(std::string_view skillId, const Field& level) { return table().getCopy(skillId, level); }
+  // The row's copy, or a display row made from the skill catalogue.
+  static platform::Value getDisplayCopy(std::string_view skillId, const Field& level);
+  static size_t size() { return table().size(); }
+  static size_t bytes() { return table().bytes(); }
+  static void reset() { table().reset(); }
+
+ private:
+  static SkillLevelTable& table();
+};
+
+}  // namespace dw
