@@ -22,6 +22,10 @@
 
 #include "Storage/CharacterFields.h"
 
+namespace platform::display {
+class TextField;
+}
+
 namespace dw {
 
 // The shell's own battle flags that resetBattleInfo clears when it is given the shell; the shell object derives
@@ -145,6 +149,20 @@ class Character {
   static int32_t hasSkill(std::string_view id);
   static bool checkIfItemExists(std::string_view list, std::string_view id);
   static bool isItemOwned(std::string_view id);
+
+  // --- name colours ------------------------------------------------------------------------------------------------------
+  // The name of the character as HTML text for a name field, coloured by its entry in rgb_data: a font tag of its
+  // colour, or, for a gradient and a field, the plain name with a sweep started on the field. The name is always
+  // escaped, so the result can go straight into the field's HTML text. A given field also gets the entry's glow
+  // on top of its own filters (never stacked).
+  static std::string colorifyText(const platform::Value& charId, std::string_view text,
+                                  const std::shared_ptr<platform::display::TextField>& field = nullptr);
+  static bool hasCustomNameColor(const platform::Value& charId);
+  // Removes a sweep from the field and gives it back its own filters.
+  static void resetNameTextField(const std::shared_ptr<platform::display::TextField>& field);
+  // Colours the field's whole current text; name_color when no colour is given.
+  static void recolor(const std::shared_ptr<platform::display::TextField>& field,
+                      std::optional<uint32_t> color = std::nullopt);
 
   // --- fields ------------------------------------------------------------------------------------------------------------
   // --- session and account -----------------------------------------------------------------------------------------

@@ -3,10 +3,15 @@
 // colour setting holds several colours. The sweeps in force are kept in a class-level list so that a sweep can be
 // found again by its text field and removed.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace platform::display {
+class TextField;
+}
 
 namespace dw {
 
@@ -30,6 +35,17 @@ class GradientText {
   // a record with `colors` sets the colours (and its `speed` and `direction` the motion); no key, no entry, a
   // plain colour or list, or fewer than two valid colours give the default palette.
   static Style styleFor(std::optional<std::string_view> key);
+
+  // Lays a sweep over the field, which must sit in a parent: a copy of its text masks a band of colour tiles placed
+  // just above it, and the band slides by one tile per step for ever. It does not look for a sweep already on the
+  // field (callers remove the old one first). The sweep goes by itself when the field leaves the stage.
+  static void apply(const std::shared_ptr<platform::display::TextField>& field,
+                    std::optional<std::string_view> colourKey = std::nullopt);
+  // Removes the field's newest sweep; nothing when it has none.
+  static void remove(const platform::display::TextField* field);
+  static void removeAll();
+  // How many sweeps are in force.
+  static size_t count();
 };
 
 }  // namespace dw
