@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace platform::filters {
@@ -48,7 +50,7 @@ void blurPlane(Plane& p, int w, int h, int rx, int ry, int passes) {
 
 int passesOf(int quality) { return std::clamp(quality, 1, 15); }
 
-Plane alphaPlane(const Image& image) {
+Plane alphaPlane(const BitmapData& image) {
   Plane a(size_t(image.width()) * size_t(image.height()));
   for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<uint8_t>(image.data()[i] >> 24);
   return a;
@@ -57,7 +59,7 @@ Plane alphaPlane(const Image& image) {
 uint32_t pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
 
 // Alpha mask of the effect: the (optionally inverted, shifted) alpha, blurred and strengthened.
-Plane effectMask(const Image& image, double blurX, double blurY, int quality, double strength, bool invert, int dx,
+Plane effectMask(const BitmapData& image, double blurX, double blurY, int quality, double strength, bool invert, int dx,
                  int dy) {
   const int w = image.width(), h = image.height();
   Plane src = alphaPlane(image);
@@ -75,7 +77,7 @@ Plane effectMask(const Image& image, double blurX, double blurY, int quality, do
   return m;
 }
 
-void composite(Image& image, const Plane& mask, uint32_t color, double alpha, bool inner, bool knockout,
+void composite(BitmapData& image, const Plane& mask, uint32_t color, double alpha, bool inner, bool knockout,
                bool hideObject) {
   const uint32_t cr = (color >> 16) & 0xFF, cg = (color >> 8) & 0xFF, cb = color & 0xFF;
   const double al = std::clamp(std::isfinite(alpha) ? alpha : 1.0, 0.0, 1.0);
@@ -113,7 +115,7 @@ int padding(double blurX, double blurY, int quality, double distance) {
   return r + static_cast<int>(std::ceil(std::abs(std::isfinite(distance) ? distance : 0.0))) + 1;
 }
 
-void blur(Image& image, double blurX, double blurY, int quality) {
+void blur(BitmapData& image, double blurX, double blurY, int quality) {
   const int rx = radiusOf(blurX), ry = radiusOf(blurY);
   if ((rx == 0 && ry == 0) || image.empty()) return;
   const int w = image.width(), h = image.height();
@@ -133,13 +135,13 @@ void blur(Image& image, double blurX, double blurY, int quality) {
   }
 }
 
-void glow(Image& image, const Glow& o) {
+void glow(BitmapData& image, const display::GlowFilter& o) {
   if (image.empty()) return;
   Plane m = effectMask(image, o.blurX, o.blurY, o.quality, o.strength, o.inner, 0, 0);
   composite(image, m, o.color, o.alpha, o.inner, o.knockout, false);
 }
 
-void dropShadow(Image& image, const DropShadow& o) {
+void dropShadow(BitmapData& image, const display::DropShadowFilter& o) {
   if (image.empty()) return;
   double rad = (std::isfinite(o.angle) ? o.angle : 0.0) * 3.14159265358979323846 / 180.0;
   double dist = std::isfinite(o.distance) ? o.distance : 0.0;
@@ -159,7 +161,7 @@ ColorMatrix saturationMatrix(double s) {
            0,          0,          0,          1, 0 };
 }
 
-void colorMatrix(Image& image, const ColorMatrix& m) {
+void colorMatrix(BitmapData& image, const ColorMatrix& m) {
   uint32_t* px = image.data();
   const size_t n = size_t(image.width()) * size_t(image.height());
   for (size_t i = 0; i < n; ++i) {
@@ -179,6 +181,39 @@ void colorMatrix(Image& image, const ColorMatrix& m) {
     double k = na / 255.0;
     px[i] = pack(uint32_t(na + 0.5), uint32_t(nr * k + 0.5), uint32_t(ng * k + 0.5), uint32_t(nb * k + 0.5));
   }
+}
+
+void bevel(BitmapData& image, const display::BevelFilter& o) {
+  if (image.empty()) return;
+  // Two inner shadows from opposite sides: the highlight where light falls, the shadow across from it.
+  display::DropShadowFilter light { o.distance, o.angle + 180, o.highlightColor, o.highlightAlpha, o.blurX, o.blurY,
+                                    o.strength, o.quality, true, false, false };
+  display::DropShadowFilter dark { o.distance, o.angle, o.shadowColor, o.shadowAlpha, o.blurX, o.blurY,
+                                   o.strength, o.quality, true, false, false };
+  dropShadow(image, light);
+  dropShadow(image, dark);
+}
+
+void apply(BitmapData& image, const display::Filter& filter) {
+  std::visit([&](const auto& f) {
+    using F = std::decay_t<decltype(f)>;
+    if constexpr (std::is_same_v<F, display::GlowFilter>) glow(image, f);
+    else if constexpr (std::is_same_v<F, display::DropShadowFilter>) dropShadow(image, f);
+    else if constexpr (std::is_same_v<F, display::BlurFilter>) blur(image, f.blurX, f.blurY, f.quality);
+    else if constexpr (std::is_same_v<F, display::ColorMatrixFilter>) colorMatrix(image, f.matrix);
+    else if constexpr (std::is_same_v<F, display::BevelFilter>) bevel(image, f);
+  }, filter);
+}
+
+int padding(const display::Filter& filter) {
+  return std::visit([](const auto& f) -> int {
+    using F = std::decay_t<decltype(f)>;
+    if constexpr (std::is_same_v<F, display::GlowFilter>) return f.inner ? 0 : padding(f.blurX, f.blurY, f.quality);
+    else if constexpr (std::is_same_v<F, display::DropShadowFilter>)
+      return f.inner ? 0 : padding(f.blurX, f.blurY, f.quality, f.distance);
+    else if constexpr (std::is_same_v<F, display::BlurFilter>) return padding(f.blurX, f.blurY, f.quality);
+    else return 0;
+  }, filter);
 }
 
 }  // namespace platform::filters

@@ -5,40 +5,27 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/render/Image.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Filters.h"
 
 namespace platform::filters {
 
-void blur(Image& image, double blurX, double blurY, int quality = 1);
+using display::BitmapData;
 
-struct Glow {
-  uint32_t color { 0xFF0000 };  // 0xRRGGBB
-  double alpha { 1.0 };
-  double blurX { 6 }, blurY { 6 };
-  double strength { 2 };
-  int quality { 1 };
-  bool inner { false };
-  bool knockout { false };
-};
-void glow(Image& image, const Glow& glow);
+void blur(BitmapData& image, double blurX, double blurY, int quality = 1);
 
-struct DropShadow {
-  double distance { 4 };
-  double angle { 45 };  // degrees, clockwise from the x axis (y grows downward)
-  uint32_t color { 0x000000 };
-  double alpha { 1.0 };
-  double blurX { 4 }, blurY { 4 };
-  double strength { 1 };
-  int quality { 1 };
-  bool inner { false };
-  bool knockout { false };
-  bool hideObject { false };
-};
-void dropShadow(Image& image, const DropShadow& shadow);
+void glow(BitmapData& image, const display::GlowFilter& glow);
+void dropShadow(BitmapData& image, const display::DropShadowFilter& shadow);
+// Light and dark edges offset along the angle, inside the shape.
+void bevel(BitmapData& image, const display::BevelFilter& bevel);
+// Any filter of a display object's list.
+void apply(BitmapData& image, const display::Filter& filter);
+// Room one filter needs around the drawn area.
+int padding(const display::Filter& filter);
 
 // 4 x 5 matrix over straight red, green, blue, alpha; the fifth column adds 0..255 offsets.
 using ColorMatrix = std::array<double, 20>;
-void colorMatrix(Image& image, const ColorMatrix& matrix);
+void colorMatrix(BitmapData& image, const ColorMatrix& matrix);
 ColorMatrix identityMatrix();
 // Saturation 1 keeps colours, 0 gives greys of the same luminance (the dimmed look), above 1 strengthens them.
 ColorMatrix saturationMatrix(double saturation);

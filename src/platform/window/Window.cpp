@@ -83,7 +83,7 @@ uint32_t keyCodeFromSdl(int32_t k) {
     case SDLK_RIGHT: return key::RIGHT;
     case SDLK_DOWN: return key::DOWN;
     case SDLK_INSERT: return key::INSERT;
-    case SDLK_DELETE: return key::DELETE_KEY;
+    case SDLK_DELETE: return key::DELETE;
     case SDLK_KP_MULTIPLY: return key::NUMPAD_MULTIPLY;
     case SDLK_KP_PLUS: return key::NUMPAD_ADD;
     case SDLK_KP_MINUS: return key::NUMPAD_SUBTRACT;

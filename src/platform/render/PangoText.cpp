@@ -1,0 +1,182 @@
+#include "platform/render/PangoText.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+using display::TextLayout;
+using display::TextLine;
+using display::TextRun;
+using display::TextStyle;
+
+struct PangoTextMeasurer::Impl {
+  PangoFontMap* fontMap { nullptr };
+  PangoContext* context { nullptr };      // measuring: never follows a drawing transform
+  PangoContext* drawContext { nullptr };  // drawing: follows the target's transform and surface
+
+  Impl() {
+    // A private font map with metrics hinting off: the same layout at any scale, so measuring and drawing agree.
+    fontMap = pango_cairo_font_map_new();
+    context = pango_font_map_create_context(fontMap);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context, FALSE);
+    drawContext = pango_font_map_create_context(fontMap);
+    pango_cairo_context_set_font_options(drawContext, pango_cairo_context_get_font_options(context));
+    pango_context_set_round_glyph_positions(drawContext, FALSE);
+  }
+  ~Impl() {
+    g_object_unref(drawContext);
+    g_object_unref(context);
+    g_object_unref(fontMap);
+  }
+
+  static PangoFontDescription* describe(const TextStyle& s) {
+    FontFace face = FontMap::current().resolve(s.font);
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, face.family.c_str());
+    pango_font_description_set_weight(d, (s.bold || face.bold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(d, s.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_stretch(d, face.condensed ? PANGO_STRETCH_CONDENSED : PANGO_STRETCH_NORMAL);
+    double size = std::isfinite(s.size) && s.size > 0 ? s.size : 12.0;
+    pango_font_description_set_absolute_size(d, size * PANGO_SCALE);
+    return d;
+  }
+
+  static const TextStyle& styleAt(const std::vector<TextRun>& runs, size_t byte) {
+    static const TextStyle plain;
+    for (const auto& r : runs)
+      if (byte >= r.begin && byte < r.end) return r.style;
+    return runs.empty() ? plain : (byte >= runs.back().end ? runs.back().style : runs.front().style);
+  }
+
+  // A layout of text[begin, end) carrying the runs' fonts (and, for drawing, colours and underlines).
+  PangoLayout* make(const std::string& text, const std::vector<TextRun>& runs, size_t begin, size_t end,
+                    bool drawing) const {
+    PangoLayout* layout = pango_layout_new(drawing ? drawContext : context);
+    pango_layout_set_text(layout, text.data() + begin, static_cast<int>(end - begin));
+    PangoFontDescription* base = describe(styleAt(runs, begin));
+    pango_layout_set_font_description(layout, base);
+    pango_font_description_free(base);
+    PangoAttrList* attrs = pango_attr_list_new();
+    for (const auto& r : runs) {
+      size_t b = std::max(r.begin, begin), e = std::min(r.end, end);
+      if (b >= e) continue;
+      auto add = [&](PangoAttribute* a) {
+        a->start_index = static_cast<guint>(b - begin);
+        a->end_index = static_cast<guint>(e - begin);
+        pango_attr_list_insert(attrs, a);
+      };
+      PangoFontDescription* d = describe(r.style);
+      add(pango_attr_font_desc_new(d));
+      pango_font_description_free(d);
+      if (r.style.letterSpacing != 0 && std::isfinite(r.style.letterSpacing))
+        add(pango_attr_letter_spacing_new(static_cast<int>(r.style.letterSpacing * PANGO_SCALE)));
+      if (drawing) {
+        uint32_t c = r.style.color;
+        add(pango_attr_foreground_new(guint16(((c >> 16) & 0xFF) * 257), guint16(((c >> 8) & 0xFF) * 257),
+                                      guint16((c & 0xFF) * 257)));
+        if (r.style.underline) add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+      }
+    }
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
+    return layout;
+  }
+};
+
+PangoTextMeasurer::PangoTextMeasurer() : m_impl(std::make_unique<Impl>()) {}
+PangoTextMeasurer::~PangoTextMeasurer() = default;
+
+std::shared_ptr<PangoTextMeasurer> PangoTextMeasurer::installDefault() {
+  static std::shared_ptr<PangoTextMeasurer> measurer = std::make_shared<PangoTextMeasurer>();
+  display::TextMeasurer::setDefault(measurer);
+  return measurer;
+}
+
+TextLayout PangoTextMeasurer::layout(const std::string& text, const std::vector<TextRun>& runs, double wrapWidth,
+                                     bool wordWrap) const {
+  TextLayout out;
+  double y = 0;
+  size_t start = 0;
+  while (true) {
+    size_t stop = text.find('\n', start);
+    if (stop == std::string::npos) stop = text.size();
+    PangoLayout* layout = m_impl->make(text, runs, start, stop, false);
+    if (wordWrap && wrapWidth > 0) {
+      pango_layout_set_width(layout, static_cast<int>(wrapWidth * PANGO_SCALE));
+      pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    }
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    do {
+      PangoLayoutLine* pl = pango_layout_iter_get_line_readonly(it);
+      PangoRectangle logical;
+      pango_layout_line_get_extents(pl, nullptr, &logical);
+      const TextStyle& s = Impl::styleAt(runs, start + static_cast<size_t>(pl->start_index));
+      TextLine line;
+      line.begin = start + static_cast<size_t>(pl->start_index);
+      line.end = std::min(stop, line.begin + static_cast<size_t>(pl->length));
+      // Trailing blanks of a wrapped line take no room.
+      size_t visibleEnd = line.end;
+      while (visibleEnd > line.begin && (text[visibleEnd - 1] == ' ' || text[visibleEnd - 1] == '\t')) --visibleEnd;
+      double width = double(logical.width) / PANGO_SCALE;
+      if (visibleEnd < line.end && visibleEnd > line.begin) {
+        int xPos = 0;
+        pango_layout_line_index_to_x(pl, static_cast<int>(visibleEnd - start), FALSE, &xPos);
+        width = double(xPos) / PANGO_SCALE;
+      } else if (visibleEnd == line.begin) {
+        width = 0;
+      }
+      line.width = width;
+      line.ascent = double(-logical.y) / PANGO_SCALE;
+      line.descent = double(logical.height + logical.y) / PANGO_SCALE;
+      double leading = std::isfinite(s.leading) ? s.leading : 0;
+      line.height = line.ascent + line.descent + leading;
+      line.y = y;
+      y += line.height;
+      out.textWidth = std::max(out.textWidth, line.width);
+      out.lines.push_back(line);
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    g_object_unref(layout);
+    if (stop >= text.size()) break;
+    start = stop + 1;
+  }
+  if (!out.lines.empty()) {
+    const TextLine& last = out.lines.back();
+    out.textHeight = last.y + last.ascent + last.descent;
+  }
+  return out;
+}
+
+void PangoTextMeasurer::drawLine(cairo_t* cr, const std::string& text, const std::vector<TextRun>& runs, size_t begin,
+                                 size_t end, double x, double baseline, double alpha) const {
+  if (end <= begin) return;
+  pango_cairo_update_context(cr, m_impl->drawContext);
+  PangoLayout* layout = m_impl->make(text, runs, begin, end, true);
+  PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+  if (line) {
+    cairo_save(cr);
+    cairo_move_to(cr, x, baseline);
+    if (alpha < 1.0) {
+      cairo_push_group(cr);
+      cairo_move_to(cr, x, baseline);
+      pango_cairo_show_layout_line(cr, line);
+      cairo_pop_group_to_source(cr);
+      cairo_paint_with_alpha(cr, std::max(0.0, alpha));
+    } else {
+      pango_cairo_show_layout_line(cr, line);
+    }
+    cairo_restore(cr);
+  }
+  g_object_unref(layout);
+}
+
+}  // namespace platform

@@ -1,0 +1,605 @@
+#include "platform/render/Renderer.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Shape.h"
+#include "platform/display/TextField.h"
+#include "platform/render/Filters.h"
+#include "platform/render/PangoText.h"
+
+namespace platform {
+
+using namespace display;
+
+namespace {
+
+struct Frame {
+  cairo_t* cr;
+  PangoTextMeasurer* text;
+  bool smoothing;
+  Matrix maskBase;     // top-of-tree space -> target pixels, for masks that live elsewhere in the tree
+  double filterScale;  // filters are sized in stage pixels; the target may be scaled
+  Rectangle clip;      // target pixels still to draw into
+};
+
+cairo_matrix_t toCairo(const Matrix& m) {
+  cairo_matrix_t c;
+  cairo_matrix_init(&c, m.a, m.b, m.c, m.d, m.tx, m.ty);
+  return c;
+}
+
+void setMatrix(cairo_t* cr, const Matrix& m) {
+  cairo_matrix_t c = toCairo(m);
+  cairo_set_matrix(cr, &c);
+}
+
+double channel(double v) { return std::clamp(std::isfinite(v) ? v : 0.0, 0.0, 255.0) / 255.0; }
+
+struct Rgba {
+  double r, g, b, a;
+};
+
+Rgba transformColor(uint32_t rgb, double alpha, const ColorTransform& ct) {
+  return { channel(((rgb >> 16) & 0xFF) * ct.redMultiplier + ct.redOffset),
+           channel(((rgb >> 8) & 0xFF) * ct.greenMultiplier + ct.greenOffset),
+           channel((rgb & 0xFF) * ct.blueMultiplier + ct.blueOffset),
+           channel(std::clamp(alpha, 0.0, 1.0) * 255.0 * ct.alphaMultiplier + ct.alphaOffset) };
+}
+
+uint32_t packRgb(const Rgba& c) {
+  auto b = [](double v) { return static_cast<uint32_t>(std::lround(v * 255.0)); };
+  return (b(c.r) << 16) | (b(c.g) << 8) | b(c.b);
+}
+
+cairo_surface_t* wrap(const BitmapData& b) {
+  return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(b.data())),
+                                             CAIRO_FORMAT_ARGB32, b.width(), b.height(), b.stride());
+}
+
+// A bitmap's pixels through a colour transform (a copy; the original is shared art).
+std::shared_ptr<BitmapData> transformed(const BitmapData& src, const ColorTransform& ct) {
+  auto out = std::make_shared<BitmapData>(src.width(), src.height(), true, 0);
+  const size_t n = size_t(src.width()) * size_t(src.height());
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t p = BitmapData::unpremultiply(src.data()[i]);
+    Rgba c = transformColor(p & 0xFFFFFF, (p >> 24) / 255.0, ct);
+    uint32_t a = static_cast<uint32_t>(std::lround(c.a * 255.0));
+    out->data()[i] = BitmapData::premultiply((a << 24) | packRgb(c));
+  }
+  return out;
+}
+
+// A source pattern for a bitmap; keeps what it needs alive until the caller drops it.
+struct BitmapSource {
+  std::shared_ptr<const BitmapData> pixels;
+  cairo_surface_t* surface { nullptr };
+  cairo_pattern_t* pattern { nullptr };
+
+  BitmapSource(const std::shared_ptr<const BitmapData>& data, const ColorTransform& ct) {
+    pixels = ct.isIdentity() ? data : transformed(*data, ct);
+    surface = wrap(*pixels);
+    pattern = cairo_pattern_create_for_surface(surface);
+  }
+  ~BitmapSource() {
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(surface);
+  }
+};
+
+// --- vector drawing ----------------------------------------------------------------------------------------------
+
+struct PathOp {
+  enum Kind { Move, Line, Cubic, Close } kind;
+  double v[6];
+};
+using Path = std::vector<PathOp>;
+
+void replay(cairo_t* cr, const Path& path) {
+  cairo_new_path(cr);
+  for (const auto& op : path) {
+    switch (op.kind) {
+      case PathOp::Move: cairo_move_to(cr, op.v[0], op.v[1]); break;
+      case PathOp::Line: cairo_line_to(cr, op.v[0], op.v[1]); break;
+      case PathOp::Cubic: cairo_curve_to(cr, op.v[0], op.v[1], op.v[2], op.v[3], op.v[4], op.v[5]); break;
+      case PathOp::Close: cairo_close_path(cr); break;
+    }
+  }
+}
+
+void addEllipse(Path& p, double x, double y, double w, double h) {
+  const double k = 0.5522847498;
+  double rx = w / 2, ry = h / 2, cx = x + rx, cy = y + ry;
+  p.push_back({ PathOp::Move, { cx + rx, cy } });
+  p.push_back({ PathOp::Cubic, { cx + rx, cy + ry * k, cx + rx * k, cy + ry, cx, cy + ry } });
+  p.push_back({ PathOp::Cubic, { cx - rx * k, cy + ry, cx - rx, cy + ry * k, cx - rx, cy } });
+  p.push_back({ PathOp::Cubic, { cx - rx, cy - ry * k, cx - rx * k, cy - ry, cx, cy - ry } });
+  p.push_back({ PathOp::Cubic, { cx + rx * k, cy - ry, cx + rx, cy - ry * k, cx + rx, cy } });
+  p.push_back({ PathOp::Close, {} });
+}
+
+void addRoundRect(Path& p, double x, double y, double w, double h, double ew, double eh) {
+  double rx = std::min(std::abs(ew) / 2, std::abs(w) / 2), ry = std::min(std::abs(eh) / 2, std::abs(h) / 2);
+  if (rx <= 0 || ry <= 0) {
+    p.push_back({ PathOp::Move, { x, y } });
+    p.push_back({ PathOp::Line, { x + w, y } });
+    p.push_back({ PathOp::Line, { x + w, y + h } });
+    p.push_back({ PathOp::Line, { x, y + h } });
+    p.push_back({ PathOp::Close, {} });
+    return;
+  }
+  const double k = 0.5522847498;
+  double r = x + w, b = y + h;
+  p.push_back({ PathOp::Move, { x + rx, y } });
+  p.push_back({ PathOp::Line, { r - rx, y } });
+  p.push_back({ PathOp::Cubic, { r - rx + rx * k, y, r, y + ry - ry * k, r, y + ry } });
+  p.push_back({ PathOp::Line, { r, b - ry } });
+  p.push_back({ PathOp::Cubic, { r, b - ry + ry * k, r - rx + rx * k, b, r - rx, b } });
+  p.push_back({ PathOp::Line, { x + rx, b } });
+  p.push_back({ PathOp::Cubic, { x + rx - rx * k, b, x, b - ry + ry * k, x, b - ry } });
+  p.push_back({ PathOp::Line, { x, y + ry } });
+  p.push_back({ PathOp::Cubic, { x, y + ry - ry * k, x + rx - rx * k, y, x + rx, y } });
+  p.push_back({ PathOp::Close, {} });
+}
+
+void setFillSource(const Frame& f, const FillStyle& fill, const ColorTransform& ct,
+                   std::unique_ptr<BitmapSource>& keep) {
+  cairo_t* cr = f.cr;
+  switch (fill.kind) {
+    case FillStyle::Kind::Solid: {
+      Rgba c = transformColor(fill.color, fill.alpha, ct);
+      cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+      return;
+    }
+    case FillStyle::Kind::Gradient: {
+      const GradientStyle& g = fill.gradient;
+      cairo_pattern_t* p = g.type == GradientStyle::Type::Radial
+                               ? cairo_pattern_create_radial(0, 0, 0, 0, 0, 819.2)
+                               : cairo_pattern_create_linear(-819.2, 0, 819.2, 0);
+      size_t n = std::min({ g.colors.size(), g.alphas.size(), g.ratios.size() });
+      for (size_t i = 0; i < n; ++i) {
+        Rgba c = transformColor(g.colors[i], g.alphas[i], ct);
+        cairo_pattern_add_color_stop_rgba(p, std::clamp(g.ratios[i], 0.0, 255.0) / 255.0, c.r, c.g, c.b, c.a);
+      }
+      if (g.matrix.isInvertible()) {
+        cairo_matrix_t m = toCairo(g.matrix.inverted());
+        cairo_pattern_set_matrix(p, &m);
+      }
+      cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+      cairo_set_source(cr, p);
+      cairo_pattern_destroy(p);
+      return;
+    }
+    case FillStyle::Kind::Bitmap: {
+      if (!fill.bitmap || fill.bitmap->empty()) {
+        cairo_set_source_rgba(cr, 0, 0, 0, 0);
+        return;
+      }
+      keep = std::make_unique<BitmapSource>(fill.bitmap, ct);
+      if (fill.bitmapMatrix.isInvertible()) {
+        cairo_matrix_t m = toCairo(fill.bitmapMatrix.inverted());
+        cairo_pattern_set_matrix(keep->pattern, &m);
+      }
+      cairo_pattern_set_extend(keep->pattern, fill.repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+      cairo_pattern_set_filter(keep->pattern, fill.smooth && f.smoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+      cairo_set_source(cr, keep->pattern);
+      return;
+    }
+  }
+}
+
+void drawGraphics(const Frame& f, const Graphics& g, const Matrix& m, const ColorTransform& ct) {
+  cairo_t* cr = f.cr;
+  cairo_save(cr);
+  setMatrix(cr, m);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+
+  struct Stroke {
+    Path path;
+    int style;
+  };
+  Path fillPath;
+  int fill = -1;
+  Stroke stroke { {}, -1 };
+  std::vector<Stroke> strokes;  // finished strokes waiting for the fill beneath them
+  double penX = 0, penY = 0;
+
+  auto strokeAll = [&] {
+    if (!stroke.path.empty() && stroke.style >= 0) strokes.push_back(stroke);
+    stroke.path.clear();
+    for (const auto& s : strokes) {
+      if (s.style < 0 || s.style >= int(g.lines().size())) continue;
+      const LineStyle& ls = g.lines()[size_t(s.style)];
+      Rgba c = transformColor(ls.color, ls.alpha, ct);
+      replay(cr, s.path);
+      cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+      if (ls.thickness <= 0) {
+        // A hairline: one target pixel whatever the scale.
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_line_width(cr, 1.0);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+      } else {
+        cairo_set_line_width(cr, ls.thickness);
+        cairo_stroke(cr);
+      }
+    }
+    strokes.clear();
+  };
+  auto flushFill = [&] {
+    if (fill >= 0 && fill < int(g.fills().size()) && !fillPath.empty()) {
+      // Every sub-path of a fill is closed.
+      Path closed;
+      for (const auto& op : fillPath) {
+        if (op.kind == PathOp::Move && !closed.empty()) closed.push_back({ PathOp::Close, {} });
+        closed.push_back(op);
+      }
+      closed.push_back({ PathOp::Close, {} });
+      std::unique_ptr<BitmapSource> keep;
+      setFillSource(f, g.fills()[size_t(fill)], ct, keep);
+      replay(cr, closed);
+      cairo_fill(cr);
+    }
+    fillPath.clear();
+    strokeAll();
+  };
+  auto segment = [&](PathOp op, double endX, double endY) {
+    if (fill >= 0) {
+      if (fillPath.empty()) fillPath.push_back({ PathOp::Move, { penX, penY } });
+      fillPath.push_back(op);
+    }
+    if (stroke.style >= 0) {
+      if (stroke.path.empty()) stroke.path.push_back({ PathOp::Move, { penX, penY } });
+      stroke.path.push_back(op);
+    }
+    penX = endX;
+    penY = endY;
+  };
+  auto shape = [&](const Path& sub) {
+    if (fill >= 0) fillPath.insert(fillPath.end(), sub.begin(), sub.end());
+    if (stroke.style >= 0) stroke.path.insert(stroke.path.end(), sub.begin(), sub.end());
+  };
+
+  for (const auto& c : g.commands()) {
+    switch (c.op) {
+      case GraphicsCommand::Op::BeginFill:
+        flushFill();
+        fill = c.style;
+        break;
+      case GraphicsCommand::Op::EndFill:
+        flushFill();
+        fill = -1;
+        break;
+      case GraphicsCommand::Op::LineStyle:
+        if (!stroke.path.empty() && stroke.style >= 0) strokes.push_back(stroke);
+        stroke.path.clear();
+        stroke.style = c.style;
+        break;
+      case GraphicsCommand::Op::MoveTo:
+        penX = c.v[0];
+        penY = c.v[1];
+        if (fill >= 0) fillPath.push_back({ PathOp::Move, { penX, penY } });
+        if (stroke.style >= 0) stroke.path.push_back({ PathOp::Move, { penX, penY } });
+        break;
+      case GraphicsCommand::Op::LineTo:
+        segment({ PathOp::Line, { c.v[0], c.v[1] } }, c.v[0], c.v[1]);
+        break;
+      case GraphicsCommand::Op::CurveTo: {
+        // Quadratic to cubic.
+        double x1 = penX + 2.0 / 3.0 * (c.v[0] - penX), y1 = penY + 2.0 / 3.0 * (c.v[1] - penY);
+        double x2 = c.v[2] + 2.0 / 3.0 * (c.v[0] - c.v[2]), y2 = c.v[3] + 2.0 / 3.0 * (c.v[1] - c.v[3]);
+        segment({ PathOp::Cubic, { x1, y1, x2, y2, c.v[2], c.v[3] } }, c.v[2], c.v[3]);
+        break;
+      }
+      case GraphicsCommand::Op::CubicTo:
+        segment({ PathOp::Cubic, { c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5] } }, c.v[4], c.v[5]);
+        break;
+      case GraphicsCommand::Op::Rect: {
+        Path sub;
+        addRoundRect(sub, c.v[0], c.v[1], c.v[2], c.v[3], 0, 0);
+        shape(sub);
+        break;
+      }
+      case GraphicsCommand::Op::RoundRect: {
+        Path sub;
+        addRoundRect(sub, c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5]);
+        shape(sub);
+        break;
+      }
+      case GraphicsCommand::Op::Ellipse: {
+        Path sub;
+        addEllipse(sub, c.v[0], c.v[1], c.v[2], c.v[3]);
+        shape(sub);
+        break;
+      }
+    }
+  }
+  flushFill();
+  cairo_restore(cr);
+}
+
+// --- leaves ------------------------------------------------------------------------------------------------------
+
+void drawBitmap(const Frame& f, const Bitmap& bitmap, const Matrix& m, const ColorTransform& ct) {
+  const auto& data = bitmap.bitmapData();
+  if (!data || data->empty()) return;
+  BitmapSource source(data, ct);
+  cairo_t* cr = f.cr;
+  cairo_save(cr);
+  setMatrix(cr, m);
+  cairo_pattern_set_filter(source.pattern,
+                           bitmap.smoothing() && f.smoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+  cairo_pattern_set_extend(source.pattern, CAIRO_EXTEND_PAD);
+  cairo_set_source(cr, source.pattern);
+  cairo_rectangle(cr, 0, 0, data->width(), data->height());
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void drawText(const Frame& f, const TextField& field, const Matrix& m, const ColorTransform& ct) {
+  cairo_t* cr = f.cr;
+  double w = field.boxWidth(), h = field.boxHeight();
+  cairo_save(cr);
+  setMatrix(cr, m);
+  if (field.background()) {
+    Rgba c = transformColor(field.backgroundColor(), 1.0, ct);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_fill(cr);
+  }
+  if (field.border()) {
+    Rgba c = transformColor(field.borderColor(), 1.0, ct);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+    cairo_rectangle(cr, 0.5, 0.5, std::max(0.0, w - 1), std::max(0.0, h - 1));
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+  }
+  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_clip(cr);
+
+  const TextLayout& layout = field.layout();
+  std::string text = field.displayText();
+  std::vector<TextRun> runs = field.runs();
+  if (field.displayAsPassword()) {
+    TextStyle style = runs.empty() ? field.defaultTextFormat().font ? TextStyle {}.with(field.defaultTextFormat())
+                                                                     : TextStyle {}
+                                   : runs.front().style;
+    runs = { TextRun { 0, text.size(), style } };
+  }
+  double alpha = 1.0;
+  if (!ct.isIdentity()) {
+    for (auto& r : runs) r.style.color = packRgb(transformColor(r.style.color, 1.0, ct));
+    alpha = channel(255.0 * ct.alphaMultiplier + ct.alphaOffset);
+  }
+  size_t first = size_t(std::max(0, field.scrollV() - 1));
+  double top = first < layout.lines.size() ? layout.lines[first].y : 0;
+  for (size_t i = first; i < layout.lines.size(); ++i) {
+    const TextLine& line = layout.lines[i];
+    double y = TextField::GUTTER + line.y - top;
+    if (y > h) break;
+    f.text->drawLine(cr, text, runs, line.begin, std::min(line.end, text.size()), TextField::GUTTER + line.x,
+                     y + line.ascent, alpha);
+  }
+  cairo_restore(cr);
+}
+
+// --- the tree ----------------------------------------------------------------------------------------------------
+
+void renderNode(Frame& f, const DisplayObject& o, const Matrix& m, const ColorTransform& parentCt, bool root);
+
+bool culled(const Frame& f, const DisplayObject& o, const Matrix& m) {
+  Rectangle b = m.transformRect(o.ownBounds(true));
+  return !b.intersects(f.clip) && !(b.width == 0 && b.height == 0 && f.clip.contains(b.x, b.y));
+}
+
+void renderContent(Frame& f, const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
+  if (auto* shape = dynamic_cast<const Shape*>(&o)) {
+    if (!culled(f, o, m)) drawGraphics(f, shape->graphics(), m, ct);
+    return;
+  }
+  if (auto* bitmap = dynamic_cast<const Bitmap*>(&o)) {
+    if (!culled(f, o, m)) drawBitmap(f, *bitmap, m, ct);
+    return;
+  }
+  if (auto* field = dynamic_cast<const TextField*>(&o)) {
+    if (!culled(f, o, m)) drawText(f, *field, m, ct);
+    return;
+  }
+  if (auto* sprite = dynamic_cast<const Sprite*>(&o)) {
+    if (const Graphics* g = sprite->graphicsIfAny(); g && !g->empty() && !culled(f, o, m)) drawGraphics(f, *g, m, ct);
+  }
+  if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+    for (const auto& child : container->children())
+      if (child) renderNode(f, *child, child->renderMatrix().concat(m), ct, false);
+  }
+}
+
+void renderClipped(Frame& f, const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
+  const auto& sr = o.scrollRect();
+  if (!sr) {
+    renderContent(f, o, m, ct);
+    return;
+  }
+  Rectangle saved = f.clip;
+  f.clip = f.clip.intersection(m.transformRect(*sr));
+  if (!f.clip.isEmpty()) {
+    cairo_save(f.cr);
+    setMatrix(f.cr, m);
+    cairo_rectangle(f.cr, sr->x, sr->y, sr->width, sr->height);
+    cairo_clip(f.cr);
+    renderContent(f, o, m, ct);
+    cairo_restore(f.cr);
+  }
+  f.clip = saved;
+}
+
+void renderMasked(Frame& f, const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
+  const DisplayObjectPtr& mask = o.mask();
+  if (!mask) {
+    renderClipped(f, o, m, ct);
+    return;
+  }
+  cairo_t* cr = f.cr;
+  cairo_push_group(cr);
+  renderClipped(f, o, m, ct);
+  cairo_pattern_t* content = cairo_pop_group(cr);
+  // The mask's own colours and alpha do not matter: its shape is the coverage.
+  cairo_push_group(cr);
+  ColorTransform solid;
+  solid.redMultiplier = solid.greenMultiplier = solid.blueMultiplier = 0;
+  solid.alphaMultiplier = 1;
+  Matrix maskMatrix = mask->concatenatedMatrix().concat(f.maskBase);
+  Frame maskFrame = f;
+  renderClipped(maskFrame, *mask, maskMatrix, solid);
+  cairo_pattern_t* coverage = cairo_pop_group(cr);
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source(cr, content);
+  cairo_mask(cr, coverage);
+  cairo_restore(cr);
+  cairo_pattern_destroy(coverage);
+  cairo_pattern_destroy(content);
+}
+
+Filter scaledFilter(const Filter& filter, double k) {
+  Filter out = filter;
+  std::visit([k](auto& x) {
+    using F = std::decay_t<decltype(x)>;
+    if constexpr (!std::is_same_v<F, ColorMatrixFilter>) {
+      x.blurX *= k;
+      x.blurY *= k;
+    }
+    if constexpr (std::is_same_v<F, DropShadowFilter> || std::is_same_v<F, BevelFilter>) x.distance *= k;
+  }, out);
+  return out;
+}
+
+void renderFiltered(Frame& f, const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
+  std::vector<Filter> list;
+  int pad = 0;
+  for (const auto& filter : o.filters()) {
+    list.push_back(f.filterScale == 1.0 ? filter : scaledFilter(filter, f.filterScale));
+    pad += filters::padding(list.back());
+  }
+  Rectangle b = o.boundsThrough(m, true);
+  if (b.isEmpty()) return;
+  Rectangle area { b.x - pad, b.y - pad, b.width + 2.0 * pad, b.height + 2.0 * pad };
+  // What lies further than the filters reach from the clip cannot show.
+  Rectangle reach { f.clip.x - pad, f.clip.y - pad, f.clip.width + 2.0 * pad, f.clip.height + 2.0 * pad };
+  area = area.intersection(reach);
+  if (area.isEmpty()) return;
+  int x0 = int(std::floor(area.x)), y0 = int(std::floor(area.y));
+  int w = int(std::ceil(area.right())) - x0, h = int(std::ceil(area.bottom())) - y0;
+  BitmapData layer(w, h, true, 0);
+  if (layer.empty()) return;
+  cairo_surface_t* surface = wrap(layer);
+  cairo_t* cr = cairo_create(surface);
+  Frame inner = f;
+  inner.cr = cr;
+  inner.clip = { 0, 0, double(w), double(h) };
+  inner.maskBase = f.maskBase.concat(Matrix::translation(-x0, -y0));
+  renderMasked(inner, o, m.concat(Matrix::translation(-x0, -y0)), ct);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  for (const auto& filter : list) filters::apply(layer, filter);
+  cairo_surface_mark_dirty(surface);
+  cairo_save(f.cr);
+  cairo_identity_matrix(f.cr);
+  cairo_set_source_surface(f.cr, surface, x0, y0);
+  cairo_paint(f.cr);
+  cairo_restore(f.cr);
+  cairo_surface_destroy(surface);
+}
+
+void renderNode(Frame& f, const DisplayObject& o, const Matrix& m, const ColorTransform& parentCt, bool root) {
+  if (!root && (!o.visible() || o.isMask())) return;
+  ColorTransform ct = parentCt.concat(o.colorTransform());
+  if (!root) ct.alphaMultiplier *= o.alpha();
+  if (ct.alphaMultiplier <= 0 && ct.alphaOffset <= 0) return;
+  if (!o.filters().empty()) {
+    renderFiltered(f, o, m, ct);
+  } else {
+    renderMasked(f, o, m, ct);
+  }
+}
+
+Rectangle targetClip(const BitmapData& target, const std::optional<Rectangle>& clip) {
+  Rectangle all = target.rect();
+  return clip ? all.intersection(*clip) : all;
+}
+
+}  // namespace
+
+Renderer::Renderer() : m_text(PangoTextMeasurer::installDefault()) {}
+Renderer::~Renderer() = default;
+
+void Renderer::draw(BitmapData& target, const DisplayObject& object, const Matrix& transform,
+                    const ColorTransform& colorTransform, bool smoothing, const std::optional<Rectangle>& clip) {
+  if (target.empty()) return;
+  Rectangle area = targetClip(target, clip);
+  if (area.isEmpty()) return;
+  cairo_surface_t* surface = wrap(target);
+  cairo_t* cr = cairo_create(surface);
+  cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+  cairo_clip(cr);
+  Frame f { cr, m_text.get(), smoothing, object.concatenatedMatrix().inverted().concat(transform),
+            std::sqrt(std::abs(transform.a * transform.d - transform.b * transform.c)), area };
+  renderNode(f, object, transform, colorTransform, true);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  cairo_surface_destroy(surface);
+}
+
+void Renderer::renderStage(const Stage& stage, BitmapData& target, const std::optional<Rectangle>& clip) {
+  if (target.empty() || stage.stageWidth() <= 0 || stage.stageHeight() <= 0) return;
+  Rectangle area = targetClip(target, clip);
+  if (area.isEmpty()) return;
+  double sx = target.width() / stage.stageWidth(), sy = target.height() / stage.stageHeight();
+  Matrix scale { sx, 0, 0, sy, 0, 0 };
+  cairo_surface_t* surface = wrap(target);
+  cairo_t* cr = cairo_create(surface);
+  cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+  cairo_clip(cr);
+  uint32_t c = stage.color();
+  cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  Frame f { cr, m_text.get(), true, scale, std::sqrt(std::abs(sx * sy)), area };
+  for (const auto& child : stage.children())
+    if (child) renderNode(f, *child, child->renderMatrix().concat(scale), ColorTransform {}, false);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  cairo_surface_destroy(surface);
+}
+
+BitmapData Renderer::renderStage(const Stage& stage) {
+  BitmapData target(int(std::lround(stage.stageWidth())), int(std::lround(stage.stageHeight())), true, 0);
+  renderStage(stage, target);
+  return target;
+}
+
+BitmapData Renderer::snapshot(const DisplayObject& object, double scale, Point* origin) {
+  Matrix own = object.renderMatrix();
+  Rectangle b = object.boundsThrough(own, true);
+  if (origin) *origin = { b.x, b.y };
+  if (b.isEmpty() || !(scale > 0)) return {};
+  BitmapData out(int(std::ceil(b.width * scale)), int(std::ceil(b.height * scale)), true, 0);
+  draw(out, object, own.concat(Matrix::translation(-b.x, -b.y)).concat(Matrix { scale, 0, 0, scale, 0, 0 }),
+       object.colorTransform(), true);
+  return out;
+}
+
+Rectangle opaqueBounds(const BitmapData& bitmap) { return bitmap.getColorBoundsRect(0xFF000000, 0, false); }
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+// Draws the display tree with Cairo: vector shapes (solid, gradient and bitmap fills, strokes), bitmaps with or
+// without smoothing, text fields through Pango, masks, scroll rectangles, alpha and colour transforms, and the
+// filters of each object. Targets are bitmaps (premultiplied ARGB32), so the same code serves PNG snapshots,
+// drawing an object into a transparent bitmap, and the window's frames.
+//
+// Game thread only. Masks are drawn as coverage (their alpha, not their colour); alpha multiplies down the tree
+// into each drawn shape, as colour transforms do.
+#include <memory>
+#include <optional>
+
+#include "platform/display/BitmapData.h"
+#include "platform/display/ColorTransform.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Geometry.h"
+#include "platform/display/Stage.h"
+
+namespace platform {
+
+class PangoTextMeasurer;
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Draws the object and its subtree over what the target holds, through `transform` (from the object's own
+  // space to the target's pixels; its own position, scale and rotation are not applied, as when drawing an object
+  // into a bitmap) and the colour transform, clipped to clip (target pixels) when given. The object's own
+  // visibility is ignored; its descendants' is not.
+  void draw(display::BitmapData& target, const display::DisplayObject& object, const display::Matrix& transform = {},
+            const display::ColorTransform& colorTransform = {}, bool smoothing = true,
+            const std::optional<display::Rectangle>& clip = std::nullopt);
+
+  // The whole stage: its colour, then its children, into a target of any size (the stage is scaled to fill it).
+  // With a clip, only that part of the target is repainted.
+  void renderStage(const display::Stage& stage, display::BitmapData& target,
+                   const std::optional<display::Rectangle>& clip = std::nullopt);
+  display::BitmapData renderStage(const display::Stage& stage);
+
+  // An object drawn with its own transform into a new transparent bitmap just holding its bounds (in its parent's
+  // space), scaled by `scale`; origin gets the bitmap's top-left corner in that space.
+  display::BitmapData snapshot(const display::DisplayObject& object, double scale = 1.0,
+                               display::Point* origin = nullptr);
+
+  PangoTextMeasurer& text() { return *m_text; }
+
+ private:
+  std::shared_ptr<PangoTextMeasurer> m_text;
+};
+
+// The bounds of the pixels of a bitmap that are not fully transparent (empty when there are none).
+display::Rectangle opaqueBounds(const display::BitmapData& bitmap);
+
+}  // namespace platform

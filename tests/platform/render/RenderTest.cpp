@@ -1,0 +1,321 @@
+// Small scenes drawn to bitmaps and compared with stored pictures. A missing picture is written by the test when
+// DW_UPDATE_SNAPSHOTS=1 is set (then look at it and commit it); without that variable it fails.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "platform/render/Filters.h"
+#include "platform/render/FontMap.h"
+#include "platform/render/Png.h"
+#include "platform/render/Renderer.h"
+
+using namespace platform;
+using namespace platform::display;
+
+namespace {
+
+const std::filesystem::path SNAPSHOTS = std::filesystem::path(DW_SOURCE_DIR) / "tests/platform/render/snapshots";
+
+// Renders the scene on a small stage and compares it with its stored picture.
+void expectSnapshot(const std::string& name, const std::function<void(Stage&)>& build, int width = 200,
+                    int height = 120) {
+  Stage stage(nullptr);
+  stage.setStageSize(width, height);
+  stage.setColor(0xFFFFFF);
+  build(stage);
+  Renderer renderer;
+  BitmapData out = renderer.renderStage(stage);
+  auto path = SNAPSHOTS / (name + ".png");
+  if (!std::filesystem::exists(path)) {
+    const char* update = std::getenv("DW_UPDATE_SNAPSHOTS");
+    if (update && std::string(update) == "1") {
+      std::filesystem::create_directories(SNAPSHOTS);
+      ASSERT_TRUE(writePng(out, path.string()));
+      GTEST_SKIP() << "wrote " << path;
+    }
+    writePng(out, (std::filesystem::path(DW_BINARY_DIR) / (name + ".actual.png")).string());
+    FAIL() << "no stored picture " << path << " (run with DW_UPDATE_SNAPSHOTS=1 to write it)";
+  }
+  std::string error;
+  auto stored = readPng(path.string(), &error);
+  ASSERT_TRUE(stored) << error;
+  ImageDifference d = compareImages(out, *stored, 40);
+  ASSERT_TRUE(d.sameSize);
+  // Anti-aliasing and font versions move edge pixels a little; shapes and colours must stay.
+  size_t pixels = size_t(width) * size_t(height);
+  if (d.pixelsOver > pixels / 200 || d.meanChannel > 2.0) {
+    writePng(out, (std::filesystem::path(DW_BINARY_DIR) / (name + ".actual.png")).string());
+  }
+  EXPECT_LE(d.pixelsOver, pixels / 200) << name;
+  EXPECT_LE(d.meanChannel, 2.0) << name;
+}
+
+std::shared_ptr<Shape> rect(double x, double y, double w, double h, uint32_t color, double alpha = 1) {
+  auto s = std::make_shared<Shape>();
+  s->graphics().beginFill(color, alpha);
+  s->graphics().drawRect(x, y, w, h);
+  s->graphics().endFill();
+  return s;
+}
+
+std::shared_ptr<Sprite> colourfulClip() {
+  auto clip = std::make_shared<Sprite>();
+  clip->addChild(rect(0, 0, 40, 40, 0xFF0000));
+  clip->addChild(rect(20, 10, 40, 40, 0x00AA00, 0.8));
+  auto circle = std::make_shared<Shape>();
+  circle->graphics().beginFill(0x2255FF);
+  circle->graphics().drawCircle(55, 30, 18);
+  clip->addChild(circle);
+  return clip;
+}
+
+}  // namespace
+
+TEST(RenderSnapshot, VectorShapesFillsAndStrokes) {
+  expectSnapshot("shapes", [](Stage& stage) {
+    auto s = std::make_shared<Shape>();
+    Graphics& g = s->graphics();
+    g.lineStyle(3, 0x000000);
+    g.beginFill(0xFFCC00);
+    g.drawRect(10, 10, 50, 40);
+    g.endFill();
+    g.lineStyle(1, 0x0000FF, 0.6);
+    g.beginFill(0x66CC66);
+    g.drawRoundRect(70, 10, 60, 40, 20);
+    g.endFill();
+    g.lineStyle();
+    g.beginFill(0xCC3333, 0.5);
+    g.drawEllipse(140, 10, 50, 40);
+    g.endFill();
+    // A path with a quadratic curve, closed by the fill, and a hairline around it.
+    g.lineStyle(0, 0x000000);
+    g.beginFill(0x9933CC);
+    g.moveTo(20, 110);
+    g.curveTo(60, 50, 100, 110);
+    g.lineTo(20, 110);
+    g.endFill();
+    g.lineStyle(4, 0x336699);
+    g.moveTo(120, 70);
+    g.lineTo(190, 110);
+    stage.addChild(s);
+    // A rotated, scaled square.
+    auto r = rect(-10, -10, 20, 20, 0x00CCCC);
+    r->setPosition(160, 80);
+    r->setRotation(30);
+    r->setScale(0.9);
+    stage.addChild(r);
+  });
+}
+
+TEST(RenderSnapshot, LinearAndRadialGradients) {
+  expectSnapshot("gradients", [](Stage& stage) {
+    auto s = std::make_shared<Shape>();
+    GradientStyle linear;
+    linear.type = GradientStyle::Type::Linear;
+    linear.colors = { 0xFF0000, 0x0000FF };
+    linear.alphas = { 1, 1 };
+    linear.ratios = { 0, 255 };
+    linear.matrix = GradientStyle::box(90, 100, 0, 5, 10);
+    s->graphics().beginGradientFill(linear);
+    s->graphics().drawRect(5, 10, 90, 100);
+    s->graphics().endFill();
+    GradientStyle radial;
+    radial.type = GradientStyle::Type::Radial;
+    radial.colors = { 0xFFFFFF, 0xFFAA00, 0x663300 };
+    radial.alphas = { 1, 1, 0.2 };
+    radial.ratios = { 0, 128, 255 };
+    radial.matrix = GradientStyle::box(90, 90, 0, 105, 15);
+    s->graphics().beginGradientFill(radial);
+    s->graphics().drawCircle(150, 60, 45);
+    s->graphics().endFill();
+    stage.addChild(s);
+  });
+}
+
+TEST(RenderSnapshot, TextWithSimpleHtml) {
+  expectSnapshot("text", [](Stage& stage) {
+    auto field = std::make_shared<TextField>();
+    field->setWidth(290);
+    field->setHeight(110);
+    field->setWordWrap(true);
+    field->setMultiline(true);
+    TextFormat f;
+    f.font = "Arial";
+    f.size = 14;
+    field->setDefaultTextFormat(f);
+    field->setHtmlText("<b>Bold</b> <i>italic</i> <u>underlined</u><br><font color=\"#CC0000\" size=\"20\">Red and "
+                       "big</font> <font face=\"Verdana\">Verdana</font><br><font face=\"Franklin Gothic Demi\" "
+                       "size=\"18\" color=\"#0066CC\">Franklin Gothic Demi</font> <a href=\"https://localhost\">"
+                       "<u>a link</u></a> and a line long enough to wrap onto the next line");
+    field->setPosition(5, 5);
+    stage.addChild(field);
+  }, 300, 120);
+}
+
+TEST(RenderSnapshot, MaskedClipShowsOnlyInsideItsMask) {
+  expectSnapshot("masked", [](Stage& stage) {
+    auto clip = std::make_shared<Sprite>();
+    for (int i = 0; i < 10; ++i) clip->addChild(rect(i * 20, 0, 10, 120, i % 2 ? 0x3366CC : 0xCC6633));
+    auto mask = std::make_shared<Shape>();
+    mask->graphics().beginFill(0x000000);
+    mask->graphics().drawCircle(100, 60, 50);
+    stage.addChild(clip);
+    stage.addChild(mask);
+    clip->setMask(mask);
+  });
+}
+
+TEST(RenderSnapshot, GlowedAndDimmedClips) {
+  expectSnapshot("filters", [](Stage& stage) {
+    auto glowed = colourfulClip();
+    glowed->setPosition(15, 15);
+    GlowFilter glow;
+    glow.color = 0x000000;
+    glow.alpha = 1;
+    glow.blurX = glow.blurY = 8;
+    glow.strength = 3;
+    glowed->setFilters({ glow });
+    stage.addChild(glowed);
+    auto dimmed = colourfulClip();
+    dimmed->setPosition(115, 15);
+    dimmed->setFilters({ ColorMatrixFilter { filters::saturationMatrix(0) } });
+    stage.addChild(dimmed);
+    auto shadowed = rect(0, 0, 50, 20, 0xFFCC00);
+    shadowed->setPosition(15, 85);
+    DropShadowFilter shadow;
+    shadow.distance = 5;
+    shadow.blurX = shadow.blurY = 4;
+    shadow.alpha = 0.7;
+    shadowed->setFilters({ shadow });
+    stage.addChild(shadowed);
+    auto blurred = rect(0, 0, 50, 20, 0x00AA66);
+    blurred->setPosition(120, 85);
+    blurred->setFilters({ BlurFilter { 6, 6, 2 } });
+    stage.addChild(blurred);
+  });
+}
+
+TEST(RenderSnapshot, BitmapsSmoothingAlphaAndColourTransforms) {
+  expectSnapshot("bitmaps", [](Stage& stage) {
+    auto checker = std::make_shared<BitmapData>(4, 4, true, 0);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) checker->setPixel32(x, y, (x + y) % 2 ? 0xFF000000 : 0xFFFFCC00);
+    auto sharp = std::make_shared<Bitmap>(checker, false);
+    sharp->setPosition(5, 10);
+    sharp->setScale(10);
+    auto smooth = std::make_shared<Bitmap>(checker, true);
+    smooth->setPosition(50, 10);
+    smooth->setScale(10);
+    auto tinted = std::make_shared<Bitmap>(checker, false);
+    tinted->setPosition(95, 10);
+    tinted->setScale(10);
+    ColorTransform tint;
+    tint.setColor(0x3366FF);
+    tinted->setColorTransform(tint);
+    auto faded = colourfulClip();
+    faded->setPosition(135, 10);
+    faded->setAlpha(0.4);
+    stage.addChild(sharp);
+    stage.addChild(smooth);
+    stage.addChild(tinted);
+    stage.addChild(faded);
+    auto scrolled = colourfulClip();
+    scrolled->setPosition(10, 70);
+    scrolled->setScrollRect(Rectangle { 20, 10, 40, 30 });
+    stage.addChild(scrolled);
+  });
+}
+
+TEST(Render, DrawIntoATransparentBitmapWithATransformAndFindItsPixels) {
+  Renderer renderer;
+  auto clip = colourfulClip();  // 0..73 x 0..50 in its own space
+  clip->setPosition(500, 500);  // its own transform does not count when drawn
+  BitmapData bitmap(100, 100, true, 0);
+  renderer.draw(bitmap, *clip, Matrix { 0.5, 0, 0, 0.5, 10, 20 });
+  Rectangle pixels = opaqueBounds(bitmap);
+  EXPECT_EQ(pixels, (Rectangle { 10, 20, 37, 25 }));
+  EXPECT_EQ(bitmap.getPixel32(12, 22), 0xFFFF0000u);
+  EXPECT_EQ(bitmap.getPixel32(5, 5), 0u);
+
+  // With a colour transform: every drawn pixel takes the tint.
+  BitmapData tinted(100, 100, true, 0);
+  ColorTransform ct;
+  ct.setColor(0x00FF00);
+  renderer.draw(tinted, *clip, Matrix { 1, 0, 0, 1, 0, 0 }, ct);
+  EXPECT_EQ(tinted.getPixel32(5, 5), 0xFF00FF00u);
+
+  // A snapshot holds exactly the object's bounds, at the scale asked for.
+  Point origin;
+  BitmapData snap = renderer.snapshot(*clip, 2.0, &origin);
+  EXPECT_EQ(origin, (Point { 500, 500 }));
+  EXPECT_EQ(snap.width(), int(std::ceil(clip->width() * 2)));
+  EXPECT_EQ(opaqueBounds(snap).x, 0);
+  EXPECT_TRUE(opaqueBounds(BitmapData(8, 8, true, 0)).isEmpty());
+}
+
+TEST(Render, PangoGivesTextFieldsRealMetrics) {
+  Renderer renderer;  // installs the Pango measurer
+  auto field = std::make_shared<TextField>();
+  TextFormat f;
+  f.font = "Arial";
+  f.size = 20;
+  field->setDefaultTextFormat(f);
+  field->setText("iiii");
+  double narrow = field->textWidth();
+  field->setText("WWWW");
+  double wide = field->textWidth();
+  EXPECT_GT(wide, narrow * 2);  // proportional glyphs, unlike the stand-in measurer
+  EXPECT_NEAR(field->textHeight(), 23, 3);
+  field->setWidth(60);
+  field->setWordWrap(true);
+  field->setText("one two three four");
+  EXPECT_GE(field->numLines(), 2);
+}
+
+TEST(Filters, OuterEffectsSpreadAndInnerOnesStayInside) {
+  auto square = [] {
+    BitmapData b(40, 40, true, 0);
+    b.fillRect({ 15, 15, 10, 10 }, 0xFFFF0000);
+    return b;
+  };
+  struct Case { const char* what; Filter filter; Rectangle bounds; uint32_t centre; };
+  const Case cases[] = {
+    { "outer glow", GlowFilter { 0x00FF00, 1, 6, 6, 2, 1, false, false }, { 12, 12, 16, 16 }, 0xFFFF0000 },
+    { "inner glow", GlowFilter { 0x00FF00, 1, 6, 6, 2, 1, true, false }, { 15, 15, 10, 10 }, 0xFFFF0000 },
+    { "knocked-out glow", GlowFilter { 0x00FF00, 1, 6, 6, 2, 1, false, true }, { 12, 12, 16, 16 }, 0 },
+    { "shadow", DropShadowFilter { 5, 45, 0, 1, 2, 2, 1, 1 }, { 15, 15, 15, 15 }, 0xFFFF0000 },
+    { "blur", BlurFilter { 4, 4, 1 }, { 13, 13, 14, 14 }, 0xFFFF0000 },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BitmapData b = square();
+    filters::apply(b, c.filter);
+    EXPECT_EQ(opaqueBounds(b), c.bounds);
+    EXPECT_EQ(b.getPixel32(20, 20), c.centre);
+  }
+  BitmapData grey(2, 1, true, 0);
+  grey.setPixel32(0, 0, 0xFFFF0000);
+  grey.setPixel32(1, 0, 0x80000080);
+  filters::colorMatrix(grey, filters::saturationMatrix(0));
+  EXPECT_NEAR(double((grey.getPixel32(0, 0) >> 16) & 0xFF), 79, 1.5);
+  EXPECT_EQ(grey.getPixel32(1, 0) >> 24, 0x80u);
+  EXPECT_EQ((grey.getPixel32(1, 0) >> 8) & 0xFF, grey.getPixel32(1, 0) & 0xFF);
+}
+
+TEST(FontMap, ArtFontsMapToInstalledLookAlikesAndTheTableIsASetting) {
+  FontMap map = FontMap::defaults();
+  EXPECT_EQ(map.resolve("Arial").family, "Liberation Sans");
+  EXPECT_EQ(map.resolve("franklin gothic demi"), (FontFace { "DejaVu Sans", true, true }));
+  EXPECT_EQ(map.resolve("Verdana").family, "DejaVu Sans");
+  EXPECT_EQ(map.resolve("Nonexistent, _serif").family, "Liberation Serif");
+  EXPECT_EQ(map.resolve("Wingdings").family, "Liberation Sans");
+  EXPECT_EQ(map.merge(Value::parse(R"({"Arial":{"family":"DejaVu Serif","bold":true},"bad":{"family":3},"x":1})")), 1);
+  EXPECT_EQ(map.resolve("ARIAL"), (FontFace { "DejaVu Serif", true, false }));
+}
