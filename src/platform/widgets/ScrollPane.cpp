@@ -152,39 +152,32 @@ void ScrollPane::apply(bool notify) {
 void ScrollPane::drawBars() {
   m_vBar->setVisible(m_vBarShown);
   m_hBar->setVisible(m_hBarShown);
-  if (m_vBarShown) {
-    m_vBar->setPosition(m_viewWidth, 0);
-    Graphics& track = m_vBar->graphics();
+  // One bar along an axis: a track as long as the view, and a thumb sized by how much of the content shows.
+  auto draw = [](Sprite& bar, Sprite& thumb, bool vertical, double length, double pos, double max) {
+    Graphics& track = bar.graphics();
     track.clear();
     track.beginFill(TRACK_COLOR);
-    track.drawRect(0, 0, BAR_SIZE, m_viewHeight);
+    track.drawRect(0, 0, vertical ? BAR_SIZE : length, vertical ? length : BAR_SIZE);
     track.endFill();
-    double total = m_viewHeight + m_vMax;
-    double thumb = total > 0 ? std::max(MIN_THUMB, m_viewHeight * m_viewHeight / total) : m_viewHeight;
-    thumb = std::min(thumb, m_viewHeight);
-    Graphics& t = m_vThumb->graphics();
+    double total = length + max;
+    double size = std::min(length, total > 0 ? std::max(MIN_THUMB, length * length / total) : length);
+    Graphics& t = thumb.graphics();
     t.clear();
     t.beginFill(THUMB_COLOR);
-    t.drawRoundRect(2, 0, BAR_SIZE - 4, thumb, 6);
+    if (vertical) t.drawRoundRect(2, 0, BAR_SIZE - 4, size, 6);
+    else t.drawRoundRect(0, 2, size, BAR_SIZE - 4, 6);
     t.endFill();
-    m_vThumb->setY(m_vMax > 0 ? (m_viewHeight - thumb) * m_vPos / m_vMax : 0);
+    double at = max > 0 ? (length - size) * pos / max : 0;
+    if (vertical) thumb.setY(at);
+    else thumb.setX(at);
+  };
+  if (m_vBarShown) {
+    m_vBar->setPosition(m_viewWidth, 0);
+    draw(*m_vBar, *m_vThumb, true, m_viewHeight, m_vPos, m_vMax);
   }
   if (m_hBarShown) {
     m_hBar->setPosition(0, m_viewHeight);
-    Graphics& track = m_hBar->graphics();
-    track.clear();
-    track.beginFill(TRACK_COLOR);
-    track.drawRect(0, 0, m_viewWidth, BAR_SIZE);
-    track.endFill();
-    double total = m_viewWidth + m_hMax;
-    double thumb = total > 0 ? std::max(MIN_THUMB, m_viewWidth * m_viewWidth / total) : m_viewWidth;
-    thumb = std::min(thumb, m_viewWidth);
-    Graphics& t = m_hThumb->graphics();
-    t.clear();
-    t.beginFill(THUMB_COLOR);
-    t.drawRoundRect(0, 2, thumb, BAR_SIZE - 4, 6);
-    t.endFill();
-    m_hThumb->setX(m_hMax > 0 ? (m_viewWidth - thumb) * m_hPos / m_hMax : 0);
+    draw(*m_hBar, *m_hThumb, false, m_viewWidth, m_hPos, m_hMax);
   }
 }
 
