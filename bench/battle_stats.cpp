@@ -2,11 +2,12 @@
 // it, and the one-figure request behind it.
 #include <benchmark/benchmark.h>
 
-#include <map>
-
 #include "Combat/ChanceModifier.h"
 #include "Managers/BattleStatUnit.h"
 #include "Managers/StatManager.h"
+#include "Storage/GearBuffs.h"
+#include "Storage/SetBuffs.h"
+#include "Storage/SkillLevelTables.h"
 
 namespace {
 
@@ -14,54 +15,39 @@ using dw::StatFigure;
 using dw::StatManager;
 using platform::Value;
 
-// A geared character's rows: five talents (two reading HP), two senjutsu skills with passives, nine gear rows and
-// three set rows.
-class BenchTables : public dw::StatTables {
- public:
-  BenchTables() {
-    weapon_ = Value::parse(R"([{"effect":"agility_increase","amount":5,"calc_type":"percent"},
-        {"effect":"max_hp_increase","amount":10,"calc_type":"percent"},{"effect":"damage_increase","amount":8},
-        {"effect":"critical_increase","amount":3,"calc_type":"number"}])");
-    back_ = Value::parse(R"([{"effect":"increase_agility","amount":4,"calc_type":"number"},
-        {"effect":"dodge_increase","amount":2,"calc_type":"number"},{"effect":"max_cp_increase","amount":5}])");
-    accessory_ = Value::parse(R"([{"effect":"agility_decrease","amount":1,"calc_type":"number"},
-        {"effect":"block_damage","amount":5}])");
-    sets_ = Value::parse(R"([{"effect":"agility_increase","amount":3,"calc_type":"percent"},
-        {"effect":"max_hp_increase","amount":2,"calc_type":"percent"},{"effect":"damage_reduce","amount":4}])");
-    rows_["skill_1003:5"] = Value::parse(R"({"increase_max_hp":15,"increase_agility":6})");
-    rows_["skill_1119:3"] = Value::parse(R"({"max_hp_count":500,"increase_agility":2})");
-    rows_["skill_1006:4"] = Value::parse(R"({"increase_dodge":4})");
-    rows_["skill_1010:2"] = Value::parse(R"({"increase_max_cp":8})");
-    rows_["skill_1051:1"] = Value::parse(R"({"purify_chance_on":20,
-        "passive_stats":[{"field":"agility","calc":"flat","amount":3},{"field":"max_hp","calc":"percent","amount":4}]})");
-    senjutsu_["skill_3001:4"] = Value::parse(R"({"increase_max_hp":6,
-        "passive_stats":[{"field":"agility","calc":"percent","amount":2}]})");
-    senjutsu_["skill_3002:2"] = Value::parse(R"({"increase_max_cp":5})");
-  }
-  dw::GearRows weaponRows(std::string_view) const override { return {span(weapon_), nullptr}; }
-  dw::GearRows backItemRows(std::string_view) const override { return {span(back_), nullptr}; }
-  dw::GearRows accessoryRows(std::string_view) const override { return {span(accessory_), nullptr}; }
-  std::vector<Value> setRows(const dw::WornGear&, bool) const override { return {sets_.begin(), sets_.end()}; }
-  const Value* talentLevelRow(std::string_view id, std::string_view level) const override {
-    return find(rows_, id, level);
-  }
-  const Value* senjutsuLevelRow(std::string_view id, std::string_view level) const override {
-    return find(senjutsu_, id, level);
-  }
+// A geared character in the game's catalogues: five talents (two reading HP), two senjutsu skills with passives,
+// nine gear rows and a set of three pieces.
+void buildCatalogues() {
+  static bool built = false;
+  if (built) return;
+  built = true;
+  dw::WeaponBuffs::constructData(Value::parse(R"([{"id":"wpn_1","effects":[
+      {"effect":"agility_increase","amount":5,"calc_type":"percent"},
+      {"effect":"max_hp_increase","amount":10,"calc_type":"percent"},{"effect":"damage_increase","amount":8},
+      {"effect":"critical_increase","amount":3,"calc_type":"number"}]}])"));
+  dw::BackItemBuffs::constructData(Value::parse(R"([{"id":"back_1","effects":[
+      {"effect":"increase_agility","amount":4,"calc_type":"number"},
+      {"effect":"dodge_increase","amount":2,"calc_type":"number"},{"effect":"max_cp_increase","amount":5}]}])"));
+  dw::AccessoryBuffs::constructData(Value::parse(R"([{"id":"acc_1","effects":[
+      {"effect":"agility_decrease","amount":1,"calc_type":"number"},{"effect":"block_damage","amount":5}]}])"));
+  dw::SetBuffs::constructData(Value::parse(R"({"sets":[{"setId":"s1",
+      "members":{"weapon":["wpn_1"],"back_item":["back_1"],"cloth":["set_1_%s"]},
+      "tiers":{"2":[{"effect":"agility_increase","amount":3,"calc_type":"percent"}],
+               "3":[{"effect":"max_hp_increase","amount":2,"calc_type":"percent"},
+                    {"effect":"damage_reduce","amount":4}]}}]})"));
+  dw::TalentSkillLevel::constructData(Value::parse(R"([
+      {"id":"skill_1003:5","increase_max_hp":15,"increase_agility":6},
+      {"id":"skill_1119:3","max_hp_count":500,"increase_agility":2},
+      {"id":"skill_1006:4","increase_dodge":4},
+      {"id":"skill_1010:2","increase_max_cp":8},
+      {"id":"skill_1051:1","purify_chance_on":20,"passive_stats":[{"field":"agility","calc":"flat","amount":3},
+          {"field":"max_hp","calc":"percent","amount":4}]}])"));
+  dw::SenjutsuSkillLevel::constructData(Value::parse(R"([
+      {"id":"skill_3001:4","increase_max_hp":6,"passive_stats":[{"field":"agility","calc":"percent","amount":2}]},
+      {"id":"skill_3002:2","increase_max_cp":5}])"));
+}
 
- private:
-  static std::span<const Value> span(const Value& v) { return v.get_ref<const Value::array_t&>(); }
-  static const Value* find(const std::map<std::string, Value, std::less<>>& m, std::string_view id,
-                           std::string_view level) {
-    std::string key;
-    key.reserve(id.size() + level.size() + 1);
-    key.append(id).append(":").append(level);
-    auto it = m.find(key);
-    return it == m.end() ? nullptr : &it->second;
-  }
-  Value weapon_, back_, accessory_, sets_;
-  std::map<std::string, Value, std::less<>> rows_, senjutsu_;
-};
+constexpr dw::WornGear GEAR = {"wpn_1", "back_1", "acc_1", "set_1_0", "hair_1"};
 
 constexpr std::string_view TALENTS = "skill_1003:5,skill_1119:3,skill_1006:4,skill_1010:2,skill_1051:1";
 constexpr std::string_view SENJUTSU = "skill_3001:4,skill_3002:2";
@@ -69,16 +55,15 @@ constexpr std::string_view SENJUTSU = "skill_3001:4,skill_3002:2";
 // The full request for agility of a geared character: four gear groups built, a nested HP figure for the HP-count
 // talent, every stage.
 void BM_AgilityRequest(benchmark::State& state) {
-  const BenchTables tables;
+  buildCatalogues();
   dw::StatRequest r;
   r.level = 80;
   r.wind = 40;
   r.talents = TALENTS;
   r.senjutsu = SENJUTSU;
-  r.tables = &tables;
   double sum = 0;
   for (auto _ : state) {
-    const dw::EffectGroups gear = dw::EffectGroups::build(tables, {"wpn_1", "back_1", "acc_1", "set_1", "hair_1"});
+    const dw::EffectGroups gear = dw::EffectGroups::build(dw::StatTables::game(), GEAR);
     r.gear = &gear;
     sum += StatManager::figure(StatFigure::agility, r);
   }
@@ -89,14 +74,13 @@ BENCHMARK(BM_AgilityRequest);
 
 // The same request with the gear groups already built: the cost of the stages alone.
 void BM_AgilityStages(benchmark::State& state) {
-  const BenchTables tables;
-  const dw::EffectGroups gear = dw::EffectGroups::build(tables, {"wpn_1", "back_1", "acc_1", "set_1", "hair_1"});
+  buildCatalogues();
+  const dw::EffectGroups gear = dw::EffectGroups::build(dw::StatTables::game(), GEAR);
   dw::StatRequest r;
   r.level = 80;
   r.wind = 40;
   r.talents = TALENTS;
   r.senjutsu = SENJUTSU;
-  r.tables = &tables;
   r.gear = &gear;
   for (auto _ : state) benchmark::DoNotOptimize(StatManager::figure(StatFigure::agility, r));
 }
@@ -136,7 +120,7 @@ class BenchUnit : public dw::BattleStatUnit {
   std::string_view getWeapon() const override { return "wpn_1"; }
   std::string_view getBackItem() const override { return "back_1"; }
   std::string_view getAccessory() const override { return "acc_1"; }
-  std::string_view getClothing() const override { return "set_1"; }
+  std::string_view getClothing() const override { return "set_1_0"; }
   std::string_view getHair() const override { return "hair_1"; }
   std::string_view getTalentSkillsString() const override { return TALENTS; }
   std::string_view getSenjutsuSkillsString() const override { return SENJUTSU; }
@@ -149,6 +133,7 @@ class BenchUnit : public dw::BattleStatUnit {
 // A combatant's battle agility on the game's tables: the request, the agility from maximum HP, three active
 // records through the chance rule.
 void BM_BattleAgility(benchmark::State& state) {
+  buildCatalogues();
   BenchUnit unit;
   for (auto _ : state) benchmark::DoNotOptimize(StatManager::getAgility(unit));
   state.counters["agility"] = StatManager::getAgility(unit);

@@ -1,18 +1,39 @@
 // The stat rules' view of the running game's catalogues.
 #include "Managers/StatTables.h"
 
+#include "Combat/SetBonusCalculator.h"
+#include "Storage/GearBuffs.h"
+#include "Storage/SkillLevelTables.h"
+
 namespace dw {
 namespace {
 
-// Until the catalogues are built, items and skills have no rows and count nothing.
+// The effect rows of an item's cached gear copy; the copy keeps them alive.
+template <class Buffs>
+GearRows rowsOf(std::string_view id) {
+  typename Buffs::Ptr copy = Buffs::getCopy(id);
+  if (!copy || !copy->effects.isArray()) return {};
+  const platform::Value& effects = copy->effects.value();
+  if (!effects.is_array()) return {};
+  return {effects.template get_ref<const platform::Value::array_t&>(), std::move(copy)};
+}
+
 class GameStatTables final : public StatTables {
  public:
-  GearRows weaponRows(std::string_view) const override { return {}; }
-  GearRows backItemRows(std::string_view) const override { return {}; }
-  GearRows accessoryRows(std::string_view) const override { return {}; }
-  std::vector<platform::Value> setRows(const WornGear&, bool) const override { return {}; }
-  const platform::Value* talentLevelRow(std::string_view, std::string_view) const override { return nullptr; }
-  const platform::Value* senjutsuLevelRow(std::string_view, std::string_view) const override { return nullptr; }
+  GearRows weaponRows(std::string_view id) const override { return rowsOf<WeaponBuffs>(id); }
+  GearRows backItemRows(std::string_view id) const override { return rowsOf<BackItemBuffs>(id); }
+  GearRows accessoryRows(std::string_view id) const override { return rowsOf<AccessoryBuffs>(id); }
+  std::vector<platform::Value> setRows(const WornGear& gear, bool countWeapon) const override {
+    return SetBonusCalculator::getSetBonusEffects(gear.weapon, gear.backItem, gear.accessory, gear.clothing,
+                                                  gear.hair, countWeapon);
+  }
+  // The stored rows are read, never changed: the same figures as a copy, without making one.
+  const platform::Value* talentLevelRow(std::string_view skillId, std::string_view level) const override {
+    return TalentSkillLevel::getTalentSkillLevels(skillId, Field(level)).get();
+  }
+  const platform::Value* senjutsuLevelRow(std::string_view skillId, std::string_view level) const override {
+    return SenjutsuSkillLevel::getSenjutsuSkillLevels(skillId, Field(level)).get();
+  }
 };
 
 }  // namespace

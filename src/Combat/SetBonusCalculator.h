@@ -1,0 +1,22 @@
+#pragma once
+// The bonus rows that worn equipment sets grant: two or more pieces of one set give the rows of every tier from 2
+// up to the number of pieces worn.
+#include <string_view>
+#include <vector>
+
+#include "platform/value/Value.h"
+
+namespace dw {
+
+class SetBonusCalculator {
+ public:
+  // Fresh copies of the rows, with the set defaults; empty while the set catalogue is not built. The weapon counts
+  // only with withWeapon, the accessory only when its id is not empty. Each set's tiers come in ascending order,
+  // the sets in the order their first piece was met (weapon, back item, clothing, hairstyle, accessory).
+  static std::vector<platform::Value> getSetBonusEffects(std::string_view weapon = {}, std::string_view backItem = {},
+                                                         std::string_view accessory = {},
+                                                         std::string_view clothing = {}, std::string_view hair = {},
+                                                         bool withWeapon = true);
+};
+
+}  // namespace dw
