@@ -13,11 +13,6 @@ using platform::Value;
 
 namespace {
 
-ForgeTable& table() {
-  static ForgeTable t;
-  return t;
-}
-
 // The level a result lists by: a skill's level, 20 for pets and materials, any other item's level.
 int32_t levelOf(std::string_view id) {
   const std::string_view kind = id.substr(0, id.find('_'));
@@ -40,7 +35,7 @@ bool fitsGender(std::string_view id) {
 }  // namespace
 
 void ForgeData::constructData(const Value& rows) {
-  ForgeTable& t = table();
+  ForgeTable& t = ForgeTable::of<ForgeData>();
   t.clear();
   if (!rows.is_array()) return;
   for (const Value& row : rows) {
@@ -56,7 +51,7 @@ void ForgeData::constructData(const Value& rows) {
 }
 
 std::vector<std::string> ForgeData::getItemByCategory(std::string_view prefix) {
-  std::vector<std::string> ids = table().idsInCategory(prefix);
+  std::vector<std::string> ids = ForgeTable::of<ForgeData>().idsInCategory(prefix);
   if (prefix != "pet") std::erase_if(ids, [](const std::string& id) { return !fitsGender(id); });
   std::vector<std::pair<int32_t, std::string>> ranked;
   ranked.reserve(ids.size());
@@ -72,7 +67,7 @@ std::vector<std::string> ForgeData::getItemByCategory(std::string_view prefix) {
 const Value& ForgeData::getForgeItems(std::string_view id) {
   static const Value EMPTY = {
       {"item_materials", Value::array()}, {"item_mat_price", Value::array()}, {"item_mat_end", ""}};
-  return table().get(id, EMPTY);
+  return ForgeTable::of<ForgeData>().get(id, EMPTY);
 }
 
 }  // namespace dw

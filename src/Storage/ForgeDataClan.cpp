@@ -8,11 +8,6 @@ using platform::Value;
 
 namespace {
 
-ForgeTable& table() {
-  static ForgeTable t;
-  return t;
-}
-
 struct Fusion {
   const char* result;
   const char* first;  // the second ingredient of row i is wpn_4001 + i
@@ -35,7 +30,7 @@ constexpr int32_t PRESTIGE_PRICE = 50000;
 }  // namespace
 
 void ForgeDataClan::constructData(const Value&) {
-  ForgeTable& t = table();
+  ForgeTable& t = ForgeTable::of<ForgeDataClan>();
   t.clear();
   int second = 4001;
   for (const Fusion& f : FUSIONS) {
@@ -46,13 +41,13 @@ void ForgeDataClan::constructData(const Value&) {
 }
 
 std::vector<std::string> ForgeDataClan::getItemByCategory(std::string_view prefix) {
-  return table().idsInCategory(prefix);
+  return ForgeTable::of<ForgeDataClan>().idsInCategory(prefix);
 }
 
 const Value& ForgeDataClan::getForgeItems(std::string_view id) {
   static const Value EMPTY = {
       {"item_materials", Value::array()}, {"item_mat_price", Value::array()}, {"item_prestige", 0}};
-  return table().get(id, EMPTY);
+  return ForgeTable::of<ForgeDataClan>().get(id, EMPTY);
 }
 
 }  // namespace dw

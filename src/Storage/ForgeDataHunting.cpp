@@ -9,17 +9,8 @@ namespace dw {
 
 using platform::Value;
 
-namespace {
-
-ForgeTable& table() {
-  static ForgeTable t;
-  return t;
-}
-
-}  // namespace
-
 void ForgeDataHunting::constructData(const Value& rows) {
-  ForgeTable& t = table();
+  ForgeTable& t = ForgeTable::of<ForgeDataHunting>();
   t.clear();
   if (!rows.is_array()) return;
   for (const Value& row : rows) {
@@ -34,7 +25,7 @@ void ForgeDataHunting::constructData(const Value& rows) {
 }
 
 std::vector<std::string> ForgeDataHunting::getItemByCategory(std::string_view prefix) {
-  std::vector<std::string> ids = table().idsInCategory(prefix);
+  std::vector<std::string> ids = ForgeTable::of<ForgeDataHunting>().idsInCategory(prefix);
   auto rank = [](const std::string& id) { return platform::getInt(getForgeItems(id), "item_sort"); };
   std::stable_sort(ids.begin(), ids.end(), [&](const std::string& a, const std::string& b) {
     const int32_t ra = rank(a), rb = rank(b);
@@ -45,7 +36,7 @@ std::vector<std::string> ForgeDataHunting::getItemByCategory(std::string_view pr
 
 const Value& ForgeDataHunting::getForgeItems(std::string_view id) {
   static const Value EMPTY = {{"item_materials", Value::array()}, {"item_mat_price", Value::array()}};
-  return table().get(id, EMPTY);
+  return ForgeTable::of<ForgeDataHunting>().get(id, EMPTY);
 }
 
 }  // namespace dw

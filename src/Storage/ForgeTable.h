@@ -12,6 +12,13 @@ namespace dw {
 
 class ForgeTable {
  public:
+  // The one table of a forge-data class.
+  template <class Owner>
+  static ForgeTable& of() {
+    static ForgeTable table;
+    return table;
+  }
+
   void clear();
   // Stores a record; a later record of the same id replaces the earlier one in place.
   void put(std::string id, platform::Value record);
