@@ -1,0 +1,181 @@
+// Byte-exact checks of the parts of the format the peer library cannot vouch for, the mapping to Value, and hostile
+// input.
+#include <gtest/gtest.h>
+
+#include "Tagged.h"
+#include "platform/net/amf/AmfCodec.h"
+#include "platform/net/amf/Envelope.h"
+
+using namespace platform;
+using namespace platform::amf;
+using tagged::unhex;
+
+TEST(AmfCodec, SealedTraitsAreWrittenOnceThenReferenced) {
+  // Two objects of class "P" with sealed members x and y, then a third object of the same class.
+  auto traits = std::make_shared<Traits>();
+  traits->className = "P";
+  traits->sealed = { "x", "y" };
+  traits->dynamic = false;
+  auto point = [&](int x, int y) {
+    auto o = std::make_shared<Object>();
+    o->traits = traits;
+    o->sealedValues = { x, y };
+    return AmfValue(o);
+  };
+  AmfValue list(makeArray({ point(1, 2), point(5, 6) }));
+  // array(2) | object, inline traits (2 sealed, not dynamic) "P" "x" "y", 1, 2 | object, traits #0, 5, 6
+  const std::string expected = unhex("0905" "01" "0a2303500378037904010402" "0a01" "0405" "0406");
+  EXPECT_EQ(tagged::hex(encodeAmf3(list)), tagged::hex(expected));
+  DecodeResult r = decodeAmf3(expected);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(equal(r.value, list));
+  EXPECT_EQ(toValue(r.value), parseJson(R"([{"x":1,"y":2},{"x":5,"y":6}])"));
+}
+
+TEST(AmfCodec, RichTypesRoundTripByteForByte) {
+  struct Case {
+    const char* name;
+    const char* hex;  // as the format lays it out
+    const char* json;  // the game's view
+    const char* reencoded = nullptr;  // when the encoder lays it out differently (dates are never referenced)
+  };
+  const Case cases[] = {
+    { "dictionary, weak keys, string and integer keys", "1105" "01" "06036b" "0401" "0402" "060376", R"({"2":"v","k":1})" },
+    { "object vector with a type name", "1005" "01" "07" "6f626a" "060361" "0603" "62", "" },
+    { "xml", "0b09" "3c612f3e", R"("<a/>")" },
+    { "xml document", "0709" "3c622f3e", R"("<b/>")" },
+    { "date, then a reference to it", "0905" "01" "0801" "4278bcfe56800000" "0802", R"([1700000000000,1700000000000])",
+      "0905" "01" "0801" "4278bcfe56800000" "0801" "4278bcfe56800000" },
+    { "dynamic object with a sealed member too", "0a1b" "0343" "0361" "0401" "0362" "0402" "01", R"({"a":1,"b":2})" },
+  };
+  for (const auto& c : cases) {
+    std::string bytes = unhex(c.hex);
+    DecodeResult r = decodeAmf3(bytes);
+    ASSERT_TRUE(r.ok()) << c.name << ": " << r.error;
+    EXPECT_EQ(r.consumed, bytes.size()) << c.name;
+    EXPECT_EQ(tagged::hex(encodeAmf3(r.value)), c.reencoded ? c.reencoded : c.hex) << c.name;
+    if (*c.json) {
+      EXPECT_EQ(toValue(r.value), parseJson(c.json)) << c.name;
+    }
+  }
+}
+
+TEST(AmfCodec, WrapperCollectionsReadAsTheirContent) {
+  // An externalizable array collection wrapping [1, 2].
+  std::string bytes = unhex("0a07" "43" "666c65782e6d6573736167696e672e696f2e4172726179436f6c6c656374696f6e" "0905010401" "0402");
+  DecodeResult r = decodeAmf3(bytes);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(toValue(r.value), parseJson("[1,2]"));
+  // Any other externalizable class cannot be read.
+  r = decodeAmf3(unhex("0a07" "0f" "636f6d2e466f6f" "00"));
+  EXPECT_FALSE(r.ok());
+  EXPECT_NE(r.error.find("com.Foo"), std::string::npos) << r.error;
+}
+
+TEST(AmfCodec, GameValuesMapBothWays) {
+  Value v = parseJson(R"({"status":1,"big":4000000000,"neg":-5,"f":0.5,"s":"x","list":[true,null,[]],"o":{}})");
+  AmfValue amf = fromValue(v);
+  for (DecodeResult r : { decodeAmf3(encodeAmf3(amf)), decodeAmf0(encodeAmf0(amf)) }) {
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(toValue(r.value), v);
+  }
+  // Whole doubles read as integers, fractions and non-finite figures stay floats.
+  EXPECT_TRUE(toValue(AmfValue(3.0)).is_number_integer());
+  EXPECT_TRUE(toValue(AmfValue(3.5)).is_number_float());
+  EXPECT_TRUE(toValue(AmfValue(1e300)).is_number_float());
+  // Byte arrays stay bytes.
+  Value bin = toValue(AmfValue(makeByteArray({ 1, 2, 3 })));
+  ASSERT_TRUE(bin.is_binary());
+  EXPECT_EQ(bin.get_binary().size(), 3u);
+}
+
+TEST(AmfCodec, HostileInputEndsInAnErrorNotACrash) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool amf0;
+    const char* expect;  // part of the error text
+  };
+  std::string deep3;
+  for (int i = 0; i < 500; ++i) deep3 += "\x09\x03\x01";  // arrays of one array of one array ...
+  std::string deep0;
+  for (int i = 0; i < 500; ++i) deep0 += std::string("\x0a\x00\x00\x00\x01", 5);
+  const Case cases[] = {
+    { "empty", "", false, "past the end" },
+    { "truncated double", unhex("05400000"), false, "past the end" },
+    { "string longer than the data", unhex("06ffffff7f41"), false, "string runs past" },
+    { "array count far beyond the data", unhex("09ffffff7f01"), false, "array items" },
+    { "vector count far beyond the data", unhex("0fffffff7f00"), false, "vector items" },
+    { "dictionary count far beyond the data", unhex("11ffffff7f00"), false, "dictionary" },
+    { "sealed count far beyond the data", unhex("0afffffffb01"), false, "sealed" },
+    { "string reference out of range", unhex("0604"), false, "string reference" },
+    { "object reference out of range", unhex("0908"), false, "out of range" },
+    { "traits reference out of range", unhex("0a05"), false, "traits reference" },
+    { "array containing itself", unhex("0903010900"), false, "reference loop" },
+    { "object containing itself", unhex("0a0b01036b0a0001"), false, "reference loop" },
+    { "unknown marker", unhex("14"), false, "unknown AMF3 type marker 0x14" },
+    { "deep nesting", deep3, false, "nested deeper" },
+    { "AMF0 deep nesting", deep0, true, "nested deeper" },
+    { "AMF0 object containing itself", unhex("030001610700000009"), true, "reference loop" },
+    { "AMF0 strict array count beyond the data", unhex("0a7fffffff"), true, "array items" },
+    { "AMF0 object without its end marker", unhex("030000" "05"), true, "end marker" },
+    { "AMF0 reserved marker", unhex("04"), true, "unsupported AMF0 type marker 0x04" },
+    { "AMF0 long string beyond the data", unhex("0c7fffffff"), true, "past the end" },
+  };
+  for (const auto& c : cases) {
+    DecodeResult r = c.amf0 ? decodeAmf0(c.bytes) : decodeAmf3(c.bytes);
+    EXPECT_FALSE(r.ok()) << c.name;
+    EXPECT_NE(r.error.find(c.expect), std::string::npos) << c.name << ": " << r.error;
+  }
+}
+
+TEST(AmfCodec, SharedReferencesCannotBlowUpTheGameValue) {
+  // Each level is an array holding the previous level twice: 40 levels are 2^40 nodes once expanded.
+  DecodeResult r;
+  {
+    AmfValue level = AmfValue::null();
+    for (int i = 0; i < 40; ++i) level = AmfValue(makeArray({ level, level }));
+    std::string encoded = encodeAmf3(level);
+    EXPECT_LT(encoded.size(), 400u);  // the encoder writes each shared level once
+    r = decodeAmf3(encoded);
+  }
+  ASSERT_TRUE(r.ok()) << r.error;
+  Value out;
+  std::string error;
+  EXPECT_FALSE(toValue(r.value, out, &error));
+  EXPECT_NE(error.find("budget"), std::string::npos) << error;
+}
+
+TEST(AmfEnvelope, WrongLengthsAndCountsAreRejected) {
+  Envelope e;
+  e.headers.push_back({ "rid", true, AmfValue("sig") });
+  e.messages.push_back({ "A.b", "/1", AmfValue(makeArray({ 1 })) });
+  std::string good = encodeEnvelope(e);
+  EnvelopeResult r = decodeEnvelope(good);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(r.envelope.headers[0].mustUnderstand);
+  EXPECT_EQ(toValue(r.envelope.messages[0].body), parseJson("[1]"));
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* expect;
+  };
+  std::string longer = good;
+  longer[2 + 2 + 2 + 3 + 1 + 3] += 1;  // header length one more than the value takes
+  std::string stray = good + "x";
+  std::string manyMessages = good;
+  manyMessages[2 + 2 + 2 + 3 + 1 + 4 + 6] = '\x7f';  // high byte of the message count
+  const Case cases[] = {
+    { "not an envelope", "<html>", "not an AMF envelope" },
+    { "truncated", good.substr(0, good.size() - 3), "" },
+    { "header length wrong", longer, "declares" },
+    { "stray bytes", stray, "stray bytes" },
+    { "message count beyond the data", manyMessages, "messages" },
+  };
+  for (const auto& c : cases) {
+    EnvelopeResult bad = decodeEnvelope(c.bytes);
+    EXPECT_FALSE(bad.ok()) << c.name;
+    EXPECT_NE(bad.error.find(c.expect), std::string::npos) << c.name << ": " << bad.error;
+  }
+}
