@@ -1,0 +1,24 @@
+#pragma once
+// Inflating and deflating whole buffers. Inflation takes a limit on the inflated size: a stream that would grow
+// past it (a zip bomb, or a file that is not what it claims) is an error, and no more than the limit is ever
+// allocated. Truncated or damaged streams are errors too; bytes after a complete stream are ignored.
+#include "platform/core/Bytes.h"
+#include "platform/core/Result.h"
+
+namespace platform::zlib {
+
+enum class Format {
+  Zlib,  // RFC 1950: header, deflate data, Adler-32
+  Gzip,  // RFC 1952
+  Raw,   // RFC 1951 deflate data alone
+};
+
+// Large enough for the biggest game-data file; callers that know their data pass a tighter limit.
+constexpr size_t kDefaultInflateLimit = size_t(256) << 20;
+
+Result<Bytes> inflate(ByteView compressed, size_t limit = kDefaultInflateLimit, Format format = Format::Zlib);
+
+// level 0 (store) to 9 (smallest); -1 is zlib's default.
+Result<Bytes> deflate(ByteView data, Format format = Format::Zlib, int level = -1);
+
+}  // namespace platform::zlib

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "platform/crypto/Encoding.h"
+#include "platform/zlib/Zlib.h"
+
+using namespace platform;
+
+// The largest single allocation made while `g_tracking` is on: inflation must never reserve more than its limit.
+namespace {
+std::atomic<bool> g_tracking{false};
+std::atomic<size_t> g_largest{0};
+}  // namespace
+
+// Replacing the global operator new pairs it with free() below, which GCC cannot see.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t size) {
+  if (g_tracking.load(std::memory_order_relaxed)) {
+    size_t seen = g_largest.load();
+    while (size > seen && !g_largest.compare_exchange_weak(seen, size)) {
+    }
+  }
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+Bytes pattern(size_t size) {
+  Bytes out(size);
+  uint32_t x = 12345;
+  for (auto& b : out) {
+    x = x * 1103515245 + 12345;
+    b = static_cast<uint8_t>("{\"id\":\"skill_01\",\"n\":12},"[(x >> 16) % 24]);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(Zlib, RoundTripsInEveryFormat) {
+  const std::string nonAscii = "Ninja \xe5\xbf\x8d\xe8\x80\x85 \xc3\xa9t\xc3\xa9 \xf0\x9f\x94\xa5";
+  for (auto format : {zlib::Format::Zlib, zlib::Format::Gzip, zlib::Format::Raw}) {
+    for (const Bytes& data : {Bytes{}, toBytes(nonAscii), pattern(3'000'000)}) {
+      auto packed = zlib::deflate(data, format);
+      ASSERT_TRUE(packed.ok()) << packed.error();
+      auto unpacked = zlib::inflate(*packed, data.size() + 1, format);
+      ASSERT_TRUE(unpacked.ok()) << unpacked.error();
+      EXPECT_EQ(*unpacked, data);
+    }
+  }
+  // A known zlib stream of "hello" (header 78 9c, Adler-32 062c0215): we read the real format, not our own.
+  EXPECT_EQ(toText(*zlib::inflate(*crypto::fromHex("789ccb48cdc9c90700062c0215"))), "hello");
+  EXPECT_EQ(crypto::toHex(zlib::deflate("hello").value()).substr(0, 4), "789c");
+}
+
+TEST(Zlib, SizeLimitStopsABombWithoutAllocatingPastIt) {
+  // 64 MiB of zeros deflates to about 64 KiB.
+  const Bytes bomb = *zlib::deflate(Bytes(size_t(64) << 20, 0), zlib::Format::Zlib, 9);
+  ASSERT_LT(bomb.size(), size_t(128) << 10);
+  const size_t limit = size_t(1) << 20;
+  g_largest = 0;
+  g_tracking = true;
+  auto result = zlib::inflate(bomb, limit);
+  g_tracking = false;
+  ASSERT_FALSE(result.ok());
+  EXPECT_NE(result.error().find("limit"), std::string::npos) << result.error();
+  EXPECT_LE(g_largest.load(), limit + 4096);
+
+  // Exactly at the limit is fine; one byte under it is not.
+  const Bytes data = pattern(100'000);
+  const Bytes packed = *zlib::deflate(data);
+  EXPECT_EQ(*zlib::inflate(packed, data.size()), data);
+  EXPECT_FALSE(zlib::inflate(packed, data.size() - 1).ok());
+  EXPECT_EQ(*zlib::inflate(*zlib::deflate(""), 0), Bytes{});
+}
+
+TEST(Zlib, TruncatedAndCorruptStreamsAreErrors) {
+  const Bytes data = pattern(50'000);
+  for (auto format : {zlib::Format::Zlib, zlib::Format::Gzip}) {
+    const Bytes packed = *zlib::deflate(data, format);
+    // Every cut short of the whole stream fails, the trailer included.
+    for (size_t cut = 0; cut < packed.size(); cut += (cut < 40 || cut + 40 > packed.size()) ? 1 : 97) {
+      auto r = zlib::inflate(Bytes(packed.begin(), packed.begin() + cut), size_t(1) << 20, format);
+      EXPECT_FALSE(r.ok()) << "cut at " << cut << " of " << packed.size();
+    }
+    // A flipped bit anywhere (header, data, checksum) is caught.
+    for (size_t at : {size_t(0), size_t(1), packed.size() / 2, packed.size() - 1}) {
+      Bytes damaged = packed;
+      damaged[at] ^= 0x10;
+      auto r = zlib::inflate(damaged, size_t(1) << 20, format);
+      EXPECT_FALSE(r.ok()) << "flip at " << at;
+    }
+  }
+  // The wrong format, and bytes that are no stream at all.
+  EXPECT_FALSE(zlib::inflate(*zlib::deflate(data, zlib::Format::Gzip)).ok());
+  EXPECT_FALSE(zlib::inflate(toBytes("<html>not found</html>")).ok());
+  EXPECT_FALSE(zlib::deflate(data, zlib::Format::Zlib, 12).ok());
+}
