@@ -7,11 +7,12 @@
 //                           request with explicit inputs (StatRequest)
 //   StatManagerBattle.cpp   the battle figures of a combatant (BattleStatUnit)
 //   StatManagerGear.cpp     the profile's gear summary, passive sums and short number text
+//   StatTablesGame.cpp      the game-data rows the rules read (StatTables::game(), over the catalogues)
 // The figures of the signed-in character and of a friend by name (`calculate_stats_with_data`, `calculate_stats`,
 // `agilityExact`, the talent figure readers) build on StatRequest and belong in a file of their own.
 #include <array>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
