@@ -83,6 +83,10 @@ class Graphics {
   const std::vector<FillStyle>& fills() const { return m_fills; }
   const std::vector<LineStyle>& lines() const { return m_lines; }
   bool empty() const { return m_commands.empty(); }
+  // Gives a bitmap fill its pixels after the commands were read (a movie's bitmaps may come after its shapes).
+  void setFillBitmap(size_t fill, std::shared_ptr<const BitmapData> bitmap) {
+    if (fill < m_fills.size()) m_fills[fill].bitmap = std::move(bitmap);
+  }
 
   // Bounds in the owner's space, with or without half the stroke widths.
   Rectangle bounds(bool withStrokes) const;

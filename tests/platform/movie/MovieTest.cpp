@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "platform/movie/ClassRegistry.h"
+#include "platform/movie/ClassSpace.h"
+#include "platform/movie/Movie.h"
+#include "platform/movie/Png.h"
+
+using namespace platform;
+using namespace platform::display;
+using namespace platform::movie;
+
+namespace {
+
+std::string base64(const std::string& in) {
+  static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  size_t i = 0;
+  for (; i + 2 < in.size(); i += 3) {
+    uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8) | uint8_t(in[i + 2]);
+    for (int k = 3; k >= 0; --k) out += abc[(v >> (6 * k)) & 63];
+  }
+  if (i + 1 == in.size()) {
+    uint32_t v = uint8_t(in[i]) << 16;
+    out += abc[(v >> 18) & 63]; out += abc[(v >> 12) & 63]; out += "==";
+  } else if (i + 2 == in.size()) {
+    uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8);
+    out += abc[(v >> 18) & 63]; out += abc[(v >> 12) & 63]; out += abc[(v >> 6) & 63]; out += '=';
+  }
+  return out;
+}
+
+std::string pngOf2x1() {
+  BitmapData b(2, 1, true, 0);
+  b.setPixel32(0, 0, 0xFFFF0000);
+  b.setPixel32(1, 0, 0x8000FF00);
+  return encodePng(b);
+}
+
+// A screen's art: "Panels.Sample" is a clip with a close button on every frame, a title text, an icon bitmap on
+// the frames after "open", two scenes, and frame actions.
+std::string sampleJson() {
+  return R"({
+  "format": "dwmovie", "version": 1, "frameRate": 40, "root": 0,
+  "bitmaps": [ { "png": ")" + base64(pngOf2x1()) + R"(" } ],
+  "sounds": [ "sounds/click" ],
+  "symbols": [
+    { "type": "clip", "class": "Panels.Sample",
+      "scenes": [ { "name": "scene_1", "frames": 3 }, { "name": "scene_2", "frames": 2 } ],
+      "frames": [
+        { "label": "idle", "actions": [ { "op": "stop" } ],
+          "children": [ { "symbol": 1, "name": "btn_close", "x": 10, "y": 20, "filters": [ { "type": "glow", "color": "#ffcc00", "blurX": 8 } ] },
+                        { "symbol": 2, "name": "txt_title", "x": 50, "tint": "#112233" } ] },
+        { "label": "open", "sound": 0,
+          "children": [ { "symbol": 1, "name": "btn_close", "x": 10, "y": 20 },
+                        { "symbol": 2, "name": "txt_title", "x": 50 },
+                        { "symbol": 3, "name": "icon", "depth": 5, "scale": 2, "alpha": 0.5 } ] },
+        { "actions": [ { "op": "dispatch", "event": "opened" }, { "op": "gotoAndStop", "label": "idle" } ] },
+        { "label": "outro", "repeat": 2, "children": [] }
+      ] },
+    { "type": "shape", "class": "Parts.Button",
+      "draw": [ ["beginFill", "#336699", 1], ["drawRoundRect", 0, 0, 80, 30, 8], ["endFill"],
+                ["lineStyle", 2, 0], ["moveTo", 0, 40], ["lineTo", 80, 40],
+                ["beginGradientFill", "linear", ["#ff0000", "#0000ff"], [1, 1], [0, 255], [80, 30, 0]], ["drawRect", 0, 50, 80, 10] ] },
+    { "type": "text", "width": 200, "height": 30, "html": "<b>Hello</b> ninja",
+      "format": { "font": "_sans", "size": 20, "color": "#ffffff", "align": "center" },
+      "input": true, "maxChars": 12, "restrict": "a-z" },
+    { "type": "bitmap", "bitmap": 0, "smoothing": true }
+  ]
+})";
+}
+
+std::shared_ptr<Movie> loadSample() {
+  auto r = Movie::load(std::string_view(sampleJson()));
+  EXPECT_TRUE(r) << r.error;
+  return r.movie;
+}
+
+}  // namespace
+
+TEST(Movie, LoadsSymbolsTimelinesAndParts) {
+  auto movie = loadSample();
+  ASSERT_TRUE(movie);
+  EXPECT_EQ(movie->classNames(), (std::vector<std::string> { "Panels.Sample", "Parts.Button" }));
+  auto clip = std::dynamic_pointer_cast<MovieClip>(movie->make("Panels.Sample"));
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->totalFrames(), 5);
+  ASSERT_EQ(clip->scenes().size(), 2u);
+  EXPECT_EQ(clip->scenes()[1].name, "scene_2");
+  ASSERT_EQ(clip->scenes()[1].labels.size(), 1u);
+  EXPECT_EQ(clip->scenes()[1].labels[0].name, "outro");
+  EXPECT_EQ(clip->scenes()[1].labels[0].frame, 1);
+
+  auto close = clip->getChildByName("btn_close");
+  ASSERT_TRUE(close);
+  EXPECT_DOUBLE_EQ(close->x(), 10);
+  ASSERT_EQ(close->filters().size(), 1u);
+  EXPECT_EQ(std::get<GlowFilter>(close->filters()[0]).color, 0xFFCC00u);
+  EXPECT_DOUBLE_EQ(std::get<GlowFilter>(close->filters()[0]).blurX, 8);
+  EXPECT_EQ(close->getRect(close.get()), (Rectangle { 0, 0, 80, 60 }));
+  EXPECT_EQ(close->getBounds(close.get()), (Rectangle { -1, 0, 82, 61 }));  // the 2-pixel strokes
+  auto title = clip->getChild<TextField>("txt_title");
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->text(), "Hello ninja");
+  EXPECT_TRUE(title->runs()[0].style.bold);
+  EXPECT_EQ(title->runs()[0].style.size, 20);
+  EXPECT_EQ(title->type(), TextField::Type::Input);
+  EXPECT_EQ(title->maxChars(), 12);
+  EXPECT_FALSE(title->allowsChar('A'));
+  EXPECT_EQ(title->colorTransform().color(), 0x112233u);
+  EXPECT_EQ(clip->getChildByName("icon"), nullptr);
+
+  // Frame 2 brings the bitmap in, and starts its sound.
+  std::vector<std::string> sounds;
+  MovieClip::setFrameSoundHandler([&](MovieClip&, const std::string& s) { sounds.push_back(s); });
+  clip->gotoAndStop("open");
+  MovieClip::setFrameSoundHandler(nullptr);
+  EXPECT_EQ(sounds, (std::vector<std::string> { "sounds/click" }));
+  auto icon = clip->getChild<Bitmap>("icon");
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(clip->getChildByName("btn_close"), close);  // the same button across frames
+  EXPECT_DOUBLE_EQ(icon->scaleX(), 2);
+  EXPECT_DOUBLE_EQ(icon->colorTransform().alphaMultiplier, 0.5);
+  EXPECT_TRUE(icon->smoothing());
+  ASSERT_TRUE(icon->bitmapData());
+  EXPECT_EQ(icon->bitmapData()->getPixel32(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(icon->bitmapData()->getPixel32(1, 0) >> 24, 0x80u);
+  EXPECT_EQ(icon->bitmapData()->data()[1], BitmapData::premultiply(0x8000FF00));
+
+  // Frame 3 announces "opened" and goes back to "idle", whose action stops the clip.
+  int opened = 0;
+  clip->addEventListener("opened", [&](Event&) { ++opened; });
+  clip->gotoAndPlay(3);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(clip->currentLabel(), "idle");
+  EXPECT_FALSE(clip->isPlaying());
+  EXPECT_EQ(clip->getChildByName("icon"), nullptr);
+
+  // "repeat" holds a frame's content for more frames; an empty children list clears them.
+  clip->gotoAndStop(2, "scene_2");
+  EXPECT_EQ(clip->currentLabel(), "outro");
+  EXPECT_EQ(clip->numChildren(), 0);
+
+  EXPECT_TRUE(std::dynamic_pointer_cast<MovieClip>(movie->makeRoot()));
+  EXPECT_EQ(movie->make("Nothing.Here"), nullptr);
+}
+
+TEST(Movie, PackedAndPlainFilesLoadAlike) {
+  std::string json = sampleJson();
+  auto dir = std::filesystem::temp_directory_path() / "dw_movie_test";
+  std::filesystem::create_directories(dir);
+  for (bool compress : { true, false }) {
+    auto bytes = Movie::pack(json, compress);
+    auto path = dir / (compress ? "packed.dwm" : "stored.dwm");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    auto r = Movie::loadFile(path);
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_EQ(r.movie->classNames().size(), 2u);
+  }
+  auto missing = Movie::loadFile(dir / "none.dwm");
+  EXPECT_FALSE(missing);
+  EXPECT_NE(missing.error.find("none.dwm"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Movie, MalformedInputIsRefusedWithAReason) {
+  auto doc = [](const std::string& symbols, const std::string& extra = "") {
+    return R"({"format":"dwmovie","version":1,)" + extra + R"("symbols":[)" + symbols + "]}";
+  };
+  std::string deep = R"({"format":"dwmovie","version":1,"x":)" + std::string(200, '[') + std::string(200, ']') + "}";
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* reason;  // part of the error text
+  };
+  std::vector<Case> cases {
+    { "empty", "", "no signature" },
+    { "not json", "hello", "no signature" },
+    { "other json", R"({"a":1})", "no \"format\"" },
+    { "wrong format", R"({"format":"swf","version":1})", "format is not" },
+    { "no version", R"({"format":"dwmovie"})", "no \"version\"" },
+    { "future version", R"({"format":"dwmovie","version":2})", "unsupported movie version 2" },
+    { "cut short", doc(R"({"type":"clip")"), "at byte" },
+    { "trailing text", doc("") + "x", "after the movie" },
+    { "deep nesting", deep, "nesting deeper than 64" },
+    { "unknown type", doc(R"({"type":"sound"})"), "unknown symbol type" },
+    { "no type", doc(R"({"class":"A"})"), "has no type" },
+    { "missing symbol", doc(R"({"type":"clip","frames":[{"children":[{"symbol":7}]}]})"), "does not exist" },
+    { "child without symbol", doc(R"({"type":"clip","frames":[{"children":[{"name":"a"}]}]})"), "without a symbol" },
+    { "self nesting", doc(R"({"type":"clip","frames":[{"children":[{"symbol":0}]}]})"), "contains itself" },
+    { "mutual nesting", doc(R"({"type":"clip","frames":[{}, {"children":[{"symbol":1}]}]},{"type":"clip","frames":[{"children":[{"symbol":0}]}]})"), "contains itself" },
+    { "same depth", doc(R"({"type":"shape"},{"type":"clip","frames":[{"children":[{"symbol":0,"depth":2},{"symbol":0,"depth":2}]}]})"), "two children at depth 2" },
+    { "bad root", doc(R"({"type":"shape"})", R"("root":0,)"), "not a clip" },
+    { "bad bitmap", doc(R"({"type":"bitmap","bitmap":0})"), "does not exist" },
+    { "bad png", doc("", R"("bitmaps":[{"png":"aGVsbG8="}],)"), "bad PNG" },
+    { "bad base64", doc("", R"("bitmaps":[{"png":"!!"}],)"), "bad base64" },
+    { "bad action", doc(R"({"type":"clip","frames":[{"actions":[{"op":"eval"}]}]})"), "unknown frame action" },
+    { "goto without target", doc(R"({"type":"clip","frames":[{"actions":[{"op":"gotoAndPlay"}]}]})"), "needs a frame or a label" },
+    { "bad command", doc(R"({"type":"shape","draw":[["drawStar",1]]})"), "unknown drawing command" },
+    { "short command", doc(R"({"type":"shape","draw":[["drawRect",1,2]]})"), "needs 4 numbers" },
+    { "scenes disagree", doc(R"({"type":"clip","scenes":[{"name":"a","frames":3}],"frames":[{}]})"), "cover 3 frames of 1" },
+    { "duplicate class", doc(R"({"type":"shape","class":"A"},{"type":"shape","class":"A"})"), "two symbols are exported" },
+    { "bad colour", doc(R"({"type":"shape","draw":[["beginFill","#zz"]]})"), "bad colour" },
+    { "huge number", doc(R"({"type":"shape","draw":[["drawRect",1e999,0,1,1]]})"), "out of range" },
+    { "bad escape", doc(R"({"type":"shape","class":"\q"})"), "bad escape" },
+    { "raw control", doc("{\"type\":\"shape\",\"class\":\"a\x01\"}"), "control character" },
+  };
+  for (const Case& c : cases) {
+    auto r = Movie::load(std::string_view(c.text));
+    EXPECT_FALSE(r) << c.what;
+    EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.what << ": " << r.error;
+  }
+}
+
+TEST(Movie, LimitsAndThePackedHeader) {
+  std::string json = sampleJson();
+  auto packed = Movie::pack(json);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    LoadLimits limits;
+    const char* reason;
+  };
+  auto with = [&](auto change) { auto b = packed; change(b); return b; };
+  LoadLimits tinyFile;
+  tinyFile.maxFileBytes = 100;
+  LoadLimits tinyText;
+  tinyText.maxTextBytes = 100;
+  LoadLimits fewSymbols;
+  fewSymbols.maxSymbols = 2;
+  LoadLimits fewFrames;
+  fewFrames.maxFrames = 3;
+  LoadLimits smallBitmaps;
+  smallBitmaps.maxBitmapPixels = 1;
+  std::vector<Case> cases {
+    { "oversized file", packed, tinyFile, "larger than 100 bytes" },
+    { "oversized text", packed, tinyText, "text is larger than 100 bytes" },
+    { "too many symbols", packed, fewSymbols, "more than 2 symbols" },
+    { "too many frames", packed, fewFrames, "more than 3 frames" },
+    { "bitmap too large", packed, smallBitmaps, "too large" },
+    { "header cut", std::vector<uint8_t>(packed.begin(), packed.begin() + 10), {}, "header is cut short" },
+    { "body cut", std::vector<uint8_t>(packed.begin(), packed.end() - 5), {}, "cut short" },
+    { "extra bytes", with([](auto& b) { b.push_back(0); }), {}, "bytes after the end" },
+    { "container version", with([](auto& b) { b[4] = 9; }), {}, "container version 9" },
+    { "unknown flag", with([](auto& b) { b[6] |= 4; }), {}, "unknown flags" },
+    { "length lies", with([](auto& b) { b[8] ^= 1; }), {}, "header says" },
+    { "damaged body", with([](auto& b) { b[b.size() / 2] ^= 0xFF; }), {}, "" },
+  };
+  for (const Case& c : cases) {
+    auto r = Movie::load(std::span<const uint8_t>(c.bytes), c.limits);
+    EXPECT_FALSE(r) << c.what;
+    EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.what << ": " << r.error;
+  }
+
+  // A few symbols that each place the next many times would make millions of objects: refused.
+  std::string bomb = R"({"format":"dwmovie","version":1,"symbols":[{"type":"shape"})";
+  for (int i = 1; i <= 8; ++i) {
+    std::string kids;
+    for (int k = 0; k < 16; ++k) kids += std::string(k ? "," : "") + R"({"symbol":)" + std::to_string(i - 1) + "}";
+    bomb += R"(,{"type":"clip","frames":[{"children":[)" + kids + "]}]}";
+  }
+  bomb += "]}";
+  auto r = Movie::load(std::string_view(bomb));
+  EXPECT_FALSE(r);
+  EXPECT_NE(r.error.find("makes more than"), std::string::npos) << r.error;
+}
+
+TEST(Movie, EveryCutAndFlippedByteFailsCleanly) {
+  std::string json = sampleJson();
+  auto packed = Movie::pack(json);
+  for (size_t n = 0; n < json.size(); n += 7) {
+    auto r = Movie::load(std::string_view(json).substr(0, n));
+    EXPECT_FALSE(r) << n;
+    EXPECT_FALSE(r.error.empty());
+  }
+  std::mt19937 rng(7);
+  for (int i = 0; i < 300; ++i) {
+    std::string broken = json;
+    broken[rng() % broken.size()] = static_cast<char>(rng());
+    auto r = Movie::load(std::string_view(broken));
+    EXPECT_TRUE(r || !r.error.empty());
+    auto b = packed;
+    b[16 + rng() % (b.size() - 16)] ^= static_cast<uint8_t>(1 + rng() % 255);
+    auto rp = Movie::load(std::span<const uint8_t>(b));
+    EXPECT_TRUE(rp || !rp.error.empty());
+  }
+}
+
+TEST(ClassSpace, ParentsKeepTheirDefinitions) {
+  auto movie = loadSample();
+  ASSERT_TRUE(movie);
+  auto app = ClassSpace::childOf(ClassSpace::childOf(nullptr));
+  app->parent()->define("Parts.Button", [] { auto s = std::make_shared<Sprite>(); s->setName("from parent"); return s; });
+  auto child = ClassSpace::childOf(app);
+  child->addMovie(movie);
+  EXPECT_TRUE(child->hasDefinition("Panels.Sample"));
+  EXPECT_FALSE(app->hasDefinition("Panels.Sample"));
+  EXPECT_EQ(child->make("Parts.Button")->name(), "from parent");
+  EXPECT_TRUE(std::dynamic_pointer_cast<MovieClip>(child->make("Panels.Sample")));
+  EXPECT_EQ(child->make("Nope"), nullptr);
+
+  // Instances keep their movie alive after the space lets it go.
+  auto inst = child->make("Panels.Sample");
+  child.reset();
+  movie.reset();
+  auto clip = std::dynamic_pointer_cast<MovieClip>(inst);
+  clip->gotoAndStop("open");
+  EXPECT_NE(clip->getChildByName("icon"), nullptr);
+}
+
+namespace {
+struct Screen {
+  virtual ~Screen() = default;
+  virtual std::string describe() const = 0;
+};
+struct Village : Screen {
+  Village(int level, std::string who) : text("village " + std::to_string(level) + " " + who) {}
+  std::string describe() const override { return text; }
+  std::string text;
+};
+using TestScreens = ClassRegistry<Screen, int, std::string>;
+DW_REGISTER_CLASS(TestScreens, "Panels.Village", Village);
+}  // namespace
+
+TEST(ClassRegistry, MakesRegisteredClassesByName) {
+  auto& reg = TestScreens::instance();
+  EXPECT_TRUE(reg.has("Panels.Village"));
+  auto v = reg.make("Panels.Village", 3, "kai");
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->describe(), "village 3 kai");
+  EXPECT_EQ(reg.make("Panels.Nowhere", 1, ""), nullptr);
+  EXPECT_FALSE(reg.add("Panels.Village", [](int, std::string) { return std::shared_ptr<Screen>(); }));
+  EXPECT_EQ(reg.make("Panels.Village", 1, "x")->describe(), "village 1 x");
+}
