@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/display/TextMeasurer.h"
+
 namespace platform::movie {
 
 class MovieError : public std::runtime_error {
@@ -202,23 +204,7 @@ class JsonReader {
     }
     return v;
   }
-  void appendUtf8(uint32_t cp) {
-    if (cp < 0x80) {
-      m_scratch += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      m_scratch += static_cast<char>(0xC0 | (cp >> 6));
-      m_scratch += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      m_scratch += static_cast<char>(0xE0 | (cp >> 12));
-      m_scratch += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      m_scratch += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      m_scratch += static_cast<char>(0xF0 | (cp >> 18));
-      m_scratch += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      m_scratch += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      m_scratch += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
+  void appendUtf8(uint32_t cp) { display::utf8::append(m_scratch, cp); }
 
   const char* m_p;
   const char* m_begin;
