@@ -57,6 +57,13 @@ TEST(DataTape, CopiesAValueIntoAnotherTapeAndRoundTripsADom) {
   EXPECT_EQ(store->toValue(second), doc);
 }
 
+TEST(DataTape, InternedStringsStayDistinctAsTheTableGrows) {
+  Value doc = Value::array();
+  for (int i = 0; i < 5000; ++i) doc.push_back({{"k" + std::to_string(i % 97), "v" + std::to_string(i)}, {"same", "x"}});
+  TapePtr tape = DataTape::fromValue(doc);
+  EXPECT_EQ(tape->toValue(0), doc);
+}
+
 TEST(Field, CoercesLikeTheGame) {
   struct Case {
     Field field;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 
 namespace dw {
@@ -25,17 +26,38 @@ uint32_t DataTape::push(Tag tag, uint32_t count, uint32_t payload) {
   return static_cast<uint32_t>(cells_.size() - 1);
 }
 
+uint32_t DataTape::intern(std::string_view text) {
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  if (interned_.empty() || (internedCount_ + 1) * 2 > interned_.size()) {
+    constexpr Interned kFree{0, UINT32_MAX, 0};
+    std::vector<Interned> grown(std::max<size_t>(64, interned_.size() * 2), kFree);
+    for (const auto& e : interned_) {
+      if (e.length == UINT32_MAX) continue;
+      size_t i = e.hash & (grown.size() - 1);
+      while (grown[i].length != UINT32_MAX) i = (i + 1) & (grown.size() - 1);
+      grown[i] = e;
+    }
+    interned_.swap(grown);
+  }
+  size_t mask = interned_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    Interned& e = interned_[i];
+    if (e.length == UINT32_MAX) {  // a free slot
+      e = {static_cast<uint32_t>(chars_.size()), static_cast<uint32_t>(text.size()), hash};
+      chars_.append(text);
+      ++internedCount_;
+      return e.offset;
+    }
+    if (e.hash == hash && e.length == text.size() && std::memcmp(chars_.data() + e.offset, text.data(), text.size()) == 0)
+      return e.offset;
+  }
+}
+
 uint32_t DataTape::pushString(std::string_view text, bool intern) {
   uint32_t offset;
   if (intern && text.size() <= 64) {
-    auto it = interned_.find(text);
-    if (it != interned_.end()) {
-      offset = it->second;
-    } else {
-      offset = static_cast<uint32_t>(chars_.size());
-      chars_.append(text);
-      interned_.emplace(std::string(text), offset);
-    }
+    offset = this->intern(text);
   } else {
     offset = static_cast<uint32_t>(chars_.size());
     chars_.append(text);
@@ -123,7 +145,8 @@ void DataTape::shrink() {
   chars_.shrink_to_fit();
   nums_.shrink_to_fit();
   bigs_.shrink_to_fit();
-  std::unordered_map<std::string, uint32_t, SvHash, std::equal_to<>>().swap(interned_);
+  std::vector<Interned>().swap(interned_);
+  internedCount_ = 0;
 }
 
 TapePtr DataTape::fromValue(const platform::Value& value) {

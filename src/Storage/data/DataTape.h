@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/value/Value.h"
@@ -96,11 +95,13 @@ class DataTape {
   std::string chars_;
   std::vector<double> nums_;
   std::vector<int64_t> bigs_;
-  struct SvHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  // Interned strings while building: open addressing over the arena, so that a look-up allocates nothing.
+  struct Interned {
+    uint32_t offset, length, hash;
   };
-  std::unordered_map<std::string, uint32_t, SvHash, std::equal_to<>> interned_;
+  std::vector<Interned> interned_;
+  uint32_t internedCount_ = 0;
+  uint32_t intern(std::string_view text);
 };
 
 // Read-only view of one value in a tape.

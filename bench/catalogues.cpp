@@ -1,0 +1,182 @@
+// Building every game-data catalogue from the realistic fixture files, against the floor of inflating and parsing
+// the same bytes, the memory the built catalogues hold against the inflated text, and the deep copies made on the
+// battle's hot path.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <zlib.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "Storage/EnemyInfo.h"
+#include "Storage/GameDataCatalogues.h"
+#include "Storage/GearBuffs.h"
+#include "Storage/SkillBuffs.h"
+#include "Storage/SkillLevelTables.h"
+#include "Storage/SkillLibrary.h"
+
+namespace {
+
+using namespace dw;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::string inflateBytes(const std::string& packed) {
+  std::string out;
+  z_stream z{};
+  inflateInit(&z);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  z.avail_in = static_cast<uInt>(packed.size());
+  char buf[1 << 16];
+  int rc;
+  do {
+    z.next_out = reinterpret_cast<Bytef*>(buf);
+    z.avail_out = sizeof buf;
+    rc = inflate(&z, Z_NO_FLUSH);
+    out.append(buf, sizeof buf - z.avail_out);
+  } while (rc == Z_OK);
+  inflateEnd(&z);
+  return out;
+}
+
+struct Files {
+  std::vector<std::pair<std::string, std::string>> packed;  // name, compressed body
+  size_t inflatedBytes = 0;
+};
+
+const Files& files() {
+  static const Files f = [] {
+    Files out;
+    for (const auto& name : GameDataCatalogues::fileNames()) {
+      std::string body = readFile(std::string(DW_BINARY_DIR) + "/gamedata/realistic/" + name + ".bin");
+      out.inflatedBytes += inflateBytes(body).size();
+      out.packed.emplace_back(name, std::move(body));
+    }
+    return out;
+  }();
+  return f;
+}
+
+size_t heapInUse() {
+  malloc_trim(0);
+  return mallinfo2().uordblks;
+}
+
+// Builds every catalogue the way the loader does: one file at a time, its text and parse released before the next.
+void buildAll() {
+  for (const auto& [name, body] : files().packed) {
+    std::string text = inflateBytes(body);
+    auto parsed = DataTape::parse(text);
+    GameDataCatalogues::construct(name, parsed.tape ? TapeView(parsed.tape.get(), 0) : TapeView());
+  }
+}
+
+void BM_InflateAndParseFloor(benchmark::State& state) {
+  for (auto _ : state)
+    for (const auto& [name, body] : files().packed) {
+      std::string text = inflateBytes(body);
+      auto parsed = DataTape::parse(text);
+      benchmark::DoNotOptimize(parsed.tape);
+    }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files().inflatedBytes));
+}
+BENCHMARK(BM_InflateAndParseFloor)->Unit(benchmark::kMillisecond);
+
+void BM_InflateAndParseNlohmann(benchmark::State& state) {
+  for (auto _ : state)
+    for (const auto& [name, body] : files().packed) {
+      std::string text = inflateBytes(body);
+      benchmark::DoNotOptimize(platform::Value::parse(text));
+    }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files().inflatedBytes));
+}
+BENCHMARK(BM_InflateAndParseNlohmann)->Unit(benchmark::kMillisecond);
+
+void BM_BuildAllCatalogues(benchmark::State& state) {
+  const size_t inflated = files().inflatedBytes;
+  size_t held = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    GameDataCatalogues::resetAll();
+    size_t before = heapInUse();
+    state.ResumeTiming();
+    buildAll();
+    state.PauseTiming();
+    held = heapInUse() - before;
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * inflated));
+  state.counters["inflated_MB"] = static_cast<double>(inflated) / 1e6;
+  state.counters["catalogues_MB"] = static_cast<double>(held) / 1e6;
+  state.counters["memory_x_text"] = static_cast<double>(held) / static_cast<double>(inflated);
+}
+BENCHMARK(BM_BuildAllCatalogues)->Unit(benchmark::kMillisecond);
+
+// What holding every file as a JSON DOM would cost, for comparison.
+void BM_MemoryOfJsonDom(benchmark::State& state) {
+  size_t held = 0;
+  for (auto _ : state) {
+    size_t before = heapInUse();
+    std::vector<platform::Value> docs;
+    for (const auto& [name, body] : files().packed) docs.push_back(platform::Value::parse(inflateBytes(body)));
+    held = heapInUse() - before;
+    benchmark::DoNotOptimize(docs);
+  }
+  state.counters["dom_MB"] = static_cast<double>(held) / 1e6;
+  state.counters["memory_x_text"] = static_cast<double>(held) / static_cast<double>(files().inflatedBytes);
+}
+BENCHMARK(BM_MemoryOfJsonDom)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+template <class Fn>
+void hotPath(benchmark::State& state, const std::vector<std::string>& ids, Fn&& copy) {
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(copy(ids[i]));
+    if (++i == ids.size()) i = 0;
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
+std::vector<std::string> sample(std::vector<std::string> ids, size_t n) {
+  std::shuffle(ids.begin(), ids.end(), std::mt19937(7));
+  ids.resize(std::min(n, ids.size()));
+  return ids;
+}
+
+void ensureBuilt() {
+  if (!GameDataCatalogues::allConstructed()) buildAll();
+}
+
+// An enemy entering a battle: the scaled battle copy.
+void BM_EnemyBattleCopy(benchmark::State& state) {
+  ensureBuilt();
+  const EnemyBattleContext context{60, 25, state.range(0) != 0};
+  hotPath(state, sample(EnemyInfo::getEncyIds(), 256), [&](const std::string& id) { return EnemyInfo::getCopy(id, context); });
+}
+BENCHMARK(BM_EnemyBattleCopy)->Arg(0)->Arg(1);
+
+// A skill cast: the skill's record and its effect rows.
+void BM_SkillCastCopies(benchmark::State& state) {
+  ensureBuilt();
+  hotPath(state, sample(SkillLibrary::getAllIds("skill_"), 256), [](const std::string& id) {
+    return std::make_pair(SkillLibrary::getCopy(id), SkillBuffs::getCopy(id));
+  });
+}
+BENCHMARK(BM_SkillCastCopies);
+
+// A talent skill cast: its level row.
+void BM_TalentLevelCopy(benchmark::State& state) {
+  ensureBuilt();
+  std::vector<std::string> ids;
+  for (int t = 1; t <= 100; ++t) ids.push_back("skill_" + std::to_string(1000 + t));
+  hotPath(state, ids, [](const std::string& id) { return TalentSkillLevel::getCopy(id, 5); });
+}
+BENCHMARK(BM_TalentLevelCopy);
+
+}  // namespace
