@@ -3,11 +3,10 @@
 // battle's hot path.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <zlib.h>
 
 #include <fstream>
+#include <iterator>
 #include <random>
-#include <sstream>
 
 #include "Storage/EnemyInfo.h"
 #include "Storage/GameDataCatalogues.h"
@@ -15,35 +14,12 @@
 #include "Storage/SkillBuffs.h"
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillLibrary.h"
+#include "gamedata/GameDataGenerator.h"
 
 namespace {
 
 using namespace dw;
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::string inflateBytes(const std::string& packed) {
-  std::string out;
-  z_stream z{};
-  inflateInit(&z);
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-  z.avail_in = static_cast<uInt>(packed.size());
-  char buf[1 << 16];
-  int rc;
-  do {
-    z.next_out = reinterpret_cast<Bytef*>(buf);
-    z.avail_out = sizeof buf;
-    rc = inflate(&z, Z_NO_FLUSH);
-    out.append(buf, sizeof buf - z.avail_out);
-  } while (rc == Z_OK);
-  inflateEnd(&z);
-  return out;
-}
+using fixtures::inflateBytes;
 
 struct Files {
   std::vector<std::pair<std::string, std::string>> packed;  // name, compressed body
@@ -54,7 +30,9 @@ const Files& files() {
   static const Files f = [] {
     Files out;
     for (const auto& name : GameDataCatalogues::fileNames()) {
-      std::string body = readFile(std::string(DW_BINARY_DIR) + "/gamedata/realistic/" + name + ".bin");
+      std::ifstream in(fixtures::gameDataDir(DW_BINARY_DIR, fixtures::GameDataSize::Realistic) + "/" + name + ".bin",
+                       std::ios::binary);
+      std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       out.inflatedBytes += inflateBytes(body).size();
       out.packed.emplace_back(name, std::move(body));
     }

@@ -1,11 +1,8 @@
 // Every catalogue built from the generated fixture files, as the game-data loader builds them.
 #include <gtest/gtest.h>
-#include <zlib.h>
-
-#include <fstream>
-#include <sstream>
 
 #include "Storage/EnemyInfo.h"
+#include "gamedata/GameDataGenerator.h"
 #include "Storage/GameData.h"
 #include "Storage/GameDataCatalogues.h"
 #include "Storage/Library.h"
@@ -21,33 +18,12 @@ namespace {
 
 using platform::Value;
 
-std::string inflateFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  std::string packed = bytes.str(), out;
-  z_stream z{};
-  inflateInit(&z);
-  z.next_in = reinterpret_cast<Bytef*>(packed.data());
-  z.avail_in = static_cast<uInt>(packed.size());
-  char buf[65536];
-  int rc;
-  do {
-    z.next_out = reinterpret_cast<Bytef*>(buf);
-    z.avail_out = sizeof buf;
-    rc = inflate(&z, Z_NO_FLUSH);
-    out.append(buf, sizeof buf - z.avail_out);
-  } while (rc == Z_OK);
-  inflateEnd(&z);
-  return rc == Z_STREAM_END ? out : std::string();
-}
-
 class GameDataFilesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     GameDataCatalogues::resetAll();
     for (const auto& name : GameDataCatalogues::fileNames()) {
-      std::string text = inflateFile(std::string(DW_BINARY_DIR) + "/gamedata/small/" + name + ".bin");
+      std::string text = fixtures::readGameDataText(fixtures::gameDataDir(DW_BINARY_DIR, fixtures::GameDataSize::Small), name);
       auto parsed = DataTape::parse(text);
       texts().emplace_back(name, text);
       if (parsed.error.empty()) GameDataCatalogues::construct(name, TapeView(parsed.tape.get(), 0));
@@ -111,6 +87,27 @@ TEST_F(GameDataFilesTest, CopiesEqualTheJsonRoundTripOfTheStoredRecords) {
     SkillBuffRow row = SkillBuffs::getCopy(id);
     for (const auto& effect : row.skill_effect.toValue()) EXPECT_TRUE(effect.contains("chance")) << id;
   }
+}
+
+}  // namespace
+}  // namespace dw
+
+namespace dw {
+namespace {
+
+TEST(GameDataGenerator, SameSeedSameFilesAndRealisticSizes) {
+  auto a = fixtures::generateGameData(fixtures::GameDataSize::Small);
+  auto b = fixtures::generateGameData(fixtures::GameDataSize::Small);
+  ASSERT_EQ(a.size(), 16u);
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].name, GameDataCatalogues::fileNames()[i]);
+    EXPECT_EQ(a[i].document, b[i].document) << a[i].name;
+    EXPECT_EQ(fixtures::inflateBytes(fixtures::deflateText(a[i].document.dump())), a[i].document.dump());
+  }
+  auto big = fixtures::generateGameData(fixtures::GameDataSize::Realistic);
+  EXPECT_GE(big[0].document.size(), 5000u);  // skills
+  EXPECT_GE(big[1].document.size(), 5000u);  // items
+  EXPECT_GE(big[2].document.size(), 3000u);  // enemies
 }
 
 }  // namespace
