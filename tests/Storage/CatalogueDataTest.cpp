@@ -29,6 +29,38 @@ TEST(DataTape, ReadsWhatAJsonReaderReads) {
   }
 }
 
+// Mutated documents: the tape reader accepts exactly what the JSON reader accepts, and reads the same values.
+TEST(DataTape, AgreesWithTheJsonReaderOnMutatedText) {
+  const std::string seeds[] = {
+      R"({"id":"skill_1","anims":{"hit":[12,20]},"level":-3.5e2,"name":"Gale \u00e9 Knot","na":null,"ok":true})",
+      R"([{"a":[],"b":{}},"x\n\"y",0,-0,1E+2,false])",
+  };
+  const char alphabet[] = "{}[]\":,.-+eE0123456789tfnul \\/\x01\x7f\xc3\xa9\xff";
+  uint32_t state = 12345;
+  auto next = [&] { return state = state * 1103515245u + 12345u; };
+  int accepted = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string text = seeds[round % 2];
+    for (int edits = 1 + next() % 3; edits > 0; --edits) {
+      size_t at = next() % (text.size() + 1);
+      char c = alphabet[next() % (sizeof alphabet - 1)];
+      switch (next() % 3) {
+        case 0: text.insert(text.begin() + at, c); break;
+        case 1: if (at < text.size()) text.erase(at, 1); break;
+        default: if (at < text.size()) text[at] = c; break;
+      }
+    }
+    Value reference = Value::parse(text, nullptr, false);
+    auto parsed = DataTape::parse(text);
+    ASSERT_EQ(parsed.error.empty(), !reference.is_discarded()) << text;
+    if (parsed.error.empty()) {
+      ++accepted;
+      ASSERT_EQ(parsed.tape->toValue(0), reference) << text;
+    }
+  }
+  EXPECT_GT(accepted, 100);
+}
+
 TEST(DataTape, RepeatedKeyKeepsTheLastValue) {
   auto parsed = DataTape::parse(R"({"a":1,"b":2,"a":3})");
   ASSERT_TRUE(parsed.error.empty());
