@@ -45,7 +45,7 @@ const Entry kFiles[] = {
     {"accessory-effect", AccessoryBuffs::constructData, nullptr, AccessoryBuffs::constructed, AccessoryBuffs::bytes,
      AccessoryBuffs::reset},
     {"set-effect", SetBuffs::constructData, nullptr, SetBuffs::constructed, SetBuffs::bytes, SetBuffs::reset},
-    {"arena-effect", ArenaBuffs::constructData, nullptr, ArenaBuffs::constructed, [] { return size_t{0}; }, ArenaBuffs::reset},
+    {"arena-effect", ArenaBuffs::constructData, nullptr, ArenaBuffs::constructed, ArenaBuffs::bytes, ArenaBuffs::reset},
     {"animation", AnimationLibrary::constructData, nullptr, AnimationLibrary::constructed, AnimationLibrary::bytes,
      AnimationLibrary::reset},
 };

@@ -69,6 +69,7 @@ ArenaBuffs::Ptr ArenaBuffs::getCopy(std::string_view squad) {
 
 void ArenaBuffs::clearCached() { arenaCache().clear(); }
 size_t ArenaBuffs::size() { return arenaTable().size(); }
+size_t ArenaBuffs::bytes() { return arenaTable().bytes(); }
 void ArenaBuffs::reset() {
   arenaTable().reset();
   arenaCache().clear();

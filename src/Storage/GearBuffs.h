@@ -86,6 +86,7 @@ class ArenaBuffs {
   static Ptr getCopy(std::string_view squad);
   static void clearCached();
   static size_t size();
+  static size_t bytes();
   static void reset();
 };
 
