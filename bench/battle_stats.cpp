@@ -68,7 +68,7 @@ void BM_AgilityRequest(benchmark::State& state) {
     sum += StatManager::figure(StatFigure::agility, r);
   }
   benchmark::DoNotOptimize(sum);
-  state.counters["agility"] = StatManager::figure(StatFigure::agility, r);
+  state.counters["agility"] = sum / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_AgilityRequest);
 
@@ -83,6 +83,7 @@ void BM_AgilityStages(benchmark::State& state) {
   r.senjutsu = SENJUTSU;
   r.gear = &gear;
   for (auto _ : state) benchmark::DoNotOptimize(StatManager::figure(StatFigure::agility, r));
+  state.counters["agility"] = StatManager::figure(StatFigure::agility, r);
 }
 BENCHMARK(BM_AgilityStages);
 

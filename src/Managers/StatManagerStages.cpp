@@ -62,20 +62,74 @@ std::string_view passiveField(StatFigure stat) {
   }
 }
 
-const Value* talentRow(const StatRequest& r, const SkillEntry& e) {
-  return e.hasLevel ? r.source().talentLevelRow(e.id, e.level) : nullptr;
+// The level rows of a request's entries, looked up once for the request and its nested figures. An entry without a
+// level has no row.
+struct ResolvedEntry {
+  SkillEntry entry;
+  const Value* row = nullptr;
+};
+
+struct ResolvedLists {
+  const StatRequest* request = nullptr;
+  std::vector<ResolvedEntry> talents;
+  std::vector<ResolvedEntry> senjutsu;
+};
+
+// The lists of the request under way; requests run one after another on the game thread.
+ResolvedLists* resolved = nullptr;
+
+void resolve(std::string_view list, bool senjutsu, const StatTables& tables, std::vector<ResolvedEntry>& out) {
+  statrows::forEachEntry(list, [&](const SkillEntry& e) {
+    const Value* row = nullptr;
+    if (e.hasLevel) row = senjutsu ? tables.senjutsuLevelRow(e.id, e.level) : tables.talentLevelRow(e.id, e.level);
+    out.push_back({e, row});
+  });
 }
 
-const Value* senjutsuRow(const StatRequest& r, const SkillEntry& e) {
-  return e.hasLevel ? r.source().senjutsuLevelRow(e.id, e.level) : nullptr;
+// Calls f(entry, row) for every talent (senjutsu) entry of the request, in list order.
+template <class F>
+void forEachRow(const StatRequest& r, bool senjutsu, F&& f) {
+  if (resolved && resolved->request == &r) {
+    for (const ResolvedEntry& x : senjutsu ? resolved->senjutsu : resolved->talents) f(x.entry, x.row);
+    return;
+  }
+  const StatTables& tables = r.source();
+  statrows::forEachEntry(senjutsu ? r.senjutsu : r.talents, [&](const SkillEntry& e) {
+    const Value* row = nullptr;
+    if (e.hasLevel) row = senjutsu ? tables.senjutsuLevelRow(e.id, e.level) : tables.talentLevelRow(e.id, e.level);
+    f(e, row);
+  });
 }
+
+template <class F>
+void forEachTalent(const StatRequest& r, F&& f) {
+  forEachRow(r, false, std::forward<F>(f));
+}
+
+// Makes the request's rows the resolved ones for the length of a figure, unless an enclosing figure of the same
+// request already did.
+class ResolvedScope {
+ public:
+  explicit ResolvedScope(const StatRequest& r) : previous_(resolved) {
+    if (resolved && resolved->request == &r) return;
+    lists_.request = &r;
+    resolve(r.talents, false, r.source(), lists_.talents);
+    resolve(r.senjutsu, true, r.source(), lists_.senjutsu);
+    resolved = &lists_;
+  }
+  ~ResolvedScope() { resolved = previous_; }
+  ResolvedScope(const ResolvedScope&) = delete;
+  ResolvedScope& operator=(const ResolvedScope&) = delete;
+
+ private:
+  ResolvedLists* previous_;
+  ResolvedLists lists_;
+};
 
 // Sum over talent (or senjutsu) rows of floor(value x field / 100), each of the value entering the stage.
-double percentSharesOf(double value, std::string_view list, std::string_view key, const StatRequest& r,
-                       bool senjutsu) {
+double percentSharesOf(double value, std::string_view key, const StatRequest& r, bool senjutsu) {
   double sum = 0;
-  statrows::forEachEntry(list, [&](const SkillEntry& e) {
-    const Value* row = senjutsu ? senjutsuRow(r, e) : talentRow(r, e);
+  forEachRow(r, senjutsu, [&](const SkillEntry&, const Value* row) {
     if (has(row, key)) sum += std::floor(value * number(row, key) / 100);
   });
   return sum;
@@ -84,8 +138,38 @@ double percentSharesOf(double value, std::string_view list, std::string_view key
 // Sum over all talent entries of one field, each cut to a whole number.
 double wholeSumOf(std::string_view key, const StatRequest& r) {
   double sum = 0;
-  statrows::forEachEntry(r.talents, [&](const SkillEntry& e) { sum += whole(talentRow(r, e), key); });
+  forEachTalent(r, [&](const SkillEntry&, const Value* row) { sum += whole(row, key); });
   return sum;
+}
+
+// Adds the passive stat rows of one field of a level row to the sums.
+void addPassiveRows(const Value* row, std::string_view fieldName, bool withLimited, PassiveSum& sum) {
+  const Value* rows = field(row, "passive_stats");
+  if (!rows || !rows->is_array()) return;
+  for (const Value& p : *rows) {
+    if (!p.is_object() || statrows::text(p, "field") != fieldName) continue;
+    if (!withLimited) {
+      const Value* skills = field(&p, "skills");
+      if (whole(&p, "element") > 0 || (skills && skills->is_array() && !skills->empty())) continue;
+    }
+    const double amount = number(&p, "amount");
+    (statrows::text(p, "calc") == "percent" ? sum.pct : sum.flat) += amount;
+  }
+}
+
+double passiveStage(StatFigure stat, double value, const PassiveSum& sum) {
+  if (sum.flat == 0 && sum.pct == 0) return value;
+  return (value + sum.flat) * (1 + sum.pct / 100);
+}
+
+// The passive stage of a figure over the request's rows.
+double requestPassive(StatFigure stat, double value, const StatRequest& r) {
+  const std::string_view name = passiveField(stat);
+  if (name.empty()) return value;
+  PassiveSum sum;
+  forEachRow(r, false, [&](const SkillEntry&, const Value* row) { addPassiveRows(row, name, true, sum); });
+  forEachRow(r, true, [&](const SkillEntry&, const Value* row) { addPassiveRows(row, name, true, sum); });
+  return passiveStage(stat, value, sum);
 }
 
 // A nested HP or CP request gives the base figure while a figure of its kind is under way.
@@ -136,56 +220,62 @@ EffectGroups EffectGroups::of(std::span<const Value> weapon, std::span<const Val
 // --- one figure ----------------------------------------------------------------------------------------------------
 
 double StatManager::figure(StatFigure stat, const StatRequest& r) {
-  const StatTables& tables = r.source();
+  switch (stat) {
+    case StatFigure::sp: return getBaseSp(r.level);
+    case StatFigure::none: return 0;
+    case StatFigure::hp:
+      if (calculating_data_hp) return getBaseHp(r.level, r.earth);
+      break;
+    case StatFigure::cp:
+      if (calculating_data_cp) return getBaseCp(r.level, r.water);
+      break;
+    default: break;
+  }
+  const ResolvedScope rows(r);
   double v = 0;
   switch (stat) {
     case StatFigure::hp: {
-      if (calculating_data_hp) return getBaseHp(r.level, r.earth);
       statrows::GuardFlag guard(calculating_data_hp);
       v = getBaseHp(r.level, r.earth);
       v = getMaximumHPFromTalentAll(v, r);
       v = getMaximumHPFromSenjutsu(v, r);
-      v = platform::roundHalfUp(applyPassiveStat(stat, v, r.talents, r.senjutsu, tables));
+      v = platform::roundHalfUp(requestPassive(stat, v, r));
       break;
     }
     case StatFigure::cp: {
-      if (calculating_data_cp) return getBaseCp(r.level, r.water);
       statrows::GuardFlag guard(calculating_data_cp);
       v = getBaseCp(r.level, r.water);
       v = getMaximumCPFromTalent(v, r);
       v = getMaximumCPFromSenjutsu(v, r);
-      v = platform::roundHalfUp(applyPassiveStat(stat, v, r.talents, r.senjutsu, tables));
+      v = platform::roundHalfUp(requestPassive(stat, v, r));
       break;
     }
-    case StatFigure::sp:
-      return getBaseSp(r.level);
     case StatFigure::agility:
       v = getBaseAgility(r.level, r.wind);
       v = getAgilityRateFromTalent(v, r);
       v = getAgilityFromPassiveTalent(v, r);
-      v = applyPassiveStat(stat, v, r.talents, r.senjutsu, tables);
+      v = requestPassive(stat, v, r);
       if (!r.exactAgility) v = platform::roundHalfUp(v);
       break;
     case StatFigure::critical:
       v = getCriticalRateFromTalent(getBaseCritical(r.lightning), r);
-      v = applyPassiveStat(stat, v, r.talents, r.senjutsu, tables);
+      v = requestPassive(stat, v, r);
       break;
     case StatFigure::dodge:
       v = getDodgeFromTalent(getBaseDodge(r.wind), r);
-      v = applyPassiveStat(stat, v, r.talents, r.senjutsu, tables);
+      v = requestPassive(stat, v, r);
       break;
     case StatFigure::purify:
       v = getPurifyRateFromTalent(getBasePurify(r.water), r);
       v = getPurifyRateFromTalentByCP(v, r);
       v = getPurifyRateFromTalentByHP(v, r);
-      v = applyPassiveStat(stat, v, r.talents, r.senjutsu, tables);
+      v = requestPassive(stat, v, r);
       break;
     case StatFigure::accuracy:
       v = getAccuracyFromTalent(getBaseAccuracy(), r);
-      v = applyPassiveStat(stat, v, r.talents, r.senjutsu, tables);
+      v = requestPassive(stat, v, r);
       break;
-    case StatFigure::none:
-      return 0;
+    default: break;
   }
   return r.gear ? calculateItemStat(stat, v, *r.gear) : v;
 }
@@ -219,15 +309,14 @@ double StatManager::getMaximumHPFromTalentAll(double value, const StatRequest& r
   static constexpr std::string_view PRIORITY[] = {"skill_1003", "skill_1046", "skill_1052"};
   for (std::string_view id : PRIORITY) {
     bool found = false;
-    SkillEntry chosen;
-    statrows::forEachEntry(r.talents, [&](const SkillEntry& e) {
+    const Value* row = nullptr;
+    forEachTalent(r, [&](const SkillEntry& e, const Value* entryRow) {
       if (!found && e.hasLevel && e.id == id) {
-        chosen = e;
+        row = entryRow;
         found = true;
       }
     });
     if (!found) continue;
-    const Value* row = talentRow(r, chosen);
     if (!has(row, "increase_max_hp")) return value;
     const double amount = number(row, "increase_max_hp");
     double bonus;
@@ -243,22 +332,21 @@ double StatManager::getMaximumHPFromTalentAll(double value, const StatRequest& r
 }
 
 double StatManager::getMaximumHPFromSenjutsu(double value, const StatRequest& r) {
-  return value + percentSharesOf(value, r.senjutsu, "increase_max_hp", r, true);
+  return value + percentSharesOf(value, "increase_max_hp", r, true);
 }
 
 double StatManager::getMaximumCPFromTalent(double value, const StatRequest& r) {
-  return value + percentSharesOf(value, r.talents, "increase_max_cp", r, false);
+  return value + percentSharesOf(value, "increase_max_cp", r, false);
 }
 
 double StatManager::getMaximumCPFromSenjutsu(double value, const StatRequest& r) {
-  return value + percentSharesOf(value, r.senjutsu, "increase_max_cp", r, true);
+  return value + percentSharesOf(value, "increase_max_cp", r, true);
 }
 
 double StatManager::getAgilityRateFromTalent(double value, const StatRequest& r) {
   double s = 0;
-  statrows::forEachEntry(r.talents, [&](const SkillEntry& e) {
+  forEachTalent(r, [&](const SkillEntry& e, const Value* row) {
     if (e.id != "skill_1003") return;
-    const Value* row = talentRow(r, e);
     if (has(row, "increase_agility")) s += number(row, "increase_agility");
   });
   return value + std::floor(value * s / 100);
@@ -267,9 +355,8 @@ double StatManager::getAgilityRateFromTalent(double value, const StatRequest& r)
 double StatManager::getAgilityFromPassiveTalent(double value, const StatRequest& r) {
   double hp = 0;
   bool hpKnown = false;
-  statrows::forEachEntry(r.talents, [&](const SkillEntry& e) {
+  forEachTalent(r, [&](const SkillEntry& e, const Value* row) {
     if (e.id != "skill_1119") return;
-    const Value* row = talentRow(r, e);
     if (!has(row, "max_hp_count") || !has(row, "increase_agility")) return;
     if (!hpKnown) {
       hp = figure(StatFigure::hp, r);
@@ -288,10 +375,9 @@ double StatManager::getDodgeFromTalent(double value, const StatRequest& r) {
   // The last entry of the talent decides: its row's figure, else its level.
   bool found = false;
   double amount = 0;
-  statrows::forEachEntry(r.talents, [&](const SkillEntry& e) {
+  forEachTalent(r, [&](const SkillEntry& e, const Value* row) {
     if (e.id != "skill_1006") return;
     found = true;
-    const Value* row = talentRow(r, e);
     amount = has(row, "increase_dodge") ? number(row, "increase_dodge") : platform::parseNumber(e.level);
   });
   return found ? value + platform::toInt(amount) : value;
@@ -303,8 +389,7 @@ double StatManager::getPurifyRateFromTalent(double value, const StatRequest& r) 
 
 double StatManager::getPurifyRateFromTalentByCP(double value, const StatRequest& r) {
   double divisor = 0;
-  statrows::forEachEntry(r.talents, [&](const SkillEntry& e) {
-    const Value* row = talentRow(r, e);
+  forEachTalent(r, [&](const SkillEntry& e, const Value* row) {
     if (e.id == "skill_1051" && has(row, "purify_chance_on"))
       divisor += whole(row, "purify_chance_on");
     else
@@ -316,8 +401,8 @@ double StatManager::getPurifyRateFromTalentByCP(double value, const StatRequest&
 
 double StatManager::getPurifyRateFromTalentByHP(double value, const StatRequest& r) {
   double divisor = 0;
-  statrows::forEachEntry(r.talents, [&](const SkillEntry& e) {
-    if (e.id != "skill_1051") divisor += whole(talentRow(r, e), "purify_chance_on");
+  forEachTalent(r, [&](const SkillEntry& e, const Value* row) {
+    if (e.id != "skill_1051") divisor += whole(row, "purify_chance_on");
   });
   if (divisor == 0) return value;
   return value + platform::roundHalfUp(figure(StatFigure::hp, r) / divisor);
@@ -332,24 +417,11 @@ double StatManager::getAccuracyFromTalent(double value, const StatRequest& r) {
 PassiveSum StatManager::passiveTotals(std::string_view fieldName, std::string_view talents, std::string_view senjutsu,
                                       const StatTables& tables, bool withLimited) {
   PassiveSum sum;
-  auto addRows = [&](const Value* row) {
-    const Value* rows = field(row, "passive_stats");
-    if (!rows || !rows->is_array()) return;
-    for (const Value& p : *rows) {
-      if (!p.is_object() || statrows::text(p, "field") != fieldName) continue;
-      if (!withLimited) {
-        const Value* skills = field(&p, "skills");
-        if (whole(&p, "element") > 0 || (skills && skills->is_array() && !skills->empty())) continue;
-      }
-      const double amount = number(&p, "amount");
-      (statrows::text(p, "calc") == "percent" ? sum.pct : sum.flat) += amount;
-    }
-  };
   statrows::forEachEntry(talents, [&](const SkillEntry& e) {
-    if (e.hasLevel) addRows(tables.talentLevelRow(e.id, e.level));
+    if (e.hasLevel) addPassiveRows(tables.talentLevelRow(e.id, e.level), fieldName, withLimited, sum);
   });
   statrows::forEachEntry(senjutsu, [&](const SkillEntry& e) {
-    if (e.hasLevel) addRows(tables.senjutsuLevelRow(e.id, e.level));
+    if (e.hasLevel) addPassiveRows(tables.senjutsuLevelRow(e.id, e.level), fieldName, withLimited, sum);
   });
   return sum;
 }
@@ -358,9 +430,7 @@ double StatManager::applyPassiveStat(StatFigure stat, double value, std::string_
                                      std::string_view senjutsu, const StatTables& tables) {
   const std::string_view name = passiveField(stat);
   if (name.empty()) return value;
-  const PassiveSum sum = passiveTotals(name, talents, senjutsu, tables, true);
-  if (sum.flat == 0 && sum.pct == 0) return value;
-  return (value + sum.flat) * (1 + sum.pct / 100);
+  return passiveStage(stat, value, passiveTotals(name, talents, senjutsu, tables, true));
 }
 
 double StatManager::calculateItemStat(StatFigure stat, double value, const EffectGroups& gear) {
