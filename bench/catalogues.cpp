@@ -4,8 +4,6 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <fstream>
-#include <iterator>
 #include <random>
 
 #include "Storage/EnemyInfo.h"
@@ -15,11 +13,17 @@
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillLibrary.h"
 #include "gamedata/GameDataGenerator.h"
+#include "platform/zlib/Zlib.h"
 
 namespace {
 
 using namespace dw;
-using fixtures::inflateBytes;
+
+// The inflated text of a file (empty when it does not inflate).
+std::string inflateBytes(const std::string& packed) {
+  auto text = platform::zlib::inflate(packed);
+  return text ? platform::toText(*text) : std::string();
+}
 
 struct Files {
   std::vector<std::pair<std::string, std::string>> packed;  // name, compressed body
@@ -30,9 +34,8 @@ const Files& files() {
   static const Files f = [] {
     Files out;
     for (const auto& name : GameDataCatalogues::fileNames()) {
-      std::ifstream in(fixtures::gameDataDir(DW_BINARY_DIR, fixtures::GameDataSize::Realistic) + "/" + name + ".bin",
-                       std::ios::binary);
-      std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      std::string body =
+          fixtures::readGameDataFile(fixtures::gameDataDir(DW_BINARY_DIR, fixtures::GameDataSize::Realistic), name);
       out.inflatedBytes += inflateBytes(body).size();
       out.packed.emplace_back(name, std::move(body));
     }

@@ -3,6 +3,7 @@
 
 #include "Storage/EnemyInfo.h"
 #include "gamedata/GameDataGenerator.h"
+#include "platform/zlib/Zlib.h"
 #include "Storage/GameData.h"
 #include "Storage/GameDataCatalogues.h"
 #include "Storage/Library.h"
@@ -23,7 +24,9 @@ class GameDataFilesTest : public ::testing::Test {
   static void SetUpTestSuite() {
     GameDataCatalogues::resetAll();
     for (const auto& name : GameDataCatalogues::fileNames()) {
-      std::string text = fixtures::readGameDataText(fixtures::gameDataDir(DW_BINARY_DIR, fixtures::GameDataSize::Small), name);
+      auto inflated = platform::zlib::inflate(
+          fixtures::readGameDataFile(fixtures::gameDataDir(DW_BINARY_DIR, fixtures::GameDataSize::Small), name));
+      std::string text = inflated ? platform::toText(*inflated) : std::string();
       auto parsed = DataTape::parse(text);
       texts().emplace_back(name, text);
       if (parsed.error.empty()) GameDataCatalogues::construct(name, TapeView(parsed.tape.get(), 0));
@@ -102,7 +105,9 @@ TEST(GameDataGenerator, SameSeedSameFilesAndRealisticSizes) {
   for (size_t i = 0; i < a.size(); ++i) {
     EXPECT_EQ(a[i].name, GameDataCatalogues::fileNames()[i]);
     EXPECT_EQ(a[i].document, b[i].document) << a[i].name;
-    EXPECT_EQ(fixtures::inflateBytes(fixtures::deflateText(a[i].document.dump())), a[i].document.dump());
+    auto inflated = platform::zlib::inflate(fixtures::deflateText(a[i].document.dump()));
+    ASSERT_TRUE(inflated) << inflated.error();
+    EXPECT_EQ(platform::toText(*inflated), a[i].document.dump());
   }
   auto big = fixtures::generateGameData(fixtures::GameDataSize::Realistic);
   EXPECT_GE(big[0].document.size(), 5000u);  // skills
