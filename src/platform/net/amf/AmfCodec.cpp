@@ -354,13 +354,12 @@ void Amf3Writer::string(std::string_view s) {
     m_out.u8(0x01);
     return;
   }
-  auto it = m_strings.find(std::string(s));
-  if (it != m_strings.end()) {
+  auto [it, added] = m_strings.try_emplace(s, static_cast<uint32_t>(m_strings.size()));
+  if (!added) {
     u29(it->second << 1);
     return;
   }
   uint32_t length = lengthOf(s.size(), "string");
-  m_strings.emplace(std::string(s), static_cast<uint32_t>(m_strings.size()));
   u29((length << 1) | 1);
   m_out.bytes(s);
 }

@@ -129,7 +129,7 @@ class Amf3Writer {
   void traits(const Traits& t);
 
   ByteWriter& m_out;
-  std::unordered_map<std::string, uint32_t> m_strings;
+  std::unordered_map<std::string_view, uint32_t> m_strings;  // views into the value being written
   std::unordered_map<const void*, uint32_t> m_objects;
   uint32_t m_objectCount = 0;
   std::unordered_map<const Traits*, uint32_t> m_traits;
