@@ -1,6 +1,7 @@
 #include "platform/display/Graphics.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace platform::display {
@@ -11,12 +12,19 @@ Matrix GradientStyle::box(double width, double height, double rotation, double t
   return { cs * sx, sn * sy, -sn * sx, cs * sy, tx + width / 2, ty + height / 2 };
 }
 
+uint64_t Graphics::nextVersion() {
+  static std::atomic<uint64_t> counter { 0 };
+  return ++counter;
+}
+
 void Graphics::push(GraphicsCommand c) {
   m_commands.push_back(c);
+  m_version = nextVersion();
   m_boundsValid = false;
 }
 
 void Graphics::clear() {
+  m_version = nextVersion();
   m_commands.clear();
   m_fills.clear();
   m_lines.clear();

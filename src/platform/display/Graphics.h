@@ -86,7 +86,10 @@ class Graphics {
   // Gives a bitmap fill its pixels after the commands were read (a movie's bitmaps may come after its shapes).
   void setFillBitmap(size_t fill, std::shared_ptr<const BitmapData> bitmap) {
     if (fill < m_fills.size()) m_fills[fill].bitmap = std::move(bitmap);
+    m_version = nextVersion();
   }
+  // Changes with every drawing command and clear, and is never shared by two drawings: renderers cache by it.
+  uint64_t version() const { return m_version; }
 
   // Bounds in the owner's space, with or without half the stroke widths.
   Rectangle bounds(bool withStrokes) const;
@@ -99,6 +102,8 @@ class Graphics {
   std::vector<GraphicsCommand> m_commands;
   std::vector<FillStyle> m_fills;
   std::vector<LineStyle> m_lines;
+  static uint64_t nextVersion();
+  uint64_t m_version { nextVersion() };
   mutable bool m_boundsValid { false };
   mutable Rectangle m_bounds;
   mutable Rectangle m_strokeBounds;

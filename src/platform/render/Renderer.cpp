@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct Frame {
   Matrix maskBase;     // top-of-tree space -> target pixels, for masks that live elsewhere in the tree
   double filterScale;  // filters are sized in stage pixels; the target may be scaled
   Rectangle clip;      // target pixels still to draw into
+  ShapeCache* cache { nullptr };
 };
 
 cairo_matrix_t toCairo(const Matrix& m) {
@@ -328,6 +330,107 @@ void drawGraphics(const Frame& f, const Graphics& g, const Matrix& m, const Colo
   cairo_restore(cr);
 }
 
+// --- cached shapes -----------------------------------------------------------------------------------------------
+// Vector art rarely changes from frame to frame, but filling it again (gradients above all) costs far more than
+// copying its pixels. A shape drawn twice in a row with the same drawing, the same scale and rotation, the same colour
+// transform and nearly the same sub-pixel offset is kept as a bitmap and copied from then on; moving it by whole
+// pixels keeps the copy good. Shapes that change every frame are drawn directly.
+
+}  // namespace
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+
+struct ShapeCache {
+  static constexpr double MAX_PIXELS = 4096.0 * 2160.0;
+  static constexpr size_t MAX_BYTES = size_t(512) << 20;
+  static constexpr uint64_t KEEP_FRAMES = 120;
+
+  struct Entry {
+    uint64_t version { 0 };
+    double a { 0 }, b { 0 }, c { 0 }, d { 0 };
+    double fx { 0 }, fy { 0 };
+    ColorTransform ct;
+    std::unique_ptr<cairo_surface_t, SurfaceDeleter> raster;
+    int ox { 0 }, oy { 0 }, width { 0 }, height { 0 };
+    uint64_t lastUsed { 0 };
+  };
+  std::unordered_map<const Graphics*, Entry> entries;
+  uint64_t frame { 0 };
+  size_t bytes { 0 };
+
+  void endFrame() {
+    ++frame;
+    if (frame % 60 != 0 && bytes <= MAX_BYTES) return;
+    for (auto it = entries.begin(); it != entries.end();) {
+      bool stale = frame - it->second.lastUsed > KEEP_FRAMES || bytes > MAX_BYTES;
+      if (stale) {
+        bytes -= size_t(it->second.width) * size_t(it->second.height) * 4;
+        it = entries.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+};
+
+namespace {
+
+bool hasBitmapFill(const Graphics& g) {
+  return std::any_of(g.fills().begin(), g.fills().end(),
+                     [](const FillStyle& fs) { return fs.kind == FillStyle::Kind::Bitmap; });
+}
+
+void drawGraphicsCached(const Frame& f, const Graphics& g, const Matrix& m, const ColorTransform& ct) {
+  ShapeCache* cache = f.cache;
+  // Bitmap fills may show pixels that change under the same drawing.
+  if (!cache || hasBitmapFill(g)) {
+    drawGraphics(f, g, m, ct);
+    return;
+  }
+  double ix = std::floor(m.tx), iy = std::floor(m.ty);
+  double fx = m.tx - ix, fy = m.ty - iy;
+  ShapeCache::Entry& e = cache->entries[&g];
+  bool same = e.version == g.version() && e.a == m.a && e.b == m.b && e.c == m.c && e.d == m.d &&
+              std::abs(e.fx - fx) < 0.125 && std::abs(e.fy - fy) < 0.125 && e.ct == ct;
+  e.lastUsed = cache->frame;
+  if (!same) {
+    if (e.raster) cache->bytes -= size_t(e.width) * size_t(e.height) * 4;
+    e.raster.reset();
+    e.version = g.version();
+    e.a = m.a, e.b = m.b, e.c = m.c, e.d = m.d, e.fx = fx, e.fy = fy;
+    e.ct = ct;
+    drawGraphics(f, g, m, ct);
+    return;
+  }
+  if (!e.raster) {
+    Rectangle b = m.transformRect(g.bounds(true));
+    double pixels = (b.width + 4) * (b.height + 4);
+    if (b.isEmpty() || !(pixels < ShapeCache::MAX_PIXELS)) {
+      drawGraphics(f, g, m, ct);
+      return;
+    }
+    // One pixel of room on every side for anti-aliased edges.
+    e.ox = int(std::floor(b.x - ix)) - 1;
+    e.oy = int(std::floor(b.y - iy)) - 1;
+    e.width = int(std::ceil(b.right() - ix)) + 1 - e.ox;
+    e.height = int(std::ceil(b.bottom() - iy)) + 1 - e.oy;
+    e.raster.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, e.width, e.height));
+    cairo_t* cr = cairo_create(e.raster.get());
+    Frame inner = f;
+    inner.cr = cr;
+    drawGraphics(inner, g, m.concat(Matrix::translation(-(ix + e.ox), -(iy + e.oy))), ct);
+    cairo_destroy(cr);
+    cache->bytes += size_t(e.width) * size_t(e.height) * 4;
+  }
+  cairo_save(f.cr);
+  cairo_identity_matrix(f.cr);
+  cairo_set_source_surface(f.cr, e.raster.get(), ix + e.ox, iy + e.oy);
+  cairo_paint(f.cr);
+  cairo_restore(f.cr);
+}
+
 // --- leaves ------------------------------------------------------------------------------------------------------
 
 void drawBitmap(const Frame& f, const Bitmap& bitmap, const Matrix& m, const ColorTransform& ct) {
@@ -404,7 +507,7 @@ bool culled(const Frame& f, const DisplayObject& o, const Matrix& m) {
 
 void renderContent(Frame& f, const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
   if (auto* shape = dynamic_cast<const Shape*>(&o)) {
-    if (!culled(f, o, m)) drawGraphics(f, shape->graphics(), m, ct);
+    if (!culled(f, o, m)) drawGraphicsCached(f, shape->graphics(), m, ct);
     return;
   }
   if (auto* bitmap = dynamic_cast<const Bitmap*>(&o)) {
@@ -416,7 +519,8 @@ void renderContent(Frame& f, const DisplayObject& o, const Matrix& m, const Colo
     return;
   }
   if (auto* sprite = dynamic_cast<const Sprite*>(&o)) {
-    if (const Graphics* g = sprite->graphicsIfAny(); g && !g->empty() && !culled(f, o, m)) drawGraphics(f, *g, m, ct);
+    if (const Graphics* g = sprite->graphicsIfAny(); g && !g->empty() && !culled(f, o, m))
+      drawGraphicsCached(f, *g, m, ct);
   }
   if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&o)) {
     for (const auto& child : container->children())
@@ -540,8 +644,10 @@ Rectangle targetClip(const BitmapData& target, const std::optional<Rectangle>& c
 
 }  // namespace
 
-Renderer::Renderer() : m_text(PangoTextMeasurer::installDefault()) {}
+Renderer::Renderer() : m_text(PangoTextMeasurer::installDefault()), m_shapes(std::make_unique<ShapeCache>()) {}
 Renderer::~Renderer() = default;
+
+std::shared_ptr<const TextMeasurer> Renderer::textMeasurer() const { return m_text; }
 
 void Renderer::draw(BitmapData& target, const DisplayObject& object, const Matrix& transform,
                     const ColorTransform& colorTransform, bool smoothing, const std::optional<Rectangle>& clip) {
@@ -553,8 +659,9 @@ void Renderer::draw(BitmapData& target, const DisplayObject& object, const Matri
   cairo_rectangle(cr, area.x, area.y, area.width, area.height);
   cairo_clip(cr);
   Frame f { cr, m_text.get(), smoothing, object.concatenatedMatrix().inverted().concat(transform),
-            std::sqrt(std::abs(transform.a * transform.d - transform.b * transform.c)), area };
+            std::sqrt(std::abs(transform.a * transform.d - transform.b * transform.c)), area, m_shapes.get() };
   renderNode(f, object, transform, colorTransform, true);
+  m_shapes->endFrame();
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   cairo_surface_destroy(surface);
@@ -562,10 +669,15 @@ void Renderer::draw(BitmapData& target, const DisplayObject& object, const Matri
 
 void Renderer::renderStage(const Stage& stage, BitmapData& target, const std::optional<Rectangle>& clip) {
   if (target.empty() || stage.stageWidth() <= 0 || stage.stageHeight() <= 0) return;
+  double sx = target.width() / stage.stageWidth(), sy = target.height() / stage.stageHeight();
+  renderStage(stage, target, Matrix { sx, 0, 0, sy, 0, 0 }, clip);
+}
+
+void Renderer::renderStage(const Stage& stage, BitmapData& target, const Matrix& scale,
+                           const std::optional<Rectangle>& clip) {
+  if (target.empty()) return;
   Rectangle area = targetClip(target, clip);
   if (area.isEmpty()) return;
-  double sx = target.width() / stage.stageWidth(), sy = target.height() / stage.stageHeight();
-  Matrix scale { sx, 0, 0, sy, 0, 0 };
   cairo_surface_t* surface = wrap(target);
   cairo_t* cr = cairo_create(surface);
   cairo_rectangle(cr, area.x, area.y, area.width, area.height);
@@ -575,9 +687,11 @@ void Renderer::renderStage(const Stage& stage, BitmapData& target, const std::op
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_paint(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  Frame f { cr, m_text.get(), true, scale, std::sqrt(std::abs(sx * sy)), area };
+  Frame f { cr, m_text.get(), true, scale, std::sqrt(std::abs(scale.a * scale.d - scale.b * scale.c)), area,
+            m_shapes.get() };
   for (const auto& child : stage.children())
     if (child) renderNode(f, *child, child->renderMatrix().concat(scale), ColorTransform {}, false);
+  m_shapes->endFrame();
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   cairo_surface_destroy(surface);

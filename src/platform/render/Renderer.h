@@ -14,10 +14,12 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Geometry.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextMeasurer.h"
 
 namespace platform {
 
 class PangoTextMeasurer;
+struct ShapeCache;  // in the renderer's source
 
 class Renderer {
  public:
@@ -38,6 +40,9 @@ class Renderer {
   // With a clip, only that part of the target is repainted.
   void renderStage(const display::Stage& stage, display::BitmapData& target,
                    const std::optional<display::Rectangle>& clip = std::nullopt);
+  // The same through a given stage-to-target transform (a window's viewport, a full-screen source rectangle).
+  void renderStage(const display::Stage& stage, display::BitmapData& target, const display::Matrix& stageToTarget,
+                   const std::optional<display::Rectangle>& clip = std::nullopt);
   display::BitmapData renderStage(const display::Stage& stage);
 
   // An object drawn with its own transform into a new transparent bitmap just holding its bounds (in its parent's
@@ -46,9 +51,12 @@ class Renderer {
                                display::Point* origin = nullptr);
 
   PangoTextMeasurer& text() { return *m_text; }
+  // The same measurer as the text fields' interface, for a stage to use.
+  std::shared_ptr<const display::TextMeasurer> textMeasurer() const;
 
  private:
   std::shared_ptr<PangoTextMeasurer> m_text;
+  std::unique_ptr<ShapeCache> m_shapes;  // rasters of vector art that did not change
 };
 
 // The bounds of the pixels of a bitmap that are not fully transparent (empty when there are none).

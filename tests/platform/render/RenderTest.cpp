@@ -319,3 +319,36 @@ TEST(FontMap, ArtFontsMapToInstalledLookAlikesAndTheTableIsASetting) {
   EXPECT_EQ(map.merge(Value::parse(R"({"Arial":{"family":"DejaVu Serif","bold":true},"bad":{"family":3},"x":1})")), 1);
   EXPECT_EQ(map.resolve("ARIAL"), (FontFace { "DejaVu Serif", true, false }));
 }
+
+TEST(Render, KeptShapesFollowChangesOfTheirDrawingPositionAndColour) {
+  Stage stage(nullptr);
+  stage.setStageSize(100, 60);
+  auto s = rect(0, 0, 20, 20, 0xFF0000);
+  s->setPosition(10, 10);
+  stage.addChild(s);
+  Renderer renderer;
+  BitmapData first = renderer.renderStage(stage);
+  BitmapData again = renderer.renderStage(stage);  // drawn from the kept copy now
+  EXPECT_EQ(compareImages(first, again).maxChannel, 0);
+  again = renderer.renderStage(stage);
+  EXPECT_EQ(compareImages(first, again).maxChannel, 0);
+
+  s->setX(50);  // whole pixels: the copy moves
+  BitmapData moved = renderer.renderStage(stage);
+  EXPECT_EQ(moved.getPixel32(55, 15), 0xFFFF0000u);
+  EXPECT_EQ(moved.getPixel32(15, 15), 0xFF666666u);
+  moved = renderer.renderStage(stage);
+  EXPECT_EQ(moved.getPixel32(55, 15), 0xFFFF0000u);
+
+  s->graphics().clear();  // a new drawing is drawn anew
+  s->graphics().beginFill(0x0000FF);
+  s->graphics().drawRect(0, 0, 20, 20);
+  for (int i = 0; i < 3; ++i) {
+    BitmapData blue = renderer.renderStage(stage);
+    EXPECT_EQ(blue.getPixel32(55, 15), 0xFF0000FFu);
+  }
+  ColorTransform tint;
+  tint.setColor(0x00FF00);
+  s->setColorTransform(tint);
+  EXPECT_EQ(renderer.renderStage(stage).getPixel32(55, 15), 0xFF00FF00u);
+}

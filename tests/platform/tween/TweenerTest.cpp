@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/tween/DisplayTween.h"
 #include "platform/tween/Tweener.h"
 
 using namespace platform;
@@ -140,4 +141,41 @@ TEST_F(Fixture, CallbacksMayChainTweensAndDroppedOwnersEndSilently) {
   runtime.advance(2000);
   EXPECT_FALSE(called);
   EXPECT_EQ(tweens.activeCount(), 0u);
+}
+
+TEST_F(Fixture, DisplayObjectsTweenByPropertyNameAndAutoAlphaHidesAtZero) {
+  auto clip = std::make_shared<display::Sprite>();
+  clip->setAlpha(1);
+  TweenOptions o;
+  o.ease = ease::linear;
+  bool done = false;
+  o.onComplete = [&] { done = true; };
+  tweenTo(tweens, clip, 0.5, { { "x", 100 }, { "scaleX", 2 }, { "autoAlpha", 0 }, { "bogus", 1 } }, o);
+  runtime.advance(250);
+  EXPECT_NEAR(clip->x(), 50, 1e-9);
+  EXPECT_NEAR(clip->scaleX(), 1.5, 1e-9);
+  EXPECT_TRUE(clip->visible());
+  runtime.advance(250);
+  EXPECT_TRUE(done);
+  EXPECT_DOUBLE_EQ(clip->x(), 100);
+  EXPECT_FALSE(clip->visible());
+
+  // From values back to the present ones; killTweensOf finds the object.
+  clip->setVisible(true);
+  clip->setAlpha(1);
+  tweenFrom(tweens, clip, 1, { { "y", -40 }, { "alpha", 0 } });
+  EXPECT_DOUBLE_EQ(clip->y(), -40);
+  EXPECT_DOUBLE_EQ(clip->alpha(), 0);
+  runtime.advance(500);
+  EXPECT_TRUE(tweens.isTweening(clip.get()));
+  EXPECT_EQ(tweens.killTweensOf(clip.get(), true), 1u);
+  EXPECT_DOUBLE_EQ(clip->y(), 0);
+  EXPECT_DOUBLE_EQ(clip->alpha(), 1);
+
+  // A dropped object ends its tween without a call back.
+  done = false;
+  tweenTo(tweens, clip, 1, { { "rotation", 90 } }, o);
+  clip.reset();
+  runtime.advance(2000);
+  EXPECT_FALSE(done);
 }

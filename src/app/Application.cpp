@@ -1,0 +1,120 @@
+#include "Application.h"
+
+#include <atomic>
+#include <csignal>
+
+#include "TestMovie.h"
+#include "platform/log/Log.h"
+#include "platform/render/Png.h"
+
+namespace dw::app {
+
+using namespace platform;
+
+namespace {
+std::atomic<bool> g_stopRequested { false };
+extern "C" void onStopSignal(int) { g_stopRequested = true; }
+}  // namespace
+
+Application::Application(Options options) : m_options(std::move(options)) {
+  m_runtime = std::make_unique<Runtime>(std::make_shared<RealClock>());
+  m_runtime->makeCurrent();
+  m_stage = display::Stage::create(m_runtime.get());
+  m_renderer = std::make_unique<Renderer>();
+  m_stage->setTextMeasurer(m_renderer->textMeasurer());
+  // Headless runs (CI, snapshots) keep sound state without touching an audio device.
+  m_sounds = std::make_unique<SoundManager>(
+      *m_runtime, m_options.headless ? std::make_unique<SilentBackend>() : openBestSoundBackend());
+  m_sounds->makeShared();
+  m_tweens = std::make_unique<Tweener>(*m_runtime);
+  m_tweens->makeShared();
+  m_input = std::make_unique<StageInput>(*m_stage);
+  if (!m_options.headless) openWindow();
+  m_runtime->setRenderer([this] { frameDone(); });
+}
+
+Application::~Application() {
+  if (m_poller) m_runtime->removePoller(m_poller);
+  m_runtime->setRenderer(nullptr);
+  m_stage->removeChildren();
+}
+
+void Application::openWindow() {
+  Window::Options w;
+  w.width = m_options.windowWidth;
+  w.height = m_options.windowHeight;
+  std::string error;
+  m_window = Window::open(w, &error);
+  if (!m_window) {
+    Log::info("window: " + error + "; running headless");
+    return;
+  }
+  m_window->setScaleMode(m_options.scaleMode);
+  m_window->onInput = [this](const InputEvent& e) { m_input->handle(e); };
+  m_window->onResize = [this](int, int) { applyViewport(); };
+  m_window->onFullScreenChange = [this](bool) {
+    applyViewport();
+    m_stage->dispatchEvent(display::Event::FULLSCREEN);
+  };
+  m_window->onCloseRequest = [this] { m_runtime->quit(); };
+  m_poller = m_runtime->addPoller([this] { m_window->pollEvents(); });
+  applyViewport();
+}
+
+void Application::applyViewport() {
+  if (!m_window) return;
+  if (m_options.scaleMode == ScaleMode::NoScale) {
+    // The stage takes the window's size; screens lay themselves out again on "resize".
+    m_stage->setStageSize(m_window->pixelWidth(), m_window->pixelHeight());
+  }
+  m_input->setViewport(m_window->viewport(m_stage->stageWidth(), m_stage->stageHeight()));
+  m_stage->dispatchEvent(display::Event::RESIZE);
+}
+
+void Application::boot() { m_stage->addChild(makeTestMovie(*this)); }
+
+int Application::run() {
+  std::signal(SIGINT, onStopSignal);
+  std::signal(SIGTERM, onStopSignal);
+  ListenerId stopWatch = m_runtime->addPoller([this] {
+    if (g_stopRequested) m_runtime->quit();
+  });
+  boot();
+  m_runtime->run();
+  m_runtime->removePoller(stopWatch);
+  return m_exitCode;
+}
+
+void Application::frameDone() {
+  ++m_framesRun;
+  renderFrame();
+  int wanted = m_options.frames > 0 ? m_options.frames : (m_options.snapshotPath.empty() ? 0 : 1);
+  if (wanted > 0 && m_framesRun >= wanted) {
+    if (!m_options.snapshotPath.empty() && !saveSnapshot(m_options.snapshotPath)) m_exitCode = 1;
+    m_runtime->quit();
+  } else if (!m_window && wanted == 0 && m_options.snapshotPath.empty() && m_framesRun == 1) {
+    Log::info("running headless; stop with Ctrl+C");
+  }
+}
+
+void Application::renderFrame() {
+  if (!m_window) return;
+  int w = m_window->pixelWidth(), h = m_window->pixelHeight();
+  if (w <= 0 || h <= 0) return;
+  if (m_frame.width() != w || m_frame.height() != h) m_frame = display::BitmapData(w, h, false, 0xFF000000);
+  StageViewport v = m_window->viewport(m_stage->stageWidth(), m_stage->stageHeight());
+  m_renderer->renderStage(*m_stage, m_frame, display::Matrix { v.scaleX, 0, 0, v.scaleY, v.offsetX, v.offsetY });
+  m_window->present(reinterpret_cast<const uint8_t*>(m_frame.data()), w, h, m_frame.stride(), StageViewport {});
+}
+
+bool Application::saveSnapshot(const std::string& path) {
+  display::BitmapData picture = m_renderer->renderStage(*m_stage);
+  if (!writePng(picture, path)) {
+    Log::error("snapshot: cannot write " + path);
+    return false;
+  }
+  Log::info("snapshot saved to " + path);
+  return true;
+}
+
+}  // namespace dw::app

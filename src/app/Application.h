@@ -1,0 +1,70 @@
+#pragma once
+// The client program: the runtime on the real clock, the stage, the renderer, the window (or none, headless), the
+// window's input fed to the stage, the sound manager and the tweener. run() drives the runtime until the window
+// closes, a signal arrives, or the frames asked for have run (then the snapshot, if asked, is saved).
+//
+// boot() decides what the stage shows; this class shows the test movie. The client's start-up replaces boot() in a
+// subclass or by extending this one; everything it needs is reachable from here.
+#include <memory>
+#include <string>
+
+#include "Options.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Stage.h"
+#include "platform/input/StageInput.h"
+#include "platform/render/Renderer.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/sound/SoundManager.h"
+#include "platform/tween/Tweener.h"
+#include "platform/window/Window.h"
+
+namespace dw::app {
+
+class Application {
+ public:
+  explicit Application(Options options);
+  virtual ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Returns the process exit code.
+  int run();
+
+  const Options& options() const { return m_options; }
+  platform::Runtime& runtime() { return *m_runtime; }
+  platform::display::Stage& stage() { return *m_stage; }
+  const std::shared_ptr<platform::display::Stage>& stagePtr() const { return m_stage; }
+  platform::Renderer& renderer() { return *m_renderer; }
+  platform::SoundManager& sounds() { return *m_sounds; }
+  platform::Tweener& tweens() { return *m_tweens; }
+  // Null when headless.
+  platform::Window* window() { return m_window.get(); }
+
+  // Saves the stage as it is now (at stage size) as a PNG file.
+  bool saveSnapshot(const std::string& path);
+
+ protected:
+  // Builds what the stage shows first.
+  virtual void boot();
+
+ private:
+  void openWindow();
+  void renderFrame();
+  void frameDone();
+  void applyViewport();
+
+  Options m_options;
+  std::unique_ptr<platform::Runtime> m_runtime;
+  std::shared_ptr<platform::display::Stage> m_stage;
+  std::unique_ptr<platform::Renderer> m_renderer;
+  std::unique_ptr<platform::SoundManager> m_sounds;
+  std::unique_ptr<platform::Tweener> m_tweens;
+  std::unique_ptr<platform::Window> m_window;
+  std::unique_ptr<platform::StageInput> m_input;
+  platform::display::BitmapData m_frame;
+  platform::ListenerId m_poller { 0 };
+  int64_t m_framesRun { 0 };
+  int m_exitCode { 0 };
+};
+
+}  // namespace dw::app
