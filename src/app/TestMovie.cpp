@@ -67,11 +67,7 @@ std::shared_ptr<Sprite> makeTestMovie(Application& app) {
 
   auto title = label("<b>Duskwarden</b> test stage", 64, 1200, 90);
   title->setPosition(80, 60);
-  GlowFilter glow;
-  glow.color = 0x000000;
-  glow.blurX = glow.blurY = 6;
-  glow.strength = 3;
-  title->setFilters({ glow });
+  title->setFilters({ GlowFilter { 0x000000, 1, 6, 6, 3 } });
   movie->addChild(title);
 
   auto counter = label("frame 0", 28, 600, 40);
@@ -107,11 +103,7 @@ std::shared_ptr<Sprite> makeTestMovie(Application& app) {
   ball->graphics().beginGradientFill(shine);
   ball->graphics().drawCircle(0, 0, 50);
   ball->setPosition(300, 900);
-  DropShadowFilter shadow;
-  shadow.distance = 10;
-  shadow.blurX = shadow.blurY = 8;
-  shadow.alpha = 0.6;
-  ball->setFilters({ shadow });
+  ball->setFilters({ DropShadowFilter { 10, 45, 0x000000, 0.6, 8, 8 } });
   movie->addChild(ball);
 
   auto button = std::make_shared<Sprite>();

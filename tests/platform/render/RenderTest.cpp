@@ -176,12 +176,7 @@ TEST(RenderSnapshot, GlowedAndDimmedClips) {
   expectSnapshot("filters", [](Stage& stage) {
     auto glowed = colourfulClip();
     glowed->setPosition(15, 15);
-    GlowFilter glow;
-    glow.color = 0x000000;
-    glow.alpha = 1;
-    glow.blurX = glow.blurY = 8;
-    glow.strength = 3;
-    glowed->setFilters({ glow });
+    glowed->setFilters({ GlowFilter { 0x000000, 1, 8, 8, 3 } });
     stage.addChild(glowed);
     auto dimmed = colourfulClip();
     dimmed->setPosition(115, 15);
@@ -189,11 +184,7 @@ TEST(RenderSnapshot, GlowedAndDimmedClips) {
     stage.addChild(dimmed);
     auto shadowed = rect(0, 0, 50, 20, 0xFFCC00);
     shadowed->setPosition(15, 85);
-    DropShadowFilter shadow;
-    shadow.distance = 5;
-    shadow.blurX = shadow.blurY = 4;
-    shadow.alpha = 0.7;
-    shadowed->setFilters({ shadow });
+    shadowed->setFilters({ DropShadowFilter { 5, 45, 0x000000, 0.7, 4, 4 } });
     stage.addChild(shadowed);
     auto blurred = rect(0, 0, 50, 20, 0x00AA66);
     blurred->setPosition(120, 85);
