@@ -83,17 +83,25 @@ TEST_F(CharacterRecord, SpendRecruitsKeepsOnlyPlayerAlliesWhenAsked) {
   EXPECT_TRUE(Character::character_recruit_ids.empty());
 }
 
+// The mode and event flags that the battle set-up reset clears.
+std::vector<bool*> clearedFlags() {
+  using C = Character;
+  return { &C::auto_cfg_server, &C::is_clan_war, &C::is_squad_war, &C::is_hunting_house, &C::is_crew_war,
+           &C::is_eudemon_garden, &C::is_friend_berantem, &C::teammate_controllable, &C::is_jounin_stage_5_1,
+           &C::is_jounin_stage_5_2, &C::is_jounin_stage_5_2_set, &C::is_jounin_stage_4,
+           &C::is_christmas_event, &C::is_valentine_event, &C::is_valentine_special_event, &C::is_hanami_event,
+           &C::is_fortune_event, &C::is_ramadhan_event, &C::is_easter_event, &C::is_circus_event,
+           &C::is_summer_event, &C::is_summer_event_2025, &C::is_summer_special_event, &C::is_independence_event,
+           &C::is_halloween_event, &C::is_thanksgiving_event, &C::is_thanksgiving_special_event, &C::is_cny_event,
+           &C::is_anniversary_event, &C::is_anniversary_spenemy_event, &C::is_salus_event,
+           &C::is_monster_hunter_event, &C::is_delivery_event, &C::is_poseidon_event,
+           &C::is_confronting_death_event, &C::is_world_master_games_event, &C::is_yinyang_event,
+           &C::is_kyunoki_event, &C::is_batarizord_event, &C::is_worldcup_event };
+}
+
 TEST_F(CharacterRecord, ResetBattleInfoClearsTheBattleSetUpAndNothingElse) {
   // Everything that resetBattleInfo clears...
-  for (bool* flag : { &Character::auto_cfg_server, &Character::is_clan_war, &Character::is_squad_war,
-                      &Character::is_hunting_house, &Character::is_crew_war, &Character::is_eudemon_garden,
-                      &Character::is_friend_berantem, &Character::teammate_controllable,
-                      &Character::is_jounin_stage_5_1, &Character::is_jounin_stage_5_2,
-                      &Character::is_jounin_stage_5_2_set, &Character::is_jounin_stage_4,
-                      &Character::is_christmas_event, &Character::is_halloween_event, &Character::is_worldcup_event,
-                      &Character::is_kyunoki_event, &Character::is_batarizord_event, &Character::is_delivery_event,
-                      &Character::is_anniversary_spenemy_event })
-    *flag = true;
+  for (bool* flag : clearedFlags()) *flag = true;
   Character::clan_id = 77;
   Character::hunting_zone = 3;
   Character::clan_name = "Leaf";
@@ -123,14 +131,7 @@ TEST_F(CharacterRecord, ResetBattleInfoClearsTheBattleSetUpAndNothingElse) {
 
   Character::resetBattleInfo();
 
-  for (bool flag : { Character::auto_cfg_server, Character::is_clan_war, Character::is_squad_war,
-                     Character::is_hunting_house, Character::is_crew_war, Character::is_eudemon_garden,
-                     Character::is_friend_berantem, Character::teammate_controllable, Character::is_jounin_stage_5_1,
-                     Character::is_jounin_stage_5_2, Character::is_jounin_stage_5_2_set, Character::is_jounin_stage_4,
-                     Character::is_christmas_event, Character::is_halloween_event, Character::is_worldcup_event,
-                     Character::is_kyunoki_event, Character::is_batarizord_event, Character::is_delivery_event,
-                     Character::is_anniversary_spenemy_event })
-    EXPECT_FALSE(flag);
+  for (bool* flag : clearedFlags()) EXPECT_FALSE(*flag);
   EXPECT_EQ(Character::clan_id, 0);
   EXPECT_EQ(Character::hunting_zone, 0);
   EXPECT_FALSE(Character::clan_name.has_value());
@@ -158,8 +159,16 @@ TEST_F(CharacterRecord, ResetBattleInfoClearsTheBattleSetUpAndNothingElse) {
 
 TEST_F(CharacterRecord, ResetBattleInfoClearsTheShellsExamFlagsWhenGiven) {
   ShellBattleFlags shell;
-  shell.is_jounin_exam_stage2 = shell.is_special_jounin_exam_s6c3 = shell.is_ninja_tutor_exam_s6c2 = true;
-  shell.is_exam_stage5 = shell.is_grade_s_stage_4 = shell.is_grade_s_stage_5 = true;
+  ShellBattleFlags& s = shell;
+  const std::vector<bool*> examFlags {
+    &s.is_jounin_exam_stage2, &s.is_jounin_exam_stage3, &s.is_jounin_exam_stage4, &s.is_jounin_exam_stage5,
+    &s.is_special_jounin_exam_s1c2, &s.is_special_jounin_exam_s2c2, &s.is_special_jounin_exam_s3c2,
+    &s.is_special_jounin_exam_s4c2, &s.is_special_jounin_exam_s5c2, &s.is_special_jounin_exam_s6c1,
+    &s.is_special_jounin_exam_s6c2, &s.is_special_jounin_exam_s6c3, &s.is_ninja_tutor_exam_s1c2,
+    &s.is_ninja_tutor_exam_s2c2, &s.is_ninja_tutor_exam_s3c2, &s.is_ninja_tutor_exam_s4c2,
+    &s.is_ninja_tutor_exam_s5c2, &s.is_ninja_tutor_exam_s6c1, &s.is_ninja_tutor_exam_s6c2, &s.is_exam_stage2,
+    &s.is_exam_stage3, &s.is_exam_stage4, &s.is_exam_stage5, &s.is_grade_s_stage_4, &s.is_grade_s_stage_5 };
+  for (bool* flag : examFlags) *flag = true;
   shell.exam_enemy = "ene_100";
   shell.stage3_battle = 2;
   shell.remainingStatus = { { { "hp", 10 } } };
@@ -168,8 +177,7 @@ TEST_F(CharacterRecord, ResetBattleInfoClearsTheShellsExamFlagsWhenGiven) {
   Character::resetBattleInfo(&shell);
 
   EXPECT_EQ(Character::battle_code, "");
-  EXPECT_FALSE(shell.is_jounin_exam_stage2 || shell.is_special_jounin_exam_s6c3 || shell.is_ninja_tutor_exam_s6c2 ||
-               shell.is_exam_stage5 || shell.is_grade_s_stage_4 || shell.is_grade_s_stage_5);
+  for (bool* flag : examFlags) EXPECT_FALSE(*flag);
   EXPECT_TRUE(shell.exam_enemy.is_null());
   EXPECT_EQ(shell.stage3_battle, 0);
   EXPECT_TRUE(shell.remainingStatus.empty());
