@@ -144,6 +144,16 @@ TEST(GF, PartsOfLoadedContent) {
   EXPECT_TRUE(bitmap->smoothing());
   EXPECT_EQ(GF::getContentChild(content.get(), "body"), nullptr);  // the one child is not a clip
 
+  // A class that the content's movie exports.
+  auto classes = platform::movie::ClassSpace::childOf(nullptr);
+  classes->define("body", [] { return clip(3); });
+  classes->define("shadow", [] { return std::make_shared<Sprite>(); });
+  EXPECT_TRUE(GF::hasPart(content.get(), "body", classes.get()));
+  auto body = std::dynamic_pointer_cast<MovieClip>(GF::getContentChild(content.get(), "body", classes.get()));
+  ASSERT_TRUE(body);
+  EXPECT_EQ(body->totalFrames(), 3);
+  EXPECT_EQ(GF::getContentChild(content.get(), "shadow", classes.get()), nullptr);  // not a clip
+
   auto single = clip(1);
   auto only = clip(2);
   single->addChild(only);

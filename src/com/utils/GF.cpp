@@ -94,15 +94,20 @@ void GF::removeAllChildArray(std::vector<DisplayObjectPtr>& list) {
   }
 }
 
-bool GF::hasPart(const DisplayObject* content, std::string_view name) {
+bool GF::hasPart(const DisplayObject* content, std::string_view name, const ClassSpace* classes) {
   auto* container = asContainer(content);
-  return container && container->getChildByName(name) != nullptr;
+  if (!container) return false;
+  return container->getChildByName(name) != nullptr || (classes && classes->hasDefinition(name));
 }
 
-GF::DisplayObjectPtr GF::getContentChild(const DisplayObject* content, std::string_view name) {
+GF::DisplayObjectPtr GF::getContentChild(const DisplayObject* content, std::string_view name,
+                                         const ClassSpace* classes) {
   auto* container = asContainer(content);
   if (!container) return nullptr;
   DisplayObjectPtr found = container->getChildByName(name);
+  if (!found && classes) {
+    if (auto made = std::dynamic_pointer_cast<MovieClip>(classes->make(name))) found = made;
+  }
   if (!found && dynamic_cast<const MovieClip*>(content) && container->numChildren() == 1) {
     DisplayObjectPtr only = container->getChildAt(0);
     if (std::dynamic_pointer_cast<MovieClip>(only)) {

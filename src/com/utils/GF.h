@@ -12,6 +12,7 @@
 
 #include "platform/display/DisplayObject.h"
 #include "platform/display/MovieClip.h"
+#include "platform/movie/ClassSpace.h"
 #include "platform/value/Value.h"
 
 namespace dw {
@@ -70,11 +71,15 @@ class GF {
     clearArray(list);
   }
 
-  // Whether the content has a child of that name.
-  static bool hasPart(const DisplayObject* content, std::string_view name);
-  // A named part of loaded content: its child of that name; else, when it is a clip with exactly one child that is
-  // a clip, that child. Parts named "icon" are placed at 0, 0 and their bitmaps drawn smoothed.
-  static DisplayObjectPtr getContentChild(const DisplayObject* content, std::string_view name);
+  // Loaded content comes with the class space its movie was loaded into (classes may be null).
+  using ClassSpace = platform::movie::ClassSpace;
+  // Whether the content has a child of that name, or its movie defines a class of that name.
+  static bool hasPart(const DisplayObject* content, std::string_view name, const ClassSpace* classes = nullptr);
+  // A named part of loaded content: its child of that name; else a new instance of the clip class of that name
+  // that its movie defines; else, when it is a clip with exactly one child that is a clip, that child. Parts named
+  // "icon" are placed at 0, 0 and their bitmaps drawn smoothed.
+  static DisplayObjectPtr getContentChild(const DisplayObject* content, std::string_view name,
+                                          const ClassSpace* classes = nullptr);
   // The number of the clip's frame labels that begin with "attack_", at most the maximum.
   static int attackLabelCount(const DisplayObject* clip, int maximum = 6);
   // Goes to the label and stops there (true); otherwise to the fallback frame (a frame number or a label) when one
