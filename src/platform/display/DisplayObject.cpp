@@ -178,6 +178,8 @@ void DisplayObject::setStage(Stage* stage) {
 
 // --- container ---------------------------------------------------------------------------------------------------
 
+DisplayObjectContainer::DisplayObjectContainer() { m_isContainer = true; }
+
 DisplayObjectContainer::~DisplayObjectContainer() {
   for (auto& c : m_children) c->m_parent = nullptr;
 }

@@ -136,7 +136,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
 
   DisplayObjectContainer* m_parent { nullptr };
   Stage* m_stage { nullptr };
-  bool m_isClip { false };  // a movie clip, ticked by the stage
+  bool m_isClip { false };       // a movie clip, ticked by the stage
+  bool m_isContainer { false };  // saves a cast on every object of every frame tick
 
  private:
   std::string m_name;
@@ -159,6 +160,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
 
 class DisplayObjectContainer : public DisplayObject {
  public:
+  DisplayObjectContainer();
   ~DisplayObjectContainer() override;
 
   int numChildren() const { return static_cast<int>(m_children.size()); }

@@ -57,6 +57,7 @@ bool EventDispatcher::removeEventListener(EventListenerId id) {
     for (size_t i = 0; i < entries.size(); ++i) {
       if (entries[i]->id != id) continue;
       entries[i]->alive = false;
+      if (m_dispatching) m_retired.push_back(entries[i]);
       entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
       if (entries.empty()) {
         std::string type = std::move(m_listeners[t].type);
@@ -72,7 +73,10 @@ bool EventDispatcher::removeEventListener(EventListenerId id) {
 void EventDispatcher::removeEventListeners(std::string_view type) {
   for (size_t t = 0; t < m_listeners.size(); ++t) {
     if (m_listeners[t].type != type) continue;
-    for (auto& e : m_listeners[t].entries) e->alive = false;
+    for (auto& e : m_listeners[t].entries) {
+      e->alive = false;
+      if (m_dispatching) m_retired.push_back(e);
+    }
     std::string name = std::move(m_listeners[t].type);
     m_listeners.erase(m_listeners.begin() + static_cast<std::ptrdiff_t>(t));
     listenersChanged(name);
@@ -84,7 +88,10 @@ void EventDispatcher::removeAllEventListeners() {
   std::vector<TypeListeners> old;
   old.swap(m_listeners);
   for (auto& t : old) {
-    for (auto& e : t.entries) e->alive = false;
+    for (auto& e : t.entries) {
+      e->alive = false;
+      if (m_dispatching) m_retired.push_back(e);
+    }
     listenersChanged(t.type);
   }
 }
@@ -100,28 +107,33 @@ size_t EventDispatcher::listenerCount() const {
 void EventDispatcher::invoke(Event& event, bool capturePhase) {
   TypeListeners* list = find(event.type());
   if (!list) return;
-  // A snapshot, so that listeners may add or remove listeners (their own included) while running.
-  constexpr size_t INLINE = 4;
-  std::shared_ptr<Entry> inlineBuf[INLINE];
-  std::vector<std::shared_ptr<Entry>> heap;
+  // A snapshot, so that listeners may add or remove listeners (their own included) while running; entries removed
+  // meanwhile are kept in m_retired until the outermost dispatch on this object ends.
+  constexpr size_t INLINE = 8;
+  Entry* inlineBuf[INLINE];
+  std::vector<Entry*> heap;
+  Entry** snapshot = inlineBuf;
   size_t n = 0;
-  for (const auto& e : list->entries) {
-    if (e->capture != capturePhase) continue;
-    if (n < INLINE) {
-      inlineBuf[n] = e;
-    } else {
-      if (heap.empty()) heap.assign(inlineBuf, inlineBuf + INLINE);
-      heap.push_back(e);
-    }
-    ++n;
+  if (list->entries.size() > INLINE) {
+    heap.reserve(list->entries.size());
+    for (const auto& e : list->entries)
+      if (e->capture == capturePhase) heap.push_back(e.get());
+    snapshot = heap.data();
+    n = heap.size();
+  } else {
+    for (const auto& e : list->entries)
+      if (e->capture == capturePhase) inlineBuf[n++] = e.get();
   }
+  if (n == 0) return;
   event.m_currentTarget = this;
+  ++m_dispatching;
   for (size_t i = 0; i < n; ++i) {
-    Entry& entry = n <= INLINE ? *inlineBuf[i] : *heap[i];
+    Entry& entry = *snapshot[i];
     if (!entry.alive) continue;
     entry.fn(event);
     if (event.m_stopNow) break;
   }
+  if (--m_dispatching == 0) m_retired.clear();
 }
 
 bool EventDispatcher::dispatchEvent(Event& event) {

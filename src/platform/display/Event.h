@@ -212,6 +212,9 @@ class EventDispatcher {
   const TypeListeners* find(std::string_view type) const;
 
   std::vector<TypeListeners> m_listeners;
+  // While listeners run, removed entries wait here, so the running snapshot never points at a freed entry.
+  int m_dispatching { 0 };
+  std::vector<std::shared_ptr<Entry>> m_retired;
 };
 
 }  // namespace platform::display

@@ -71,8 +71,8 @@ DisplayObjectPtr Stage::self() { return weak_from_this().lock(); }
 
 void Stage::collect(const DisplayObjectPtr& o) {
   if (o->m_isClip || o->m_enterFrameListeners) m_tickList.push_back(o);
-  if (auto* c = dynamic_cast<DisplayObjectContainer*>(o.get()))
-    for (const auto& child : c->children()) collect(child);
+  if (o->m_isContainer)
+    for (const auto& child : static_cast<DisplayObjectContainer&>(*o).children()) collect(child);
 }
 
 void Stage::tick() {
