@@ -7,8 +7,8 @@
 //
 // The macro adds a factory that calls the class's constructor with the registry's arguments. Registration runs
 // during static initialisation; the registry itself is made on first use, so the order of files does not matter.
-// A program must link the library that holds the registered classes whole (CMake: $<LINK_LIBRARY:WHOLE_ARCHIVE,..>),
-// or the linker drops files that nothing else refers to, and their registrations with them.
+// A program must link the library that holds the registered classes whole, or the linker drops files that nothing
+// else refers to, and their registrations with them: programs link ${DW_GAME_WHOLE} (src/CMakeLists.txt), not game.
 #include <functional>
 #include <map>
 #include <memory>
