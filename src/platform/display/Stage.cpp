@@ -211,6 +211,15 @@ void Stage::handleMouseUp(double x, double y, Modifiers mods) {
   if (!pressed) return;
   if (pressed == t) {
     if (t->stage() == this || t.get() == this) dispatchMouse(t, MouseEvent::CLICK, x, y, mods);
+    // A click on a link of the form "event:name" announces the name; other addresses are for the page bridge.
+    if (auto* field = dynamic_cast<TextField*>(t.get()); field && field->stage() == this) {
+      Point local = field->globalToLocal({ x, y });
+      std::string url = field->linkAt(local.x, local.y);
+      if (url.rfind("event:", 0) == 0) {
+        TextEvent link { std::string(TextEvent::LINK), url.substr(6), true, false };
+        field->dispatchEvent(link);
+      }
+    }
   } else if (pressed->stage() == this) {
     dispatchMouse(pressed, MouseEvent::RELEASE_OUTSIDE, x, y, mods);
   }

@@ -478,6 +478,7 @@ void TextField::layoutNow() const {
   if (runs.empty()) runs.push_back({ 0, 0, TextStyle {}.with(m_defaultFormat) });
   double wrap = m_requestedWidth - 2 * GUTTER;
   m_layout = m.layout(shown, runs, wrap, m_wordWrap);
+  m_layoutRuns = runs;
   if (m_autoSize == AutoSize::None) {
     m_boxWidth = m_requestedWidth;
     m_boxHeight = m_requestedHeight;
@@ -521,6 +522,30 @@ void TextField::setHeight(double h) {
   if (!(h >= 0)) return;
   m_requestedHeight = h;
   invalidate();
+}
+
+long TextField::getCharIndexAtPoint(double x, double y) const {
+  const TextLayout& l = layout();
+  Rectangle box = ownBounds(true);
+  double lx = x - box.x - GUTTER, ly = y - GUTTER;
+  if (l.lines.empty() || !box.contains(x, y)) return -1;
+  size_t first = static_cast<size_t>(std::clamp(m_scrollV, 1, static_cast<int>(l.lines.size())) - 1);
+  ly += l.lines[first].y;
+  for (size_t i = first; i < l.lines.size(); ++i) {
+    const TextLine& line = l.lines[i];
+    if (ly < line.y || ly >= line.y + line.height) continue;
+    std::string shown = displayText();
+    size_t at = measurer().charAt(shown, m_layoutRuns, line, lx - line.x);
+    if (at == std::string::npos) return -1;
+    return static_cast<long>(utf8::codePointIndex(shown, at));
+  }
+  return -1;
+}
+
+std::string TextField::linkAt(double x, double y) const {
+  long i = getCharIndexAtPoint(x, y);
+  if (i < 0) return {};
+  return styleAtByte(utf8::byteOffset(m_text, static_cast<size_t>(i))).url;
 }
 
 std::string TextField::getLineText(int line) const {

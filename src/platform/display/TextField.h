@@ -94,6 +94,10 @@ class TextField : public DisplayObject {
   int bottomScrollV() const;
   // Lines of displayText(), with x aligned inside the box's text area.
   const TextLayout& layout() const;
+  // The character (code point index) under a point of this field's space; -1 over no character.
+  long getCharIndexAtPoint(double x, double y) const;
+  // The address of the link run under a point, empty when there is none.
+  std::string linkAt(double x, double y) const;
   // What is drawn: the text, or one '*' per character for a password field.
   std::string displayText() const;
 
@@ -146,6 +150,7 @@ class TextField : public DisplayObject {
   mutable bool m_layoutValid { false };
   mutable const TextMeasurer* m_layoutBy { nullptr };
   mutable TextLayout m_layout;
+  mutable std::vector<TextRun> m_layoutRuns;  // the runs over displayText() that m_layout was made from
 };
 
 }  // namespace platform::display

@@ -1,7 +1,6 @@
 #include "platform/display/TextMeasurer.h"
 
 #include <algorithm>
-#include <mutex>
 
 namespace platform::display {
 
@@ -123,6 +122,45 @@ TextLayout FallbackTextMeasurer::layout(const std::string& text, const std::vect
     out.textHeight = last.y + last.ascent + last.descent;
   }
   return out;
+}
+
+namespace {
+const TextStyle& styleOf(const std::vector<TextRun>& runs, size_t byte) {
+  static const TextStyle plain;
+  for (const auto& r : runs)
+    if (byte >= r.begin && byte < r.end) return r.style;
+  return runs.empty() ? plain : runs.back().style;
+}
+}  // namespace
+
+size_t TextMeasurer::charAt(const std::string& text, const std::vector<TextRun>& runs, const TextLine& line,
+                            double x) const {
+  if (x < 0 || x >= line.width) return std::string::npos;
+  for (size_t i = line.begin; i < line.end;) {
+    size_t at = i;
+    utf8::next(text, i);
+    std::string prefix = text.substr(line.begin, i - line.begin);
+    std::vector<TextRun> shifted;
+    for (const auto& r : runs) {
+      size_t b = std::max(r.begin, line.begin), e = std::min(r.end, i);
+      if (b < e) shifted.push_back({ b - line.begin, e - line.begin, r.style });
+    }
+    if (layout(prefix, shifted, 0, false).textWidth > x) return at;
+  }
+  return std::string::npos;
+}
+
+size_t FallbackTextMeasurer::charAt(const std::string& text, const std::vector<TextRun>& runs, const TextLine& line,
+                                    double x) const {
+  if (x < 0) return std::string::npos;
+  double w = 0;
+  for (size_t i = line.begin; i < line.end;) {
+    size_t at = i;
+    utf8::next(text, i);
+    w += charWidth(styleOf(runs, at));
+    if (w > x) return at;
+  }
+  return std::string::npos;
 }
 
 namespace utf8 {

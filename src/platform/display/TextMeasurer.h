@@ -80,6 +80,10 @@ class TextMeasurer {
   // align; y and heights stack the lines from 0.
   virtual TextLayout layout(const std::string& text, const std::vector<TextRun>& runs, double wrapWidth,
                             bool wordWrap) const = 0;
+  // The byte offset of the character of a laid-out line under x (from the line's own left edge), npos when x is
+  // outside the line. This default measures growing prefixes of the line with layout().
+  virtual size_t charAt(const std::string& text, const std::vector<TextRun>& runs, const TextLine& line,
+                        double x) const;
 
   // The measurer text fields use when their stage names none; the deterministic one when none is set.
   static void setDefault(std::shared_ptr<const TextMeasurer> measurer);
@@ -93,6 +97,8 @@ class FallbackTextMeasurer final : public TextMeasurer {
  public:
   TextLayout layout(const std::string& text, const std::vector<TextRun>& runs, double wrapWidth,
                     bool wordWrap) const override;
+  size_t charAt(const std::string& text, const std::vector<TextRun>& runs, const TextLine& line,
+                double x) const override;
   static double charWidth(const TextStyle& s) { return s.size * (s.bold ? 0.66 : 0.6) + s.letterSpacing; }
 };
 

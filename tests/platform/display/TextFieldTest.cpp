@@ -184,3 +184,31 @@ TEST(TextField, StageMeasurerReplacesTheDefault) {
   stage->addChild(t);
   EXPECT_DOUBLE_EQ(t->textWidth(), 1000);
 }
+
+TEST(TextField, EventLinksAnnounceTheirName) {
+  auto stage = Stage::create(nullptr);
+  auto t = std::make_shared<TextField>();
+  TextFormat f;
+  f.size = 10;
+  t->setDefaultTextFormat(f);
+  t->setHtmlText("Lost it? <a href=\"event:forgot\">[Forgot]</a> <a href=\"http://x\">web</a>");
+  t->setWidth(300);
+  t->setHeight(20);
+  t->setPosition(100, 100);
+  stage->addChild(t);
+  // Characters are 6 pixels wide after the 2-pixel gutter: "[" is character 9.
+  EXPECT_EQ(t->getCharIndexAtPoint(2 + 9 * 6 + 1, 5), 9);
+  EXPECT_EQ(t->getCharIndexAtPoint(2 + 40 * 6, 5), -1);
+  EXPECT_EQ(t->linkAt(2 + 9 * 6 + 1, 5), "event:forgot");
+
+  std::vector<std::string> links;
+  stage->on<TextEvent>("link", [&](TextEvent& e) { links.push_back(e.text); });
+  auto click = [&](double x) {
+    stage->handleMouseDown(100 + x, 105);
+    stage->handleMouseUp(100 + x, 105);
+  };
+  click(2 + 10 * 6);  // on the event link
+  click(2 + 1 * 6);   // plain text
+  click(2 + 19 * 6);  // a web address: not an event link
+  EXPECT_EQ(links, (std::vector<std::string> { "forgot" }));
+}
