@@ -105,6 +105,7 @@ void Application::renderFrame() {
   StageViewport v = m_window->viewport(m_stage->stageWidth(), m_stage->stageHeight());
   m_renderer->renderStage(*m_stage, m_frame, display::Matrix { v.scaleX, 0, 0, v.scaleY, v.offsetX, v.offsetY });
   m_window->present(reinterpret_cast<const uint8_t*>(m_frame.data()), w, h, m_frame.stride(), StageViewport {});
+  m_window->setCursor(m_stage->wantsHandCursor() ? Cursor::Hand : Cursor::Arrow);
 }
 
 bool Application::saveSnapshot(const std::string& path) {

@@ -625,8 +625,15 @@ void renderFiltered(Frame& f, const DisplayObject& o, const Matrix& m, const Col
   cairo_surface_destroy(surface);
 }
 
+bool drawable(const Matrix& m) {
+  return m.isInvertible() && std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+         std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
 void renderNode(Frame& f, const DisplayObject& o, const Matrix& m, const ColorTransform& parentCt, bool root) {
   if (!root && (!o.visible() || o.isMask())) return;
+  // A flattened object (scale 0) shows nothing, and Cairo would refuse its transform for the rest of the frame.
+  if (!drawable(m)) return;
   ColorTransform ct = parentCt.concat(o.colorTransform());
   if (!root) ct.alphaMultiplier *= o.alpha();
   if (ct.alphaMultiplier <= 0 && ct.alphaOffset <= 0) return;

@@ -15,6 +15,8 @@ struct Window::Handle {
   SDL_Renderer* renderer { nullptr };
   SDL_Texture* texture { nullptr };
   int textureWidth { 0 }, textureHeight { 0 };
+  SDL_Cursor* arrow { nullptr };
+  SDL_Cursor* hand { nullptr };
 };
 
 namespace {
@@ -139,7 +141,7 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string* error)
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   std::unique_ptr<Window> window(new Window());
-  window->m_handle = new Handle { sdlWindow, renderer, nullptr, 0, 0 };
+  window->m_handle = new Handle { sdlWindow, renderer, nullptr, 0, 0, nullptr, nullptr };
   SDL_StartTextInput();
   return window;
 }
@@ -149,6 +151,8 @@ Window::~Window() { close(); }
 void Window::close() {
   if (!m_handle) return;
   if (m_handle->texture) SDL_DestroyTexture(m_handle->texture);
+  if (m_handle->arrow) SDL_FreeCursor(m_handle->arrow);
+  if (m_handle->hand) SDL_FreeCursor(m_handle->hand);
   SDL_DestroyRenderer(m_handle->renderer);
   SDL_DestroyWindow(m_handle->window);
   delete m_handle;
@@ -231,6 +235,14 @@ std::vector<ScreenInfo> Window::screens() const {
     out.push_back({ toBounds(all), toBounds(usable) });
   }
   return out;
+}
+
+void Window::setCursor(Cursor cursor) {
+  if (!m_handle || cursor == m_cursor) return;
+  m_cursor = cursor;
+  SDL_Cursor*& c = cursor == Cursor::Hand ? m_handle->hand : m_handle->arrow;
+  if (!c) c = SDL_CreateSystemCursor(cursor == Cursor::Hand ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
+  if (c) SDL_SetCursor(c);
 }
 
 void Window::setTitle(const std::string& title) {

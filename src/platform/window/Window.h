@@ -20,6 +20,7 @@ struct WindowBounds {
 };
 
 enum class DisplayState { Normal, Maximized, Minimized };
+enum class Cursor { Arrow, Hand };
 
 struct ScreenInfo {
   WindowBounds bounds;   // the whole screen
@@ -60,6 +61,8 @@ class Window {
   void setFullScreen(bool on);
 
   std::vector<ScreenInfo> screens() const;
+  // The pointer's look over the window (the hand over buttons).
+  void setCursor(Cursor cursor);
   void setTitle(const std::string& title);
 
   // Stage placement in the window.
@@ -94,6 +97,7 @@ class Window {
   std::optional<Rect> m_fullScreenSource;
   bool m_fullScreen { false };
   DisplayState m_state { DisplayState::Normal };
+  Cursor m_cursor { Cursor::Arrow };
 };
 
 // Translation of SDL keys to the client's key codes (keycode: an SDL_Keycode value).

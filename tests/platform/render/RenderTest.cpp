@@ -343,3 +343,22 @@ TEST(Render, KeptShapesFollowChangesOfTheirDrawingPositionAndColour) {
   s->setColorTransform(tint);
   EXPECT_EQ(renderer.renderStage(stage).getPixel32(55, 15), 0xFF00FF00u);
 }
+
+TEST(Render, AFlattenedOrBrokenObjectDrawsNothingAndSpoilsNothingAfterIt) {
+  Stage stage(nullptr);
+  stage.setStageSize(60, 20);
+  auto flat = colourfulClip();
+  flat->setScrollRect(Rectangle { 0, 0, 20, 20 });
+  flat->setScaleX(0);
+  auto broken = colourfulClip();
+  broken->setFilters({ GlowFilter {} });
+  broken->setX(std::nan(""));
+  auto after = rect(40, 0, 20, 20, 0x0000FF);
+  stage.addChild(flat);
+  stage.addChild(broken);
+  stage.addChild(after);
+  Renderer renderer;
+  BitmapData out = renderer.renderStage(stage);
+  EXPECT_EQ(out.getPixel32(50, 10), 0xFF0000FFu);
+  EXPECT_EQ(out.getPixel32(5, 10), 0xFF666666u);
+}
