@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/input/KeyCodes.h"
+#include "platform/window/Device.h"
 #include "platform/window/Window.h"
 
 using namespace platform;
@@ -79,4 +80,12 @@ TEST(Window, OpensOffscreenWithBoundsStatesAndAFrame) {
   window->close();
   EXPECT_FALSE(window->isOpen());
   EXPECT_EQ(window->bounds(), WindowBounds {});
+}
+
+TEST(Device, VersionTextStartsWithThePlatformPrefix) {
+  std::string v = device::runtimeVersion();
+  EXPECT_EQ(v.rfind("LNX ", 0), 0u) << v;
+  auto r = device::screenResolution();
+  EXPECT_GE(r.width, 0);
+  EXPECT_EQ(r.width == 0, r.height == 0);
 }
