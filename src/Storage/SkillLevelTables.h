@@ -18,6 +18,7 @@ class SkillLevelTable {
   std::shared_ptr<platform::Value> lookup(std::string_view skillId, const Field& level);
   // A new deep copy of the row, or an empty object.
   platform::Value getCopy(std::string_view skillId, const Field& level);
+  bool has(std::string_view skillId, const Field& level) const { return rows_.count(key(skillId, level)) > 0; }
   size_t size() const { return rows_.size(); }
   size_t bytes() const;
   void reset();
@@ -42,6 +43,8 @@ class TalentSkillLevel {
     return table().lookup(skillId, level);
   }
   static platform::Value getCopy(std::string_view skillId, const Field& level) { return table().getCopy(skillId, level); }
+  // Whether the table has a row for the skill and level (the staff talent laboratory caps levels with it).
+  static bool hasLevel(std::string_view skillId, const Field& level) { return table().has(skillId, level); }
   static size_t size() { return table().size(); }
   static size_t bytes() { return table().bytes(); }
   static void reset() { table().reset(); }

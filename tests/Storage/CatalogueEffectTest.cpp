@@ -205,6 +205,8 @@ TEST_F(EffectCatalogueTest, LevelRowsGetTheirDefaultsOnce) {
   EXPECT_EQ((*byNumber)["_mutated"], true);
   EXPECT_EQ((*TalentSkillLevel::getTalentSkillLevels("skill_1003", 6))["effects"], Value::array());
   EXPECT_FALSE(TalentSkillLevel::getTalentSkillLevels("skill_1003", 7));
+  EXPECT_TRUE(TalentSkillLevel::hasLevel("skill_1003", "6"));
+  EXPECT_FALSE(TalentSkillLevel::hasLevel("skill_1003", 7));
   EXPECT_EQ(TalentSkillLevel::getCopy("skill_1003", 7), Value::object());
 
   Value a = TalentSkillLevel::getCopy("skill_1003", 5), b = TalentSkillLevel::getCopy("skill_1003", 5);

@@ -106,7 +106,7 @@ class Field {
   // Int/Num: 8-byte figure at 8; Tape: cell index at 4, tape at 8; Json: value pointer at 8.
   union {
     Kind kind_;
-    unsigned char bytes_[16];
+    alignas(8) unsigned char bytes_[16];
   };
 };
 static_assert(sizeof(Field) == 16);
