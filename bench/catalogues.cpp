@@ -44,9 +44,11 @@ const Files& files() {
   return f;
 }
 
+// Bytes in use: small blocks from the heap plus large blocks that the allocator maps on their own.
 size_t heapInUse() {
   malloc_trim(0);
-  return mallinfo2().uordblks;
+  struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
 }
 
 // Builds every catalogue the way the loader does: one file at a time, its text and parse released before the next.
@@ -96,6 +98,7 @@ void BM_BuildAllCatalogues(benchmark::State& state) {
   state.counters["inflated_MB"] = static_cast<double>(inflated) / 1e6;
   state.counters["catalogues_MB"] = static_cast<double>(held) / 1e6;
   state.counters["memory_x_text"] = static_cast<double>(held) / static_cast<double>(inflated);
+  state.counters["counted_MB"] = static_cast<double>(GameDataCatalogues::bytes()) / 1e6;
 }
 BENCHMARK(BM_BuildAllCatalogues)->Unit(benchmark::kMillisecond);
 
