@@ -10,12 +10,13 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class NodePeer {
  public:
   static std::string peerDir() { return std::string(DW_SOURCE_DIR) + "/tests/peers/amf"; }
 
-  explicit NodePeer(const std::string& script) {
+  explicit NodePeer(const std::string& script, const std::vector<std::string>& args = {}) {
     if (access((peerDir() + "/node_modules/amf3-ts").c_str(), F_OK) != 0) {
       throw std::runtime_error("the AMF peer's node modules are missing: run scripts/install-deps.sh");
     }
@@ -28,7 +29,10 @@ class NodePeer {
       close(in[1]);
       close(out[0]);
       if (chdir(peerDir().c_str()) != 0) _exit(126);
-      execlp("node", "node", script.c_str(), static_cast<char*>(nullptr));
+      std::vector<char*> argv { const_cast<char*>("node"), const_cast<char*>(script.c_str()) };
+      for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      execvp("node", argv.data());
       _exit(127);
     }
     close(in[0]);

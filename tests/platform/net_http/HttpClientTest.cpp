@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../net_amf/NodePeer.h"
 #include "LoopbackHttpServer.h"
 #include "platform/net/http/HttpClient.h"
 #include "platform/runtime/Runtime.h"
@@ -159,4 +160,21 @@ TEST_F(Http, LocalFilesWhenAllowed) {
   EXPECT_EQ(res.body, "\x01\x02\x03");
   r.url = "file://" + path + ".missing";
   EXPECT_EQ(fetch(r).error, HttpError::Connect);
+}
+
+TEST_F(Http, UntrustedCertificatesAreRefused) {
+  // A self-signed certificate: the client must not talk to this server.
+  std::string dir = std::string(DW_BINARY_DIR) + "/http_tls";
+  std::string cmd = "mkdir -p " + dir + " && openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " +
+                    dir + "/key.pem -out " + dir + "/cert.pem >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << "openssl is needed to make the test certificate";
+  NodePeer tls("tls-server.js", { dir + "/key.pem", dir + "/cert.pem" });
+  std::string line = tls.readLine();
+  ASSERT_EQ(line.rfind("PORT ", 0), 0u) << line;
+  HttpRequest r;
+  r.url = "https://127.0.0.1:" + line.substr(5) + "/";
+  HttpResponse res = fetch(r);
+  EXPECT_EQ(res.error, HttpError::Tls) << res.errorText;
+  EXPECT_NE(res.errorText.find("certificate"), std::string::npos) << res.errorText;
+  EXPECT_TRUE(res.body.empty());
 }

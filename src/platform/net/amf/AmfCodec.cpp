@@ -197,6 +197,22 @@ AmfValue Amf3Reader::read() {
   }
 }
 
+void Amf3Reader::readMembers(std::vector<std::pair<std::string, AmfValue>>& members) {
+  for (;;) {
+    std::string key = readString();
+    if (key.empty()) return;
+    AmfValue value = read();
+    members.emplace_back(std::move(key), std::move(value));
+  }
+}
+
+void Amf3Reader::readItems(std::vector<AmfValue>& items, uint32_t count, const char* what) {
+  // Every item takes at least one byte, so a count beyond the bytes left is a lie and allocates nothing.
+  m_in.need(count, what);
+  items.reserve(count);
+  for (uint32_t i = 0; i < count; ++i) items.push_back(read());
+}
+
 AmfValue Amf3Reader::readArray() {
   uint32_t h = u29();
   if (!(h & 1)) return reference(h >> 1);
@@ -205,16 +221,8 @@ AmfValue Amf3Reader::readArray() {
   auto array = std::make_shared<Array>();
   size_t slot = reserveSlot();
   m_objects[slot] = AmfValue(array);
-  for (;;) {
-    std::string key = readString();
-    if (key.empty()) break;
-    AmfValue value = read();
-    array->assoc.emplace_back(std::move(key), std::move(value));
-  }
-  // Every item takes at least one byte, so a count beyond the bytes left is a lie and allocates nothing.
-  m_in.need(count, "array items");
-  array->dense.reserve(count);
-  for (uint32_t i = 0; i < count; ++i) array->dense.push_back(read());
+  readMembers(array->assoc);
+  readItems(array->dense, count, "array items");
   m_complete[slot] = true;
   return m_objects[slot];
 }
@@ -262,14 +270,7 @@ AmfValue Amf3Reader::readObject() {
   m_in.need(traits->sealed.size(), "sealed member values");
   object->sealedValues.reserve(traits->sealed.size());
   for (size_t i = 0; i < traits->sealed.size(); ++i) object->sealedValues.push_back(read());
-  if (traits->dynamic) {
-    for (;;) {
-      std::string key = readString();
-      if (key.empty()) break;
-      AmfValue value = read();
-      object->dynamicMembers.emplace_back(std::move(key), std::move(value));
-    }
-  }
+  if (traits->dynamic) readMembers(object->dynamicMembers);
   m_complete[slot] = true;
   return m_objects[slot];
 }
@@ -299,9 +300,7 @@ AmfValue Amf3Reader::readVector(uint8_t marker) {
       vec->fixed = fixed;
       vec->typeName = readString();
       m_objects[slot] = AmfValue(vec);
-      m_in.need(count, "vector items");
-      vec->items.reserve(count);
-      for (uint32_t i = 0; i < count; ++i) vec->items.push_back(read());
+      readItems(vec->items, count, "vector items");
     }
   }
   m_complete[slot] = true;

@@ -99,7 +99,8 @@ class Amf3Reader {
  private:
   uint32_t u29();
   std::string readString();
-  AmfValue readObjectBody(uint32_t header);
+  void readMembers(std::vector<std::pair<std::string, AmfValue>>& members);
+  void readItems(std::vector<AmfValue>& items, uint32_t count, const char* what);
   AmfValue readArray();
   AmfValue readObject();
   AmfValue readVector(uint8_t marker);
