@@ -1,6 +1,8 @@
 // Every catalogue built from the generated fixture files, as the game-data loader builds them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Storage/EnemyInfo.h"
 #include "gamedata/GameDataGenerator.h"
 #include "platform/zlib/Zlib.h"
@@ -75,6 +77,17 @@ TEST_F(GameDataFilesTest, TheFilesReferToEachOther) {
     EXPECT_EQ(Library::getItemInfo(id)->item_id.text(), id);
   }
   EXPECT_FALSE(SetBuffs::buildSetTooltip("set_1_0", "", "", "set_1_0").empty());
+}
+
+TEST_F(GameDataFilesTest, TestRowsMergeOnlyIntoTheirFiveCatalogues) {
+  // One id each catalogue already has, and one new one.
+  DocTape rows(Value::parse(R"([{"id":"skill_1"},{"id":"wpn_1"},{"id":"ene_1"},{"id":"pet_1"},{"id":"msn_1"},
+                                {"id":"zz_900001"}])"));
+  for (const auto& name : GameDataCatalogues::fileNames()) {
+    bool takesRows = std::count(GameDataCatalogues::testRowFiles().begin(), GameDataCatalogues::testRowFiles().end(), name);
+    EXPECT_EQ(GameDataCatalogues::mergeData(name, rows.view()), takesRows ? 5 : 0) << name;
+  }
+  EXPECT_FALSE(GameDataCatalogues::construct("nothing", rows.view()));
 }
 
 TEST_F(GameDataFilesTest, CopiesEqualTheJsonRoundTripOfTheStoredRecords) {
