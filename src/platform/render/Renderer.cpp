@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <type_traits>
 #include <unordered_map>
 #include <variant>
@@ -330,17 +332,13 @@ void drawGraphics(const Frame& f, const Graphics& g, const Matrix& m, const Colo
   cairo_restore(cr);
 }
 
-// --- cached shapes -----------------------------------------------------------------------------------------------
-// Vector art rarely changes from frame to frame, but filling it again (gradients above all) costs far more than
-// copying its pixels. A shape drawn twice in a row with the same drawing, the same scale and rotation, the same colour
-// transform and nearly the same sub-pixel offset is kept as a bitmap and copied from then on; moving it by whole
-// pixels keeps the copy good. Shapes that change every frame are drawn directly.
+// --- kept rasters ------------------------------------------------------------------------------------------------
+// Vector art and text rarely change from frame to frame, but filling them again (gradients and glyphs above all) costs
+// far more than copying their pixels. A leaf drawn twice in a row with the same content, the same scale and rotation,
+// the same colour transform and nearly the same sub-pixel offset is kept as a bitmap and copied from then on; moving
+// it by whole pixels keeps the copy good. Leaves that change every frame are drawn directly.
 
 }  // namespace
-
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
 
 struct ShapeCache {
   static constexpr double MAX_PIXELS = 4096.0 * 2160.0;
@@ -348,15 +346,17 @@ struct ShapeCache {
   static constexpr uint64_t KEEP_FRAMES = 120;
 
   struct Entry {
-    uint64_t version { 0 };
+    std::string content;
     double a { 0 }, b { 0 }, c { 0 }, d { 0 };
     double fx { 0 }, fy { 0 };
     ColorTransform ct;
-    std::unique_ptr<cairo_surface_t, SurfaceDeleter> raster;
-    int ox { 0 }, oy { 0 }, width { 0 }, height { 0 };
+    FilterList filters;
+    std::unique_ptr<BitmapData> raster;
+    int ox { 0 }, oy { 0 };
     uint64_t lastUsed { 0 };
+    size_t bytes() const { return raster ? size_t(raster->width()) * size_t(raster->height()) * 4 : 0; }
   };
-  std::unordered_map<const Graphics*, Entry> entries;
+  std::unordered_map<const void*, Entry> entries;
   uint64_t frame { 0 };
   size_t bytes { 0 };
 
@@ -366,7 +366,7 @@ struct ShapeCache {
     for (auto it = entries.begin(); it != entries.end();) {
       bool stale = frame - it->second.lastUsed > KEEP_FRAMES || bytes > MAX_BYTES;
       if (stale) {
-        bytes -= size_t(it->second.width) * size_t(it->second.height) * 4;
+        bytes -= it->second.bytes();
         it = entries.erase(it);
       } else {
         ++it;
@@ -377,58 +377,78 @@ struct ShapeCache {
 
 namespace {
 
-bool hasBitmapFill(const Graphics& g) {
-  return std::any_of(g.fills().begin(), g.fills().end(),
-                     [](const FillStyle& fs) { return fs.kind == FillStyle::Kind::Bitmap; });
-}
+using DirectPaint = std::function<void()>;
+// Fills a fresh transparent raster; the matrix maps the leaf's space to the raster's pixels.
+using RasterPaint = std::function<void(BitmapData& raster, const Frame& inner, const Matrix& m)>;
 
-void drawGraphicsCached(const Frame& f, const Graphics& g, const Matrix& m, const ColorTransform& ct) {
+void drawCached(const Frame& f, const void* key, std::string content, const Matrix& m, const ColorTransform& ct,
+                const Rectangle& deviceBounds, const DirectPaint& direct, const RasterPaint& rasterise,
+                const FilterList& filters = {}) {
   ShapeCache* cache = f.cache;
-  // Bitmap fills may show pixels that change under the same drawing.
-  if (!cache || hasBitmapFill(g)) {
-    drawGraphics(f, g, m, ct);
+  if (!cache || content.empty()) {
+    direct();
     return;
   }
   double ix = std::floor(m.tx), iy = std::floor(m.ty);
   double fx = m.tx - ix, fy = m.ty - iy;
-  ShapeCache::Entry& e = cache->entries[&g];
-  bool same = e.version == g.version() && e.a == m.a && e.b == m.b && e.c == m.c && e.d == m.d &&
-              std::abs(e.fx - fx) < 0.125 && std::abs(e.fy - fy) < 0.125 && e.ct == ct;
+  ShapeCache::Entry& e = cache->entries[key];
+  bool same = e.content == content && e.a == m.a && e.b == m.b && e.c == m.c && e.d == m.d &&
+              std::abs(e.fx - fx) < 0.125 && std::abs(e.fy - fy) < 0.125 && e.ct == ct && e.filters == filters;
   e.lastUsed = cache->frame;
   if (!same) {
-    if (e.raster) cache->bytes -= size_t(e.width) * size_t(e.height) * 4;
+    cache->bytes -= e.bytes();
     e.raster.reset();
-    e.version = g.version();
+    e.content = std::move(content);
+    e.filters = filters;
     e.a = m.a, e.b = m.b, e.c = m.c, e.d = m.d, e.fx = fx, e.fy = fy;
     e.ct = ct;
-    drawGraphics(f, g, m, ct);
+    direct();
     return;
   }
   if (!e.raster) {
-    Rectangle b = m.transformRect(g.bounds(true));
+    const Rectangle& b = deviceBounds;
     double pixels = (b.width + 4) * (b.height + 4);
     if (b.isEmpty() || !(pixels < ShapeCache::MAX_PIXELS)) {
-      drawGraphics(f, g, m, ct);
+      direct();
       return;
     }
     // One pixel of room on every side for anti-aliased edges.
     e.ox = int(std::floor(b.x - ix)) - 1;
     e.oy = int(std::floor(b.y - iy)) - 1;
-    e.width = int(std::ceil(b.right() - ix)) + 1 - e.ox;
-    e.height = int(std::ceil(b.bottom() - iy)) + 1 - e.oy;
-    e.raster.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, e.width, e.height));
-    cairo_t* cr = cairo_create(e.raster.get());
+    int w = int(std::ceil(b.right() - ix)) + 1 - e.ox, h = int(std::ceil(b.bottom() - iy)) + 1 - e.oy;
+    e.raster = std::make_unique<BitmapData>(w, h, true, 0);
+    if (e.raster->empty()) {
+      e.raster.reset();
+      direct();
+      return;
+    }
+    cairo_surface_t* surface = wrap(*e.raster);
+    cairo_t* cr = cairo_create(surface);
     Frame inner = f;
     inner.cr = cr;
-    drawGraphics(inner, g, m.concat(Matrix::translation(-(ix + e.ox), -(iy + e.oy))), ct);
+    inner.cache = nullptr;
+    inner.clip = e.raster->rect();
+    rasterise(*e.raster, inner, m.concat(Matrix::translation(-(ix + e.ox), -(iy + e.oy))));
     cairo_destroy(cr);
-    cache->bytes += size_t(e.width) * size_t(e.height) * 4;
+    cairo_surface_destroy(surface);
+    cache->bytes += e.bytes();
   }
+  cairo_surface_t* surface = wrap(*e.raster);
   cairo_save(f.cr);
   cairo_identity_matrix(f.cr);
-  cairo_set_source_surface(f.cr, e.raster.get(), ix + e.ox, iy + e.oy);
+  cairo_set_source_surface(f.cr, surface, ix + e.ox, iy + e.oy);
   cairo_paint(f.cr);
   cairo_restore(f.cr);
+  cairo_surface_destroy(surface);
+}
+
+void drawGraphicsCached(const Frame& f, const Graphics& g, const Matrix& m, const ColorTransform& ct) {
+  // Bitmap fills may show pixels that change under the same drawing.
+  bool bitmapFill = std::any_of(g.fills().begin(), g.fills().end(),
+                                [](const FillStyle& fs) { return fs.kind == FillStyle::Kind::Bitmap; });
+  drawCached(f, &g, bitmapFill ? std::string() : "g" + std::to_string(g.version()), m, ct,
+             m.transformRect(g.bounds(true)), [&] { drawGraphics(f, g, m, ct); },
+             [&](BitmapData&, const Frame& inner, const Matrix& mm) { drawGraphics(inner, g, mm, ct); });
 }
 
 // --- leaves ------------------------------------------------------------------------------------------------------
@@ -496,6 +516,42 @@ void drawText(const Frame& f, const TextField& field, const Matrix& m, const Col
   cairo_restore(cr);
 }
 
+// What a text field shows, as a key: the same key draws the same pixels.
+std::string textKey(const TextField& t) {
+  std::string k = "t";
+  auto num = [&k](double v) {
+    k.append(reinterpret_cast<const char*>(&v), sizeof v);
+  };
+  k += t.displayText();
+  k += '\0';
+  for (const auto& r : t.runs()) {
+    const TextStyle& st = r.style;
+    num(double(r.begin));
+    num(double(r.end));
+    k += st.font;
+    k += '\0';
+    num(st.size);
+    num(double(st.color));
+    num(double(st.align));
+    num(st.leading);
+    num(st.letterSpacing);
+    k += char('0' + (st.bold ? 1 : 0) + (st.italic ? 2 : 0) + (st.underline ? 4 : 0));
+  }
+  num(t.boxWidth());
+  num(t.boxHeight());
+  num(double(t.scrollV()));
+  num(double(t.background() ? t.backgroundColor() : 0x1000000));
+  num(double(t.border() ? t.borderColor() : 0x1000000));
+  k += t.displayAsPassword() ? 'p' : '-';
+  return k;
+}
+
+void drawTextCached(const Frame& f, const TextField& t, const Matrix& m, const ColorTransform& ct) {
+  drawCached(f, &t, textKey(t), m, ct, m.transformRect(Rectangle { 0, 0, t.boxWidth(), t.boxHeight() }),
+             [&] { drawText(f, t, m, ct); },
+             [&](BitmapData&, const Frame& inner, const Matrix& mm) { drawText(inner, t, mm, ct); });
+}
+
 // --- the tree ----------------------------------------------------------------------------------------------------
 
 void renderNode(Frame& f, const DisplayObject& o, const Matrix& m, const ColorTransform& parentCt, bool root);
@@ -515,7 +571,7 @@ void renderContent(Frame& f, const DisplayObject& o, const Matrix& m, const Colo
     return;
   }
   if (auto* field = dynamic_cast<const TextField*>(&o)) {
-    if (!culled(f, o, m)) drawText(f, *field, m, ct);
+    if (!culled(f, o, m)) drawTextCached(f, *field, m, ct);
     return;
   }
   if (auto* sprite = dynamic_cast<const Sprite*>(&o)) {
@@ -588,13 +644,20 @@ Filter scaledFilter(const Filter& filter, double k) {
   return out;
 }
 
-void renderFiltered(Frame& f, const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
-  std::vector<Filter> list;
-  int pad = 0;
-  for (const auto& filter : o.filters()) {
-    list.push_back(f.filterScale == 1.0 ? filter : scaledFilter(filter, f.filterScale));
-    pad += filters::padding(list.back());
+// What a leaf shows, as a key (empty for what cannot be kept: containers, bitmaps, bitmap fills).
+std::string leafKey(const DisplayObject& o) {
+  if (auto* shape = dynamic_cast<const Shape*>(&o)) {
+    const Graphics& g = shape->graphics();
+    bool bitmapFill = std::any_of(g.fills().begin(), g.fills().end(),
+                                  [](const FillStyle& fs) { return fs.kind == FillStyle::Kind::Bitmap; });
+    return bitmapFill ? std::string() : "g" + std::to_string(g.version());
   }
+  if (auto* field = dynamic_cast<const TextField*>(&o)) return textKey(*field);
+  return {};
+}
+
+void renderFilteredDirect(Frame& f, const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
+                          const FilterList& list, int pad) {
   Rectangle b = o.boundsThrough(m, true);
   if (b.isEmpty()) return;
   Rectangle area { b.x - pad, b.y - pad, b.width + 2.0 * pad, b.height + 2.0 * pad };
@@ -623,6 +686,31 @@ void renderFiltered(Frame& f, const DisplayObject& o, const Matrix& m, const Col
   cairo_paint(f.cr);
   cairo_restore(f.cr);
   cairo_surface_destroy(surface);
+}
+
+void renderFiltered(Frame& f, const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
+  FilterList list;
+  int pad = 0;
+  for (const auto& filter : o.filters()) {
+    list.push_back(f.filterScale == 1.0 ? filter : scaledFilter(filter, f.filterScale));
+    pad += filters::padding(list.back());
+  }
+  std::string key = o.mask() || o.scrollRect() ? std::string() : leafKey(o);
+  if (key.empty()) {
+    renderFilteredDirect(f, o, m, ct, list, pad);
+    return;
+  }
+  // A filtered leaf keeps its filtered pixels, under a key of its own beside its plain raster.
+  Rectangle b = o.boundsThrough(m, true);
+  Rectangle area { b.x - pad, b.y - pad, b.width + 2.0 * pad, b.height + 2.0 * pad };
+  drawCached(f, reinterpret_cast<const char*>(&o) + 1, "f" + key, m, ct, area,
+             [&] { renderFilteredDirect(f, o, m, ct, list, pad); },
+             [&](BitmapData& raster, const Frame& inner, const Matrix& mm) {
+               Frame layer = inner;
+               renderContent(layer, o, mm, ct);
+               for (const auto& filter : list) filters::apply(raster, filter);
+             },
+             list);
 }
 
 bool drawable(const Matrix& m) {

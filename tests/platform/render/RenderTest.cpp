@@ -317,12 +317,33 @@ TEST(Render, KeptShapesFollowChangesOfTheirDrawingPositionAndColour) {
   auto s = rect(0, 0, 20, 20, 0xFF0000);
   s->setPosition(10, 10);
   stage.addChild(s);
+  // Text and filtered leaves are kept too.
+  auto label = std::make_shared<TextField>();
+  label->setText("kept");
+  label->setPosition(40, 30);
+  label->setFilters({ GlowFilter { 0xFFFF00, 1, 4, 4, 2 } });
+  stage.addChild(label);
+  auto glowed = rect(0, 0, 10, 10, 0x00FF00);
+  glowed->setPosition(80, 40);
+  glowed->setFilters({ GlowFilter { 0x000000, 1, 6, 6, 2 } });
+  stage.addChild(glowed);
   Renderer renderer;
   BitmapData first = renderer.renderStage(stage);
-  BitmapData again = renderer.renderStage(stage);  // drawn from the kept copy now
+  BitmapData again = renderer.renderStage(stage);  // drawn from the kept copies now
   EXPECT_EQ(compareImages(first, again).maxChannel, 0);
   again = renderer.renderStage(stage);
   EXPECT_EQ(compareImages(first, again).maxChannel, 0);
+  label->setText("other");  // a changed text is drawn anew
+  BitmapData changed = renderer.renderStage(stage);
+  EXPECT_GT(compareImages(first, changed).pixelsOver, 0u);
+  label->setText("kept");
+  label->setFilters({ GlowFilter { 0x0000FF, 1, 4, 4, 2 } });  // so is a changed filter
+  EXPECT_GT(compareImages(first, renderer.renderStage(stage)).pixelsOver, 0u);
+  label->setFilters({ GlowFilter { 0xFFFF00, 1, 4, 4, 2 } });
+  renderer.renderStage(stage);
+  EXPECT_EQ(compareImages(first, renderer.renderStage(stage)).maxChannel, 0);
+  stage.removeChild(label);
+  stage.removeChild(glowed);
 
   s->setX(50);  // whole pixels: the copy moves
   BitmapData moved = renderer.renderStage(stage);
