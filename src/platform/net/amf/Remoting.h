@@ -43,7 +43,27 @@ struct CallHandlers {
 
 using CallId = uint64_t;
 
-class RemotingConnection {
+// One remoting connection, as the call layer sees it. RemotingConnection speaks to a real gateway over HTTP;
+// ScriptedGateway (ScriptedGateway.h) makes connections whose calls a test answers by hand.
+class RemotingClient {
+ public:
+  RemotingClient() = default;
+  RemotingClient(const RemotingClient&) = delete;
+  RemotingClient& operator=(const RemotingClient&) = delete;
+  virtual ~RemotingClient() = default;
+  // Adds or replaces a header sent with every later call.
+  virtual void addHeader(std::string name, bool mustUnderstand, AmfValue value) = 0;
+  virtual void removeHeader(std::string_view name) = 0;
+  // Sends command ("Service.method") with the given parameters (each one a parameter of the call).
+  virtual CallId call(std::string command, std::vector<AmfValue> parameters, CallHandlers handlers) = 0;
+  // Cancels one call: none of its handlers will run. False when it had already ended.
+  virtual bool cancel(CallId id) = 0;
+  // Cancels every call in flight.
+  virtual void close() = 0;
+  virtual size_t pending() const = 0;
+};
+
+class RemotingConnection final : public RemotingClient {
  public:
   static constexpr int64_t DEFAULT_IDLE_TIMEOUT_MS = 60000;
   static constexpr size_t MAX_REPLY_BYTES = 16u << 20;
@@ -51,26 +71,20 @@ class RemotingConnection {
   // gatewayUrl: the full address of the gateway, such as "https://host/amf".
   RemotingConnection(HttpClient& http, std::string gatewayUrl);
   ~RemotingConnection();  // cancels every call in flight, silently
-  RemotingConnection(const RemotingConnection&) = delete;
-  RemotingConnection& operator=(const RemotingConnection&) = delete;
-
+  
   const std::string& gatewayUrl() const { return m_gateway; }
-  // Adds or replaces a header sent with every later call.
-  void addHeader(std::string name, bool mustUnderstand, AmfValue value);
-  void removeHeader(std::string_view name);
+  void addHeader(std::string name, bool mustUnderstand, AmfValue value) override;
+  void removeHeader(std::string_view name) override;
   // Extra HTTP request headers (Content-Type is always "application/x-amf").
   void setHttpHeaders(HttpHeaders headers) { m_httpHeaders = std::move(headers); }
   void setIdleTimeoutMs(int64_t ms) { m_idleTimeoutMs = ms; }
   // Object encoding of the calls: 3 (AMF3, the default) or 0.
   void setObjectEncoding(uint16_t version) { m_version = version == 0 ? 0 : 3; }
 
-  // Sends command ("Service.method") with the given parameters (each one a parameter of the call).
-  CallId call(std::string command, std::vector<AmfValue> parameters, CallHandlers handlers);
-  // Cancels one call: none of its handlers will run. False when it had already ended.
-  bool cancel(CallId id);
-  // Cancels every call in flight.
-  void close();
-  size_t pending() const { return m_calls.size(); }
+  CallId call(std::string command, std::vector<AmfValue> parameters, CallHandlers handlers) override;
+  bool cancel(CallId id) override;
+  void close() override;
+  size_t pending() const override { return m_calls.size(); }
 
  private:
   struct PendingCall {
