@@ -1,5 +1,6 @@
-// A full 1920 x 1080 stage of a few hundred clips (vector shapes, gradients, bitmaps, text, some filters), drawn
-// whole every frame as the client does. Reported as frames per second ("fps") on one core.
+// A full 1920 x 1080 stage of a few hundred clips (vector shapes, gradients, bitmaps, text, some filters), a tenth of
+// them moving and turning every frame, the whole stage drawn every frame as the client does (unchanged leaves come
+// from their kept rasters). Reported as frames per second ("fps") on one core.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -809,6 +809,12 @@ BitmapData Renderer::snapshot(const DisplayObject& object, double scale, Point* 
   return out;
 }
 
+void drawIntoBitmap(BitmapData& target, const DisplayObject& source, const Matrix& transform,
+                    const ColorTransform& colorTransform, bool smoothing, const std::optional<Rectangle>& clip) {
+  static Renderer offscreen;
+  offscreen.draw(target, source, transform, colorTransform, smoothing, clip);
+}
+
 Rectangle opaqueBounds(const BitmapData& bitmap) { return bitmap.getColorBoundsRect(0xFF000000, 0, false); }
 
 }  // namespace platform

@@ -59,6 +59,12 @@ class Renderer {
   std::unique_ptr<ShapeCache> m_shapes;  // rasters of vector art that did not change
 };
 
+// Drawing an object into a bitmap from anywhere in the game (icons, badges, cached art): the process's off-screen
+// renderer, made on first use (which also gives text fields the real font measurer).
+void drawIntoBitmap(display::BitmapData& target, const display::DisplayObject& source,
+                    const display::Matrix& transform = {}, const display::ColorTransform& colorTransform = {},
+                    bool smoothing = false, const std::optional<display::Rectangle>& clip = std::nullopt);
+
 // The bounds of the pixels of a bitmap that are not fully transparent (empty when there are none).
 display::Rectangle opaqueBounds(const display::BitmapData& bitmap);
 

@@ -242,6 +242,11 @@ TEST(Render, DrawIntoATransparentBitmapWithATransformAndFindItsPixels) {
   renderer.draw(tinted, *clip, Matrix { 1, 0, 0, 1, 0, 0 }, ct);
   EXPECT_EQ(tinted.getPixel32(5, 5), 0xFF00FF00u);
 
+  // The same through the game's entry point.
+  BitmapData viaGame(100, 100, true, 0);
+  drawIntoBitmap(viaGame, *clip, Matrix { 0.5, 0, 0, 0.5, 10, 20 });
+  EXPECT_EQ(compareImages(viaGame, bitmap).maxChannel, 0);
+
   // A snapshot holds exactly the object's bounds, at the scale asked for.
   Point origin;
   BitmapData snap = renderer.snapshot(*clip, 2.0, &origin);
