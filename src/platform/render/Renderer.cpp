@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -32,7 +33,14 @@ struct Frame {
   double filterScale;  // filters are sized in stage pixels; the target may be scaled
   Rectangle clip;      // target pixels still to draw into
   ShapeCache* cache { nullptr };
+  bool aliased { false };  // low quality: no anti-aliasing
 };
+
+cairo_t* createContext(cairo_surface_t* surface, const Frame& like) {
+  cairo_t* cr = cairo_create(surface);
+  if (like.aliased) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  return cr;
+}
 
 cairo_matrix_t toCairo(const Matrix& m) {
   cairo_matrix_t c;
@@ -423,7 +431,7 @@ void drawCached(const Frame& f, const void* key, std::string content, const Matr
       return;
     }
     cairo_surface_t* surface = wrap(*e.raster);
-    cairo_t* cr = cairo_create(surface);
+    cairo_t* cr = createContext(surface, f);
     Frame inner = f;
     inner.cr = cr;
     inner.cache = nullptr;
@@ -670,7 +678,7 @@ void renderFilteredDirect(Frame& f, const DisplayObject& o, const Matrix& m, con
   BitmapData layer(w, h, true, 0);
   if (layer.empty()) return;
   cairo_surface_t* surface = wrap(layer);
-  cairo_t* cr = cairo_create(surface);
+  cairo_t* cr = createContext(surface, f);
   Frame inner = f;
   inner.cr = cr;
   inner.clip = { 0, 0, double(w), double(h) };
@@ -744,6 +752,18 @@ Renderer::~Renderer() = default;
 
 std::shared_ptr<const TextMeasurer> Renderer::textMeasurer() const { return m_text; }
 
+void Renderer::setQuality(std::string_view quality) {
+  m_quality.clear();
+  for (char c : quality) m_quality += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  bool low = m_quality == "LOW";
+  if (low != m_lowQuality) {
+    // Kept rasters were drawn at the other quality.
+    m_shapes->entries.clear();
+    m_shapes->bytes = 0;
+  }
+  m_lowQuality = low;
+}
+
 void Renderer::draw(BitmapData& target, const DisplayObject& object, const Matrix& transform,
                     const ColorTransform& colorTransform, bool smoothing, const std::optional<Rectangle>& clip) {
   if (target.empty()) return;
@@ -782,8 +802,9 @@ void Renderer::renderStage(const Stage& stage, BitmapData& target, const Matrix&
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_paint(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  Frame f { cr, m_text.get(), true, scale, std::sqrt(std::abs(scale.a * scale.d - scale.b * scale.c)), area,
-            m_shapes.get() };
+  if (m_lowQuality) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  Frame f { cr, m_text.get(), !m_lowQuality, scale, std::sqrt(std::abs(scale.a * scale.d - scale.b * scale.c)), area,
+            m_shapes.get(), m_lowQuality };
   for (const auto& child : stage.children())
     if (child) renderNode(f, *child, child->renderMatrix().concat(scale), ColorTransform {}, false);
   m_shapes->endFrame();

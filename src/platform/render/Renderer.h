@@ -8,6 +8,8 @@
 // into each drawn shape, as colour transforms do.
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/ColorTransform.h"
@@ -50,6 +52,11 @@ class Renderer {
   display::BitmapData snapshot(const display::DisplayObject& object, double scale = 1.0,
                                display::Point* origin = nullptr);
 
+  // Display quality of the stage: "LOW" draws without anti-aliasing and without bitmap smoothing; "MEDIUM", "HIGH"
+  // and "BEST" (and any other word) draw smooth edges. Drawing into bitmaps is always smooth.
+  void setQuality(std::string_view quality);
+  const std::string& quality() const { return m_quality; }
+
   PangoTextMeasurer& text() { return *m_text; }
   // The same measurer as the text fields' interface, for a stage to use.
   std::shared_ptr<const display::TextMeasurer> textMeasurer() const;
@@ -57,6 +64,8 @@ class Renderer {
  private:
   std::shared_ptr<PangoTextMeasurer> m_text;
   std::unique_ptr<ShapeCache> m_shapes;  // rasters of vector art that did not change
+  std::string m_quality { "HIGH" };
+  bool m_lowQuality { false };
 };
 
 // Drawing an object into a bitmap from anywhere in the game (icons, badges, cached art): the process's off-screen

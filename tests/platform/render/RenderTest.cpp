@@ -388,3 +388,30 @@ TEST(Render, AFlattenedOrBrokenObjectDrawsNothingAndSpoilsNothingAfterIt) {
   EXPECT_EQ(out.getPixel32(50, 10), 0xFF0000FFu);
   EXPECT_EQ(out.getPixel32(5, 10), 0xFF666666u);
 }
+
+TEST(Render, LowQualityDrawsHardEdges) {
+  Stage stage(nullptr);
+  stage.setStageSize(40, 40);
+  stage.setColor(0x000000);
+  auto circle = std::make_shared<Shape>();
+  circle->graphics().beginFill(0xFFFFFF);
+  circle->graphics().drawCircle(20, 20, 15);
+  stage.addChild(circle);
+  Renderer renderer;
+  auto greys = [](const BitmapData& b) {
+    int n = 0;
+    for (int y = 0; y < b.height(); ++y)
+      for (int x = 0; x < b.width(); ++x) {
+        uint32_t p = b.getPixel32(x, y) & 0xFF;
+        if (p != 0 && p != 0xFF) ++n;
+      }
+    return n;
+  };
+  EXPECT_GT(greys(renderer.renderStage(stage)), 0);
+  renderer.setQuality("low");
+  EXPECT_EQ(renderer.quality(), "LOW");
+  EXPECT_EQ(greys(renderer.renderStage(stage)), 0);
+  EXPECT_EQ(greys(renderer.renderStage(stage)), 0);  // from the kept raster too
+  renderer.setQuality("MEDIUM");
+  EXPECT_GT(greys(renderer.renderStage(stage)), 0);
+}
