@@ -208,7 +208,8 @@ std::string SetBuffs::buildSetTooltip(std::string_view itemId, std::string_view 
     if (size_t p = formed.find("%s"); p != std::string::npos) formed.replace(p, 2, digit);
     std::string name = formed;
     if (Library::constructed()) {
-      const Field& itemName = Library::getItemInfo(formed)->item_name;
+      auto item = Library::getItemInfo(formed);
+      const Field& itemName = item->item_name;
       if (itemName.present() && !itemName.isNull() && itemName.toString() != "null") name = itemName.toString();
     }
     bool matched = normalize(m.slot, m.itemId) == wornIn(m.slot);
