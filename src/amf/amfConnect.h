@@ -1,0 +1,87 @@
+#pragma once
+// One remote call to the game's AMF gateway (Deployment::webAddress("/amf")). Every attempt opens its own remoting
+// connection and carries the header "rid", computed once when the call starts. An attempt that gets no answer
+// within CALL_TIMEOUT, or whose connection fails, is retried after 3, 5 and 10 s; after the fourth failure the call
+// waits behind the one reconnect notice shared by all calls, whose button sends every waiting call again (same
+// "rid", a fresh budget of retries). A fault from the gateway is never retried.
+//
+// A call ends exactly once, and then exactly one of its callbacks runs (when it was given): the reply callback on a
+// reply, the fault callback on a fault, a give-up or an unexpected connection status. The callbacks are taken
+// before the call ends and run after, so they may start new calls. Calls in flight are kept alive by a registry
+// of their own: the caller need not hold the object.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/net/amf/Remoting.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/value/Value.h"
+
+namespace dw {
+
+class amfConnect : public std::enable_shared_from_this<amfConnect> {
+ public:
+  using ReplyCallback = std::function<void(const platform::Value& reply)>;
+  using FaultCallback = std::function<void(const platform::Value& fault)>;
+
+  static constexpr int maxReconnectAttempt = 3;
+  static constexpr int64_t RETRY_DELAYS[3] = { 3000, 5000, 10000 };
+  static constexpr int64_t CALL_TIMEOUT = 32000;
+  static constexpr int64_t TOAST_GAP = 8000;
+  static constexpr const char* RECONNECTING = "Reconnecting...";
+  static constexpr const char* NOTICE_TEXT = "Connection error, please reconnect.";
+
+  static std::shared_ptr<amfConnect> create() { return std::shared_ptr<amfConnect>(new amfConnect()); }
+
+  // Starts the call. args is sent as the call's single parameter (null when it is null). The flag has no effect.
+  void service(std::string callName, platform::Value args, ReplyCallback callback = {}, bool flag = false,
+               FaultCallback fault = {});
+
+  // A status report of the current attempt's connection.
+  void connectionHandler(const platform::amf::NetStatus& status);
+
+  const std::string& amfName() const { return m_name; }
+  const std::string& rid() const { return m_rid; }
+  int reconnectAttempt() const { return m_reconnectAttempt; }
+  bool ended() const { return m_ended; }
+  // An attempt is on the wire (as opposed to waiting for a retry or behind the notice).
+  bool sending() const { return m_connection != nullptr; }
+
+  // --- shared by all calls ---------------------------------------------------------------------------------------
+  static size_t inFlightCount();
+  static size_t waitingCount();
+  static bool noticeShown();
+  // What a press of the notice's button does.
+  static void reconnectAll();
+  // Forgets every call (without callbacks), closes the notice and restarts the message throttle.
+  static void resetAll();
+
+ private:
+  amfConnect() = default;
+
+  void connectAmf();
+  void tryReconnect();
+  void showReconnectNotice();
+  void giveUp();
+  void successfulResult(const platform::Value& reply);
+  void erroneousResult(const platform::Value& fault);
+  void endWithStatus(const platform::amf::NetStatus& status);
+  void cleanup();
+  void dropConnection();
+  void stopTimer(platform::TimerId& id);
+
+  std::string m_name;
+  platform::Value m_parameter;
+  ReplyCallback m_callback;
+  FaultCallback m_errorCallback;
+  std::string m_rid;
+  int m_reconnectAttempt { 0 };
+  bool m_ended { false };
+  platform::TimerId m_reconnectTimer { 0 };
+  platform::TimerId m_callTimer { 0 };
+  std::unique_ptr<platform::amf::RemotingConnection> m_connection;
+  uint64_t m_attemptSerial { 0 };
+};
+
+}  // namespace dw

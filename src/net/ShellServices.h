@@ -1,0 +1,33 @@
+#pragma once
+// What the call layer, the request signer, the start-up tasks and the asset resolver need of the application
+// shell, as a small interface the shell implements and registers at boot. Until it does (and in tests without a
+// shell), shell() is nullptr and callers carry on without it, as they do when the shell cannot be reached.
+#include <memory>
+#include <string_view>
+
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Stage.h"
+
+namespace dw {
+
+class ShellServices {
+ public:
+  virtual ~ShellServices() = default;
+
+  // The shell's stage, nullptr while there is none.
+  virtual std::shared_ptr<platform::display::Stage> stage() = 0;
+  // The screen host (the shell's top display layer): screens, popups, the splash and notices go on it.
+  virtual std::shared_ptr<platform::display::DisplayObjectContainer> loader() = 0;
+  // The message toast.
+  virtual void showMessage(std::string_view text) = 0;
+  // A new instance of a clip of the client's art by its class name ("ReconnectNotice"); nullptr when the art
+  // has none.
+  virtual std::shared_ptr<platform::display::DisplayObjectContainer> makeArt(std::string_view className) = 0;
+};
+
+// The registered shell, or nullptr.
+ShellServices* shell();
+// The shell registers itself (nullptr to unregister, as at shut-down).
+void setShell(ShellServices* services);
+
+}  // namespace dw
