@@ -176,41 +176,27 @@ void amfConnect::reconnectAll() {
 }
 
 void amfConnect::giveUp() {
-  auto self = shared_from_this();
-  FaultCallback fault = std::move(m_errorCallback);
-  const std::string name = m_name;
-  cleanup();
-  Log::debug("AMF " + name + " gave up" + (fault ? "" : " (no fault callback)"));
-  if (fault) fault(Value { { "code", amf::STATUS_CALL_FAILED } });
+  endWith(std::move(m_errorCallback), Value { { "code", amf::STATUS_CALL_FAILED } }, "gave up");
 }
 
-void amfConnect::successfulResult(const Value& reply) {
-  auto self = shared_from_this();
-  ReplyCallback callback = std::move(m_callback);
-  const std::string name = m_name;
-  cleanup();
-  Log::debug("AMF " + name + " result" + (callback ? "" : " (no callback)"));
-  if (callback) callback(reply);
-}
+void amfConnect::successfulResult(const Value& reply) { endWith(std::move(m_callback), reply, "result"); }
 
-void amfConnect::erroneousResult(const Value& fault) {
-  auto self = shared_from_this();
-  FaultCallback callback = std::move(m_errorCallback);
-  const std::string name = m_name;
-  cleanup();
-  Log::debug("AMF " + name + " fault" + (callback ? "" : " (no fault callback)"));
-  if (callback) callback(fault);
-}
+void amfConnect::erroneousResult(const Value& fault) { endWith(std::move(m_errorCallback), fault, "fault"); }
 
 void amfConnect::endWithStatus(const amf::NetStatus& status) {
   // A status we do not know how to recover from still ends in the fault callback, so the caller can take its
   // loading overlay down and let the player try again.
+  endWith(std::move(m_errorCallback), Value { { "code", status.code }, { "description", status.description } },
+          "ended on status " + status.code);
+}
+
+void amfConnect::endWith(std::function<void(const Value&)> callback, const Value& value, const std::string& how) {
+  // The callback was taken before the call ends and runs after, so it may start new calls freely.
   auto self = shared_from_this();
-  FaultCallback callback = std::move(m_errorCallback);
   const std::string name = m_name;
   cleanup();
-  Log::debug("AMF " + name + " ended on status " + status.code);
-  if (callback) callback(Value { { "code", status.code }, { "description", status.description } });
+  Log::debug("AMF " + name + " " + how + (callback ? "" : " (no callback)"));
+  if (callback) callback(value);
 }
 
 void amfConnect::cleanup() {

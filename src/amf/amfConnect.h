@@ -67,6 +67,8 @@ class amfConnect : public std::enable_shared_from_this<amfConnect> {
   void successfulResult(const platform::Value& reply);
   void erroneousResult(const platform::Value& fault);
   void endWithStatus(const platform::amf::NetStatus& status);
+  void endWith(std::function<void(const platform::Value&)> callback, const platform::Value& value,
+               const std::string& how);
   void cleanup();
   void dropConnection();
   void stopTimer(platform::TimerId& id);

@@ -102,6 +102,12 @@ class CallLayer : public ::testing::Test {
     sentSoFar = sends.size();
     return clock->nowMs();
   }
+  // Every connection is refused at once, as with no network.
+  void pointAtAStoppedServer() {
+    test::DevServer gone;
+    ASSERT_TRUE(gone.ok()) << gone.error();
+    Deployment::setWebHost(gone.httpUrl());
+  }
   std::vector<int64_t> sendTimes() const {
     std::vector<int64_t> out;
     for (const auto& s : sends) out.push_back(s.at);
@@ -157,11 +163,7 @@ TEST_F(CallLayer, UnansweredCallRetriesOnItsScheduleThenWaitsBehindTheNoticeUnti
 }
 
 TEST_F(CallLayer, CallsFailingAtOnceRetryAt3And8And18Seconds) {
-  test::DevServer gone;
-  ASSERT_TRUE(gone.ok()) << gone.error();
-  Deployment::setWebHost(gone.httpUrl());
-  gone.stop();
-
+  pointAtAStoppedServer();
   Outcome o;
   auto call = amfConnect::create();
   call->service("DevServer.ping", nullptr, onReply(o), false, onFault(o));
@@ -239,10 +241,7 @@ TEST_F(CallLayer, AnUnexpectedConnectionStatusEndsInTheFaultCallback) {
 }
 
 TEST_F(CallLayer, WithoutAShellForTheNoticeTheCallGivesUpWithTheCallFailedFault) {
-  test::DevServer gone;
-  ASSERT_TRUE(gone.ok()) << gone.error();
-  Deployment::setWebHost(gone.httpUrl());
-  gone.stop();
+  pointAtAStoppedServer();
   setShell(nullptr);
 
   Outcome o;
