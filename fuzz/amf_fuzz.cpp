@@ -19,7 +19,7 @@ void checkRoundTrip(const AmfValue& value) {
 
 void use(const AmfValue& value) {
   platform::Value out;
-  toValue(value, out, nullptr, ConvertLimits { 1u << 16 });
+  if (toValue(value, out, nullptr, ConvertLimits { 1u << 16 })) out.dump();  // must not throw on odd text
 }
 
 }  // namespace

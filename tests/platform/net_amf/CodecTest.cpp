@@ -83,6 +83,10 @@ TEST(AmfCodec, GameValuesMapBothWays) {
   EXPECT_TRUE(toValue(AmfValue(3.0)).is_number_integer());
   EXPECT_TRUE(toValue(AmfValue(3.5)).is_number_float());
   EXPECT_TRUE(toValue(AmfValue(1e300)).is_number_float());
+  // Text that is not UTF-8 still gives a value that writes out as JSON.
+  Value odd = toValue(AmfValue(makeObject({ { "k\xff", std::string("a\xc0\xaf" "b\xed\xa0\x80") } })));
+  const std::string bad = "\xef\xbf\xbd";  // U+FFFD
+  EXPECT_EQ(odd.dump(), "{\"k" + bad + "\":\"a" + bad + bad + "b" + bad + bad + bad + "\"}");
   // Byte arrays stay bytes.
   Value bin = toValue(AmfValue(makeByteArray({ 1, 2, 3 })));
   ASSERT_TRUE(bin.is_binary());

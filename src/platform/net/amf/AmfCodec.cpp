@@ -48,6 +48,8 @@ uint32_t lengthOf(size_t n, const char* what) {
 
 void ByteReader::fail(std::string message) const { throw DecodeError { std::move(message), offset() }; }
 
+void ByteReader::failPastEnd(const char* what) const { fail(std::string(what) + " runs past the end of the data"); }
+
 uint16_t ByteReader::u16() {
   need(2, "16-bit value");
   uint16_t v = static_cast<uint16_t>((m_p[0] << 8) | m_p[1]);

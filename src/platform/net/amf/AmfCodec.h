@@ -53,8 +53,9 @@ class ByteReader {
   size_t left() const { return static_cast<size_t>(m_end - m_p); }
   [[noreturn]] void fail(std::string message) const;
   void need(size_t n, const char* what) const {
-    if (n > left()) fail(std::string(what) + " runs past the end of the data");
+    if (n > left()) failPastEnd(what);
   }
+  [[noreturn]] void failPastEnd(const char* what) const;
   uint8_t u8() { need(1, "byte"); return *m_p++; }
   uint16_t u16();
   uint32_t u32();

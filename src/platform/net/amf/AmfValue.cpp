@@ -161,6 +161,49 @@ namespace {
 
 constexpr double MAX_SAFE_WHOLE = 9007199254740992.0;  // 2^53
 
+// Length of the valid UTF-8 sequence at s[i], or 0.
+size_t utf8Sequence(std::string_view s, size_t i) {
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c = byte(i);
+  if (c < 0x80) return 1;
+  size_t n = (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+  }
+  uint32_t cp = n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+  for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (byte(i + k) & 0x3F);
+  if ((n == 2 && cp < 0x80) || (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) || cp > 0x10FFFF ||
+      (cp >= 0xD800 && cp <= 0xDFFF)) {
+    return 0;  // overlong forms and surrogates are not text
+  }
+  return n;
+}
+
+// Text for the game's value: bytes that are not UTF-8 become U+FFFD, so that writing the value out as JSON never
+// fails on what a peer sent.
+std::string text(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t n = utf8Sequence(s, i);
+    if (n == 0) break;
+    i += n;
+  }
+  if (i == s.size()) return std::string(s);
+  std::string out(s.substr(0, i));
+  while (i < s.size()) {
+    size_t n = utf8Sequence(s, i);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      i += 1;
+    } else {
+      out.append(s.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
+}
+
 Value numberValue(double d) {
   if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) <= MAX_SAFE_WHOLE && !(d == 0 && std::signbit(d))) {
     return Value(static_cast<int64_t>(d));
@@ -180,9 +223,9 @@ class Converter {
       case Type::Boolean: out = *in.get<bool>(); return;
       case Type::Integer: out = *in.get<int32_t>(); return;
       case Type::Double: out = numberValue(*in.get<double>()); return;
-      case Type::String: out = *in.get<std::string>(); return;
+      case Type::String: out = text(*in.get<std::string>()); return;
       case Type::Date: out = numberValue(in.get<Date>()->ms); return;
-      case Type::Xml: out = in.get<Xml>()->text; return;
+      case Type::Xml: out = text(in.get<Xml>()->text); return;
       case Type::Array: {
         const auto& a = **in.get<std::shared_ptr<Array>>();
         if (a.assoc.empty()) {
@@ -193,7 +236,7 @@ class Converter {
         } else {
           out = Value::object();
           for (size_t i = 0; i < a.dense.size(); ++i) convert(a.dense[i], out[std::to_string(i)]);
-          for (const auto& [k, v] : a.assoc) convert(v, out[k]);
+          for (const auto& [k, v] : a.assoc) convert(v, out[text(k)]);
         }
         return;
       }
@@ -202,10 +245,10 @@ class Converter {
         out = Value::object();
         if (o.traits) {
           for (size_t i = 0; i < o.traits->sealed.size() && i < o.sealedValues.size(); ++i) {
-            convert(o.sealedValues[i], out[o.traits->sealed[i]]);
+            convert(o.sealedValues[i], out[text(o.traits->sealed[i])]);
           }
         }
-        for (const auto& [k, v] : o.dynamicMembers) convert(v, out[k]);
+        for (const auto& [k, v] : o.dynamicMembers) convert(v, out[text(k)]);
         return;
       }
       case Type::ByteArray: {

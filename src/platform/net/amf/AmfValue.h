@@ -11,7 +11,7 @@
 //   boolean                -> boolean
 //   integer                -> integer
 //   double                 -> integer when it is whole and within +-2^53, otherwise a float (NaN and infinities too)
-//   string, XML, XML doc   -> string
+//   string, XML, XML doc   -> string (bytes that are not UTF-8 become U+FFFD, in member names too)
 //   date                   -> integer (or float) milliseconds since 1970, UTC
 //   array                  -> array when it has no named members; otherwise an object of the dense items under "0",
 //                             "1", ... followed by the named members
