@@ -51,6 +51,7 @@ void BM_Amf3Decode(benchmark::State& state) {
     benchmark::DoNotOptimize(r);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * encoded.size()));
+  state.counters["payload_bytes"] = static_cast<double>(encoded.size());
 }
 BENCHMARK(BM_Amf3Decode);
 
