@@ -63,12 +63,12 @@ void Application::openWindow() {
 
 void Application::applyViewport() {
   if (!m_window) return;
+  m_input->setViewport(m_window->viewport(m_stage->stageWidth(), m_stage->stageHeight()));
   if (m_options.scaleMode == ScaleMode::NoScale) {
     // The stage takes the window's size; screens lay themselves out again on "resize".
     m_stage->setStageSize(m_window->pixelWidth(), m_window->pixelHeight());
+    m_stage->dispatchEvent(display::Event::RESIZE);
   }
-  m_input->setViewport(m_window->viewport(m_stage->stageWidth(), m_stage->stageHeight()));
-  m_stage->dispatchEvent(display::Event::RESIZE);
 }
 
 void Application::boot() { m_stage->addChild(makeTestMovie(*this)); }

@@ -156,6 +156,17 @@ TextLayout PangoTextMeasurer::layout(const std::string& text, const std::vector<
   return out;
 }
 
+double PangoTextMeasurer::xAt(const std::string& text, const std::vector<TextRun>& runs, size_t begin, size_t end,
+                              size_t byte) const {
+  if (end <= begin || byte <= begin) return 0;
+  PangoLayout* layout = m_impl->make(text, runs, begin, end, false);
+  int x = 0;
+  PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+  if (line) pango_layout_line_index_to_x(line, static_cast<int>(std::min(byte, end) - begin), FALSE, &x);
+  g_object_unref(layout);
+  return double(x) / PANGO_SCALE;
+}
+
 void PangoTextMeasurer::drawLine(cairo_t* cr, const std::string& text, const std::vector<TextRun>& runs, size_t begin,
                                  size_t end, double x, double baseline, double alpha) const {
   if (end <= begin) return;

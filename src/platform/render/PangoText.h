@@ -25,6 +25,10 @@ class PangoTextMeasurer final : public display::TextMeasurer {
   void drawLine(cairo_t* cr, const std::string& text, const std::vector<display::TextRun>& runs, size_t begin,
                 size_t end, double x, double baseline, double alpha) const;
 
+  // The x of a byte offset inside the line text[begin, end), from the line's start (for carets and selections).
+  double xAt(const std::string& text, const std::vector<display::TextRun>& runs, size_t begin, size_t end,
+             size_t byte) const;
+
   // Installs one measurer as the text fields' default (once per process is enough).
   static std::shared_ptr<PangoTextMeasurer> installDefault();
 

@@ -34,6 +34,7 @@ struct Frame {
   Rectangle clip;      // target pixels still to draw into
   ShapeCache* cache { nullptr };
   bool aliased { false };  // low quality: no anti-aliasing
+  bool caretOn { true };   // the blinking caret's phase
 };
 
 cairo_t* createContext(cairo_surface_t* surface, const Frame& like) {
@@ -477,6 +478,12 @@ void drawBitmap(const Frame& f, const Bitmap& bitmap, const Matrix& m, const Col
   cairo_restore(cr);
 }
 
+// An input field with the keyboard focus shows its caret and selection.
+bool editing(const TextField& field) {
+  if (field.type() != TextField::Type::Input || !field.stage()) return false;
+  return field.stage()->focus().get() == &field;
+}
+
 void drawText(const Frame& f, const TextField& field, const Matrix& m, const ColorTransform& ct) {
   cairo_t* cr = f.cr;
   double w = field.boxWidth(), h = field.boxHeight();
@@ -502,9 +509,7 @@ void drawText(const Frame& f, const TextField& field, const Matrix& m, const Col
   std::string text = field.displayText();
   std::vector<TextRun> runs = field.runs();
   if (field.displayAsPassword()) {
-    TextStyle style = runs.empty() ? field.defaultTextFormat().font ? TextStyle {}.with(field.defaultTextFormat())
-                                                                     : TextStyle {}
-                                   : runs.front().style;
+    TextStyle style = runs.empty() ? TextStyle {}.with(field.defaultTextFormat()) : runs.front().style;
     runs = { TextRun { 0, text.size(), style } };
   }
   double alpha = 1.0;
@@ -514,18 +519,43 @@ void drawText(const Frame& f, const TextField& field, const Matrix& m, const Col
   }
   size_t first = size_t(std::max(0, field.scrollV() - 1));
   double top = first < layout.lines.size() ? layout.lines[first].y : 0;
+  bool marks = editing(field);
+  size_t selBegin = display::utf8::byteOffset(text, field.selectionBeginIndex());
+  size_t selEnd = display::utf8::byteOffset(text, field.selectionEndIndex());
+  size_t caret = display::utf8::byteOffset(text, field.caretIndex());
   for (size_t i = first; i < layout.lines.size(); ++i) {
     const TextLine& line = layout.lines[i];
     double y = TextField::GUTTER + line.y - top;
     if (y > h) break;
-    f.text->drawLine(cr, text, runs, line.begin, std::min(line.end, text.size()), TextField::GUTTER + line.x,
-                     y + line.ascent, alpha);
+    size_t end = std::min(line.end, text.size());
+    double x = TextField::GUTTER + line.x;
+    if (marks && selBegin < selEnd && selBegin <= end && selEnd > line.begin) {
+      double x0 = f.text->xAt(text, runs, line.begin, end, std::max(selBegin, line.begin));
+      double x1 = f.text->xAt(text, runs, line.begin, end, std::min(selEnd, end));
+      Rgba c = transformColor(0x99CCFF, 1.0, ct);
+      cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+      cairo_rectangle(cr, x + x0, y, std::max(1.0, x1 - x0), line.ascent + line.descent);
+      cairo_fill(cr);
+    }
+    f.text->drawLine(cr, text, runs, line.begin, end, x, y + line.ascent, alpha);
+    bool caretHere = caret >= line.begin && (caret <= end) && (caret < end || i + 1 == layout.lines.size() ||
+                                                                layout.lines[i + 1].begin > caret);
+    if (marks && f.caretOn && selBegin == selEnd && caretHere) {
+      double cx = std::round(x + f.text->xAt(text, runs, line.begin, end, caret)) + 0.5;
+      const TextStyle& s = runs.empty() ? TextStyle {} : runs.back().style;
+      Rgba c = transformColor(s.color, 1.0, ct);
+      cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+      cairo_set_line_width(cr, 1.0);
+      cairo_move_to(cr, cx, y);
+      cairo_line_to(cr, cx, y + line.ascent + line.descent);
+      cairo_stroke(cr);
+    }
   }
   cairo_restore(cr);
 }
 
 // What a text field shows, as a key: the same key draws the same pixels.
-std::string textKey(const TextField& t) {
+std::string textKey(const TextField& t, bool caretOn) {
   std::string k = "t";
   auto num = [&k](double v) {
     k.append(reinterpret_cast<const char*>(&v), sizeof v);
@@ -551,11 +581,17 @@ std::string textKey(const TextField& t) {
   num(double(t.background() ? t.backgroundColor() : 0x1000000));
   num(double(t.border() ? t.borderColor() : 0x1000000));
   k += t.displayAsPassword() ? 'p' : '-';
+  if (editing(t)) {
+    k += caretOn ? 'C' : 'c';
+    num(double(t.selectionBeginIndex()));
+    num(double(t.selectionEndIndex()));
+    num(double(t.caretIndex()));
+  }
   return k;
 }
 
 void drawTextCached(const Frame& f, const TextField& t, const Matrix& m, const ColorTransform& ct) {
-  drawCached(f, &t, textKey(t), m, ct, m.transformRect(Rectangle { 0, 0, t.boxWidth(), t.boxHeight() }),
+  drawCached(f, &t, textKey(t, f.caretOn), m, ct, m.transformRect(Rectangle { 0, 0, t.boxWidth(), t.boxHeight() }),
              [&] { drawText(f, t, m, ct); },
              [&](BitmapData&, const Frame& inner, const Matrix& mm) { drawText(inner, t, mm, ct); });
 }
@@ -653,14 +689,14 @@ Filter scaledFilter(const Filter& filter, double k) {
 }
 
 // What a leaf shows, as a key (empty for what cannot be kept: containers, bitmaps, bitmap fills).
-std::string leafKey(const DisplayObject& o) {
+std::string leafKey(const DisplayObject& o, bool caretOn) {
   if (auto* shape = dynamic_cast<const Shape*>(&o)) {
     const Graphics& g = shape->graphics();
     bool bitmapFill = std::any_of(g.fills().begin(), g.fills().end(),
                                   [](const FillStyle& fs) { return fs.kind == FillStyle::Kind::Bitmap; });
     return bitmapFill ? std::string() : "g" + std::to_string(g.version());
   }
-  if (auto* field = dynamic_cast<const TextField*>(&o)) return textKey(*field);
+  if (auto* field = dynamic_cast<const TextField*>(&o)) return textKey(*field, caretOn);
   return {};
 }
 
@@ -703,7 +739,7 @@ void renderFiltered(Frame& f, const DisplayObject& o, const Matrix& m, const Col
     list.push_back(f.filterScale == 1.0 ? filter : scaledFilter(filter, f.filterScale));
     pad += filters::padding(list.back());
   }
-  std::string key = o.mask() || o.scrollRect() ? std::string() : leafKey(o);
+  std::string key = o.mask() || o.scrollRect() ? std::string() : leafKey(o, f.caretOn);
   if (key.empty()) {
     renderFilteredDirect(f, o, m, ct, list, pad);
     return;
@@ -745,6 +781,11 @@ Rectangle targetClip(const BitmapData& target, const std::optional<Rectangle>& c
   return clip ? all.intersection(*clip) : all;
 }
 
+}  // namespace
+
+namespace {
+// Frames the caret stays on, then off (half a second each at 40 frames per second).
+constexpr uint64_t CARET_FRAMES = 20;
 }  // namespace
 
 Renderer::Renderer() : m_text(PangoTextMeasurer::installDefault()), m_shapes(std::make_unique<ShapeCache>()) {}
@@ -804,7 +845,7 @@ void Renderer::renderStage(const Stage& stage, BitmapData& target, const Matrix&
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   if (m_lowQuality) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   Frame f { cr, m_text.get(), !m_lowQuality, scale, std::sqrt(std::abs(scale.a * scale.d - scale.b * scale.c)), area,
-            m_shapes.get(), m_lowQuality };
+            m_shapes.get(), m_lowQuality, (m_shapes->frame / CARET_FRAMES) % 2 == 0 };
   for (const auto& child : stage.children())
     if (child) renderNode(f, *child, child->renderMatrix().concat(scale), ColorTransform {}, false);
   m_shapes->endFrame();

@@ -415,3 +415,37 @@ TEST(Render, LowQualityDrawsHardEdges) {
   renderer.setQuality("MEDIUM");
   EXPECT_GT(greys(renderer.renderStage(stage)), 0);
 }
+
+TEST(Render, AFocusedInputFieldShowsItsCaretAndSelection) {
+  auto stage = Stage::create(nullptr);
+  stage->setStageSize(120, 30);
+  stage->setColor(0xFFFFFF);
+  auto field = std::make_shared<TextField>();
+  field->setType(TextField::Type::Input);
+  field->setWidth(110);
+  field->setHeight(24);
+  field->setText("abc");
+  stage->addChild(field);
+  Renderer renderer;
+  auto darkColumns = [&](const BitmapData& b, int fromX) {
+    int n = 0;
+    for (int x = fromX; x < b.width(); ++x)
+      for (int y = 0; y < b.height(); ++y)
+        if ((b.getPixel32(x, y) & 0xFF) < 0x80) {
+          ++n;
+          break;
+        }
+    return n;
+  };
+  int plain = darkColumns(renderer.renderStage(*stage), 0);
+  EXPECT_GT(plain, 0);
+  stage->setFocus(field);
+  field->setSelection(3, 3);
+  EXPECT_GT(darkColumns(renderer.renderStage(*stage), 0), plain);  // the caret after the text
+  field->setSelection(0, 3);
+  BitmapData selected = renderer.renderStage(*stage);
+  uint32_t under = selected.getPixel32(4, 4);
+  EXPECT_NE(under, 0xFFFFFFFFu);  // highlighted behind the letters
+  stage->setFocus(nullptr);
+  EXPECT_EQ(renderer.renderStage(*stage).getPixel32(4, 4), 0xFFFFFFFFu);
+}
