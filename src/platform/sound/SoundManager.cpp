@@ -161,7 +161,7 @@ int64_t SoundManager::positionOf(const Sound& s) const {
 }
 
 double SoundManager::effectiveVolume(const Sound& s) const {
-  return clamp01(s.volume) * groupVolume(s.group) * m_master;
+  return clamp01(s.volume) * groupVolume(s.group) * m_master * s.sourceVolume;
 }
 
 void SoundManager::silence(Sound& s) {
@@ -190,9 +190,28 @@ void SoundManager::refreshAll() {
   for (auto& [name, s] : m_sounds) refreshVoice(s);
 }
 
+double SoundManager::treeVolume(const display::DisplayObject& object) {
+  double v = 1.0;
+  for (const display::DisplayObject* o = &object; o; o = o->parent())
+    if (auto* sprite = dynamic_cast<const display::Sprite*>(o)) v *= clamp01(sprite->soundVolume());
+  return v;
+}
+
+bool SoundManager::playFrom(const display::DisplayObjectPtr& source, const std::string& name, double volume,
+                            bool loop) {
+  if (!play(name, volume, loop)) return false;
+  Sound* s = find(name);
+  s->source = source;
+  s->sourceVolume = source ? treeVolume(*source) : 1.0;
+  refreshVoice(*s);
+  return true;
+}
+
 bool SoundManager::play(const std::string& name, double volume, bool loop, int64_t startMs) {
   Sound* s = find(name);
   if (!s || s->state == State::Failed) return false;
+  s->source.reset();
+  s->sourceVolume = 1.0;
   s->fade.reset();
   s->started = s->playing = true;
   s->paused = false;
@@ -353,6 +372,14 @@ void SoundManager::onFrame() {
   int64_t now = m_runtime.now();
   std::vector<std::string> toStop;
   for (auto& [name, s] : m_sounds) {
+    // Art volumes are followed live; a source that is gone leaves the last volume it gave.
+    if (auto source = s.source.lock()) {
+      double v = treeVolume(*source);
+      if (v != s.sourceVolume) {
+        s.sourceVolume = v;
+        refreshVoice(s);
+      }
+    }
     if (s.fade) {
       const Fade& f = *s.fade;
       double t = std::min(1.0, double(now - f.startedAt) / double(f.ms));

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/DisplayObject.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/sound/SoundBackend.h"
 
@@ -58,6 +59,13 @@ class SoundManager {
 
   // Plays from the start (or startMs), once or as an endless loop. False for an unknown or failed name.
   bool play(const std::string& name, double volume = 1.0, bool loop = false, int64_t startMs = 0);
+  // Plays as play() does, for art: the volume is also multiplied by the sound volumes of the source and every sprite
+  // above it, followed live while the sound plays.
+  bool playFrom(const display::DisplayObjectPtr& source, const std::string& name, double volume = 1.0,
+                bool loop = false);
+  // The product of the sound volumes of an object's sprites, from it up to the top of its tree.
+  static double treeVolume(const display::DisplayObject& object);
+
   // Plays a sound on: from its pause position when it was paused since it last started, else from its start, with
   // the loop and volume it was started with. A sound never started plays once from its start.
   bool resume(const std::string& name);
@@ -110,6 +118,8 @@ class SoundManager {
     int64_t startedAt { 0 };    // clock time when it last (re)started
     int voice { 0 };
     std::unique_ptr<Fade> fade;
+    std::weak_ptr<const display::DisplayObject> source;  // the art it was started from, if any
+    double sourceVolume { 1.0 };                           // the tree volume there when last looked at
     uint64_t generation { 0 };  // bumped on every (re)load so a stale fetch reply is ignored
   };
   struct Group {

@@ -171,3 +171,20 @@ TEST(MixerBackend, DecodesAndPlaysOnTheDummyDevice) {
   EXPECT_TRUE(mixer->finished(voice));
   mixer->release(decoded.sample);
 }
+
+TEST_F(Fixture, SoundsStartedFromArtFollowTheirSpritesVolumesLive) {
+  ASSERT_TRUE(sounds.loadBytes("hit", makeWav(5000), "sfx"));
+  auto outer = std::make_shared<display::Sprite>();
+  auto inner = std::make_shared<display::Sprite>();
+  outer->addChild(inner);
+  outer->setSoundVolume(0.5);
+  inner->setSoundVolume(0.5);
+  ASSERT_TRUE(sounds.playFrom(inner, "hit", 0.8));
+  EXPECT_DOUBLE_EQ(silent->voiceVolume(sounds.voiceOf("hit")), 0.8 * 0.25);
+  outer->setSoundVolume(1.0);
+  runtime.advance(25);  // picked up on the next frame
+  EXPECT_DOUBLE_EQ(silent->voiceVolume(sounds.voiceOf("hit")), 0.8 * 0.5);
+  // A plain start forgets the art.
+  sounds.play("hit", 0.8);
+  EXPECT_DOUBLE_EQ(silent->voiceVolume(sounds.voiceOf("hit")), 0.8);
+}
