@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -151,7 +152,11 @@ class MovieBuilder {
         sawFormat = true;
       } else if (key == "version") {
         double v = r.number();
-        if (v != Movie::VERSION) throw MovieError("unsupported movie version " + std::to_string(static_cast<long long>(v)));
+        if (v != Movie::VERSION) {
+          char text[32];
+          std::snprintf(text, sizeof text, "%g", v);
+          throw MovieError(std::string("unsupported movie version ") + text);
+        }
         sawVersion = true;
       } else if (key == "frameRate") {
         m.m_frameRate = finite(r);
@@ -202,6 +207,8 @@ class MovieBuilder {
       } else if (key == "class") {
         s.className = r.string();
       } else if (key == "frames") {
+        // Frames keep references into their timeline while the movie is read; a second list would leave them behind.
+        if (s.timeline) r.fail("a symbol with two frame lists");
         frames(r, s);
       } else if (key == "scenes") {
         r.array([&](size_t) {
@@ -363,7 +370,7 @@ class MovieBuilder {
       else if (key == "blurX") glow.blurX = shadow.blurX = blur.blurX = bevel.blurX = v;
       else if (key == "blurY") glow.blurY = shadow.blurY = blur.blurY = bevel.blurY = v;
       else if (key == "strength") glow.strength = shadow.strength = bevel.strength = v;
-      else if (key == "quality") glow.quality = shadow.quality = blur.quality = bevel.quality = static_cast<int>(v);
+      else if (key == "quality") glow.quality = shadow.quality = blur.quality = bevel.quality = static_cast<int>(std::clamp(v, 0.0, 15.0));
       else if (key == "distance") shadow.distance = bevel.distance = v;
       else if (key == "angle") shadow.angle = bevel.angle = v;
       else if (key == "highlightAlpha") bevel.highlightAlpha = v;
@@ -451,9 +458,13 @@ class MovieBuilder {
       if (n.size() < k) r.fail("\"" + op + "\" needs " + std::to_string(k) + " numbers");
     };
     auto opt = [&](size_t i, double fallback) { return i < n.size() ? n[i] : fallback; };
-    if (op == "beginFill") { need(1); g.beginFill(static_cast<uint32_t>(n[0]), opt(1, 1)); }
+    auto color = [&](double v) {
+      if (!(v >= 0 && v <= 0xFFFFFFFF)) r.fail("bad colour");
+      return static_cast<uint32_t>(v) & 0xFFFFFF;
+    };
+    if (op == "beginFill") { need(1); g.beginFill(color(n[0]), opt(1, 1)); }
     else if (op == "endFill") g.endFill();
-    else if (op == "lineStyle") { if (n.empty()) g.lineStyle(); else g.lineStyle(n[0], static_cast<uint32_t>(opt(1, 0)), opt(2, 1)); }
+    else if (op == "lineStyle") { if (n.empty()) g.lineStyle(); else g.lineStyle(n[0], color(opt(1, 0)), opt(2, 1)); }
     else if (op == "moveTo") { need(2); g.moveTo(n[0], n[1]); }
     else if (op == "lineTo") { need(2); g.lineTo(n[0], n[1]); }
     else if (op == "curveTo") { need(4); g.curveTo(n[0], n[1], n[2], n[3]); }
@@ -466,7 +477,7 @@ class MovieBuilder {
       if (words.empty() || lists.size() < 3) r.fail("\"beginGradientFill\" needs a type, colours, alphas and ratios");
       display::GradientStyle gs;
       gs.type = words[0] == "radial" ? display::GradientStyle::Type::Radial : display::GradientStyle::Type::Linear;
-      for (double c : lists[0]) gs.colors.push_back(static_cast<uint32_t>(c) & 0xFFFFFF);
+      for (double c : lists[0]) gs.colors.push_back(color(c));
       gs.alphas = lists[1];
       gs.ratios = lists[2];
       if (gs.colors.size() != gs.alphas.size() || gs.colors.size() != gs.ratios.size() || gs.colors.empty())
@@ -484,7 +495,7 @@ class MovieBuilder {
         if (lists[0].size() != 6) r.fail("a matrix has six numbers");
         mx = { lists[0][0], lists[0][1], lists[0][2], lists[0][3], lists[0][4], lists[0][5] };
       }
-      if (n[0] < 0 || n[0] != std::floor(n[0])) r.fail("bad bitmap index");
+      if (!(n[0] >= 0 && n[0] < MAX_INDEX) || n[0] != std::floor(n[0])) r.fail("bad bitmap index");
       g.beginBitmapFill(nullptr, mx, opt(1, 1) != 0, opt(2, 0) != 0);
       m_bitmapFills.push_back({ self, g.fills().size() - 1, static_cast<size_t>(n[0]) });
     } else {
@@ -636,9 +647,9 @@ class MovieBuilder {
         size_t made = 1;
         if (s.kind == SymbolData::Kind::Clip)
           for (const Placement& p : s.timeline->states[s.timeline->frames[0].state])
-            made = std::min(made + m_made[static_cast<size_t>(p.symbol)], MAX_INSTANCE_OBJECTS + 1);
-        if (made > MAX_INSTANCE_OBJECTS)
-          throw MovieError("symbol " + std::to_string(node) + " makes more than " + std::to_string(MAX_INSTANCE_OBJECTS) + " objects");
+            made = std::min(made + m_made[static_cast<size_t>(p.symbol)], lim.maxInstanceObjects + 1);
+        if (made > lim.maxInstanceObjects)
+          throw MovieError("symbol " + std::to_string(node) + " makes more than " + std::to_string(lim.maxInstanceObjects) + " objects");
         m_made[static_cast<size_t>(node)] = made;
         stack.pop_back();
       }
@@ -657,7 +668,6 @@ class MovieBuilder {
   std::vector<FrameSound> m_frameSounds;
   std::vector<BitmapFill> m_bitmapFills;
   std::vector<size_t> m_made;
-  static constexpr size_t MAX_INSTANCE_OBJECTS = 1u << 20;
 };
 
 Movie::Movie() = default;

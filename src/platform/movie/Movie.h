@@ -37,6 +37,7 @@ struct LoadLimits {
   size_t maxCommands { 1u << 22 };       // drawing commands of one shape
   size_t maxBitmapPixels { 64u << 20 };  // pixels of one bitmap
   int maxSymbolNesting { 64 };           // clips inside clips
+  size_t maxInstanceObjects { 1u << 20 };  // objects one instance makes at once (its first frame, all the way down)
 };
 
 class Movie : public display::SymbolMaker, public std::enable_shared_from_this<Movie> {
