@@ -48,7 +48,8 @@ void blurPlane(Plane& p, int w, int h, int rx, int ry, int passes) {
   }
 }
 
-int passesOf(int quality) { return std::clamp(quality, 1, 15); }
+// Three passes already look Gaussian; more would only cost time.
+int passesOf(int quality) { return std::clamp(quality, 1, 3); }
 
 Plane alphaPlane(const BitmapData& image) {
   Plane a(size_t(image.width()) * size_t(image.height()));

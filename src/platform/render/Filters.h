@@ -1,7 +1,7 @@
 #pragma once
-// Bitmap filters on premultiplied pictures: blur, glow (outer and inner, knock-out), drop shadow and colour matrix.
-// Blurs are box blurs repeated `quality` times (three passes come close to a Gaussian). Outer effects spread past
-// the drawn pixels: the caller draws into a picture with padding() room on every side.
+// Bitmap filters on premultiplied pictures: blur, glow (outer and inner, knock-out), drop shadow, bevel and colour
+// matrix. Blurs are box blurs repeated `quality` times (1 to 3; three passes come close to a Gaussian). Outer effects
+// spread past the drawn pixels: the caller draws into a picture with padding() room on every side.
 #include <array>
 #include <cstdint>
 
