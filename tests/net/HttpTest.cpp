@@ -1,0 +1,141 @@
+// The JSON client against a plain HTTP peer: the callback table, what goes out as the body, headers in order,
+// and exactly one callback per request.
+#include <gtest/gtest.h>
+
+#include "net/Http.h"
+#include "net/Network.h"
+#include "net/Zlib.h"
+#include "platform/runtime/Runtime.h"
+#include "support/DevServer.h"
+
+namespace dw {
+namespace {
+
+using platform::Value;
+
+struct Answer {
+  int calls = 0;
+  std::optional<Value> response;
+  std::optional<std::string> error;
+};
+
+HttpCallback record(Answer& a) {
+  return [&a](const std::optional<Value>& response, const std::optional<std::string>& error) {
+    ++a.calls;
+    a.response = response;
+    a.error = error;
+  };
+}
+
+class JsonClient : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(peer.ok()) << peer.error();
+    runtime.makeCurrent();
+    Network::use(&http);
+  }
+  void TearDown() override { Network::use(nullptr); }
+  void settle(const Answer& a) {
+    ASSERT_TRUE(runtime.runUntil([&] { return a.calls > 0; }, 5000));
+    runtime.runUntil([] { return false; }, 30);
+  }
+
+  test::NodeServer peer { std::string(DW_SOURCE_DIR) + "/tests/net/json_peer.js", {} };
+  std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
+  platform::Runtime runtime { clock };
+  platform::HttpClient http { runtime };
+};
+
+TEST_F(JsonClient, EveryKindOfReplyEndsInItsCallback) {
+  struct Case {
+    const char* path;
+    std::optional<Value> response;  // nullopt: an error is expected instead
+  };
+  const Case cases[] = {
+    { "/json", Value::parse(R"({"a": 1, "list": [true, null]})") },
+    { "/empty", Value("") },
+    { "/text", Value("plain words") },
+    { "/page", Value("<html><body>Bad gateway</body></html>") },
+    { "/missing", Value::parse(R"({"code": 404, "errorMessage": "not found"})") },
+    { "/broken", std::nullopt },
+    { "/drop", std::nullopt },
+  };
+  for (const Case& c : cases) {
+    Answer a;
+    Http::get(peer.httpUrl(c.path), record(a));
+    settle(a);
+    EXPECT_EQ(a.calls, 1) << c.path;
+    if (c.response) {
+      EXPECT_EQ(a.response, c.response) << c.path;
+      EXPECT_FALSE(a.error) << c.path << ": " << a.error.value_or("");
+    } else {
+      EXPECT_FALSE(a.response) << c.path;
+      EXPECT_TRUE(a.error) << c.path;
+    }
+  }
+  EXPECT_EQ(RequestWrapper::liveCount(), 0u);
+}
+
+TEST_F(JsonClient, BodiesGoOutAsJsonTextAndHeadersInListOrder) {
+  struct Case {
+    Value body;
+    const char* sent;
+  };
+  const Case cases[] = {
+    { Value::object(), "{}" },
+    { Value(""), "\"\"" },
+    { Value::array({ 1, "x" }), "[1,\"x\"]" },
+    { Value(nullptr), "" },
+  };
+  for (const Case& c : cases) {
+    Answer a;
+    Http::post(peer.httpUrl("/echo"), c.body, record(a), { { "Zeta", "1" }, { "Accept", "application/json" } });
+    settle(a);
+    ASSERT_TRUE(a.response) << a.error.value_or("");
+    EXPECT_EQ((*a.response)["method"], "POST");
+    EXPECT_EQ((*a.response)["body"], c.sent);
+    std::vector<std::string> names;
+    for (const auto& h : (*a.response)["headers"]) names.push_back(h[0]);
+    auto zeta = std::find(names.begin(), names.end(), "Zeta");
+    auto accept = std::find(names.begin(), names.end(), "Accept");
+    ASSERT_NE(zeta, names.end());
+    EXPECT_LT(zeta, accept);
+  }
+}
+
+TEST_F(JsonClient, NoPeerAndRefusedAddressesGiveAnError) {
+  std::string gone;
+  {
+    test::NodeServer stopped { std::string(DW_SOURCE_DIR) + "/tests/net/json_peer.js", {} };
+    gone = stopped.httpUrl("/json");
+  }
+  for (const std::string& url : { gone, std::string("ftp://127.0.0.1/x") }) {
+    Answer a;
+    Http::get(url, record(a));
+    settle(a);
+    EXPECT_EQ(a.calls, 1) << url;
+    EXPECT_FALSE(a.response) << url;
+    EXPECT_TRUE(a.error) << url;
+  }
+}
+
+TEST(Zlib, RoundTripsInPlaceAndRefusesBrokenOrOversizedStreams) {
+  for (const std::string text : { std::string(), std::string("{\"name\": \"Kaguya ✦ 影\"}") }) {
+    platform::Bytes bytes = Zlib::compress(text);
+    platform::Result<std::string> back = Zlib::decompress(bytes);
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(*back, text);
+    EXPECT_EQ(bytes, platform::toBytes(text));  // the array now holds the inflated bytes
+  }
+  platform::Bytes big = Zlib::compress(std::string(100000, 'x'));
+  platform::Bytes truncated(big.begin(), big.begin() + big.size() / 2);
+  const platform::Bytes kept = truncated;
+  EXPECT_FALSE(Zlib::decompress(truncated));
+  EXPECT_EQ(truncated, kept);
+  EXPECT_FALSE(Zlib::decompress(big, 1000));
+  platform::Bytes garbage = platform::toBytes("not a stream");
+  EXPECT_FALSE(Zlib::decompress(garbage));
+}
+
+}  // namespace
+}  // namespace dw
