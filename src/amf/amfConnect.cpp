@@ -29,6 +29,7 @@ struct Shared {
   std::weak_ptr<display::DisplayObject> noticeButton;
   display::EventListenerId noticeListener { 0 };
   int64_t lastToast { -100000 };
+  amfConnect::Connector connect;
 };
 
 Shared& shared() {
@@ -76,9 +77,14 @@ void amfConnect::service(std::string callName, Value args, ReplyCallback callbac
 void amfConnect::connectAmf() {
   if (m_ended) return;
   dropConnection();
-  m_connection = std::make_unique<amf::RemotingConnection>(Network::http(), Deployment::webAddress("/amf"));
-  // Our own time-out decides when an attempt has failed; the transfer's idle limit only catches what it misses.
-  m_connection->setIdleTimeoutMs(2 * CALL_TIMEOUT);
+  if (shared().connect) {
+    m_connection = shared().connect();
+  } else {
+    auto connection = std::make_unique<amf::RemotingConnection>(Network::http(), Deployment::webAddress("/amf"));
+    // Our own time-out decides when an attempt has failed; the transfer's idle limit only catches what it misses.
+    connection->setIdleTimeoutMs(2 * CALL_TIMEOUT);
+    m_connection = std::move(connection);
+  }
   m_connection->addHeader(HttpCache::AMF_HEADER, false, amf::AmfValue(m_rid));
   stopTimer(m_callTimer);
   std::weak_ptr<amfConnect> weak = weak_from_this();
@@ -219,7 +225,7 @@ void amfConnect::dropConnection() {
   m_connection->close();
   // The connection may be the one whose handler is running now: let it finish before it goes.
   if (platform::Runtime* rt = platform::Runtime::current()) {
-    rt->post([connection = std::shared_ptr<amf::RemotingConnection>(std::move(m_connection))] {});
+    rt->post([connection = std::shared_ptr<amf::RemotingClient>(std::move(m_connection))] {});
   }
   m_connection.reset();
 }
@@ -234,6 +240,7 @@ void amfConnect::stopTimer(platform::TimerId& id) {
 size_t amfConnect::inFlightCount() { return shared().inFlight.size(); }
 size_t amfConnect::waitingCount() { return shared().waiting.size(); }
 bool amfConnect::noticeShown() { return shared().notice != nullptr; }
+void amfConnect::useGateway(Connector connect) { shared().connect = std::move(connect); }
 
 void amfConnect::resetAll() {
   Shared& sh = shared();

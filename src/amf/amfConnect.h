@@ -57,6 +57,11 @@ class amfConnect : public std::enable_shared_from_this<amfConnect> {
   // Forgets every call (without callbacks), closes the notice and restarts the message throttle.
   static void resetAll();
 
+  // Where attempts connect: by default a remoting connection over HTTP to the deployment's gateway; tests of
+  // screens hand in a scripted gateway's connect() (an empty function restores the default).
+  using Connector = std::function<std::unique_ptr<platform::amf::RemotingClient>()>;
+  static void useGateway(Connector connect);
+
  private:
   amfConnect() = default;
 
@@ -82,7 +87,7 @@ class amfConnect : public std::enable_shared_from_this<amfConnect> {
   bool m_ended { false };
   platform::TimerId m_reconnectTimer { 0 };
   platform::TimerId m_callTimer { 0 };
-  std::unique_ptr<platform::amf::RemotingConnection> m_connection;
+  std::unique_ptr<platform::amf::RemotingClient> m_connection;
   uint64_t m_attemptSerial { 0 };
 };
 

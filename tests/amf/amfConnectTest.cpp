@@ -14,6 +14,7 @@
 #include "net/Network.h"
 #include "platform/log/Log.h"
 #include "platform/net/amf/Remoting.h"
+#include "platform/net/amf/ScriptedGateway.h"
 #include "platform/runtime/Runtime.h"
 
 namespace dw {
@@ -66,6 +67,7 @@ class CallLayer : public ::testing::Test {
   }
   void TearDown() override {
     amfConnect::resetAll();
+    amfConnect::useGateway({});
     Log::setSink({});
     Network::use(nullptr);
   }
@@ -256,6 +258,42 @@ TEST_F(CallLayer, WithoutAShellForTheNoticeTheCallGivesUpWithTheCallFailedFault)
   EXPECT_EQ(o.fault, (Value { { "code", platform::amf::STATUS_CALL_FAILED } }));
   EXPECT_EQ(sends.size(), 4u);
   EXPECT_EQ(amfConnect::waitingCount(), 0u);
+}
+
+TEST_F(CallLayer, ThePressReSendsOnlyTheWaitingCallsWithTheirRidAndArgumentsAsOneParameter) {
+  platform::amf::ScriptedGateway gateway { runtime };
+  amfConnect::useGateway([&] { return gateway.connect(); });
+  gateway.answer("Shop.buy", [](const platform::amf::ScriptedGateway::Call&) {
+    return platform::amf::ScriptedGateway::Answer { platform::amf::ScriptedGateway::Answer::Kind::Status, {},
+                                                    { platform::amf::STATUS_CONNECT_FAILED, "error", "down" } };
+  });
+  Outcome early, late;
+  auto first = amfConnect::create();
+  first->service("Shop.buy", Value::array({ 5, "key", Value::array({ "item_1" }) }), onReply(early), false,
+                 onFault(early));
+  runtime.advance(17000);
+  auto second = amfConnect::create();
+  second->service("Shop.buy", Value::array({ 6 }), onReply(late), false, onFault(late));
+  // Scripted answers arrive on the step after the attempt, so the first call gives up a little after 18 s.
+  runtime.advance(1200);
+  ASSERT_TRUE(amfConnect::noticeShown());
+  EXPECT_EQ(amfConnect::waitingCount(), 1u);
+  EXPECT_EQ(second->reconnectAttempt(), 1);
+
+  gateway.answer("Shop.buy", [](const platform::amf::ScriptedGateway::Call&) {
+    return std::optional<platform::amf::ScriptedGateway::Answer> {};  // later calls are the test's to answer
+  });
+  pressReconnect();
+  auto open = gateway.unanswered();
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open[0]->header("rid"), first->rid());
+  EXPECT_EQ(open[0]->parametersValue(), Value::array({ Value::array({ 5, "key", Value::array({ "item_1" }) }) }));
+  gateway.reply(*open[0], Value { { "status", 1 } });
+  EXPECT_EQ(early.replies, 1);
+  EXPECT_EQ(late.total(), 0);
+  // A late answer for an attempt of a call that has ended is not heard.
+  EXPECT_FALSE(gateway.reply(*open[0], Value { { "status", 1 } }));
+  EXPECT_EQ(early.replies, 1);
 }
 
 }  // namespace
