@@ -156,6 +156,20 @@ TextLayout PangoTextMeasurer::layout(const std::string& text, const std::vector<
   return out;
 }
 
+size_t PangoTextMeasurer::charAt(const std::string& text, const std::vector<TextRun>& runs, const TextLine& line,
+                                 double x) const {
+  size_t end = std::min(line.end, text.size());
+  if (!(x >= 0) || x >= line.width || end <= line.begin) return std::string::npos;
+  PangoLayout* layout = m_impl->make(text, runs, line.begin, end, false);
+  size_t found = std::string::npos;
+  int index = 0, trailing = 0;
+  PangoLayoutLine* pl = pango_layout_get_line_readonly(layout, 0);
+  if (pl && pango_layout_line_x_to_index(pl, static_cast<int>(x * PANGO_SCALE), &index, &trailing))
+    found = line.begin + static_cast<size_t>(index);
+  g_object_unref(layout);
+  return found;
+}
+
 double PangoTextMeasurer::xAt(const std::string& text, const std::vector<TextRun>& runs, size_t begin, size_t end,
                               size_t byte) const {
   if (end <= begin || byte <= begin) return 0;

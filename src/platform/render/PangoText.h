@@ -20,6 +20,8 @@ class PangoTextMeasurer final : public display::TextMeasurer {
 
   display::TextLayout layout(const std::string& text, const std::vector<display::TextRun>& runs, double wrapWidth,
                              bool wordWrap) const override;
+  size_t charAt(const std::string& text, const std::vector<display::TextRun>& runs, const display::TextLine& line,
+                double x) const override;
 
   // Draws one laid-out line (bytes begin..end of text) with its baseline at (x, baseline) in the context's space.
   void drawLine(cairo_t* cr, const std::string& text, const std::vector<display::TextRun>& runs, size_t begin,

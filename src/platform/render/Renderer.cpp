@@ -486,9 +486,11 @@ bool editing(const TextField& field) {
 
 void drawText(const Frame& f, const TextField& field, const Matrix& m, const ColorTransform& ct) {
   cairo_t* cr = f.cr;
-  double w = field.boxWidth(), h = field.boxHeight();
+  // An auto-sized box may grow to the left of the field's origin.
+  Rectangle box = field.ownBounds(true);
+  double w = box.width, h = box.height;
   cairo_save(cr);
-  setMatrix(cr, m);
+  setMatrix(cr, Matrix::translation(box.x, 0).concat(m));
   if (field.background()) {
     Rgba c = transformColor(field.backgroundColor(), 1.0, ct);
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
@@ -575,8 +577,10 @@ std::string textKey(const TextField& t, bool caretOn) {
     num(st.letterSpacing);
     k += char('0' + (st.bold ? 1 : 0) + (st.italic ? 2 : 0) + (st.underline ? 4 : 0));
   }
-  num(t.boxWidth());
-  num(t.boxHeight());
+  Rectangle box = t.ownBounds(true);
+  num(box.x);
+  num(box.width);
+  num(box.height);
   num(double(t.scrollV()));
   num(double(t.background() ? t.backgroundColor() : 0x1000000));
   num(double(t.border() ? t.borderColor() : 0x1000000));
@@ -591,7 +595,7 @@ std::string textKey(const TextField& t, bool caretOn) {
 }
 
 void drawTextCached(const Frame& f, const TextField& t, const Matrix& m, const ColorTransform& ct) {
-  drawCached(f, &t, textKey(t, f.caretOn), m, ct, m.transformRect(Rectangle { 0, 0, t.boxWidth(), t.boxHeight() }),
+  drawCached(f, &t, textKey(t, f.caretOn), m, ct, m.transformRect(t.ownBounds(true)),
              [&] { drawText(f, t, m, ct); },
              [&](BitmapData&, const Frame& inner, const Matrix& mm) { drawText(inner, t, mm, ct); });
 }

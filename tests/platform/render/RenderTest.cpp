@@ -13,6 +13,7 @@
 #include "platform/display/TextField.h"
 #include "platform/render/Filters.h"
 #include "platform/render/FontMap.h"
+#include "platform/render/PangoText.h"
 #include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
 
@@ -273,6 +274,31 @@ TEST(Render, PangoGivesTextFieldsRealMetrics) {
   field->setWordWrap(true);
   field->setText("one two three four");
   EXPECT_GE(field->numLines(), 2);
+
+  // Characters under a point follow the real glyph widths: four wide letters, then narrow ones.
+  field->setWordWrap(false);
+  field->setWidth(400);
+  field->setText("WWWWiiii");
+  double wEnd = renderer.text().xAt("WWWWiiii", field->runs(), 0, 8, 4);
+  EXPECT_EQ(field->getCharIndexAtPoint(TextField::GUTTER + wEnd * 0.9, 10), 3);
+  EXPECT_EQ(field->getCharIndexAtPoint(TextField::GUTTER + wEnd + 1, 10), 4);
+  EXPECT_EQ(field->getCharIndexAtPoint(390, 10), -1);
+}
+
+TEST(Render, RightAutoSizedTextGrowsLeftOfItsOrigin) {
+  Stage stage(nullptr);
+  stage.setStageSize(200, 30);
+  stage.setColor(0xFFFFFF);
+  auto field = std::make_shared<TextField>();
+  field->setWidth(100);
+  field->setAutoSize(TextField::AutoSize::Right);
+  field->setText("right");
+  field->setX(50);
+  stage.addChild(field);
+  Renderer renderer;
+  Rectangle ink = renderer.renderStage(stage).getColorBoundsRect(0x00FFFFFF, 0x00FFFFFF, false);
+  EXPECT_GT(ink.x, 100);  // ends at the box's right edge, x + 100
+  EXPECT_LE(ink.right(), 151);
 }
 
 TEST(Filters, OuterEffectsSpreadAndInnerOnesStayInside) {
