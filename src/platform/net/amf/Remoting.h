@@ -23,7 +23,8 @@
 
 namespace platform::amf {
 
-// Status codes of a call that did not get through, and of a connection the caller gave up on.
+// Status codes of a call that did not get through. Over HTTP every transport failure is a failed call; the two
+// connection codes are never reported by RemotingConnection and are named for callers that match on the whole set.
 inline constexpr const char* STATUS_CALL_FAILED = "NetConnection.Call.Failed";
 inline constexpr const char* STATUS_BAD_VERSION = "NetConnection.Call.BadVersion";
 inline constexpr const char* STATUS_CONNECT_FAILED = "NetConnection.Connect.Failed";
