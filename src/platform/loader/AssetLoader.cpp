@@ -24,7 +24,7 @@ std::shared_ptr<LoaderItem> LoaderQueue::add(std::string path, LoadOptions optio
   item->maxTries = std::max(1, options.maxTries);
   item->idleTimeoutMs = options.idleTimeoutMs;
   item->maxBytes = options.maxBytes;
-  remove(item->key);
+  erase(item->key);  // no completion check here: the new item is not in yet
   m_items.push_back(item);
   m_completeTold = false;
   if (m_running) settle();
@@ -62,12 +62,16 @@ void LoaderQueue::cancelDownload(const LoaderItem& item) {
   m_downloads.erase(it);
 }
 
-bool LoaderQueue::remove(std::string_view key) {
+bool LoaderQueue::erase(std::string_view key) {
   auto it = std::find_if(m_items.begin(), m_items.end(), [&](const auto& i) { return i->key == key; });
   if (it == m_items.end()) return false;
-  std::shared_ptr<LoaderItem> item = *it;
-  cancelDownload(*item);
+  cancelDownload(**it);
   m_items.erase(it);
+  return true;
+}
+
+bool LoaderQueue::remove(std::string_view key) {
+  if (!erase(key)) return false;
   settle();
   return true;
 }

@@ -110,6 +110,7 @@ class LoaderQueue : public std::enable_shared_from_this<LoaderQueue> {
   void startItem(const std::shared_ptr<LoaderItem>& item);
   void itemDone(const std::shared_ptr<LoaderItem>& item, HttpResponse& response);
   void cancelDownload(const LoaderItem& item);
+  bool erase(std::string_view key);
   void dispatch(LoaderEventKind kind, std::shared_ptr<LoaderItem> item);
   bool holds(const LoaderItem* item) const;
   // Starts what the free connections allow and tells of completion; deferred while an event is dispatched.

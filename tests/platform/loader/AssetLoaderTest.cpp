@@ -129,6 +129,23 @@ TEST_F(Loader, RemovingFailedItemsLetsTheQueueComplete) {
   EXPECT_EQ(q->itemsTotal(), 2u);
 }
 
+TEST_F(Loader, AnItemAddedAgainUnderItsKeyReplacesTheOld) {
+  auto q = loader.createQueue("skills", 2);
+  Counts c;
+  listen(*q, c);
+  q->add("a.bin", { "a" });
+  q->add("missing.bin", { "b", 1 });
+  q->start();
+  runtime.runUntil([&] { return c.errors > 0 && q->get("a")->loaded(); }, 5000);
+  EXPECT_EQ(c.complete, 0);
+  q->add("b.bin", { "b" });  // the failed item's key, now at an address that works
+  EXPECT_EQ(c.complete, 0);  // not complete before the new item has loaded
+  EXPECT_EQ(q->itemsTotal(), 2u);
+  ASSERT_TRUE(runtime.runUntil([&] { return c.complete > 0; }, 5000));
+  EXPECT_EQ(q->get("b")->content, "body of /assets/b.bin");
+  EXPECT_EQ(c.complete, 1);
+}
+
 TEST_F(Loader, ItemsAreFoundTakenAndRemovedByKey) {
   auto q = loader.createQueue("panels", 1);
   Counts c;
