@@ -178,20 +178,21 @@ void Stage::updateHover(const DisplayObjectPtr& target, double x, double y, Modi
   }
 }
 
-void Stage::handleMouseMove(double x, double y, Modifiers mods) {
+DisplayObjectPtr Stage::pointerAt(double x, double y, Modifiers mods) {
   m_mouseX = x;
   m_mouseY = y;
   DisplayObjectPtr t = hitTarget(x, y);
   updateHover(t, x, y, mods);
-  dispatchMouse(t, MouseEvent::MOUSE_MOVE, x, y, mods);
+  return t;
+}
+
+void Stage::handleMouseMove(double x, double y, Modifiers mods) {
+  dispatchMouse(pointerAt(x, y, mods), MouseEvent::MOUSE_MOVE, x, y, mods);
 }
 
 void Stage::handleMouseDown(double x, double y, Modifiers mods) {
-  m_mouseX = x;
-  m_mouseY = y;
   m_buttonDown = true;
-  DisplayObjectPtr t = hitTarget(x, y);
-  updateHover(t, x, y, mods);
+  DisplayObjectPtr t = pointerAt(x, y, mods);
   m_pressed = t;
   auto* field = dynamic_cast<TextField*>(t.get());
   if (field && (field->type() == TextField::Type::Input || field->selectable())) setFocus(t);
@@ -200,11 +201,8 @@ void Stage::handleMouseDown(double x, double y, Modifiers mods) {
 }
 
 void Stage::handleMouseUp(double x, double y, Modifiers mods) {
-  m_mouseX = x;
-  m_mouseY = y;
   m_buttonDown = false;
-  DisplayObjectPtr t = hitTarget(x, y);
-  updateHover(t, x, y, mods);
+  DisplayObjectPtr t = pointerAt(x, y, mods);
   dispatchMouse(t, MouseEvent::MOUSE_UP, x, y, mods);
   DisplayObjectPtr pressed = m_pressed.lock();
   m_pressed.reset();
@@ -226,9 +224,7 @@ void Stage::handleMouseUp(double x, double y, Modifiers mods) {
 }
 
 void Stage::handleMouseWheel(double x, double y, int delta, Modifiers mods) {
-  m_mouseX = x;
-  m_mouseY = y;
-  dispatchMouse(hitTarget(x, y), MouseEvent::MOUSE_WHEEL, x, y, mods, delta);
+  dispatchMouse(pointerAt(x, y, mods), MouseEvent::MOUSE_WHEEL, x, y, mods, delta);
 }
 
 bool Stage::dispatchKey(std::string_view type, uint32_t keyCode, uint32_t charCode, Modifiers mods,

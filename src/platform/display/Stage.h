@@ -75,6 +75,8 @@ class Stage : public DisplayObjectContainer {
   void objectLeft(DisplayObject* object);
 
  private:
+  // Moves the pointer: its position, the object under it and the over/out events. Returns that object.
+  DisplayObjectPtr pointerAt(double x, double y, Modifiers mods);
   void updateHover(const DisplayObjectPtr& target, double x, double y, Modifiers mods);
   void dispatchMouse(const DisplayObjectPtr& target, std::string_view type, double x, double y, Modifiers mods,
                      int delta = 0, const DisplayObjectPtr& related = nullptr, bool bubbles = true);

@@ -775,6 +775,7 @@ std::shared_ptr<display::DisplayObject> Movie::makeSymbol(int symbol) const {
   switch (s.kind) {
     case SymbolData::Kind::Clip: {
       auto clip = std::make_shared<display::MovieClip>(s.timeline, shared_from_this());
+      if (!s.graphics.empty()) clip->graphics() = s.graphics;
       return clip;
     }
     case SymbolData::Kind::Shape: {

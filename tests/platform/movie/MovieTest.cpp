@@ -55,7 +55,7 @@ std::string sampleJson() {
   "bitmaps": [ { "png": ")" + base64(pngOf2x1()) + R"(" } ],
   "sounds": [ "sounds/click" ],
   "symbols": [
-    { "type": "clip", "class": "Panels.Sample",
+    { "type": "clip", "class": "Panels.Sample", "draw": [ ["beginFill", 0], ["drawRect", -5, -5, 10, 10] ],
       "scenes": [ { "name": "scene_1", "frames": 3 }, { "name": "scene_2", "frames": 2 } ],
       "frames": [
         { "label": "idle", "actions": [ { "op": "stop" } ],
@@ -95,6 +95,8 @@ TEST(Movie, LoadsSymbolsTimelinesAndParts) {
   auto clip = std::dynamic_pointer_cast<MovieClip>(movie->make("Panels.Sample"));
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->totalFrames(), 5);
+  ASSERT_TRUE(clip->graphicsIfAny());
+  EXPECT_EQ(clip->graphicsIfAny()->bounds(false), (Rectangle { -5, -5, 10, 10 }));
   ASSERT_EQ(clip->scenes().size(), 2u);
   EXPECT_EQ(clip->scenes()[1].name, "scene_2");
   ASSERT_EQ(clip->scenes()[1].labels.size(), 1u);
