@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 
 #include <map>
+#include <mutex>
 
 #include "platform/log/Log.h"
 #include "platform/sound/SoundBackend.h"
@@ -24,6 +25,7 @@ class MixerBackend final : public SoundBackend {
     Mix_HaltChannel(-1);
     for (auto& [id, voice] : m_voices)
       if (voice.tail) Mix_FreeChunk(voice.tail);
+    std::lock_guard lock(m_samplesMutex);
     for (auto& [id, chunk] : m_samples) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
     Mix_Quit();
@@ -31,19 +33,22 @@ class MixerBackend final : public SoundBackend {
   }
 
   const char* name() const override { return "mixer"; }
+  bool decodesInBackground() const override { return true; }
 
   Decoded decode(const std::vector<uint8_t>& bytes) override {
     if (bytes.empty()) return { 0, 0, "empty sound file" };
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (!chunk) return { 0, 0, std::string("cannot decode sound: ") + Mix_GetError() };
-    int id = m_next++;
+    std::lock_guard lock(m_samplesMutex);
+    int id = m_nextSample++;
     m_samples[id] = chunk;
     int64_t frames = m_bytesPerFrame ? chunk->alen / m_bytesPerFrame : 0;
     return { id, m_frequency ? frames * 1000 / m_frequency : 0, {} };
   }
 
   void release(int sample) override {
+    std::lock_guard lock(m_samplesMutex);
     auto it = m_samples.find(sample);
     if (it == m_samples.end()) return;
     for (auto vit = m_voices.begin(); vit != m_voices.end();) {
@@ -59,9 +64,8 @@ class MixerBackend final : public SoundBackend {
   }
 
   int start(int sample, int64_t offsetMs, bool loop, double volume) override {
-    auto it = m_samples.find(sample);
-    if (it == m_samples.end()) return 0;
-    Mix_Chunk* chunk = it->second;
+    Mix_Chunk* chunk = chunkOf(sample);
+    if (!chunk) return 0;
     Voice voice { sample, -1, loop, nullptr };
     Uint32 offset = static_cast<Uint32>(offsetMs * m_frequency / 1000) * m_bytesPerFrame;
     if (offsetMs > 0 && offset < chunk->alen) {
@@ -75,7 +79,7 @@ class MixerBackend final : public SoundBackend {
       if (voice.tail) Mix_FreeChunk(voice.tail);
       return 0;
     }
-    int id = m_next++;
+    int id = m_nextVoice++;
     // A channel that a finished voice held now belongs to this one.
     for (auto vit = m_voices.begin(); vit != m_voices.end();) {
       if (vit->second.channel == voice.channel) {
@@ -114,7 +118,7 @@ class MixerBackend final : public SoundBackend {
       Mix_FreeChunk(voice.tail);
       voice.tail = nullptr;
       int volume = Mix_Volume(voice.channel, -1);
-      Mix_PlayChannel(voice.channel, m_samples[voice.sample], -1);
+      Mix_PlayChannel(voice.channel, chunkOf(voice.sample), -1);
       Mix_Volume(voice.channel, volume);
     }
   }
@@ -126,6 +130,11 @@ class MixerBackend final : public SoundBackend {
     bool loop;
     Mix_Chunk* tail;
   };
+  Mix_Chunk* chunkOf(int sample) {
+    std::lock_guard lock(m_samplesMutex);
+    auto it = m_samples.find(sample);
+    return it == m_samples.end() ? nullptr : it->second;
+  }
   static int toMixer(double volume) {
     if (!(volume > 0)) return 0;
     return volume >= 1 ? MIX_MAX_VOLUME : static_cast<int>(volume * MIX_MAX_VOLUME + 0.5);
@@ -139,9 +148,11 @@ class MixerBackend final : public SoundBackend {
   int m_frequency;
   int m_channels;
   int m_bytesPerFrame { 4 };
+  std::mutex m_samplesMutex;  // decode() fills the samples from a worker thread
   std::map<int, Mix_Chunk*> m_samples;
   std::map<int, Voice> m_voices;
-  int m_next { 1 };
+  int m_nextSample { 1 };
+  int m_nextVoice { 1 };
 };
 
 }  // namespace

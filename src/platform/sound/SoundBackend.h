@@ -21,6 +21,9 @@ class SoundBackend {
   };
   virtual Decoded decode(const std::vector<uint8_t>& bytes) = 0;
   virtual void release(int sample) = 0;
+  // True when decode() takes long (whole songs) and may run on another thread: the manager then decodes off the game
+  // thread. The other calls always come from the game thread.
+  virtual bool decodesInBackground() const { return false; }
 
   // Starts a decoded sample from offsetMs; a looping voice goes on from the start after the end. Returns a voice
   // id, or 0 when nothing could be started.

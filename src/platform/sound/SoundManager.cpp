@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/log/Log.h"
 
@@ -20,9 +21,14 @@ SoundManager::SoundManager(Runtime& runtime, std::unique_ptr<SoundBackend> backe
   if (!g_shared) g_shared = this;
   m_fetcher = [this](const std::string& address, FetchDone done) { fetchFile(address, std::move(done)); };
   m_frameListener = m_runtime.addFrameListener([this] { onFrame(); });
+  m_link->runtime = &m_runtime;
 }
 
 SoundManager::~SoundManager() {
+  {
+    std::lock_guard lock(m_link->mutex);
+    m_link->runtime = nullptr;
+  }
   *m_alive = false;
   m_runtime.removeFrameListener(m_frameListener);
   for (auto& [name, s] : m_sounds) {
@@ -78,7 +84,7 @@ void SoundManager::load(const std::string& name, const std::string& address, con
       fail(name, error);
       return;
     }
-    decodeInto(name, *s, bytes);
+    decodeInto(name, *s, std::move(bytes));
   });
 }
 
@@ -94,17 +100,42 @@ bool SoundManager::loadBytes(const std::string& name, const std::vector<uint8_t>
   s.generation = generation;
   s.group = group;
   decodeInto(name, s, bytes);
-  return s.state == State::Ready;
+  return s.state != State::Failed;
 }
 
-void SoundManager::decodeInto(const std::string& name, Sound& s, const std::vector<uint8_t>& bytes) {
-  auto decoded = m_backend->decode(bytes);
-  if (!decoded.sample) {
-    fail(name, decoded.error.empty() ? "cannot decode" : decoded.error);
+void SoundManager::decodeInto(const std::string& name, Sound& s, std::vector<uint8_t> bytes) {
+  if (!m_backend->decodesInBackground()) {
+    decoded(name, s, m_backend->decode(bytes));
     return;
   }
-  s.sample = decoded.sample;
-  s.lengthMs = decoded.lengthMs;
+  // Whole songs take a while to decode: a worker does it and the result comes back as posted work.
+  uint64_t generation = s.generation;
+  std::weak_ptr<bool> alive = m_alive;
+  std::thread([this, backend = m_backend, link = m_link, alive, name, generation, bytes = std::move(bytes)] {
+    SoundBackend::Decoded result = backend->decode(bytes);
+    std::lock_guard lock(link->mutex);
+    if (!link->runtime) {
+      if (result.sample) backend->release(result.sample);
+      return;
+    }
+    link->runtime->post([this, backend, alive, name, generation, result] {
+      Sound* s = alive.expired() ? nullptr : find(name);
+      if (!s || s->generation != generation) {
+        if (result.sample) backend->release(result.sample);
+        return;
+      }
+      decoded(name, *s, result);
+    });
+  }).detach();
+}
+
+void SoundManager::decoded(const std::string& name, Sound& s, const SoundBackend::Decoded& result) {
+  if (!result.sample) {
+    fail(name, result.error.empty() ? "cannot decode" : result.error);
+    return;
+  }
+  s.sample = result.sample;
+  s.lengthMs = result.lengthMs;
   s.state = State::Ready;
   // Asked to play while it was arriving: it sounds from where it would be by now.
   if (s.playing) startVoice(s);

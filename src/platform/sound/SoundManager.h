@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,8 @@ class SoundManager {
 
   // Registers the name at once and loads the address under it. A name already registered is left as it is.
   void load(const std::string& name, const std::string& address, const std::string& group = "");
-  // Decodes bytes held in memory under the name (replacing what the name held). False when they are no sound.
+  // Decodes bytes held in memory under the name (replacing what the name held). False when they are no sound; where
+  // the backend decodes in the background (the mixer) that is only known later, through the load-failure notice.
   bool loadBytes(const std::string& name, const std::vector<uint8_t>& bytes, const std::string& group = "");
   bool has(const std::string& name) const { return m_sounds.count(name) > 0; }
   State state(const std::string& name) const;
@@ -136,12 +138,19 @@ class SoundManager {
   void refreshVoice(Sound& s);
   void refreshAll();
   void fail(const std::string& name, const std::string& error);
-  void decodeInto(const std::string& name, Sound& s, const std::vector<uint8_t>& bytes);
+  void decodeInto(const std::string& name, Sound& s, std::vector<uint8_t> bytes);
+  void decoded(const std::string& name, Sound& s, const SoundBackend::Decoded& result);
   void onFrame();
   void fetchFile(const std::string& address, FetchDone done);
 
   Runtime& m_runtime;
-  std::unique_ptr<SoundBackend> m_backend;
+  std::shared_ptr<SoundBackend> m_backend;  // shared with decodes still running on workers
+  // How a worker hands a decoded sound back: through the runtime, while the manager lives.
+  struct WorkerLink {
+    std::mutex mutex;
+    Runtime* runtime { nullptr };
+  };
+  std::shared_ptr<WorkerLink> m_link { std::make_shared<WorkerLink>() };
   Fetcher m_fetcher;
   std::map<std::string, Sound> m_sounds;
   std::map<std::string, Group> m_groups;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "platform/sound/SoundManager.h"
 
@@ -170,6 +172,16 @@ TEST(MixerBackend, DecodesAndPlaysOnTheDummyDevice) {
   mixer->stop(voice);
   EXPECT_TRUE(mixer->finished(voice));
   mixer->release(decoded.sample);
+
+  // Through the manager, which decodes on a worker.
+  Runtime runtime(std::make_shared<RealClock>());
+  SoundManager sounds(runtime, std::move(mixer));
+  ASSERT_TRUE(sounds.loadBytes("anniv", makeWav(800)));
+  sounds.play("anniv", 0.5, true);
+  ASSERT_TRUE(runtime.runUntil([&] { return sounds.state("anniv") == SoundManager::State::Ready; }));
+  EXPECT_NE(sounds.voiceOf("anniv"), 0);
+  sounds.pauseAll();
+  EXPECT_EQ(sounds.voiceOf("anniv"), 0);
 }
 
 TEST_F(Fixture, SoundsStartedFromArtFollowTheirSpritesVolumesLive) {
@@ -187,4 +199,54 @@ TEST_F(Fixture, SoundsStartedFromArtFollowTheirSpritesVolumesLive) {
   // A plain start forgets the art.
   sounds.play("hit", 0.8);
   EXPECT_DOUBLE_EQ(silent->voiceVolume(sounds.voiceOf("hit")), 0.8);
+}
+
+namespace {
+// A device whose decoding is slow and runs on workers, as the mixer's does.
+class SlowBackend final : public SoundBackend {
+ public:
+  const char* name() const override { return "slow"; }
+  bool decodesInBackground() const override { return true; }
+  Decoded decode(const std::vector<uint8_t>& bytes) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    std::lock_guard lock(m_mutex);
+    return m_inner.decode(bytes);
+  }
+  void release(int sample) override {
+    std::lock_guard lock(m_mutex);
+    m_inner.release(sample);
+  }
+  int start(int sample, int64_t offsetMs, bool loop, double volume) override {
+    std::lock_guard lock(m_mutex);
+    return m_inner.start(sample, offsetMs, loop, volume);
+  }
+  void setVolume(int voice, double volume) override { m_inner.setVolume(voice, volume); }
+  void stop(int voice) override { m_inner.stop(voice); }
+  bool finished(int) override { return false; }
+
+ private:
+  std::mutex m_mutex;
+  SilentBackend m_inner;
+};
+}  // namespace
+
+TEST(SoundManagerBackground, SlowDecodesFinishOnTheGameThreadAndOutliveTheirManager) {
+  auto clock = std::make_shared<RealClock>();
+  Runtime runtime(clock);
+  {
+    SoundManager sounds(runtime, std::make_unique<SlowBackend>());
+    EXPECT_TRUE(sounds.loadBytes("anniv", makeWav(1000)));
+    EXPECT_EQ(sounds.state("anniv"), SoundManager::State::Loading);
+    sounds.play("anniv", 0.5, true);
+    std::string failed;
+    sounds.addLoadErrorListener([&](const std::string& name, const std::string&) { failed = name; });
+    EXPECT_TRUE(sounds.loadBytes("bad", { 'x', 'y', 'z', 'w' }));  // known bad only once decoded
+    ASSERT_TRUE(runtime.runUntil([&] { return sounds.state("anniv") == SoundManager::State::Ready && !failed.empty(); }));
+    EXPECT_NE(sounds.voiceOf("anniv"), 0);
+    EXPECT_EQ(failed, "bad");
+    EXPECT_EQ(sounds.state("bad"), SoundManager::State::Failed);
+    // A decode still running when the manager goes.
+    sounds.loadBytes("late", makeWav(500));
+  }
+  runtime.runUntil([] { return false; }, 100);
 }
