@@ -13,6 +13,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   fonts-dejavu-core fonts-liberation
   openssl xdg-utils
+  dbus-daemon gnome-keyring
 )
 # Node.js brings npm with it; Debian's own npm package conflicts with some Node.js builds.
 command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs npm)

@@ -1,9 +1,12 @@
 #pragma once
-// A fresh folder under the system's temporary folder, removed with everything in it when the test ends.
+// A fresh folder under the system's temporary folder, removed with everything in it when the test ends; and a
+// helper to read a file back whole.
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace dw::test {
@@ -30,5 +33,11 @@ class TempFolder {
  private:
   std::filesystem::path m_path;
 };
+
+// The whole content of a file as bytes in a string; empty when it cannot be read.
+inline std::string readFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 }  // namespace dw::test

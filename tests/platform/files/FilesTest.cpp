@@ -15,11 +15,6 @@ using platform::files::Folder;
 
 namespace {
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void spit(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;
@@ -91,7 +86,7 @@ TEST_F(FilesTest, EveryAcceptedPathResolvesUnderTheRoot) {
     EXPECT_FALSE(storage.write(path, "x").ok()) << path;
     EXPECT_FALSE(storage.remove(path).ok()) << path;
   }
-  EXPECT_EQ(slurp(outside / "secret.txt"), "outside");
+  EXPECT_EQ(dw::test::readFileBytes(outside / "secret.txt"), "outside");
 }
 
 TEST_F(FilesTest, LinksCannotLeadOutOfTheRoot) {
@@ -124,15 +119,15 @@ TEST_F(FilesTest, LinksCannotLeadOutOfTheRoot) {
   // Writing or removing a link acts on the link, never on what it points at.
   ASSERT_TRUE(storage.write("secret", "replaced").ok());
   EXPECT_FALSE(fs::is_symlink(rootPath / "secret"));
-  EXPECT_EQ(slurp(outside / "secret.txt"), "outside");
+  EXPECT_EQ(dw::test::readFileBytes(outside / "secret.txt"), "outside");
   ASSERT_TRUE(storage.remove("out").ok());
   EXPECT_TRUE(fs::exists(outside / "secret.txt"));
 
   // A link planted under the temporary ".part" name is not written through.
   fs::create_symlink(outside / "secret.txt", rootPath / "inner" / "planted.bin.part");
   ASSERT_TRUE(storage.write("inner/planted.bin", "mine").ok());
-  EXPECT_EQ(slurp(outside / "secret.txt"), "outside");
-  EXPECT_EQ(slurp(rootPath / "inner" / "planted.bin"), "mine");
+  EXPECT_EQ(dw::test::readFileBytes(outside / "secret.txt"), "outside");
+  EXPECT_EQ(dw::test::readFileBytes(rootPath / "inner" / "planted.bin"), "mine");
 }
 
 TEST_F(FilesTest, ReadWriteMoveRemoveListAndSize) {

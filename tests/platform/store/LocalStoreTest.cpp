@@ -14,11 +14,6 @@ using platform::store::LocalStore;
 
 namespace {
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::shared_ptr<LocalStore> openClean(const fs::path& folder) {
   auto opened = LocalStore::open(folder);
   EXPECT_EQ(opened.problem, "");
@@ -162,7 +157,7 @@ TEST(LocalStore, ADamagedDatabaseIsMovedAsideAndAFreshStoreStarts) {
     }
     const fs::path file = temp / LocalStore::kFileName;
     c.damage(file);
-    const std::string damagedBytes = slurp(file);
+    const std::string damagedBytes = dw::test::readFileBytes(file);
 
     auto opened = LocalStore::open(temp.path());
     EXPECT_NE(opened.problem.find("moved"), std::string::npos) << c.what << ": " << opened.problem;
@@ -170,7 +165,7 @@ TEST(LocalStore, ADamagedDatabaseIsMovedAsideAndAFreshStoreStarts) {
     EXPECT_TRUE(opened.store->keys("tolven_hart").empty()) << c.what;
     const auto aside = asideFiles(temp.path());
     ASSERT_EQ(aside.size(), 1u) << c.what;
-    EXPECT_EQ(slurp(aside[0]), damagedBytes) << c.what;
+    EXPECT_EQ(dw::test::readFileBytes(aside[0]), damagedBytes) << c.what;
 
     // The fresh store works.
     opened.store->set("tolven_hart", "option_quality", "LOW");
@@ -193,7 +188,7 @@ TEST(LocalStore, AnUnusableFolderGivesAMemoryStoreThatSaysItSavesNothing) {
   auto flushed = opened.store->flush("vey_window");
   EXPECT_FALSE(flushed.ok());
   EXPECT_NE(flushed.error().find("not saved"), std::string::npos);
-  EXPECT_EQ(slurp(temp / "blocked"), "a file where the folder should be");
+  EXPECT_EQ(dw::test::readFileBytes(temp / "blocked"), "a file where the folder should be");
 
   // A plain in-memory store is not a failure.
   auto memory = LocalStore::inMemory();
