@@ -223,6 +223,7 @@ void DisplayObjectContainer::insertChild(DisplayObjectPtr child, int index) {
 
 void DisplayObjectContainer::detach(size_t index) {
   DisplayObjectPtr child = m_children[index];
+  if (m_stage) m_stage->keepUntilTickEnds(child);
   Event removed { std::string(Event::REMOVED), true };
   child->dispatchEvent(removed);
   if (child->m_parent != this) return;  // a listener moved it already

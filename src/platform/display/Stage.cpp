@@ -69,22 +69,29 @@ Stage::~Stage() {
 
 DisplayObjectPtr Stage::self() { return weak_from_this().lock(); }
 
-void Stage::collect(const DisplayObjectPtr& o) {
+void Stage::collect(DisplayObject* o) {
   if (o->m_isClip || o->m_enterFrameListeners) m_tickList.push_back(o);
   if (o->m_isContainer)
-    for (const auto& child : static_cast<DisplayObjectContainer&>(*o).children()) collect(child);
+    for (const auto& child : static_cast<DisplayObjectContainer&>(*o).children()) collect(child.get());
 }
 
 void Stage::tick() {
+  if (m_ticking) return;  // a listener that ticks again would see a half-done frame
+  auto keep = weak_from_this().lock();
+  m_ticking = true;
   m_tickList.clear();
-  for (const auto& child : children()) collect(child);
-  for (const auto& o : m_tickList)
+  for (const auto& child : children()) collect(child.get());
+  // Every object in the list is owned by its container or, once taken off during the tick, by m_keptForTick.
+  for (DisplayObject* o : m_tickList)
     if (o->m_isClip && o->m_stage == this) static_cast<MovieClip&>(*o).advanceFrame();
   Event enterFrame { std::string(Event::ENTER_FRAME) };
   if (m_enterFrameListeners) dispatchAtTarget(enterFrame);
-  for (const auto& o : m_tickList)
+  for (DisplayObject* o : m_tickList)
     if (o->m_enterFrameListeners && o->m_stage == this) o->dispatchAtTarget(enterFrame);
   m_tickList.clear();
+  m_ticking = false;
+  std::vector<DisplayObjectPtr> released;
+  released.swap(m_keptForTick);
 }
 
 void Stage::setFocus(const DisplayObjectPtr& object) {

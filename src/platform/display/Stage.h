@@ -82,7 +82,13 @@ class Stage : public DisplayObjectContainer {
                      int delta = 0, const DisplayObjectPtr& related = nullptr, bool bubbles = true);
   // Dispatches a key event on the focus (or the stage); target is the focus it went to.
   bool dispatchKey(std::string_view type, uint32_t keyCode, uint32_t charCode, Modifiers mods, DisplayObjectPtr& target);
-  void collect(const DisplayObjectPtr& o);
+  void collect(DisplayObject* o);
+  // While a tick runs, objects taken off this stage are kept here until it ends, so the tick's list of plain
+  // pointers stays valid without counting references to every object of every frame.
+  void keepUntilTickEnds(DisplayObjectPtr object) {
+    if (m_ticking) m_keptForTick.push_back(std::move(object));
+  }
+  friend class DisplayObjectContainer;
   DisplayObjectPtr self();
 
   Runtime* m_runtime;
@@ -97,7 +103,9 @@ class Stage : public DisplayObjectContainer {
   std::weak_ptr<DisplayObject> m_hover;
   std::weak_ptr<DisplayObject> m_pressed;
   std::shared_ptr<const TextMeasurer> m_measurer;
-  std::vector<DisplayObjectPtr> m_tickList;
+  std::vector<DisplayObject*> m_tickList;
+  std::vector<DisplayObjectPtr> m_keptForTick;
+  bool m_ticking { false };
 };
 
 }  // namespace platform::display

@@ -158,3 +158,21 @@ TEST(Event, TypedListenerSeesOnlyItsClass) {
   s.dispatchEvent("click");
   EXPECT_EQ(mouse, 7);
 }
+
+TEST(Event, EnterFrameSkipsWhatAnEarlierListenerTookOff) {
+  auto stage = Stage::create(nullptr);
+  auto first = std::make_shared<Sprite>();
+  auto second = std::make_shared<Sprite>();
+  stage->addChild(first);
+  stage->addChild(second);
+  std::weak_ptr<Sprite> weak = second;
+  int secondHeard = 0;
+  second->addEventListener(Event::ENTER_FRAME, [&](Event&) { ++secondHeard; });
+  first->addEventListener(Event::ENTER_FRAME, [&](Event&) {
+    stage->removeChild(second);
+    second.reset();  // the last owner outside the tree lets go during the tick
+  });
+  stage->tick();
+  EXPECT_EQ(secondHeard, 0);
+  EXPECT_TRUE(weak.expired());  // released once the tick is over
+}
