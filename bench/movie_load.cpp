@@ -11,11 +11,11 @@ using platform::movie::Movie;
 
 namespace {
 
-// About 85 MB of JSON: 2000 shapes with drawing commands, 300 texts, and 400 clips of 200 frames whose frames place
+// About 45 MB of JSON: 2000 shapes with drawing commands, 300 texts, and 200 clips of 200 frames whose frames place
 // 12 named children, with labels, actions and moving children.
 const std::string& largeMovie() {
   static const std::string json = [] {
-    std::string s = R"({"format":"dwmovie","version":1,"frameRate":40,"root":2300,"symbols":[)";
+    std::string s = R"({"format":"dwmovie","version":1,"frameRate":40,"root":2500,"symbols":[)";
     s.reserve(48u << 20);
     for (int i = 0; i < 2000; ++i) {
       s += R"({"type":"shape","draw":[["beginFill","#336699",1])";
@@ -26,7 +26,7 @@ const std::string& largeMovie() {
     for (int i = 0; i < 300; ++i)
       s += R"({"type":"text","width":200,"height":30,"html":"<b>Title )" + std::to_string(i) +
            R"(</b> text","format":{"font":"_sans","size":20,"color":"#ffffff","align":"center"}},)";
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 200; ++i) {
       s += R"({"type":"clip","class":"Art.Clip)" + std::to_string(i) + R"(","frames":[)";
       for (int f = 0; f < 200; ++f) {
         if (f) s += ",";
@@ -42,7 +42,7 @@ const std::string& largeMovie() {
         }
         s += "]}";
       }
-      s += i + 1 < 400 ? "]}," : "]}";
+      s += i + 1 < 200 ? "]}," : "]}";
     }
     s += R"(,{"type":"clip","frames":[{"children":[{"symbol":2000}]}]}]})";
     return s;
