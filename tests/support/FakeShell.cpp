@@ -2,6 +2,7 @@
 
 #include "platform/display/Graphics.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
 #include "platform/runtime/Runtime.h"
 
@@ -22,6 +23,41 @@ std::shared_ptr<DisplayObjectContainer> makeReconnectNoticeArt() {
   button->setPosition(100, 100);
   notice->addChild(button);
   return notice;
+}
+
+std::shared_ptr<DisplayObjectContainer> makeSplashArt(bool withLogo) {
+  auto art = std::make_shared<MovieClip>();
+  auto named = [](auto object, const char* name) {
+    object->setName(name);
+    return object;
+  };
+  auto bg = named(std::make_shared<Sprite>(), "bg");
+  bg->graphics().beginFill(0x224466);
+  bg->graphics().drawRect(0, 0, 1920, 1080);
+  bg->graphics().endFill();
+  art->addChild(bg);
+  if (withLogo) {
+    auto logo = named(std::make_shared<Sprite>(), "logo");
+    logo->graphics().beginFill(0xFF0000);
+    logo->graphics().drawRect(0, 0, 200, 100);
+    logo->graphics().endFill();
+    logo->setPosition(100, 100);
+    art->addChild(logo);
+  }
+  auto bar = named(std::make_shared<Sprite>(), "progressBar");
+  bar->setPosition(600, 900);
+  bar->addChild(named(std::make_shared<TextField>(), "titleTxt"));
+  auto icon = named(std::make_shared<Sprite>(), "loadingIcon");
+  auto now = named(std::make_shared<Shape>(), "progressbarNow");
+  now->graphics().beginFill(0x00FF00);
+  now->graphics().drawRect(0, 0, 300, 10);
+  now->graphics().endFill();
+  now->setScaleX(2);
+  icon->addChild(now);
+  bar->addChild(icon);
+  art->addChild(bar);
+  art->addChild(named(std::make_shared<TextField>(), "versionTxt"));
+  return art;
 }
 
 FakeShell::FakeShell(platform::Runtime* runtime) : m_runtime(runtime ? runtime : platform::Runtime::current()) {

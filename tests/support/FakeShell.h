@@ -47,4 +47,8 @@ class FakeShell : public ShellServices {
 // The notice's art: a clip with a text field txt_msg and a button btn_reconnect.
 std::shared_ptr<platform::display::DisplayObjectContainer> makeReconnectNoticeArt();
 
+// Start-up screen art: progressBar (titleTxt, loadingIcon.progressbarNow drawn at twice its width), bg, versionTxt
+// and, unless left out, a red logo of 200 x 100 at (100, 100).
+std::shared_ptr<platform::display::DisplayObjectContainer> makeSplashArt(bool withLogo = true);
+
 }  // namespace dw::test
