@@ -75,22 +75,22 @@ struct Scene {
     }
   }
 
-  // One frame of animation: every tenth clip moves and turns.
-  void animate(int frame) {
-    for (size_t i = 0; i < clips.size(); i += 10) {
+  // One frame of animation: every `step`-th clip moves and turns.
+  void animate(int frame, size_t step) {
+    for (size_t i = 0; i < clips.size(); i += step) {
       clips[i]->setX(double((int(i) * 137 + frame * 3) % 1800));
       clips[i]->setRotation(double(frame % 360));
     }
   }
 };
 
-void renderStage(benchmark::State& state, bool withFilters) {
+void renderStage(benchmark::State& state, bool withFilters, size_t step = 10) {
   Scene scene(int(state.range(0)), withFilters);
   Renderer renderer;
   BitmapData frame(1920, 1080, false, 0xFF000000);
   int n = 0;
   for (auto _ : state) {
-    scene.animate(n++);
+    scene.animate(n++, step);
     renderer.renderStage(*scene.stage, frame);
     benchmark::DoNotOptimize(frame.data());
   }
@@ -99,8 +99,11 @@ void renderStage(benchmark::State& state, bool withFilters) {
 
 void BM_RenderStage(benchmark::State& state) { renderStage(state, false); }
 void BM_RenderStageWithGlows(benchmark::State& state) { renderStage(state, true); }
+// The worst case: every clip turns every frame, so nothing can be kept.
+void BM_RenderStageAllTurning(benchmark::State& state) { renderStage(state, false, 1); }
 
 }  // namespace
 
 BENCHMARK(BM_RenderStage)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderStageWithGlows)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderStageAllTurning)->Arg(300)->Unit(benchmark::kMillisecond);

@@ -201,7 +201,7 @@ void setFillSource(const Frame& f, const FillStyle& fill, const ColorTransform& 
         cairo_pattern_set_matrix(keep->pattern, &m);
       }
       cairo_pattern_set_extend(keep->pattern, fill.repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
-      cairo_pattern_set_filter(keep->pattern, fill.smooth && f.smoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+      cairo_pattern_set_filter(keep->pattern, fill.smooth && f.smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
       cairo_set_source(cr, keep->pattern);
       return;
     }
@@ -469,12 +469,20 @@ void drawBitmap(const Frame& f, const Bitmap& bitmap, const Matrix& m, const Col
   cairo_t* cr = f.cr;
   cairo_save(cr);
   setMatrix(cr, m);
-  cairo_pattern_set_filter(source.pattern,
-                           bitmap.smoothing() && f.smoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
-  cairo_pattern_set_extend(source.pattern, CAIRO_EXTEND_PAD);
-  cairo_set_source(cr, source.pattern);
-  cairo_rectangle(cr, 0, 0, data->width(), data->height());
-  cairo_fill(cr);
+  bool smooth = bitmap.smoothing() && f.smoothing;
+  cairo_pattern_set_filter(source.pattern, smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+  if (smooth && m.b == 0 && m.c == 0) {
+    // Scaled up smoothly, the edge pixels stretch to the border rather than fading into nothing.
+    cairo_pattern_set_extend(source.pattern, CAIRO_EXTEND_PAD);
+    cairo_set_source(cr, source.pattern);
+    cairo_rectangle(cr, 0, 0, data->width(), data->height());
+    cairo_fill(cr);
+  } else {
+    // Turned or unsmoothed: painting the picture itself keeps Cairo on its fast image paths.
+    cairo_pattern_set_extend(source.pattern, CAIRO_EXTEND_NONE);
+    cairo_set_source(cr, source.pattern);
+    cairo_paint(cr);
+  }
   cairo_restore(cr);
 }
 
