@@ -33,11 +33,6 @@ const std::vector<Peer>& peers() {
   return list;
 }
 
-std::vector<std::string> with(std::vector<std::string> args, std::initializer_list<std::string> more) {
-  args.insert(args.end(), more);
-  return args;
-}
-
 Value bytes(std::initializer_list<uint8_t> b) { return Value::binary(std::vector<uint8_t>(b)); }
 
 // What one socket reported, as lines.
@@ -65,8 +60,27 @@ struct Recorder {
   }
 };
 
+// A peer and one socket to it, with what the socket reported.
+struct Conversation {
+  explicit Conversation(const std::vector<std::string>& args) : peer(PEER, args) {}
+  dw::test::NodeServer peer;
+  std::shared_ptr<SocketIoSocket> socket;
+  Recorder rec;
+};
+
 class SocketIoTest : public ::testing::Test {
  protected:
+  std::unique_ptr<Conversation> start(const Peer& p, const std::string& nsp, std::initializer_list<const char*> events,
+                                      const std::vector<std::string>& extraArgs = {}) {
+    std::vector<std::string> args = p.args;
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    auto c = std::make_unique<Conversation>(args);
+    if (!c->peer.ok()) return c;
+    c->socket = SocketIo::socket(rt, c->peer.httpUrl(nsp), options(p));
+    c->rec.attach(*c->socket, events);
+    return c;
+  }
+
   std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
   platform::Runtime rt { clock };
 
@@ -81,6 +95,7 @@ class SocketIoTest : public ::testing::Test {
   SocketIoOptions options(const Peer& p) {
     SocketIoOptions o;
     o.engineVersion = p.eio;
+    o.auth = { { "token", "t1" } };  // sent only by protocol 4
     return o;
   }
 };
@@ -88,13 +103,11 @@ class SocketIoTest : public ::testing::Test {
 TEST_F(SocketIoTest, JoinsANamespaceAndExchangesEventsAcksAndBinaries) {
   for (const auto& p : peers()) {
     SCOPED_TRACE(p.name);
-    dw::test::NodeServer peer(PEER, p.args);
-    ASSERT_TRUE(peer.ok()) << peer.error();
-    auto o = options(p);
-    o.auth = { { "token", "t1" } };  // sent only by protocol 4
-    auto s = SocketIo::socket(rt, peer.httpUrl("/pvp"), o);
-    Recorder rec;
-    rec.attach(*s, { "echo", "binary", "question" });
+    auto c = start(p, "/pvp", { "echo", "binary", "question" });
+    ASSERT_TRUE(c->peer.ok()) << c->peer.error();
+    auto& peer = c->peer;
+    auto& s = c->socket;
+    auto& rec = c->rec;
     s->connect();
     EXPECT_FALSE(s->connected());
     ASSERT_TRUE(waitFor([&] { return !rec.notices.empty(); }));
@@ -149,16 +162,12 @@ TEST_F(SocketIoTest, JoinsANamespaceAndExchangesEventsAcksAndBinaries) {
 TEST_F(SocketIoTest, EmitsWhileConnectingGoOutAfterTheConnectInOrder) {
   for (const auto& p : peers()) {
     SCOPED_TRACE(p.name);
-    dw::test::NodeServer peer(PEER, p.args);
-    ASSERT_TRUE(peer.ok()) << peer.error();
-    auto s = SocketIo::socket(rt, peer.httpUrl("/pvp"), options(p));
-    Recorder rec;
-    rec.attach(*s, { "tick" });
-    std::vector<std::string> order;
-    s->onConnect = [&] {
-      order.push_back("connect");
-      s->emit("hello", { "first" });
-    };
+    auto c = start(p, "/pvp", { "tick" });
+    ASSERT_TRUE(c->peer.ok()) << c->peer.error();
+    auto& peer = c->peer;
+    auto& s = c->socket;
+    auto& rec = c->rec;
+    s->onConnect = [&] { s->emit("hello", { "first" }); };
     s->emit("hello", { "dropped" });  // not active yet
     s->connect();
     s->emit("burst", { 40 });
@@ -175,11 +184,11 @@ TEST_F(SocketIoTest, EmitsWhileConnectingGoOutAfterTheConnectInOrder) {
 TEST_F(SocketIoTest, ServerSideEndsAndRefusals) {
   for (const auto& p : peers()) {
     SCOPED_TRACE(p.name);
-    dw::test::NodeServer peer(PEER, p.args);
-    ASSERT_TRUE(peer.ok()) << peer.error();
-    auto s = SocketIo::socket(rt, peer.httpUrl("/pvp"), options(p));
-    Recorder rec;
-    rec.attach(*s, {});
+    auto c = start(p, "/pvp", {});
+    ASSERT_TRUE(c->peer.ok()) << c->peer.error();
+    auto& peer = c->peer;
+    auto& s = c->socket;
+    auto& rec = c->rec;
     s->connect();
     ASSERT_TRUE(waitFor([&] { return s->connected(); }));
     s->emit("kick");
@@ -204,11 +213,11 @@ TEST_F(SocketIoTest, ServerSideEndsAndRefusals) {
 TEST_F(SocketIoTest, ReconnectsWithLinearBackOffAndGivesUpAfterTheLastAttempt) {
   for (const auto& p : peers()) {
     SCOPED_TRACE(p.name);
-    dw::test::NodeServer peer(PEER, p.args);
-    ASSERT_TRUE(peer.ok()) << peer.error();
-    auto s = SocketIo::socket(rt, peer.httpUrl("/pvp"), options(p));
-    Recorder rec;
-    rec.attach(*s, { "echo" });
+    auto c = start(p, "/pvp", { "echo" });
+    ASSERT_TRUE(c->peer.ok()) << c->peer.error();
+    auto& peer = c->peer;
+    auto& s = c->socket;
+    auto& rec = c->rec;
     s->connect();
     ASSERT_TRUE(waitFor([&] { return s->connected(); }));
     ASSERT_GE(seen(peer, "handshake 1"), 0);
@@ -252,12 +261,13 @@ TEST_F(SocketIoTest, KeepsTheHeartbeatAndNoticesASilentServer) {
   for (const auto& p : peers()) {
     SCOPED_TRACE(p.name);
     // Protocol 4 servers ping every 100 ms of real time and drop a client that does not answer.
-    dw::test::NodeServer peer(PEER, p.eio == 4 ? with(p.args, { "--ping-interval", "100", "--ping-timeout", "300" })
-                                               : p.args);
-    ASSERT_TRUE(peer.ok()) << peer.error();
-    auto s = SocketIo::socket(rt, peer.httpUrl("/"), options(p));
-    Recorder rec;
-    rec.attach(*s, {});
+    auto c = start(p, "/", {},
+                   p.eio == 4 ? std::vector<std::string> { "--ping-interval", "100", "--ping-timeout", "300" }
+                              : std::vector<std::string> {});
+    ASSERT_TRUE(c->peer.ok()) << c->peer.error();
+    auto& peer = c->peer;
+    auto& s = c->socket;
+    auto& rec = c->rec;
     s->connect();
     ASSERT_TRUE(waitFor([&] { return s->connected(); }));
     size_t from = 0;

@@ -47,19 +47,22 @@ void SocketIoSocket::notify(const F& f) {
 void SocketIoSocket::connect() {
   if (m_state != State::Idle) return;
   m_state = State::Connecting;
-  m_serverClosed = false;
   m_manager->socketWantsConnection(this);
 }
 
 void SocketIoSocket::disconnect() {
   if (m_state == State::Idle) return;
-  bool wasConnected = m_state == State::Connected;
-  if (wasConnected) {
+  if (m_state == State::Connected) {
     SocketIoPacket bye;
     bye.type = SocketIoPacket::Type::Disconnect;
     bye.nsp = m_nsp;
     sendPacket(bye);
   }
+  leave("io client disconnect");
+}
+
+void SocketIoSocket::leave(const std::string& reason) {
+  bool wasConnected = m_state == State::Connected;
   m_state = State::Idle;
   m_pendingOut.clear();
   m_pendingAcks.clear();
@@ -68,7 +71,7 @@ void SocketIoSocket::disconnect() {
   auto keep = shared_from_this();
   m_manager->socketLeft(this);
   if (wasConnected) notify([&] {
-    if (auto f = onDisconnect) f("io client disconnect");
+    if (auto f = onDisconnect) f(reason);
   });
 }
 
@@ -191,33 +194,15 @@ void SocketIoSocket::handlePacket(SocketIoPacket& packet) {
       if (packet.hasData && packet.data.is_object()) m_id = getString(packet.data, "sid");
       becomeConnected();
       return;
-    case T::Disconnect: {
-      if (m_state == State::Idle) return;
-      bool wasConnected = m_state == State::Connected;
-      m_state = State::Idle;
-      m_serverClosed = true;
-      m_acks.clear();
-      m_pendingOut.clear();
-      m_pendingAcks.clear();
-      auto keep = shared_from_this();
-      m_manager->socketLeft(this);
-      if (wasConnected) notify([&] {
-        if (auto f = onDisconnect) f("io server disconnect");
-      });
+    case T::Disconnect:
+      if (m_state != State::Idle) leave("io server disconnect");
       return;
-    }
     case T::Error: {
       std::string message = packet.data.is_string() ? packet.data.get<std::string>()
                             : packet.data.is_object() ? getString(packet.data, "message", packet.data.dump())
                                                       : std::string("refused by the server");
-      if (m_state == State::Connecting) {
-        // The namespace refused the connection.
-        m_state = State::Idle;
-        m_pendingOut.clear();
-        m_pendingAcks.clear();
-        auto keep = shared_from_this();
-        m_manager->socketLeft(this);
-      }
+      auto keep = shared_from_this();
+      if (m_state == State::Connecting) leave("");  // the namespace refused the connection
       notify([&] {
         if (auto f = onError) f(message);
       });

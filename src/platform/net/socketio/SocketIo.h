@@ -115,6 +115,8 @@ class SocketIoSocket : public std::enable_shared_from_this<SocketIoSocket> {
   void sendConnect();
   void sendPacket(SocketIoPacket& packet);
   void becomeConnected();
+  // Back to idle: forgets what waits, lets the manager know, reports the disconnect when it was connected.
+  void leave(const std::string& reason);
   template <class F>
   void notify(const F& f);
 
@@ -122,7 +124,6 @@ class SocketIoSocket : public std::enable_shared_from_this<SocketIoSocket> {
   std::string m_nsp;
   std::string m_id;
   State m_state { State::Idle };
-  bool m_serverClosed { false };
   std::vector<std::pair<ListenerId, std::shared_ptr<std::pair<std::string, Handler>>>> m_handlers;
   ListenerId m_nextHandler { 1 };
   std::vector<SocketIoPacket> m_pendingIn;   // events that came before the connect was confirmed
