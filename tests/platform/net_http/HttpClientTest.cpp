@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "../net_amf/NodePeer.h"
 #include "LoopbackHttpServer.h"
 #include "platform/net/http/HttpClient.h"
@@ -162,19 +165,47 @@ TEST_F(Http, LocalFilesWhenAllowed) {
   EXPECT_EQ(fetch(r).error, HttpError::Connect);
 }
 
-TEST_F(Http, UntrustedCertificatesAreRefused) {
-  // A self-signed certificate: the client must not talk to this server.
+TEST_F(Http, TlsChecksTheChainAndTheHostName) {
+  // A private CA, one server certificate for 127.0.0.1 and one for another name, both signed by it.
   std::string dir = std::string(DW_BINARY_DIR) + "/http_tls";
-  std::string cmd = "mkdir -p " + dir + " && openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " +
-                    dir + "/key.pem -out " + dir + "/cert.pem >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << "openssl is needed to make the test certificate";
-  NodePeer tls("tls-server.js", { dir + "/key.pem", dir + "/cert.pem" });
-  std::string line = tls.readLine();
-  ASSERT_EQ(line.rfind("PORT ", 0), 0u) << line;
-  HttpRequest r;
-  r.url = "https://127.0.0.1:" + line.substr(5) + "/";
-  HttpResponse res = fetch(r);
-  EXPECT_EQ(res.error, HttpError::Tls) << res.errorText;
-  EXPECT_NE(res.errorText.find("certificate"), std::string::npos) << res.errorText;
-  EXPECT_TRUE(res.body.empty());
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/make-certs.sh") <<
+      "set -e\n"
+      "cd \"$(dirname \"$0\")\"\n"
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=DwTestCA -keyout ca.key -out ca.pem\n"
+      "for n in good:IP:127.0.0.1 wrong:DNS:wrong.example; do\n"
+      "  name=${n%%:*}; san=${n#*:}\n"
+      "  printf 'subjectAltName=%s\\n' \"$san\" > $name.ext\n"
+      "  openssl req -newkey rsa:2048 -nodes -subj /CN=server -keyout $name.key -out $name.csr\n"
+      "  openssl x509 -req -in $name.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -extfile $name.ext"
+      " -out $name.pem\n"
+      "done\n";
+  std::string cmd = "sh " + dir + "/make-certs.sh >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << "openssl is needed to make the test certificates";
+
+  struct Case {
+    const char* name;
+    const char* cert;
+    bool trustCa;
+    HttpError error;
+  };
+  const Case cases[] = {
+    { "trusted chain, right name", "good", true, HttpError::None },
+    { "trusted chain, wrong name", "wrong", true, HttpError::Tls },
+    { "chain not trusted", "good", false, HttpError::Tls },
+  };
+  for (const auto& c : cases) {
+    NodePeer tls("tls-server.js", { dir + "/" + c.cert + ".key", dir + "/" + c.cert + ".pem" });
+    std::string line = tls.readLine();
+    ASSERT_EQ(line.rfind("PORT ", 0), 0u) << line;
+    HttpRequest r;
+    r.url = "https://127.0.0.1:" + line.substr(5) + "/";
+    if (c.trustCa) r.caFile = dir + "/ca.pem";
+    HttpResponse res = fetch(r);
+    EXPECT_EQ(res.error, c.error) << c.name << ": " << res.errorText;
+    EXPECT_EQ(res.body, c.error == HttpError::None ? "secret" : "") << c.name;
+    if (c.error != HttpError::None) {
+      EXPECT_NE(res.errorText.find(c.trustCa ? "name" : "certificate"), std::string::npos) << c.name << ": " << res.errorText;
+    }
+  }
 }

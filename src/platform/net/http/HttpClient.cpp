@@ -71,6 +71,7 @@ struct HttpClient::Impl {
     curl_off_t reported = -1;  // received bytes at the last progress callback
     bool tooLarge = false;
     bool finished = false;  // ended, waiting for its callback
+    char errorDetail[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
       if (headerList) curl_slist_free_all(headerList);
@@ -149,12 +150,14 @@ struct HttpClient::Impl {
     curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorDetail);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, r.allowFile ? "http,https,file" : "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, r.followRedirects ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!r.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, r.caFile.c_str());
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max<int64_t>(1, r.idleTimeoutMs)));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
@@ -213,6 +216,7 @@ struct HttpClient::Impl {
       t.response.errorText = "body larger than " + std::to_string(t.request.maxBodyBytes) + " bytes";
     } else if (code != CURLE_OK) {
       t.response.errorText = curl_easy_strerror(code);
+      if (t.errorDetail[0]) t.response.errorText += std::string(": ") + t.errorDetail;
       switch (code) {
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_RESOLVE_PROXY:

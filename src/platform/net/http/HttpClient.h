@@ -27,6 +27,7 @@ struct HttpRequest {
   size_t maxBodyBytes = 64u << 20;
   bool allowFile = false;      // local files for the asset loader (never for server traffic)
   bool followRedirects = true; // up to 5, to http or https only
+  std::string caFile;          // PEM file of the certificates to trust instead of the system's (a private test CA)
 };
 
 enum class HttpError {
