@@ -159,7 +159,7 @@ struct HttpClient::Impl {
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!r.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, r.caFile.c_str());
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max<int64_t>(1, r.idleTimeoutMs)));
+    if (r.idleTimeoutMs > 0) curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.idleTimeoutMs));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
@@ -254,7 +254,8 @@ struct HttpClient::Impl {
     ids.reserve(transfers.size());
     for (auto& [id, t] : transfers) {
       ids.push_back(id);
-      if (!t->finished && now - t->lastActivity > std::chrono::milliseconds(t->request.idleTimeoutMs)) {
+      if (!t->finished && t->request.idleTimeoutMs > 0 &&
+          now - t->lastActivity > std::chrono::milliseconds(t->request.idleTimeoutMs)) {
         finish(*t, CURLE_OPERATION_TIMEDOUT);
         t->response.errorText = "no data for " + std::to_string(t->request.idleTimeoutMs) + " ms";
       }

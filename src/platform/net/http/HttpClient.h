@@ -23,7 +23,7 @@ struct HttpRequest {
   std::string url;             // http:// or https://; file:// only when allowFile is set
   HttpHeaders headers;
   std::string body;            // bytes sent with POST
-  int64_t idleTimeoutMs = 30000;
+  int64_t idleTimeoutMs = 30000;  // 0 or less: no idle limit
   size_t maxBodyBytes = 64u << 20;
   bool allowFile = false;      // local files for the asset loader (never for server traffic)
   bool followRedirects = true; // up to 5, to http or https only
