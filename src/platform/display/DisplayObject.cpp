@@ -9,6 +9,19 @@
 
 namespace platform::display {
 
+namespace {
+constexpr const char* BLEND_NAMES[] = { "normal", "layer", "multiply", "screen", "lighten", "darken", "difference",
+                                        "add", "subtract", "invert", "alpha", "erase", "overlay", "hardlight" };
+}
+
+BlendMode blendModeFromName(std::string_view name) {
+  for (size_t i = 0; i < std::size(BLEND_NAMES); ++i)
+    if (name == BLEND_NAMES[i]) return static_cast<BlendMode>(i);
+  return BlendMode::Normal;
+}
+
+const char* blendModeName(BlendMode mode) { return BLEND_NAMES[static_cast<size_t>(mode)]; }
+
 DisplayObject::DisplayObject() = default;
 
 DisplayObject::~DisplayObject() {
@@ -363,6 +376,20 @@ Sprite::~Sprite() = default;
 Graphics& Sprite::graphics() {
   if (!m_graphics) m_graphics = std::make_unique<Graphics>();
   return *m_graphics;
+}
+
+void Sprite::startDrag(bool lockCenter, std::optional<Rectangle> bounds) {
+  if (!stage()) return;
+  Point offset { 0, 0 };
+  if (!lockCenter && parent()) {
+    Point mouse = parent()->globalToLocal({ stage()->stageMouseX(), stage()->stageMouseY() });
+    offset = { x() - mouse.x, y() - mouse.y };
+  }
+  stage()->beginDrag(std::static_pointer_cast<Sprite>(shared_from_this()), offset, bounds);
+}
+
+void Sprite::stopDrag() {
+  if (stage()) stage()->endDrag(this);
 }
 
 Rectangle Sprite::ownBounds(bool withStrokes) const {

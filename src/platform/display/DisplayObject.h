@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/display/BlendMode.h"
 #include "platform/display/ColorTransform.h"
 #include "platform/display/Event.h"
 #include "platform/display/Filters.h"
@@ -83,6 +84,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   void setScrollRect(std::optional<Rectangle> r) { m_scrollRect = r; }
   bool cacheAsBitmap() const { return m_cacheAsBitmap; }
   void setCacheAsBitmap(bool v) { m_cacheAsBitmap = v; }
+  BlendMode blendMode() const { return m_blendMode; }
+  void setBlendMode(BlendMode m) { m_blendMode = m; }
 
   // --- input -------------------------------------------------------------------------------------------------
   // Shapes and bitmaps are not interactive: a pointer over them targets their container.
@@ -151,6 +154,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   bool m_mouseEnabled { true };
   bool m_cacheAsBitmap { false };
   bool m_enterFrameListeners { false };
+  BlendMode m_blendMode { BlendMode::Normal };
   ColorTransform m_colorTransform;
   FilterList m_filters;
   DisplayObjectPtr m_mask;
@@ -227,6 +231,10 @@ class Sprite : public DisplayObjectContainer {
   void setButtonMode(bool v) { m_buttonMode = v; }
   bool useHandCursor() const { return m_useHandCursor; }
   void setUseHandCursor(bool v) { m_useHandCursor = v; }
+  // The sprite follows the pointer until stopDrag (one sprite at a time per stage): by its origin when lockCenter,
+  // else keeping the offset it had when the drag began; its position stays inside bounds (parent space) if given.
+  void startDrag(bool lockCenter = false, std::optional<Rectangle> bounds = std::nullopt);
+  void stopDrag();
   // Volume (0..1) of sounds started from this sprite's art, multiplied down the tree by the sound manager.
   double soundVolume() const { return m_soundVolume; }
   void setSoundVolume(double v) { m_soundVolume = v; }

@@ -244,6 +244,7 @@ void MovieClip::buildFrame() {
     o.setMatrix(p.matrix);
     o.setColorTransform(p.colorTransform);
     o.setFilters(p.filters);
+    o.setBlendMode(p.blendMode);
     o.setVisible(p.visible);
   };
   std::vector<TimelineChild> stay = std::move(m_timelineChildren);

@@ -113,6 +113,30 @@ void Stage::setFocus(const DisplayObjectPtr& object) {
 
 void Stage::objectLeft(DisplayObject* object) {
   if (auto f = m_focus.lock(); f.get() == object) m_focus.reset();
+  if (auto d = m_dragged.lock(); d.get() == object) m_dragged.reset();
+}
+
+void Stage::beginDrag(std::shared_ptr<Sprite> sprite, Point offset, std::optional<Rectangle> bounds) {
+  m_dragged = sprite;
+  m_dragOffset = offset;
+  m_dragBounds = bounds;
+  moveDragged();
+}
+
+void Stage::endDrag(const Sprite* sprite) {
+  if (m_dragged.lock().get() == sprite) m_dragged.reset();
+}
+
+void Stage::moveDragged() {
+  auto s = m_dragged.lock();
+  if (!s || !s->parent()) return;
+  Point p = s->parent()->globalToLocal({ m_mouseX, m_mouseY });
+  double nx = p.x + m_dragOffset.x, ny = p.y + m_dragOffset.y;
+  if (m_dragBounds) {
+    nx = std::clamp(nx, m_dragBounds->x, std::max(m_dragBounds->x, m_dragBounds->right()));
+    ny = std::clamp(ny, m_dragBounds->y, std::max(m_dragBounds->y, m_dragBounds->bottom()));
+  }
+  s->setPosition(nx, ny);
 }
 
 DisplayObjectPtr Stage::hitTarget(double x, double y) {
@@ -188,6 +212,7 @@ void Stage::updateHover(const DisplayObjectPtr& target, double x, double y, Modi
 DisplayObjectPtr Stage::pointerAt(double x, double y, Modifiers mods) {
   m_mouseX = x;
   m_mouseY = y;
+  moveDragged();
   DisplayObjectPtr t = hitTarget(x, y);
   updateHover(t, x, y, mods);
   return t;
@@ -231,7 +256,11 @@ void Stage::handleMouseUp(double x, double y, Modifiers mods) {
 }
 
 void Stage::handleMouseWheel(double x, double y, int delta, Modifiers mods) {
-  dispatchMouse(pointerAt(x, y, mods), MouseEvent::MOUSE_WHEEL, x, y, mods, delta);
+  DisplayObjectPtr t = pointerAt(x, y, mods);
+  dispatchMouse(t, MouseEvent::MOUSE_WHEEL, x, y, mods, delta);
+  // A text field under the pointer scrolls its lines (wheel up, positive delta, shows earlier lines).
+  if (auto* field = dynamic_cast<TextField*>(t.get()); field && field->mouseWheelEnabled())
+    field->setScrollV(field->scrollV() - delta);
 }
 
 bool Stage::dispatchKey(std::string_view type, uint32_t keyCode, uint32_t charCode, Modifiers mods,

@@ -5,6 +5,7 @@
 // object under it (shapes and bitmaps count for their container; mouseEnabled false lets the pointer through,
 // mouseChildren false makes a container take its children's hits). Keys go to the focused object, or the stage.
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -73,6 +74,9 @@ class Stage : public DisplayObjectContainer {
 
   // Called as an object leaves this stage.
   void objectLeft(DisplayObject* object);
+  // Sprite::startDrag and stopDrag.
+  void beginDrag(std::shared_ptr<Sprite> sprite, Point offset, std::optional<Rectangle> bounds);
+  void endDrag(const Sprite* sprite);
 
  private:
   // Moves the pointer: its position, the object under it and the over/out events. Returns that object.
@@ -102,6 +106,10 @@ class Stage : public DisplayObjectContainer {
   std::weak_ptr<DisplayObject> m_focus;
   std::weak_ptr<DisplayObject> m_hover;
   std::weak_ptr<DisplayObject> m_pressed;
+  std::weak_ptr<Sprite> m_dragged;
+  Point m_dragOffset;
+  std::optional<Rectangle> m_dragBounds;
+  void moveDragged();
   std::shared_ptr<const TextMeasurer> m_measurer;
   std::vector<DisplayObject*> m_tickList;
   std::vector<DisplayObjectPtr> m_keptForTick;

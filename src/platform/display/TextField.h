@@ -64,6 +64,8 @@ class TextField : public DisplayObject {
   void setMultiline(bool v) { m_multiline = v; }
   AutoSize autoSize() const { return m_autoSize; }
   void setAutoSize(AutoSize a) { m_autoSize = a; invalidate(); }
+  bool mouseWheelEnabled() const { return m_mouseWheelEnabled; }
+  void setMouseWheelEnabled(bool v) { m_mouseWheelEnabled = v; }
   bool selectable() const { return m_selectable; }
   void setSelectable(bool v) { m_selectable = v; }
   bool border() const { return m_border; }
@@ -135,6 +137,7 @@ class TextField : public DisplayObject {
   bool m_multiline { false };
   AutoSize m_autoSize { AutoSize::None };
   bool m_selectable { true };
+  bool m_mouseWheelEnabled { true };
   bool m_border { false };
   uint32_t m_borderColor { 0 };
   bool m_background { false };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/BlendMode.h"
 #include "platform/display/ColorTransform.h"
 #include "platform/display/Filters.h"
 #include "platform/display/Geometry.h"
@@ -25,6 +26,7 @@ struct Placement {
   Matrix matrix;
   ColorTransform colorTransform;
   FilterList filters;
+  BlendMode blendMode { BlendMode::Normal };
   bool visible { true };
   bool operator==(const Placement&) const = default;
 };

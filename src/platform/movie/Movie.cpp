@@ -307,6 +307,7 @@ class MovieBuilder {
         else if (key == "rotation") rot = finite(r);
         else if (key == "alpha") alpha = finite(r);
         else if (key == "visible") p.visible = r.boolean();
+        else if (key == "blendMode") p.blendMode = display::blendModeFromName(r.stringView());
         else if (key == "matrix") {
           double v[6] = { 1, 0, 0, 1, 0, 0 };
           size_t n = 0;

@@ -167,3 +167,35 @@ TEST(Input, KeysGoToTheFocusAndTextToInputFields) {
   s.stage->handleKeyDown(Keyboard::BACKSPACE);
   EXPECT_EQ(field->text(), "Ninj");
 }
+
+TEST(Input, DraggingAndWheelScrolling) {
+  Screen s;
+  auto panel = button("panel", 100, 100, 400, 400);
+  auto knob = button("knob", 10, 10, 20, 20);
+  panel->addChild(knob);
+  s.stage->addChild(panel);
+  s.stage->handleMouseMove(115, 115);  // 5, 5 inside the knob
+  knob->startDrag(false, Rectangle { 0, 0, 100, 0 });
+  s.stage->handleMouseMove(165, 300);  // y is held to the track
+  EXPECT_DOUBLE_EQ(knob->x(), 60);
+  EXPECT_DOUBLE_EQ(knob->y(), 0);
+  s.stage->handleMouseMove(400, 115);
+  EXPECT_DOUBLE_EQ(knob->x(), 100);  // the end of the track
+  knob->stopDrag();
+  s.stage->handleMouseMove(120, 120);
+  EXPECT_DOUBLE_EQ(knob->x(), 100);
+
+  auto log = std::make_shared<TextField>();
+  log->setWidth(100);
+  log->setHeight(4 + 2 * 14.4);  // two lines of 12-point text
+  log->setText("1\n2\n3\n4\n5");
+  log->setPosition(600, 0);
+  s.stage->addChild(log);
+  s.stage->handleMouseWheel(610, 10, -2);  // wheel down: later lines
+  EXPECT_EQ(log->scrollV(), 3);
+  s.stage->handleMouseWheel(610, 10, 5);
+  EXPECT_EQ(log->scrollV(), 1);
+  log->setMouseWheelEnabled(false);
+  s.stage->handleMouseWheel(610, 10, -2);
+  EXPECT_EQ(log->scrollV(), 1);
+}

@@ -64,7 +64,7 @@ std::string sampleJson() {
         { "label": "open", "sound": 0,
           "children": [ { "symbol": 1, "name": "btn_close", "x": 10, "y": 20 },
                         { "symbol": 2, "name": "txt_title", "x": 50 },
-                        { "symbol": 3, "name": "icon", "depth": 5, "scale": 2, "alpha": 0.5 } ] },
+                        { "symbol": 3, "name": "icon", "depth": 5, "scale": 2, "alpha": 0.5, "blendMode": "multiply" } ] },
         { "actions": [ { "op": "dispatch", "event": "opened" }, { "op": "gotoAndStop", "label": "idle" } ] },
         { "label": "outro", "repeat": 2, "children": [] }
       ] },
@@ -134,6 +134,7 @@ TEST(Movie, LoadsSymbolsTimelinesAndParts) {
   EXPECT_DOUBLE_EQ(icon->scaleX(), 2);
   EXPECT_DOUBLE_EQ(icon->colorTransform().alphaMultiplier, 0.5);
   EXPECT_TRUE(icon->smoothing());
+  EXPECT_EQ(icon->blendMode(), BlendMode::Multiply);
   ASSERT_TRUE(icon->bitmapData());
   EXPECT_EQ(icon->bitmapData()->getPixel32(0, 0), 0xFFFF0000u);
   EXPECT_EQ(icon->bitmapData()->getPixel32(1, 0) >> 24, 0x80u);
