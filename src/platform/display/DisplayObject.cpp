@@ -44,10 +44,43 @@ void DisplayObject::setRotation(double degrees) {
   double r = std::fmod(degrees, 360.0);
   if (r > 180) r -= 360;
   if (r < -180) r += 360;
+  if (m_skewed) {
+    double t = (r - m_rotation) * M_PI / 180.0, cs = std::cos(t), sn = std::sin(t);
+    auto& [a, b, c, d] = *m_skewed;
+    double na = a * cs - b * sn, nb = a * sn + b * cs, nc = c * cs - d * sn, nd = c * sn + d * cs;
+    *m_skewed = { na, nb, nc, nd };
+  }
   m_rotation = r;
 }
 
-Matrix DisplayObject::matrix() const { return Matrix::compose(m_x, m_y, m_scaleX, m_scaleY, m_rotation); }
+void DisplayObject::setScaleX(double v) {
+  if (m_skewed) {
+    if (m_scaleX == 0) {
+      m_skewed.reset();
+    } else {
+      (*m_skewed)[0] *= v / m_scaleX;
+      (*m_skewed)[1] *= v / m_scaleX;
+    }
+  }
+  m_scaleX = v;
+}
+
+void DisplayObject::setScaleY(double v) {
+  if (m_skewed) {
+    if (m_scaleY == 0) {
+      m_skewed.reset();
+    } else {
+      (*m_skewed)[2] *= v / m_scaleY;
+      (*m_skewed)[3] *= v / m_scaleY;
+    }
+  }
+  m_scaleY = v;
+}
+
+Matrix DisplayObject::matrix() const {
+  if (m_skewed) return { (*m_skewed)[0], (*m_skewed)[1], (*m_skewed)[2], (*m_skewed)[3], m_x, m_y };
+  return Matrix::compose(m_x, m_y, m_scaleX, m_scaleY, m_rotation);
+}
 
 void DisplayObject::setMatrix(const Matrix& m) {
   m_x = m.tx;
@@ -56,6 +89,10 @@ void DisplayObject::setMatrix(const Matrix& m) {
   m_scaleY = std::sqrt(m.c * m.c + m.d * m.d);
   if (m.a * m.d - m.b * m.c < 0) m_scaleY = -m_scaleY;
   m_rotation = (m.b == 0 && m.a >= 0) ? 0 : std::atan2(m.b, m.a) * 180.0 / M_PI;
+  m_skewed.reset();
+  Matrix plain = Matrix::compose(0, 0, m_scaleX, m_scaleY, m_rotation);
+  double tolerance = 1e-9 * (std::abs(m.a) + std::abs(m.b) + std::abs(m.c) + std::abs(m.d) + 1);
+  if (std::abs(plain.c - m.c) > tolerance || std::abs(plain.d - m.d) > tolerance) m_skewed = { { m.a, m.b, m.c, m.d } };
 }
 
 Matrix DisplayObject::renderMatrix() const {
@@ -67,18 +104,29 @@ Matrix DisplayObject::renderMatrix() const {
 double DisplayObject::width() const { return boundsThrough(renderMatrix(), true).width; }
 double DisplayObject::height() const { return boundsThrough(renderMatrix(), true).height; }
 
+// The transform with one axis's scale taken out (axis 0: x, 1: y), to measure the size that scale multiplies.
+static Matrix withoutScale(const DisplayObject& o, int axis, const std::optional<Rectangle>& scrollRect) {
+  Matrix m = o.matrix();
+  m.tx = m.ty = 0;
+  double s = axis == 0 ? o.scaleX() : o.scaleY();
+  if (s != 0) {
+    (axis == 0 ? m.a : m.c) /= s;
+    (axis == 0 ? m.b : m.d) /= s;
+  } else {
+    m = axis == 0 ? Matrix::compose(0, 0, 1, o.scaleY(), o.rotation()) : Matrix::compose(0, 0, o.scaleX(), 1, o.rotation());
+  }
+  if (scrollRect) m = Matrix::translation(-scrollRect->x, -scrollRect->y).concat(m);
+  return m;
+}
+
 void DisplayObject::setWidth(double w) {
-  Matrix unscaled = Matrix::compose(0, 0, 1, m_scaleY, m_rotation);
-  if (m_scrollRect) unscaled = Matrix::translation(-m_scrollRect->x, -m_scrollRect->y).concat(unscaled);
-  double base = boundsThrough(unscaled, true).width;
-  if (base > 0 && std::isfinite(w)) m_scaleX = w / base;
+  double base = boundsThrough(withoutScale(*this, 0, m_scrollRect), true).width;
+  if (base > 0 && std::isfinite(w)) setScaleX(w / base);
 }
 
 void DisplayObject::setHeight(double h) {
-  Matrix unscaled = Matrix::compose(0, 0, m_scaleX, 1, m_rotation);
-  if (m_scrollRect) unscaled = Matrix::translation(-m_scrollRect->x, -m_scrollRect->y).concat(unscaled);
-  double base = boundsThrough(unscaled, true).height;
-  if (base > 0 && std::isfinite(h)) m_scaleY = h / base;
+  double base = boundsThrough(withoutScale(*this, 1, m_scrollRect), true).height;
+  if (base > 0 && std::isfinite(h)) setScaleY(h / base);
 }
 
 void DisplayObject::setMask(DisplayObjectPtr mask) {

@@ -3,6 +3,7 @@
 // colour transform, filters and an optional mask; containers hold children in drawing order (index 0 at the back).
 // Objects are shared (std::shared_ptr); a child's parent is a plain back pointer kept by its container, so a
 // container's children live as long as it holds them and nothing more.
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,15 +48,16 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   void setPosition(double px, double py) { m_x = px; m_y = py; }
   double scaleX() const { return m_scaleX; }
   double scaleY() const { return m_scaleY; }
-  void setScaleX(double v) { m_scaleX = v; }
-  void setScaleY(double v) { m_scaleY = v; }
-  void setScale(double v) { m_scaleX = m_scaleY = v; }
+  void setScaleX(double v);
+  void setScaleY(double v);
+  void setScale(double v) { setScaleX(v); setScaleY(v); }
   // Degrees, kept in -180..180.
   double rotation() const { return m_rotation; }
   void setRotation(double degrees);
   // The transform from this object's space to its parent's.
   Matrix matrix() const;
-  // Sets position, scale and rotation from a matrix (a skew is not kept).
+  // Sets the transform from a matrix. Scale and rotation read from it (rotation of the x axis); a skewed matrix is
+  // kept as it is, and later scale and rotation changes scale and turn it.
   void setMatrix(const Matrix& m);
   // The transform from this object's content space to its parent's: matrix() after the scroll rectangle's offset.
   Matrix renderMatrix() const;
@@ -149,6 +151,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   double m_scaleX { 1 };
   double m_scaleY { 1 };
   double m_rotation { 0 };
+  // The linear part (a, b, c, d) of a skewed matrix; unset when scale and rotation describe it.
+  std::optional<std::array<double, 4>> m_skewed;
   double m_alpha { 1 };
   bool m_visible { true };
   bool m_mouseEnabled { true };

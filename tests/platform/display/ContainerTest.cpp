@@ -168,4 +168,21 @@ TEST(Container, MatrixRoundTrip) {
   EXPECT_NEAR(t.rotation(), 30, 1e-9);
   s.setRotation(540);
   EXPECT_DOUBLE_EQ(s.rotation(), 180);
+
+  // A skewed matrix is kept whole; scaling and turning it act on the whole of it.
+  Matrix skew { 1, 0, 0.5, 1, 7, 8 };
+  Sprite k;
+  k.setMatrix(skew);
+  EXPECT_EQ(k.matrix(), skew);
+  k.setX(9);
+  EXPECT_DOUBLE_EQ(k.matrix().tx, 9);
+  k.setScaleX(2);
+  EXPECT_DOUBLE_EQ(k.matrix().a, 2);
+  EXPECT_DOUBLE_EQ(k.matrix().c, 0.5);
+  k.setRotation(90);
+  Matrix turned = k.matrix();
+  EXPECT_NEAR(turned.a, 0, 1e-9);
+  EXPECT_NEAR(turned.b, 2, 1e-9);
+  EXPECT_NEAR(turned.c, -1, 1e-9);
+  EXPECT_NEAR(turned.d, 0.5, 1e-9);
 }
