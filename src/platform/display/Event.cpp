@@ -137,6 +137,14 @@ void EventDispatcher::invoke(Event& event, bool capturePhase) {
 }
 
 bool EventDispatcher::dispatchEvent(Event& event) {
+  // A listener may send on the event it is handling (to another object); the outer dispatch then resumes as it was.
+  struct Saved {
+    EventPhase phase;
+    EventDispatcher* target;
+    EventDispatcher* current;
+    bool stop, stopNow;
+  } saved { event.m_phase, event.m_target, event.m_currentTarget, event.m_stop, event.m_stopNow };
+  bool nested = saved.phase != EventPhase::None;
   event.reset();
   event.m_target = this;
   std::vector<EventDispatcher*> path;
@@ -164,7 +172,15 @@ bool EventDispatcher::dispatchEvent(Event& event) {
   }
   event.m_phase = EventPhase::None;
   event.m_currentTarget = nullptr;
-  return !event.isDefaultPrevented();
+  bool go = !event.isDefaultPrevented();
+  if (nested) {
+    event.m_phase = saved.phase;
+    event.m_target = saved.target;
+    event.m_currentTarget = saved.current;
+    event.m_stop = saved.stop;
+    event.m_stopNow = saved.stopNow;
+  }
+  return go;
 }
 
 void EventDispatcher::dispatchAtTarget(Event& event) {

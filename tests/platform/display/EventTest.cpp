@@ -176,3 +176,18 @@ TEST(Event, EnterFrameSkipsWhatAnEarlierListenerTookOff) {
   EXPECT_EQ(secondHeard, 0);
   EXPECT_TRUE(weak.expired());  // released once the tick is over
 }
+
+TEST(Event, ResendingTheEventBeingHandledLeavesTheOuterDispatchIntact) {
+  Tree t;
+  auto other = std::make_shared<Sprite>();
+  int otherHeard = 0;
+  other->addEventListener("ping", [&](Event& e) { ++otherHeard; e.stopPropagation(); });
+  t.leaf->addEventListener("ping", [&](Event& e) { other->dispatchEvent(e); });
+  t.listen(*t.outer, false);
+  Event e { "ping", true };
+  t.leaf->dispatchEvent(e);
+  EXPECT_EQ(otherHeard, 1);
+  // The inner stop did not stop the outer bubble, and the outer target is back.
+  EXPECT_EQ(t.log, (std::vector<std::string> { "outer:bubble" }));
+  EXPECT_EQ(e.target(), t.leaf.get());
+}
