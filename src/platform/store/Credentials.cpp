@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <mutex>
 
 #include "platform/crypto/Random.h"
 #include "platform/log/Log.h"
@@ -12,6 +13,22 @@
 #endif
 
 namespace platform::store {
+
+namespace {
+std::mutex g_currentMutex;
+std::shared_ptr<CredentialStore> g_current;
+}  // namespace
+
+std::shared_ptr<CredentialStore> CredentialStore::current() {
+  std::lock_guard lock(g_currentMutex);
+  if (!g_current) g_current = std::make_shared<NoCredentialStore>("no protected storage was set up");
+  return g_current;
+}
+
+void CredentialStore::setCurrent(std::shared_ptr<CredentialStore> store) {
+  std::lock_guard lock(g_currentMutex);
+  g_current = std::move(store);
+}
 
 Result<void> NoCredentialStore::save(std::string_view name, std::string_view) {
   return fail("\"" + std::string(name) + "\" was not saved: " + m_reason);

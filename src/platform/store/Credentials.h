@@ -26,6 +26,11 @@ class CredentialStore {
   virtual Result<std::optional<std::string>> load(std::string_view name) = 0;
   // Forgets the secret; one that is not there is not an error.
   virtual Result<void> remove(std::string_view name) = 0;
+
+  // The credential store the game uses. Until the application installs one (at start, with the result of
+  // openCredentialStore()), a NoCredentialStore: nothing secret is kept.
+  static std::shared_ptr<CredentialStore> current();
+  static void setCurrent(std::shared_ptr<CredentialStore> store);
 };
 
 // The platform's protected storage for this application: the secret service (over libsecret) when one answers on

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/files/Files.h"
 #include "platform/log/Log.h"
 
 namespace fs = std::filesystem;
@@ -207,6 +208,24 @@ LocalStore::Opened LocalStore::open(const fs::path& folder) {
   std::shared_ptr<LocalStore> store(new LocalStore(file, std::move(db)));
   store->m_stores = std::move(stores);
   return Opened{store, problem};
+}
+
+LocalStore::Opened LocalStore::openDefault() { return open(files::applicationStorage().root()); }
+
+namespace {
+std::mutex g_currentMutex;
+std::shared_ptr<LocalStore> g_current;
+}  // namespace
+
+std::shared_ptr<LocalStore> LocalStore::current() {
+  std::lock_guard lock(g_currentMutex);
+  if (!g_current) g_current = inMemory();
+  return g_current;
+}
+
+void LocalStore::setCurrent(std::shared_ptr<LocalStore> store) {
+  std::lock_guard lock(g_currentMutex);
+  g_current = std::move(store);
 }
 
 NamedStore LocalStore::named(std::string_view name) { return NamedStore(shared_from_this(), std::string(name)); }

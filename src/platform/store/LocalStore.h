@@ -42,8 +42,15 @@ class LocalStore : public std::enable_shared_from_this<LocalStore> {
 
   // Opens (or creates) the database file kFileName in the folder, creating the folder.
   static Opened open(const std::filesystem::path& folder);
+  // The same in application storage (files::applicationStorage()).
+  static Opened openDefault();
   // A store that never touches disk; flush() succeeds. For tests and for a client run without storage.
   static std::shared_ptr<LocalStore> inMemory();
+
+  // The store the game's static classes use. Until the application installs one (at start, with the result of
+  // openDefault()), an in-memory store: tests need no set-up, and nothing is written anywhere.
+  static std::shared_ptr<LocalStore> current();
+  static void setCurrent(std::shared_ptr<LocalStore> store);
 
   ~LocalStore();
   LocalStore(const LocalStore&) = delete;

@@ -138,6 +138,15 @@ TEST(Credentials, TheFakeKeepsForgetsAndFailsOnRequest) {
   store.setFailing(true);
   EXPECT_FALSE(store.save("x", "y").ok());
   EXPECT_FALSE(store.load("x").ok());
+
+  // The process-wide store keeps nothing until one is installed.
+  EXPECT_FALSE(CredentialStore::current()->available());
+  auto fake = std::make_shared<MemoryCredentialStore>();
+  CredentialStore::setCurrent(fake);
+  ASSERT_TRUE(CredentialStore::current()->save("login_password", "pw").ok());
+  EXPECT_EQ(fake->size(), 1u);
+  CredentialStore::setCurrent(nullptr);
+  EXPECT_FALSE(CredentialStore::current()->save("login_password", "pw").ok());
 }
 
 TEST(Credentials, WithoutASecretServiceNothingIsSavedAndTheCallerIsTold) {

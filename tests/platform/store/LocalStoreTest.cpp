@@ -190,10 +190,30 @@ TEST(LocalStore, AnUnusableFolderGivesAMemoryStoreThatSaysItSavesNothing) {
   EXPECT_NE(flushed.error().find("not saved"), std::string::npos);
   EXPECT_EQ(dw::test::readFileBytes(temp / "blocked"), "a file where the folder should be");
 
-  // A plain in-memory store is not a failure.
-  auto memory = LocalStore::inMemory();
+  // A plain in-memory store is not a failure; it is what the game uses until a real one is installed.
+  auto memory = LocalStore::current();
+  EXPECT_FALSE(memory->persistent());
   memory->set("a", "b", 1);
   EXPECT_TRUE(memory->flush("a").ok());
+  auto real = LocalStore::open(temp / "real").store;
+  LocalStore::setCurrent(real);
+  EXPECT_EQ(LocalStore::current(), real);
+  LocalStore::setCurrent(nullptr);
+}
+
+TEST(LocalStore, TheDefaultLivesInApplicationStorage) {
+  dw::test::TempFolder temp("dw_store_default");
+  const char* saved = std::getenv("DUSKWARDEN_STORAGE_DIR");
+  const std::string savedValue = saved ? saved : "";
+  ::setenv("DUSKWARDEN_STORAGE_DIR", temp.path().c_str(), 1);
+  auto opened = LocalStore::openDefault();
+  if (saved) {
+    ::setenv("DUSKWARDEN_STORAGE_DIR", savedValue.c_str(), 1);
+  } else {
+    ::unsetenv("DUSKWARDEN_STORAGE_DIR");
+  }
+  EXPECT_EQ(opened.problem, "");
+  EXPECT_EQ(opened.store->file(), temp / LocalStore::kFileName);
 }
 
 TEST(LocalStore, AStoreWipedWhileOpenIsWrittenAnewOnTheNextFlush) {
