@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <utility>
 
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
@@ -213,19 +214,33 @@ LocalStore::Opened LocalStore::open(const fs::path& folder) {
 LocalStore::Opened LocalStore::openDefault() { return open(files::applicationStorage().root()); }
 
 namespace {
-std::mutex g_currentMutex;
-std::shared_ptr<LocalStore> g_current;
+// Never destroyed: a store closing during static destruction could log through a log already torn down. The
+// application hands its store back with setCurrent(nullptr) before it exits, which flushes and closes it.
+struct CurrentStore {
+  std::mutex mutex;
+  std::shared_ptr<LocalStore> store;
+};
+CurrentStore& currentStore() {
+  static auto* current = new CurrentStore();
+  return *current;
+}
 }  // namespace
 
 std::shared_ptr<LocalStore> LocalStore::current() {
-  std::lock_guard lock(g_currentMutex);
-  if (!g_current) g_current = inMemory();
-  return g_current;
+  auto& current = currentStore();
+  std::lock_guard lock(current.mutex);
+  if (!current.store) current.store = inMemory();
+  return current.store;
 }
 
 void LocalStore::setCurrent(std::shared_ptr<LocalStore> store) {
-  std::lock_guard lock(g_currentMutex);
-  g_current = std::move(store);
+  auto& current = currentStore();
+  std::shared_ptr<LocalStore> previous;
+  {
+    std::lock_guard lock(current.mutex);
+    previous = std::exchange(current.store, std::move(store));
+  }
+  // The previous store, if nobody else holds it, flushes and closes here, outside the lock.
 }
 
 NamedStore LocalStore::named(std::string_view name) { return NamedStore(shared_from_this(), std::string(name)); }

@@ -48,7 +48,8 @@ class LocalStore : public std::enable_shared_from_this<LocalStore> {
   static std::shared_ptr<LocalStore> inMemory();
 
   // The store the game's static classes use. Until the application installs one (at start, with the result of
-  // openDefault()), an in-memory store: tests need no set-up, and nothing is written anywhere.
+  // openDefault()), an in-memory store: tests need no set-up, and nothing is written anywhere. Before exiting, the
+  // application calls setCurrent(nullptr), which writes what is unflushed and closes the file.
   static std::shared_ptr<LocalStore> current();
   static void setCurrent(std::shared_ptr<LocalStore> store);
 
