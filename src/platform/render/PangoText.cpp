@@ -59,7 +59,7 @@ struct PangoTextMeasurer::Impl {
 
   // A layout of text[begin, end) carrying the runs' fonts (and, for drawing, colours and underlines).
   PangoLayout* make(const std::string& text, const std::vector<TextRun>& runs, size_t begin, size_t end,
-                    bool drawing) const {
+                    bool drawing, double alpha = 1.0) const {
     PangoLayout* layout = pango_layout_new(drawing ? drawContext : context);
     pango_layout_set_text(layout, text.data() + begin, static_cast<int>(end - begin));
     PangoFontDescription* base = describe(styleAt(runs, begin));
@@ -84,6 +84,7 @@ struct PangoTextMeasurer::Impl {
         add(pango_attr_foreground_new(guint16(((c >> 16) & 0xFF) * 257), guint16(((c >> 8) & 0xFF) * 257),
                                       guint16((c & 0xFF) * 257)));
         if (r.style.underline) add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        if (alpha < 1.0) add(pango_attr_foreground_alpha_new(guint16(std::clamp(alpha, 0.0, 1.0) * 65535.0)));
       }
     }
     pango_layout_set_attributes(layout, attrs);
@@ -184,21 +185,14 @@ double PangoTextMeasurer::xAt(const std::string& text, const std::vector<TextRun
 void PangoTextMeasurer::drawLine(cairo_t* cr, const std::string& text, const std::vector<TextRun>& runs, size_t begin,
                                  size_t end, double x, double baseline, double alpha) const {
   if (end <= begin) return;
+  if (!(alpha > 0)) return;
   pango_cairo_update_context(cr, m_impl->drawContext);
-  PangoLayout* layout = m_impl->make(text, runs, begin, end, true);
+  PangoLayout* layout = m_impl->make(text, runs, begin, end, true, alpha);
   PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
   if (line) {
     cairo_save(cr);
     cairo_move_to(cr, x, baseline);
-    if (alpha < 1.0) {
-      cairo_push_group(cr);
-      cairo_move_to(cr, x, baseline);
-      pango_cairo_show_layout_line(cr, line);
-      cairo_pop_group_to_source(cr);
-      cairo_paint_with_alpha(cr, std::max(0.0, alpha));
-    } else {
-      pango_cairo_show_layout_line(cr, line);
-    }
+    pango_cairo_show_layout_line(cr, line);
     cairo_restore(cr);
   }
   g_object_unref(layout);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
+#include <random>
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/Graphics.h"
@@ -474,4 +476,56 @@ TEST(Render, AFocusedInputFieldShowsItsCaretAndSelection) {
   EXPECT_NE(under, 0xFFFFFFFFu);  // highlighted behind the letters
   stage->setFocus(nullptr);
   EXPECT_EQ(renderer.renderStage(*stage).getPixel32(4, 4), 0xFFFFFFFFu);
+}
+
+TEST(Render, OddTreesDrawWithoutHarm) {
+  // Random trees with extreme transforms, masks, scroll rectangles, filters and text, drawn twice (the second time
+  // from kept rasters): nothing may crash or run away with memory.
+  std::mt19937 rng(1234);
+  auto pick = [&](std::initializer_list<double> values) {
+    std::uniform_int_distribution<size_t> d(0, values.size() - 1);
+    return *(values.begin() + d(rng));
+  };
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  Renderer renderer;
+  for (int round = 0; round < 20; ++round) {
+    Stage stage(nullptr);
+    stage.setStageSize(64, 48);
+    std::vector<std::shared_ptr<DisplayObjectContainer>> holders;
+    auto root = std::make_shared<Sprite>();
+    stage.addChild(root);
+    holders.push_back(root);
+    for (int i = 0; i < 25; ++i) {
+      std::shared_ptr<DisplayObject> o;
+      switch (i % 4) {
+        case 0: o = rect(pick({ -5, 0, 10 }), 0, pick({ 0, 10, 1e6 }), 10, 0xFF00FF, pick({ 0, 0.5, 1 })); break;
+        case 1: {
+          auto t = std::make_shared<TextField>();
+          t->setHtmlText("<b>x</b><font size=\"400\">y</font><br><i>z</i>");
+          t->setWidth(pick({ 0, 30, 5000 }));
+          t->setWordWrap(true);
+          o = t;
+          break;
+        }
+        case 2: {
+          auto b = std::make_shared<Bitmap>(std::make_shared<BitmapData>(3, 3, true, 0xFF00FF00), true);
+          o = b;
+          break;
+        }
+        default:
+          o = std::make_shared<Sprite>();
+      }
+      o->setPosition(pick({ 0, 10, -30, 1e9, nan }), pick({ 0, 20, inf }));
+      o->setScaleX(pick({ 1, 0, -2, 1e-9, 3 }));
+      o->setRotation(pick({ 0, 45, 90, 1e7 }));
+      if (i % 5 == 0) o->setFilters({ GlowFilter { 0, 1, pick({ 0, 4, 1e6 }), 4, pick({ 1, 1000 }), 3 } });
+      if (i % 7 == 0) o->setScrollRect(Rectangle { 0, 0, pick({ 0, 5, -5 }), 5 });
+      holders[size_t(i) % holders.size()]->addChild(o);
+      if (auto s = std::dynamic_pointer_cast<Sprite>(o)) holders.push_back(s);
+      if (i % 6 == 0 && i > 0) o->setMask(rect(0, 0, 20, 20, 0));
+    }
+    BitmapData out = renderer.renderStage(stage);
+    renderer.renderStage(stage);  // from kept rasters
+    ASSERT_EQ(out.width(), 64);
+  }
 }
