@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/net/amf/Remoting.h"
+#include "platform/net/http/HttpClient.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Runtime.h"
 #include "support/DevServer.h"
 
 namespace beast = boost::beast;
@@ -127,6 +131,44 @@ TEST_F(DevServerTest, AmfGatewayAnswersFromFixturesAndHandlers) {
   Reply broken = request(server->port(), http::verb::post, "/amf", std::string { 0, 3, 0, 7 });
   EXPECT_EQ(broken.status, 400);
   EXPECT_NE(broken.body.find("bad AMF packet"), std::string::npos);
+}
+
+TEST_F(DevServerTest, TheRemotingClientGetsRepliesAndFaults) {
+  ASSERT_TRUE(server->ok()) << server->error();
+  using platform::amf::AmfValue;
+  platform::Runtime rt(std::make_shared<platform::VirtualClock>());
+  platform::HttpClient http(rt);
+  platform::amf::RemotingConnection gateway(http, server->httpUrl("/amf"));
+  gateway.addHeader("rid", false, AmfValue("signed-123"));
+  struct Case {
+    std::string command;
+    std::vector<AmfValue> parameters;
+    std::string outcome;  // "result" or "fault"
+    std::string reply;    // JSON of the reply or of the fault's faultString
+  };
+  const Case cases[] = {
+    { "DevServer.echo", { AmfValue("abc"), AmfValue(5) }, "result", R"({"status":1,"result":["abc",5]})" },
+    { "DevServer.ping", {}, "result", R"({"status":1,"result":"pong"})" },
+    { "DevServer.headers", {}, "result", R"({"status":1,"result":{"rid":"signed-123"}})" },
+    { "DevServer.fail", {}, "fault", R"("failure on request")" },
+    { "Nobody.knows", {}, "fault", R"("no handler or fixture for Nobody.knows")" },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::string outcome;
+    platform::Value reply;
+    gateway.call(c.command, c.parameters,
+                 { .onResult = [&](const platform::Value& v) { outcome = "result", reply = v; },
+                   .onFault = [&](const platform::Value& v) { outcome = "fault", reply = v; },
+                   .onStatus = [&](const platform::amf::NetStatus& s) { outcome = "status " + s.description; } });
+    ASSERT_TRUE(rt.runUntil([&] { return !outcome.empty(); }, 10000));
+    ASSERT_EQ(outcome, c.outcome);
+    if (c.outcome == "result") {
+      EXPECT_EQ(reply, platform::parseJson(c.reply));
+    } else {
+      EXPECT_EQ(reply.value("faultString", platform::Value()), platform::parseJson(c.reply));
+    }
+  }
 }
 
 TEST(DevServerStart, ReportsAMissingScript) {

@@ -357,7 +357,9 @@ class WebSocket::Session : public std::enable_shared_from_this<WebSocket::Sessio
       error_code ignored;
       beast::get_lowest_layer(ws).socket().close(ignored);
     });
-    m_queue.clear();
+    // A message being written stays until its handler has run: the write may still refer to it.
+    if (m_writing && !m_queue.empty()) m_queue.erase(m_queue.begin() + 1, m_queue.end());
+    else m_queue.clear();
   }
 
   void clearTimer() {
