@@ -98,7 +98,8 @@ void Application::frameDone() {
 }
 
 void Application::renderFrame() {
-  if (!m_window) return;
+  // Nothing to show while minimised; the stage goes on ticking.
+  if (!m_window || m_window->displayState() == DisplayState::Minimized) return;
   int w = m_window->pixelWidth(), h = m_window->pixelHeight();
   if (w <= 0 || h <= 0) return;
   if (m_frame.width() != w || m_frame.height() != h) m_frame = display::BitmapData(w, h, false, 0xFF000000);

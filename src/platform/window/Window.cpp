@@ -133,7 +133,8 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string* error)
   }
   SDL_Window* sdlWindow = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
   if (!sdlWindow) return fail("cannot create window");
-  SDL_Renderer* renderer = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  // No waiting for the screen's refresh: the runtime paces the frames, and presenting must not hold the game thread.
+  SDL_Renderer* renderer = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer) renderer = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
     SDL_DestroyWindow(sdlWindow);
