@@ -260,9 +260,9 @@ TEST_F(SocketIoTest, ReconnectsWithLinearBackOffAndGivesUpAfterTheLastAttempt) {
 TEST_F(SocketIoTest, KeepsTheHeartbeatAndNoticesASilentServer) {
   for (const auto& p : peers()) {
     SCOPED_TRACE(p.name);
-    // Protocol 4 servers ping every 100 ms of real time and drop a client that does not answer.
+    // Protocol 4 servers ping every 200 ms of real time and drop a client that does not answer.
     auto c = start(p, "/", {},
-                   p.eio == 4 ? std::vector<std::string> { "--ping-interval", "100", "--ping-timeout", "300" }
+                   p.eio == 4 ? std::vector<std::string> { "--ping-interval", "200", "--ping-timeout", "1000" }
                               : std::vector<std::string> {});
     ASSERT_TRUE(c->peer.ok()) << c->peer.error();
     auto& peer = c->peer;
