@@ -13,6 +13,8 @@
 #include <string_view>
 
 #include "platform/core/Bytes.h"
+#include "platform/core/Result.h"
+#include "platform/value/Value.h"
 
 namespace dw {
 
@@ -41,6 +43,25 @@ class Util {
   // Whether a downloaded body may stand in storage under the path: more than 3 bytes, and for a movie path our
   // movie format's signature.
   static bool acceptable(std::string_view relative, platform::ByteView body);
+
+  // --- small shared operations ------------------------------------------------------------------------------------
+  // The value of a formula of game data ("level * 2 + 5"): numbers, names of variables, + - * / % ^ and brackets,
+  // "^" binding tightest and to the right. An empty formula, or a missing operand (a leading minus), gives NaN.
+  static double calculateFromString(std::string_view expression, const platform::Value& variables = nullptr);
+  // An amount with an optional suffix k, m, b or t (any case): "50k" gives 50000, "" gives 0; a text that is no
+  // number is an error ("Invalid numeric value").
+  static platform::Result<double> convertToNumber(std::string_view text);
+  // "." between groups of three digits from the right: 1234567 gives "1.234.567".
+  static std::string formatNumberWithDot(double number);
+  // "512 B", "1.50 KB", "3.25 MB", "1.00 GB".
+  static std::string formatBytesSize(double number);
+  static platform::Value copy(const platform::Value& value) { return value; }
+  // The target (a new object when null) after every field of the source is copied into it, one level deep.
+  static platform::Value copyObject(const platform::Value& source, platform::Value target = nullptr);
+  // Whether an element equals the value loosely (a number and its text are equal).
+  static bool in_array(const platform::Value& value, const platform::Value& list);
+  // Whether an element, as text, equals the text.
+  static bool checkInArray(std::string_view text, const platform::Value& list);
 
   // Forgets the found addresses and the failed paths (a storage wipe, or a test).
   static void resetCaches();
