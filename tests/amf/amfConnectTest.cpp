@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "support/ClosedPort.h"
 #include "support/DevServer.h"
 #include "support/FakeShell.h"
 #include "Managers/AmfManager.h"
@@ -106,9 +107,8 @@ class CallLayer : public ::testing::Test {
   }
   // Every connection is refused at once, as with no network.
   void pointAtAStoppedServer() {
-    test::DevServer gone;
-    ASSERT_TRUE(gone.ok()) << gone.error();
-    Deployment::setWebHost(gone.httpUrl());
+    ASSERT_TRUE(closed.ok());
+    Deployment::setWebHost(closed.httpUrl());
   }
   std::vector<int64_t> sendTimes() const {
     std::vector<int64_t> out;
@@ -133,6 +133,7 @@ class CallLayer : public ::testing::Test {
   test::FakeShell shell { &runtime };
   std::vector<Send> sends;
   size_t sentSoFar = 0;
+  test::ClosedPort closed;
 };
 
 TEST_F(CallLayer, UnansweredCallRetriesOnItsScheduleThenWaitsBehindTheNoticeUntilReSent) {

@@ -6,6 +6,7 @@
 #include "net/Network.h"
 #include "net/Zlib.h"
 #include "platform/runtime/Runtime.h"
+#include "support/ClosedPort.h"
 #include "support/DevServer.h"
 
 namespace dw {
@@ -104,12 +105,9 @@ TEST_F(JsonClient, BodiesGoOutAsJsonTextAndHeadersInListOrder) {
 }
 
 TEST_F(JsonClient, NoPeerAndRefusedAddressesGiveAnError) {
-  std::string gone;
-  {
-    test::NodeServer stopped { std::string(DW_SOURCE_DIR) + "/tests/net/json_peer.js", {} };
-    gone = stopped.httpUrl("/json");
-  }
-  for (const std::string& url : { gone, std::string("ftp://127.0.0.1/x") }) {
+  test::ClosedPort closed;
+  ASSERT_TRUE(closed.ok());
+  for (const std::string& url : { closed.httpUrl("/json"), std::string("ftp://127.0.0.1/x") }) {
     Answer a;
     Http::get(url, record(a));
     settle(a);
