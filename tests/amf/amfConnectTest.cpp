@@ -73,27 +73,39 @@ class CallLayer : public ::testing::Test {
     Network::use(nullptr);
   }
 
-  size_t serverLines() const {
+  // Lines of the server for attempts carrying this "rid".
+  size_t serverLinesFor(const std::string& rid) const {
     size_t n = 0;
-    for (const auto& line : server->lines()) n += line.rfind("CallTest ", 0) == 0;
+    const std::string tail = " " + rid;
+    for (const auto& line : server->lines()) {
+      n += line.rfind("CallTest ", 0) == 0 && line.size() >= tail.size() &&
+           line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+    }
     return n;
   }
   // Waits (in real time) until the server has seen every attempt sent so far.
-  void awaitServer(size_t attempts) {
+  void awaitServer() {
+    auto seenAll = [&] {
+      for (const auto& s : sends) {
+        size_t sent = 0;
+        for (const auto& t : sends) sent += t.rid == s.rid;
+        if (serverLinesFor(s.rid) < sent) return false;
+      }
+      return true;
+    };
     auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (serverLines() < attempts && std::chrono::steady_clock::now() < deadline) {
+    while (!seenAll() && std::chrono::steady_clock::now() < deadline) {
       runtime.step();
       std::this_thread::sleep_for(1ms);
     }
-    ASSERT_GE(serverLines(), attempts);
+    ASSERT_TRUE(seenAll());
   }
   // Moves the clock on, one second at a time, until the notice is up or the limit passes; an attempt that is on
   // the wire is first given the real time it needs to reach the server (held calls) or to fail (dead peers).
   int64_t driveToNotice(const std::vector<std::shared_ptr<amfConnect>>& calls, bool held, int64_t limitMs = 300000) {
-    const size_t linesBefore = serverLines() - sentSoFar;
     while (!amfConnect::noticeShown() && clock->nowMs() < limitMs) {
       if (held) {
-        awaitServer(linesBefore + sends.size());
+        awaitServer();
       } else {
         for (const auto& call : calls) {
           EXPECT_TRUE(runtime.runUntil([&] { return !call->sending(); }, 5000));
@@ -102,7 +114,6 @@ class CallLayer : public ::testing::Test {
       if (amfConnect::noticeShown()) break;
       runtime.advance(1000);
     }
-    sentSoFar = sends.size();
     return clock->nowMs();
   }
   // Every connection is refused at once, as with no network.
@@ -132,7 +143,6 @@ class CallLayer : public ::testing::Test {
   platform::HttpClient http { runtime };
   test::FakeShell shell { &runtime };
   std::vector<Send> sends;
-  size_t sentSoFar = 0;
   test::ClosedPort closed;
 };
 
@@ -229,10 +239,9 @@ TEST_F(CallLayer, RepliesFaultsAndUnknownStatusesEachEndTheCallOnce) {
 
 TEST_F(CallLayer, AnUnexpectedConnectionStatusEndsInTheFaultCallback) {
   Outcome o;
-  const size_t seen = serverLines();
   auto call = amfConnect::create();
   call->service("CallTest.hold", Value::array({ 1 }), onReply(o), false, onFault(o));
-  awaitServer(seen + 1);
+  awaitServer();
   call->connectionHandler({ "NetConnection.Connect.Rejected", "error", "refused" });
   EXPECT_EQ(o.faults, 1);
   EXPECT_EQ(o.fault["code"], "NetConnection.Connect.Rejected");

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "Storage/Character.h"
 #include "com/utils/StoreAsset.h"
@@ -55,6 +56,13 @@ class AssetPaths : public ::testing::Test {
     for (const auto& line : peer.lines()) n += line.rfind("GET ", 0) == 0;
     return n;
   }
+  // The peer's lines are read on a thread of their own: give them time to come in (and a little more for any
+  // request beyond the expected ones).
+  size_t requestsSeen(size_t expected) {
+    for (int i = 0; i < 200 && requests() < expected; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    return requests();
+  }
   void settle() {
     runtime.runUntil([] { return Util::fetchingCount() == 0 && StoreAsset::runningCount() == 0; }, 5000);
   }
@@ -87,7 +95,7 @@ TEST_F(AssetPaths, ResolvesFromTheClientFolderThenStorageThenTheContentHost) {
   Character::web = true;
   EXPECT_EQ(Util::url("items/missing.swf"), "items/missing.swf");
   Character::web = false;
-  EXPECT_EQ(requests(), 0u);
+  EXPECT_EQ(requestsSeen(0), 0u);
 }
 
 TEST_F(AssetPaths, HostilePathsAreRefusedBeforeTheDiskOrTheNetwork) {
@@ -104,7 +112,7 @@ TEST_F(AssetPaths, HostilePathsAreRefusedBeforeTheDiskOrTheNetwork) {
     EXPECT_EQ(StoreAsset::download(peer.httpUrl("/skills/s1.swf"), path), nullptr) << path;
   }
   settle();
-  EXPECT_EQ(requests(), 0u);
+  EXPECT_EQ(requestsSeen(0), 0u);
   EXPECT_EQ(Util::fetchingCount(), 0u);
 }
 
@@ -119,7 +127,7 @@ TEST_F(AssetPaths, OneDownloadPerPathAndItsWaitersInCallOrder) {
   ASSERT_EQ(order.size(), 3u);
   EXPECT_EQ(order[0], "first " + s1);
   EXPECT_EQ(order[1], "second " + s1);
-  EXPECT_EQ(requests(), 2u);
+  EXPECT_EQ(requestsSeen(2), 2u);
   EXPECT_TRUE(fs::is_regular_file(root / "storage/skills/s1.swf"));
   EXPECT_TRUE(fs::is_regular_file(root / "storage/skills/plain.swf"));
   EXPECT_FALSE(fs::exists(root / "storage/skills/s1.swf.part"));
@@ -128,7 +136,7 @@ TEST_F(AssetPaths, OneDownloadPerPathAndItsWaitersInCallOrder) {
   bool now = false;
   Util::ensureLocal("skills/s1.swf", [&](const std::string& a) { now = a == s1; });
   EXPECT_TRUE(now);
-  EXPECT_EQ(requests(), 2u);
+  EXPECT_EQ(requestsSeen(2), 2u);
 }
 
 TEST_F(AssetPaths, RefusedBodiesAreNotWrittenAndAFailedPathIsHeldBackForAMinute) {
@@ -151,17 +159,17 @@ TEST_F(AssetPaths, RefusedBodiesAreNotWrittenAndAFailedPathIsHeldBackForAMinute)
     EXPECT_EQ(got, c.fromHost ? peer.httpUrl(std::string("/") + c.path) : fileUrl("storage", c.path)) << c.path;
     EXPECT_EQ(fs::exists(root / "storage" / c.path), c.stored) << c.path;
   }
-  const size_t before = requests();
+  const size_t before = requestsSeen(4);
   clock->advance(30000);
   int calls = 0;
   Util::ensureLocal("skills/bad.swf", [&](const std::string&) { ++calls; });
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(requests(), before);
+  EXPECT_EQ(requestsSeen(before), before);
   clock->advance(31000);
   Util::ensureLocal("skills/bad.swf", [&](const std::string&) { ++calls; });
   settle();
   EXPECT_EQ(calls, 2);
-  EXPECT_EQ(requests(), before + 1);
+  EXPECT_EQ(requestsSeen(before + 1), before + 1);
 }
 
 TEST_F(AssetPaths, AddressesArePercentEncodedPartByPart) {
@@ -180,7 +188,7 @@ TEST_F(AssetPaths, AMissingSoundPlaysFromTheHostWhileItsCopyIsMade) {
   EXPECT_EQ(Util::url("sounds/click.mp3"), peer.httpUrl("/sounds/click.mp3"));
   EXPECT_EQ(Util::url("sounds/click.mp3"), peer.httpUrl("/sounds/click.mp3"));  // the copy is already on its way
   settle();
-  EXPECT_EQ(requests(), 1u);
+  EXPECT_EQ(requestsSeen(1), 1u);
   EXPECT_EQ(Util::url("sounds/click.mp3"), fileUrl("storage", "sounds/click.mp3"));
 }
 
