@@ -18,4 +18,6 @@ if(DW_BUILD_TESTS)
 endif()
 if(DW_BUILD_BENCH)
   find_package(benchmark REQUIRED)
+  # The floor that the game-data load is measured against: the fastest JSON reader available.
+  find_package(simdjson REQUIRED)
 endif()

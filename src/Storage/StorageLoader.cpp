@@ -1,0 +1,330 @@
+#include "Storage/StorageLoader.h"
+
+#include <stdexcept>
+
+#include "Managers/AmfManager.h"
+#include "Panels/SplashScreen.h"
+#include "Storage/Character.h"
+#include "Storage/GameDataCatalogues.h"
+#include "Storage/Library.h"
+#include "net/AssetLoaders.h"
+#include "net/Deployment.h"
+#include "platform/files/Files.h"
+#include "platform/log/Log.h"
+#include "platform/runtime/Clock.h"
+#include "platform/zlib/Zlib.h"
+
+namespace dw {
+
+using platform::Log;
+using platform::LoaderEventKind;
+
+namespace {
+
+bool g_started = false;
+bool g_completed = false;
+#ifdef DW_DEBUG_TOOLS
+bool g_testRows = true;
+#else
+bool g_testRows = false;
+#endif
+// The loader begun by init() or reload(): nothing else holds it.
+std::shared_ptr<StorageLoader> g_headless;
+
+struct Parsed {
+  TapePtr tape;
+  std::string error;
+};
+
+// The game-data reader first; a second, independent reader when it refuses the text.
+Parsed parseDocument(std::string_view text, bool secondReaderOnly) {
+  if (!secondReaderOnly) {
+    auto first = DataTape::parse(text);
+    if (first.error.empty()) return {std::move(first.tape), ""};
+  }
+  std::string error;
+  platform::Value doc = platform::parseJson(text, &error);
+  if (doc.is_discarded()) return {TapePtr(), error.empty() ? "not JSON" : error};
+  return {DataTape::fromValue(doc), ""};
+}
+
+std::string_view textOf(const platform::Bytes& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+}  // namespace
+
+std::shared_ptr<StorageLoader> StorageLoader::create(AmfManager* amf) {
+  if (g_started) throw std::logic_error("Cannot reinit");
+  return std::shared_ptr<StorageLoader>(new StorageLoader(amf));
+}
+
+StorageLoader::StorageLoader(AmfManager* amf) : m_amf(amf) {}
+
+StorageLoader::~StorageLoader() {
+  stopWatchdog();
+  if (m_buildStep) {
+    if (auto* rt = platform::Runtime::current()) rt->clearTimer(m_buildStep);
+  }
+  detachQueue();
+}
+
+bool StorageLoader::completed() { return g_completed; }
+bool StorageLoader::started() { return g_started; }
+void StorageLoader::setTestRowsEnabled(bool enabled) { g_testRows = enabled; }
+bool StorageLoader::testRowsEnabled() { return g_testRows; }
+
+void StorageLoader::resetForTests() {
+  g_started = false;
+  g_completed = false;
+  g_headless.reset();
+}
+
+void StorageLoader::init() {
+  if (g_started) return;
+  g_headless = create();
+  g_headless->beginRun();
+}
+
+void StorageLoader::reload() {
+  g_started = false;
+  g_headless = create();
+  g_headless->beginRun();
+}
+
+void StorageLoader::start(std::shared_ptr<SplashScreen> splash) {
+  m_splash = std::move(splash);
+  beginRun();
+}
+
+std::string StorageLoader::addressOf(const std::string& name) const {
+  std::string query = "?v=" + std::to_string(platform::epochMs());
+  if (name == "library" && Character::web) return Deployment::webAddress("/api/webcat/library" + query);
+  return Deployment::webAddress("/game_data/" + name + ".bin" + query);
+}
+
+void StorageLoader::status(const std::string& text) {
+  if (m_splash) m_splash->status(text);
+}
+
+void StorageLoader::beginRun() {
+  Log::debug("Loading assets");
+  m_queue = AssetLoaders::loader().createUniqueQueue(CONNECTIONS, "gamedata");
+  for (const auto& name : GameDataCatalogues::fileNames()) {
+    platform::LoadOptions options;
+    options.key = name;
+    options.maxTries = 1;  // a failure restarts the whole set
+    options.maxBytes = 256u << 20;
+    m_queue->add(addressOf(name), options);
+  }
+  std::weak_ptr<StorageLoader> weak = weak_from_this();
+  auto guard = [weak](auto fn) {
+    return [weak, fn](const platform::LoaderEvent& event) {
+      if (auto self = weak.lock()) fn(*self, event);
+    };
+  };
+  m_listeners = {
+      m_queue->addListener(LoaderEventKind::Complete,
+                           guard([](StorageLoader& s, const platform::LoaderEvent&) { s.onAllLoaded(); })),
+      m_queue->addListener(LoaderEventKind::Error,
+                           guard([](StorageLoader& s, const platform::LoaderEvent& e) {
+                             std::string text = e.item ? e.item->key + ": " + e.item->error : "download failed";
+                             Log::error("Error occured: " + text);
+                             s.restart("failed: " + text);
+                           })),
+      m_queue->addListener(LoaderEventKind::Progress,
+                           guard([](StorageLoader& s, const platform::LoaderEvent&) { s.onProgress(); })),
+  };
+  if (m_splash) m_splash->startSubProgress();
+  m_queue->start();
+  g_started = true;
+  m_lastBytes = -1;
+  m_idleSeconds = 0;
+  m_progressBytes = 0;
+  stopWatchdog();
+  if (auto* rt = platform::Runtime::current()) {
+    m_watchdog = rt->setInterval(TICK_MS, [weak] {
+      if (auto self = weak.lock()) self->tick();
+    });
+  }
+}
+
+void StorageLoader::stopWatchdog() {
+  if (!m_watchdog) return;
+  if (auto* rt = platform::Runtime::current()) rt->clearTimer(m_watchdog);
+  m_watchdog = 0;
+}
+
+void StorageLoader::tick() {
+  if (!m_queue) {
+    stopWatchdog();
+    return;
+  }
+  auto bytes = static_cast<int64_t>(m_queue->bytesLoaded());
+  if (bytes != m_lastBytes) {
+    m_lastBytes = bytes;
+    m_idleSeconds = 0;
+    return;
+  }
+  if (++m_idleSeconds >= STALL_SECONDS) restart("stalled at " + std::to_string(m_lastBytes) + " bytes");
+}
+
+void StorageLoader::detachQueue() {
+  if (!m_queue) return;
+  for (auto token : m_listeners) m_queue->removeListener(token);
+  m_listeners.clear();
+  m_queue->clear();
+  m_queue.reset();
+}
+
+void StorageLoader::restart(const std::string& reason) {
+  stopWatchdog();
+  ++m_attempt;
+  Log::debug("Game data download " + reason + ", retry " + std::to_string(m_attempt));
+  detachQueue();
+  m_sizes.clear();
+  if (m_splash) {
+    m_splash->reset();
+    if (m_attempt >= SLOW_ATTEMPTS)
+      status("Can't reach the server, check your connection. Retrying (" + std::to_string(m_attempt) + ")...");
+    else
+      status("Connection slow, retrying (" + std::to_string(m_attempt) + ")...");
+  }
+  beginRun();
+}
+
+void StorageLoader::onProgress() {
+  if (!m_queue) return;
+  // Progress is news only when bytes arrived; a notice without any keeps the restart's text on the splash.
+  uint64_t bytes = m_queue->bytesLoaded();
+  if (bytes == m_progressBytes) return;
+  m_progressBytes = bytes;
+  double fraction = m_queue->ratioLoaded();
+  if (m_splash) m_splash->increase(fraction);
+  std::string lead = m_attempt == 0 ? "Downloading" : "Retrying (" + std::to_string(m_attempt) + "), downloading";
+  status(lead + " game data... " + std::to_string(static_cast<int>(fraction * 100)) + "%");
+}
+
+void StorageLoader::onAllLoaded() {
+  stopWatchdog();
+  Log::debug("Constructing assets");
+  status("Initializing game assets...");
+  // One file per step, so the splash shows each file's status while the catalogues are built.
+  buildNext(0);
+}
+
+void StorageLoader::buildNext(size_t index) {
+  m_buildStep = 0;
+  const auto& names = GameDataCatalogues::fileNames();
+  if (!m_queue) return;
+  if (index >= names.size()) {
+    if (g_testRows && !Character::web) mergeTestRows();
+    g_completed = GameDataCatalogues::allConstructed();
+    finish();
+    return;
+  }
+  const std::string& name = names[index];
+  status("Loading asset: " + name);
+  std::string body = m_queue->takeContent(name);
+  m_sizes.emplace_back(name, body.size());
+  auto inflated = platform::zlib::inflate(platform::ByteView(body));
+  body.clear();
+  body.shrink_to_fit();
+  if (!inflated) {
+    restart("failed: " + name + " does not inflate: " + inflated.error());
+    return;
+  }
+  std::string_view text = textOf(*inflated);
+  bool built = false;
+  std::string error;
+  try {
+    if (name == "library" && Character::web) {
+      Library::constructWeb(text);
+      built = true;
+    } else {
+      Parsed parsed = parseDocument(text, false);
+      if (!parsed.error.empty()) {
+        error = "does not parse: " + parsed.error;
+      } else {
+        built = GameDataCatalogues::construct(name, TapeView(parsed.tape.get(), 0));
+        if (!built) error = "has no catalogue";
+      }
+    }
+  } catch (const std::exception& e) {
+    error = std::string("does not build: ") + e.what();
+  }
+  if (!built) {
+    restart("failed: " + name + " " + error);
+    return;
+  }
+  std::weak_ptr<StorageLoader> weak = weak_from_this();
+  if (auto* rt = platform::Runtime::current()) {
+    m_buildStep = rt->setTimeout(0, [weak, index] {
+      if (auto self = weak.lock()) self->buildNext(index + 1);
+    });
+  } else {
+    buildNext(index + 1);
+  }
+}
+
+void StorageLoader::mergeTestRows() {
+  auto folder = platform::files::applicationFolder();
+  int total = 0;
+  for (const auto& name : GameDataCatalogues::testRowFiles()) {
+    std::string path = std::string(TESTING_DIR) + "/" + name + ".bin";
+    if (!folder.isFile(path)) continue;
+    auto bytes = folder.read(path, 256u << 20);
+    if (!bytes) {
+      Log::error("Testing catalog " + name + " unreadable: " + bytes.error());
+      continue;
+    }
+    auto inflated = platform::zlib::inflate(*bytes);
+    if (!inflated) {
+      Log::error("Testing catalog " + name + " unreadable: " + inflated.error());
+      continue;
+    }
+    Parsed parsed = parseDocument(textOf(*inflated), true);
+    if (!parsed.error.empty()) {
+      Log::error("Testing catalog " + name + " unreadable: " + parsed.error);
+      continue;
+    }
+    total += GameDataCatalogues::mergeData(name, TapeView(parsed.tape.get(), 0));
+  }
+  if (total > 0) Log::debug("Testing catalogs merged: " + std::to_string(total) + " rows");
+}
+
+void StorageLoader::finish() {
+  if (!m_splash) {
+    cleanUp();
+    return;
+  }
+  m_splash->reset();
+  status("Game asset succesfully loaded");
+  platform::Value sizes = platform::Value::object();
+  for (const auto& [name, size] : m_sizes) sizes[name] = size;
+  platform::Value args = platform::Value::array({sizes.dump()});
+  if (m_amf) {
+    m_amf->service("Analytics.libraries", args);
+  } else {
+    AmfManager().service("Analytics.libraries", args);
+  }
+  complete();
+}
+
+void StorageLoader::complete() {
+  if (m_reported) return;
+  m_reported = true;
+  auto keep = shared_from_this();  // a listener may drop the last reference while we report
+  cleanUp();
+  report(TaskEvent::COMPLETE);
+}
+
+void StorageLoader::cleanUp() {
+  stopWatchdog();
+  detachQueue();
+  m_sizes.clear();
+  Log::debug("Done loading assets");
+  m_splash.reset();
+}
+
+}  // namespace dw

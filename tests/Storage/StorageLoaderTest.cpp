@@ -1,0 +1,213 @@
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "Managers/AmfManager.h"
+#include "Panels/SplashScreen.h"
+#include "Storage/Character.h"
+#include "Storage/EnemyInfo.h"
+#include "Storage/GameDataCatalogues.h"
+#include "Storage/SkillLibrary.h"
+#include "Storage/StorageLoader.h"
+#include "amf/amfConnect.h"
+#include "net/Deployment.h"
+#include "net/Network.h"
+#include "platform/display/TextField.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/zlib/Zlib.h"
+#include "support/DevServer.h"
+#include "support/FakeShell.h"
+#include "support/TempFolder.h"
+
+using namespace dw;
+using platform::Value;
+
+namespace {
+
+std::string statusOf(const std::shared_ptr<SplashScreen>& splash) {
+  auto field = std::dynamic_pointer_cast<platform::display::TextField>(splash->part("progressBar.titleTxt"));
+  return field ? field->text() : "";
+}
+
+// A loopback port that accepts connections and never answers: every download stalls.
+class SilentPort {
+ public:
+  SilentPort() {
+    m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(m_fd, 64);
+    socklen_t len = sizeof addr;
+    ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    m_port = ntohs(addr.sin_port);
+  }
+  ~SilentPort() { ::close(m_fd); }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+
+ private:
+  int m_fd { -1 };
+  int m_port { 0 };
+};
+
+class StorageLoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime.makeCurrent();
+    Network::use(&http);
+    amfConnect::resetAll();
+    GameDataCatalogues::resetAll();
+    StorageLoader::resetForTests();
+    Character::web = false;
+  }
+  void TearDown() override {
+    loader.reset();
+    amfConnect::resetAll();
+    Network::use(nullptr);
+    GameDataCatalogues::resetAll();
+    StorageLoader::resetForTests();
+  }
+
+  // Starts a loader against host with a splash whose status line can be read; returns whether it completed.
+  void startAgainst(const std::string& host) {
+    Deployment::setWebHost(host);
+    splash = SplashScreen::create(test::makeSplashArt());
+    loader = StorageLoader::create(&amf);
+    loader->addEventListener(std::string(TaskEvent::COMPLETE), [this](platform::display::Event&) { ++completes; });
+    loader->addEventListener(std::string(TaskEvent::ERROR), [this](platform::display::Event&) { ++errors; });
+    loader->start(splash);
+  }
+
+  std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
+  platform::Runtime runtime { clock };
+  platform::HttpClient http { runtime };
+  AmfManager amf;
+  std::shared_ptr<SplashScreen> splash;
+  std::shared_ptr<StorageLoader> loader;
+  int completes = 0;
+  int errors = 0;
+};
+
+}  // namespace
+
+TEST_F(StorageLoaderTest, LoadsEveryFileFromTheLocalServerAndReportsTheSizes) {
+  test::DevServer server;
+  ASSERT_TRUE(server.ok()) << server.error();
+  startAgainst(server.httpUrl());
+  EXPECT_TRUE(StorageLoader::started());
+  EXPECT_FALSE(StorageLoader::completed()) << "not complete while files are still downloading";
+  ASSERT_TRUE(runtime.runUntil([&] { return completes > 0; }, 20000)) << statusOf(splash);
+  EXPECT_EQ(errors, 0);
+  EXPECT_TRUE(StorageLoader::completed());
+  EXPECT_TRUE(GameDataCatalogues::allConstructed());
+  EXPECT_TRUE(SkillLibrary::constructed());
+  EXPECT_EQ(statusOf(splash), "Game asset succesfully loaded");
+  EXPECT_FALSE(loader->running());
+  EXPECT_EQ(loader->attempt(), 0);
+
+  // The server kept the size report: one member per file, each the compressed length on disk.
+  Value report;
+  bool answered = false;
+  amf.service("Analytics.lastReport", Value::array(), [&](const Value& reply) {
+    report = reply;
+    answered = true;
+  });
+  ASSERT_TRUE(runtime.runUntil([&] { return answered; }, 10000));
+  ASSERT_TRUE(report["result"].is_string()) << report.dump();
+  Value sizes = Value::parse(report["result"].get<std::string>());
+  ASSERT_EQ(sizes.size(), GameDataCatalogues::fileNames().size());
+  std::string dir = std::string(DW_BINARY_DIR) + "/gamedata/small/";
+  for (const auto& name : GameDataCatalogues::fileNames())
+    EXPECT_EQ(sizes[name].get<uint64_t>(), std::filesystem::file_size(dir + name + ".bin")) << name;
+
+  EXPECT_THROW(StorageLoader::create(), std::logic_error);
+}
+
+TEST_F(StorageLoaderTest, AStalledRunRestartsAtItsTwentyFirstTickWithTheStatusOfItsAttempt) {
+  SilentPort silent;
+  startAgainst(silent.url());
+  runtime.advance(20 * StorageLoader::TICK_MS);
+  EXPECT_EQ(loader->attempt(), 0) << "the first tick records the count, twenty more without change restart";
+  runtime.advance(StorageLoader::TICK_MS);
+  EXPECT_EQ(loader->attempt(), 1);
+  EXPECT_EQ(statusOf(splash), "Connection slow, retrying (1)...");
+  runtime.advance(21 * StorageLoader::TICK_MS);
+  EXPECT_EQ(loader->attempt(), 2);
+  EXPECT_EQ(statusOf(splash), "Connection slow, retrying (2)...");
+  runtime.advance(21 * StorageLoader::TICK_MS);
+  EXPECT_EQ(loader->attempt(), 3);
+  EXPECT_EQ(statusOf(splash), "Can't reach the server, check your connection. Retrying (3)...");
+  EXPECT_TRUE(loader->running()) << "the loader never gives up";
+  EXPECT_EQ(completes + errors, 0);
+  EXPECT_FALSE(StorageLoader::completed());
+}
+
+TEST_F(StorageLoaderTest, AFileThatDoesNotInflateOrParseRestartsTheSetInsteadOfHanging) {
+  auto packed = [](std::string_view text) {
+    platform::Bytes bytes = *platform::zlib::deflate(platform::ByteView(text));
+    return std::string(bytes.begin(), bytes.end());
+  };
+  struct Case { const char* file; std::string body; };
+  const Case cases[] = {
+      {"npc.bin", "this is not a zlib stream"},
+      {"animation.bin", packed("[{\"id\": broken")},
+      {"pet.bin", ""},  // missing on the server: the download fails
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    GameDataCatalogues::resetAll();
+    StorageLoader::resetForTests();
+    test::TempFolder data;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(DW_BINARY_DIR) + "/gamedata/small"))
+      std::filesystem::copy(entry.path(), data.path() / entry.path().filename());
+    if (c.body.empty())
+      std::filesystem::remove(data.path() / c.file);
+    else
+      std::ofstream(data.path() / c.file, std::ios::binary | std::ios::trunc) << c.body;
+    test::DevServer::Options options;
+    options.gameData = data.path().string();
+    test::DevServer server(options);
+    ASSERT_TRUE(server.ok()) << server.error();
+    startAgainst(server.httpUrl());
+    ASSERT_TRUE(runtime.runUntil([&] { return loader->attempt() >= 1; }, 20000)) << statusOf(splash);
+    EXPECT_TRUE(loader->running()) << "a new run has begun";
+    EXPECT_EQ(completes + errors, 0);
+    EXPECT_FALSE(StorageLoader::completed());
+    loader.reset();
+  }
+}
+
+TEST_F(StorageLoaderTest, TestRowsMergeOnlyWhenTurnedOnAndNeverReplaceDownloadedRows) {
+  test::DevServer server;
+  ASSERT_TRUE(server.ok()) << server.error();
+  test::TempFolder app;
+  std::filesystem::create_directories(app.path() / "testing");
+  // One enemy row that the download lacks and one that repeats a downloaded id, plus an unreadable skills file.
+  std::string rows = R"([{"id":"ene_test_only","name":"Test Only"},{"id":"ene_1","name":"Impostor"}])";
+  platform::Bytes packed = *platform::zlib::deflate(platform::ByteView(rows));
+  std::ofstream(app.path() / "testing/enemy.bin", std::ios::binary)
+      .write(reinterpret_cast<const char*>(packed.data()), packed.size());
+  std::ofstream(app.path() / "testing/skills.bin", std::ios::binary) << "garbage";
+  setenv("DUSKWARDEN_APP_DIR", app.path().c_str(), 1);
+
+  for (bool enabled : {false, true}) {
+    SCOPED_TRACE(enabled);
+    GameDataCatalogues::resetAll();
+    StorageLoader::resetForTests();
+    StorageLoader::setTestRowsEnabled(enabled);
+    startAgainst(server.httpUrl());
+    ASSERT_TRUE(runtime.runUntil([&] { return completes > 0; }, 20000)) << statusOf(splash);
+    completes = 0;
+    EXPECT_EQ(EnemyInfo::hasEntry("ene_test_only"), enabled);
+    EXPECT_NE(EnemyInfo::getEnemyStats("ene_1")->enemy_name.toString(), "Impostor");
+    loader.reset();
+  }
+  unsetenv("DUSKWARDEN_APP_DIR");
+  StorageLoader::setTestRowsEnabled(false);
+}
