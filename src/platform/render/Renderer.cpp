@@ -817,22 +817,33 @@ void Renderer::setQuality(std::string_view quality) {
   m_lowQuality = low;
 }
 
+namespace {
+// A Cairo context on a bitmap, clipped to the area to draw; the pixels are flushed back when it goes.
+struct TargetContext {
+  cairo_surface_t* surface;
+  cairo_t* cr;
+  TargetContext(BitmapData& target, const Rectangle& area) : surface(wrap(target)), cr(cairo_create(surface)) {
+    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+    cairo_clip(cr);
+  }
+  ~TargetContext() {
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+  }
+};
+}  // namespace
+
 void Renderer::draw(BitmapData& target, const DisplayObject& object, const Matrix& transform,
                     const ColorTransform& colorTransform, bool smoothing, const std::optional<Rectangle>& clip) {
   if (target.empty()) return;
   Rectangle area = targetClip(target, clip);
   if (area.isEmpty()) return;
-  cairo_surface_t* surface = wrap(target);
-  cairo_t* cr = cairo_create(surface);
-  cairo_rectangle(cr, area.x, area.y, area.width, area.height);
-  cairo_clip(cr);
-  Frame f { cr, m_text.get(), smoothing, object.concatenatedMatrix().inverted().concat(transform),
+  TargetContext t(target, area);
+  Frame f { t.cr, m_text.get(), smoothing, object.concatenatedMatrix().inverted().concat(transform),
             std::sqrt(std::abs(transform.a * transform.d - transform.b * transform.c)), area, m_shapes.get() };
   renderNode(f, object, transform, colorTransform, true);
   m_shapes->endFrame();
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  cairo_surface_destroy(surface);
 }
 
 void Renderer::renderStage(const Stage& stage, BitmapData& target, const std::optional<Rectangle>& clip) {
@@ -846,10 +857,8 @@ void Renderer::renderStage(const Stage& stage, BitmapData& target, const Matrix&
   if (target.empty()) return;
   Rectangle area = targetClip(target, clip);
   if (area.isEmpty()) return;
-  cairo_surface_t* surface = wrap(target);
-  cairo_t* cr = cairo_create(surface);
-  cairo_rectangle(cr, area.x, area.y, area.width, area.height);
-  cairo_clip(cr);
+  TargetContext t(target, area);
+  cairo_t* cr = t.cr;
   uint32_t c = stage.color();
   cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -861,9 +870,6 @@ void Renderer::renderStage(const Stage& stage, BitmapData& target, const Matrix&
   for (const auto& child : stage.children())
     if (child) renderNode(f, *child, child->renderMatrix().concat(scale), ColorTransform {}, false);
   m_shapes->endFrame();
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  cairo_surface_destroy(surface);
 }
 
 BitmapData Renderer::renderStage(const Stage& stage) {
