@@ -8,8 +8,8 @@
 //   StatManagerBattle.cpp   the battle figures of a combatant (BattleStatUnit)
 //   StatManagerGear.cpp     the profile's gear summary, passive sums and short number text
 //   StatTablesGame.cpp      the game-data rows the rules read (StatTables::game(), over the catalogues)
-// The figures of the signed-in character and of a friend by name (`calculate_stats_with_data`, `calculate_stats`,
-// `agilityExact`, the talent figure readers) build on StatRequest and belong in a file of their own.
+//   StatManagerRequest.cpp  the figures of the signed-in character and of a friend by name
+//                           (`calculate_stats_with_data`, `calculate_stats`, `agilityExact`), over StatRequest
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <optional>
 
 #include "Managers/StatTables.h"
 #include "platform/value/Value.h"
@@ -122,6 +124,30 @@ struct GearSummaryInputs {
 
 class StatManager {
  public:
+  // The instance form (main.stat_manager and the screens that make their own); the owner is only remembered.
+  explicit StatManager(const void* owner = nullptr) : m_owner(owner) {}
+  const void* owner() const { return m_owner; }
+
+  // --- figures of a character ---------------------------------------------------------------------------------------
+  // One figure by name: "hp", "cp", "sp" and "agility" as whole numbers, "critical", "dodge", "purify" and "accuracy"
+  // as text with one decimal ("6.2"); any other name gives 0. With level 0 or no weapon the signed-in character's
+  // level, element points and gear are used (the lists still follow the arguments). A null list keeps the list in
+  // force (the record's); "" means none.
+  static platform::Value calculate_stats_with_data(std::string_view statType, int32_t level = 0, int32_t earth = 0,
+                                                   int32_t water = 0, int32_t wind = 0, int32_t lightning = 0,
+                                                   std::string_view weaponId = "", std::string_view backItemId = "",
+                                                   std::string_view accessoryId = "",
+                                                   std::optional<std::string> talentSkills = std::nullopt,
+                                                   std::optional<std::string> senjutsuSkills = std::nullopt,
+                                                   std::string_view clothingId = "", std::string_view hairId = "");
+  // The signed-in character's figure.
+  platform::Value calculate_stats(std::string_view statType) const { return calculate_stats_with_data(statType); }
+  // The signed-in character's unrounded agility plus the agility its maximum HP gives ("agility_from_max_hp").
+  static double agilityExact();
+  // The lists of the request under way; none outside a request.
+  static inline std::optional<std::string> temp_talent_skills;
+  static inline std::optional<std::string> temp_senjutsu_skills;
+
   // --- experience ---------------------------------------------------------------------------------------------------
   int32_t calculate_xp(int32_t level) const;
   static int32_t calculate_pet_xp(int32_t level);
@@ -222,6 +248,9 @@ class StatManager {
   // Short number text: 1500 "1.5K", 1000 "1K", 1250000 "1.2M", 3e9 "3B"; below 1000 the plain number.
   static std::string formatNumber(double value);
   static std::string formatNumber(const platform::Value& value);
+
+ private:
+  const void* m_owner { nullptr };
 };
 
 }  // namespace dw
