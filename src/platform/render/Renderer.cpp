@@ -258,10 +258,15 @@ void drawGraphics(const Frame& f, const Graphics& g, const Matrix& m, const Colo
         closed.push_back(op);
       }
       closed.push_back({ PathOp::Close, {} });
-      std::unique_ptr<BitmapSource> keep;
-      setFillSource(f, g.fills()[size_t(fill)], ct, keep);
-      replay(cr, closed);
-      cairo_fill(cr);
+      const FillStyle& style = g.fills()[size_t(fill)];
+      // Clear fills (hit areas) take input but show nothing.
+      bool clear = style.kind == FillStyle::Kind::Solid && transformColor(style.color, style.alpha, ct).a <= 0;
+      if (!clear) {
+        std::unique_ptr<BitmapSource> keep;
+        setFillSource(f, style, ct, keep);
+        replay(cr, closed);
+        cairo_fill(cr);
+      }
     }
     fillPath.clear();
     strokeAll();
