@@ -115,3 +115,17 @@ TEST_F(Fixture, KeysAndTypedTextGoToTheFocusedObjectWithHeldModifiers) {
   input.handle(a);
   EXPECT_EQ(keys, (std::vector<std::pair<uint32_t, bool>> { { key::SHIFT, true }, { key::A, true }, { key::A, false } }));
 }
+
+TEST_F(Fixture, LeavingTheWindowRollsOutAndWheelTurnsCountThreeUnitsALine) {
+  record(*inner, "inner-over", MouseEvent::ROLL_OVER, false);
+  record(*inner, "inner-out", MouseEvent::ROLL_OUT, false);
+  int delta = 0;
+  inner->on<MouseEvent>(MouseEvent::MOUSE_WHEEL, [&](MouseEvent& e) { delta = e.delta; });
+  input.handle(at(InputEvent::Kind::MouseMove, 110, 75));
+  InputEvent wheel = at(InputEvent::Kind::Wheel, 110, 75);
+  wheel.wheelDelta = -2;
+  input.handle(wheel);
+  input.handle(at(InputEvent::Kind::MouseLeave, 0, 0));
+  EXPECT_EQ(seen, (std::vector<std::string> { "inner-over:target", "inner-out:target" }));
+  EXPECT_EQ(delta, -2 * StageInput::WHEEL_UNITS_PER_LINE);
+}
