@@ -1,7 +1,8 @@
 // The "/amf" gateway: every message of a remoting envelope is a call "Service.method" with an argument array. Each
 // one is answered on "<response>/onResult" by, in this order:
 //   1. handlers/<Service>.js, when it exports a function named after the method: (args, ctx, call) -> value or
-//      Promise of value; call is { target, headers } (headers by name);
+//      Promise of value; call is { target, headers, origin } (headers by name; origin "http://host:port" as the
+//      client addressed the server);
 //   2. <fixtures>/amf/<Service.method>.json: the reply value itself;
 // and on "<response>/onStatus" with a fault when neither exists or the handler throws.
 'use strict';
@@ -24,7 +25,7 @@ function fault(code, description) {
   return { level: 'error', code, description, faultCode: code, faultString: description };
 }
 
-async function answer(message, headers, ctx) {
+async function answer(message, headers, ctx, origin) {
   const target = message.target;
   const dot = target.lastIndexOf('.');
   const service = dot > 0 ? target.slice(0, dot) : '';
@@ -36,7 +37,7 @@ async function answer(message, headers, ctx) {
   try {
     const handler = loadHandler(service);
     if (handler && typeof handler[method] === 'function') {
-      return { ok: true, value: await handler[method](args, ctx, { target, headers }) };
+      return { ok: true, value: await handler[method](args, ctx, { target, headers, origin }) };
     }
     const fixture = ctx.readFixture(path.join('amf', `${service}.${method}.json`));
     if (fixture !== undefined) return { ok: true, value: fixture };
@@ -61,7 +62,7 @@ async function handleAmf(req, res, ctx) {
   const replies = [];
   for (const m of packet.messages) {
     ctx.log(`AMF ${m.target}`);
-    const { ok, value } = await answer(m, headers, ctx);
+    const { ok, value } = await answer(m, headers, ctx, `http://${req.headers.host || '127.0.0.1'}`);
     replies.push({ target: `${m.response}${ok ? '/onResult' : '/onStatus'}`, response: 'null', value });
   }
   // Answer in the encoding the client used.

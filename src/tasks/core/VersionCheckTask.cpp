@@ -1,0 +1,109 @@
+#include "tasks/core/VersionCheckTask.h"
+
+#include "Managers/AmfManager.h"
+#include "Panels/SplashScreen.h"
+#include "Storage/Character.h"
+#include "platform/log/Log.h"
+
+namespace dw {
+
+using platform::Value;
+
+std::shared_ptr<VersionCheckTask> VersionCheckTask::create(AmfManager& amf, Shell shell) {
+  return std::shared_ptr<VersionCheckTask>(new VersionCheckTask(amf, std::move(shell)));
+}
+
+VersionCheckTask::~VersionCheckTask() {
+  if (m_retry)
+    if (auto* rt = platform::Runtime::current()) rt->clearTimer(m_retry);
+}
+
+void VersionCheckTask::status(const std::string& text) {
+  if (m_splash) m_splash->status(text);
+}
+
+void VersionCheckTask::start(std::shared_ptr<SplashScreen> splash) {
+  m_splash = std::move(splash);
+  status("Checking version...");
+  send();
+}
+
+void VersionCheckTask::send() {
+  m_retry = 0;
+  std::weak_ptr<VersionCheckTask> weak = weak_from_this();
+  m_amf.service(
+      "SystemLogin.checkVersion", Value::array({Character::build_num}),
+      [weak](const Value& reply) {
+        if (auto self = weak.lock()) self->onReply(reply);
+      },
+      true,
+      [weak](const Value& fault) {
+        if (auto self = weak.lock()) self->onFault(fault);
+      });
+}
+
+void VersionCheckTask::stopOnSplash(const std::string& text) {
+  status(text);
+  if (m_splash) m_splash->increase(1);
+}
+
+void VersionCheckTask::onReply(const Value& reply) {
+  if (m_done) return;
+  const Value& code = platform::at(reply, "status");
+  int status = platform::toInt(code);
+  if (!code.is_null() && platform::toNumber(code) == 1) {
+    this->status("Already latest version");
+    Character::login_cipher_iv = platform::toNumber(platform::at(reply, "_"));
+    Character::login_cipher_key = platform::toString(platform::at(reply, "__"));
+    if (platform::at(reply, "__").is_null()) Character::login_cipher_key.clear();
+    Character::cdn = platform::getString(reply, "cdn");
+    Character::storage_delete = platform::toBoolean(platform::at(reply, "_rm"));
+    if (platform::has(reply, "client_version")) {
+      const Value& version = platform::at(reply, "client_version");
+      Character::client_version = version.is_null() ? "" : platform::toString(version);
+      if (m_shell.updateVersionLabel) m_shell.updateVersionLabel(Character::client_version);
+    }
+    complete();
+    return;
+  }
+  if (status == 2 && !code.is_null()) {
+    stopOnSplash("Please update your game.");
+    if (m_shell.getUpdate) m_shell.getUpdate();
+  } else if (status == 3 && !code.is_null()) {
+    stopOnSplash("Game is under maintenance.");
+    if (m_shell.getNotice) m_shell.getNotice("The game is under active maintenance, please check back later!");
+  } else {
+    std::string text = "Failed to start the game.";
+    if (platform::has(reply, "status")) text += " Error Code: " + platform::toString(code);
+    stopOnSplash(text);
+  }
+  // The start stops here: the task does not report.
+}
+
+void VersionCheckTask::onFault(const Value& fault) {
+  if (m_done) return;
+  ++m_errorCount;
+  if (m_errorCount >= MAX_FAULTS) {
+    std::string description = platform::getString(fault, "description");
+    status("Unable to connect to the server. " + (description.empty() ? std::string("500") : description));
+    return;
+  }
+  status("Disconnected from the server. Re-trying to connect (" + std::to_string(m_errorCount) + ")");
+  // Send the check again after a pause, so that a passing outage does not leave the start stuck on the splash.
+  if (auto* rt = platform::Runtime::current()) {
+    std::weak_ptr<VersionCheckTask> weak = weak_from_this();
+    m_retry = rt->setTimeout(RETRY_DELAY_MS, [weak] {
+      if (auto self = weak.lock()) self->send();
+    });
+  }
+}
+
+void VersionCheckTask::complete() {
+  if (m_done) return;
+  m_done = true;
+  auto keep = shared_from_this();
+  m_splash.reset();
+  report(TaskEvent::COMPLETE);
+}
+
+}  // namespace dw

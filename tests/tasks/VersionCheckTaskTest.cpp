@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "Managers/AmfManager.h"
+#include "Panels/SplashScreen.h"
+#include "Storage/Character.h"
+#include "amf/amfConnect.h"
+#include "net/Deployment.h"
+#include "net/Network.h"
+#include "platform/display/TextField.h"
+#include "platform/net/amf/ScriptedGateway.h"
+#include "platform/runtime/Runtime.h"
+#include "support/DevServer.h"
+#include "support/FakeShell.h"
+#include "tasks/core/VersionCheckTask.h"
+
+using namespace dw;
+using platform::Value;
+
+namespace {
+
+class VersionCheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime.makeCurrent();
+    Network::use(&http);
+    amfConnect::resetAll();
+    Character::reset();
+    shell.getUpdate = [this] { ++updates; };
+    shell.getNotice = [this](std::string_view text) { notices.emplace_back(text); };
+    shell.updateVersionLabel = [this](std::string text) { labels.push_back(std::move(text)); };
+  }
+  void TearDown() override {
+    task.reset();
+    amfConnect::resetAll();
+    amfConnect::useGateway({});
+    Network::use(nullptr);
+    Character::reset();
+  }
+  void start() {
+    splash = SplashScreen::create(test::makeSplashArt());
+    task = VersionCheckTask::create(amf, shell);
+    task->addEventListener(std::string(TaskEvent::COMPLETE), [this](platform::display::Event&) { ++completes; });
+    task->addEventListener(std::string(TaskEvent::ERROR), [this](platform::display::Event&) { ++errors; });
+    task->start(splash);
+  }
+  std::string status() const {
+    auto field = std::dynamic_pointer_cast<platform::display::TextField>(splash->part("progressBar.titleTxt"));
+    return field ? field->text() : "";
+  }
+
+  std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
+  platform::Runtime runtime { clock };
+  platform::HttpClient http { runtime };
+  AmfManager amf;
+  VersionCheckTask::Shell shell;
+  std::shared_ptr<SplashScreen> splash;
+  std::shared_ptr<VersionCheckTask> task;
+  int completes = 0, errors = 0, updates = 0;
+  std::vector<std::string> notices, labels;
+};
+
+}  // namespace
+
+TEST_F(VersionCheckTest, TheLocalServerLetsTheBuildPlayAndHandsOverWhatLoginNeeds) {
+  test::DevServer server;
+  ASSERT_TRUE(server.ok()) << server.error();
+  Deployment::setWebHost(server.httpUrl());
+  Character::client_version = "0.0.1";
+  start();
+  EXPECT_EQ(status(), "Checking version...");
+  ASSERT_TRUE(runtime.runUntil([&] { return completes > 0; }, 10000)) << status();
+  EXPECT_EQ(status(), "Already latest version");
+  EXPECT_EQ(Character::login_cipher_key.size(), 16u);
+  EXPECT_GE(Character::login_cipher_iv, 1e9);
+  EXPECT_EQ(Character::cdn, server.httpUrl("/"));
+  EXPECT_FALSE(Character::storage_delete);
+  EXPECT_EQ(Character::client_version, "1.0.22");
+  EXPECT_EQ(labels, (std::vector<std::string> {"1.0.22"}));
+  EXPECT_EQ(errors, 0);
+}
+
+TEST_F(VersionCheckTest, AnyOtherAnswerStopsTheStartOnAFullBarWithItsMessage) {
+  struct Case {
+    Value reply;
+    std::string status;
+    int updates;
+    size_t notices;
+  };
+  const Case cases[] = {
+      {{{"status", 2}}, "Please update your game.", 1, 0},
+      {{{"status", 3}}, "Game is under maintenance.", 0, 1},
+      {{{"status", 5}}, "Failed to start the game. Error Code: 5", 0, 0},
+      {{{"result", "x"}}, "Failed to start the game.", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    platform::amf::ScriptedGateway gateway(runtime);
+    amfConnect::useGateway([&] { return gateway.connect(); });
+    gateway.answerWith("SystemLogin.checkVersion", c.reply);
+    updates = 0;
+    notices.clear();
+    Character::build_num = "Build-7";
+    start();
+    runtime.advance(100);
+    ASSERT_EQ(gateway.callCount(), 1u);
+    EXPECT_EQ(gateway.last()->parametersValue(), Value::array({Value::array({"Build-7"})}));
+    EXPECT_EQ(status(), c.status);
+    EXPECT_EQ(splash->shown(), 1);
+    EXPECT_EQ(updates, c.updates);
+    EXPECT_EQ(notices.size(), c.notices);
+    if (c.notices) EXPECT_EQ(notices[0], "The game is under active maintenance, please check back later!");
+    EXPECT_EQ(completes + errors, 0) << "the start stops on the splash";
+    task.reset();
+    amfConnect::resetAll();
+  }
+}
+
+TEST_F(VersionCheckTest, AFaultCountsAndReallySendsTheCheckAgainUntilTheTenth) {
+  platform::amf::ScriptedGateway gateway(runtime);
+  amfConnect::useGateway([&] { return gateway.connect(); });
+  gateway.answer("SystemLogin.checkVersion", [](const auto&) {
+    platform::amf::ScriptedGateway::Answer fault;
+    fault.kind = platform::amf::ScriptedGateway::Answer::Kind::Fault;
+    fault.body = {{"code", "Server.Error"}, {"description", "database down"}};
+    return std::optional(fault);
+  });
+  start();
+  runtime.advance(100);
+  EXPECT_EQ(task->errorCount(), 1);
+  EXPECT_EQ(status(), "Disconnected from the server. Re-trying to connect (1)");
+  runtime.advance(VersionCheckTask::RETRY_DELAY_MS);
+  EXPECT_EQ(gateway.callCount(), 2u) << "the check was sent again";
+  EXPECT_EQ(status(), "Disconnected from the server. Re-trying to connect (2)");
+  runtime.advance(20 * VersionCheckTask::RETRY_DELAY_MS);
+  EXPECT_EQ(task->errorCount(), VersionCheckTask::MAX_FAULTS);
+  EXPECT_EQ(gateway.callCount(), size_t(VersionCheckTask::MAX_FAULTS));
+  EXPECT_EQ(status(), "Unable to connect to the server. database down");
+
+  // A fault answer that comes good: the next check's success completes the task.
+  task.reset();
+  gateway.answerWith("SystemLogin.checkVersion", Value {{"status", 1}, {"_", 7}, {"__", "k"}, {"cdn", "c/"}});
+  start();
+  runtime.advance(100);
+  EXPECT_EQ(completes, 1);
+  EXPECT_EQ(Character::cdn, "c/");
+  EXPECT_TRUE(labels.empty()) << "no client_version in the reply leaves the label alone";
+}
