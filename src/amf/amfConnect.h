@@ -54,7 +54,8 @@ class amfConnect : public std::enable_shared_from_this<amfConnect> {
   static bool noticeShown();
   // What a press of the notice's button does.
   static void reconnectAll();
-  // Forgets every call (without callbacks), closes the notice and restarts the message throttle.
+  // Forgets every call (without callbacks), closes the notice and restarts the message throttle. Tests that
+  // make calls end with it, so no call or timer of theirs reaches the next test's runtime.
   static void resetAll();
 
   // Where attempts connect: by default a remoting connection over HTTP to the deployment's gateway; tests of

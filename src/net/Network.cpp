@@ -10,6 +10,9 @@ namespace {
 struct State {
   platform::HttpClient* given = nullptr;
   platform::Runtime* ownRuntime = nullptr;
+  // Expires when the runtime the own client polls on is destroyed (its pollers go with it), even when a later
+  // runtime is made at the same address.
+  std::weak_ptr<void> ownRuntimeAlive;
   std::unique_ptr<platform::HttpClient> own;
 };
 
@@ -24,11 +27,21 @@ platform::HttpClient& http() {
   State& s = state();
   if (s.given) return *s.given;
   platform::Runtime* runtime = platform::Runtime::current();
-  if (!s.own || s.ownRuntime != runtime) {
-    // The old client belongs to a runtime that may be gone: forget it without touching that runtime.
-    if (s.own && s.ownRuntime != runtime) (void)s.own.release();
+  const bool stale = s.own && (s.ownRuntime != runtime || s.ownRuntimeAlive.expired());
+  if (stale) {
+    if (s.ownRuntimeAlive.expired()) {
+      // Its runtime is gone, and with it the poller the client would remove: let the client go unclosed.
+      (void)s.own.release();
+    } else {
+      s.own.reset();
+    }
+  }
+  if (!s.own) {
     s.own = std::make_unique<platform::HttpClient>(*runtime);
     s.ownRuntime = runtime;
+    auto token = std::make_shared<int>(0);
+    s.ownRuntimeAlive = token;
+    runtime->addPoller([token] {});
   }
   return *s.own;
 }

@@ -137,3 +137,25 @@ TEST(Zlib, RoundTripsInPlaceAndRefusesBrokenOrOversizedStreams) {
 
 }  // namespace
 }  // namespace dw
+
+namespace dw {
+namespace {
+
+// Without a client handed in, requests go through one made for the current runtime, made anew for each runtime,
+// also for one that takes the place of a destroyed one.
+TEST(NetworkClient, FollowsTheCurrentRuntime) {
+  test::NodeServer peer { std::string(DW_SOURCE_DIR) + "/tests/net/json_peer.js", {} };
+  ASSERT_TRUE(peer.ok()) << peer.error();
+  Network::use(nullptr);
+  for (int round = 0; round < 3; ++round) {
+    auto runtime = std::make_unique<platform::Runtime>(std::make_shared<platform::VirtualClock>());
+    runtime->makeCurrent();
+    Answer a;
+    Http::get(peer.httpUrl("/json"), record(a));
+    ASSERT_TRUE(runtime->runUntil([&] { return a.calls > 0; }, 5000)) << "round " << round;
+    EXPECT_TRUE(a.response);
+  }
+}
+
+}  // namespace
+}  // namespace dw
