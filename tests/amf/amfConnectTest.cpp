@@ -221,7 +221,7 @@ TEST_F(CallLayer, RepliesFaultsAndUnknownStatusesEachEndTheCallOnce) {
     manager.service("DevServer.echo", Value::array({ "again" }), onReply(chained));
   });
   manager.service("DevServer.ping", nullptr);  // no callback at all
-  ASSERT_TRUE(runtime.runUntil([&] { return error.total() && fault.total() && chained.total(); }, 5000));
+  ASSERT_TRUE(runtime.runUntil([&] { return chained.total() && amfConnect::inFlightCount() == 0; }, 5000));
   runtime.advance(60000);
   runtime.runUntil([] { return false; }, 50);
 
