@@ -13,4 +13,5 @@ module.exports = [
   { method: 'POST', path: '/amf', handler: handleAmf },
   { method: 'GET', path: /^\/game_data\/([^/]+)\.bin$/, handler: serveGameData },
   { method: '*', path: /^\/api\/(.+)$/, handler: serveJsonFixture },
+  { method: 'GET', path: /^\/launcher\/(.+)$/, handler: require('./handlers/http/launcher').serveLauncher },
 ];
