@@ -29,6 +29,23 @@ DisplayObject::~DisplayObject() {
   if (m_maskOf) m_maskOf->m_mask.reset();
 }
 
+void DisplayObject::setProperty(const std::string& name, std::any value) {
+  if (!m_properties) m_properties = std::make_unique<std::unordered_map<std::string, std::any, NameHash, std::equal_to<>>>();
+  (*m_properties)[name] = std::move(value);
+}
+
+void DisplayObject::deleteProperty(std::string_view name) {
+  if (!m_properties) return;
+  auto it = m_properties->find(name);
+  if (it != m_properties->end()) m_properties->erase(it);
+}
+
+std::any* DisplayObject::findProperty(std::string_view name) const {
+  if (!m_properties) return nullptr;
+  auto it = m_properties->find(name);
+  return it == m_properties->end() ? nullptr : &it->second;
+}
+
 const DisplayObject* DisplayObject::root() const {
   const DisplayObject* o = this;
   while (o->m_parent) o = o->m_parent;
@@ -419,7 +436,20 @@ void DisplayObjectContainer::setStage(Stage* stage) {
 // --- sprite ------------------------------------------------------------------------------------------------------
 
 Sprite::Sprite() = default;
-Sprite::~Sprite() = default;
+
+Sprite::~Sprite() {
+  if (m_hitArea) m_hitArea->m_hitAreaOf = nullptr;
+}
+
+void Sprite::setHitArea(std::shared_ptr<Sprite> area) {
+  if (area.get() == this) return;
+  if (m_hitArea) m_hitArea->m_hitAreaOf = nullptr;
+  if (area) {
+    if (auto* old = dynamic_cast<Sprite*>(area->m_hitAreaOf)) old->m_hitArea.reset();
+    area->m_hitAreaOf = this;
+  }
+  m_hitArea = std::move(area);
+}
 
 Graphics& Sprite::graphics() {
   if (!m_graphics) m_graphics = std::make_unique<Graphics>();

@@ -3,11 +3,13 @@
 // colour transform, filters and an optional mask; containers hold children in drawing order (index 0 at the back).
 // Objects are shared (std::shared_ptr); a child's parent is a plain back pointer kept by its container, so a
 // container's children live as long as it holds them and nothing more.
+#include <any>
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/display/BlendMode.h"
@@ -128,6 +130,20 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   template <class T>
   std::shared_ptr<T> as() { return std::dynamic_pointer_cast<T>(shared_from_this()); }
 
+  // --- named values a screen keeps on an object (the state art code keeps on its clips) ------------------------
+  void setProperty(const std::string& name, std::any value);
+  bool hasProperty(std::string_view name) const { return findProperty(name) != nullptr; }
+  void deleteProperty(std::string_view name);
+  // The value under the name when it holds a T, else nullptr.
+  template <class T>
+  T* property(std::string_view name) {
+    std::any* v = findProperty(name);
+    return v ? std::any_cast<T>(v) : nullptr;
+  }
+
+  // Whether this object serves as another sprite's hit area (it then takes no pointer events itself).
+  bool isHitArea() const { return m_hitAreaOf != nullptr; }
+
  protected:
   friend class DisplayObjectContainer;
   friend class Stage;
@@ -138,6 +154,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   virtual void setStage(Stage* stage);
   // Whether a point in this object's space passes its scroll rectangle and mask.
   bool passesClip(Point local) const;
+  std::any* findProperty(std::string_view name) const;
 
   DisplayObjectContainer* m_parent { nullptr };
   Stage* m_stage { nullptr };
@@ -163,6 +180,13 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   FilterList m_filters;
   DisplayObjectPtr m_mask;
   DisplayObject* m_maskOf { nullptr };
+  DisplayObject* m_hitAreaOf { nullptr };
+  friend class Sprite;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view> {}(s); }
+  };
+  std::unique_ptr<std::unordered_map<std::string, std::any, NameHash, std::equal_to<>>> m_properties;
   std::optional<Rectangle> m_scrollRect;
 };
 
@@ -237,6 +261,10 @@ class Sprite : public DisplayObjectContainer {
   void setUseHandCursor(bool v) { m_useHandCursor = v; }
   // The sprite follows the pointer until stopDrag (one sprite at a time per stage): by its origin when lockCenter,
   // else keeping the offset it had when the drag began; its position stays inside bounds (parent space) if given.
+  // Another sprite whose drawn shape is this sprite's region for the pointer (instead of its own content); the
+  // hit area itself then takes no pointer events. nullptr restores the sprite's own region.
+  const std::shared_ptr<Sprite>& hitArea() const { return m_hitArea; }
+  void setHitArea(std::shared_ptr<Sprite> area);
   void startDrag(bool lockCenter = false, std::optional<Rectangle> bounds = std::nullopt);
   void stopDrag();
   // Volume (0..1) of sounds started from this sprite's art, multiplied down the tree by the sound manager.
@@ -248,6 +276,7 @@ class Sprite : public DisplayObjectContainer {
 
  private:
   std::unique_ptr<Graphics> m_graphics;
+  std::shared_ptr<Sprite> m_hitArea;
   bool m_buttonMode { false };
   bool m_useHandCursor { true };
   double m_soundVolume { 1 };

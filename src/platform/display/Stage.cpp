@@ -14,13 +14,29 @@ namespace {
 // `content` reports a hit on non-interactive content (a shape or bitmap), which belongs to the container above.
 DisplayObject* findTarget(DisplayObject& obj, Point local, bool& content) {
   content = false;
-  if (!obj.visible() || obj.isMask()) return nullptr;
+  if (!obj.visible() || obj.isMask() || obj.isHitArea()) return nullptr;
   if (obj.scrollRect() && !obj.scrollRect()->contains(local.x, local.y)) return nullptr;
   if (obj.mask()) {
     Point g = obj.concatenatedMatrix().apply(local);
     if (!obj.mask()->hitsContent(obj.mask()->globalToLocal(g), true)) return nullptr;
   }
   auto* container = dynamic_cast<DisplayObjectContainer*>(&obj);
+  // A sprite with a hit area takes the pointer inside that area only; a child under the point may still take it.
+  const Sprite* sprite = dynamic_cast<const Sprite*>(&obj);
+  if (sprite && sprite->hitArea()) {
+    const Sprite& area = *sprite->hitArea();
+    Point g = obj.concatenatedMatrix().apply(local);
+    if (!area.hitsContent(area.globalToLocal(g), true)) return nullptr;
+    if (container->mouseChildren()) {
+      const auto& kids = container->children();
+      for (size_t i = kids.size(); i-- > 0;) {
+        DisplayObject& c = *kids[i];
+        bool childContent = false;
+        if (DisplayObject* t = findTarget(c, c.renderMatrix().inverted().apply(local), childContent)) return t;
+      }
+    }
+    return obj.mouseEnabled() ? &obj : nullptr;
+  }
   if (container) {
     const auto& kids = container->children();
     for (size_t i = kids.size(); i-- > 0;) {

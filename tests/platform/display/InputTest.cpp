@@ -199,3 +199,37 @@ TEST(Input, DraggingAndWheelScrolling) {
   s.stage->handleMouseWheel(610, 10, -2);
   EXPECT_EQ(log->scrollV(), 1);
 }
+
+TEST(Input, HitAreaReplacesTheSpritesOwnRegion) {
+  Screen s;
+  auto badge = button("badge", 100, 100, 100, 100);  // its art covers 100..200
+  auto circle = std::make_shared<Sprite>();
+  circle->graphics().beginFill(0, 0);
+  circle->graphics().drawCircle(50, 50, 23);
+  circle->setName("hit");
+  badge->addChild(circle);
+  badge->setHitArea(circle);
+  s.stage->addChild(badge);
+  struct Case {
+    double x, y;
+    bool badge;
+  };
+  for (const Case& c : { Case { 150, 150, true }, Case { 105, 105, false }, Case { 170, 150, true }, Case { 180, 150, false } })
+    EXPECT_EQ(s.stage->hitTarget(c.x, c.y) == badge, c.badge) << c.x << "," << c.y;
+  badge->setHitArea(nullptr);
+  EXPECT_EQ(s.stage->hitTarget(105, 105), badge);
+  EXPECT_EQ(s.stage->hitTarget(150, 150), circle);  // the circle is an ordinary child again
+}
+
+TEST(Input, ObjectsKeepNamedValues) {
+  Sprite slot;
+  EXPECT_FALSE(slot.hasProperty("__talentLogo"));
+  slot.setProperty("__talentLogo", std::string("fire"));
+  slot.setProperty("__talentHidden", std::vector<std::weak_ptr<DisplayObject>> {});
+  ASSERT_NE(slot.property<std::string>("__talentLogo"), nullptr);
+  EXPECT_EQ(*slot.property<std::string>("__talentLogo"), "fire");
+  EXPECT_EQ(slot.property<int>("__talentLogo"), nullptr);  // another type
+  EXPECT_NE(slot.property<std::vector<std::weak_ptr<DisplayObject>>>("__talentHidden"), nullptr);
+  slot.deleteProperty("__talentLogo");
+  EXPECT_FALSE(slot.hasProperty("__talentLogo"));
+}
