@@ -15,6 +15,7 @@
 //   - name colours (CharacterNames.cpp): colorifyText, hasCustomNameColor, resetNameTextField, recolor.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@
 
 namespace platform::display {
 class TextField;
+}
+namespace platform::store {
+class LocalStore;
 }
 
 namespace dw {
@@ -96,6 +100,9 @@ class Character {
   // --- settings stores -------------------------------------------------------------------------------------------------
   static constexpr const char* CLIENT_SETTINGS_STORE = "vey_client_settings";
   static constexpr const char* AUTO_BATTLE_STORE = "vey_auto_battle";
+  // The local store that holds them; the start-up sets it. Without one, loading and choosing find nothing and
+  // saving keeps nothing, as with a failing store.
+  static inline std::shared_ptr<platform::store::LocalStore> localStore;
   static void loadClientSettings();
   static void saveClientSettings();
   static void syncAutoCfg();
