@@ -4,6 +4,7 @@
 #include <array>
 
 #include "Storage/OwnedList.h"
+#include "net/Deployment.h"
 
 namespace dw {
 
@@ -17,6 +18,13 @@ void Character::reset() { fields() = CharacterFields {}; }
 namespace detail {
 void redrawRegisteredHud() {
   if (auto hud = Character::hud.lock()) hud->setBasicData();
+}
+
+std::string webHostName() {
+  std::string_view host = Deployment::webHost();
+  if (size_t scheme = host.find("://"); scheme != std::string_view::npos) host.remove_prefix(scheme + 3);
+  if (host.starts_with('[')) return std::string(host.substr(0, host.find(']') + 1));
+  return std::string(host.substr(0, host.find_first_of(":/")));
 }
 }  // namespace detail
 

@@ -28,6 +28,8 @@ class CharacterHud {
 
 namespace detail {
 void redrawRegisteredHud();
+// The host name of the deployment's web host ("" when none is set).
+std::string webHostName();
 }
 
 // A balance whose every write asks the registered HUD (if any) to redraw its basic data.
@@ -90,8 +92,8 @@ struct CharacterFields {
   std::string cdn;
   bool storage_delete { false };
   bool web { false };
-  // Co-op endpoint; the start-up puts the deployment's web host name here.
-  std::string pveHost { "localhost" };
+  // Co-op endpoint: the deployment's web host name and port.
+  std::string pveHost { detail::webHostName() };
   std::string pvePort { "6668" };
   bool DEBUG_TOOLS { false };
   platform::Value event_data { platform::Value::object() };

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Storage/Character.h"
+#include "net/Deployment.h"
 #include "CharacterFixture.h"
 
 namespace dw {
@@ -224,6 +225,23 @@ TEST_F(CharacterRecord, ResetRestoresStartValues) {
   EXPECT_EQ(Character::bulk_use_max, 1);
   EXPECT_EQ(Character::name_color, 0xEBCF34u);
   EXPECT_EQ(Character::kojima_floor, -1);
+}
+
+TEST_F(CharacterRecord, CoopEndpointIsTheWebHostName) {
+  struct Case {
+    const char* webHost;
+    const char* pveHost;
+  };
+  const Case cases[] = { { "https://game.example:8443", "game.example" }, { "http://127.0.0.1", "127.0.0.1" },
+                         { "https://[::1]:9000", "[::1]" }, { "", "" } };
+  const std::string before = Deployment::webHost();
+  for (const auto& c : cases) {
+    Deployment::setWebHost(c.webHost);
+    Character::reset();
+    EXPECT_EQ(Character::pveHost, c.pveHost) << c.webHost;
+    EXPECT_EQ(Character::pvePort, "6668");
+  }
+  Deployment::setWebHost(before);
 }
 
 }  // namespace

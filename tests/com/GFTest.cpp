@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "net/Deployment.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Timeline.h"
@@ -203,10 +204,15 @@ TEST(GF, ListsTintsAndTopUp) {
 
   auto browser = std::make_shared<platform::RecordingBrowser>();
   platform::Browser::setCurrent(browser);
-  GF::TOPUP_URL = "https://127.0.0.1/donate";
+  const std::string before = Deployment::webHost();
+  Deployment::setWebHost("https://127.0.0.1:8443");
   GF::openTopUp();
-  EXPECT_EQ(browser->opened(), (std::vector<std::string> { "https://127.0.0.1/donate" }));
+  GF::TOPUP_URL = "https://127.0.0.1/shop";
+  GF::openTopUp();
+  GF::TOPUP_URL.clear();
+  EXPECT_EQ(browser->opened(), (std::vector<std::string> { "https://127.0.0.1:8443/donate", "https://127.0.0.1/shop" }));
   platform::Browser::setCurrent(nullptr);
+  Deployment::setWebHost(before);
 }
 
 }  // namespace

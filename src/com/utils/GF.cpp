@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "net/Deployment.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Timeline.h"
@@ -159,6 +160,8 @@ void GF::removeParent(DisplayObject* clip) {
   if (clip) clip->removeFromParent();
 }
 
-void GF::openTopUp() { platform::Browser::current().open(TOPUP_URL); }
+void GF::openTopUp() {
+  platform::Browser::current().open(TOPUP_URL.empty() ? Deployment::webAddress("/donate") : TOPUP_URL);
+}
 
 }  // namespace dw

@@ -32,8 +32,8 @@ class GF {
   using DisplayObject = platform::display::DisplayObject;
   using DisplayObjectPtr = platform::display::DisplayObjectPtr;
 
-  // The top-up page of the game's web host; the start-up sets it from the deployment's settings.
-  static inline std::string TOPUP_URL = "http://localhost/donate";
+  // The top-up page: the deployment's web host with the path "/donate" unless set here.
+  static inline std::string TOPUP_URL;
   // How deep resumeArt and stopArt walk below the container they are given (depth 0).
   static constexpr int ART_DEPTH_LIMIT = 8;
 
