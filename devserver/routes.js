@@ -14,4 +14,5 @@ module.exports = [
   { method: 'GET', path: /^\/game_data\/([^/]+)\.bin$/, handler: serveGameData },
   { method: '*', path: /^\/api\/(.+)$/, handler: serveJsonFixture },
   { method: 'GET', path: /^\/launcher\/(.+)$/, handler: require('./handlers/http/launcher').serveLauncher },
+  require('./handlers/http/serviceEcho').route,
 ];

@@ -1,0 +1,25 @@
+// The clan and crew web services as an echo: every request under "/clan" or "/crew" is answered with what the
+// server received, so tests can check the request as it arrived. The reply holds
+//   method, url (the request target as sent), path (as the router read it, dot segments resolved),
+//   headers (name, value pairs in the order sent), body (the raw text),
+// and for "/auth/login" also an access_token made from the body's char_id.
+'use strict';
+const { readBody, sendJson } = require('../../lib/json');
+
+async function serviceEcho(req, res) {
+  const body = (await readBody(req, 1024 * 1024)).toString('utf8');
+  const headers = [];
+  for (let i = 0; i + 1 < req.rawHeaders.length; i += 2) headers.push([req.rawHeaders[i], req.rawHeaders[i + 1]]);
+  const path = new URL(req.url, 'http://localhost').pathname;
+  const reply = { method: req.method, url: req.url, path, headers, body };
+  if (/^\/(clan|crew)\/auth\/login$/.test(path)) {
+    try {
+      reply.access_token = `token-${JSON.parse(body).char_id}`;
+    } catch {
+      reply.errorMessage = 'bad login body';
+    }
+  }
+  sendJson(res, 200, reply);
+}
+
+module.exports = { serviceEcho, route: { method: '*', path: /^\/(clan|crew)(\/.*)?$/, handler: serviceEcho } };

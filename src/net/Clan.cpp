@@ -1,0 +1,240 @@
+#include "net/Clan.h"
+
+#include <stdexcept>
+
+#include "Storage/Character.h"
+#include "net/Deployment.h"
+#include "net/HttpCache.h"
+#include "net/Network.h"
+#include "platform/runtime/Runtime.h"
+
+namespace dw {
+namespace {
+
+using service::PathPart;
+using Value = platform::Value;
+
+Clan* s_instance = nullptr;
+std::unique_ptr<Clan>& owned() {
+  static std::unique_ptr<Clan> clan;
+  return clan;
+}
+
+Value empty() { return Value::object(); }
+PathPart seg(const Value& v) { return PathPart::segment(v); }
+
+}  // namespace
+
+Clan& Clan::instance() {
+  if (!s_instance) owned() = std::make_unique<Clan>();
+  return *s_instance;
+}
+
+Clan::Clan() {
+  if (s_instance) throw std::logic_error("Cannot create double instance of clan");
+  s_instance = this;
+  m_headers = service::fixedHeaders();
+}
+
+Clan::~Clan() {
+  if (s_instance == this) s_instance = nullptr;
+}
+
+std::string Clan::baseAddress() { return Deployment::webAddress("/clan"); }
+
+void Clan::post(std::initializer_list<PathPart> path, const Value& body, HttpCallback callback) {
+  const std::string base = baseAddress();
+  // The signature covers the address as sent, so it is made over the joined, encoded path.
+  std::optional<std::string> joined = service::joinPath(path);
+  platform::HttpHeaders headers = joined ? HttpCache::apply(base + *joined, m_headers) : m_headers;
+  service::post(base, path, body, std::move(callback), headers, "clan");
+}
+
+// --- season and login ----------------------------------------------------------------------------------------------
+
+void Clan::getSeason(HttpCallback callback) { post({ "/season" }, empty(), std::move(callback)); }
+
+void Clan::login(const Value& charId, const std::string& sessionKey, HttpCallback callback) {
+  post({ "/auth/login" }, { { "char_id", charId }, { "session_key", sessionKey } }, std::move(callback));
+}
+
+void Clan::authToken(const std::string& token) {
+  m_headers.emplace_back("Authorization", "Bearer " + token);
+  HttpCache::open(token);
+}
+
+void Clan::seasonHistories(HttpCallback callback) { post({ "/season-histories" }, empty(), std::move(callback)); }
+void Clan::getHistory(HttpCallback callback) { post({ "/history" }, empty(), std::move(callback)); }
+
+// --- the player and the clan ---------------------------------------------------------------------------------------
+
+void Clan::getClanData(HttpCallback callback) { post({ "/player/clan" }, empty(), std::move(callback)); }
+void Clan::getStamina(HttpCallback callback) { post({ "/player/stamina" }, empty(), std::move(callback)); }
+
+void Clan::createClan(const std::string& name, HttpCallback callback) {
+  post({ "/create" }, { { "name", name } }, std::move(callback));
+}
+
+void Clan::renameClan(const std::string& name, HttpCallback callback) {
+  post({ "/rename" }, { { "name", name } }, std::move(callback));
+}
+
+void Clan::setClanBanner(const Value& bannerId, HttpCallback callback) {
+  post({ "/set-banner" }, { { "banner", bannerId } }, std::move(callback));
+}
+
+void Clan::setShowLogo(bool show, HttpCallback callback) {
+  post({ "/player/show-logo" }, { { "show", show ? 1 : 0 } }, std::move(callback));
+}
+
+void Clan::quitFromClan(HttpCallback callback) { post({ "/player/quit" }, empty(), std::move(callback)); }
+void Clan::disbandClan(HttpCallback callback) { post({ "/player/disband" }, empty(), std::move(callback)); }
+void Clan::swapMaster(HttpCallback callback) { post({ "/swap-master" }, empty(), std::move(callback)); }
+
+void Clan::updateAnnouncement(const std::string& text, HttpCallback callback) {
+  post({ "/announcement/save" }, { { "announcement", text } }, std::move(callback));
+}
+
+void Clan::publishAnnouncement(HttpCallback callback) {
+  post({ "/announcement/publish" }, empty(), std::move(callback));
+}
+
+void Clan::donateGolds(const Value& amount, HttpCallback callback) {
+  post({ "/player/donate/", seg(amount), "/golds" }, empty(), std::move(callback));
+}
+
+void Clan::donateTokens(const Value& amount, HttpCallback callback) {
+  post({ "/player/donate/", seg(amount), "/tokens" }, empty(), std::move(callback));
+}
+
+void Clan::upgradeBuilding(const Value& buildingId, HttpCallback callback) {
+  post({ "/upgrade-building/", seg(buildingId) }, empty(), std::move(callback));
+}
+
+void Clan::increaseMaxMembers(HttpCallback callback) {
+  post({ "/member/increase-max-members" }, empty(), std::move(callback));
+}
+
+void Clan::upgradeMaxStamina(HttpCallback callback) {
+  post({ "/player/stamina/upgrade-max" }, empty(), std::move(callback));
+}
+
+void Clan::restoreStamina(HttpCallback callback) { post({ "/player/stamina/refill" }, empty(), std::move(callback)); }
+void Clan::boostPrestige(HttpCallback callback) { post({ "/player/boost-prestige" }, empty(), std::move(callback)); }
+
+void Clan::buyOnigiriPackage(const Value& packageNumber, HttpCallback callback) {
+  post({ "/player/buy-onigiri/", seg(packageNumber) }, empty(), std::move(callback));
+}
+
+// --- members and join requests -------------------------------------------------------------------------------------
+
+void Clan::getMembersInfo(HttpCallback callback) { post({ "/player/clan-members" }, empty(), std::move(callback)); }
+
+void Clan::kickMember(const Value& charId, HttpCallback callback) {
+  post({ "/member/", seg(charId), "/kick" }, empty(), std::move(callback));
+}
+
+void Clan::promoteElder(const Value& charId, HttpCallback callback) {
+  post({ "/member/", seg(charId), "/promote-elder" }, empty(), std::move(callback));
+}
+
+void Clan::demoteElder(const Value& charId, HttpCallback callback) {
+  post({ "/member/", seg(charId), "/promote-elder" }, { { "demote", true } }, std::move(callback));
+}
+
+void Clan::getOnigiriInfo(const Value& charId, HttpCallback callback) {
+  post({ "/member/", seg(charId), "/onigiri/limit" }, empty(), std::move(callback));
+}
+
+void Clan::giveOnigiri(const Value& charId, const Value& amount, HttpCallback callback) {
+  post({ "/member/", seg(charId), "/onigiri/gift/", seg(amount) }, empty(), std::move(callback));
+}
+
+void Clan::inviteCharacter(const Value& charId, HttpCallback callback) {
+  post({ "/invite-character/", seg(charId) }, empty(), std::move(callback));
+}
+
+void Clan::getClansForRequest(HttpCallback callback) { post({ "/request/available" }, empty(), std::move(callback)); }
+
+void Clan::searchClansForRequest(const std::string& query, HttpCallback callback) {
+  post({ "/request/available/", seg(query) }, empty(), std::move(callback));
+}
+
+void Clan::sendRequestToClan(const Value& clanId, HttpCallback callback) {
+  post({ "/player/request/", seg(clanId) }, empty(), std::move(callback));
+}
+
+void Clan::getMemberRequests(HttpCallback callback) { post({ "/request/all" }, empty(), std::move(callback)); }
+
+void Clan::acceptMember(const Value& requestId, HttpCallback callback) {
+  post({ "/request/", seg(requestId), "/accept" }, empty(), std::move(callback));
+}
+
+void Clan::rejectMember(const Value& requestId, HttpCallback callback) {
+  post({ "/request/", seg(requestId), "/reject" }, empty(), std::move(callback));
+}
+
+void Clan::rejectMembers(HttpCallback callback) { post({ "/request/all/reject" }, empty(), std::move(callback)); }
+
+// --- clan battles --------------------------------------------------------------------------------------------------
+
+void Clan::getClansForBattle(HttpCallback callback) { post({ "/battle/opponents" }, empty(), std::move(callback)); }
+
+void Clan::searchClansForBattle(const std::string& query, HttpCallback callback) {
+  post({ "/battle/opponents/", seg(query) }, empty(), std::move(callback));
+}
+
+void Clan::getDefenders(HttpCallback callback) { post({ "/battle/defenders" }, empty(), std::move(callback)); }
+
+void Clan::quickAttack(const Value& clanId, const std::string& code, HttpCallback callback) {
+  post({ "/battle/quick/", seg(clanId) }, { { "code", code } }, std::move(callback));
+}
+
+void Clan::startManualAttack(const Value& clanId, const Value& recruits, HttpCallback callback) {
+  post({ "/battle/manual/start/", seg(clanId) }, { { "recruits", recruits } }, std::move(callback));
+}
+
+void Clan::finishManualAttack(const Value& values, HttpCallback callback, bool won) {
+  Value body = {
+    { "id", platform::at(values, 1) },
+    { "stats", platform::at(values, 0) },
+    { "code", platform::at(values, 2) },
+    { "hash", platform::at(values, 3) },
+  };
+  if (!won) body["won"] = false;
+  post({ "/battle/manual/finish" }, body, std::move(callback));
+}
+
+std::string Clan::manualFinishHash(const Value& clanId, const Value& battleCode) {
+  return service::checkValue({ Character::char_id, Character::sessionkey, clanId, battleCode });
+}
+
+int64_t Clan::manualFinishDelay() {
+  if (manualStartedAt <= 0) return 0;
+  const int64_t wait = MANUAL_FINISH_FLOOR_MS - (Network::now() - manualStartedAt);
+  return wait > 0 ? wait : 0;
+}
+
+void Clan::reportManualAttack(const Value& values, bool won, HttpCallback callback) {
+  const int64_t wait = won ? manualFinishDelay() : 0;
+  platform::Runtime* runtime = platform::Runtime::current();
+  if (wait <= 0 || !runtime) {
+    instance().finishManualAttack(values, std::move(callback), won);
+    return;
+  }
+  runtime->setTimeout(wait, [values, callback = std::move(callback)]() mutable {
+    instance().finishManualAttack(values, std::move(callback), true);
+  });
+}
+
+// --- life of the client --------------------------------------------------------------------------------------------
+
+void Clan::destroy() {
+  if (m_delayDestroy) return;
+  m_headers.clear();
+  HttpCache::close();
+  if (s_instance == this) s_instance = nullptr;
+  if (owned().get() == this) owned().reset();  // deletes this: nothing may follow
+}
+
+}  // namespace dw

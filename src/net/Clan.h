@@ -1,0 +1,118 @@
+#pragma once
+// Client of the clan web service (the web host's "/clan"): one instance at a time, one operation per request. Every
+// request is a POST with a JSON body carrying the fixed headers, after login the bearer token, and last the signed
+// "X-Request-Id" (HttpCache). Replies go to the caller's callback unchanged; a refusal is a body with errorMessage
+// and as a rule statusCode (404 on getClanData: the player is in no clan).
+//
+// Ids, amounts, names and search texts that go into a path are percent-encoded segments (see ServiceRequest.h):
+// whatever the player types stays a search text and cannot reach another endpoint.
+#include <memory>
+#include <string>
+
+#include "net/Http.h"
+#include "net/ServiceRequest.h"
+#include "platform/net/http/HttpClient.h"
+#include "platform/value/Value.h"
+
+namespace dw {
+
+class Clan {
+ public:
+  using Value = platform::Value;
+
+  static constexpr int64_t MANUAL_FINISH_FLOOR_MS = 7000;
+  // Run-time clock value when the current manual battle started (set by the caller that gets `enemies`); 0 before.
+  static inline int64_t manualStartedAt = 0;
+
+  // The one client, made on first use.
+  static Clan& instance();
+  // Registers itself as the instance; a second one while one exists throws "Cannot create double instance of clan".
+  Clan();
+  ~Clan();
+  Clan(const Clan&) = delete;
+  Clan& operator=(const Clan&) = delete;
+
+  // Season and login.
+  void getSeason(HttpCallback callback);
+  void login(const Value& charId, const std::string& sessionKey, HttpCallback callback);
+  // Adds the bearer token to the headers and starts signing with it.
+  void authToken(const std::string& token);
+  void seasonHistories(HttpCallback callback);
+  void getHistory(HttpCallback callback);
+
+  // The player and the clan.
+  void getClanData(HttpCallback callback);
+  void getStamina(HttpCallback callback);
+  void createClan(const std::string& name, HttpCallback callback);
+  void renameClan(const std::string& name, HttpCallback callback);
+  void setClanBanner(const Value& bannerId, HttpCallback callback);
+  void setShowLogo(bool show, HttpCallback callback);
+  void quitFromClan(HttpCallback callback);
+  void disbandClan(HttpCallback callback);
+  void swapMaster(HttpCallback callback);
+  void updateAnnouncement(const std::string& text, HttpCallback callback);
+  void publishAnnouncement(HttpCallback callback);
+  void donateGolds(const Value& amount, HttpCallback callback);
+  void donateTokens(const Value& amount, HttpCallback callback);
+  void upgradeBuilding(const Value& buildingId, HttpCallback callback);
+  void increaseMaxMembers(HttpCallback callback);
+  void upgradeMaxStamina(HttpCallback callback);
+  void restoreStamina(HttpCallback callback);
+  void boostPrestige(HttpCallback callback);
+  void buyOnigiriPackage(const Value& packageNumber, HttpCallback callback);
+
+  // Members and join requests.
+  void getMembersInfo(HttpCallback callback);
+  void kickMember(const Value& charId, HttpCallback callback);
+  void promoteElder(const Value& charId, HttpCallback callback);
+  void demoteElder(const Value& charId, HttpCallback callback);
+  void getOnigiriInfo(const Value& charId, HttpCallback callback);
+  void giveOnigiri(const Value& charId, const Value& amount, HttpCallback callback);
+  void inviteCharacter(const Value& charId, HttpCallback callback);
+  void getClansForRequest(HttpCallback callback);
+  void searchClansForRequest(const std::string& query, HttpCallback callback);
+  void sendRequestToClan(const Value& clanId, HttpCallback callback);
+  void getMemberRequests(HttpCallback callback);
+  void acceptMember(const Value& requestId, HttpCallback callback);
+  void rejectMember(const Value& requestId, HttpCallback callback);
+  void rejectMembers(HttpCallback callback);
+
+  // Clan battles.
+  void getClansForBattle(HttpCallback callback);
+  void searchClansForBattle(const std::string& query, HttpCallback callback);
+  void getDefenders(HttpCallback callback);
+  // code: a random text of 24 characters (service::randomText).
+  void quickAttack(const Value& clanId, const std::string& code, HttpCallback callback);
+  // recruits: the chosen teammates' character ids as integers.
+  void startManualAttack(const Value& clanId, const Value& recruits, HttpCallback callback);
+  // values: [encoded result (stats), attacked clan's id (id), battle code (code), check value (hash)]; won false
+  // adds "won": false, won true sends no won field.
+  void finishManualAttack(const Value& values, HttpCallback callback, bool won = true);
+
+  // The check value of a manual attack's finish: MD5 of char id | session key | clan id | battle code.
+  static std::string manualFinishHash(const Value& clanId, const Value& battleCode);
+  // Milliseconds a won manual attack must still wait before its finish is sent (0: send at once).
+  static int64_t manualFinishDelay();
+  // Reports a manual attack's end: a lost battle at once with won false, a won one once MANUAL_FINISH_FLOOR_MS
+  // have passed since manualStartedAt (through the runtime's timer). The request goes through the instance of
+  // the moment it is sent.
+  static void reportManualAttack(const Value& values, bool won, HttpCallback callback);
+
+  // Life of the client.
+  void delayDestroy(bool flag) { m_delayDestroy = flag; }
+  // Unless delayed: drops the headers and the token, stops signing and forgets the instance (deleting this one
+  // when instance() made it).
+  void destroy();
+
+  const platform::HttpHeaders& headers() const { return m_headers; }
+  // Web host + "/clan".
+  static std::string baseAddress();
+
+ private:
+  void post(std::initializer_list<service::PathPart> path, const Value& body, HttpCallback callback);
+
+  platform::HttpHeaders m_headers;
+  bool m_delayDestroy { false };
+};
+
+}  // namespace dw
