@@ -1,7 +1,5 @@
 #include "net/Clan.h"
 
-#include <stdexcept>
-
 #include "Storage/Character.h"
 #include "net/Deployment.h"
 #include "net/HttpCache.h"
@@ -14,30 +12,13 @@ namespace {
 using service::PathPart;
 using Value = platform::Value;
 
-Clan* s_instance = nullptr;
-std::unique_ptr<Clan>& owned() {
-  static std::unique_ptr<Clan> clan;
-  return clan;
-}
-
 Value empty() { return Value::object(); }
 PathPart seg(const Value& v) { return PathPart::segment(v); }
 
 }  // namespace
 
-Clan& Clan::instance() {
-  if (!s_instance) owned() = std::make_unique<Clan>();
-  return *s_instance;
-}
-
-Clan::Clan() {
-  if (s_instance) throw std::logic_error("Cannot create double instance of clan");
-  s_instance = this;
+Clan::Clan() : OneInstance("Cannot create double instance of clan") {
   m_headers = service::fixedHeaders();
-}
-
-Clan::~Clan() {
-  if (s_instance == this) s_instance = nullptr;
 }
 
 std::string Clan::baseAddress() { return Deployment::webAddress("/clan"); }
@@ -233,8 +214,7 @@ void Clan::destroy() {
   if (m_delayDestroy) return;
   m_headers.clear();
   HttpCache::close();
-  if (s_instance == this) s_instance = nullptr;
-  if (owned().get() == this) owned().reset();  // deletes this: nothing may follow
+  forget();  // deletes this when instance() made it: nothing may follow
 }
 
 }  // namespace dw

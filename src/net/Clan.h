@@ -16,7 +16,7 @@
 
 namespace dw {
 
-class Clan {
+class Clan : public service::OneInstance<Clan> {
  public:
   using Value = platform::Value;
 
@@ -24,11 +24,9 @@ class Clan {
   // Run-time clock value when the current manual battle started (set by the caller that gets `enemies`); 0 before.
   static inline int64_t manualStartedAt = 0;
 
-  // The one client, made on first use.
-  static Clan& instance();
-  // Registers itself as the instance; a second one while one exists throws "Cannot create double instance of clan".
+  // Clan::instance() is the one client, made on first use; making a second one while one exists throws
+  // "Cannot create double instance of clan".
   Clan();
-  ~Clan();
   Clan(const Clan&) = delete;
   Clan& operator=(const Clan&) = delete;
 

@@ -1,6 +1,5 @@
 #include "net/Crew.h"
 
-#include <stdexcept>
 #include <vector>
 
 #include "Storage/Character.h"
@@ -13,30 +12,13 @@ namespace {
 using service::PathPart;
 using Value = platform::Value;
 
-Crew* s_instance = nullptr;
-std::unique_ptr<Crew>& owned() {
-  static std::unique_ptr<Crew> crew;
-  return crew;
-}
-
 Value empty() { return Value::object(); }
 PathPart seg(const Value& v) { return PathPart::segment(v); }
 
 }  // namespace
 
-Crew& Crew::instance() {
-  if (!s_instance) owned() = std::make_unique<Crew>();
-  return *s_instance;
-}
-
-Crew::Crew() {
-  if (s_instance) throw std::logic_error("Cannot create double instance of crew");
-  s_instance = this;
+Crew::Crew() : OneInstance("Cannot create double instance of crew") {
   m_headers = service::fixedHeaders();
-}
-
-Crew::~Crew() {
-  if (s_instance == this) s_instance = nullptr;
 }
 
 std::string Crew::baseAddress() { return Deployment::webAddress("/crew"); }
@@ -294,8 +276,7 @@ void Crew::destroy() {
   m_battleData = nullptr;
   m_ui.clear();
   m_headers.clear();
-  if (s_instance == this) s_instance = nullptr;
-  if (owned().get() == this) owned().reset();  // deletes this: nothing may follow
+  forget();  // deletes this when instance() made it: nothing may follow
 }
 
 }  // namespace dw

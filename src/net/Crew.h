@@ -25,15 +25,13 @@ class CrewScreen {
   virtual void destroy() = 0;
 };
 
-class Crew {
+class Crew : public service::OneInstance<Crew> {
  public:
   using Value = platform::Value;
 
-  // The one client, made on first use.
-  static Crew& instance();
-  // Registers itself as the instance; a second one while one exists throws "Cannot create double instance of crew".
+  // Crew::instance() is the one client, made on first use; making a second one while one exists throws
+  // "Cannot create double instance of crew".
   Crew();
-  ~Crew();
   Crew(const Crew&) = delete;
   Crew& operator=(const Crew&) = delete;
 

@@ -7,7 +7,9 @@
 // one segment and never reach another endpoint. A segment that is only "." or ".." would still be read as a step
 // up by the server's path rules, so a request holding one is not sent: its callback gets an error instead.
 #include <initializer_list>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -48,5 +50,35 @@ std::string checkValue(std::initializer_list<platform::Value> values);
 
 // A random text of letters and digits, from the system's secure random source.
 std::string randomText(size_t length);
+
+// The one-instance rule of the service clients: instance() makes the client on first use; making a second one
+// while one exists throws; forget() lets the next instance() make a fresh one.
+template <typename T>
+class OneInstance {
+ public:
+  static T& instance() {
+    if (!s_current) s_owned = std::make_unique<T>();
+    return *s_current;
+  }
+
+ protected:
+  explicit OneInstance(const char* doubleInstanceError) {
+    if (s_current) throw std::logic_error(doubleInstanceError);
+    s_current = static_cast<T*>(this);
+  }
+  ~OneInstance() {
+    if (s_current == static_cast<T*>(this)) s_current = nullptr;
+  }
+  // Deletes the object when instance() made it: nothing of it may be used after.
+  void forget() {
+    T* self = static_cast<T*>(this);
+    if (s_current == self) s_current = nullptr;
+    if (s_owned.get() == self) s_owned.reset();
+  }
+
+ private:
+  static inline T* s_current = nullptr;
+  static inline std::unique_ptr<T> s_owned;
+};
 
 }  // namespace dw::service
