@@ -1,0 +1,77 @@
+#pragma once
+// The bookkeeping that the listener registries share (EventHandler, NLOptimizer, Optimizer): every listener a
+// screen attaches through one of them is recorded with its target, type and capture flag, in the order of adding,
+// so that one call takes them all off again. Two rules hold for all of them:
+// - on each target the first listener of a type wins: when the target already has a listener of that type, by
+//   whomever it was attached, a new one is dropped;
+// - the list owns its callbacks' lifetime: a listener attached through it, and any callback made with guard(),
+//   does nothing once the list is cleared or gone, even when something still holds and calls it (a reply, a
+//   timer, an event dispatch already running).
+// Targets are held weakly: a registry never keeps a screen's art alive.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/display/Event.h"
+
+namespace dw {
+
+class ListenerList {
+ public:
+  using EventDispatcher = platform::display::EventDispatcher;
+  using EventListenerId = platform::display::EventListenerId;
+  using Listener = EventDispatcher::Listener;
+  using TargetPtr = std::shared_ptr<EventDispatcher>;
+
+  struct Entry {
+    std::weak_ptr<EventDispatcher> target;
+    std::string className;  // the target's class, for reading a registry in a debugger
+    std::string type;
+    EventListenerId id { 0 };
+    bool capture { false };
+  };
+
+  ListenerList();
+  ~ListenerList();
+  ListenerList(const ListenerList&) = delete;
+  ListenerList& operator=(const ListenerList&) = delete;
+
+  // Attaches and records the listener, unless the target is missing or already has a listener of the type.
+  // Returns the attachment's id, 0 when nothing was added.
+  EventListenerId add(const TargetPtr& target, std::string_view type, Listener listener, bool useCapture = false,
+                      int priority = 0);
+  // Detaches and forgets the first entry of the target and type; the capture flag and the id must match too when
+  // given. False when no entry matches.
+  bool remove(const EventDispatcher* target, std::string_view type, std::optional<bool> useCapture = std::nullopt,
+              EventListenerId id = 0);
+  // Detaches and forgets every entry in order, revoking every listener and guarded callback made so far. visit,
+  // when given, sees each entry's target (still alive) before its listener is detached.
+  void clear(const std::function<void(EventDispatcher&)>& visit = {});
+
+  const std::vector<Entry>& entries() const { return m_entries; }
+  size_t size() const { return m_entries.size(); }
+  // Whether the list holds an entry of the target and type.
+  bool has(const EventDispatcher* target, std::string_view type) const;
+
+  // A callable that runs f while the list holds its present callbacks, and does nothing after clear() or the
+  // list's end. For server replies and timers a screen starts: they cannot reach the screen after its destroy.
+  template <class F>
+  auto guard(F f) const {
+    return [life = std::weak_ptr<int>(m_life), f = std::move(f)](auto&&... args) mutable {
+      if (life.expired()) return;
+      f(std::forward<decltype(args)>(args)...);
+    };
+  }
+  // Whether callbacks guarded before now still run.
+  std::weak_ptr<const int> lifeToken() const { return m_life; }
+
+ private:
+  std::vector<Entry> m_entries;
+  std::shared_ptr<int> m_life;
+};
+
+}  // namespace dw

@@ -1,0 +1,80 @@
+#pragma once
+// A small world for the tests of the shell's registries and feedback surfaces: a runtime on a virtual clock, a
+// stage, and a sound manager whose device counts the voices it starts.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/DisplayObject.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/sound/SoundManager.h"
+
+namespace dw::feedback_test {
+
+class CountingBackend final : public platform::SoundBackend {
+ public:
+  const char* name() const override { return "counting"; }
+  Decoded decode(const std::vector<uint8_t>&) override { return { ++m_samples, 200, "" }; }
+  void release(int) override {}
+  int start(int, int64_t, bool, double volume) override {
+    volumes.push_back(volume);
+    return ++m_voices;
+  }
+  void setVolume(int, double) override {}
+  void stop(int) override {}
+  bool finished(int) override { return false; }
+
+  std::vector<double> volumes;  // one per voice started
+
+ private:
+  int m_samples { 0 };
+  int m_voices { 0 };
+};
+
+struct World {
+  std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
+  platform::Runtime runtime { clock };
+  CountingBackend* device = new CountingBackend;
+  platform::SoundManager sounds { runtime, std::unique_ptr<platform::SoundBackend>(device) };
+  std::shared_ptr<platform::display::Stage> stage = platform::display::Stage::create(&runtime);
+
+  World() {
+    runtime.makeCurrent();
+    sounds.loadBytes("sfx:click", { 'R', 'I', 'F', 'F' }, "sfx");
+  }
+  // Voices started at a volume above zero.
+  size_t clicksHeard() const {
+    size_t n = 0;
+    for (double v : device->volumes) n += v > 0;
+    return n;
+  }
+};
+
+inline std::shared_ptr<platform::display::MovieClip> clip(const std::string& name = "") {
+  auto c = std::make_shared<platform::display::MovieClip>();
+  c->setName(name);
+  return c;
+}
+
+inline std::shared_ptr<platform::display::TextField> text(const std::string& name, const std::string& value = "") {
+  auto t = std::make_shared<platform::display::TextField>();
+  t->setName(name);
+  t->setText(value);
+  return t;
+}
+
+inline void click(platform::display::DisplayObject& target) {
+  platform::display::MouseEvent e(std::string(platform::display::MouseEvent::CLICK));
+  target.dispatchEvent(e);
+}
+
+inline void mouse(platform::display::DisplayObject& target, std::string_view type) {
+  platform::display::MouseEvent e { std::string(type) };
+  target.dispatchEvent(e);
+}
+
+}  // namespace dw::feedback_test
