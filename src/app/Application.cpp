@@ -4,8 +4,15 @@
 #include <csignal>
 
 #include "TestMovie.h"
+#include "net/Deployment.h"
+#include "net/Network.h"
+#include "platform/files/Files.h"
 #include "platform/log/Log.h"
+#include "platform/movie/ClassSpace.h"
+#include "platform/movie/Movie.h"
 #include "platform/render/Png.h"
+#include "shell/AppManager.h"
+#include "shell/main.h"
 
 namespace dw::app {
 
@@ -31,12 +38,19 @@ Application::Application(Options options) : m_options(std::move(options)) {
   m_input = std::make_unique<StageInput>(*m_stage);
   if (!m_options.headless) openWindow();
   m_runtime->setRenderer([this] { frameDone(); });
+  if (!m_options.server.empty()) Deployment::setWebHost(m_options.server);
+  m_assets = std::make_unique<AssetLoader>(Network::http(), Deployment::webHost() + "/");
+  auto opened = store::LocalStore::open(files::applicationStorage().root());
+  if (!opened.problem.empty()) platform::Log::warning("local store: " + opened.problem);
+  m_store = opened.store;
 }
 
 Application::~Application() {
+  AppManager::reset();
   if (m_poller) m_runtime->removePoller(m_poller);
   m_runtime->setRenderer(nullptr);
   m_stage->removeChildren();
+  m_main = nullptr;
 }
 
 void Application::openWindow() {
@@ -46,7 +60,7 @@ void Application::openWindow() {
   std::string error;
   m_window = Window::open(w, &error);
   if (!m_window) {
-    Log::info("window: " + error + "; running headless");
+    platform::Log::info("window: " + error + "; running headless");
     return;
   }
   m_window->setScaleMode(m_options.scaleMode);
@@ -71,7 +85,51 @@ void Application::applyViewport() {
   }
 }
 
-void Application::boot() { m_stage->addChild(makeTestMovie(*this)); }
+void Application::boot() {
+  if (m_options.testScene) {
+    m_stage->addChild(makeTestMovie(*this));
+    return;
+  }
+  loadArtLibrary();
+}
+
+// The client's own art (what every screen and the splash are drawn with) comes from the content host before the
+// document object boots; without it the client still runs, with screens that have no art.
+void Application::loadArtLibrary() {
+  auto queue = m_assets->createUniqueQueue(1, "library");
+  auto done = std::make_shared<bool>(false);
+  auto finish = [this, queue, done](const std::string& bytes) {
+    if (*done) return;
+    *done = true;
+    auto loaded = movie::Movie::load(bytes);
+    if (loaded)
+      movie::ClassSpace::applicationSpace()->addMovie(loaded.movie);
+    else
+      platform::Log::warning("art library: " + (bytes.empty() ? std::string("not loaded") : loaded.error));
+    m_runtime->post([this, queue] {
+      queue->clear();
+      makeMain();
+    });
+  };
+  queue->addListener(LoaderEventKind::ItemComplete, [queue, finish](const LoaderEvent& e) {
+    finish(queue->takeContent(e.item->key));
+  });
+  queue->addListener(LoaderEventKind::Error, [finish](const LoaderEvent&) { finish(std::string()); });
+  LoadOptions options;
+  options.maxTries = 2;
+  options.idleTimeoutMs = 10000;
+  queue->add("library.dwm", options);
+  queue->start();
+}
+
+void Application::makeMain() {
+  main::Platform services;
+  services.window = m_window.get();
+  services.store = m_store;
+  services.assets = m_assets.get();
+  m_main = main::create(std::move(services));
+  m_stage->addChild(m_main);
+}
 
 int Application::run() {
   std::signal(SIGINT, onStopSignal);
@@ -93,7 +151,7 @@ void Application::frameDone() {
     if (!m_options.snapshotPath.empty() && !saveSnapshot(m_options.snapshotPath)) m_exitCode = 1;
     m_runtime->quit();
   } else if (!m_window && wanted == 0 && m_options.snapshotPath.empty() && m_framesRun == 1) {
-    Log::info("running headless; stop with Ctrl+C");
+    platform::Log::info("running headless; stop with Ctrl+C");
   }
 }
 
@@ -112,10 +170,10 @@ void Application::renderFrame() {
 bool Application::saveSnapshot(const std::string& path) {
   display::BitmapData picture = m_renderer->renderStage(*m_stage);
   if (!writePng(picture, path)) {
-    Log::error("snapshot: cannot write " + path);
+    platform::Log::error("snapshot: cannot write " + path);
     return false;
   }
-  Log::info("snapshot saved to " + path);
+  platform::Log::info("snapshot saved to " + path);
   return true;
 }
 

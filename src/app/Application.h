@@ -3,8 +3,8 @@
 // window's input fed to the stage, the sound manager and the tweener. run() drives the runtime until the window
 // closes, a signal arrives, or the frames asked for have run (then the snapshot, if asked, is saved).
 //
-// boot() decides what the stage shows; this class shows the test movie. The client's start-up replaces boot() in a
-// subclass or by extending this one; everything it needs is reachable from here.
+// boot() loads the client's own art library from the content host and then puts the document object `main` on
+// the stage, which boots the game (or, with --test-scene, shows the renderer's test movie).
 #include <memory>
 #include <string>
 
@@ -12,11 +12,17 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
 #include "platform/input/StageInput.h"
+#include "platform/loader/AssetLoader.h"
+#include "platform/store/LocalStore.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/sound/SoundManager.h"
 #include "platform/tween/Tweener.h"
 #include "platform/window/Window.h"
+
+namespace dw {
+class main;
+}
 
 namespace dw::app {
 
@@ -52,6 +58,8 @@ class Application {
   void renderFrame();
   void frameDone();
   void applyViewport();
+  void loadArtLibrary();
+  void makeMain();
 
   Options m_options;
   std::unique_ptr<platform::Runtime> m_runtime;
@@ -61,6 +69,9 @@ class Application {
   std::unique_ptr<platform::Tweener> m_tweens;
   std::unique_ptr<platform::Window> m_window;
   std::unique_ptr<platform::StageInput> m_input;
+  std::unique_ptr<platform::AssetLoader> m_assets;
+  std::shared_ptr<platform::store::LocalStore> m_store;
+  std::shared_ptr<main> m_main;
   platform::display::BitmapData m_frame;
   platform::ListenerId m_poller { 0 };
   int64_t m_framesRun { 0 };

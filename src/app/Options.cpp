@@ -14,11 +14,14 @@ bool readInt(std::string_view text, int& out) {
 
 const char* Options::usage() {
   return "usage: duskwarden [--headless] [--snapshot FILE] [--frames N] [--no-scale] [--size WxH]\n"
+         "                  [--server URL] [--test-scene]\n"
          "  --headless       run without a window (also the default where no display exists)\n"
          "  --snapshot FILE  save the stage as a PNG picture after N frames (1 unless --frames says)\n"
          "  --frames N       run N frames, then quit\n"
          "  --no-scale       show the stage at one pixel per window pixel instead of fitting it to the window\n"
-         "  --size WxH       size of the window\n";
+         "  --size WxH       size of the window\n"
+         "  --server URL     the game's web host, also the content host (default: $DUSKWARDEN_WEB_HOST)\n"
+         "  --test-scene     show the renderer's test movie instead of the game\n";
 }
 
 std::optional<Options> Options::parse(int argc, const char* const* argv, std::string* error) {
@@ -39,6 +42,13 @@ std::optional<Options> Options::parse(int argc, const char* const* argv, std::st
       o.headless = true;
     } else if (a == "--no-scale") {
       o.scaleMode = platform::ScaleMode::NoScale;
+    } else if (a == "--test-scene") {
+      o.testScene = true;
+    } else if (a == "--server") {
+      if (!value(v) || !(v.starts_with("http://") || v.starts_with("https://")))
+        return fail("--server needs an http:// or https:// address");
+      o.server = std::string(v);
+      while (!o.server.empty() && o.server.back() == '/') o.server.pop_back();
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--snapshot") {

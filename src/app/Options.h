@@ -14,6 +14,8 @@ struct Options {
   platform::ScaleMode scaleMode { platform::ScaleMode::ExactFit };  // --no-scale
   int windowWidth { 1280 };         // --size WxH
   int windowHeight { 720 };
+  std::string server;               // --server URL: the game's web host (AMF gateway and content host)
+  bool testScene { false };         // --test-scene: show the renderer's test movie instead of booting the game
   bool help { false };
 
   // Unknown or malformed arguments give nothing and the reason.

@@ -1,0 +1,7 @@
+#include "shell/Log.h"
+
+namespace dw {
+
+void Log::discard(std::string_view) {}
+
+}  // namespace dw

@@ -1,0 +1,52 @@
+#pragma once
+// Screens, popups and external-screen controllers by qualified name. Each class registers itself with one line
+// beside its definition, and main.loadPanel / main.loadExternalSwfPanel make it from the name:
+//
+//   DW_REGISTER_SCREEN("Panels.Village", Village);          // made with (main&, const platform::Value& argument)
+//   DW_REGISTER_FEATURE("SlotMachineEvent", SlotMachine);   // "yoq.duskwarden.features.SlotMachineEvent",
+//                                                           // made with (main&, the screen's art)
+//
+// A screen is a display object (usually a Screen below); it is destroyed through Destroyable when it has one. A
+// controller of an external screen is not itself shown: it wires the art that its movie brought.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "com/utils/GF.h"
+#include "platform/display/MovieClip.h"
+#include "platform/movie/ClassRegistry.h"
+#include "platform/value/Value.h"
+
+namespace dw {
+
+class main;
+
+using ScreenRegistry = platform::movie::ClassRegistry<platform::display::DisplayObject, main&, const platform::Value&>;
+using FeatureRegistry =
+    platform::movie::ClassRegistry<Destroyable, main&, const std::shared_ptr<platform::display::DisplayObject>&>;
+
+// The qualified name under which the controller of an external screen is registered.
+inline constexpr std::string_view FEATURE_PACKAGE = "yoq.duskwarden.features.";
+inline std::string featureClassName(std::string_view screenName) {
+  return std::string(FEATURE_PACKAGE) + std::string(screenName);
+}
+
+// The usual base of a screen: a clip that knows the shell and leaves the host when destroyed. Subclasses release
+// their listeners, loaders and children in destroy() and then call Screen::destroy().
+class Screen : public platform::display::MovieClip, public Destroyable {
+ public:
+  explicit Screen(main& shell) : m_main(&shell) {}
+  void destroy() override { removeFromParent(); }
+
+ protected:
+  main& shell() const { return *m_main; }
+
+ private:
+  main* m_main;
+};
+
+}  // namespace dw
+
+#define DW_REGISTER_SCREEN(Name, Class) DW_REGISTER_CLASS(::dw::ScreenRegistry, Name, Class)
+#define DW_REGISTER_FEATURE(Name, Class) \
+  DW_REGISTER_CLASS(::dw::FeatureRegistry, ::dw::featureClassName(Name), Class)

@@ -1,0 +1,203 @@
+#pragma once
+// The document object: the root of the client's display tree, made once when the client starts and alive for the
+// whole run. It boots the client (AppManager), hosts every screen and popup in its screen host `loader`, and is
+// the service desk that every screen holds: each screen is made with `main` as its first argument.
+//
+// Layers, bottom to top: `loader` (screens and the popups they open), then on `main` itself the one overlay slot
+// `loaderMC` (loading overlay or error screen), the dialogue box and the staff panels; on the stage above `main`
+// the version label, the shared tooltip and the profiler readout.
+//
+// The definitions are split by role: main.cpp (construction, boot, render scale, full screen, version label,
+// staff keys), main_screens.cpp (the screen host), main_services.cpp (what the call layer asks of the shell).
+// Other services of the shell add their own main_*.cpp beside these.
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Managers/AmfManager.h"
+#include "Storage/Character.h"
+#include "net/ShellServices.h"
+#include "platform/display/Filters.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "platform/loader/AssetLoader.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/store/LocalStore.h"
+#include "platform/value/Value.h"
+#include "platform/window/Window.h"
+
+namespace platform::display {
+class KeyboardEvent;
+}
+
+namespace dw {
+
+class main : public platform::display::MovieClip, public ShellBattleFlags, public ShellServices {
+ public:
+  using DisplayObject = platform::display::DisplayObject;
+  using DisplayObjectPtr = platform::display::DisplayObjectPtr;
+  using LoaderQueuePtr = std::shared_ptr<platform::LoaderQueue>;
+
+  // What the program hands the document object: where it draws, the native window (none when headless), the local
+  // store of settings and window bounds, and the asset loader whose queues fetch from the content host.
+  struct Platform {
+    platform::Window* window { nullptr };
+    std::shared_ptr<platform::store::LocalStore> store;
+    platform::AssetLoader* assets { nullptr };
+    // True on Android and iOS (no window bounds, the iOS screen roots); the desktop client leaves it false.
+    bool mobile { false };
+  };
+
+  // --- constants -----------------------------------------------------------------------------------------------
+  static constexpr int REWARD_SLOTS = 10;
+  static constexpr std::array<std::string_view, 2> THEMED_BGM_TRACKS = { "anniv", "battle" };
+  static constexpr double SKILL_BYTE_CACHE_MAX = 64.0 * 1024 * 1024;
+  static constexpr std::array<std::string_view, 5> TRIPLE_TEST_BOSSES = { "Minotaur", "Cerberus", "Griffin",
+                                                                          "Wanyudo", "Gashadokuro" };
+  static constexpr std::array<std::string_view, 5> TRIPLE_TEST_BOSS_IDS = { "ene_501", "ene_533", "ene_546",
+                                                                            "ene_561", "ene_570" };
+  static constexpr std::string_view DEBUG_PANEL_NAME = "MyPanel";
+  static constexpr double STAGE_WIDTH = 1920, STAGE_HEIGHT = 1080;
+  static constexpr uint32_t STAGE_COLOR = 0x666666;
+  // The seven loader queues made at start-up, 10 connections each; "panels" is also `panelLoader`.
+  static constexpr std::array<std::string_view, 7> START_QUEUES = { "panels", "assets", "combat", "skills",
+                                                                    "talents", "specialclass", "etc" };
+  static constexpr int QUEUE_CONNECTIONS = 10;
+  static constexpr int TEMP_QUEUE_CONNECTIONS = 12;
+  // On iOS: the class of each external screen movie's root, by movie name, learned at its first load.
+  static inline std::map<std::string, std::string, std::less<>> iosScreenRoots;
+
+  // Made with the platform's services; boots as soon as it is on the stage (at once when added already).
+  static std::shared_ptr<main> create(Platform platform);
+  explicit main(Platform platform);
+  ~main() override;
+
+  // --- boot, render scale, full screen, version label, staff keys (main.cpp) ------------------------------------
+  void applyRenderScale(double scale);
+  void onFullScreenChange();
+  // Shows the client version at the bottom left: the text given, or Character::client_version.
+  void updateVersionLabel(std::optional<std::string> text = std::nullopt);
+  void onGlobalAdminKey(platform::display::KeyboardEvent& event);
+  bool isPaymentSupported() const { return false; }
+  void removeAllChild(DisplayObject* container);
+  const std::shared_ptr<platform::display::TextField>& versionLabel() const { return m_versionLabel; }
+
+  // Staff tools of other parts of the client register here; each is optional. The key handler offers keys to
+  // them only while the staff tools are on and the account may use them.
+  struct StaffTools {
+    std::function<bool(uint32_t keyCode, bool shift)> onLayoutKey;  // true when the enemy layout tool used the key
+    std::function<void()> togglePositionLab, toggleTalentLab, toggleFpsDebug, showQarvTests, cycleBattlePerf,
+        toggleCombatInspector;
+    std::function<void(bool backwards)> stepBossAnim;
+    std::function<void(double delta)> scaleBossBody;
+  };
+  static inline StaffTools staffTools;
+
+  // --- screen host (main_screens.cpp) ---------------------------------------------------------------------------
+  // Opens a screen by its qualified class name. Returns the kept screen for a kept name, the new screen when keep
+  // is set, and nothing otherwise.
+  DisplayObjectPtr loadPanel(std::string name, bool keep = false, const platform::Value& argument = nullptr);
+  void openRecharge(const platform::Value& ignored = nullptr);
+  void handleVillageHUDVisibility(bool visible = true);
+  void removeAllChildsFromLoader();
+  // Empties the host and makes the clip (or the loaded exam stage movie) its only content.
+  void loadSwfPanel(DisplayObjectPtr clip = nullptr);
+  // An external screen: art from swfpanels/<movie>, driven by the compiled controller of that name.
+  void loadExternalSwfPanel(std::string name, std::string movie, bool useScript = false);
+  void removeExternalSwfPanel();
+  // One further movie for a standalone screen, on a queue of its own; the callback gets its root, or null.
+  void loadPanelAssetSwf(std::string address, std::function<void(DisplayObjectPtr)> callback);
+  void removeLoadedPanel(std::string_view name);
+  void removeAllLoadedPanels();
+  std::string villageThemeClass() const;
+  LoaderQueuePtr getLoader(std::string_view name);
+  LoaderQueuePtr getTempLoader();
+  // Exam-stage battles hide the host's screens and show them again afterwards.
+  void hideLoaderChildrenForBattle();
+  void restoreLoaderChildrenAfterBattle();
+  // Back to the login screen: battle information reset, battle ended, the seven queues emptied. Kept screens stay.
+  void logout();
+  // The kept screen of a name, or null.
+  DisplayObjectPtr keptScreen(std::string_view name) const;
+
+  // Puts a screen class under a name for this shell only, ahead of the registry (tests use their own screens).
+  using ScreenFactory = std::function<DisplayObjectPtr(main&, const platform::Value&)>;
+  void setScreenClass(std::string name, ScreenFactory factory) { m_screenClasses[std::move(name)] = std::move(factory); }
+
+  // Set by the PvP client while its battle screen runs, so that opening screens leaves it alone.
+  static inline std::function<DisplayObject*()> runningPvpBattle;
+
+  // --- what the call layer and the start-up tasks ask of the shell (main_services.cpp) -------------------------
+  std::shared_ptr<platform::display::Stage> stage() override;
+  std::shared_ptr<platform::display::DisplayObjectContainer> loader() override { return m_loader; }
+  std::shared_ptr<platform::display::DisplayObjectContainer> makeArt(std::string_view className) override;
+  // The toast and the notice; until the messages service lands they only log.
+  void showMessage(std::string_view text) override;
+  void getNotice(std::string_view text);
+
+  const Platform& platformServices() const { return m_platform; }
+  platform::Runtime& runtime() const;
+
+  // --- fields --------------------------------------------------------------------------------------------------
+  // overlay slot on main above the screen host
+  DisplayObjectPtr loaderMC;
+  // services made at start-up
+  LoaderQueuePtr panelLoader;
+  std::shared_ptr<AmfManager> amf_manager;
+  platform::display::FilterList dimFilter;
+  // running screens (null when absent)
+  DisplayObjectPtr HUD, combat, pveMenu, man_pan, village2, village2Content, customMissionRunner, qarvMission,
+      exam_stage, confirmation, GetNotice;
+  // screen host state
+  DisplayObjectPtr panel_graph;
+  std::string panel_class;
+  std::string extSwfPanel, extSwfName;
+  std::shared_ptr<void> extClassLoaded;
+  DisplayObjectPtr extContent;
+  bool useScript { false };
+  // settings
+  bool bgm_enabled { false };
+  double renderScale { 1 };
+  // battle bookkeeping
+  int battleCount { 0 };
+  bool use_exam_skill_pool { false };
+  // exam and event battle state beyond the flags of ShellBattleFlags
+  bool is_ambush_battle { false };
+  std::string exam_msn { "mission/mission_55" };
+  std::vector<std::string> stage3_enemies { "ene_65", "ene_63", "ene_64" };
+  std::vector<std::string> stage4_enemies { "ene_68", "ene_67", "ene_66" };
+  std::vector<std::string> stage5_enemies { "ene_45", "ene_59" };
+  std::vector<std::string> grade_s_battle_enemies;
+  DisplayObjectPtr exam_panel_mc;
+
+ private:
+  void boot();
+  void placeVersionLabel();
+  bool isPopup(std::string_view name) const;
+  bool screenClassExists(std::string_view name) const;
+  DisplayObjectPtr makeScreen(std::string_view name, const platform::Value& argument);
+  bool isExamStageBattle() const;
+  void silenceOutgoingLoaderChildren();
+  bool openBattle();
+  void onExternalSwfPanelLoaded(const std::shared_ptr<platform::LoaderItem>& item);
+  void openControlledScreen(const std::string& name, DisplayObjectPtr art);
+  void openOwnClassScreen(const std::string& name, DisplayObjectPtr screen);
+
+  Platform m_platform;
+  std::shared_ptr<platform::display::Sprite> m_loader;
+  std::shared_ptr<platform::display::TextField> m_versionLabel;
+  bool m_booted { false };
+  std::map<std::string, DisplayObjectPtr, std::less<>> m_keptScreens;
+  std::map<std::string, ScreenFactory, std::less<>> m_screenClasses;
+  std::vector<DisplayObjectPtr> m_hiddenForBattle;
+  std::map<std::string, LoaderQueuePtr, std::less<>> m_queues;
+  platform::LoaderQueue::ListenerToken m_extToken { 0 };
+  std::vector<platform::display::EventListenerId> m_stageListeners;
+};
+
+}  // namespace dw

@@ -1,0 +1,18 @@
+// What the call layer, the start-up tasks and the asset resolver ask of the shell.
+#include "platform/movie/ClassSpace.h"
+#include "shell/Log.h"
+#include "shell/main.h"
+
+namespace dw {
+
+std::shared_ptr<platform::display::Stage> main::stage() {
+  platform::display::Stage* st = MovieClip::stage();
+  return st ? std::static_pointer_cast<platform::display::Stage>(st->shared_from_this()) : nullptr;
+}
+
+std::shared_ptr<platform::display::DisplayObjectContainer> main::makeArt(std::string_view className) {
+  return std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
+      platform::movie::ClassSpace::applicationSpace()->make(className));
+}
+
+}  // namespace dw

@@ -1,0 +1,53 @@
+// The real client program against the local game server: it boots through the splash into the login screen.
+// The two snapshots stay in the build folder (snapshots/splash.png, snapshots/login.png).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/DevServer.h"
+#include "platform/render/Png.h"
+
+namespace dw::test {
+namespace {
+
+std::string snapshotPath(const std::string& name) {
+  std::filesystem::create_directories(std::string(DW_BINARY_DIR) + "/snapshots");
+  return std::string(DW_BINARY_DIR) + "/snapshots/" + name;
+}
+
+// Runs the client headless for some frames and reads the stage it saved.
+std::optional<platform::display::BitmapData> runClient(const DevServer& server, int frames, const std::string& png) {
+  std::filesystem::remove(png);
+  std::string command = std::string(DW_BINARY_DIR) + "/src/app/duskwarden --headless --server " + server.httpUrl() +
+                        " --frames " + std::to_string(frames) + " --snapshot " + png + " 2>/dev/null";
+  if (std::system(command.c_str()) != 0) return std::nullopt;
+  return platform::readPng(png);
+}
+
+uint32_t rgb(const platform::display::BitmapData& picture, int x, int y) {
+  return picture.getPixel32(x, y) & 0xFFFFFF;
+}
+
+TEST(ClientRun, BootsThroughTheSplashIntoTheLoginScreen) {
+  DevServer::Options options;
+  options.content = std::string(DW_BINARY_DIR) + "/content";
+  options.gameData = std::string(DW_BINARY_DIR) + "/gamedata/small";
+  DevServer server(options);
+  ASSERT_TRUE(server.ok()) << server.error();
+
+  auto splash = runClient(server, 4, snapshotPath("splash.png"));
+  ASSERT_TRUE(splash);
+  // The splash's status line stands above its bar, in the bar's colour once the chain is through.
+  EXPECT_EQ(rgb(*splash, 960, 824), 0xd9622bu);
+
+  auto login = runClient(server, 40, snapshotPath("login.png"));
+  ASSERT_TRUE(login);
+  // The first view's login button.
+  EXPECT_EQ(rgb(*login, 960, 470), 0x8a3b1fu);
+  EXPECT_NE(rgb(*login, 960, 824), 0xd9622bu) << "the splash is gone";
+}
+
+}  // namespace
+}  // namespace dw::test

@@ -1,0 +1,91 @@
+// The generated placeholder art: every screen's art is in the client's library with the parts its code wires, and
+// the village with the HUD over it draws as a whole screen (saved as snapshots/village.png in the build folder).
+#include <filesystem>
+
+#include "ShellFixture.h"
+#include "platform/display/Stage.h"
+#include "platform/movie/ClassSpace.h"
+#include "platform/render/Png.h"
+#include "platform/render/Renderer.h"
+
+namespace dw::test {
+namespace {
+
+using platform::display::DisplayObjectContainer;
+using platform::movie::Movie;
+
+std::shared_ptr<const Movie> library() {
+  static auto loaded = Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/library.dwm");
+  return loaded.movie;
+}
+
+TEST(Art, EveryScreenHasThePartsItsCodeWires) {
+  auto movie = library();
+  ASSERT_TRUE(movie) << "build the dw_content target";
+  struct Case {
+    std::string className;
+    std::vector<std::string> parts;  // paths below the screen's art
+  } cases[] = {
+    { "Panels.SplashScreen", { "bg", "logo", "versionTxt", "progressBar.titleTxt",
+                               "progressBar.loadingIcon.progressbarNow" } },
+    { "Managers.LoginManager",
+      { "ui_login.btn_login", "ui_login.btn_register", "ui_login.btn_quicklogin", "ui_login.btn_clearSaved",
+        "ui_login.btn_exitGame", "ui_login.txt_version", "ui_continue.txt_user", "ui_continue.txt_pass",
+        "ui_continue.btn_show", "ui_continue.btn_hide", "ui_continue.btn_login", "ui_continue.btn_back",
+        "ui_continue.btn_empty", "ui_continue.txt_forgot", "ui_continue.txt_website", "ui_continue.txt_help",
+        "ui_register.txt_user", "ui_register.txt_mail", "ui_register.txt_pass", "ui_register.txt_repeat",
+        "ui_register.btn_show1", "ui_register.btn_hide1", "ui_register.btn_show2", "ui_register.btn_hide2",
+        "ui_register.btn_register", "ui_register.txt_tnc", "ui_register.txt_policy" } },
+    { "Panels.Village", { "academy", "mission_room", "shop", "hunting_house" } },
+    { "Panels.HUD", { "txt_name", "txt_level", "txt_gold", "txt_tokens", "btn_option" } },
+    { "ReconnectNotice", { "txt_msg", "btn_reconnect" } },
+  };
+  for (const Case& c : cases) {
+    auto art = std::dynamic_pointer_cast<DisplayObjectContainer>(movie->make(c.className));
+    ASSERT_TRUE(art) << c.className;
+    for (const std::string& part : c.parts) EXPECT_TRUE(art->getChildByPath(part)) << c.className << " " << part;
+  }
+  // Buttons light up under the pointer; the login screen shows its first view alone.
+  auto login = std::dynamic_pointer_cast<DisplayObjectContainer>(movie->make("Managers.LoginManager"));
+  auto button = login->getChildByPath("ui_login.btn_login")->as<platform::display::MovieClip>();
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->totalFrames(), 2);
+  EXPECT_TRUE(button->getChildByName("txt"));
+  EXPECT_TRUE(login->getChildByName("ui_login")->visible());
+  EXPECT_FALSE(login->getChildByName("ui_continue")->visible());
+  EXPECT_FALSE(login->getChildByName("ui_register")->visible());
+
+  auto slots = Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/swfpanels/GAMBA.dwm");
+  ASSERT_TRUE(slots) << slots.error;
+  EXPECT_TRUE(slots.movie->makeRoot()->getChildByName("btn_close"));
+}
+
+TEST_F(ShellTest, VillageWithItsHudDrawsAsAWholeScreen) {
+  ASSERT_TRUE(library());
+  platform::movie::ClassSpace::applicationSpace()->addMovie(library());
+  // The art alone stands for the screens here.
+  auto fromArt = [](const char* name) {
+    return [name](main&, const platform::Value&) { return library()->make(name); };
+  };
+  shell->setScreenClass("Panels.Village", fromArt("Panels.Village"));
+  shell->setScreenClass("Panels.HUD", fromArt("Panels.HUD"));
+  stage->addChild(shell);
+  shell->loader()->removeChildren();  // the splash of the boot
+  shell->loadPanel("Panels.HUD");
+  shell->loadPanel("Panels.Village");
+  EXPECT_EQ(hostNames(), (std::vector<std::string> { "Panels.Village", "Panels.HUD" }));
+
+  platform::Renderer renderer;
+  platform::display::BitmapData picture = renderer.renderStage(*stage);
+  std::filesystem::create_directories(std::string(DW_BINARY_DIR) + "/snapshots");
+  EXPECT_TRUE(platform::writePng(picture, std::string(DW_BINARY_DIR) + "/snapshots/village.png"));
+  // The sky at the top right is light; the HUD's bar darkens the top of the screen.
+  auto rgb = [&](int x, int y) { return picture.getPixel32(x, y) & 0xFFFFFF; };
+  uint32_t sky = rgb(1000, 300), bar = rgb(1000, 50);
+  auto brightness = [](uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF); };
+  EXPECT_GT(brightness(sky), 400u);
+  EXPECT_LT(brightness(bar), brightness(sky) / 2);
+}
+
+}  // namespace
+}  // namespace dw::test
