@@ -135,6 +135,7 @@ void main::updateVersionLabel(std::optional<std::string> text) {
   if (shown.empty()) {
     m_versionLabel->setText("");
     m_versionLabel->setVisible(false);
+    placeVersionLabel();
     return;
   }
   if (shown[0] != 'v' && shown[0] != 'V') shown = "v" + shown;

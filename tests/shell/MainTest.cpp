@@ -1,0 +1,85 @@
+// The document object itself: the version label, the staff keys and the names every screen must be made from.
+#include "ShellFixture.h"
+#include "platform/display/Event.h"
+#include "shell/VarManager.h"
+#include "brisquell/Central.h"
+
+namespace dw::test {
+namespace {
+
+TEST_F(ShellTest, VersionLabelShowsTheVersionWithAVAtTheBottomLeft) {
+  stage->addChild(shell);
+  auto label = shell->versionLabel();
+  ASSERT_TRUE(label);
+  EXPECT_FALSE(label->visible()) << "made empty and hidden at boot";
+  EXPECT_EQ(label->parent(), stage.get()) << "above main";
+  struct Case {
+    std::optional<std::string> given;
+    std::string shown;
+    bool visible;
+  } cases[] = {
+    { " 1.0.22 ", "v1.0.22", true },
+    { "V2.1", "V2.1", true },
+    { "v3", "v3", true },
+    { "", "", false },
+    { "   ", "", false },
+    { std::nullopt, "v1.0.22", true },  // Character::client_version
+  };
+  for (const Case& c : cases) {
+    shell->updateVersionLabel(c.given);
+    EXPECT_EQ(label->text(), c.shown) << c.shown;
+    EXPECT_EQ(label->visible(), c.visible) << c.shown;
+  }
+  EXPECT_EQ(label->x(), 8);
+  EXPECT_DOUBLE_EQ(label->y(), stage->stageHeight() - label->height() - 4);
+  EXPECT_FALSE(label->mouseEnabled());
+}
+
+TEST_F(ShellTest, StaffKeysNeedTheSwitchAndAStaffAccount) {
+  std::vector<std::string> used;
+  main::staffTools = {};
+  main::staffTools.togglePositionLab = [&] { used.push_back("F8"); };
+  main::staffTools.toggleTalentLab = [&] { used.push_back("F9"); };
+  main::staffTools.scaleBossBody = [&](double d) { used.push_back(d < 0 ? "F5" : "F6"); };
+  main::staffTools.toggleFpsDebug = [&] { throw std::runtime_error("no overlay"); };
+  struct Case {
+    const char* what;
+    bool debugTools;
+    int accountType;
+    bool isStaff;
+    std::vector<std::string> used;  // after F5, F8, F9 and F12
+  } cases[] = {
+    { "switch off", false, 99, true, {} },
+    { "staff account", true, 99, false, { "F5", "F8", "F9" } },
+    { "staff flag only", true, 0, true, { "F8" } },
+    { "player", true, 1, false, {} },
+  };
+  for (const Case& c : cases) {
+    used.clear();
+    Character::DEBUG_TOOLS = c.debugTools;
+    Character::account_type = c.accountType;
+    Character::is_staff = c.isStaff;
+    for (uint32_t key : { 116u, 119u, 120u, 123u }) {
+      platform::display::KeyboardEvent e(std::string(platform::display::KeyboardEvent::KEY_DOWN), key);
+      shell->onGlobalAdminKey(e);  // F12's tool fails: the client goes on
+    }
+#if DW_DEBUG_TOOLS
+    EXPECT_EQ(used, c.used) << c.what;
+#else
+    EXPECT_TRUE(used.empty()) << c.what << ": release builds have no staff keys";
+#endif
+  }
+  main::staffTools = {};
+}
+
+TEST(VarManager, ListsTheScreensOpenedOnlyByName) {
+  EXPECT_EQ(VarManager::SCREEN_NAMES.size(), 22u);
+  // Until every screen of the list is built, missing() names the rest; each is a name of the list.
+  for (const std::string& name : VarManager::missing())
+    EXPECT_NE(std::find(VarManager::SCREEN_NAMES.begin(), VarManager::SCREEN_NAMES.end(), name),
+              VarManager::SCREEN_NAMES.end());
+  EXPECT_FALSE(brisquell::Central::main.has_value());
+}
+
+}  // namespace
+}  // namespace dw::test
