@@ -58,6 +58,9 @@ class ShellTest : public ::testing::Test {
   void SetUp() override {
     Character::reset();
     runtime.makeCurrent();
+    // A client of this test's own runtime (a new runtime may reuse the address of the last test's).
+    http = std::make_unique<platform::HttpClient>(runtime);
+    Network::use(http.get());
     store = platform::store::LocalStore::inMemory();
     // Nothing listens there: queued movies stay queued.
     assets = std::make_unique<platform::AssetLoader>(Network::http(), "http://127.0.0.1:9/");
@@ -72,6 +75,7 @@ class ShellTest : public ::testing::Test {
   }
   void TearDown() override {
     AppManager::reset();
+    Network::use(nullptr);
     Character::reset();
     Library::reset();
     SkillLibrary::reset();
@@ -101,6 +105,7 @@ class ShellTest : public ::testing::Test {
   std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
   platform::Runtime runtime { clock };
   std::shared_ptr<platform::display::Stage> stage = platform::display::Stage::create(&runtime);
+  std::unique_ptr<platform::HttpClient> http;
   std::unique_ptr<platform::AssetLoader> assets;
   std::shared_ptr<platform::store::LocalStore> store;
   std::shared_ptr<ScreenJournal> journal = std::make_shared<ScreenJournal>();
