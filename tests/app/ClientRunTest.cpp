@@ -20,7 +20,9 @@ std::string snapshotPath(const std::string& name) {
 // Runs the client headless for some frames and reads the stage it saved.
 std::optional<platform::display::BitmapData> runClient(const DevServer& server, int frames, const std::string& png) {
   std::filesystem::remove(png);
-  std::string command = std::string(DW_BINARY_DIR) + "/src/app/duskwarden --headless --server " + server.httpUrl() +
+  // The client's storage goes to the build folder, not the user's.
+  std::string storage = std::string(DW_BINARY_DIR) + "/client-run-storage";
+  std::string command = "DUSKWARDEN_STORAGE_DIR=" + storage + " " + std::string(DW_BINARY_DIR) + "/src/app/duskwarden --headless --server " + server.httpUrl() +
                         " --frames " + std::to_string(frames) + " --snapshot " + png + " 2>/dev/null";
   if (std::system(command.c_str()) != 0) return std::nullopt;
   return platform::readPng(png);

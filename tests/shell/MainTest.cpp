@@ -35,6 +35,16 @@ TEST_F(ShellTest, VersionLabelShowsTheVersionWithAVAtTheBottomLeft) {
   EXPECT_FALSE(label->mouseEnabled());
 }
 
+TEST_F(ShellTest, RenderScaleOutsideFullScreenOnlyRemembersTheScale) {
+  shell->applyRenderScale(0.5);
+  EXPECT_EQ(shell->renderScale, 1) << "nothing happens without a stage";
+  stage->addChild(shell);
+  shell->applyRenderScale(0.5);
+  EXPECT_EQ(shell->renderScale, 0.5);
+  EXPECT_EQ(shell->scaleX(), 1);
+  EXPECT_EQ(shell->scaleY(), 1);
+}
+
 TEST_F(ShellTest, StaffKeysNeedTheSwitchAndAStaffAccount) {
   std::vector<std::string> used;
   main::staffTools = {};
