@@ -6,7 +6,6 @@
 #include "TestMovie.h"
 #include "net/Deployment.h"
 #include "net/Network.h"
-#include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
@@ -40,9 +39,10 @@ Application::Application(Options options) : m_options(std::move(options)) {
   m_runtime->setRenderer([this] { frameDone(); });
   if (!m_options.server.empty()) Deployment::setWebHost(m_options.server);
   m_assets = std::make_unique<AssetLoader>(Network::http(), Deployment::webHost() + "/");
-  auto opened = store::LocalStore::open(files::applicationStorage().root());
+  auto opened = store::LocalStore::openDefault();
   if (!opened.problem.empty()) platform::Log::warning("local store: " + opened.problem);
   m_store = opened.store;
+  store::LocalStore::setCurrent(m_store);
 }
 
 Application::~Application() {
@@ -51,6 +51,9 @@ Application::~Application() {
   m_runtime->setRenderer(nullptr);
   m_stage->removeChildren();
   m_main = nullptr;
+  // Writes what is unflushed and closes the file.
+  m_store = nullptr;
+  store::LocalStore::setCurrent(nullptr);
 }
 
 void Application::openWindow() {

@@ -77,7 +77,10 @@ void AppManager::run(Chain chain) {
 
 // --- window bounds -----------------------------------------------------------------------------------------------
 
-platform::store::LocalStore* AppManager::store() const { return main.platformServices().store.get(); }
+platform::store::LocalStore* AppManager::store() const {
+  const auto& given = main.platformServices().store;
+  return given ? given.get() : platform::store::LocalStore::current().get();
+}
 
 void AppManager::restoreWindow() {
   if (main.platformServices().mobile || !s_gameWindow) return;
