@@ -147,7 +147,8 @@ int Application::run() {
 }
 
 void Application::frameDone() {
-  ++m_framesRun;
+  // Frames count from the moment the stage shows the game (the art library may take a moment to arrive).
+  if (m_main || m_options.testScene) ++m_framesRun;
   renderFrame();
   int wanted = m_options.frames > 0 ? m_options.frames : (m_options.snapshotPath.empty() ? 0 : 1);
   if (wanted > 0 && m_framesRun >= wanted) {

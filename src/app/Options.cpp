@@ -17,7 +17,7 @@ const char* Options::usage() {
          "                  [--server URL] [--test-scene]\n"
          "  --headless       run without a window (also the default where no display exists)\n"
          "  --snapshot FILE  save the stage as a PNG picture after N frames (1 unless --frames says)\n"
-         "  --frames N       run N frames, then quit\n"
+         "  --frames N       run N frames of the game (counted once it is on the stage), then quit\n"
          "  --no-scale       show the stage at one pixel per window pixel instead of fitting it to the window\n"
          "  --size WxH       size of the window\n"
          "  --server URL     the game's web host, also the content host (default: $DUSKWARDEN_WEB_HOST)\n"

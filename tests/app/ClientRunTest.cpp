@@ -39,7 +39,7 @@ TEST(ClientRun, BootsThroughTheSplashIntoTheLoginScreen) {
   DevServer server(options);
   ASSERT_TRUE(server.ok()) << server.error();
 
-  auto splash = runClient(server, 4, snapshotPath("splash.png"));
+  auto splash = runClient(server, 2, snapshotPath("splash.png"));
   ASSERT_TRUE(splash);
   // The splash's status line stands above its bar, in the bar's colour once the chain is through.
   EXPECT_EQ(rgb(*splash, 960, 824), 0xd9622bu);
