@@ -13,7 +13,8 @@ namespace dw::test {
 namespace {
 
 std::string snapshotPath(const std::string& name) {
-  std::filesystem::create_directories(std::string(DW_BINARY_DIR) + "/snapshots");
+  std::error_code ignored;  // another test may make it at the same moment
+  std::filesystem::create_directories(std::string(DW_BINARY_DIR) + "/snapshots", ignored);
   return std::string(DW_BINARY_DIR) + "/snapshots/" + name;
 }
 

@@ -77,7 +77,8 @@ TEST_F(ShellTest, VillageWithItsHudDrawsAsAWholeScreen) {
 
   platform::Renderer renderer;
   platform::display::BitmapData picture = renderer.renderStage(*stage);
-  std::filesystem::create_directories(std::string(DW_BINARY_DIR) + "/snapshots");
+  std::error_code ignored;  // another test may make it at the same moment
+  std::filesystem::create_directories(std::string(DW_BINARY_DIR) + "/snapshots", ignored);
   EXPECT_TRUE(platform::writePng(picture, std::string(DW_BINARY_DIR) + "/snapshots/village.png"));
   // The sky at the top right is light; the HUD's bar darkens the top of the screen.
   auto rgb = [&](int x, int y) { return picture.getPixel32(x, y) & 0xFFFFFF; };
