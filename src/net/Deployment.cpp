@@ -14,6 +14,7 @@ namespace {
 struct Settings {
   std::optional<std::string> webHost;
   std::optional<std::string> signingKey;
+  std::optional<std::string> queuedReplyKey;
 };
 
 Settings& settings() {
@@ -68,6 +69,14 @@ const std::string& Deployment::signingKey() {
   if (!s) s = lookUp("DUSKWARDEN_SIGNING_KEY", "signing_key");
   return *s;
 }
+
+const std::string& Deployment::queuedReplyKey() {
+  auto& s = settings().queuedReplyKey;
+  if (!s) s = lookUp("DUSKWARDEN_QUEUED_REPLY_KEY", "queued_reply_key");
+  return *s;
+}
+
+void Deployment::setQueuedReplyKey(std::string key) { settings().queuedReplyKey = std::move(key); }
 
 void Deployment::setWebHost(std::string host) { settings().webHost = withoutTrailingSlash(std::move(host)); }
 void Deployment::setSigningKey(std::string key) { settings().signingKey = std::move(key); }

@@ -18,9 +18,14 @@ class Deployment {
   // "" when unset: then nothing is signed.
   static const std::string& signingKey();
 
+  // The key that decrypts the queued AMF client's encrypted reply texts (DUSKWARDEN_QUEUED_REPLY_KEY or
+  // "queued_reply_key"; shared with the server). "" when unset. Never logged.
+  static const std::string& queuedReplyKey();
+
   // The program or a test setting a value directly (takes precedence over environment and file).
   static void setWebHost(std::string host);
   static void setSigningKey(std::string key);
+  static void setQueuedReplyKey(std::string key);
 };
 
 }  // namespace dw
