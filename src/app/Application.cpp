@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 
+#include "StartupTasks.h"
 #include "TestMovie.h"
 #include "net/Deployment.h"
 #include "net/Network.h"
@@ -130,6 +131,7 @@ void Application::makeMain() {
   services.window = m_window.get();
   services.store = m_store;
   services.assets = m_assets.get();
+  registerStartupTasks({m_sounds.get(), m_renderer.get()});
   m_main = main::create(std::move(services));
   m_stage->addChild(m_main);
 }

@@ -37,6 +37,8 @@ class KeyboardEvent;
 
 namespace dw {
 
+class StatManager;
+
 class main : public platform::display::MovieClip, public ShellBattleFlags, public ShellServices {
  public:
   using DisplayObject = platform::display::DisplayObject;
@@ -149,6 +151,7 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   // services made at start-up
   LoaderQueuePtr panelLoader;
   std::shared_ptr<AmfManager> amf_manager;
+  std::shared_ptr<StatManager> stat_manager;
   platform::display::FilterList dimFilter;
   // running screens (null when absent)
   DisplayObjectPtr HUD, combat, pveMenu, man_pan, village2, village2Content, customMissionRunner, qarvMission,

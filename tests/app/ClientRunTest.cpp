@@ -42,10 +42,12 @@ TEST(ClientRun, BootsThroughTheSplashIntoTheLoginScreen) {
 
   auto splash = runClient(server, 2, snapshotPath("splash.png"));
   ASSERT_TRUE(splash);
-  // The splash's status line stands above its bar, in the bar's colour once the chain is through.
-  EXPECT_EQ(rgb(*splash, 960, 824), 0xd9622bu);
+  // Early in the start-up: the left end of the splash's bar is lit, the login button not there yet.
+  EXPECT_EQ(rgb(*splash, 480, 824), 0xd9622bu);
+  EXPECT_NE(rgb(*splash, 960, 470), 0x8a3b1fu);
 
-  auto login = runClient(server, 40, snapshotPath("login.png"));
+  // Through initialisation, the version check and the whole game-data load into the login screen.
+  auto login = runClient(server, 200, snapshotPath("login.png"));
   ASSERT_TRUE(login);
   // The first view's login button.
   EXPECT_EQ(rgb(*login, 960, 470), 0x8a3b1fu);

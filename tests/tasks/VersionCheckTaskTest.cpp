@@ -38,7 +38,7 @@ class VersionCheckTest : public ::testing::Test {
   }
   void start() {
     splash = SplashScreen::create(test::makeSplashArt());
-    task = VersionCheckTask::create(amf, shell);
+    task = VersionCheckTask::create(shell, &amf);
     task->addEventListener(std::string(TaskEvent::COMPLETE), [this](platform::display::Event&) { ++completes; });
     task->addEventListener(std::string(TaskEvent::ERROR), [this](platform::display::Event&) { ++errors; });
     task->start(splash);

@@ -9,8 +9,15 @@ namespace dw {
 
 using platform::Value;
 
-std::shared_ptr<VersionCheckTask> VersionCheckTask::create(AmfManager& amf, Shell shell) {
-  return std::shared_ptr<VersionCheckTask>(new VersionCheckTask(amf, std::move(shell)));
+std::shared_ptr<VersionCheckTask> VersionCheckTask::create(Shell shell, AmfManager* amf) {
+  return std::shared_ptr<VersionCheckTask>(new VersionCheckTask(std::move(shell), amf));
+}
+
+VersionCheckTask::VersionCheckTask(Shell shell, AmfManager* amf) : m_shell(std::move(shell)), m_amf(amf) {
+  if (!m_amf) {
+    m_ownAmf = std::make_unique<AmfManager>();
+    m_amf = m_ownAmf.get();
+  }
 }
 
 VersionCheckTask::~VersionCheckTask() {
@@ -31,7 +38,7 @@ void VersionCheckTask::start(std::shared_ptr<SplashScreen> splash) {
 void VersionCheckTask::send() {
   m_retry = 0;
   std::weak_ptr<VersionCheckTask> weak = weak_from_this();
-  m_amf.service(
+  m_amf->service(
       "SystemLogin.checkVersion", Value::array({Character::build_num}),
       [weak](const Value& reply) {
         if (auto self = weak.lock()) self->onReply(reply);

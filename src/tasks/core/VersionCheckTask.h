@@ -28,7 +28,8 @@ class VersionCheckTask : public ITask, public std::enable_shared_from_this<Versi
     std::function<void(std::string)> updateVersionLabel;     // the version at the corner of the stage
   };
 
-  static std::shared_ptr<VersionCheckTask> create(AmfManager& amf, Shell shell);
+  // amf: the shell's call layer; none sends through a call layer of the task's own (calls share no state).
+  static std::shared_ptr<VersionCheckTask> create(Shell shell, AmfManager* amf = nullptr);
   ~VersionCheckTask() override;
 
   void start(std::shared_ptr<SplashScreen> splash) override;
@@ -37,14 +38,15 @@ class VersionCheckTask : public ITask, public std::enable_shared_from_this<Versi
   int errorCount() const { return m_errorCount; }
 
  private:
-  VersionCheckTask(AmfManager& amf, Shell shell) : m_amf(amf), m_shell(std::move(shell)) {}
+  VersionCheckTask(Shell shell, AmfManager* amf);
   void send();
   void onReply(const platform::Value& reply);
   void onFault(const platform::Value& fault);
   void status(const std::string& text);
   void stopOnSplash(const std::string& text);
 
-  AmfManager& m_amf;
+  std::unique_ptr<AmfManager> m_ownAmf;
+  AmfManager* m_amf;
   Shell m_shell;
   std::shared_ptr<SplashScreen> m_splash;
   int m_errorCount { 0 };

@@ -1,0 +1,23 @@
+#include "StartupTasks.h"
+
+#include "Storage/StorageLoader.h"
+#include "shell/AppManager.h"
+#include "shell/main.h"
+#include "tasks/core/VersionCheckTask.h"
+
+namespace dw::app {
+
+void registerStartupTasks(InitTask::Services services) {
+  AppManager::setStartupTask(1, [services](main& shell, platform::display::Stage& stage) {
+    return InitTask::create(shell, stage, services);
+  });
+  AppManager::setStartupTask(3, [](main& shell, platform::display::Stage&) {
+    VersionCheckTask::Shell calls;
+    calls.getNotice = [&shell](std::string_view text) { shell.getNotice(text); };
+    calls.updateVersionLabel = [&shell](std::string text) { shell.updateVersionLabel(std::move(text)); };
+    return VersionCheckTask::create(std::move(calls));
+  });
+  AppManager::setStartupTask(4, [](main&, platform::display::Stage&) { return StorageLoader::create(); });
+}
+
+}  // namespace dw::app

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "Managers/AmfManager.h"
+#include "Managers/StatManager.h"
+#include "Panels/SplashScreen.h"
+#include "Storage/Character.h"
+#include "net/Network.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "platform/render/Renderer.h"
+#include "platform/sound/SoundBackend.h"
+#include "platform/sound/SoundManager.h"
+#include "platform/store/LocalStore.h"
+#include "shell/main.h"
+#include "support/FakeShell.h"
+#include "tasks/core/InitTask.h"
+#include "tools/FpsDebug.h"
+
+using namespace dw;
+using platform::Value;
+
+namespace {
+
+class InitTaskTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Character::reset();
+    runtime.makeCurrent();
+    http = std::make_unique<platform::HttpClient>(runtime);
+    Network::use(http.get());
+    assets = std::make_unique<platform::AssetLoader>(Network::http(), "http://127.0.0.1:9/");
+  }
+  void TearDown() override {
+    Network::use(nullptr);
+    Character::reset();
+    FpsDebug::applyIdlePreset(0);
+  }
+  // Runs the task over a fresh shell whose settings store holds the given keys.
+  void run(const Value& settings) {
+    store = platform::store::LocalStore::inMemory();
+    for (const auto& [key, value] : settings.items()) store->set(InitTask::SETTINGS_STORE, key, value);
+    main::Platform services;
+    services.store = store;
+    services.assets = assets.get();
+    shell = main::create(services);
+    sounds = std::make_unique<platform::SoundManager>(runtime, std::make_unique<platform::SilentBackend>());
+    splash = SplashScreen::create(test::makeSplashArt());
+    auto task = InitTask::create(*shell, *stage, {sounds.get(), &renderer});
+    task->addEventListener(std::string(TaskEvent::COMPLETE), [this](platform::display::Event&) { ++completes; });
+    task->start(splash);
+  }
+  std::string status() const {
+    auto field = std::dynamic_pointer_cast<platform::display::TextField>(splash->part("progressBar.titleTxt"));
+    return field ? field->text() : "";
+  }
+
+  std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
+  platform::Runtime runtime { clock };
+  std::shared_ptr<platform::display::Stage> stage = platform::display::Stage::create(&runtime);
+  std::unique_ptr<platform::HttpClient> http;
+  std::unique_ptr<platform::AssetLoader> assets;
+  std::shared_ptr<platform::store::LocalStore> store;
+  std::unique_ptr<platform::SoundManager> sounds;
+  platform::Renderer renderer;
+  std::shared_ptr<main> shell;
+  std::shared_ptr<SplashScreen> splash;
+  int completes = 0;
+};
+
+}  // namespace
+
+TEST_F(InitTaskTest, WithNoSettingsEverythingTakesItsDefaultAndTheSharedServicesExist) {
+  run(Value::object());
+  EXPECT_EQ(completes, 1) << "reported before start returned";
+  EXPECT_EQ(status(), "Game initialized");
+  EXPECT_EQ(renderer.quality(), "MEDIUM");
+  EXPECT_EQ(runtime.frameRate(), 40);
+  EXPECT_EQ(sounds->masterVolume(), 1);
+  EXPECT_FALSE(shell->bgm_enabled);
+  EXPECT_FALSE(sounds->groupEnabled("sfx"));
+  EXPECT_TRUE(Character::play_items_animation && Character::intel_class_animation && Character::senjutsu_animation);
+  EXPECT_TRUE(Character::battle_tooltip);
+  EXPECT_FALSE(Character::is_stickman);
+  EXPECT_TRUE(FpsDebug::idle_players && FpsDebug::idle_enemies && FpsDebug::idle_npcs);
+  EXPECT_EQ(shell->renderScale, 1);
+  for (std::string_view name : main::START_QUEUES) {
+    auto queue = assets->queue(name);
+    ASSERT_TRUE(queue) << name;
+    EXPECT_EQ(queue->connections(), 10);
+  }
+  EXPECT_EQ(shell->panelLoader, assets->queue("panels"));
+  EXPECT_TRUE(shell->amf_manager);
+  EXPECT_TRUE(shell->stat_manager);
+  EXPECT_EQ(shell->dimFilter.size(), 1u);
+  EXPECT_TRUE(sounds->has(InitTask::CLICK_SOUND));
+}
+
+TEST_F(InitTaskTest, StoredSettingsApplyWithinTheirLimits) {
+  struct Case {
+    Value settings;
+    double frameRate, volume, renderScale;
+  };
+  const Case cases[] = {
+      {{{"option_framerate", 30}, {"option_volume", 1.5}, {"option_render_scale", 0.3}}, 30, 1, 0.3},
+      {{{"option_framerate", 50}, {"option_volume", 0}, {"option_render_scale", 0}}, 40, 0, 1},
+      {{{"option_framerate", 23.9}, {"option_render_scale", 1.2}}, 40, 1, 1},
+      {{{"option_framerate", "24"}, {"option_volume", 0.25}}, 24, 0.25, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settings.dump());
+    runtime.setFrameRate(40);
+    run(c.settings);
+    EXPECT_EQ(runtime.frameRate(), c.frameRate);
+    EXPECT_EQ(sounds->masterVolume(), c.volume);
+    EXPECT_EQ(shell->renderScale, c.renderScale);
+  }
+
+  run({{"option_quality", "LOW"}, {"option_enable_bgm", true}, {"option_enable_sfx", true},
+       {"option_is_stickman", 1}, {"option_item_animation", false}, {"option_battle_tooltip", 0},
+       {"option_idle_anim", 2}});
+  EXPECT_EQ(renderer.quality(), "LOW");
+  EXPECT_TRUE(shell->bgm_enabled);
+  EXPECT_TRUE(sounds->groupEnabled("sfx"));
+  EXPECT_TRUE(Character::is_stickman);
+  EXPECT_FALSE(Character::play_items_animation);
+  EXPECT_FALSE(Character::battle_tooltip);
+  EXPECT_TRUE(FpsDebug::idle_players && FpsDebug::idle_npcs);
+  EXPECT_FALSE(FpsDebug::idle_enemies);
+
+  run({{"option_idle_anim", 7}});
+  EXPECT_TRUE(FpsDebug::idle_players && FpsDebug::idle_enemies && FpsDebug::idle_npcs);
+}
+
+TEST(InitTaskRenderSize, TheSurfaceIsAFractionOfTheScreenButNeverBelow320) {
+  EXPECT_EQ(InitTask::renderSize(1920, 1080), std::make_pair(960, 540));
+  EXPECT_EQ(InitTask::renderSize(600, 480), std::make_pair(320, 320));
+}
