@@ -1,0 +1,60 @@
+#pragma once
+// The feedback surfaces that the shell object offers every screen: the toast, the small message, the notice, the
+// update popup, the yes/no confirmation and the loading overlay. Surfaces of the current screen go into the
+// screen host, above what it holds; the loading overlay goes onto the shell object, above the whole host.
+//
+// The overlay slot (the shell's `loaderMC`) holds the loading overlay or the error screen. They share it without
+// taking each other away: loading(false) removes only the loading overlay, never an error screen; an error
+// screen put in the slot goes above a loading overlay that is up, which stays owned here until loading(false).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/display/DisplayObject.h"
+#include "shell/Confirmation.h"
+#include "shell/EventHandler.h"
+#include "shell/LoadingMC.h"
+
+namespace dw {
+
+class FeedbackServices {
+ public:
+  using DisplayObjectPtr = platform::display::DisplayObjectPtr;
+  using Container = std::shared_ptr<platform::display::DisplayObjectContainer>;
+
+  struct Layers {
+    Container host;            // the screen host
+    Container overlayParent;   // the shell object, above the host
+    DisplayObjectPtr* slot { nullptr };  // the overlay slot; must outlive this object
+  };
+
+  // Confirmation buttons are wired through the shell's own registry.
+  FeedbackServices(Layers layers, EventHandler& registry);
+
+  void showMessage(std::string_view text);
+  void giveMessage(std::string_view text);
+  void getNotice(std::string_view text);
+  // The front page of the game's web host opens from its button.
+  void getUpdate(std::string frontPage);
+  // Calls onConfirm after "yes" and onClose (when given) after "no"; the popup goes in both cases. Each call
+  // makes a new popup.
+  void showConfirmation(std::string_view text, std::function<void()> onConfirm, std::function<void()> onClose = {});
+  void loading(bool show);
+  // The error screen takes the slot (Part of the error screens' code).
+  void showInOverlaySlot(DisplayObjectPtr screen);
+
+  // The popup most recently made by showConfirmation.
+  std::shared_ptr<Confirmation> confirmation;
+  // The loading overlay now up, or null.
+  const std::shared_ptr<LoadingMC>& loadingOverlay() const { return m_loading; }
+
+ private:
+  void answer(const std::shared_ptr<Confirmation>& popup, const std::function<void()>& then);
+
+  Layers m_layers;
+  EventHandler& m_registry;
+  std::shared_ptr<LoadingMC> m_loading;
+};
+
+}  // namespace dw

@@ -1,0 +1,42 @@
+#pragma once
+// The toast ("Popups.Messages") and the small floating message ("Popup_msg"): clips that show a text for the
+// length of their timeline and then take themselves away. Nothing keeps a reference to them.
+//
+// Art (shell/PlaceholderArt.h): the toast's clip has the text field `msgTxt` and the label "show"; its frame 16
+// fills the text in, its frame 49 ends it. The small message's clip has the text field `txt_msg`; frame 14 fills
+// the text in (an empty text keeps what the art shows), frame 98 ends it.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/display/MovieClip.h"
+
+namespace dw {
+
+class Messages : public platform::display::Sprite {
+ public:
+  static constexpr int SHOW_FRAME = 16, END_FRAME = 49;
+  explicit Messages(std::string text);
+  // Starts the toast from its label "show".
+  void show();
+  void showMessageNow();
+  void deleteMsg();
+  const std::shared_ptr<platform::display::MovieClip>& art() const { return m_art; }
+
+ private:
+  std::shared_ptr<platform::display::MovieClip> m_art;
+  std::optional<std::string> m_text;
+};
+
+class Popup_msg : public platform::display::Sprite {
+ public:
+  static constexpr int SHOW_FRAME = 14, END_FRAME = 98;
+  explicit Popup_msg(std::string text);
+  const std::shared_ptr<platform::display::MovieClip>& art() const { return m_art; }
+
+ private:
+  std::shared_ptr<platform::display::MovieClip> m_art;
+  std::string m_text;
+};
+
+}  // namespace dw

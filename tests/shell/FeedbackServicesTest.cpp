@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "FeedbackFixture.h"
+#include "platform/browser/Browser.h"
+#include "shell/FeedbackServices.h"
+#include "shell/Messages.h"
+#include "shell/Notices.h"
+
+namespace dw {
+namespace {
+
+using namespace feedback_test;
+using platform::display::DisplayObjectPtr;
+
+// The shell's layers: the object itself on the stage, the screen host inside it, the overlay slot beside.
+struct Shell : World {
+  std::shared_ptr<platform::display::MovieClip> shellObject = clip("main");
+  std::shared_ptr<platform::display::MovieClip> host = clip("loader");
+  DisplayObjectPtr loaderMC;
+  EventHandler eventHandler { &sounds };
+  FeedbackServices services { { host, shellObject, &loaderMC }, eventHandler };
+
+  Shell() {
+    stage->addChild(shellObject);
+    shellObject->addChild(host);
+  }
+  void frames(int n) { runtime.advance(n * 25); }  // 40 frames a second
+};
+
+TEST(Confirmation, YesAndNoEachCloseThePopupThenRunTheirCallback) {
+  Shell shell;
+  std::vector<std::string> calls;
+  shell.services.showConfirmation("Sell it?", [&] { calls.push_back("yes"); }, [&] { calls.push_back("no"); });
+  auto lower = shell.services.confirmation;
+  shell.services.showConfirmation("Really?", [&] { calls.push_back("yes 2"); });  // no close callback
+  auto upper = shell.services.confirmation;
+  ASSERT_NE(lower, upper);
+  EXPECT_EQ(lower->txt()->text(), "Sell it?");
+  EXPECT_EQ(shell.host->numChildren(), 2);
+
+  click(*upper->btn_close());  // "no" without a callback only closes
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(upper->parent(), nullptr);
+  EXPECT_EQ(lower->parent(), shell.host.get());  // the lower one stays open
+
+  click(*lower->btn_confirm());
+  EXPECT_EQ(calls, (std::vector<std::string> { "yes" }));
+  EXPECT_EQ(shell.host->numChildren(), 0);
+  EXPECT_EQ(shell.clicksHeard(), 2u);  // through the shell's registry, so each answer clicks
+  EXPECT_EQ(shell.eventHandler.size(), 0u);
+
+  shell.services.showConfirmation("Leave?", [&] { calls.push_back("yes 3"); }, [&] { calls.push_back("no 3"); });
+  auto third = shell.services.confirmation;
+  click(*third->btn_close());
+  click(*third->btn_confirm());  // already answered: nothing more
+  EXPECT_EQ(calls, (std::vector<std::string> { "yes", "no 3" }));
+}
+
+TEST(LoadingOverlay, SharesTheSlotWithTheErrorScreenWithoutEitherRemovingTheOther) {
+  Shell shell;
+  shell.services.loading(true);
+  auto overlay = shell.services.loadingOverlay();
+  ASSERT_TRUE(overlay);
+  EXPECT_EQ(shell.loaderMC, overlay);
+  EXPECT_EQ(shell.shellObject->getChildAt(shell.shellObject->numChildren() - 1), overlay);  // above the host
+
+  // The error screen comes while a call is still out: it goes on top and takes the slot.
+  auto error = clip("ErrorScreen");
+  shell.services.showInOverlaySlot(error);
+  EXPECT_EQ(shell.loaderMC, error);
+  EXPECT_EQ(overlay->parent(), shell.shellObject.get());
+  // The late reply's loading(false) takes the overlay away and leaves the error screen.
+  shell.services.loading(false);
+  EXPECT_EQ(overlay->parent(), nullptr);
+  EXPECT_EQ(shell.loaderMC, error);
+  EXPECT_EQ(error->parent(), shell.shellObject.get());
+
+  // A call started while the error screen shows: its overlay goes beneath, the error screen keeps the slot.
+  shell.services.loading(true);
+  auto second = shell.services.loadingOverlay();
+  EXPECT_EQ(shell.loaderMC, error);
+  EXPECT_LT(shell.shellObject->getChildIndex(second.get()), shell.shellObject->getChildIndex(error.get()));
+  shell.services.loading(true);  // a second overlay replaces the first: none is left without an owner
+  EXPECT_EQ(second->parent(), nullptr);
+  shell.services.loading(false);
+  shell.services.loading(false);  // nothing up: nothing happens
+  EXPECT_EQ(shell.shellObject->numChildren(), 2);  // the host and the error screen
+  EXPECT_EQ(shell.loaderMC, error);
+}
+
+TEST(LoadingOverlay, TheLogoFillsOverACycleOfSixtyFramesAndANewOverlayStartsUnlit) {
+  Shell shell;
+  shell.services.loading(true);
+  auto overlay = shell.services.loadingOverlay();
+  ASSERT_TRUE(overlay->maskShift().has_value());
+  const double height = *overlay->maskShift();  // nothing lit at first: the mask sits a full height down
+  EXPECT_GT(height, 0);
+  shell.frames(1);
+  EXPECT_EQ(overlay->cycleStep(), 1);
+  shell.frames(58);
+  EXPECT_EQ(overlay->cycleStep(), 59);
+  EXPECT_NEAR(*overlay->maskShift(), 0, 1e-9);  // all lit
+  shell.frames(1);
+  EXPECT_EQ(overlay->cycleStep(), 0);
+  EXPECT_NEAR(*overlay->maskShift(), height, 1e-9);
+
+  overlay->setStatus("Waiting for player to load");
+  EXPECT_EQ(overlay->statusLine()->text(), "Waiting for player to load");
+  overlay->setStatus(std::nullopt);
+  EXPECT_EQ(overlay->statusLine()->text(), "");
+
+  shell.services.loading(false);
+  EXPECT_EQ(shell.loaderMC, nullptr);
+  EXPECT_FALSE(overlay->maskShift().has_value());  // the fill stopped when it left the display
+  shell.services.loading(true);
+  EXPECT_EQ(shell.services.loadingOverlay()->cycleStep(), 0);
+  EXPECT_NEAR(*shell.services.loadingOverlay()->maskShift(), height, 1e-9);
+}
+
+TEST(Toasts, TheTextShowsOnItsFrameAndTheClipTakesItselfAway) {
+  Shell shell;
+  shell.services.showMessage("Saved");
+  shell.services.giveMessage("");
+  ASSERT_EQ(shell.host->numChildren(), 2);
+  auto toast = std::dynamic_pointer_cast<Messages>(shell.host->getChildAt(0));
+  auto small = std::dynamic_pointer_cast<Popup_msg>(shell.host->getChildAt(1));
+  ASSERT_TRUE(toast && small);
+  EXPECT_EQ(toast->scaleX(), 2);
+  auto msgTxt = toast->art()->getChild<platform::display::TextField>("msgTxt");
+  auto smallTxt = small->art()->getChild<platform::display::TextField>("txt_msg");
+  const std::string drawn = smallTxt->text();
+  shell.frames(Messages::SHOW_FRAME - 2);
+  EXPECT_EQ(msgTxt->text(), "");
+  shell.frames(1);
+  EXPECT_EQ(msgTxt->text(), "Saved");
+  shell.frames(Messages::END_FRAME - Messages::SHOW_FRAME);
+  EXPECT_EQ(toast->parent(), nullptr);
+  EXPECT_EQ(smallTxt->text(), drawn);  // an empty text keeps what the art shows
+  shell.frames(Popup_msg::END_FRAME - Messages::END_FRAME);
+  EXPECT_EQ(small->parent(), nullptr);
+}
+
+TEST(Notices, TheBackdropClosesANoticeAndTheUpdateButtonOpensThePageOnce) {
+  Shell shell;
+  auto browser = std::make_shared<platform::RecordingBrowser>();
+  platform::Browser::setCurrent(browser);
+  shell.services.getNotice("Not enough gold");
+  auto notice = std::dynamic_pointer_cast<GetNotice>(shell.host->getChildAt(0));
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->txt_msg()->text(), "Not enough gold");
+  EXPECT_DOUBLE_EQ(notice->x(), 55);
+  EXPECT_NEAR(notice->width(), 1950, 1e-6);
+  click(*notice->art()->getChildByName("bg"));
+  EXPECT_EQ(notice->parent(), nullptr);
+
+  shell.services.getUpdate("https://game.example/");
+  auto update = std::dynamic_pointer_cast<Update>(shell.host->getChildAt(0));
+  ASSERT_TRUE(update);
+  auto site = update->art()->getChildByName("btn_site");
+  click(*site);
+  click(*site);
+  EXPECT_EQ(browser->opened(), (std::vector<std::string> { "https://game.example/" }));
+  EXPECT_EQ(update->parent(), shell.host.get());  // it has no way to close
+  platform::Browser::setCurrent(nullptr);
+}
+
+}  // namespace
+}  // namespace dw
