@@ -20,3 +20,134 @@ exports.checkVersion = (args, ctx, call) => {
   const { key, iv } = cipher(ctx);
   return { status: 1, _: iv, __: key, cdn: `${call.origin}/`, _rm: false, client_version: '1.0.22' };
 };
+
+// The call's argument array: the client sends it as the call's single parameter.
+function params(args) {
+  return Array.isArray(args) && args.length === 1 && Array.isArray(args[0]) ? args[0] : args || [];
+}
+exports.params = params;
+
+// --- accounts ------------------------------------------------------------------------------------------------------
+// The accounts of a run start from fixtures/accounts.json (each { password, mail, account_type, tokens, characters })
+// and grow with registrations and new characters; they live in memory for the run.
+function accounts(ctx) {
+  if (!ctx.state.accounts) {
+    const seed = ctx.readFixture('accounts.json') || {};
+    ctx.state.accounts = new Map();
+    let nextId = 1000;
+    for (const [user, account] of Object.entries(seed)) {
+      ctx.state.accounts.set(user, { ...account, uid: String(++nextId), characters: [...(account.characters || [])] });
+    }
+    ctx.state.nextUid = nextId;
+    ctx.state.sessions = new Map();
+  }
+  return ctx.state.accounts;
+}
+exports.accounts = accounts;
+
+// The account of a session key given with an account id (or a character id), or undefined.
+function sessionAccount(ctx, sessionkey) {
+  accounts(ctx);
+  const user = ctx.state.sessions.get(String(sessionkey));
+  return user === undefined ? undefined : ctx.state.accounts.get(user);
+}
+exports.sessionAccount = sessionAccount;
+
+// The character of a session, by its id.
+function sessionCharacter(ctx, charId, sessionkey) {
+  const account = sessionAccount(ctx, sessionkey);
+  if (!account) return undefined;
+  return account.characters.find((c) => String(c.char_id) === String(charId));
+}
+exports.sessionCharacter = sessionCharacter;
+
+// The password the client sent: Base64 of AES-128-CBC under the run's key, the iv being the decimal text of the
+// iv number with PKCS#5 filling cut to one block.
+function decryptPassword(ctx, sealed) {
+  const { key, iv } = cipher(ctx);
+  const ivText = Buffer.from(String(iv), 'utf8');
+  const fill = 16 - (ivText.length % 16);
+  const ivBytes = Buffer.concat([ivText, Buffer.alloc(fill, fill)]).subarray(0, 16);
+  const decipher = crypto.createDecipheriv('aes-128-cbc', Buffer.from(key, 'utf8'), ivBytes);
+  return Buffer.concat([decipher.update(Buffer.from(String(sealed), 'base64')), decipher.final()]).toString('utf8');
+}
+exports.decryptPassword = decryptPassword;
+
+// [user, encrypted password, iv, integrity, integrity, key, integrity, integrity, password length]
+exports.loginUser = (args, ctx) => {
+  const { key, iv } = cipher(ctx);
+  const [user, sealed, sentIv, , , sentKey, , , length] = params(args);
+  if (String(sentKey) !== key || Number(sentIv) !== iv) return { status: 3, error: 'session expired' };
+  let password;
+  try {
+    password = decryptPassword(ctx, sealed);
+  } catch (err) {
+    return { status: 2 };
+  }
+  const account = accounts(ctx).get(String(user));
+  if (!account || account.password !== password || Number(length) !== [...password].length) return { status: 2 };
+  if (account.ban_info) return { status: 0, ban_info: account.ban_info };
+  const sessionkey = crypto.randomBytes(16).toString('hex');
+  ctx.state.sessions.set(sessionkey, String(user));
+  return {
+    status: 1,
+    __: key,
+    uid: account.uid,
+    sessionkey,
+    events: account.events || ['event', 'leaderboard'],
+    village_theme: account.village_theme,
+    bulk_use_max: account.bulk_use_max,
+    is_staff: account.is_staff,
+    clan_season: 3,
+    crew_season: 2,
+    sw_season: 1,
+    banners: account.banners || [],
+  };
+};
+
+// [user, mail, password, capability summary]
+exports.registerUser = (args, ctx) => {
+  const [user, mail, password] = params(args).map((a) => (a === null || a === undefined ? '' : String(a)));
+  const all = accounts(ctx);
+  if (!user || !mail || [...password].length < 6) return { status: 0, error: 'invalid registration' };
+  if (all.has(user)) return { status: 2, result: 'Username already taken' };
+  all.set(user, { password, mail, account_type: 0, tokens: 0, uid: String(++ctx.state.nextUid), characters: [] });
+  return { status: 1, result: 'ok' };
+};
+
+// [account id, session key]
+exports.getAllCharacters = (args, ctx) => {
+  const [uid, sessionkey] = params(args);
+  const account = sessionAccount(ctx, sessionkey);
+  if (!account || account.uid !== String(uid)) return { status: 0, error: 'Invalid session' };
+  const fields = {
+    account_type: account.account_type,
+    tokens: account.tokens,
+    market_coins: account.market_coins || 0,
+    market_unlocked: !!account.market_unlocked,
+  };
+  if (account.characters.length === 0) return { status: 2, ...fields };
+  return {
+    status: 1,
+    ...fields,
+    emblem_duration: account.emblem_duration || 0,
+    total_characters: account.characters.length,
+    account_data: account.characters.map((c) => c.summary),
+  };
+};
+
+// [character id, session key] -> the character's whole record.
+exports.getCharacterData = (args, ctx) => {
+  const [charId, sessionkey] = params(args);
+  const character = sessionCharacter(ctx, charId, sessionkey);
+  if (!character) return { status: 0, error: 'Invalid session' };
+  const base = ctx.readFixture('character_data.json') || {};
+  const data = JSON.parse(JSON.stringify(base));
+  data.status = 1;
+  data.character_sets = { ...data.character_sets, ...character.sets };
+  data.character_data = { ...data.character_data, character_level: character.summary.character_level,
+    character_rank: character.summary.character_rank };
+  data.events = { ...data.events, tutorial_complete: character.tutorial_complete === false ? 0 : 1 };
+  data.server_time = Math.floor(Date.now() / 1000);
+  return data;
+};

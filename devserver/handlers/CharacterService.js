@@ -1,0 +1,51 @@
+// Character calls of the local server: the roster preview and new characters.
+'use strict';
+const crypto = require('crypto');
+const { accounts, params, sessionAccount, sessionCharacter } = require('./SystemLogin');
+
+// [character id, session key, character to show, null] -> the character's looks.
+exports.getInfo = (args, ctx) => {
+  const [, sessionkey, shown] = params(args);
+  const character = sessionCharacter(ctx, shown, sessionkey);
+  if (!character) return { status: 0, error: 'Invalid session' };
+  return { status: 1, character_sets: character.sets };
+};
+
+// [[account id, digest of the session key, name, gender, element, hair colours, hair style]]
+exports.characterRegister = (args, ctx) => {
+  const [uid, digest, name, gender, element, colors, hair] = Array.isArray(params(args)[0]) ? params(args)[0] : [];
+  accounts(ctx);
+  let account;
+  for (const [key] of ctx.state.sessions) {
+    if (crypto.createHash('sha256').update(key).digest('hex') === String(digest)) account = sessionAccount(ctx, key);
+  }
+  if (!account || account.uid !== String(uid)) return { status: 0, error: 'Invalid session' };
+  const text = String(name || '');
+  if ([...text].length < 2) return { status: 0, error: 'Invalid name' };
+  for (const other of ctx.state.accounts.values()) {
+    if (other.characters.some((c) => c.summary.character_name.toLowerCase() === text.toLowerCase())) {
+      return { status: 2 };
+    }
+  }
+  if (account.characters.length >= 6) return { status: 0, error: 'No free slot' };
+  ctx.state.nextCharId = (ctx.state.nextCharId || 90000) + 1;
+  const g = Number(gender) === 1 ? 1 : 0;
+  const style = String(Math.min(18, Math.max(1, Number(hair) || 1))).padStart(2, '0');
+  const el = Math.min(5, Math.max(1, Number(element) || 1));
+  account.characters.push({
+    char_id: ctx.state.nextCharId,
+    tutorial_complete: false,
+    summary: {
+      char_id: ctx.state.nextCharId, character_name: text, character_level: 1, character_xp: 0,
+      character_gender: g, character_rank: 1, character_element_1: el, character_element_2: 0,
+      character_element_3: 0, character_talent_1: null, character_talent_2: null, character_talent_3: null,
+      character_gold: 1000, character_tp: 0, character_prestige: 0,
+    },
+    sets: {
+      weapon: 'wpn_01', back_item: 'back_01', accessory: 'accessory_01', clothing: `set_01_${g}`,
+      hairstyle: `hair_${style}_${g}`, face: `face_01_${g}`, hair_color: String(colors || '0|0'),
+      skin_color: 'null|null', skills: 'skill_01', senjutsu_skills: '',
+    },
+  });
+  return { status: 1 };
+};

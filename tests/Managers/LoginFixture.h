@@ -1,0 +1,120 @@
+#pragma once
+// The login road over the local server: the document object (with the toast recorded) on a real clock, the art
+// library, the call layer pointed at a fresh local server, a protected store in memory and the version check run,
+// so that the login cipher of this server run is in the player record.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Managers/AmfManager.h"
+#include "Managers/LoginManagerShell.h"
+#include "Panels/SplashScreen.h"
+#include "Storage/Character.h"
+#include "amf/amfConnect.h"
+#include "net/Deployment.h"
+#include "net/Network.h"
+#include "platform/display/Event.h"
+#include "platform/display/TextField.h"
+#include "platform/movie/ClassSpace.h"
+#include "platform/movie/Movie.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/store/Credentials.h"
+#include "platform/store/LocalStore.h"
+#include "shell/AppManager.h"
+#include "shell/main.h"
+#include "support/DevServer.h"
+#include "support/FakeShell.h"
+#include "tasks/core/VersionCheckTask.h"
+
+namespace dw::test {
+
+// The document object with its toast and notice written down.
+class RecordingMain : public main {
+ public:
+  using main::main;
+  void showMessage(std::string_view text) override { messages.emplace_back(text); }
+  std::vector<std::string> messages;
+};
+
+inline std::shared_ptr<const platform::movie::Movie> artLibrary() {
+  static auto loaded = platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/library.dwm");
+  return loaded.movie;
+}
+
+class LoginRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Character::reset();
+    runtime.makeCurrent();
+    http = std::make_unique<platform::HttpClient>(runtime);
+    Network::use(http.get());
+    amfConnect::resetAll();
+    ASSERT_TRUE(artLibrary()) << "build the dw_content target";
+    platform::movie::ClassSpace::applicationSpace()->addMovie(artLibrary());
+    ASSERT_TRUE(server.ok()) << server.error();
+    Deployment::setWebHost(server.httpUrl());
+    assets = std::make_unique<platform::AssetLoader>(Network::http(), server.httpUrl("/"));
+    credentials = std::make_shared<platform::store::MemoryCredentialStore>();
+    platform::store::CredentialStore::setCurrent(credentials);
+    main::Platform services;
+    services.store = store;
+    services.assets = assets.get();
+    shell = std::make_shared<RecordingMain>(services);
+    shell->amf_manager = std::make_shared<AmfManager>();
+    LoginRoadShell::loading = [this](main&, bool on) { loadings.push_back(on); };
+    LoginRoadShell::getError = [this](main&, const platform::Value& e) { errors.push_back(e); };
+    Character::build_num = "0.9.17";
+    checkVersion();
+  }
+  void TearDown() override {
+    LoginRoadShell::resetAll();
+    platform::store::CredentialStore::setCurrent(nullptr);
+    amfConnect::resetAll();
+    Network::use(nullptr);
+    Character::reset();
+  }
+
+  void checkVersion() {
+    bool done = false;
+    auto task = VersionCheckTask::create(*shell->amf_manager, {});
+    task->addEventListener(std::string(TaskEvent::COMPLETE), [&](platform::display::Event&) { done = true; });
+    task->start(SplashScreen::create(makeSplashArt()));
+    ASSERT_TRUE(runtime.runUntil([&] { return done; }, 10000));
+    ASSERT_EQ(Character::login_cipher_key.size(), 16u);
+  }
+
+  // Waits for the loading overlay to go off again after a call.
+  bool waitForReply(size_t overlayChanges) {
+    return runtime.runUntil([&] { return loadings.size() >= overlayChanges; }, 10000);
+  }
+  static void click(const platform::display::DisplayObjectPtr& target) {
+    ASSERT_TRUE(target);
+    platform::display::MouseEvent event(std::string(platform::display::MouseEvent::CLICK));
+    target->dispatchEvent(event);
+  }
+  static void type(const std::shared_ptr<platform::display::TextField>& field, std::string_view text) {
+    ASSERT_TRUE(field);
+    field->setText(text);
+  }
+  template <class T>
+  std::shared_ptr<T> top() const {
+    auto host = shell->loader();
+    return host->numChildren() ? std::dynamic_pointer_cast<T>(host->getChildAt(host->numChildren() - 1)) : nullptr;
+  }
+
+  std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
+  platform::Runtime runtime { clock };
+  std::unique_ptr<platform::HttpClient> http;
+  DevServer server;
+  std::unique_ptr<platform::AssetLoader> assets;
+  std::shared_ptr<platform::store::LocalStore> store = platform::store::LocalStore::inMemory();
+  std::shared_ptr<platform::store::MemoryCredentialStore> credentials;
+  std::shared_ptr<RecordingMain> shell;
+  std::vector<bool> loadings;
+  std::vector<platform::Value> errors;
+};
+
+}  // namespace dw::test
