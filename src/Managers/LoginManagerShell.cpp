@@ -1,5 +1,6 @@
 #include "Managers/LoginManagerShell.h"
 
+#include "Storage/Character.h"
 #include "platform/crypto/Digest.h"
 #include "platform/log/Log.h"
 #include "shell/main.h"
@@ -41,7 +42,10 @@ std::string LoginRoadShell::hash(std::string_view text) {
 
 void LoginRoadShell::enterGame(main& shell) {
   if (loadVillageAndHUD) return loadVillageAndHUD(shell, true);
-  platform::Log::info("entering the game");
+  // Until the shell's own way in is installed: the village of the account's theme (a new character's tutorial
+  // is not part of this client yet, so it enters the village too).
+  if (Character::is_new_char) platform::Log::info("new character: the tutorial is not available, entering the village");
+  shell.loadPanel(shell.villageThemeClass());
 }
 
 void LoginRoadShell::resetAll() {

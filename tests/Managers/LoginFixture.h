@@ -16,6 +16,7 @@
 #include "net/Deployment.h"
 #include "net/Network.h"
 #include "platform/display/Event.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
@@ -67,7 +68,7 @@ class LoginRoadTest : public ::testing::Test {
     LoginRoadShell::loading = [this](main&, bool on) { loadings.push_back(on); };
     LoginRoadShell::getError = [this](main&, const platform::Value& e) { errors.push_back(e); };
     Character::build_num = "0.9.17";
-    checkVersion();
+    if (versionFirst) checkVersion();
   }
   void TearDown() override {
     LoginRoadShell::resetAll();
@@ -107,6 +108,7 @@ class LoginRoadTest : public ::testing::Test {
 
   std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
   platform::Runtime runtime { clock };
+  std::shared_ptr<platform::display::Stage> stage = platform::display::Stage::create(&runtime);
   std::unique_ptr<platform::HttpClient> http;
   DevServer server;
   std::unique_ptr<platform::AssetLoader> assets;
@@ -115,6 +117,8 @@ class LoginRoadTest : public ::testing::Test {
   std::shared_ptr<RecordingMain> shell;
   std::vector<bool> loadings;
   std::vector<platform::Value> errors;
+  // Whether SetUp runs the version check itself (a test that boots the client lets the start-up do it).
+  bool versionFirst { true };
 };
 
 }  // namespace dw::test

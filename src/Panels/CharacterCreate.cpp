@@ -1,0 +1,198 @@
+#include "Panels/CharacterCreate.h"
+
+#include <cstdio>
+
+#include "Managers/AmfManager.h"
+#include "Managers/LoginManagerShell.h"
+#include "Storage/Character.h"
+#include "platform/display/MovieClip.h"
+#include "platform/log/Log.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using namespace platform::display;
+using platform::Value;
+
+DW_REGISTER_SCREEN("Panels.CharacterCreate", CharacterCreate);
+
+CharacterCreate::CharacterCreate(main& shell, const Value&) : Screen(shell) {
+  setName("Panels.CharacterCreate");
+  m_art = shell.makeArt("Panels.CharacterCreate");
+  if (!m_art) m_art = std::make_shared<Sprite>();
+  addChild(m_art);
+  // The pickers are live controls placed where the art marks them.
+  for (int i = 1; i <= 2; ++i) {
+    std::string name = "cPicker" + std::to_string(i);
+    auto mark = part(name);
+    if (std::dynamic_pointer_cast<platform::ColorPicker>(mark)) continue;
+    auto control = std::make_shared<platform::ColorPicker>();
+    control->setName(name);
+    if (mark) {
+      control->setX(mark->x());
+      control->setY(mark->y());
+      m_art->removeChild(mark.get());
+    }
+    m_art->addChild(control);
+  }
+  loadDefaults();
+  setText("txt_gender", "Male");
+  setText("txt_hair", "1 /18");
+  m_colors = "0|0";
+  wire("btn_gen_prev", MouseEvent::CLICK, [this] { swapGender(); });
+  wire("btn_gen_next", MouseEvent::CLICK, [this] { swapGender(); });
+  wire("btn_hair_prev", MouseEvent::CLICK, [this] { swapHair(false); });
+  wire("btn_hair_next", MouseEvent::CLICK, [this] { swapHair(true); });
+  for (int i = 1; i <= 2; ++i)
+    if (auto p = picker(i)) {
+      p->setEditable(true);
+      std::weak_ptr<platform::ColorPicker> weak = p;
+      wire(p->name(), "change", [this, i, weak] {
+        if (auto c = weak.lock()) colorChange(i, c->selectedColor());
+      });
+    }
+  wire("btn_create", MouseEvent::CLICK, [this] { createChar(); });
+  wire("btn_close", MouseEvent::CLICK, [this] { changeCharacter(); });
+  for (int i = 1; i <= 5; ++i) {
+    auto button = std::dynamic_pointer_cast<MovieClip>(part("btn_element_" + std::to_string(i)));
+    if (!button) continue;
+    button->gotoAndStop(1);
+    button->setButtonMode(true);
+    std::weak_ptr<MovieClip> weak = button;
+    wire(button->name(), MouseEvent::CLICK, [this, i] { selectElement(i); });
+    wire(button->name(), MouseEvent::MOUSE_OVER, [weak] {
+      if (auto b = weak.lock(); b && b->currentFrame() != 3) b->gotoAndStop(2);
+    });
+    wire(button->name(), MouseEvent::MOUSE_OUT, [weak] {
+      if (auto b = weak.lock(); b && b->currentFrame() != 3) b->gotoAndStop(1);
+    });
+  }
+  if (auto first = std::dynamic_pointer_cast<MovieClip>(part("btn_element_1"))) first->gotoAndStop(3);
+}
+
+CharacterCreate::~CharacterCreate() { *m_alive = false; }
+
+std::shared_ptr<DisplayObject> CharacterCreate::part(std::string_view name) const {
+  return m_art ? m_art->getChildByName(name) : nullptr;
+}
+
+std::shared_ptr<platform::ColorPicker> CharacterCreate::picker(int index) const {
+  return std::dynamic_pointer_cast<platform::ColorPicker>(part("cPicker" + std::to_string(index)));
+}
+
+void CharacterCreate::wire(std::string_view name, std::string_view type, std::function<void()> action) {
+  auto target = part(name);
+  if (!target) return;
+  auto id = target->addEventListener(type, [action = std::move(action)](Event&) { action(); });
+  m_listeners.emplace_back(target, id);
+}
+
+void CharacterCreate::setText(std::string_view name, const std::string& text) {
+  if (auto t = std::dynamic_pointer_cast<TextField>(part(name))) t->setText(text);
+}
+
+void CharacterCreate::loadDefaults() {
+  std::string digit = std::to_string(m_gender);
+  loadItem("wpn_01", 0);
+  loadItem("back_01", 1);
+  loadItem("set_01_" + digit, 2);
+  loadItem("hair_01_" + digit, 3);
+  loadItem("face_01_" + digit, 4);
+}
+
+void CharacterCreate::loadItem(const std::string& id, int slot) {
+  m_items[static_cast<size_t>(slot)] = id;
+  if (auto queue = shell().getLoader("assets")) {
+    queue->add("items/" + id + ".dwm");
+    queue->start();
+  }
+}
+
+void CharacterCreate::swapGender() {
+  m_hair = 1;
+  setText("txt_hair", "1 /18");
+  if (auto body = std::dynamic_pointer_cast<DisplayObjectContainer>(part("char_mc")))
+    if (auto back = body->getChild<DisplayObjectContainer>("back_hair")) back->removeChildren();
+  m_gender = m_gender == 0 ? 1 : 0;
+  setText("txt_gender", m_gender == 0 ? "Male" : "Female");
+  loadDefaults();
+}
+
+void CharacterCreate::swapHair(bool next) {
+  if (auto body = std::dynamic_pointer_cast<DisplayObjectContainer>(part("char_mc")))
+    if (auto back = body->getChild<DisplayObjectContainer>("back_hair")) back->removeChildren();
+  m_hair = next ? (m_hair >= HAIR_STYLES ? 1 : m_hair + 1) : (m_hair <= 1 ? HAIR_STYLES : m_hair - 1);
+  setText("txt_hair", std::to_string(m_hair) + " /18");
+  char id[32];
+  std::snprintf(id, sizeof id, "hair_%02d_%d", m_hair, m_gender);
+  loadItem(id, 3);
+}
+
+void CharacterCreate::selectElement(int element) {
+  for (int i = 1; i <= 5; ++i)
+    if (auto b = std::dynamic_pointer_cast<MovieClip>(part("btn_element_" + std::to_string(i))))
+      b->gotoAndStop(i == element ? 3 : 1);
+  m_element = std::to_string(element);
+}
+
+void CharacterCreate::colorChange(int picker, uint32_t color) {
+  auto bar = m_colors.find('|');
+  std::string first = m_colors.substr(0, bar), second = bar == std::string::npos ? "0" : m_colors.substr(bar + 1);
+  (picker == 1 ? first : second) = std::to_string(color);
+  m_colors = first + "|" + second;
+}
+
+void CharacterCreate::createChar() {
+  auto name = std::dynamic_pointer_cast<TextField>(part("char_name"));
+  std::string text = name ? name->text() : "";
+  if (!name || name->length() < 2)
+    return LoginRoadShell::message(shell(), "Character's name at least have 2 characters");
+  LoginRoadShell::showLoading(shell(), true);
+  Value values = Value::array({ Character::account_id, LoginRoadShell::hash(Character::sessionkey), text, m_gender,
+                                m_element, m_colors, m_hair });
+  std::weak_ptr<bool> alive = m_alive;
+  shell().amf_manager->service("CharacterService.characterRegister", Value::array({ values }),
+                               [this, alive](const Value& reply) {
+                                 if (auto on = alive.lock(); on && *on) regResponse(reply);
+                               });
+}
+
+void CharacterCreate::regResponse(const Value& reply) {
+  auto self = shared_from_this();
+  LoginRoadShell::showLoading(shell(), false);
+  const Value& status = platform::at(reply, "status");
+  double code = status.is_null() ? 0 : platform::toNumber(status);
+  main& host = shell();
+  if (code == 1) {
+    destroy();
+    host.loadPanel("Managers.LoginManager");
+  } else if (code == 2) {
+    const Value& error = platform::at(reply, "error");
+    host.getNotice(error.is_null() ? "Character name already taken. Please choose a different name."
+                                   : platform::toString(error));
+  } else {
+    destroy();
+    LoginRoadShell::error(host, platform::at(reply, "error"));
+  }
+}
+
+void CharacterCreate::changeCharacter() {
+  auto self = shared_from_this();
+  main& host = shell();
+  host.loadPanel("Panels.CharacterSelect");
+  killEverything();
+}
+
+void CharacterCreate::killEverything() {
+  if (m_killed) return;
+  m_killed = true;
+  *m_alive = false;
+  for (auto& [target, id] : m_listeners)
+    if (auto t = target.lock()) t->removeEventListener(id);
+  m_listeners.clear();
+  for (int i = 1; i <= 5; ++i)
+    if (auto b = std::dynamic_pointer_cast<Sprite>(part("btn_element_" + std::to_string(i)))) b->setButtonMode(false);
+  if (auto queue = shell().getLoader("assets")) queue->removeAll();
+}
+
+}  // namespace dw

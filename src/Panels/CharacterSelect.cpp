@@ -1,0 +1,421 @@
+#include "Panels/CharacterSelect.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "Managers/AmfManager.h"
+#include "Managers/LoginManagerShell.h"
+#include "Storage/Character.h"
+#include "platform/log/Log.h"
+#include "shell/GradientText.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using namespace platform::display;
+using platform::Value;
+
+DW_REGISTER_SCREEN("Panels.CharacterSelect", CharacterSelect);
+
+namespace {
+
+std::shared_ptr<TextField> rosterText(double size, bool bold, TextAlign align, double width) {
+  auto text = std::make_shared<TextField>();
+  TextFormat format;
+  format.font = "_sans";
+  format.size = size;
+  format.bold = bold;
+  format.align = align;
+  format.color = 0xFFFFFF;
+  text->setDefaultTextFormat(format);
+  text->setSelectable(false);
+  text->setMouseEnabled(false);
+  text->setWidth(width);
+  return text;
+}
+
+// Null for an absent talent: null, "", "0" or "null".
+Value talentOf(const Value& value) {
+  if (value.is_null()) return nullptr;
+  std::string text = platform::toString(value);
+  if (text.empty() || text == "0" || text == "null") return nullptr;
+  return value;
+}
+
+bool validId(std::string_view id) {
+  return !id.empty() && std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+}
+
+}  // namespace
+
+CharacterSelect::CharacterSelect(main& shell, const Value&) : Screen(shell) {
+  setName("Panels.CharacterSelect");
+  m_art = shell.makeArt("Panels.CharacterSelect");
+  if (!m_art) m_art = std::make_shared<Sprite>();
+  addChild(m_art);
+  wire(part("btn_logout"), MouseEvent::CLICK, [this] { logOut(); });
+  wire(part("btn_play"), MouseEvent::CLICK, [this] { playGame(); });
+  wire(part("btn_delete"), MouseEvent::CLICK, [this] { deleteChar(); });
+  wire(part("btn_upgrade"), MouseEvent::CLICK, [this] { upgradeAccount(); });
+  shell.removeAllChildsFromLoader();
+
+  if (auto body = part("previewBody")) {
+    body->setVisible(false);
+    body->setMouseEnabled(false);
+  }
+  m_rosterName = rosterText(HEADING_SIZE, true, TextAlign::Center, 750);
+  m_rosterName->setX(135);
+  m_rosterName->setY(40);
+  m_rosterDetails = rosterText(24, false, TextAlign::Center, 750);
+  m_rosterDetails->setX(135);
+  m_rosterDetails->setY(140);
+  m_rosterCount = rosterText(20, false, TextAlign::Right, 300);
+  m_rosterCount->setX(1580);
+  m_rosterCount->setY(100);
+  for (const auto& text : { m_rosterName, m_rosterDetails, m_rosterCount }) addChild(text);
+  clearSelection();
+  for (int i = 0; i < SLOTS; ++i)
+    if (auto s = slot(i)) s->gotoAndStop(1);
+  setButtons(false);
+
+  LoginRoadShell::showLoading(shell, true);
+  std::weak_ptr<bool> alive = m_alive;
+  shell.amf_manager->service("SystemLogin.getAllCharacters",
+                             Value::array({ Character::account_id, Character::sessionkey }),
+                             [this, alive](const Value& reply) {
+                               if (auto on = alive.lock(); on && *on) charResponse(reply);
+                             });
+}
+
+CharacterSelect::~CharacterSelect() {
+  *m_alive = false;
+  if (m_previewTimeout)
+    if (auto* rt = platform::Runtime::current()) rt->clearTimer(m_previewTimeout);
+}
+
+std::shared_ptr<MovieClip> CharacterSelect::slot(int index) const {
+  return std::dynamic_pointer_cast<MovieClip>(part("slot_" + std::to_string(index)));
+}
+
+std::shared_ptr<DisplayObject> CharacterSelect::part(std::string_view name) const {
+  return m_art ? m_art->getChildByName(name) : nullptr;
+}
+
+void CharacterSelect::wire(const std::shared_ptr<DisplayObject>& target, std::string_view type,
+                           std::function<void()> action) {
+  if (!target) return;
+  auto id = target->addEventListener(type, [action = std::move(action)](Event&) { action(); });
+  m_listeners.emplace_back(target, id);
+}
+
+void CharacterSelect::setButtons(bool on) {
+  for (auto name : { "btn_play", "btn_delete", "btn_upgrade" })
+    if (auto b = part(name)) b->setVisible(on);
+}
+
+void CharacterSelect::clearSelection() {
+  stopRosterAppearance();
+  m_selectedIndex = -1;
+  m_rosterName->setDefaultTextFormat([&] {
+    auto f = m_rosterName->defaultTextFormat();
+    f.size = HEADING_SIZE;
+    return f;
+  }());
+  m_rosterName->setText("CHOOSE YOUR NINJA");
+  m_rosterDetails->setText("");
+}
+
+// --- the roster ----------------------------------------------------------------------------------------------------
+
+void CharacterSelect::charResponse(const Value& reply) {
+  LoginRoadShell::showLoading(shell(), false);
+  const Value& status = platform::at(reply, "status");
+  double code = status.is_null() ? 0 : platform::toNumber(status);
+  if (code != 1 && code != 2) return LoginRoadShell::error(shell(), platform::at(reply, "error"));
+
+  setButtons(false);
+  Character::account_type = platform::toInt(platform::at(reply, "account_type"));
+  Character::account_tokens = platform::toInt(platform::at(reply, "tokens"));
+  Character::account_market_coins = platform::toInt(platform::at(reply, "market_coins"));
+  Character::account_market_unlocked = platform::toBoolean(platform::at(reply, "market_unlocked"));
+  if (code == 1) Character::emblem_duration = platform::toInt(platform::at(reply, "emblem_duration"));
+  if (auto version = std::dynamic_pointer_cast<TextField>(part("txt_version"))) version->setText(Character::build_num);
+  if (auto account = std::dynamic_pointer_cast<TextField>(part("txt_account")))
+    account->setText(Character::account_type == 0 ? "Free User" : Character::account_type >= 1 ? "Premium User" : "Admin");
+  clearSlots();
+
+  const Value& data = platform::at(reply, "account_data");
+  int count = 0;
+  if (code == 1) {
+    int available = data.is_array() ? static_cast<int>(data.size()) : 0;
+    count = std::clamp(platform::toInt(platform::at(reply, "total_characters")), 0, std::min(SLOTS, available));
+  }
+  for (auto* list : { &Character::char_ids, &Character::character_names, &Character::character_lvls,
+                      &Character::character_xps, &Character::character_genders, &Character::character_ranks,
+                      &Character::character_element_1s, &Character::character_element_2s,
+                      &Character::character_element_3s, &Character::character_talent_1s,
+                      &Character::character_talent_2s, &Character::character_talent_3s, &Character::character_golds,
+                      &Character::character_tps, &Character::character_prestiges })
+    list->assign(count, nullptr);
+  m_count = count;
+  for (int i = 0; i < count; ++i) {
+    const Value& c = data[i];
+    Character::char_ids[i] = platform::at(c, "char_id");
+    Character::character_names[i] = platform::at(c, "character_name");
+    Character::character_lvls[i] = platform::at(c, "character_level");
+    Character::character_xps[i] = platform::at(c, "character_xp");
+    Character::character_genders[i] = platform::toInt(platform::at(c, "character_gender")) == 0 ? 0 : 1;
+    Character::character_ranks[i] = platform::at(c, "character_rank");
+    Character::character_element_1s[i] = platform::at(c, "character_element_1");
+    Character::character_element_2s[i] = platform::at(c, "character_element_2");
+    Character::character_element_3s[i] = platform::at(c, "character_element_3");
+    Character::character_talent_1s[i] = talentOf(platform::at(c, "character_talent_1"));
+    Character::character_talent_2s[i] = talentOf(platform::at(c, "character_talent_2"));
+    Character::character_talent_3s[i] = talentOf(platform::at(c, "character_talent_3"));
+    Character::character_golds[i] = platform::at(c, "character_gold");
+    Character::character_tps[i] = platform::at(c, "character_tp");
+    Character::character_prestiges[i] = platform::at(c, "character_prestige");
+
+    auto s = slot(i);
+    if (!s) continue;
+    s->setButtonMode(true);
+    std::weak_ptr<MovieClip> weak = s;
+    auto add = [&](std::string_view type, std::function<void()> action) {
+      auto id = s->addEventListener(type, [action = std::move(action)](Event&) { action(); });
+      m_slotListeners.emplace_back(s, id);
+    };
+    add(MouseEvent::CLICK, [this, i] { selectSlot(i); });
+    add(MouseEvent::MOUSE_OVER, [weak] {
+      if (auto c = weak.lock(); c && c->currentFrame() != 3) c->gotoAndStop(2);
+    });
+    add(MouseEvent::MOUSE_OUT, [weak] {
+      if (auto c = weak.lock(); c && c->currentFrame() != 3) c->gotoAndStop(1);
+    });
+    if (auto create = s->getChildByName("btn_create")) create->setVisible(false);
+    std::string name = platform::toString(Character::character_names[i]);
+    if (auto t = s->getChild<TextField>("txt_name")) t->setHtmlText(Character::colorifyText(Character::char_ids[i], name));
+    if (auto t = s->getChild<TextField>("txt_lvl")) t->setText("Level  " + platform::toString(Character::character_lvls[i]));
+    if (auto t = s->getChild<TextField>("txt_gender"))
+      t->setText(platform::toInt(Character::character_genders[i]) == 0 ? "Male" : "Female");
+  }
+  m_rosterCount->setText(std::to_string(count) + " / 6 slots used");
+  if (count > 0) selectSlot(0);
+}
+
+void CharacterSelect::clearSlots() {
+  clearSelection();
+  for (auto& [target, id] : m_slotListeners)
+    if (auto t = target.lock()) t->removeEventListener(id);
+  m_slotListeners.clear();
+  for (int i = 0; i < SLOTS; ++i) {
+    auto s = slot(i);
+    if (!s) continue;
+    s->gotoAndStop(1);
+    s->setButtonMode(false);
+    if (auto create = s->getChildByName("btn_create")) {
+      create->setVisible(true);
+      auto id = create->addEventListener(MouseEvent::CLICK, [this, i](Event& e) {
+        e.stopPropagation();
+        createChar(i);
+      });
+      m_slotListeners.emplace_back(create, id);
+    }
+    if (auto t = s->getChild<TextField>("txt_name")) {
+      GradientText::remove(t.get());
+      t->setText("Create Character");
+    }
+    if (auto t = s->getChild<TextField>("txt_lvl")) t->setText("");
+    if (auto t = s->getChild<TextField>("txt_gender")) t->setText("");
+  }
+  setButtons(false);
+}
+
+void CharacterSelect::selectSlot(int index) {
+  if (index == m_selectedIndex || index < 0 || index >= m_count) return;
+  m_selectedIndex = index;
+  for (int i = 0; i < SLOTS; ++i)
+    if (auto s = slot(i)) s->gotoAndStop(i == index ? 3 : 1);
+  Character::char_id = Character::char_ids[index];
+  Character::character_name = platform::toString(Character::character_names[index]);
+  Character::character_lvl = platform::toString(Character::character_lvls[index]);
+  Character::character_xp = platform::toString(Character::character_xps[index]);
+  Character::character_gender = platform::toInt(Character::character_genders[index]);
+  Character::character_rank = platform::toString(Character::character_ranks[index]);
+  Character::character_element_1 = platform::toString(Character::character_element_1s[index]);
+  Character::character_element_2 = platform::toString(Character::character_element_2s[index]);
+  Character::character_element_3 = platform::toString(Character::character_element_3s[index]);
+  auto talent = [](const Value& v) -> std::optional<std::string> {
+    if (v.is_null()) return std::nullopt;
+    return platform::toString(v);
+  };
+  Character::character_talent_1 = talent(Character::character_talent_1s[index]);
+  Character::character_talent_2 = talent(Character::character_talent_2s[index]);
+  Character::character_talent_3 = talent(Character::character_talent_3s[index]);
+  Character::character_gold = platform::toString(Character::character_golds[index]);
+  Character::character_tp = platform::toString(Character::character_tps[index]);
+  Character::character_prestige = platform::toString(Character::character_prestiges[index]);
+  Character::selected_char = index;
+
+  for (auto name : { "btn_play", "btn_delete" })
+    if (auto b = part(name)) b->setVisible(true);
+  if (auto b = part("btn_upgrade")) b->setVisible(Character::account_type == 0);
+
+  std::string upper = Character::character_name;
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+  auto format = m_rosterName->defaultTextFormat();
+  format.size = NAME_SIZE;
+  m_rosterName->setDefaultTextFormat(format);
+  m_rosterName->setText(upper);
+  double width = m_rosterName->textWidth();
+  if (width > NAME_MAX_WIDTH) {
+    format.size = std::max(NAME_MIN_SIZE, std::floor(NAME_SIZE * NAME_MAX_WIDTH / width));
+    m_rosterName->setDefaultTextFormat(format);
+    m_rosterName->setText(upper);
+  }
+  m_rosterDetails->setText("Level " + Character::character_lvl + "  \xC2\xB7  " +
+                           (Character::character_gender == 0 ? "Male" : "Female"));
+  loadRosterAppearance(Character::char_id, Character::character_gender);
+}
+
+// --- the preview ---------------------------------------------------------------------------------------------------
+
+CharacterSelect::PreviewIds CharacterSelect::previewIds(const Value& sets, int gender) {
+  std::string digit = gender == 0 ? "0" : "1";
+  auto id = [&](std::string_view field, std::string fallback) {
+    const Value& v = platform::at(sets, field);
+    std::string text = v.is_null() ? "" : platform::toString(v);
+    if (auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, digit);
+    return validId(text) ? text : fallback;
+  };
+  PreviewIds ids;
+  ids.weapon = id("weapon", "wpn_01");
+  ids.back = id("back_item", "back_01");
+  ids.clothing = id("clothing", "set_01_" + digit);
+  ids.hair = id("hairstyle", "hair_01_" + digit);
+  ids.face = id("face", "face_01_" + digit);
+  ids.hairColor = platform::toNumber(platform::at(sets, "hair_color"));
+  std::string skin = platform::toString(platform::at(sets, "skin_color"));
+  skin = skin.substr(0, skin.find('|'));
+  double tint = skin.empty() || skin == "null" ? NAN : platform::toNumber(Value(skin));
+  ids.skinColor = std::isnan(tint) ? -1 : tint;
+  return ids;
+}
+
+void CharacterSelect::stopRosterAppearance() {
+  ++m_portraitRevision;
+  if (m_previewTimeout) {
+    if (auto* rt = platform::Runtime::current()) rt->clearTimer(m_previewTimeout);
+    m_previewTimeout = 0;
+  }
+  auto body = std::dynamic_pointer_cast<DisplayObjectContainer>(part("previewBody"));
+  if (!body) return;
+  body->setVisible(false);
+  for (const auto& holder : body->children())
+    if (auto c = std::dynamic_pointer_cast<DisplayObjectContainer>(holder); c && holder->name() != "shadow") {
+      if (holder->name() == "head") {
+        for (auto inner : { "face", "hair" })
+          if (auto h = c->getChild<DisplayObjectContainer>(inner)) h->removeChildren();
+      } else {
+        c->removeChildren();
+      }
+    }
+}
+
+void CharacterSelect::previewUnavailable(int revision) {
+  if (revision != m_portraitRevision || m_destroyed) return;
+  stopRosterAppearance();
+  m_rosterDetails->setText(m_rosterDetails->text() + "  \xC2\xB7  Outfit unavailable");
+}
+
+void CharacterSelect::loadRosterAppearance(const Value& charId, int gender) {
+  stopRosterAppearance();
+  int revision = m_portraitRevision;
+  std::weak_ptr<bool> alive = m_alive;
+  if (auto* rt = platform::Runtime::current())
+    m_previewTimeout = rt->setTimeout(PREVIEW_TIMEOUT_MS, [this, alive, revision] {
+      if (auto on = alive.lock(); on && *on) {
+        m_previewTimeout = 0;
+        previewUnavailable(revision);
+      }
+    });
+  std::string key = platform::toString(charId);
+  if (auto cached = m_appearanceById.find(key); cached != m_appearanceById.end())
+    return showAppearance(cached->second, gender, revision);
+  if (!shell().amf_manager) return previewUnavailable(revision);
+  ++m_appearanceRequests;
+  shell().amf_manager->service(
+      "CharacterService.getInfo", Value::array({ Character::char_id, Character::sessionkey, charId, nullptr }),
+      [this, alive, revision, key, gender](const Value& reply) {
+        auto on = alive.lock();
+        if (!on || !*on || revision != m_portraitRevision) return;
+        const Value& sets = platform::at(reply, "character_sets");
+        if (!reply.is_object() || platform::toNumber(platform::at(reply, "status")) != 1 || sets.is_null())
+          return previewUnavailable(revision);
+        m_appearanceById[key] = sets;
+        showAppearance(sets, gender, revision);
+      });
+}
+
+void CharacterSelect::showAppearance(const Value& sets, int gender, int revision) {
+  if (!bodyAssembly) return previewUnavailable(revision);
+  std::weak_ptr<bool> alive = m_alive;
+  bodyAssembly(*this, previewIds(sets, gender), [this, alive, revision](bool shown) {
+    auto on = alive.lock();
+    if (!on || !*on || revision != m_portraitRevision) return;
+    if (m_previewTimeout) {
+      if (auto* rt = platform::Runtime::current()) rt->clearTimer(m_previewTimeout);
+      m_previewTimeout = 0;
+    }
+    if (!shown) return previewUnavailable(revision);
+    if (auto body = part("previewBody")) body->setVisible(true);
+  });
+}
+
+// --- buttons -------------------------------------------------------------------------------------------------------
+
+void CharacterSelect::createChar(int slotIndex) {
+  if (Character::account_type == 0 && slotIndex != 0) {
+    shell().loadPanel("Popups.EmblemUpgrade");
+    return;
+  }
+  auto self = shared_from_this();
+  main& host = shell();
+  destroy();
+  host.loadPanel("Panels.CharacterCreate");
+}
+
+void CharacterSelect::deleteChar() { shell().loadPanel("Popups.CharacterDelete"); }
+
+void CharacterSelect::upgradeAccount() { shell().loadPanel("Popups.EmblemUpgrade"); }
+
+void CharacterSelect::logOut() {
+  auto self = shared_from_this();
+  main& host = shell();
+  destroy();
+  host.loadPanel("Managers.LoginManager");
+}
+
+void CharacterSelect::leave() {
+  auto self = shared_from_this();
+  destroy();
+}
+
+void CharacterSelect::destroy() {
+  if (m_destroyed) return;
+  stopRosterAppearance();
+  m_destroyed = true;
+  *m_alive = false;
+  m_appearanceById.clear();
+  platform::Log::debug("DESTROY");
+  for (auto* list : { &m_listeners, &m_slotListeners }) {
+    for (auto& [target, id] : *list)
+      if (auto t = target.lock()) t->removeEventListener(id);
+    list->clear();
+  }
+  removeChildren();
+  m_art.reset();
+  Screen::destroy();
+}
+
+}  // namespace dw

@@ -1,0 +1,99 @@
+#pragma once
+// The character select: the account's characters in six slots, the picked one's details and preview, and play,
+// delete, upgrade, logout and creation on empty slots. Play loads the character into the player record and enters
+// the game (CharacterSelectLoad.cpp).
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/Event.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/value/Value.h"
+#include "shell/ScreenRegistry.h"
+
+namespace dw {
+
+class CharacterSelect : public Screen {
+ public:
+  static constexpr int SLOTS = 6;
+  static constexpr int64_t PREVIEW_TIMEOUT_MS = 9500;
+  static constexpr double NAME_SIZE = 78, HEADING_SIZE = 47, NAME_MAX_WIDTH = 720, NAME_MIN_SIZE = 22;
+
+  // The movies of an appearance for the preview: weapon, back item, clothing, hair, face.
+  struct PreviewIds {
+    std::string weapon, back, clothing, hair, face;
+    double hairColor { 0 };
+    double skinColor { -1 };
+  };
+  // Places the movies of an appearance into the preview body and calls done(true) when shown, done(false) when
+  // unavailable. Until the body assembly installs itself here the preview is unavailable.
+  static inline std::function<void(CharacterSelect&, const PreviewIds&, std::function<void(bool)> done)> bodyAssembly;
+
+  CharacterSelect(main& shell, const platform::Value& argument = nullptr);
+  ~CharacterSelect() override;
+
+  void charResponse(const platform::Value& reply);
+  void selectSlot(int index);
+  void createChar(int slot);
+  void deleteChar();
+  void upgradeAccount();
+  void logOut();
+  void playGame();
+  void getLoginResponse(const platform::Value& reply);
+  void onEventCatalogRefresh(const platform::Value& reply);
+  // Replaces the lists of Character::event_data by the reply's; seasonal entries keep the picture of an old entry
+  // of the same screen.
+  static void refreshEventCatalog(const platform::Value& reply);
+  void clearSlots();
+  void setButtons(bool on);
+  void loadRosterAppearance(const platform::Value& charId, int gender);
+  void stopRosterAppearance();
+  void destroy() override;
+
+  // Orderings of the owned lists: by item level (ids with "hair" lose their amounts), by skill level.
+  static std::string arrangeItemsByLevel(std::string_view list);
+  static std::string arrangeByLevel(std::string_view list);
+  // The recruited ids of a [list, digest] pair; ok is false when the digest does not match the first id.
+  static std::vector<std::string> createArrayForRecruiters(const platform::Value& pair, bool& ok);
+  static PreviewIds previewIds(const platform::Value& sets, int gender);
+
+  int selectedIndex() const { return m_selectedIndex; }
+  int occupied() const { return m_count; }
+  std::shared_ptr<platform::display::MovieClip> slot(int index) const;
+  std::shared_ptr<platform::display::DisplayObject> part(std::string_view name) const;
+  const std::shared_ptr<platform::display::TextField>& rosterName() const { return m_rosterName; }
+  const std::shared_ptr<platform::display::TextField>& rosterDetails() const { return m_rosterDetails; }
+  const std::shared_ptr<platform::display::TextField>& rosterCount() const { return m_rosterCount; }
+  int appearanceRequests() const { return m_appearanceRequests; }
+
+ private:
+  void wire(const std::shared_ptr<platform::display::DisplayObject>& target, std::string_view type,
+            std::function<void()> action);
+  void clearSelection();
+  void previewUnavailable(int revision);
+  void showAppearance(const platform::Value& sets, int gender, int revision);
+  void fillRecord(const platform::Value& reply);
+  void enterGame(const platform::Value& reply);
+  void leave();
+
+  std::shared_ptr<platform::display::DisplayObjectContainer> m_art;
+  std::shared_ptr<platform::display::TextField> m_rosterName, m_rosterDetails, m_rosterCount;
+  std::vector<std::pair<std::weak_ptr<platform::display::EventDispatcher>, platform::display::EventListenerId>>
+      m_listeners;
+  std::vector<std::pair<std::weak_ptr<platform::display::EventDispatcher>, platform::display::EventListenerId>>
+      m_slotListeners;
+  int m_selectedIndex { -1 };
+  int m_count { 0 };
+  std::map<std::string, platform::Value> m_appearanceById;
+  platform::TimerId m_previewTimeout { 0 };
+  int m_portraitRevision { 0 };
+  int m_appearanceRequests { 0 };
+  std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
+  bool m_destroyed { false };
+};
+
+}  // namespace dw
