@@ -80,7 +80,7 @@ class LoginRoadTest : public ::testing::Test {
 
   void checkVersion() {
     bool done = false;
-    auto task = VersionCheckTask::create(*shell->amf_manager, {});
+    auto task = VersionCheckTask::create({}, shell->amf_manager.get());
     task->addEventListener(std::string(TaskEvent::COMPLETE), [&](platform::display::Event&) { done = true; });
     task->start(SplashScreen::create(makeSplashArt()));
     ASSERT_TRUE(runtime.runUntil([&] { return done; }, 10000));

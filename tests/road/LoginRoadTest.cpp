@@ -31,7 +31,7 @@ class LoginRoad : public LoginRoadTest {
 TEST_F(LoginRoad, FromTheSplashIntoTheVillageWithANewCharacterOnTheWay) {
   // Start: the splash runs the version check, then the login screen opens.
   AppManager::Chain chain { [](main& m, platform::display::Stage&) -> std::shared_ptr<ITask> {
-    return VersionCheckTask::create(*m.amf_manager, {});
+    return VersionCheckTask::create({}, m.amf_manager.get());
   } };
   AppManager::boot(*shell, *stage, nullptr, chain);
   ASSERT_TRUE(AppManager::getInstance().splash());
