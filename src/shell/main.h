@@ -30,6 +30,7 @@
 #include "platform/store/LocalStore.h"
 #include "platform/value/Value.h"
 #include "platform/window/Window.h"
+#include "shell/EventHandler.h"
 
 namespace platform::display {
 class KeyboardEvent;
@@ -141,6 +142,34 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   // The toast and the notice; until the messages service lands they only log.
   void showMessage(std::string_view text) override;
   void getNotice(std::string_view text);
+
+  // --- feedback surfaces and button services (main_feedback.cpp) --------------------------------------------------
+  void giveMessage(std::string_view text);
+  void getUpdate();
+  void showConfirmation(std::string_view text, std::function<void()> onConfirm, std::function<void()> onClose = {});
+  void loading(bool show);
+  // The error screen takes the overlay slot; a loading overlay that is up stays beneath it until loading(false).
+  void showInOverlaySlot(DisplayObjectPtr screen);
+  using ButtonHandler = EventHandler::Listener;
+  void initButton(const DisplayObjectPtr& button, ButtonHandler onClick = {}, std::string_view label = "");
+  void initButtonOn(EventHandler& registry, const DisplayObjectPtr& button, ButtonHandler onClick = {},
+                    std::string_view label = "");
+  void initButtonDisable(const DisplayObjectPtr& button, ButtonHandler onClick = {}, std::string_view label = "");
+  void removeButtonListener(const DisplayObjectPtr& button);
+  void clearEvents() { eventHandler->removeAllEventListeners(); }
+  void onOutButton(platform::display::Event& event);
+  void onOverButton(platform::display::Event& event);
+  void disableButton(DisplayObject& button);
+  void enableButton(DisplayObject& button);
+  void disableClip(DisplayObject& object);
+  void enableClip(DisplayObject& object);
+  void modifyButton(const DisplayObjectPtr& button, class NLOptimizer& registry, std::string_view mode = "",
+                    ButtonHandler onClick = {});
+  std::string setAmountAndReturnItemIdIfNeeded(const std::string& rewardId, DisplayObject* slot);
+  std::shared_ptr<EventHandler> eventHandler = std::make_shared<EventHandler>();
+  // Filters of each button name before modifyButton dimmed it; nullopt once enabled again.
+  std::map<std::string, std::optional<platform::display::FilterList>, std::less<>> modifiedButtons;
+  std::shared_ptr<class FeedbackServices> feedback;
 
   const Platform& platformServices() const { return m_platform; }
   platform::Runtime& runtime() const;

@@ -1,12 +1,160 @@
-// The smallest toast and notice that the boot needs: they record the text in the log. The shell's messages
-// service replaces this file with the real toast, notice, confirmation and loading overlay.
-#include "shell/Log.h"
+// The shell's feedback surfaces (toast, small message, notice, update popup, confirmation, loading overlay) and
+// its button services. The surfaces themselves live in FeedbackServices; main owns one, made on first use over
+// its screen host and its overlay slot.
+#include <algorithm>
+
+#include "Managers/NLOptimizer.h"
+#include "net/Deployment.h"
+#include "platform/display/Event.h"
+#include "shell/FeedbackServices.h"
 #include "shell/main.h"
 
 namespace dw {
 
-void main::showMessage(std::string_view text) { Log::info(this, "showMessage", std::string(text)); }
+using platform::display::DisplayObject;
+using platform::display::Event;
+using platform::display::FilterList;
+using platform::display::MouseEvent;
+using platform::display::MovieClip;
+using platform::display::Sprite;
+using platform::display::TextField;
 
-void main::getNotice(std::string_view text) { Log::info(this, "getNotice", std::string(text)); }
+namespace {
+
+FeedbackServices& services(main& shell) {
+  if (!shell.feedback) {
+    auto self = std::static_pointer_cast<platform::display::DisplayObjectContainer>(shell.shared_from_this());
+    shell.feedback = std::make_shared<FeedbackServices>(FeedbackServices::Layers { shell.loader(), self, &shell.loaderMC },
+                                                        *shell.eventHandler);
+  }
+  return *shell.feedback;
+}
+
+void setLabel(DisplayObject& button, std::string_view label) {
+  if (label.empty()) return;
+  auto* container = dynamic_cast<platform::display::DisplayObjectContainer*>(&button);
+  if (auto txt = container ? container->getChild<TextField>("txt") : nullptr) txt->setText(label);
+}
+
+void showHand(DisplayObject& button, bool on) {
+  if (auto* sprite = dynamic_cast<Sprite*>(&button)) {
+    sprite->setButtonMode(on);
+    sprite->setUseHandCursor(on);
+  }
+}
+
+void toFrame(DisplayObject* object, int frame) {
+  if (auto* clip = dynamic_cast<MovieClip*>(object)) clip->gotoAndStop(frame);
+}
+
+}  // namespace
+
+void main::showMessage(std::string_view text) { services(*this).showMessage(text); }
+void main::giveMessage(std::string_view text) { services(*this).giveMessage(text); }
+void main::getNotice(std::string_view text) { services(*this).getNotice(text); }
+void main::getUpdate() { services(*this).getUpdate(Deployment::webHost() + "/"); }
+
+void main::showConfirmation(std::string_view text, std::function<void()> onConfirm, std::function<void()> onClose) {
+  auto& s = services(*this);
+  s.showConfirmation(text, std::move(onConfirm), std::move(onClose));
+  confirmation = s.confirmation;
+}
+
+void main::loading(bool show) { services(*this).loading(show); }
+void main::showInOverlaySlot(DisplayObjectPtr screen) { services(*this).showInOverlaySlot(std::move(screen)); }
+
+void main::initButton(const DisplayObjectPtr& button, ButtonHandler onClick, std::string_view label) {
+  initButtonOn(*eventHandler, button, std::move(onClick), label);
+}
+
+void main::initButtonOn(EventHandler& registry, const DisplayObjectPtr& button, ButtonHandler onClick,
+                        std::string_view label) {
+  if (!button) return;
+  setLabel(*button, label);
+  button->setFilters({});
+  toFrame(button.get(), 1);
+  showHand(*button, true);
+  if (!onClick) return;
+  registry.addListener(button, MouseEvent::MOUSE_OUT, [this](Event& e) { onOutButton(e); });
+  registry.addListener(button, MouseEvent::MOUSE_OVER, [this](Event& e) { onOverButton(e); });
+  registry.addListener(button, MouseEvent::CLICK, std::move(onClick));
+}
+
+void main::initButtonDisable(const DisplayObjectPtr& button, ButtonHandler onClick, std::string_view label) {
+  if (!button) return;
+  setLabel(*button, label);
+  toFrame(button.get(), 1);
+  showHand(*button, true);
+  button->setProperty("last_filters", button->filters());
+  button->setFilters(dimFilter);
+  if (!onClick) return;
+  eventHandler->addListener(button, MouseEvent::MOUSE_OUT, [this](Event& e) { onOutButton(e); });
+  eventHandler->addListener(button, MouseEvent::MOUSE_OVER, [this](Event& e) { onOverButton(e); });
+  eventHandler->removeListener(button.get(), MouseEvent::CLICK);
+}
+
+void main::removeButtonListener(const DisplayObjectPtr& button) {
+  if (!button) return;
+  if (!button->filters().empty()) button->setFilters({});
+  if (button->hasProperty("last_filters")) button->setProperty("last_filters", FilterList {});
+  showHand(*button, false);
+  eventHandler->removeListener(button.get(), MouseEvent::MOUSE_OUT);
+  eventHandler->removeListener(button.get(), MouseEvent::MOUSE_OVER);
+  eventHandler->removeListener(button.get(), MouseEvent::CLICK);
+}
+
+void main::onOutButton(Event& event) { toFrame(event.currentTargetObject(), 1); }
+void main::onOverButton(Event& event) { toFrame(event.currentTargetObject(), 2); }
+
+void main::disableButton(DisplayObject& button) {
+  button.setProperty("last_filters", button.filters());
+  button.setProperty("is_enabled", false);
+  button.setFilters(dimFilter);
+}
+
+void main::enableButton(DisplayObject& button) {
+  button.setProperty("is_enabled", true);
+  button.setFilters({});
+}
+
+// The display tree has no four-state button symbol: every button is a clip, so it always keeps its filters.
+void main::disableClip(DisplayObject& object) {
+  object.setProperty("last_filters", object.filters());
+  object.setFilters(dimFilter);
+}
+
+void main::enableClip(DisplayObject& object) {
+  const FilterList* saved = object.property<FilterList>("last_filters");
+  object.setFilters(saved ? *saved : FilterList {});
+  object.setProperty("last_filters", FilterList {});
+}
+
+void main::modifyButton(const DisplayObjectPtr& button, NLOptimizer& registry, std::string_view mode,
+                        ButtonHandler onClick) {
+  if (!button) return;
+  auto& slot = modifiedButtons[button->name()];
+  if (mode == "enable") {
+    button->setFilters(slot.value_or(FilterList {}));
+    slot.reset();
+  } else {
+    slot = button->filters();
+    button->setFilters(dimFilter);
+  }
+  if (onClick) registry.addListeners(button, MouseEvent::CLICK, std::move(onClick));
+}
+
+std::string main::setAmountAndReturnItemIdIfNeeded(const std::string& id, DisplayObject* slot) {
+  std::vector<std::string> parts(1);
+  for (char c : id) {
+    if (c == '_') parts.emplace_back();
+    else parts.back() += c;
+  }
+  static constexpr std::string_view whole[] = { "set", "hair", "pet", "wpn", "back" };
+  const bool kept = std::find(std::begin(whole), std::end(whole), parts[0]) != std::end(whole);
+  if (id == "item_question_mark" || parts.size() <= 2 || kept || parts[1] == "pet") return id;
+  auto* container = dynamic_cast<platform::display::DisplayObjectContainer*>(slot);
+  if (auto amount = container ? container->getChild<TextField>("amtTxt") : nullptr) amount->setText("x" + parts[2]);
+  return parts[0] + "_" + parts[1];
+}
 
 }  // namespace dw

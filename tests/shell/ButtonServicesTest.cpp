@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "FeedbackFixture.h"
+#include "Managers/NLOptimizer.h"
+#include "ShellFixture.h"
+#include "shell/Confirmation.h"
+#include "shell/LoadingMC.h"
+#include "shell/PlaceholderArt.h"
+
+namespace dw {
+namespace {
+
+using feedback_test::click;
+using feedback_test::clip;
+using feedback_test::mouse;
+using platform::display::FilterList;
+using platform::display::MouseEvent;
+
+class ButtonServices : public test::ShellTest {
+ protected:
+  std::shared_ptr<platform::display::MovieClip> button(const std::string& name = "btn_buy") {
+    auto b = placeholder::button("Buy", 200, 50);
+    b->setName(name);
+    return b;
+  }
+};
+
+TEST_F(ButtonServices, TheFirstHandlerStaysAndDisablingTakesTheClickAwayUntilTheButtonIsMadeLiveAgain) {
+  auto b = button();
+  std::vector<std::string> ran;
+  shell->initButton(b, [&](auto&) { ran.push_back("first"); }, "Sell");
+  shell->initButton(b, [&](auto&) { ran.push_back("second"); });
+  EXPECT_EQ(b->getChild<platform::display::TextField>("txt")->text(), "Sell");
+  mouse(*b, MouseEvent::MOUSE_OVER);
+  EXPECT_EQ(b->currentFrame(), 2);
+  click(*b);
+  EXPECT_EQ(ran, (std::vector<std::string> { "first" }));
+
+  shell->initButtonDisable(b, [&](auto&) {});
+  EXPECT_EQ(b->filters(), shell->dimFilter);
+  click(*b);
+  EXPECT_EQ(ran.size(), 1u);
+  mouse(*b, MouseEvent::MOUSE_OUT);
+  EXPECT_EQ(b->currentFrame(), 1);  // still changes frames under the mouse
+
+  shell->initButton(b, [&](auto&) { ran.push_back("again"); });
+  click(*b);
+  EXPECT_EQ(ran, (std::vector<std::string> { "first", "again" }));
+  EXPECT_TRUE(b->filters().empty());
+
+  // No handler: the look only, nothing registered.
+  auto plain = button("btn_plain");
+  shell->initButton(plain);
+  EXPECT_FALSE(plain->hasEventListener(MouseEvent::MOUSE_OVER));
+  shell->removeButtonListener(b);
+  click(*b);
+  EXPECT_EQ(ran.size(), 2u);
+}
+
+TEST_F(ButtonServices, DimmedLooksAndTheFiltersTheyPutBack) {
+  const FilterList glow = { platform::display::GlowFilter {} };
+  auto b = button();
+  b->setFilters(glow);
+  shell->disableButton(*b);
+  EXPECT_EQ(*b->property<bool>("is_enabled"), false);
+  EXPECT_EQ(*b->property<FilterList>("last_filters"), glow);
+  shell->enableButton(*b);
+  EXPECT_TRUE(b->filters().empty());  // the saved filters are not put back
+
+  auto c = button("clip");
+  c->setFilters(glow);
+  shell->disableClip(*c);
+  EXPECT_EQ(c->filters(), shell->dimFilter);
+  shell->enableClip(*c);
+  EXPECT_EQ(c->filters(), glow);
+  auto never = button("never");
+  never->setFilters(glow);
+  shell->enableClip(*never);  // never dimmed: no filters
+  EXPECT_TRUE(never->filters().empty());
+
+  // Two buttons of one name share the saved filters.
+  NLOptimizer registry(&runtime);
+  auto first = button("btn_claim"), second = button("btn_claim");
+  first->setFilters(glow);
+  shell->modifyButton(first, registry, "disable");
+  EXPECT_EQ(first->filters(), shell->dimFilter);
+  shell->modifyButton(second, registry, "enable");
+  EXPECT_EQ(second->filters(), glow);
+}
+
+TEST_F(ButtonServices, AQuantityIsSplitOffARewardIdIntoTheSlot) {
+  struct Case {
+    const char* id;
+    const char* returned;
+    const char* shown;
+  };
+  const Case cases[] = {
+    { "essential_03_2", "essential_03", "x2" },
+    { "material_01_5", "material_01", "x5" },
+    { "item_question_mark", "item_question_mark", "" },
+    { "pet_12_3", "pet_12_3", "" },
+    { "set_01_0", "set_01_0", "" },
+    { "tokens_100", "tokens_100", "" },
+    { "item_pet_4", "item_pet_4", "" },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    auto slot = clip("slot");
+    slot->addChild(feedback_test::text("amtTxt"));
+    EXPECT_EQ(shell->setAmountAndReturnItemIdIfNeeded(c.id, slot.get()), c.returned);
+    EXPECT_EQ(slot->getChild<platform::display::TextField>("amtTxt")->text(), c.shown);
+  }
+}
+
+TEST_F(ButtonServices, TheShellsFeedbackGoesIntoItsHostAndOverlaySlot) {
+  stage->addChild(shell);
+  const int before = shell->loader()->numChildren();
+  shell->showMessage("Reconnecting...");
+  EXPECT_EQ(shell->loader()->numChildren(), before + 1);
+  bool yes = false;
+  shell->showConfirmation("Sure?", [&] { yes = true; });
+  auto popup = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
+  ASSERT_TRUE(popup);
+  click(*popup->btn_confirm());
+  EXPECT_TRUE(yes);
+  shell->loading(true);
+  EXPECT_TRUE(std::dynamic_pointer_cast<LoadingMC>(shell->loaderMC));
+  shell->loading(false);
+  EXPECT_EQ(shell->loaderMC, nullptr);
+}
+
+}  // namespace
+}  // namespace dw
