@@ -1,0 +1,45 @@
+#include "tasks/core/ColorCheckTask.h"
+
+#include "Panels/SplashScreen.h"
+#include "Storage/Character.h"
+#include "net/Deployment.h"
+#include "net/Network.h"
+#include "platform/log/Log.h"
+#include "shell/AppManager.h"
+
+namespace dw {
+
+namespace {
+const bool registered = AppManager::setStartupTask(
+    5, [](main&, platform::display::Stage&) -> std::shared_ptr<ITask> { return ColorCheckTask::create(); });
+}  // namespace
+
+void ColorCheckTask::start(std::shared_ptr<SplashScreen> splash) {
+  if (splash) splash->status("Checking version...");
+  std::weak_ptr<ColorCheckTask> weak = weak_from_this();
+  auto self = shared_from_this();
+  Network::http().get(Deployment::webAddress(PATH), [weak, self](platform::HttpResponse& response) {
+    auto task = weak.lock();
+    if (!task) return;
+    if (response.ok()) {
+      platform::Value parsed = platform::parseJson(response.body);
+      if (!parsed.is_discarded()) {
+        const platform::Value& data = platform::at(parsed, "data");
+        Character::rgb_data = data.is_object() ? data : platform::Value::object();
+      } else {
+        platform::Log::warning("name colours: the reply is not JSON");
+      }
+    } else {
+      platform::Log::warning("name colours not fetched");
+    }
+    task->complete();
+  });
+}
+
+void ColorCheckTask::complete() {
+  if (m_done) return;
+  m_done = true;
+  report(TaskEvent::COMPLETE);
+}
+
+}  // namespace dw
