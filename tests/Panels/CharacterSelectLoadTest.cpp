@@ -1,0 +1,65 @@
+// Loading a character: the orderings of the owned lists, the recruit digest, and replies that do not load.
+#include "Managers/LoginFixture.h"
+#include "Panels/CharacterSelect.h"
+#include "Storage/Library.h"
+
+namespace dw::test {
+namespace {
+
+using platform::Value;
+
+TEST_F(LoginRoadTest, CharacterDataThatDoesNotLoadAndRecruitsThatFailTheirDigest) {
+  shell->loadPanel("Panels.CharacterSelect");
+  std::shared_ptr<CharacterSelect> select;
+  for (const auto& child : shell->loader()->children())
+    if (auto s = std::dynamic_pointer_cast<CharacterSelect>(child)) select = s;
+  ASSERT_TRUE(select);
+  ASSERT_TRUE(runtime.runUntil([&] { return !errors.empty(); }, 10000)) << "no session: the list is refused";
+  errors.clear();
+
+  struct Case {
+    Value reply;
+    std::string message;
+    size_t errors;
+  } cases[] = {
+    { { { "status", 0 }, { "error", "Invalid session" } }, "", 1 },
+    { { { "status", 3 }, { "result", "Character is locked" } }, "Character is locked", 0 },
+  };
+  for (const Case& c : cases) {
+    errors.clear();
+    shell->messages.clear();
+    select->getLoginResponse(c.reply);
+    EXPECT_EQ(errors.size(), c.errors) << c.reply.dump();
+    if (!c.message.empty()) EXPECT_EQ(shell->messages, std::vector<std::string> { c.message });
+    EXPECT_TRUE(select->parent()) << "the select stays for another try";
+  }
+
+  bool ok = true;
+  Value pair = Value::array({ Value::array({ { { "recruited_char_id", "501" } }, { { "recruited_char_id", "502" } } }),
+                              LoginRoadShell::hash("501") });
+  EXPECT_EQ(CharacterSelect::createArrayForRecruiters(pair, ok), (std::vector<std::string> { "501", "502" }));
+  EXPECT_TRUE(ok);
+  pair[1] = "forged";
+  CharacterSelect::createArrayForRecruiters(pair, ok);
+  EXPECT_FALSE(ok);
+  CharacterSelect::createArrayForRecruiters(Value::array(), ok);
+  EXPECT_TRUE(ok) << "no recruits";
+
+  errors.clear();
+  select->getLoginResponse({ { "status", 1 }, { "recruiters", pair }, { "events", { { "tutorial_complete", 1 } } } });
+  EXPECT_TRUE(Character::character_recruit_ids.empty()) << "a forged list is not kept";
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(platform::toInt(errors[0]), 204);
+}
+
+TEST(CharacterLoad, OwnedListsByLevelHighestFirst) {
+  Library::constructData(Value::parse(R"([{"id":"wpn_2","level":5},{"id":"wpn_9","level":40},
+    {"id":"hair_1_0","level":1},{"id":"hair_4_0","level":20}])"));
+  EXPECT_EQ(CharacterSelect::arrangeItemsByLevel("wpn_2:1,wpn_9:3"), "wpn_9:3,wpn_2:1");
+  EXPECT_EQ(CharacterSelect::arrangeItemsByLevel("hair_1_0:1,hair_4_0:2"), "hair_4_0,hair_1_0");
+  EXPECT_EQ(CharacterSelect::arrangeItemsByLevel(""), "");
+  Library::reset();
+}
+
+}  // namespace
+}  // namespace dw::test
