@@ -146,6 +146,7 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   // --- feedback surfaces and button services (main_feedback.cpp) --------------------------------------------------
   void giveMessage(std::string_view text);
   void getUpdate();
+  void getPromotion(const platform::Value& banner);
   void showConfirmation(std::string_view text, std::function<void()> onConfirm, std::function<void()> onClose = {});
   void loading(bool show);
   // The error screen takes the overlay slot; a loading overlay that is up stays beneath it until loading(false).

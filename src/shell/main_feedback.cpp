@@ -7,6 +7,7 @@
 #include "net/Deployment.h"
 #include "platform/display/Event.h"
 #include "shell/FeedbackServices.h"
+#include "shell/GetPromotion.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -52,6 +53,10 @@ void toFrame(DisplayObject* object, int frame) {
 void main::showMessage(std::string_view text) { services(*this).showMessage(text); }
 void main::giveMessage(std::string_view text) { services(*this).giveMessage(text); }
 void main::getNotice(std::string_view text) { services(*this).getNotice(text); }
+void main::getPromotion(const platform::Value& banner) {
+  if (loader()) loader()->addChild(std::make_shared<GetPromotion>(*this, banner));
+}
+
 void main::getUpdate() { services(*this).getUpdate(Deployment::webHost() + "/"); }
 
 void main::showConfirmation(std::string_view text, std::function<void()> onConfirm, std::function<void()> onClose) {

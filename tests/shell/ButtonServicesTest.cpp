@@ -3,7 +3,9 @@
 #include "FeedbackFixture.h"
 #include "Managers/NLOptimizer.h"
 #include "ShellFixture.h"
+#include "platform/browser/Browser.h"
 #include "shell/Confirmation.h"
+#include "shell/GetPromotion.h"
 #include "shell/LoadingMC.h"
 #include "shell/PlaceholderArt.h"
 
@@ -127,6 +129,45 @@ TEST_F(ButtonServices, TheShellsFeedbackGoesIntoItsHostAndOverlaySlot) {
   EXPECT_TRUE(std::dynamic_pointer_cast<LoadingMC>(shell->loaderMC));
   shell->loading(false);
   EXPECT_EQ(shell->loaderMC, nullptr);
+}
+
+}  // namespace
+}  // namespace dw
+
+namespace dw {
+namespace {
+
+TEST_F(ButtonServices, PromotionLinksOpenOnlyWebPagesAndMenusOnlyKnownScreens) {
+  auto browser = std::make_shared<platform::RecordingBrowser>();
+  platform::Browser::setCurrent(browser);
+  struct Case {
+    platform::Value banner;
+    std::vector<std::string> opened;
+  };
+  const Case cases[] = {
+    { "https://game.example/sale.png", { "https://game.example/sale.png" } },
+    { platform::Value { { "url", "https://game.example/a.png" }, { "link", "file:///etc/passwd" }, { "action", "open:link" } }, {} },
+    { platform::Value { { "url", "https://game.example/a.png" }, { "link", "javascript:alert(1)" }, { "action", "open:link" } }, {} },
+  };
+  for (const auto& c : cases) {
+    browser->clear();
+    auto popup = std::make_shared<GetPromotion>(*shell, c.banner);
+    shell->loader()->addChild(popup);
+    platform::display::Event e("click");
+    popup->openLink(e);
+    EXPECT_EQ(browser->opened(), c.opened);
+    EXPECT_EQ(popup->parent(), nullptr);  // the click closes it either way
+  }
+  // A screen name the registry does not know opens nothing.
+  const size_t before = journal->made.size();
+  auto menu = std::make_shared<GetPromotion>(*shell, platform::Value { { "url", "u" }, { "action", "x" }, { "menu", "Panels.Nowhere" } });
+  platform::display::Event e("click");
+  menu->openMenu(e);
+  EXPECT_EQ(journal->made.size(), before);
+  // No picture address: nothing is shown.
+  auto empty = std::make_shared<GetPromotion>(*shell, platform::Value { { "title", "t" } });
+  EXPECT_EQ(empty->numChildren(), 0);
+  platform::Browser::setCurrent(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+// A promotion banner popup ("Panels.GetPromotion"): the banner's picture, fetched on a temporary loader queue,
+// with its title; a click on the picture opens the banner's web page (http and https pages only) or the screen
+// it names (only a screen the screen registry knows), then closes the popup. The close button and the backdrop
+// close it too. A banner without a picture address shows nothing.
+//
+// The banner is a record {url, link, title, action ("open:link" or another value), menu}, or a text standing for
+// {url: text, link: text, title: "", action: "open:link"}.
+//
+// Art (shell/PlaceholderArt.h): backdrop `bg`, button `btn_close`, holder `imageHolder`, texts `titleTxt` and
+// `loadingTxt`.
+#include <memory>
+
+#include "platform/display/MovieClip.h"
+#include "platform/loader/AssetLoader.h"
+#include "platform/value/Value.h"
+#include "shell/EventHandler.h"
+
+namespace dw {
+
+class main;
+
+class GetPromotion : public platform::display::Sprite {
+ public:
+  static constexpr double PICTURE_WIDTH = 1670, PICTURE_HEIGHT = 728;
+
+  GetPromotion(main& shell, const platform::Value& banner);
+  ~GetPromotion() override;
+  void openLink(platform::display::Event& event);
+  void openMenu(platform::display::Event& event);
+  void close();
+  const platform::Value& banner() const { return m_banner; }
+  const std::shared_ptr<platform::display::MovieClip>& art() const { return m_art; }
+
+ private:
+  void pictureLoaded(const std::shared_ptr<platform::LoaderItem>& item);
+
+  main& m_shell;
+  platform::Value m_banner;
+  std::shared_ptr<platform::display::MovieClip> m_art;
+  EventHandler m_events;
+  std::shared_ptr<platform::LoaderQueue> m_queue;
+  platform::LoaderQueue::ListenerToken m_token { 0 };
+};
+
+}  // namespace dw
