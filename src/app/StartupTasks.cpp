@@ -13,6 +13,7 @@ void registerStartupTasks(InitTask::Services services) {
   });
   AppManager::setStartupTask(3, [](main& shell, platform::display::Stage&) {
     VersionCheckTask::Shell calls;
+    calls.getUpdate = [&shell] { shell.getUpdate(); };
     calls.getNotice = [&shell](std::string_view text) { shell.getNotice(text); };
     calls.updateVersionLabel = [&shell](std::string text) { shell.updateVersionLabel(std::move(text)); };
     return VersionCheckTask::create(std::move(calls));
