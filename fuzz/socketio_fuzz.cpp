@@ -46,13 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   auto packet = decodeSocketIoPacket(engine->data, &error);
   if (!packet) return 0;
-  if (packet->attachments > 0) {
-    // Feed slices of the frame as the attachments that follow.
-    std::vector<std::string> attachments;
-    for (int i = 0; i < packet->attachments; ++i)
-      attachments.emplace_back(frame.substr(std::min(frame.size(), static_cast<size_t>(i)), 3));
-    if (!reconstructAttachments(packet->data, attachments, &error)) return 0;
-  }
+  // Feed slices of the frame as the attachments that follow. Data whose placeholders name no attachment (also in a
+  // packet that announces none) is refused here, as the client refuses it, so it never reaches the round trip.
+  std::vector<std::string> attachments;
+  for (int i = 0; i < packet->attachments; ++i)
+    attachments.emplace_back(frame.substr(std::min(frame.size(), static_cast<size_t>(i)), 3));
+  if (!reconstructAttachments(packet->data, attachments, &error)) return 0;
   checkRoundTrip(*packet);
   return 0;
 }
