@@ -1,12 +1,62 @@
 #include "shell/ListenerList.h"
 
+#include <algorithm>
+#include <mutex>
 #include <typeinfo>
 
 namespace dw {
 
-ListenerList::ListenerList() : m_life(std::make_shared<int>(0)) {}
+namespace {
 
-ListenerList::~ListenerList() { clear(); }
+// The lists alive now. Made on first use and never freed, so a list that ends during static destruction still
+// finds it.
+struct LiveLists {
+  std::mutex mutex;
+  std::vector<ListenerList*> lists;
+};
+
+LiveLists& live() {
+  static auto* lists = new LiveLists;
+  return *lists;
+}
+
+}  // namespace
+
+ListenerList::ListenerList() : m_life(std::make_shared<int>(0)) {
+  std::lock_guard lock(live().mutex);
+  live().lists.push_back(this);
+}
+
+ListenerList::~ListenerList() {
+  {
+    std::lock_guard lock(live().mutex);
+    std::erase(live().lists, this);
+  }
+  clear();
+}
+
+size_t ListenerList::removeEverywhere(const EventDispatcher* target, std::string_view type) {
+  if (!target) return 0;
+  std::vector<ListenerList*> lists;
+  {
+    std::lock_guard lock(live().mutex);
+    lists = live().lists;
+  }
+  // Detaching a listener may free what it held, a screen and its registries with it: each list is looked up again
+  // before it is used, and no lock is held meanwhile.
+  size_t removed = 0;
+  for (ListenerList* list : lists) {
+    for (;;) {
+      {
+        std::lock_guard lock(live().mutex);
+        if (std::find(live().lists.begin(), live().lists.end(), list) == live().lists.end()) break;
+      }
+      if (!list->remove(target, type)) break;
+      ++removed;
+    }
+  }
+  return removed;
+}
 
 ListenerList::EventListenerId ListenerList::add(const TargetPtr& target, std::string_view type, Listener listener,
                                                 bool useCapture, int priority) {
@@ -28,8 +78,10 @@ bool ListenerList::remove(const EventDispatcher* target, std::string_view type, 
     if (t.get() != target || it->type != type) continue;
     if (useCapture && it->capture != *useCapture) continue;
     if (id != 0 && it->id != id) continue;
-    t->removeEventListener(it->id);
+    // Forgotten before it is detached: detaching may free the listener's owner, and this list with it.
+    const EventListenerId found = it->id;
     m_entries.erase(it);
+    t->removeEventListener(found);
     return true;
   }
   return false;

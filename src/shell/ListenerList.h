@@ -8,6 +8,9 @@
 //   does nothing once the list is cleared or gone, even when something still holds and calls it (a reply, a
 //   timer, an event dispatch already running).
 // Targets are held weakly: a registry never keeps a screen's art alive.
+//
+// Every live list is known to the others (removeEverywhere), so a button dimmed by the shell loses its click in
+// whichever registry the screen wired it through.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,6 +59,9 @@ class ListenerList {
   size_t size() const { return m_entries.size(); }
   // Whether the list holds an entry of the target and type.
   bool has(const EventDispatcher* target, std::string_view type) const;
+
+  // Detaches and forgets the target's entries of the type in every live list. Returns how many went.
+  static size_t removeEverywhere(const EventDispatcher* target, std::string_view type);
 
   // A callable that runs f while the list holds its present callbacks, and does nothing after clear() or the
   // list's end. For server replies and timers a screen starts: they cannot reach the screen after its destroy.

@@ -155,6 +155,8 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   void initButton(const DisplayObjectPtr& button, ButtonHandler onClick = {}, std::string_view label = "");
   void initButtonOn(EventHandler& registry, const DisplayObjectPtr& button, ButtonHandler onClick = {},
                     std::string_view label = "");
+  // Dims the button and takes its click away from every registry that holds one, until initButton(On) again; the
+  // hover frames stay.
   void initButtonDisable(const DisplayObjectPtr& button, ButtonHandler onClick = {}, std::string_view label = "");
   void removeButtonListener(const DisplayObjectPtr& button);
   void clearEvents() { eventHandler->removeAllEventListeners(); }

@@ -8,6 +8,7 @@
 #include "platform/display/Event.h"
 #include "shell/FeedbackServices.h"
 #include "shell/GetPromotion.h"
+#include "shell/ListenerList.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -95,7 +96,9 @@ void main::initButtonDisable(const DisplayObjectPtr& button, ButtonHandler onCli
   if (!onClick) return;
   eventHandler->addListener(button, MouseEvent::MOUSE_OUT, [this](Event& e) { onOutButton(e); });
   eventHandler->addListener(button, MouseEvent::MOUSE_OVER, [this](Event& e) { onOverButton(e); });
-  eventHandler->removeListener(button.get(), MouseEvent::CLICK);
+  // Whichever registry the button's click was wired through (the shell's, a screen's own, a clean-up registry),
+  // the dimmed button answers no click until it is made live again.
+  ListenerList::removeEverywhere(button.get(), MouseEvent::CLICK);
 }
 
 void main::removeButtonListener(const DisplayObjectPtr& button) {

@@ -2,6 +2,7 @@
 
 #include "FeedbackFixture.h"
 #include "Managers/NLOptimizer.h"
+#include "Managers/Optimizer.h"
 #include "ShellFixture.h"
 #include "platform/browser/Browser.h"
 #include "shell/Confirmation.h"
@@ -57,6 +58,62 @@ TEST_F(ButtonServices, TheFirstHandlerStaysAndDisablingTakesTheClickAwayUntilThe
   shell->removeButtonListener(b);
   click(*b);
   EXPECT_EQ(ran.size(), 2u);
+}
+
+// However the button's click was wired, the dimmed button answers no click and plays no sound until it is made
+// live again through the same road; its hover frames keep changing.
+TEST_F(ButtonServices, ADimmedButtonTakesNoClickFromAnyRegistryUntilItIsMadeLiveAgain) {
+  auto* device = new feedback_test::CountingBackend;
+  platform::SoundManager sounds(runtime, std::unique_ptr<platform::SoundBackend>(device));
+  sounds.loadBytes(std::string(EventHandler::CLICK_SOUND), { 'R', 'I', 'F', 'F' }, "sfx");
+  shell->eventHandler = std::make_shared<EventHandler>(&sounds);
+  EventHandler screenRegistry(&sounds);
+  NLOptimizer cleanup(&runtime);
+  using Wire = std::function<void(const std::shared_ptr<platform::display::MovieClip>&, main::ButtonHandler)>;
+  struct Case {
+    const char* road;
+    Wire wire;
+    size_t soundsPerClick;
+  };
+  const Case cases[] = {
+    { "the shell's registry", [&](auto b, auto h) { shell->initButton(b, h); }, 1 },
+    { "a screen's own registry", [&](auto b, auto h) { shell->initButtonOn(screenRegistry, b, h); }, 1 },
+    { "a clean-up registry", [&](auto b, auto h) { shell->modifyButton(b, cleanup, "enable", h); }, 0 },
+    { "the program-wide registry", [&](auto b, auto h) { Optimizer::addListeners(b, MouseEvent::CLICK, h); }, 0 },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.road);
+    auto b = button();
+    int clicks = 0;
+    c.wire(b, [&](auto&) { ++clicks; });
+    click(*b);
+    ASSERT_EQ(clicks, 1);
+    const size_t heard = device->volumes.size();
+
+    shell->initButtonDisable(b, [&](auto&) { ADD_FAILURE() << "the dimmed button's handler ran"; });
+    click(*b);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(device->volumes.size(), heard);  // no click sound either
+    EXPECT_EQ(b->filters(), shell->dimFilter);
+    mouse(*b, MouseEvent::MOUSE_OVER);
+    EXPECT_EQ(b->currentFrame(), 2);
+    mouse(*b, MouseEvent::MOUSE_OUT);
+    EXPECT_EQ(b->currentFrame(), 1);
+
+    c.wire(b, [&](auto&) { clicks += 10; });
+    click(*b);
+    EXPECT_EQ(clicks, 11);
+    EXPECT_EQ(device->volumes.size(), heard + c.soundsPerClick);
+  }
+  // Registries that never held the button's click keep theirs: the rule takes only that button's click.
+  auto other = button("btn_other");
+  int otherClicks = 0;
+  shell->initButtonOn(screenRegistry, other, [&](auto&) { ++otherClicks; });
+  shell->initButtonDisable(button("btn_dimmed"), [](auto&) {});
+  click(*other);
+  EXPECT_EQ(otherClicks, 1);
+  Optimizer::killAllListeners();
+  shell->clearEvents();
 }
 
 TEST_F(ButtonServices, DimmedLooksAndTheFiltersTheyPutBack) {
