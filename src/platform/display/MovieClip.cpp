@@ -189,6 +189,12 @@ void MovieClip::runActions(int frameIndex) {
     }
     return;
   }
+  runMovieActions(frameIndex);
+}
+
+void MovieClip::runMovieActions(int frameIndex) {
+  if (frameIndex < 0 || frameIndex >= totalFrames()) return;
+  const TimelineFrame& frame = m_timeline->frames[static_cast<size_t>(frameIndex)];
   for (const FrameAction& a : frame.actions) {
     switch (a.op) {
       case FrameAction::Op::Stop: stop(); break;

@@ -64,6 +64,9 @@ class MovieClip : public Sprite {
   bool hasFrameScript(int frameIndex) const;
   // Drops every script set by addFrameScript; the movie's own actions come back.
   void clearFrameScripts() { m_scripts.clear(); }
+  // Runs the movie's own declarative actions of a frame (0-based), as entering it would without a script: for a
+  // script that adds to what the art does on its frame instead of replacing it.
+  void runMovieActions(int frameIndex);
 
   // One frame tick (called by the stage).
   void advanceFrame();

@@ -14,6 +14,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
+#include "platform/movie/ClipClasses.h"
 #include "platform/movie/JsonReader.h"
 #include "platform/movie/Png.h"
 
@@ -775,7 +776,9 @@ std::shared_ptr<display::DisplayObject> Movie::makeSymbol(int symbol) const {
   const SymbolData& s = m_symbols[static_cast<size_t>(symbol)];
   switch (s.kind) {
     case SymbolData::Kind::Clip: {
-      auto clip = std::make_shared<display::MovieClip>(s.timeline, shared_from_this());
+      std::shared_ptr<display::MovieClip> clip;
+      if (!s.className.empty()) clip = ClipClasses::instance().make(s.className, s.timeline, shared_from_this());
+      if (!clip) clip = std::make_shared<display::MovieClip>(s.timeline, shared_from_this());
       if (!s.graphics.empty()) clip->graphics() = s.graphics;
       return clip;
     }
