@@ -8,6 +8,7 @@
 #include "platform/browser/Browser.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/log/Log.h"
+#include "platform/net/UrlEncode.h"
 #include "shell/main.h"
 #include "tasks/core/PatchTask.h"
 
@@ -40,21 +41,6 @@ size_t utf16Length(std::string_view text) {
     units += c >= 0xF0 ? 2 : 1;
   }
   return units;
-}
-
-std::string urlEncode(std::string_view text) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -291,10 +277,11 @@ void LoginManager::registerAccount() {
 
 std::string LoginManager::capabilities() const {
   auto stage = const_cast<LoginManager*>(this)->shell().stage();
-  std::string summary = "OS=Linux&L=en&V=" + Character::build_num;
-  if (stage) summary += "&R=" + std::to_string(static_cast<int>(stage->stageWidth())) + "x" +
-                        std::to_string(static_cast<int>(stage->stageHeight()));
-  return urlEncode(summary);
+  std::vector<std::pair<std::string, std::string>> summary { { "OS", "Linux" }, { "L", "en" },
+                                                              { "V", Character::build_num } };
+  if (stage) summary.emplace_back("R", std::to_string(static_cast<int>(stage->stageWidth())) + "x" +
+                                           std::to_string(static_cast<int>(stage->stageHeight())));
+  return platform::url::encodeForm(summary);
 }
 
 void LoginManager::registerUser(const std::string& user, const std::string& mail, const std::string& password) {

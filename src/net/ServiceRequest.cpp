@@ -1,19 +1,19 @@
 #include "net/ServiceRequest.h"
 
 #include "Storage/Character.h"
-#include "com/utils/Util.h"
 #include "platform/crypto/Digest.h"
 #include "platform/crypto/Random.h"
 #include "platform/log/Log.h"
+#include "platform/net/UrlEncode.h"
 #include "platform/runtime/Runtime.h"
 
 namespace dw::service {
 
 PathPart PathPart::segment(const platform::Value& value) {
   PathPart part;
-  const std::string text = platform::toString(value);
-  part.m_refused = text == "." || text == "..";
-  if (!part.m_refused) part.m_text = Util::encodeURIComponent(text);
+  std::optional<std::string> encoded = platform::url::encodeSegment(platform::toString(value));
+  part.m_refused = !encoded;
+  if (encoded) part.m_text = std::move(*encoded);
   return part;
 }
 

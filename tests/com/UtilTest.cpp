@@ -12,6 +12,7 @@
 #include "com/utils/StoreAsset.h"
 #include "com/utils/Util.h"
 #include "net/Network.h"
+#include "platform/net/UrlEncode.h"
 #include "platform/runtime/Runtime.h"
 #include "support/DevServer.h"
 
@@ -173,9 +174,9 @@ TEST_F(AssetPaths, RefusedBodiesAreNotWrittenAndAFailedPathIsHeldBackForAMinute)
 }
 
 TEST_F(AssetPaths, AddressesArePercentEncodedPartByPart) {
-  EXPECT_EQ(Util::encodePath("swfpanels/Village Hall.swf"), "swfpanels/Village%20Hall.swf");
-  EXPECT_EQ(Util::encodePath("a b/c#d?e&f.swf"), "a%20b/c%23d%3Fe%26f.swf");
-  EXPECT_EQ(Util::encodePath("\xC3\xBC/x(1)"), "%C3%BC/x(1)");
+  EXPECT_EQ(platform::url::encodePath("swfpanels/Village Hall.swf"), "swfpanels/Village%20Hall.swf");
+  EXPECT_EQ(platform::url::encodePath("a b/c#d?e&f.swf"), "a%20b/c%23d%3Fe%26f.swf");
+  EXPECT_EQ(platform::url::encodePath("\xC3\xBC/x(1)"), "%C3%BC/x(1)");
   std::string got;
   Util::ensureLocal("swfpanels/Village Hall.swf", [&](const std::string& a) { got = a; });
   settle();

@@ -8,6 +8,7 @@
 #include "net/Network.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
+#include "platform/net/UrlEncode.h"
 #include "tasks/core/PatchTask.h"
 
 namespace dw {
@@ -53,19 +54,7 @@ bool hasMovieSignature(platform::ByteView body) {
   return first != std::string_view::npos && text[first] == '{';
 }
 
-std::string fileAddress(const fs::path& file) {
-  std::string out = "file://";
-  std::string generic = file.generic_string();
-  size_t from = 0;
-  while (from <= generic.size()) {
-    size_t slash = generic.find('/', from);
-    if (slash == std::string::npos) slash = generic.size();
-    out += Util::encodeURIComponent(std::string_view(generic).substr(from, slash - from));
-    if (slash < generic.size()) out += '/';
-    from = slash + 1;
-  }
-  return out;
-}
+std::string fileAddress(const fs::path& file) { return "file://" + platform::url::encodePath(file.generic_string()); }
 
 bool heldBack(std::string_view relative) {
   auto failed = s().fetchFailedAt.find(relative);
@@ -75,7 +64,7 @@ bool heldBack(std::string_view relative) {
 std::string contentAddress(std::string_view relative) {
   std::string cdn = Character::cdn;
   if (!cdn.empty() && cdn.back() != '/') cdn += '/';
-  return cdn + Util::encodePath(relative);
+  return cdn + platform::url::encodePath(relative);
 }
 
 // The resolution rules; file is set for an address of a file on disk (found or where it would lie).
@@ -109,35 +98,6 @@ Found resolve(std::string_view path, std::string* relativeOut = nullptr) {
 }
 
 }  // namespace
-
-std::string Util::encodeURIComponent(std::string_view text) {
-  static constexpr char hex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '!' || c == '~' || c == '*' || c == '\'' ||
-        c == '(' || c == ')') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
-std::string Util::encodePath(std::string_view relative) {
-  std::string out;
-  size_t from = 0;
-  while (true) {
-    size_t slash = relative.find('/', from);
-    out += encodeURIComponent(relative.substr(from, slash == std::string_view::npos ? slash : slash - from));
-    if (slash == std::string_view::npos) break;
-    out += '/';
-    from = slash + 1;
-  }
-  return out;
-}
 
 std::string Util::relativePath(std::string_view path) {
   if (path.substr(0, STORAGE_PREFIX.size()) == STORAGE_PREFIX) path.remove_prefix(STORAGE_PREFIX.size());

@@ -5,7 +5,8 @@
 //
 // Paths come from server replies and game data, so each is checked before it touches the disk: absolute paths,
 // "." and ".." parts, empty parts and backslashes are refused (an empty address, and the caller's load fails), and
-// a path always stays under its folder. In addresses every part of a path is percent-encoded.
+// a path always stays under its folder. In addresses every part of a path is percent-encoded
+// (platform::url::encodePath).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -37,9 +38,6 @@ class Util {
 
   // The path without the storage prefix, or "" when it is not a safe relative path.
   static std::string relativePath(std::string_view path);
-  // Each "/"-separated part percent-encoded as a URI component, joined by "/".
-  static std::string encodePath(std::string_view relative);
-  static std::string encodeURIComponent(std::string_view text);
   // Whether a downloaded body may stand in storage under the path: more than 3 bytes, and for a movie path our
   // movie format's signature.
   static bool acceptable(std::string_view relative, platform::ByteView body);

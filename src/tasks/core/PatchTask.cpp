@@ -5,6 +5,7 @@
 #include "net/Deployment.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
+#include "platform/net/UrlEncode.h"
 
 namespace dw {
 namespace {
@@ -63,13 +64,14 @@ bool PatchTask::downloadAllSet() {
 std::string PatchTask::fetchUrl(std::string_view relative) {
   const Manifest& m = manifest();
   if (!m.base.empty()) {
-    std::string address = m.base + Util::encodePath(relative);
-    if (std::string sum = listedChecksum(relative); !sum.empty()) address += "?v=" + Util::encodeURIComponent(sum);
+    std::string address = m.base + platform::url::encodePath(relative);
+    std::string sum = listedChecksum(relative);
+    if (!sum.empty()) address += "?v=" + platform::url::encode(sum, platform::url::Keep::Component);
     return address;
   }
   std::string cdn = Character::cdn;
   if (!cdn.empty() && cdn.back() != '/') cdn += '/';
-  return cdn + Util::encodePath(relative);
+  return cdn + platform::url::encodePath(relative);
 }
 
 void PatchTask::noteFetched(std::string_view relative) {

@@ -4,7 +4,8 @@
 // --eio3 lets socket.io 3 or 4 accept protocol 3 clients too). Namespaces "/" and "/pvp"; "/private" refuses
 // everyone. Prints "listening on <port>", then one line per event:
 //   "connect <nsp> <auth JSON>", "disconnect <nsp> <reason>", "event <nsp> <name> <args JSON>",
-//   "answer <args JSON>", "heartbeat", "handshake <n>", "refused <n>".
+//   "answer <args JSON>", "heartbeat", "handshake <n>", "refused <n>", "query <nsp> <room JSON>" (the handshake
+//   query field "room", when given).
 // Events the client may send:
 //   "echo" (...)           the server emits "echo" back with the same arguments (binary stays binary)
 //   "ack" (..., ack)       the server acknowledges with the same arguments
@@ -71,6 +72,8 @@ function wire(nsp) {
   io.of(nsp).on('connection', (socket) => {
     const auth = socket.handshake && socket.handshake.auth;
     console.log(`connect ${nsp} ${show(auth || {})}`);
+    const query = socket.handshake && socket.handshake.query;
+    if (query && query.room !== undefined) console.log(`query ${nsp} ${show(query.room)}`);
     const log = (name, list) => console.log(`event ${nsp} ${name} ${show(list)}`);
     const on = (name, fn) => socket.on(name, (...list) => {
       const ack = typeof list[list.length - 1] === 'function' ? list.pop() : null;

@@ -96,6 +96,7 @@ class SocketIoTest : public ::testing::Test {
     SocketIoOptions o;
     o.engineVersion = p.eio;
     o.auth = { { "token", "t1" } };  // sent only by protocol 4
+    o.query = { { "room", "a&b=c d!'()*%\xC3\xBC" } };  // reserved characters and UTF-8 arrive as they were
     return o;
   }
 };
@@ -114,6 +115,7 @@ TEST_F(SocketIoTest, JoinsANamespaceAndExchangesEventsAcksAndBinaries) {
     ASSERT_EQ(rec.notices, std::vector<std::string> { "connect" });
     EXPECT_TRUE(s->connected());
     EXPECT_GE(seen(peer, p.eio == 4 ? R"(connect /pvp {"token":"t1"})" : "connect /pvp {}"), 0);
+    EXPECT_GE(seen(peer, "query /pvp \"a&b=c d!'()*%\xC3\xBC\""), 0);
 
     s->emit("echo", { "text", { { "n", 1.5 }, { "list", { 1, 2 } } } });
     ASSERT_TRUE(waitFor([&] { return rec.find("echo"); }));

@@ -1,11 +1,11 @@
 #include "platform/net/socketio/SocketIo.h"
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 #include <tuple>
 
 #include "platform/log/Log.h"
+#include "platform/net/UrlEncode.h"
 
 namespace platform {
 
@@ -589,21 +589,6 @@ Address parseAddress(const std::string& url, const SocketIoOptions& options) {
   return a;
 }
 
-std::string percentEncode(const std::string& s) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : s) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
 std::mutex g_tableMutex;
 // Shared managers by runtime, host and engine address (protocol version, path and query differ per connection).
 using ManagerKey = std::tuple<Runtime*, std::string, std::string>;
@@ -620,7 +605,7 @@ std::shared_ptr<SocketIoSocket> SocketIo::socket(Runtime& rt, const std::string&
   if (a.ok) {
     engineUrl = a.engineUrl + "?EIO=" + std::to_string(options.engineVersion == 3 ? 3 : 4) + "&transport=websocket";
     if (!a.query.empty()) engineUrl += "&" + a.query;
-    for (const auto& [k, v] : options.query) engineUrl += "&" + percentEncode(k) + "=" + percentEncode(v);
+    if (!options.query.empty()) engineUrl += "&" + url::encodeForm({ options.query.begin(), options.query.end() });
   } else {
     engineUrl = url;  // the WebSocket reports what is wrong with it
   }
