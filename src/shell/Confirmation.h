@@ -2,7 +2,7 @@
 // The yes/no popup. Whoever makes it fills the text and wires the two buttons (the shell's showConfirmation
 // does both; screens that make it directly do it themselves).
 //
-// Art (shell/PlaceholderArt.h): the holder `txtMc` with the text field `txt`, the buttons `btn_confirm` and
+// Art (fixtures/art/Popups.cpp): the holder `txtMc` with the text field `txt`, the buttons `btn_confirm` and
 // `btn_close`.
 #include <memory>
 

@@ -7,7 +7,7 @@
 // The banner is a record {url, link, title, action ("open:link" or another value), menu}, or a text standing for
 // {url: text, link: text, title: "", action: "open:link"}.
 //
-// Art (shell/PlaceholderArt.h): backdrop `bg`, button `btn_close`, holder `imageHolder`, texts `titleTxt` and
+// Art (fixtures/art/Popups.cpp): backdrop `bg`, button `btn_close`, holder `imageHolder`, texts `titleTxt` and
 // `loadingTxt`.
 #include <memory>
 

@@ -5,7 +5,7 @@
 // revealed by a mask that moves up each frame; nothing is redrawn per frame, and the snapshot goes when the
 // overlay leaves the display.
 //
-// Art (shell/PlaceholderArt.h): the background clip `bg` (hidden; the backdrop replaces it) and the logo `logo`.
+// Art (fixtures/art/Popups.cpp): the background clip `bg` (hidden; the backdrop replaces it) and the logo `logo`.
 #include <memory>
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 // The toast ("Popups.Messages") and the small floating message ("Popup_msg"): clips that show a text for the
 // length of their timeline and then take themselves away. Nothing keeps a reference to them.
 //
-// Art (shell/PlaceholderArt.h): the toast's clip has the text field `msgTxt` and the label "show"; its frame 16
+// Art (fixtures/art/Popups.cpp): the toast's clip has the text field `msgTxt` and the label "show"; its frame 16
 // fills the text in, its frame 49 ends it. The small message's clip has the text field `txt_msg`; frame 14 fills
 // the text in (an empty text keeps what the art shows), frame 98 ends it.
 #include <memory>

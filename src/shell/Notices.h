@@ -3,7 +3,7 @@
 // and the update-required popup ("Panels.Update": one button that opens the game's front page once; it has no
 // close and stays until the program ends).
 //
-// Art (shell/PlaceholderArt.h): the notice has the text field `txt_msg`, the button `btn_close` and the backdrop
+// Art (fixtures/art/Popups.cpp): the notice has the text field `txt_msg`, the button `btn_close` and the backdrop
 // `bg`; the update popup has the button `btn_site`.
 #include <memory>
 #include <string>

@@ -39,6 +39,7 @@ TEST(Art, EveryScreenHasThePartsItsCodeWires) {
     { "Panels.Village", { "academy", "mission_room", "shop", "hunting_house" } },
     { "Panels.HUD", { "txt_name", "txt_level", "txt_gold", "txt_tokens", "btn_option" } },
     { "ReconnectNotice", { "txt_msg", "btn_reconnect" } },
+    { "Popups.Confirmation", { "txt_confirm", "btn_confirm", "btn_close" } },
   };
   for (const Case& c : cases) {
     auto art = std::dynamic_pointer_cast<DisplayObjectContainer>(movie->make(c.className));

@@ -22,8 +22,11 @@ using platform::display::MouseEvent;
 class ButtonServices : public test::ShellTest {
  protected:
   std::shared_ptr<platform::display::MovieClip> button(const std::string& name = "btn_buy") {
-    auto b = placeholder::button("Buy", 200, 50);
+    // A clip button: frame 1 idle, frame 2 lit, its label in `txt`.
+    auto b = placeholder::framesClip(2);
+    b->stop();
     b->setName(name);
+    b->addChild(feedback_test::text("txt", "Buy"));
     return b;
   }
 };

@@ -1,6 +1,6 @@
 #pragma once
 // A small world for the tests of the shell's registries and feedback surfaces: a runtime on a virtual clock, a
-// stage, and a sound manager whose device counts the voices it starts.
+// stage, a sound manager whose device counts the voices it starts, and the generated art library.
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +9,8 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "platform/movie/ClassSpace.h"
+#include "platform/movie/Movie.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/sound/SoundManager.h"
@@ -35,6 +37,17 @@ class CountingBackend final : public platform::SoundBackend {
   int m_voices { 0 };
 };
 
+// The generated art library in the program's class space, as the client has it once it has loaded (once per
+// process; the class space keeps what it was given).
+inline bool useArtLibrary() {
+  static const bool loaded = [] {
+    auto library = platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/library.dwm");
+    if (library) platform::movie::ClassSpace::applicationSpace()->addMovie(library.movie);
+    return static_cast<bool>(library);
+  }();
+  return loaded;
+}
+
 struct World {
   std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
   platform::Runtime runtime { clock };
@@ -43,6 +56,7 @@ struct World {
   std::shared_ptr<platform::display::Stage> stage = platform::display::Stage::create(&runtime);
 
   World() {
+    useArtLibrary();
     runtime.makeCurrent();
     sounds.loadBytes("sfx:click", { 'R', 'I', 'F', 'F' }, "sfx");
   }

@@ -5,6 +5,7 @@
 #include "shell/FeedbackServices.h"
 #include "shell/Messages.h"
 #include "shell/Notices.h"
+#include "shell/PlaceholderArt.h"
 
 namespace dw {
 namespace {
@@ -26,6 +27,46 @@ struct Shell : World {
   }
   void frames(int n) { runtime.advance(n * 25); }  // 40 frames a second
 };
+
+// The art library declares every surface with the frames, labels and parts its code wires; without the library the
+// bare stand-in carries the same, so the surfaces still work (and toasts still end).
+TEST(SurfaceArt, TheLibraryAndTheBareStandInCarryThePartsTheCodeWires) {
+  ASSERT_TRUE(useArtLibrary()) << "build the dw_content target";
+  struct Case {
+    const char* className;
+    int frames;
+    const char* label;  // on frame 1, or none
+    std::vector<std::string> parts;
+  };
+  const Case cases[] = {
+    { "Popups.Messages", 49, "show", { "msgTxt" } },
+    { "Popup_msg", 98, nullptr, { "txt_msg" } },
+    { "Panels.GetNotice", 1, nullptr, { "txt_msg", "btn_close", "bg" } },
+    { "Panels.Update", 1, nullptr, { "btn_site" } },
+    { "Panels.GetPromotion", 1, nullptr, { "bg", "btn_close", "imageHolder", "titleTxt", "loadingTxt" } },
+    { "Confirmation", 1, nullptr, { "txtMc.txt", "btn_confirm", "btn_close" } },
+    { "LoadingMC", 1, nullptr, { "bg", "logo" } },
+  };
+  for (const auto& c : cases) {
+    const std::pair<const char*, std::shared_ptr<platform::display::MovieClip>> sources[] = {
+      { "library", std::dynamic_pointer_cast<platform::display::MovieClip>(
+                       platform::movie::ClassSpace::applicationSpace()->make(c.className)) },
+      { "bare", placeholder::bare(c.className) },
+    };
+    for (const auto& [source, art] : sources) {
+      SCOPED_TRACE(std::string(c.className) + " from the " + source);
+      ASSERT_TRUE(art);
+      EXPECT_GE(art->totalFrames(), c.frames);
+      if (c.label) {
+        ASSERT_FALSE(art->currentLabels().empty());
+        EXPECT_EQ(art->currentLabels()[0].name, c.label);
+        EXPECT_EQ(art->currentLabels()[0].frame, 1);
+      }
+      for (const auto& part : c.parts) EXPECT_TRUE(art->getChildByPath(part)) << part;
+    }
+  }
+  EXPECT_EQ(placeholder::bare("Panels.Nowhere"), nullptr);
+}
 
 TEST(Confirmation, YesAndNoEachCloseThePopupThenRunTheirCallback) {
   Shell shell;
