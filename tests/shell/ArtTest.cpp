@@ -1,12 +1,15 @@
 // The generated placeholder art: every screen's art is in the client's library with the parts its code wires, and
 // the village with the HUD over it draws as a whole screen (saved as snapshots/village.png in the build folder).
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "ShellFixture.h"
 #include "platform/display/Stage.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
+#include "platform/sound/SoundBackend.h"
 
 namespace dw::test {
 namespace {
@@ -59,6 +62,25 @@ TEST(Art, EveryScreenHasThePartsItsCodeWires) {
   auto slots = Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/swfpanels/GAMBA.dwm");
   ASSERT_TRUE(slots) << slots.error;
   EXPECT_TRUE(slots.movie->makeRoot()->getChildByName("btn_close"));
+}
+
+// The click every button plays: WAV data under the name the start-up asks for, beside the client program and on the
+// content host, that the mixer decodes into a short sound.
+TEST(Art, TheClickSoundDecodesWhereTheClientLooksForIt) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  std::string error;
+  auto mixer = platform::openMixerBackend(&error);
+  if (!mixer) GTEST_SKIP() << error;
+  for (const char* folder : { "/src/app/", "/content/" }) {
+    SCOPED_TRACE(folder);
+    std::ifstream file(std::string(DW_BINARY_DIR) + folder + "sounds/click.mp3", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto decoded = mixer->decode(bytes);
+    ASSERT_NE(decoded.sample, 0) << decoded.error;
+    EXPECT_GT(decoded.lengthMs, 0);
+    EXPECT_LT(decoded.lengthMs, 200);
+    mixer->release(decoded.sample);
+  }
 }
 
 TEST_F(ShellTest, VillageWithItsHudDrawsAsAWholeScreen) {
