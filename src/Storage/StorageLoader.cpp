@@ -31,26 +31,14 @@ bool g_testRows = false;
 // The loader begun by init() or reload(): nothing else holds it.
 std::shared_ptr<StorageLoader> g_headless;
 
-struct Parsed {
-  TapePtr tape;
-  std::string error;
-};
-
-// The game-data reader first; a second, independent reader when it refuses the text.
-Parsed parseDocument(std::string_view text, bool secondReaderOnly) {
-  if (!secondReaderOnly) {
-    auto first = DataTape::parse(text);
-    if (first.error.empty()) return {std::move(first.tape), ""};
-  }
-  std::string error;
-  platform::Value doc = platform::parseJson(text, &error);
-  if (doc.is_discarded()) return {TapePtr(), error.empty() ? "not JSON" : error};
-  return {DataTape::fromValue(doc), ""};
+size_t indexOf(std::string_view name) {
+  const auto& names = GameDataCatalogues::fileNames();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return i;
+  return SIZE_MAX;
 }
 
-std::string_view textOf(const platform::Bytes& bytes) {
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
+bool parsedHere(const std::string& name) { return !(name == "library" && Character::web); }
 
 }  // namespace
 
@@ -63,9 +51,7 @@ StorageLoader::StorageLoader(AmfManager* amf) : m_amf(amf) {}
 
 StorageLoader::~StorageLoader() {
   stopWatchdog();
-  if (m_buildStep) {
-    if (auto* rt = platform::Runtime::current()) rt->clearTimer(m_buildStep);
-  }
+  stopBuilding();
   detachQueue();
 }
 
@@ -109,6 +95,14 @@ void StorageLoader::status(const std::string& text) {
 
 void StorageLoader::beginRun() {
   Log::debug("Loading assets");
+  ++m_run;
+  const size_t files = GameDataCatalogues::fileNames().size();
+  m_bodySizes.assign(files, 0);
+  m_decoded.clear();
+  m_decoded.resize(files);
+  if (!m_decoder) {
+    if (auto* rt = platform::Runtime::current()) m_decoder = std::make_unique<GameDataDecoder>(*rt);
+  }
   m_queue = AssetLoaders::loader().createUniqueQueue(CONNECTIONS, "gamedata");
   for (const auto& name : GameDataCatalogues::fileNames()) {
     platform::LoadOptions options;
@@ -124,6 +118,10 @@ void StorageLoader::beginRun() {
     };
   };
   m_listeners = {
+      m_queue->addListener(LoaderEventKind::ItemComplete,
+                           guard([](StorageLoader& s, const platform::LoaderEvent& e) {
+                             if (e.item) s.onFileLoaded(e.item->key);
+                           })),
       m_queue->addListener(LoaderEventKind::Complete,
                            guard([](StorageLoader& s, const platform::LoaderEvent&) { s.onAllLoaded(); })),
       m_queue->addListener(LoaderEventKind::Error,
@@ -177,8 +175,20 @@ void StorageLoader::detachQueue() {
   m_queue.reset();
 }
 
+void StorageLoader::stopBuilding() {
+  if (m_buildStep) {
+    if (auto* rt = platform::Runtime::current()) rt->clearTimer(m_buildStep);
+    m_buildStep = 0;
+  }
+  m_building = false;
+  m_waitingFor = SIZE_MAX;
+  if (m_decoder) m_decoder->cancel();
+  m_decoded.clear();
+}
+
 void StorageLoader::restart(const std::string& reason) {
   stopWatchdog();
+  stopBuilding();
   ++m_attempt;
   Log::debug("Game data download " + reason + ", retry " + std::to_string(m_attempt));
   detachQueue();
@@ -205,10 +215,40 @@ void StorageLoader::onProgress() {
   status(lead + " game data... " + std::to_string(static_cast<int>(fraction * 100)) + "%");
 }
 
+void StorageLoader::onFileLoaded(const std::string& key) {
+  size_t index = indexOf(key);
+  if (!m_queue || index == SIZE_MAX) return;
+  // The queue keeps no copy: the body goes to the decoder, which drops it once it is inflated.
+  std::string body = m_queue->takeContent(key);
+  m_bodySizes[index] = body.size();
+  bool parse = parsedHere(key);
+  if (!m_decoder) {
+    onDecoded(m_run, index, decodeGameDataFile(std::move(body), parse));
+    return;
+  }
+  std::weak_ptr<StorageLoader> weak = weak_from_this();
+  m_decoder->decode(std::move(body), parse, [weak, run = m_run, index](DecodedFile file) {
+    if (auto self = weak.lock()) self->onDecoded(run, index, std::move(file));
+  });
+}
+
+void StorageLoader::onDecoded(uint64_t run, size_t index, DecodedFile file) {
+  if (run != m_run || !m_queue || index >= m_decoded.size()) return;
+  const std::string& name = GameDataCatalogues::fileNames()[index];
+  // A file that cannot be built ends the run at once, like a failed download.
+  if (!file.ok()) {
+    restart("failed: " + name + " " + file.error);
+    return;
+  }
+  m_decoded[index] = std::move(file);
+  if (m_building && m_waitingFor == index) buildFile(index);
+}
+
 void StorageLoader::onAllLoaded() {
   stopWatchdog();
   Log::debug("Constructing assets");
   status("Initializing game assets...");
+  m_building = true;
   // One file per step, so the splash shows each file's status while the catalogues are built.
   buildNext(0);
 }
@@ -216,43 +256,42 @@ void StorageLoader::onAllLoaded() {
 void StorageLoader::buildNext(size_t index) {
   m_buildStep = 0;
   const auto& names = GameDataCatalogues::fileNames();
-  if (!m_queue) return;
+  if (!m_queue || !m_building) return;
   if (index >= names.size()) {
+    m_building = false;
     if (g_testRows && !Character::web) mergeTestRows();
     g_completed = GameDataCatalogues::allConstructed();
     finish();
     return;
   }
-  const std::string& name = names[index];
-  status("Loading asset: " + name);
-  std::string body = m_queue->takeContent(name);
-  m_sizes.emplace_back(name, body.size());
-  auto inflated = platform::zlib::inflate(platform::ByteView(body));
-  body.clear();
-  body.shrink_to_fit();
-  if (!inflated) {
-    restart("failed: " + name + " does not inflate: " + inflated.error());
+  status("Loading asset: " + names[index]);
+  if (!m_decoded[index]) {
+    m_waitingFor = index;  // its worker is not done yet: onDecoded goes on from here
     return;
   }
-  std::string_view text = textOf(*inflated);
+  buildFile(index);
+}
+
+void StorageLoader::buildFile(size_t index) {
+  m_waitingFor = SIZE_MAX;
+  const std::string& name = GameDataCatalogues::fileNames()[index];
+  DecodedFile file = std::move(*m_decoded[index]);
+  m_decoded[index].reset();
+  m_sizes.emplace_back(name, m_bodySizes[index]);
   bool built = false;
   std::string error;
   try {
-    if (name == "library" && Character::web) {
-      Library::constructWeb(text);
+    if (!parsedHere(name)) {
+      Library::constructWeb(file.text);
       built = true;
     } else {
-      Parsed parsed = parseDocument(text, false);
-      if (!parsed.error.empty()) {
-        error = "does not parse: " + parsed.error;
-      } else {
-        built = GameDataCatalogues::construct(name, TapeView(parsed.tape.get(), 0));
-        if (!built) error = "has no catalogue";
-      }
+      built = GameDataCatalogues::construct(name, TapeView(file.tape.get(), 0));
+      if (!built) error = "has no catalogue";
     }
   } catch (const std::exception& e) {
     error = std::string("does not build: ") + e.what();
   }
+  file = DecodedFile();
   if (!built) {
     restart("failed: " + name + " " + error);
     return;
@@ -283,7 +322,8 @@ void StorageLoader::mergeTestRows() {
       Log::error("Testing catalog " + name + " unreadable: " + inflated.error());
       continue;
     }
-    Parsed parsed = parseDocument(textOf(*inflated), true);
+    std::string_view text(reinterpret_cast<const char*>(inflated->data()), inflated->size());
+    ParsedDocument parsed = parseGameDataDocument(text, true);
     if (!parsed.error.empty()) {
       Log::error("Testing catalog " + name + " unreadable: " + parsed.error);
       continue;
@@ -321,6 +361,8 @@ void StorageLoader::complete() {
 
 void StorageLoader::cleanUp() {
   stopWatchdog();
+  stopBuilding();
+  m_decoder.reset();
   detachQueue();
   m_sizes.clear();
   Log::debug("Done loading assets");

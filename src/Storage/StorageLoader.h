@@ -1,15 +1,19 @@
 #pragma once
 // The start-up task that fetches the sixteen game-data files, inflates and parses them, and builds every
-// catalogue from them before the login screen opens. It never gives up: a failed download, a stalled run (no new
+// catalogue from them before the login screen opens. Each file is inflated and parsed on a worker as soon as it
+// arrives; the catalogues are built on the game thread, one file per step in the fixed order, once every download
+// is in. It never gives up: a failed download, a stalled run (no new
 // byte for 20 one-second ticks) or a file that does not inflate, parse or build starts the whole set again, while
 // the splash says what is happening. Once everything is built it merges local test rows (staff and test builds
 // only), reports the downloaded sizes ("Analytics.libraries") and completes.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/loader/AssetLoader.h"
+#include "Storage/StorageLoaderDecoder.h"
 #include "platform/runtime/Runtime.h"
 #include "tasks/ITask.h"
 
@@ -59,8 +63,12 @@ class StorageLoader : public ITask, public std::enable_shared_from_this<StorageL
   void tick();
   void restart(const std::string& reason);
   void onProgress();
+  void onFileLoaded(const std::string& key);
+  void onDecoded(uint64_t run, size_t index, DecodedFile file);
   void onAllLoaded();
   void buildNext(size_t index);
+  void buildFile(size_t index);
+  void stopBuilding();
   void mergeTestRows();
   void finish();
   void detachQueue();
@@ -80,6 +88,14 @@ class StorageLoader : public ITask, public std::enable_shared_from_this<StorageL
   int m_attempt { 0 };
   std::vector<std::pair<std::string, uint64_t>> m_sizes;
   bool m_reported { false };
+  // The run now going on: results of an earlier run are dropped.
+  uint64_t m_run { 0 };
+  std::unique_ptr<GameDataDecoder> m_decoder;
+  // Per file, in build order: the compressed length once downloaded, and the decoded file until it is built.
+  std::vector<uint64_t> m_bodySizes;
+  std::vector<std::optional<DecodedFile>> m_decoded;
+  bool m_building { false };
+  size_t m_waitingFor { SIZE_MAX };  // the build step that waits for its file's decode
 };
 
 }  // namespace dw

@@ -74,6 +74,18 @@ class StorageLoaderTest : public ::testing::Test {
     StorageLoader::resetForTests();
   }
 
+  // The size report the server kept from the last "Analytics.libraries" (null when it has none).
+  Value lastSizeReport() {
+    Value report;
+    bool answered = false;
+    amf.service("Analytics.lastReport", Value::array(), [&](const Value& reply) {
+      report = reply;
+      answered = true;
+    });
+    if (!runtime.runUntil([&] { return answered; }, 10000) || !report["result"].is_string()) return Value();
+    return Value::parse(report["result"].get<std::string>());
+  }
+
   // Starts a loader against host with a splash whose status line can be read; returns whether it completed.
   void startAgainst(const std::string& host) {
     Deployment::setWebHost(host);
@@ -112,15 +124,7 @@ TEST_F(StorageLoaderTest, LoadsEveryFileFromTheLocalServerAndReportsTheSizes) {
   EXPECT_EQ(loader->attempt(), 0);
 
   // The server kept the size report: one member per file, each the compressed length on disk.
-  Value report;
-  bool answered = false;
-  amf.service("Analytics.lastReport", Value::array(), [&](const Value& reply) {
-    report = reply;
-    answered = true;
-  });
-  ASSERT_TRUE(runtime.runUntil([&] { return answered; }, 10000));
-  ASSERT_TRUE(report["result"].is_string()) << report.dump();
-  Value sizes = Value::parse(report["result"].get<std::string>());
+  Value sizes = lastSizeReport();
   ASSERT_EQ(sizes.size(), GameDataCatalogues::fileNames().size());
   std::string dir = std::string(DW_BINARY_DIR) + "/gamedata/small/";
   for (const auto& name : GameDataCatalogues::fileNames())
@@ -181,6 +185,54 @@ TEST_F(StorageLoaderTest, AFileThatDoesNotInflateOrParseRestartsTheSetInsteadOfH
     EXPECT_FALSE(StorageLoader::completed());
     loader.reset();
   }
+}
+
+TEST_F(StorageLoaderTest, AFileRefusedByItsWorkerRestartsTheSetAndALaterRunBuildsFromItsOwnFiles) {
+  test::TempFolder data;
+  const std::string small = std::string(DW_BINARY_DIR) + "/gamedata/small";
+  for (const auto& entry : std::filesystem::directory_iterator(small))
+    std::filesystem::copy(entry.path(), data.path() / entry.path().filename());
+  // The first file to be built does not parse: its worker says so while the rest may still download.
+  platform::Bytes broken = *platform::zlib::deflate(platform::ByteView(std::string_view("[{\"id\": ")));
+  std::ofstream(data.path() / "skills.bin", std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(broken.data()), broken.size());
+  test::DevServer::Options options;
+  options.gameData = data.path().string();
+  test::DevServer server(options);
+  ASSERT_TRUE(server.ok()) << server.error();
+  startAgainst(server.httpUrl());
+  ASSERT_TRUE(runtime.runUntil([&] { return loader->attempt() >= 1; }, 20000)) << statusOf(splash);
+  EXPECT_FALSE(SkillLibrary::constructed());
+  std::filesystem::copy_file(small + "/skills.bin", data.path() / "skills.bin",
+                             std::filesystem::copy_options::overwrite_existing);
+
+  // Whatever the earlier runs left on their workers, the run that completes builds every file it downloaded.
+  ASSERT_TRUE(runtime.runUntil([&] { return completes > 0; }, 20000)) << statusOf(splash);
+  EXPECT_EQ(errors, 0);
+  EXPECT_TRUE(StorageLoader::completed());
+  EXPECT_TRUE(GameDataCatalogues::allConstructed());
+  std::ifstream good(small + "/skills.bin", std::ios::binary);
+  std::string packed((std::istreambuf_iterator<char>(good)), std::istreambuf_iterator<char>());
+  platform::Value rows = platform::parseJson(platform::toText(*platform::zlib::inflate(platform::ByteView(packed))));
+  EXPECT_EQ(SkillLibrary::size(), rows.size()) << "the rows of the good skills file";
+  Value sizes = lastSizeReport();
+  ASSERT_TRUE(sizes.is_object());
+  EXPECT_EQ(sizes["skills"].get<uint64_t>(), std::filesystem::file_size(small + "/skills.bin"));
+}
+
+TEST_F(StorageLoaderTest, ResultsThatArriveAfterTheLoaderIsGoneAreDropped) {
+  test::DevServer server;
+  ASSERT_TRUE(server.ok()) << server.error();
+  startAgainst(server.httpUrl());
+  auto queue = loader->queue();
+  // Gone while the first files are on their workers.
+  ASSERT_TRUE(runtime.runUntil([&] { return queue->itemsLoaded() > 0; }, 20000));
+  loader.reset();
+  runtime.runUntil([] { return false; }, 300);
+  EXPECT_EQ(completes + errors, 0);
+  EXPECT_FALSE(StorageLoader::completed());
+  EXPECT_FALSE(SkillLibrary::constructed());
+  EXPECT_EQ(statusOf(splash).find("Loading asset"), std::string::npos) << statusOf(splash);
 }
 
 TEST_F(StorageLoaderTest, TestRowsMergeOnlyWhenTurnedOnAndNeverReplaceDownloadedRows) {

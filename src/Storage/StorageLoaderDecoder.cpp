@@ -1,0 +1,134 @@
+#include "Storage/StorageLoaderDecoder.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "platform/zlib/Zlib.h"
+
+namespace dw {
+
+ParsedDocument parseGameDataDocument(std::string_view text, bool secondReaderOnly) {
+  if (!secondReaderOnly) {
+    auto first = DataTape::parse(text);
+    if (first.error.empty()) return {std::move(first.tape), ""};
+  }
+  std::string error;
+  platform::Value doc = platform::parseJson(text, &error);
+  if (doc.is_discarded()) return {TapePtr(), error.empty() ? "not JSON" : error};
+  return {DataTape::fromValue(doc), ""};
+}
+
+DecodedFile decodeGameDataFile(std::string body, bool parse) {
+  DecodedFile out;
+  try {
+    auto inflated = platform::zlib::inflate(platform::ByteView(body));
+    // The compressed form goes as soon as the text is out.
+    std::string().swap(body);
+    if (!inflated) {
+      out.error = "does not inflate: " + inflated.error();
+      return out;
+    }
+    std::string_view text(reinterpret_cast<const char*>(inflated->data()), inflated->size());
+    if (!parse) {
+      out.text.assign(text);
+      return out;
+    }
+    ParsedDocument parsed = parseGameDataDocument(text, false);
+    if (!parsed.error.empty()) {
+      out.error = "does not parse: " + parsed.error;
+      return out;
+    }
+    out.tape = std::move(parsed.tape);
+  } catch (const std::exception& e) {
+    out = DecodedFile();
+    out.error = std::string("does not decode: ") + e.what();
+  }
+  return out;
+}
+
+struct GameDataDecoder::State {
+  struct Job {
+    uint64_t generation;
+    std::string body;
+    bool parse;
+    Done done;
+  };
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<Job> jobs;
+  platform::Runtime* runtime = nullptr;  // none once the decoder has ended
+  uint64_t generation = 0;
+  int workers = 0;
+  int running = 0;
+
+  bool current(uint64_t g) {
+    std::lock_guard lock(mutex);
+    return runtime && g == generation;
+  }
+
+  static void work(std::shared_ptr<State> state) {
+    for (;;) {
+      Job job;
+      {
+        std::unique_lock lock(state->mutex);
+        state->wake.wait(lock, [&] { return !state->runtime || !state->jobs.empty(); });
+        if (!state->runtime) return;
+        job = std::move(state->jobs.front());
+        state->jobs.pop_front();
+      }
+      auto result = std::make_shared<DecodedFile>(decodeGameDataFile(std::move(job.body), job.parse));
+      std::lock_guard lock(state->mutex);
+      if (!state->runtime) return;
+      if (job.generation != state->generation) continue;
+      // Checked again on the game thread: a cancel may come between this post and its turn.
+      state->runtime->post([state, generation = job.generation, done = std::move(job.done), result] {
+        if (state->current(generation)) done(std::move(*result));
+      });
+    }
+  }
+};
+
+GameDataDecoder::GameDataDecoder(platform::Runtime& runtime, int workers) : m_state(std::make_shared<State>()) {
+  m_state->runtime = &runtime;
+  m_state->workers = std::max(1, workers);
+}
+
+GameDataDecoder::~GameDataDecoder() {
+  std::deque<State::Job> dropped;
+  {
+    std::lock_guard lock(m_state->mutex);
+    m_state->runtime = nullptr;
+    dropped.swap(m_state->jobs);
+  }
+  // Workers see the end and leave; one busy with a file drops its result when it is done.
+  m_state->wake.notify_all();
+}
+
+int GameDataDecoder::defaultWorkers() {
+  int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 1, 4);
+}
+
+void GameDataDecoder::decode(std::string body, bool parse, Done done) {
+  {
+    std::lock_guard lock(m_state->mutex);
+    m_state->jobs.push_back({m_state->generation, std::move(body), parse, std::move(done)});
+    if (m_state->running < m_state->workers) {
+      ++m_state->running;
+      std::thread(State::work, m_state).detach();
+    }
+  }
+  m_state->wake.notify_one();
+}
+
+void GameDataDecoder::cancel() {
+  std::deque<State::Job> dropped;
+  std::lock_guard lock(m_state->mutex);
+  ++m_state->generation;
+  dropped.swap(m_state->jobs);
+}
+
+}  // namespace dw

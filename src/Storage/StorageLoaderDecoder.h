@@ -1,0 +1,58 @@
+#pragma once
+// Inflating and parsing of the game-data files for the loader, on worker threads: each file is decoded as soon as
+// its download arrives, while the others still download and while earlier files are built on the game thread.
+// Results come back to the game thread through the runtime's post(). cancel() (a restarted run) and the decoder's
+// end drop every result still to come; a file being decoded at that moment finishes on its worker and its result is
+// thrown away there. Nothing here touches a catalogue.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Storage/data/DataTape.h"
+#include "platform/runtime/Runtime.h"
+
+namespace dw {
+
+struct DecodedFile {
+  TapePtr tape;       // the parsed document
+  std::string text;   // the inflated text, for a file that is not parsed here (the web build's item rows)
+  std::string error;  // why the file cannot be built ("does not inflate: ...", "does not parse: ...")
+  bool ok() const { return error.empty(); }
+};
+
+// The game-data reader first; a second, independent reader when it refuses the text (or only the second one).
+struct ParsedDocument {
+  TapePtr tape;
+  std::string error;
+};
+ParsedDocument parseGameDataDocument(std::string_view text, bool secondReaderOnly);
+
+// Inflates a downloaded body and, when asked, parses it.
+DecodedFile decodeGameDataFile(std::string body, bool parse);
+
+class GameDataDecoder {
+ public:
+  using Done = std::function<void(DecodedFile)>;
+
+  // Results are posted to runtime, which must outlive the decoder. workers: threads, made on first use.
+  explicit GameDataDecoder(platform::Runtime& runtime, int workers = defaultWorkers());
+  ~GameDataDecoder();
+  GameDataDecoder(const GameDataDecoder&) = delete;
+  GameDataDecoder& operator=(const GameDataDecoder&) = delete;
+
+  // Queues a body; done runs on the game thread with the result, unless cancel() or the decoder's end comes first.
+  // Files are started in the order they are queued.
+  void decode(std::string body, bool parse, Done done);
+  // Drops the files not yet started and every result still to come.
+  void cancel();
+
+  // Workers used when none is given: the cores left beside the game thread, at most four.
+  static int defaultWorkers();
+
+ private:
+  struct State;
+  std::shared_ptr<State> m_state;
+};
+
+}  // namespace dw
