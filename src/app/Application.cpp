@@ -5,6 +5,7 @@
 
 #include "StartupTasks.h"
 #include "TestMovie.h"
+#include "net/AssetLoaders.h"
 #include "net/Deployment.h"
 #include "net/Network.h"
 #include "platform/log/Log.h"
@@ -39,7 +40,10 @@ Application::Application(Options options) : m_options(std::move(options)) {
   if (!m_options.headless) openWindow();
   m_runtime->setRenderer([this] { frameDone(); });
   if (!m_options.server.empty()) Deployment::setWebHost(m_options.server);
+  // The one asset loader: the screens get it through the shell's services, the start-up tasks through
+  // AssetLoaders.
   m_assets = std::make_unique<AssetLoader>(Network::http(), Deployment::webHost() + "/");
+  AssetLoaders::use(m_assets.get());
   auto opened = store::LocalStore::openDefault();
   if (!opened.problem.empty()) platform::Log::warning("local store: " + opened.problem);
   m_store = opened.store;
@@ -52,6 +56,7 @@ Application::~Application() {
   m_runtime->setRenderer(nullptr);
   m_stage->removeChildren();
   m_main = nullptr;
+  AssetLoaders::use(nullptr);
   // Writes what is unflushed and closes the file.
   m_store = nullptr;
   store::LocalStore::setCurrent(nullptr);

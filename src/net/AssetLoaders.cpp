@@ -7,7 +7,12 @@
 
 namespace dw::AssetLoaders {
 
+namespace {
+platform::AssetLoader* g_given = nullptr;
+}
+
 platform::AssetLoader& loader() {
+  if (g_given) return *g_given;
   static std::unique_ptr<platform::AssetLoader> instance;
   static platform::Runtime* madeFor = nullptr;
   static platform::HttpClient* madeOn = nullptr;
@@ -20,5 +25,7 @@ platform::AssetLoader& loader() {
   }
   return *instance;
 }
+
+void use(platform::AssetLoader* loader) { g_given = loader; }
 
 }  // namespace dw::AssetLoaders
