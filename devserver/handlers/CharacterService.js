@@ -8,6 +8,8 @@ exports.getInfo = (args, ctx) => {
   const [, sessionkey, shown] = params(args);
   const character = sessionCharacter(ctx, shown, sessionkey);
   if (!character) return { status: 0, error: 'Invalid session' };
+  // A fixture character may be marked so that its looks cannot be had, for the client's failure path.
+  if (character.info_fails) return { status: 0, error: 'Appearance unavailable' };
   return { status: 1, character_sets: character.sets };
 };
 

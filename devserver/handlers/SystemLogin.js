@@ -98,6 +98,7 @@ exports.loginUser = (args, ctx) => {
     village_theme: account.village_theme,
     bulk_use_max: account.bulk_use_max,
     is_staff: account.is_staff,
+    clan_logo_on_body: account.clan_logo_on_body,
     clan_season: 3,
     crew_season: 2,
     sw_season: 1,

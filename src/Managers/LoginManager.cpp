@@ -3,6 +3,7 @@
 #include "Managers/AmfManager.h"
 #include "Managers/Crypt.h"
 #include "Managers/LoginManagerShell.h"
+#include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "net/Deployment.h"
 #include "platform/browser/Browser.h"
@@ -243,6 +244,7 @@ void LoginManager::logResponse(const Value& reply) {
     const Value& bulk = platform::at(fields, "bulk_use_max");
     Character::bulk_use_max = bulk.is_null() ? 1 : platform::toInt(bulk);
     Character::is_staff = truthy(platform::at(fields, "is_staff"));
+    OutfitManager::ENABLE_CLAN_LOGO_ON_BODY = truthy(platform::at(fields, "clan_logo_on_body"));
     Character::clan_season_number = platform::at(fields, "clan_season");
     Character::crew_season_number = platform::at(fields, "crew_season");
     Character::sw_season_number = platform::at(fields, "sw_season");

@@ -5,10 +5,14 @@
 #include <cmath>
 
 #include "Managers/AmfManager.h"
+#include "Managers/AssetsLoader.h"
 #include "Managers/LoginManagerShell.h"
+#include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
+#include "com/utils/GF.h"
 #include "platform/log/Log.h"
 #include "shell/GradientText.h"
+#include "shell/Log.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -43,10 +47,6 @@ Value talentOf(const Value& value) {
   return value;
 }
 
-bool validId(std::string_view id) {
-  return !id.empty() && std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
-}
-
 }  // namespace
 
 CharacterSelect::CharacterSelect(main& shell, const Value&) : Screen(shell) {
@@ -58,9 +58,9 @@ CharacterSelect::CharacterSelect(main& shell, const Value&) : Screen(shell) {
   wire(part("btn_play"), MouseEvent::CLICK, [this] { playGame(); });
   wire(part("btn_delete"), MouseEvent::CLICK, [this] { deleteChar(); });
   wire(part("btn_upgrade"), MouseEvent::CLICK, [this] { upgradeAccount(); });
-  shell.removeAllChildsFromLoader();
+  OutfitManager::removeChildsFromClips(shell.loader().get());
 
-  if (auto body = part("previewBody")) {
+  if (auto body = previewBody()) {
     body->setVisible(false);
     body->setMouseEnabled(false);
   }
@@ -90,6 +90,7 @@ CharacterSelect::CharacterSelect(main& shell, const Value&) : Screen(shell) {
 
 CharacterSelect::~CharacterSelect() {
   *m_alive = false;
+  if (m_previewLoader) AssetsLoader::releaseLoader(m_previewLoader);
   if (m_previewTimeout)
     if (auto* rt = platform::Runtime::current()) rt->clearTimer(m_previewTimeout);
 }
@@ -286,7 +287,8 @@ CharacterSelect::PreviewIds CharacterSelect::previewIds(const Value& sets, int g
     const Value& v = platform::at(sets, field);
     std::string text = v.is_null() ? "" : platform::toString(v);
     if (auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, digit);
-    return validId(text) ? text : fallback;
+    // The id names a movie file: anything else (a path, a query) is never sent on.
+    return AssetsLoader::isMovieId(text) ? text : fallback;
   };
   PreviewIds ids;
   ids.weapon = id("weapon", "wpn_01");
@@ -294,12 +296,17 @@ CharacterSelect::PreviewIds CharacterSelect::previewIds(const Value& sets, int g
   ids.clothing = id("clothing", "set_01_" + digit);
   ids.hair = id("hairstyle", "hair_01_" + digit);
   ids.face = id("face", "face_01_" + digit);
-  ids.hairColor = platform::toNumber(platform::at(sets, "hair_color"));
+  const Value& hair = platform::at(sets, "hair_color");
+  ids.hairColor = hair.is_null() ? "" : platform::toString(hair);
   std::string skin = platform::toString(platform::at(sets, "skin_color"));
   skin = skin.substr(0, skin.find('|'));
-  double tint = skin.empty() || skin == "null" ? NAN : platform::toNumber(Value(skin));
+  double tint = skin.empty() || skin == "null" ? NAN : platform::parseNumber(skin);
   ids.skinColor = std::isnan(tint) ? -1 : tint;
   return ids;
+}
+
+std::shared_ptr<DisplayObjectContainer> CharacterSelect::previewBody() const {
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(part("previewBody"));
 }
 
 void CharacterSelect::stopRosterAppearance() {
@@ -308,21 +315,18 @@ void CharacterSelect::stopRosterAppearance() {
     if (auto* rt = platform::Runtime::current()) rt->clearTimer(m_previewTimeout);
     m_previewTimeout = 0;
   }
-  auto body = std::dynamic_pointer_cast<DisplayObjectContainer>(part("previewBody"));
+  if (m_previewLoader) AssetsLoader::releaseLoader(std::exchange(m_previewLoader, nullptr));
+  auto body = previewBody();
   if (!body) return;
   body->setVisible(false);
-  for (const auto& holder : body->children())
-    if (auto c = std::dynamic_pointer_cast<DisplayObjectContainer>(holder); c && holder->name() != "shadow") {
-      if (holder->name() == "head") {
-        for (auto inner : { "face", "hair" })
-          if (auto h = c->getChild<DisplayObjectContainer>(inner)) h->removeChildren();
-      } else {
-        c->removeChildren();
-      }
-    }
+  std::vector<std::string> holders = AssetsLoader::clothingParts;
+  holders.insert(holders.end(), { "weapon", "back", "back_hair" });
+  for (const std::string& name : holders) GF::removeAllChild(body->getChildByName(name).get());
+  if (auto head = body->getChild<DisplayObjectContainer>("head"))
+    for (auto inner : { "face", "hair" }) GF::removeAllChild(head->getChildByName(inner).get());
 }
 
-void CharacterSelect::previewUnavailable(int revision) {
+void CharacterSelect::rosterAppearanceUnavailable(int revision) {
   if (revision != m_portraitRevision || m_destroyed) return;
   stopRosterAppearance();
   m_rosterDetails->setText(m_rosterDetails->text() + "  \xC2\xB7  Outfit unavailable");
@@ -336,13 +340,13 @@ void CharacterSelect::loadRosterAppearance(const Value& charId, int gender) {
     m_previewTimeout = rt->setTimeout(PREVIEW_TIMEOUT_MS, [this, alive, revision] {
       if (auto on = alive.lock(); on && *on) {
         m_previewTimeout = 0;
-        previewUnavailable(revision);
+        rosterAppearanceUnavailable(revision);
       }
     });
   std::string key = platform::toString(charId);
   if (auto cached = m_appearanceById.find(key); cached != m_appearanceById.end())
-    return showAppearance(cached->second, gender, revision);
-  if (!shell().amf_manager) return previewUnavailable(revision);
+    return loadRosterParts(cached->second, gender, revision);
+  if (!shell().amf_manager) return rosterAppearanceUnavailable(revision);
   ++m_appearanceRequests;
   shell().amf_manager->service(
       "CharacterService.getInfo", Value::array({ Character::char_id, Character::sessionkey, charId, nullptr }),
@@ -351,25 +355,72 @@ void CharacterSelect::loadRosterAppearance(const Value& charId, int gender) {
         if (!on || !*on || revision != m_portraitRevision) return;
         const Value& sets = platform::at(reply, "character_sets");
         if (!reply.is_object() || platform::toNumber(platform::at(reply, "status")) != 1 || sets.is_null())
-          return previewUnavailable(revision);
+          return rosterAppearanceUnavailable(revision);
         m_appearanceById[key] = sets;
-        showAppearance(sets, gender, revision);
+        loadRosterParts(sets, gender, revision);
       });
 }
 
-void CharacterSelect::showAppearance(const Value& sets, int gender, int revision) {
-  if (!bodyAssembly) return previewUnavailable(revision);
+void CharacterSelect::loadRosterParts(const Value& sets, int gender, int revision) {
+  auto body = previewBody();
+  auto* assets = shell().platformServices().assets;
+  if (!body || !assets) return rosterAppearanceUnavailable(revision);
+  m_previewLoader = assets->createUniqueQueue(PREVIEW_CONNECTIONS, "preview");
+  PreviewIds ids = previewIds(sets, gender);
+  AssetsLoader::setFigureColours(*body, ids.hairColor, ids.skinColor);
+  queueRosterPart(ids.weapon, AssetsLoader::weaponParts);
+  queueRosterPart(ids.back, AssetsLoader::backItemParts);
+  queueRosterPart(ids.clothing, AssetsLoader::clothingParts);
+  queueRosterPart(ids.hair, AssetsLoader::hairstyleParts);
+  queueRosterPart(ids.face, AssetsLoader::faceParts);
+
   std::weak_ptr<bool> alive = m_alive;
-  bodyAssembly(*this, previewIds(sets, gender), [this, alive, revision](bool shown) {
+  std::weak_ptr<platform::LoaderQueue> queued = m_previewLoader;
+  m_previewLoader->addListener(platform::LoaderEventKind::Complete, [this, alive, queued, revision](const auto&) {
     auto on = alive.lock();
-    if (!on || !*on || revision != m_portraitRevision) return;
-    if (m_previewTimeout) {
-      if (auto* rt = platform::Runtime::current()) rt->clearTimer(m_previewTimeout);
-      m_previewTimeout = 0;
-    }
-    if (!shown) return previewUnavailable(revision);
-    if (auto body = part("previewBody")) body->setVisible(true);
+    if (!on || !*on || queued.lock() != m_previewLoader) return;
+    finishRosterAppearance(revision);
   });
+  // A movie that cannot be had leaves its part out; the rest of the body still completes.
+  m_previewLoader->addListener(platform::LoaderEventKind::Error, [queued](const auto&) {
+    if (auto queue = queued.lock()) queue->removeFailedItems();
+  });
+  m_previewLoader->start();
+}
+
+void CharacterSelect::queueRosterPart(const std::string& id, const std::vector<std::string>& parts) {
+  AssetsLoader::addItemToLoader(m_previewLoader, id, previewBody(), parts);
+}
+
+void CharacterSelect::finishRosterAppearance(int revision) {
+  if (m_previewTimeout) {
+    if (auto* rt = platform::Runtime::current()) rt->clearTimer(m_previewTimeout);
+    m_previewTimeout = 0;
+  }
+  auto body = previewBody();
+  auto loader = std::exchange(m_previewLoader, nullptr);
+  if (!body || !loader) return rosterAppearanceUnavailable(revision);
+  try {
+    AssetsLoader::displayCharacter(*loader);
+  } catch (const std::exception& e) {
+    Log::error(this, "finishRosterAppearance", e.what());
+    AssetsLoader::releaseLoader(loader);
+    return rosterAppearanceUnavailable(revision);
+  }
+  auto filled = [&](const std::shared_ptr<DisplayObjectContainer>& holder) { return holder && holder->numChildren() > 0; };
+  auto head = body->getChild<DisplayObjectContainer>("head");
+  if (!filled(head ? head->getChild<DisplayObjectContainer>("face") : nullptr) ||
+      !filled(body->getChild<DisplayObjectContainer>("upper_body")))
+    return rosterAppearanceUnavailable(revision);
+  if (auto shadow = body->getChildByName("shadow")) shadow->setVisible(false);
+  Rectangle own = body->getBounds(body.get());
+  if (!(own.width > 0) || !(own.height > 0)) return rosterAppearanceUnavailable(revision);
+  double scale = std::min({ PREVIEW_MAX_SCALE, PREVIEW_MAX_WIDTH / own.width, PREVIEW_MAX_HEIGHT / own.height });
+  body->setScale(scale);
+  Rectangle placed = body->getBounds(this);
+  body->setX(body->x() + PREVIEW_CENTRE_X - (placed.x + placed.width / 2));
+  body->setY(body->y() + PREVIEW_BOTTOM_Y - (placed.y + placed.height));
+  body->setVisible(true);
 }
 
 // --- buttons -------------------------------------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 #pragma once
 // The character select: the account's characters in six slots, the picked one's details and preview, and play,
 // delete, upgrade, logout and creation on empty slots. Play loads the character into the player record and enters
-// the game (CharacterSelectLoad.cpp).
+// the game (CharacterSelectLoad.cpp). Art: "Panels.CharacterSelect" (fixtures/art/LoginRoad.cpp); the preview body
+// is dressed from the item movies of items/ (fixtures/art/BodyParts.cpp).
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "platform/loader/AssetLoader.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
 #include "shell/ScreenRegistry.h"
@@ -23,15 +25,18 @@ class CharacterSelect : public Screen {
   static constexpr int64_t PREVIEW_TIMEOUT_MS = 9500;
   static constexpr double NAME_SIZE = 78, HEADING_SIZE = 47, NAME_MAX_WIDTH = 720, NAME_MIN_SIZE = 22;
 
-  // The movies of an appearance for the preview: weapon, back item, clothing, hair, face.
+  static constexpr int PREVIEW_CONNECTIONS = 5;
+  // Where the preview body stands: at most this scale, within this box, centred on x and standing on y.
+  static constexpr double PREVIEW_MAX_SCALE = 6.2, PREVIEW_MAX_WIDTH = 570, PREVIEW_MAX_HEIGHT = 526,
+                          PREVIEW_CENTRE_X = 510, PREVIEW_BOTTOM_Y = 726;
+
+  // The movies of an appearance for the preview (weapon, back item, clothing, hair, face) and its colours: the
+  // hair colours as sent, the skin tint (-1 for none).
   struct PreviewIds {
     std::string weapon, back, clothing, hair, face;
-    double hairColor { 0 };
+    std::string hairColor;
     double skinColor { -1 };
   };
-  // Places the movies of an appearance into the preview body and calls done(true) when shown, done(false) when
-  // unavailable. Until the body assembly installs itself here the preview is unavailable.
-  static inline std::function<void(CharacterSelect&, const PreviewIds&, std::function<void(bool)> done)> bodyAssembly;
 
   CharacterSelect(main& shell, const platform::Value& argument = nullptr);
   ~CharacterSelect() override;
@@ -51,6 +56,9 @@ class CharacterSelect : public Screen {
   void clearSlots();
   void setButtons(bool on);
   void loadRosterAppearance(const platform::Value& charId, int gender);
+  void loadRosterParts(const platform::Value& sets, int gender, int revision);
+  void finishRosterAppearance(int revision);
+  void rosterAppearanceUnavailable(int revision);
   void stopRosterAppearance();
   void destroy() override;
 
@@ -74,8 +82,8 @@ class CharacterSelect : public Screen {
   void wire(const std::shared_ptr<platform::display::DisplayObject>& target, std::string_view type,
             std::function<void()> action);
   void clearSelection();
-  void previewUnavailable(int revision);
-  void showAppearance(const platform::Value& sets, int gender, int revision);
+  void queueRosterPart(const std::string& id, const std::vector<std::string>& parts);
+  std::shared_ptr<platform::display::DisplayObjectContainer> previewBody() const;
   void fillRecord(const platform::Value& reply);
   void enterGame(const platform::Value& reply);
   void leave();
@@ -90,6 +98,7 @@ class CharacterSelect : public Screen {
   int m_count { 0 };
   std::map<std::string, platform::Value> m_appearanceById;
   platform::TimerId m_previewTimeout { 0 };
+  std::shared_ptr<platform::LoaderQueue> m_previewLoader;
   int m_portraitRevision { 0 };
   int m_appearanceRequests { 0 };
   std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };

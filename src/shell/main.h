@@ -38,6 +38,7 @@ class KeyboardEvent;
 
 namespace dw {
 
+class OutfitManager;
 class StatManager;
 
 class main : public platform::display::MovieClip, public ShellBattleFlags, public ShellServices {
@@ -184,6 +185,7 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   LoaderQueuePtr panelLoader;
   std::shared_ptr<AmfManager> amf_manager;
   std::shared_ptr<StatManager> stat_manager;
+  std::shared_ptr<OutfitManager> outfit_manager;
   platform::display::FilterList dimFilter;
   // running screens (null when absent)
   DisplayObjectPtr HUD, combat, pveMenu, man_pan, village2, village2Content, customMissionRunner, qarvMission,

@@ -2,6 +2,7 @@
 // tracked screen, the opening of the battle screen, and external screens whose art comes from swfpanels/.
 #include <cctype>
 
+#include "Managers/OutfitManager.h"
 #include "Storage/Library.h"
 #include "Storage/SkillBuffs.h"
 #include "Storage/SkillLibrary.h"
@@ -196,7 +197,7 @@ void main::handleVillageHUDVisibility(bool visible) {
   if (auto hud = keptScreen(HUD_NAME)) hud->setVisible(visible);
 }
 
-void main::removeAllChildsFromLoader() { m_loader->removeChildren(); }
+void main::removeAllChildsFromLoader() { OutfitManager::removeChildsFromClips(m_loader.get()); }
 
 void main::loadSwfPanel(DisplayObjectPtr clip) {
   removeAllChildsFromLoader();

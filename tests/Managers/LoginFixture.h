@@ -110,7 +110,8 @@ class LoginRoadTest : public ::testing::Test {
   platform::Runtime runtime { clock };
   std::shared_ptr<platform::display::Stage> stage = platform::display::Stage::create(&runtime);
   std::unique_ptr<platform::HttpClient> http;
-  DevServer server;
+  // The content host serves this build's placeholder art (the preview body's item movies).
+  DevServer server { DevServer::Options { .content = std::string(DW_BINARY_DIR) + "/content" } };
   std::unique_ptr<platform::AssetLoader> assets;
   std::shared_ptr<platform::store::LocalStore> store = platform::store::LocalStore::inMemory();
   std::shared_ptr<platform::store::MemoryCredentialStore> credentials;

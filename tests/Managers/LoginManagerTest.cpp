@@ -2,6 +2,7 @@
 // replies, registration, and the saved login with a protected store and without one.
 #include "LoginFixture.h"
 #include "Managers/LoginManager.h"
+#include "Managers/OutfitManager.h"
 
 namespace dw::test {
 namespace {
@@ -111,12 +112,14 @@ TEST_F(LoginScreenTest, RegistrationThenLoginWithTheEncryptedPassword) {
   EXPECT_EQ(lastMessage(), "You've entered the wrong username or password!");
   EXPECT_TRUE(Character::sessionkey.empty());
   click(screen->child("ui_continue", "btn_back"));
+  OutfitManager::ENABLE_CLAN_LOGO_ON_BODY = true;
   ASSERT_TRUE(formLogin(screen, "hana", "moonlit7"));
   EXPECT_EQ(Character::sessionkey.size(), 32u);
   EXPECT_FALSE(Character::account_id.empty());
   EXPECT_EQ(Character::village_theme, "") << "absent theme";
   EXPECT_EQ(Character::bulk_use_max, 1) << "absent bulk limit";
   EXPECT_FALSE(Character::is_staff);
+  EXPECT_FALSE(OutfitManager::ENABLE_CLAN_LOGO_ON_BODY) << "every login sets it, absent means off";
   EXPECT_EQ(Character::hide_event, (std::vector<std::string> { "event", "leaderboard" }));
   EXPECT_EQ(platform::toInt(Character::clan_season_number), 3);
   EXPECT_FALSE(screen->parent()) << "the login screen is gone";

@@ -1,15 +1,22 @@
 // The whole road against the local server, driven as a player would: the client starts on the splash, the version
 // check hands over the login cipher, the player types a user name and password, picks among several characters,
-// creates a new one, logs in again with the saved login, presses play and enters the village.
+// sees each one's body in the preview (one of them unavailable), creates a new one, logs in again with the saved
+// login, presses play and enters the village. The select with the first body is kept as snapshots/character-select.png.
+#include <filesystem>
+
 #include "Managers/LoginFixture.h"
 #include "Managers/LoginManager.h"
+#include "Managers/OutfitManager.h"
 #include "Panels/CharacterCreate.h"
 #include "Panels/CharacterSelect.h"
+#include "platform/render/Png.h"
+#include "platform/render/Renderer.h"
 
 namespace dw::test {
 namespace {
 
 using platform::Value;
+using platform::display::DisplayObjectContainer;
 using platform::display::TextField;
 
 class LoginRoad : public LoginRoadTest {
@@ -20,6 +27,34 @@ class LoginRoad : public LoginRoadTest {
     LoginRoadTest::TearDown();
   }
   bool until(const std::function<bool()>& done) { return runtime.runUntil(done, 10000); }
+  // The preview body has a face and an upper body, stands scaled within its box on its spot, and the details
+  // name no failure.
+  static void expectDressed(CharacterSelect& select) {
+    auto body = select.part("previewBody")->as<DisplayObjectContainer>();
+    ASSERT_TRUE(body);
+    EXPECT_GT(body->getChildByPath("head.face")->as<DisplayObjectContainer>()->numChildren(), 0);
+    EXPECT_GT(body->getChild<DisplayObjectContainer>("upper_body")->numChildren(), 0);
+    EXPECT_FALSE(body->getChildByName("shadow")->visible());
+    EXPECT_EQ(select.rosterDetails()->text().find("Outfit unavailable"), std::string::npos);
+    auto box = body->getBounds(&select);
+    EXPECT_NEAR(box.x + box.width / 2, CharacterSelect::PREVIEW_CENTRE_X, 0.01);
+    EXPECT_NEAR(box.y + box.height, CharacterSelect::PREVIEW_BOTTOM_Y, 0.01);
+    EXPECT_TRUE(box.width <= CharacterSelect::PREVIEW_MAX_WIDTH + 0.01 && box.height <= CharacterSelect::PREVIEW_MAX_HEIGHT + 0.01);
+    EXPECT_TRUE(std::abs(box.width - CharacterSelect::PREVIEW_MAX_WIDTH) < 0.01 ||
+                std::abs(box.height - CharacterSelect::PREVIEW_MAX_HEIGHT) < 0.01 ||
+                std::abs(body->scaleX() - CharacterSelect::PREVIEW_MAX_SCALE) < 1e-9)
+        << "as large as the box or the largest scale allow";
+  }
+  // The stage as the player sees it, kept in the build folder's snapshots.
+  platform::display::BitmapData snapshot(const std::string& name) {
+    if (!shell->parent()) stage->addChild(shell);
+    platform::Renderer renderer;
+    platform::display::BitmapData picture = renderer.renderStage(*stage);
+    std::error_code ignored;  // another test may make it at the same moment
+    std::filesystem::create_directories(std::string(DW_BINARY_DIR) + "/snapshots", ignored);
+    EXPECT_TRUE(platform::writePng(picture, std::string(DW_BINARY_DIR) + "/snapshots/" + name));
+    return picture;
+  }
   template <class T>
   std::shared_ptr<T> screen() const {
     for (const auto& child : shell->loader()->children())
@@ -49,6 +84,7 @@ TEST_F(LoginRoad, FromTheSplashIntoTheVillageWithANewCharacterOnTheWay) {
   ASSERT_TRUE(until([&] { return screen<CharacterSelect>() && screen<CharacterSelect>()->occupied() > 0; }));
   auto select = screen<CharacterSelect>();
   EXPECT_FALSE(login->parent());
+  EXPECT_TRUE(OutfitManager::ENABLE_CLAN_LOGO_ON_BODY) << "this account's login turns clan logos on bodies on";
   EXPECT_EQ(select->occupied(), 3);
   EXPECT_EQ(select->rosterCount()->text(), "3 / 6 slots used");
   EXPECT_EQ(select->selectedIndex(), 0);
@@ -57,14 +93,38 @@ TEST_F(LoginRoad, FromTheSplashIntoTheVillageWithANewCharacterOnTheWay) {
   EXPECT_EQ(std::dynamic_pointer_cast<TextField>(select->part("txt_account"))->text(), "Premium User");
   EXPECT_EQ(select->slot(1)->getChild<TextField>("txt_gender")->text(), "Female");
 
-  // Another character, then back: the appearance is fetched once per character.
+  // A second character picked while the first one's looks are still on their way: only the second is shown.
+  auto body = select->part("previewBody")->as<DisplayObjectContainer>();
   click(select->slot(1));
   EXPECT_EQ(Character::character_name, "Suzume");
   EXPECT_EQ(Character::selected_char, 1);
-  ASSERT_TRUE(until([&] { return select->rosterDetails()->text().find("Outfit unavailable") != std::string::npos; }));
+  ASSERT_TRUE(until([&] { return body->visible(); }));
+  expectDressed(*select);
+  EXPECT_EQ(body->getChild<DisplayObjectContainer>("skirt")->numChildren(), 1) << "her set has a skirt";
+  runtime.runUntil([] { return false; }, 300);
+  EXPECT_EQ(Character::character_name, "Suzume");
+  EXPECT_EQ(body->getChild<DisplayObjectContainer>("skirt")->numChildren(), 1) << "the first one's late answer is ignored";
+
+  // The first character again: fetched anew, since the late answer was not kept; his set has no skirt.
   click(select->slot(0));
+  ASSERT_TRUE(until([&] { return body->visible(); }));
+  expectDressed(*select);
+  EXPECT_EQ(select->appearanceRequests(), 3);
+  EXPECT_EQ(body->getChild<DisplayObjectContainer>("skirt")->numChildren(), 0);
+  auto picture = snapshot("character-select.png");
+  auto centre = body->getChildByPath("head.face")->localToGlobal({ 0, 0 });
+  EXPECT_EQ(picture.getPixel32(int(centre.x), int(centre.y)) & 0xFFFFFF, 0xFFCC99u) << "the face in the skin colour";
+
+  // One whose looks the server cannot give; then back to those already seen, from the cache.
+  click(select->slot(2));
+  ASSERT_TRUE(until([&] { return select->rosterDetails()->text().find("Outfit unavailable") != std::string::npos; }));
+  EXPECT_EQ(select->rosterDetails()->text(), "Level 7  \xC2\xB7  Male  \xC2\xB7  Outfit unavailable");
+  EXPECT_FALSE(body->visible());
   int requests = select->appearanceRequests();
+  click(select->slot(0));
+  ASSERT_TRUE(until([&] { return body->visible(); }));
   click(select->slot(1));
+  ASSERT_TRUE(until([&] { return body->visible(); }));
   EXPECT_EQ(select->appearanceRequests(), requests) << "from the cache";
 
   // Creation of a new character in the first empty slot.

@@ -91,6 +91,7 @@ TEST_F(InitTaskTest, WithNoSettingsEverythingTakesItsDefaultAndTheSharedServices
   EXPECT_EQ(shell->panelLoader, assets->queue("panels"));
   EXPECT_TRUE(shell->amf_manager);
   EXPECT_TRUE(shell->stat_manager);
+  EXPECT_TRUE(shell->outfit_manager);
   EXPECT_EQ(shell->dimFilter.size(), 1u);
   EXPECT_TRUE(sounds->has(InitTask::CLICK_SOUND));
 }

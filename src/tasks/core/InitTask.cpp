@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "Managers/AmfManager.h"
+#include "Managers/OutfitManager.h"
 #include "Managers/StatManager.h"
 #include "Panels/SplashScreen.h"
 #include "Storage/Character.h"
@@ -111,6 +112,8 @@ void InitTask::initMain() {
   (void)panels;
   m_main->amf_manager = std::make_shared<AmfManager>();
   m_main->stat_manager = std::make_shared<StatManager>(m_main);
+  // Made with the shell object, which counts as true: clearing it empties its whole figure.
+  m_main->outfit_manager = std::make_shared<OutfitManager>(true);
   m_main->dimFilter = {CreateFilter::getSaturationFilter(0)};
 }
 
