@@ -42,6 +42,13 @@ TEST(Art, EveryScreenHasThePartsItsCodeWires) {
     { "Panels.Village", { "academy", "mission_room", "shop", "hunting_house" } },
     { "Panels.HUD", { "txt_name", "txt_level", "txt_gold", "txt_tokens", "btn_option" } },
     { "ReconnectNotice", { "txt_msg", "btn_reconnect" } },
+    { "Panels.CharacterSelect",
+      { "previewBody.upper_body", "previewBody.lower_body", "previewBody.left_upper_arm", "previewBody.left_lower_arm",
+        "previewBody.left_hand", "previewBody.left_upper_leg", "previewBody.left_lower_leg", "previewBody.left_shoe",
+        "previewBody.right_upper_arm", "previewBody.right_lower_arm", "previewBody.right_hand",
+        "previewBody.right_upper_leg", "previewBody.right_lower_leg", "previewBody.right_shoe", "previewBody.skirt",
+        "previewBody.weapon", "previewBody.back", "previewBody.back_hair", "previewBody.head.face",
+        "previewBody.head.hair", "previewBody.shadow" } },
     { "Popups.Confirmation", { "txt_confirm", "btn_confirm", "btn_close" } },
   };
   for (const Case& c : cases) {
