@@ -95,7 +95,7 @@ LoginManager::LoginManager(main& shell, const Value&) : Screen(shell) {
       exit->setVisible(false);
     } else {
       wire("ui_login", "btn_exitGame", [] {
-        if (LoginRoadShell::quit && !LoginRoadShell::quit()) platform::Log::warning("the application could not quit");
+        if (!LoginRoadShell::quitApplication()) platform::Log::warning("the application could not quit");
       });
     }
   }
@@ -204,7 +204,7 @@ void LoginManager::sendLogin(const std::string& user, const std::string& passwor
     return;
   }
   m_pending = SavedLogin { user, password };
-  LoginRoadShell::showLoading(shell(), true);
+  shell().loading(true);
   // Client-integrity values: the build and the digest of the build with the client version.
   std::string integrity = LoginRoadShell::hash(Character::build_num + "|" + Character::client_version);
   Value args = Value::array({ user, *sealed, Character::login_cipher_iv, Character::build_num, integrity,
@@ -219,7 +219,7 @@ void LoginManager::sendLogin(const std::string& user, const std::string& passwor
 void LoginManager::logResponse(const Value& reply) {
   // Opening the character select empties the screen host: this screen stays alive until the reply is handled.
   auto self = shared_from_this();
-  LoginRoadShell::showLoading(shell(), false);
+  shell().loading(false);
   auto pending = std::move(m_pending);
   m_pending.reset();
   const Value& status = platform::at(reply, "status");
@@ -256,9 +256,13 @@ void LoginManager::logResponse(const Value& reply) {
   if (statusIs(status, 2)) return shell().showMessage("You've entered the wrong username or password!");
   if (statusIs(status, -1)) return shell().showMessage("This client was modified. Please reinstall the game.");
   if (statusIs(status, 505)) return shell().showMessage("Game is under maintenance, please try again later");
-  if (statusIs(status, 0)) return LoginRoadShell::ban(shell(), platform::at(reply, "ban_info"));
+  if (statusIs(status, 0)) {
+    const Value& ban = platform::at(reply, "ban_info");
+    return shell().showBanInfo(platform::at(ban, "ban_type"), platform::at(ban, "reason"), platform::at(ban, "message"),
+                               platform::at(ban, "punishment"));
+  }
   if (statusIs(status, 429)) return shell().showMessage(platform::getString(reply, "result"));
-  LoginRoadShell::error(shell(), platform::at(reply, "error"));
+  shell().getError(platform::at(reply, "error"));
 }
 
 // --- registration --------------------------------------------------------------------------------------------------
@@ -287,7 +291,7 @@ std::string LoginManager::capabilities() const {
 }
 
 void LoginManager::registerUser(const std::string& user, const std::string& mail, const std::string& password) {
-  LoginRoadShell::showLoading(shell(), true);
+  shell().loading(true);
   std::weak_ptr<bool> alive = m_alive;
   shell().amf_manager->service("SystemLogin.registerUser", Value::array({ user, mail, password, capabilities() }),
                                [this, alive](const Value& reply) {
@@ -296,7 +300,7 @@ void LoginManager::registerUser(const std::string& user, const std::string& mail
 }
 
 void LoginManager::regResponse(const Value& reply) {
-  LoginRoadShell::showLoading(shell(), false);
+  shell().loading(false);
   const Value& status = platform::at(reply, "status");
   if (statusIs(status, 1)) {
     shell().showMessage("Registered Succesfully !");
@@ -305,7 +309,7 @@ void LoginManager::regResponse(const Value& reply) {
   }
   if (!status.is_null() && platform::toNumber(status) > 1)
     return shell().showMessage(platform::getString(reply, "result"));
-  LoginRoadShell::error(shell(), platform::at(reply, "error"));
+  shell().getError(platform::at(reply, "error"));
 }
 
 // --- views ---------------------------------------------------------------------------------------------------------

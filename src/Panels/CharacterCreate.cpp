@@ -146,8 +146,8 @@ void CharacterCreate::createChar() {
   auto name = std::dynamic_pointer_cast<TextField>(part("char_name"));
   std::string text = name ? name->text() : "";
   if (!name || name->length() < 2)
-    return LoginRoadShell::message(shell(), "Character's name at least have 2 characters");
-  LoginRoadShell::showLoading(shell(), true);
+    return shell().giveMessage("Character's name at least have 2 characters");
+  shell().loading(true);
   Value values = Value::array({ Character::account_id, LoginRoadShell::hash(Character::sessionkey), text, m_gender,
                                 m_element, m_colors, m_hair });
   std::weak_ptr<bool> alive = m_alive;
@@ -159,7 +159,7 @@ void CharacterCreate::createChar() {
 
 void CharacterCreate::regResponse(const Value& reply) {
   auto self = shared_from_this();
-  LoginRoadShell::showLoading(shell(), false);
+  shell().loading(false);
   const Value& status = platform::at(reply, "status");
   double code = status.is_null() ? 0 : platform::toNumber(status);
   main& host = shell();
@@ -172,7 +172,7 @@ void CharacterCreate::regResponse(const Value& reply) {
                                    : platform::toString(error));
   } else {
     destroy();
-    LoginRoadShell::error(host, platform::at(reply, "error"));
+    host.getError(platform::at(reply, "error"));
   }
 }
 

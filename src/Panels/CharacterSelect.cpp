@@ -6,7 +6,6 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/AssetsLoader.h"
-#include "Managers/LoginManagerShell.h"
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
@@ -79,7 +78,7 @@ CharacterSelect::CharacterSelect(main& shell, const Value&) : Screen(shell) {
     if (auto s = slot(i)) s->gotoAndStop(1);
   setButtons(false);
 
-  LoginRoadShell::showLoading(shell, true);
+  shell.loading(true);
   std::weak_ptr<bool> alive = m_alive;
   shell.amf_manager->service("SystemLogin.getAllCharacters",
                              Value::array({ Character::account_id, Character::sessionkey }),
@@ -130,10 +129,10 @@ void CharacterSelect::clearSelection() {
 // --- the roster ----------------------------------------------------------------------------------------------------
 
 void CharacterSelect::charResponse(const Value& reply) {
-  LoginRoadShell::showLoading(shell(), false);
+  shell().loading(false);
   const Value& status = platform::at(reply, "status");
   double code = status.is_null() ? 0 : platform::toNumber(status);
-  if (code != 1 && code != 2) return LoginRoadShell::error(shell(), platform::at(reply, "error"));
+  if (code != 1 && code != 2) return shell().getError(platform::at(reply, "error"));
 
   setButtons(false);
   Character::account_type = platform::toInt(platform::at(reply, "account_type"));

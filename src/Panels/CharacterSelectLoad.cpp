@@ -110,7 +110,7 @@ std::vector<std::string> CharacterSelect::createArrayForRecruiters(const Value& 
 }
 
 void CharacterSelect::playGame() {
-  LoginRoadShell::showLoading(shell(), true);
+  shell().loading(true);
   std::weak_ptr<bool> alive = m_alive;
   shell().amf_manager->service("SystemLogin.getCharacterData", Value::array({ Character::char_id, Character::sessionkey }),
                                [this, alive](const Value& reply) {
@@ -119,12 +119,12 @@ void CharacterSelect::playGame() {
 }
 
 void CharacterSelect::getLoginResponse(const Value& reply) {
-  LoginRoadShell::showLoading(shell(), false);
+  shell().loading(false);
   const Value& status = platform::at(reply, "status");
   if (status.is_null() || platform::toNumber(status) != 1) {
     // The player may press play again; a reply that says why is shown.
     if (platform::has(reply, "result")) return shell().showMessage(platform::getString(reply, "result"));
-    return LoginRoadShell::error(shell(), platform::at(reply, "error"));
+    return shell().getError(platform::at(reply, "error"));
   }
   fillRecord(reply);
   enterGame(reply);
@@ -242,7 +242,7 @@ void CharacterSelect::fillRecord(const Value& reply) {
   if (!digestOk) {
     // A list that fails its digest is not trusted: none is kept.
     Character::character_recruit_ids.clear();
-    LoginRoadShell::error(shell(), 204);
+    shell().getError(204);
   }
 }
 
@@ -252,10 +252,10 @@ void CharacterSelect::enterGame(const Value& reply) {
   std::weak_ptr<bool> alive = m_alive;
   host.amf_manager->service("EventsService.get", Value::array({ Character::char_id, Character::sessionkey }),
                             [](const Value& events) { CharacterSelect::refreshEventCatalog(events); });
-  LoginRoadShell::enterGame(host);
+  host.loadVillageAndHUD(true);
   if (!Character::is_new_char) {
     host.loadPanel("Panels.HUD");
-    if (LoginRoadShell::startBgm) LoginRoadShell::startBgm(host);
+    host.startBgm();
   }
   if (const Value& board = platform::at(reply, "news_board"); !board.is_null()) {
     host.loadPanel("Panels.News", true, board);
@@ -269,7 +269,7 @@ void CharacterSelect::enterGame(const Value& reply) {
     }
   }
   for (const auto& banner : Character::banners)
-    if (LoginRoadShell::getPromotion) LoginRoadShell::getPromotion(host, banner);
+    host.getPromotion(banner);
   leave();
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -140,7 +141,7 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   std::shared_ptr<platform::display::Stage> stage() override;
   std::shared_ptr<platform::display::DisplayObjectContainer> loader() override { return m_loader; }
   std::shared_ptr<platform::display::DisplayObjectContainer> makeArt(std::string_view className) override;
-  // The toast and the notice; until the messages service lands they only log.
+  // The toast and the notice (main_feedback.cpp).
   void showMessage(std::string_view text) override;
   void getNotice(std::string_view text);
 
@@ -174,6 +175,32 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   // Filters of each button name before modifyButton dimmed it; nullopt once enabled again.
   std::map<std::string, std::optional<platform::display::FilterList>, std::less<>> modifiedButtons;
   std::shared_ptr<class FeedbackServices> feedback;
+
+  // --- error and ban screens (main_errors.cpp) ------------------------------------------------------------------
+  // The error screen for a code (a server reply's `error`, or any text in its place; none counts as "2000"), on
+  // top of the shell object and of every earlier error screen, in the overlay slot.
+  void getError(const platform::Value& code = nullptr);
+  // The ban screen in the screen host, for the four fields of a login reply's ban record.
+  void showBanInfo(const platform::Value& type, const platform::Value& reason, const platform::Value& message,
+                   const platform::Value& punishment);
+  // Opens the support page (the game's web host, "/discord") in the browser.
+  void customerServiceRedirect();
+
+  // --- background music (main_music.cpp) ------------------------------------------------------------------------
+  // Starts or resumes a track while music is on; a track of THEMED_BGM_TRACKS plays its village theme's variant
+  // when the theme has one (a variant that fails to load falls back to the stock track for the rest of the run).
+  void startBgm(std::string_view id = "anniv");
+  // Pauses every sound, music and effects alike.
+  void stopAllBgm();
+  void stopBgm() {}
+  std::string themedBgmId(std::string_view id) const;
+  void watchBgmThemeLoad(const std::string& variant, const std::string& stock);
+  std::set<std::string, std::less<>> bgmThemeFailed;
+
+  // --- the way into play (main_village.cpp) ---------------------------------------------------------------------
+  // Opens the village (the theme picks its class). A new character would play the tutorial first; this client
+  // has none yet, so it enters at once with the HUD and the music it would get at the tutorial's end.
+  void loadVillageAndHUD(bool recheckGift = false);
 
   const Platform& platformServices() const { return m_platform; }
   platform::Runtime& runtime() const;

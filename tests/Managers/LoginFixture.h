@@ -25,6 +25,8 @@
 #include "platform/store/Credentials.h"
 #include "platform/store/LocalStore.h"
 #include "shell/AppManager.h"
+#include "shell/ErrorManager.h"
+#include "shell/FeedbackServices.h"
 #include "shell/main.h"
 #include "support/DevServer.h"
 #include "support/FakeShell.h"
@@ -65,8 +67,6 @@ class LoginRoadTest : public ::testing::Test {
     services.assets = assets.get();
     shell = std::make_shared<RecordingMain>(services);
     shell->amf_manager = std::make_shared<AmfManager>();
-    LoginRoadShell::loading = [this](main&, bool on) { loadings.push_back(on); };
-    LoginRoadShell::getError = [this](main&, const platform::Value& e) { errors.push_back(e); };
     Character::build_num = "0.9.17";
     if (versionFirst) checkVersion();
   }
@@ -87,9 +87,30 @@ class LoginRoadTest : public ::testing::Test {
     ASSERT_EQ(Character::login_cipher_key.size(), 16u);
   }
 
-  // Waits for the loading overlay to go off again after a call.
-  bool waitForReply(size_t overlayChanges) {
-    return runtime.runUntil([&] { return loadings.size() >= overlayChanges; }, 10000);
+  // Whether the loading overlay is on the shell object, above the screen host.
+  bool overlayUp() const {
+    return shell->feedback && shell->feedback->loadingOverlay() &&
+           shell->feedback->loadingOverlay()->parent() == shell.get();
+  }
+  // The call just made shows the overlay; true once its reply took the overlay away again.
+  bool waitForReply() {
+    if (!overlayUp()) return false;
+    return runtime.runUntil([&] { return !overlayUp(); }, 10000);
+  }
+  // The error screens on the shell object, the latest last.
+  std::vector<std::shared_ptr<ErrorManager>> errorScreens() const {
+    std::vector<std::shared_ptr<ErrorManager>> found;
+    for (const auto& child : shell->children())
+      if (auto screen = std::dynamic_pointer_cast<ErrorManager>(child)) found.push_back(screen);
+    return found;
+  }
+  // The code line of the latest error screen, "" when none is up.
+  std::string errorCodeLine() const {
+    auto screens = errorScreens();
+    return screens.empty() ? "" : screens.back()->errorCode()->text();
+  }
+  void dismissErrors() {
+    for (const auto& screen : errorScreens()) screen->removeFromParent();
   }
   static void click(const platform::display::DisplayObjectPtr& target) {
     ASSERT_TRUE(target);
@@ -116,8 +137,6 @@ class LoginRoadTest : public ::testing::Test {
   std::shared_ptr<platform::store::LocalStore> store = platform::store::LocalStore::inMemory();
   std::shared_ptr<platform::store::MemoryCredentialStore> credentials;
   std::shared_ptr<RecordingMain> shell;
-  std::vector<bool> loadings;
-  std::vector<platform::Value> errors;
   // Whether SetUp runs the version check itself (a test that boots the client lets the start-up do it).
   bool versionFirst { true };
 };

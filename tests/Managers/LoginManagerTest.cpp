@@ -3,6 +3,7 @@
 #include "LoginFixture.h"
 #include "Managers/LoginManager.h"
 #include "Managers/OutfitManager.h"
+#include "shell/BanManager.h"
 
 namespace dw::test {
 namespace {
@@ -23,16 +24,12 @@ class LoginScreenTest : public LoginRoadTest {
     click(screen->child("ui_login", "btn_login"));
     type(screen->field("ui_continue", "txt_user"), user);
     type(screen->field("ui_continue", "txt_pass"), password);
-    size_t before = loadings.size();
     click(screen->child("ui_continue", "btn_login"));
-    if (loadings.size() == before) return false;
-    return waitForReply(before + 2);
+    return waitForReply();
   }
   bool quickLogin(const std::shared_ptr<LoginManager>& screen) {
-    size_t before = loadings.size();
     click(screen->child("ui_login", "btn_quicklogin"));
-    if (loadings.size() == before) return false;
-    return waitForReply(before + 2);
+    return waitForReply();
   }
   std::string lastMessage() const { return shell->messages.empty() ? "" : shell->messages.back(); }
 };
@@ -76,7 +73,7 @@ TEST_F(LoginScreenTest, FormChecksStopTheAttemptBeforeAnythingIsSent) {
     click(screen->child("ui_register", "btn_register"));
     EXPECT_EQ(lastMessage(), c.message) << c.user << "/" << c.password;
   }
-  EXPECT_TRUE(loadings.empty()) << "no call went out";
+  EXPECT_FALSE(overlayUp()) << "no call went out";
 
   // Show and hide, then back masks everything; empty clears every input.
   click(screen->child("ui_register", "btn_show2"));
@@ -98,13 +95,13 @@ TEST_F(LoginScreenTest, RegistrationThenLoginWithTheEncryptedPassword) {
   type(screen->field("ui_register", "txt_pass"), "moonlit7");
   type(screen->field("ui_register", "txt_repeat"), "moonlit7");
   click(screen->child("ui_register", "btn_register"));
-  ASSERT_TRUE(waitForReply(2));
+  ASSERT_TRUE(waitForReply());
   EXPECT_EQ(lastMessage(), "Registered Succesfully !");
   EXPECT_TRUE(screen->view("ui_login")->visible());
   EXPECT_FALSE(screen->view("ui_register")->visible());
   click(screen->child("ui_login", "btn_register"));
   click(screen->child("ui_register", "btn_register"));
-  ASSERT_TRUE(waitForReply(4));
+  ASSERT_TRUE(waitForReply());
   EXPECT_EQ(lastMessage(), "Username already taken") << "a status above 1 shows the result text";
 
   click(screen->child("ui_register", "btn_back"));
@@ -129,23 +126,23 @@ TEST_F(LoginScreenTest, RepliesByStatus) {
   auto screen = open();
   struct Case {
     Value reply;
-    std::string message;
-    size_t errors;
+    std::string message, errorCode;
   } cases[] = {
     { { { "status", 1 }, { "__", "not-the-key" }, { "uid", 5 }, { "sessionkey", "abc" } },
-      "Incorrect Session. Please restart the game", 0 },
-    { { { "status", "505" } }, "Game is under maintenance, please try again later", 0 },
-    { { { "status", 429 }, { "result", "Too many attempts" } }, "Too many attempts", 0 },
-    { { { "status", 0 }, { "ban_info", { { "reason", "cheating" }, { "message", "Banned for a week" } } } },
-      "Banned for a week", 0 },
-    { { { "status", 77 }, { "error", "E77" } }, "", 1 },
+      "Incorrect Session. Please restart the game", "" },
+    { { { "status", "505" } }, "Game is under maintenance, please try again later", "" },
+    { { { "status", 429 }, { "result", "Too many attempts" } }, "Too many attempts", "" },
+    { { { "status", 77 }, { "error", 110 } }, "", "Error Code: 110" },
   };
   for (const Case& c : cases) {
     shell->messages.clear();
     screen->logResponse(c.reply);
     if (!c.message.empty()) EXPECT_EQ(lastMessage(), c.message) << c.reply.dump();
-    EXPECT_EQ(errors.size(), c.errors) << c.reply.dump();
+    EXPECT_EQ(errorCodeLine(), c.errorCode) << c.reply.dump();
   }
+  ASSERT_EQ(errorScreens().size(), 1u);
+  EXPECT_EQ(errorScreens()[0]->errorTitle()->text(), "Maintenance");
+  EXPECT_EQ(shell->loaderMC, errorScreens()[0]) << "in the overlay slot";
   EXPECT_TRUE(Character::sessionkey.empty()) << "the mismatched session stored nothing";
   EXPECT_FALSE(store->has(LoginManager::STORE, LoginManager::USER_KEY));
   EXPECT_TRUE(screen->parent()) << "still open";
@@ -205,6 +202,23 @@ TEST_F(LoginScreenTest, ClearPasswordOfAnEarlierClientIsMovedOrDropped) {
   EXPECT_EQ(store->get(LoginManager::STORE, LoginManager::USER_KEY), "kaito");
   EXPECT_FALSE(store->has(LoginManager::STORE, LoginManager::PASSWORD_KEY));
   EXPECT_FALSE(LoginManager(*shell).savedLogin()) << "a user name alone is no saved login";
+}
+
+TEST_F(LoginScreenTest, BannedAccountSeesTheBanScreenUntilItLogsOut) {
+  auto screen = open();
+  ASSERT_TRUE(formLogin(screen, "ronin", "exiled99"));
+  auto ban = top<BanManager>();
+  ASSERT_TRUE(ban) << "the ban screen tops the host";
+  EXPECT_TRUE(screen->parent()) << "over the login screen";
+  EXPECT_EQ(ban->field("errorCode")->text(), "Ban Status: 3 days left.");
+  EXPECT_EQ(ban->field("errorMsg")->text().rfind("WARNING! Illegal activities have been detected", 0), 0u);
+  EXPECT_EQ(ban->field("nameTxt")->text(), "Username: ronin");
+  EXPECT_TRUE(Character::sessionkey.empty());
+
+  click(ban->btn_refresh());
+  EXPECT_FALSE(ban->parent()) << "the login screen that opens empties the host";
+  EXPECT_TRUE(top<LoginManager>());
+  EXPECT_NE(top<LoginManager>(), screen);
 }
 
 }  // namespace

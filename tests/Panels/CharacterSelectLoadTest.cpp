@@ -14,22 +14,27 @@ TEST_F(LoginRoadTest, CharacterDataThatDoesNotLoadAndRecruitsThatFailTheirDigest
   for (const auto& child : shell->loader()->children())
     if (auto s = std::dynamic_pointer_cast<CharacterSelect>(child)) select = s;
   ASSERT_TRUE(select);
-  ASSERT_TRUE(runtime.runUntil([&] { return !errors.empty(); }, 10000)) << "no session: the list is refused";
-  errors.clear();
+  // The roster call shows the overlay until its reply; without a session the list is refused.
+  ASSERT_TRUE(waitForReply());
+  ASSERT_EQ(errorScreens().size(), 1u);
+  EXPECT_EQ(errorScreens()[0]->errorTitle()->text(), "Connection Error");
+  EXPECT_EQ(errorScreens()[0]->errorMsg()->text(), "You have disconnected from the server.");
+  EXPECT_EQ(errorCodeLine(), "Error Code: Invalid session");
+  dismissErrors();
 
   struct Case {
     Value reply;
-    std::string message;
-    size_t errors;
+    std::string message, errorCode;
   } cases[] = {
-    { { { "status", 0 }, { "error", "Invalid session" } }, "", 1 },
-    { { { "status", 3 }, { "result", "Character is locked" } }, "Character is locked", 0 },
+    { { { "status", 0 }, { "error", "Invalid session" } }, "", "Error Code: Invalid session" },
+    { { { "status", 0 } }, "", "Error Code: 2000" },
+    { { { "status", 3 }, { "result", "Character is locked" } }, "Character is locked", "" },
   };
   for (const Case& c : cases) {
-    errors.clear();
+    dismissErrors();
     shell->messages.clear();
     select->getLoginResponse(c.reply);
-    EXPECT_EQ(errors.size(), c.errors) << c.reply.dump();
+    EXPECT_EQ(errorCodeLine(), c.errorCode) << c.reply.dump();
     if (!c.message.empty()) EXPECT_EQ(shell->messages, std::vector<std::string> { c.message });
     EXPECT_TRUE(select->parent()) << "the select stays for another try";
   }
@@ -45,11 +50,11 @@ TEST_F(LoginRoadTest, CharacterDataThatDoesNotLoadAndRecruitsThatFailTheirDigest
   CharacterSelect::createArrayForRecruiters(Value::array(), ok);
   EXPECT_TRUE(ok) << "no recruits";
 
-  errors.clear();
+  dismissErrors();
   select->getLoginResponse({ { "status", 1 }, { "recruiters", pair }, { "events", { { "tutorial_complete", 1 } } } });
   EXPECT_TRUE(Character::character_recruit_ids.empty()) << "a forged list is not kept";
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(platform::toInt(errors[0]), 204);
+  ASSERT_EQ(errorScreens().size(), 1u);
+  EXPECT_EQ(errorCodeLine(), "Error Code: 204");
 }
 
 TEST(CharacterLoad, OwnedListsByLevelHighestFirst) {

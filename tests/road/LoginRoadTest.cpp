@@ -11,6 +11,8 @@
 #include "Panels/CharacterSelect.h"
 #include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
+#include "shell/GetPromotion.h"
+#include "shell/Messages.h"
 
 namespace dw::test {
 namespace {
@@ -81,8 +83,10 @@ TEST_F(LoginRoad, FromTheSplashIntoTheVillageWithANewCharacterOnTheWay) {
   type(login->field("ui_continue", "txt_user"), "kaito");
   type(login->field("ui_continue", "txt_pass"), "shadowleaf");
   click(login->child("ui_continue", "btn_login"));
+  EXPECT_TRUE(overlayUp()) << "the loading overlay covers the login call";
   ASSERT_TRUE(until([&] { return screen<CharacterSelect>() && screen<CharacterSelect>()->occupied() > 0; }));
   auto select = screen<CharacterSelect>();
+  EXPECT_FALSE(overlayUp()) << "the roster is in: no overlay";
   EXPECT_FALSE(login->parent());
   EXPECT_TRUE(OutfitManager::ENABLE_CLAN_LOGO_ON_BODY) << "this account's login turns clan logos on bodies on";
   EXPECT_EQ(select->occupied(), 3);
@@ -134,9 +138,9 @@ TEST_F(LoginRoad, FromTheSplashIntoTheVillageWithANewCharacterOnTheWay) {
   EXPECT_FALSE(select->parent());
   auto name = std::dynamic_pointer_cast<TextField>(create->part("char_name"));
   type(name, "Y");
-  size_t overlay = loadings.size();
   click(create->part("btn_create"));
-  EXPECT_EQ(loadings.size(), overlay) << "a one-character name is not sent";
+  EXPECT_FALSE(overlayUp()) << "a one-character name is not sent";
+  EXPECT_TRUE(top<Popup_msg>()) << "the small message pops up over the creation screen";
   type(name, "Yuki");
   click(create->part("btn_gen_next"));
   click(create->part("btn_hair_prev"));
@@ -158,7 +162,9 @@ TEST_F(LoginRoad, FromTheSplashIntoTheVillageWithANewCharacterOnTheWay) {
 
   // Play: the character's data fills the record and the village opens with the HUD.
   click(select->part("btn_play"));
+  EXPECT_TRUE(overlayUp());
   ASSERT_TRUE(until([&] { return !select->parent(); }));
+  EXPECT_FALSE(overlayUp());
   EXPECT_EQ(Character::character_weapon, "wpn_05");
   EXPECT_EQ(Character::character_set, "set_01_%s");
   EXPECT_EQ(Character::character_pet, "pet_kitsune");
@@ -177,7 +183,10 @@ TEST_F(LoginRoad, FromTheSplashIntoTheVillageWithANewCharacterOnTheWay) {
   EXPECT_NE(std::find(host.begin(), host.end(), "Panels.HUD"), host.end());
   ASSERT_TRUE(until([&] { return Character::event_data.is_object() && Character::event_data.contains("seasonal"); }));
   EXPECT_EQ(platform::toString(Character::event_data["seasonal"][0]["panel"]), "LanternEvent");
-  EXPECT_TRUE(errors.empty());
+  auto promotion = screen<GetPromotion>();
+  ASSERT_TRUE(promotion) << "the login's banner is offered on entering";
+  EXPECT_EQ(platform::getString(promotion->banner(), "title"), "Lantern Festival");
+  EXPECT_TRUE(errorScreens().empty());
 }
 
 }  // namespace

@@ -1,0 +1,109 @@
+#include "shell/ErrorManager.h"
+
+#include "com/utils/GF.h"
+#include "platform/display/Event.h"
+#include "platform/log/Log.h"
+#include "platform/movie/ClassSpace.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::display::DisplayObjectContainer;
+using platform::display::MouseEvent;
+using platform::display::TextField;
+
+DW_REGISTER_SCREEN("Managers.ErrorManager", ErrorManager);
+
+namespace {
+
+constexpr std::string_view CLASS_NAME = "Managers.ErrorManager";
+
+struct Row {
+  std::string_view code, title, message;
+};
+constexpr Row TABLE[] = {
+  { "110", "Maintenance", "The game is currently under maintenance." },
+  { "1100", "Banned", "Your account has been banned due to hacking activities detected. Please reach out to support." },
+  { "282", "Invalid Equipped Gear", "You have equipped an item you don't have permission for." },
+  { "269", "Item Not Sellable", "The item you are attempting to sell cannot be sold." },
+  { "230", "Invalid Sell Quantity", "You are trying to sell more items than you have in your inventory." },
+  { "918", "Invalid Talent", "The talent you are trying to learn does not exist." },
+  { "666", "Account Problem",
+    "Oops! Something Went Wrong Error. Please relogin your account. If this common occur, please reach out the "
+    "contact support" },
+};
+constexpr ErrorManager::Info CONNECTION = { "Connection Error", "You have disconnected from the server." };
+
+}  // namespace
+
+ErrorManager::Info ErrorManager::describe(std::string_view code) {
+  for (const Row& row : TABLE)
+    if (row.code == code) return { row.title, row.message };
+  return CONNECTION;
+}
+
+ErrorManager::ErrorManager(main* shell)
+    : m_main(shell),
+      m_art(std::dynamic_pointer_cast<DisplayObjectContainer>(
+          platform::movie::ClassSpace::applicationSpace()->make(CLASS_NAME))) {
+  setName(std::string(CLASS_NAME));
+  if (!m_art) {
+    platform::Log::warning("the art library has no error screen: the error shows as a bare screen");
+    return;
+  }
+  addChild(m_art);
+  if (!m_main) return;
+  if (auto button = btn_refresh()) {
+    if (auto* sprite = dynamic_cast<platform::display::Sprite*>(button.get())) sprite->setButtonMode(true);
+    m_refreshListener = button->addEventListener(MouseEvent::CLICK, [this](platform::display::Event&) { refresh(); });
+  }
+}
+
+ErrorManager::ErrorManager(main& shell, const platform::Value&) : ErrorManager(&shell) {}
+
+ErrorManager::~ErrorManager() {
+  if (m_refreshListener)
+    if (auto button = btn_refresh()) button->removeEventListener(m_refreshListener);
+}
+
+platform::display::DisplayObjectPtr ErrorManager::btn_refresh() const {
+  return m_art ? m_art->getChildByName("btn_refresh") : nullptr;
+}
+
+std::shared_ptr<TextField> ErrorManager::field(std::string_view name) const {
+  return m_art ? m_art->getChild<TextField>(name) : nullptr;
+}
+
+void ErrorManager::errorInfo(std::string_view code) {
+  Info info = describe(code);
+  if (auto f = errorTitle()) f->setText(info.title);
+  if (auto f = errorMsg()) f->setText(info.message);
+  if (auto f = errorCode()) f->setText("Error Code: " + std::string(code));
+}
+
+void ErrorManager::refresh() {
+  main* shell = m_main;
+  if (!shell) return;
+  // Everything below may destroy screens that hold this one; it stays alive until the refresh is over.
+  auto self = shared_from_this();
+  if (m_refreshListener)
+    if (auto button = btn_refresh()) button->removeEventListener(m_refreshListener);
+  m_refreshListener = 0;
+  shell->removeAllChildsFromLoader();
+  shell->removeAllLoadedPanels();
+  shell->loadPanel("Managers.LoginManager");
+  for (std::string_view queue : { "combat", "assets", "skills", "specialclass", "talents", "panels", "etc" })
+    if (auto q = shell->getLoader(queue)) q->removeAll();
+  if (shell->combat) {
+    if (auto* screen = dynamic_cast<Destroyable*>(shell->combat.get())) screen->destroy();
+    shell->combat = nullptr;
+  }
+  // Emptied, the screen shows nothing; it also leaves the display, so nothing of it stays above the login.
+  GF::removeAllChild(this);
+  m_art.reset();
+  removeFromParent();
+  m_main = nullptr;
+}
+
+}  // namespace dw
