@@ -1,6 +1,7 @@
 // Background music through the sound manager on the virtual clock: nothing while music is off, the village
 // theme's variant and its fall-back, resuming a paused track and restarting the battle track.
 #include "ShellFixture.h"
+#include "support/TempFolder.h"
 #include "platform/sound/SoundManager.h"
 
 namespace dw::test {
@@ -68,6 +69,15 @@ TEST_F(BackgroundMusicTest, ANewCharacterEntersTheVillageWithTheHudAndTheMusic) 
   shell->loadVillageAndHUD(true);
   EXPECT_EQ(hostNames(), (std::vector<std::string> { "Panels.Village", "Panels.HUD" }));
   EXPECT_TRUE(sounds.isPlaying("anniv"));
+}
+
+// The tracks the client starts are in the content: whole sounds that loop for a while.
+TEST_F(BackgroundMusicTest, TheContentCarriesTheVillageAndBattleTracks) {
+  for (std::string track : { "anniv", "battle" }) {
+    std::string bytes = readFileBytes(std::string(DW_BINARY_DIR) + "/content/sounds/" + track + ".mp3");
+    ASSERT_TRUE(sounds.loadBytes(track, std::vector<uint8_t>(bytes.begin(), bytes.end()), "music")) << track;
+    EXPECT_GT(sounds.length(track), 10000) << track;
+  }
 }
 
 }  // namespace
