@@ -26,8 +26,9 @@ void sortByIdNumber(std::vector<std::string>& ids) {
   for (size_t i = 0; i < ids.size(); ++i) ids[i] = std::move(keyed[i].second);
 }
 
-std::string rowId(TapeView row, std::string_view key) {
-  TapeView id = row.member(key);
+std::string rowId(TapeView row, std::string_view key) { return idText(row.member(key)); }
+
+std::string idText(TapeView id) {
   if (!id || id.isNull()) return {};
   if (id.isString()) return std::string(id.string());
   return Field::fromTape(id, nullptr).toString();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,28 +37,59 @@ struct FieldSpec {
 template <class R>
 class RecordSpec {
  public:
+  static constexpr size_t kMaxFields = 256;
+
+  // Where a row member's name is stored. A parsed document keeps each member name once, so that the rows of one
+  // document name their members at the same few addresses: a build of many rows finds a name's fields by its
+  // address, and hashes its text only the first time.
+  class NameCache {
+   public:
+    NameCache() : slots_(kSlots) {}
+
+   private:
+    friend class RecordSpec;
+    static constexpr size_t kSlots = 256;
+    struct Slot {
+      const char* data = nullptr;
+      size_t size = 0;
+      int32_t list = -1;  // index of the name's field list, -1 for a name the record does not take
+    };
+    std::vector<Slot> slots_;
+  };
+
   RecordSpec(std::initializer_list<FieldSpec<R>> fields) : fields_(fields) {
+    if (fields_.size() > kMaxFields) throw std::length_error("a record has at most 256 fields");
     // A field without a key is derived by its catalogue, never read from a row.
-    for (size_t i = 0; i < fields_.size(); ++i)
-      if (!fields_[i].key.empty()) byKey_[std::string(fields_[i].key)].push_back(static_cast<uint16_t>(i));
+    for (size_t i = 0; i < fields_.size(); ++i) {
+      if (fields_[i].key.empty()) continue;
+      auto [it, added] = byKey_.try_emplace(std::string(fields_[i].key), static_cast<int32_t>(lists_.size()));
+      if (added) lists_.emplace_back();
+      lists_[it->second].push_back(static_cast<uint16_t>(i));
+    }
   }
 
   void setDefaults(R& r) const {
     for (const auto& f : fields_) r.*(f.member) = f.mode == FieldMode::Fixed ? f.fallback : Field();
   }
   // Fills a record from a row object; members the record does not name are dropped. Arrays and objects go into
-  // `store`, the catalogue's tape.
-  void build(R& r, TapeView row, DataTape* store) const {
-    setDefaults(r);
+  // `store`, the catalogue's tape. A field the row does not set gets its default.
+  void build(R& r, TapeView row, DataTape* store, NameCache* names = nullptr) const {
+    uint64_t set[kMaxFields / 64] = {};
     row.forEachMember([&](std::string_view key, TapeView v) {
-      auto it = byKey_.find(key);
-      if (it == byKey_.end()) return;
-      for (uint16_t i : it->second) {
+      int32_t list = names ? find(key, *names) : find(key);
+      if (list < 0) return;
+      for (uint16_t i : lists_[list]) {
         const auto& f = fields_[i];
+        set[i / 64] |= uint64_t(1) << (i % 64);
         if (f.mode == FieldMode::TrueOnly) r.*(f.member) = v.isTrue() ? Field(true) : Field();
         else r.*(f.member) = Field::fromTape(v, store);
       }
     });
+    for (size_t i = 0; i < fields_.size(); ++i) {
+      if (set[i / 64] & (uint64_t(1) << (i % 64))) continue;
+      const auto& f = fields_[i];
+      r.*(f.member) = f.mode == FieldMode::Fixed ? f.fallback : Field();
+    }
   }
   platform::Value toValue(const R& r) const {
     platform::Value out = platform::Value::object();
@@ -82,8 +114,19 @@ class RecordSpec {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
+  int32_t find(std::string_view key) const {
+    auto it = byKey_.find(key);
+    return it == byKey_.end() ? -1 : it->second;
+  }
+  int32_t find(std::string_view key, NameCache& names) const {
+    auto at = reinterpret_cast<uintptr_t>(key.data());
+    auto& slot = names.slots_[((at ^ (at >> 9)) + key.size()) % NameCache::kSlots];
+    if (slot.data != key.data() || slot.size != key.size()) slot = {key.data(), key.size(), find(key)};
+    return slot.list;
+  }
   std::vector<FieldSpec<R>> fields_;
-  std::unordered_map<std::string, std::vector<uint16_t>, SvHash, std::equal_to<>> byKey_;
+  std::vector<std::vector<uint16_t>> lists_;  // fields taken from each row member name
+  std::unordered_map<std::string, int32_t, SvHash, std::equal_to<>> byKey_;
 };
 
 // Number of an id for sorting: the integer value of its second part when split at "_" (a part that is not a
@@ -102,6 +145,8 @@ struct DocTape {
 void sortByIdNumber(std::vector<std::string>& ids);
 // Text of a row's `id` member: its text form for texts and numbers; empty when it is missing or null.
 std::string rowId(TapeView row, std::string_view key = "id");
+// The same for the id member itself.
+std::string idText(TapeView id);
 
 // Row member that keys a record: `id`, unless the record names another (`static constexpr ... kRowKey`).
 template <class R>
@@ -125,11 +170,12 @@ class Catalogue {
     store_ = TapePtr(new DataTape);
     if (doc) {
       rows_.reserve(doc.size());
+      Names names;
       doc.forEachValue([&](TapeView row) {
         if (!row.isObject()) return;
         TapeView idv = row.member(kKey);
         if (!idv || idv.isNull()) return;
-        rows_.insert_or_assign(rowId(row, kKey), make(row));
+        rows_.insert_or_assign(idText(idv), make(row, &names));
       });
     }
     store_->shrink();
@@ -140,13 +186,14 @@ class Catalogue {
     int added = 0;
     if (!doc) return 0;
     if (!store_) store_ = TapePtr(new DataTape);
+    Names names;
     doc.forEachValue([&](TapeView row) {
       if (!row.isObject()) return;
       TapeView idv = row.member(kKey);
       if (!idv || idv.isNull()) return;
-      std::string id = rowId(row, kKey);
+      std::string id = idText(idv);
       if (rows_.count(id)) return;
-      rows_.emplace(std::move(id), make(row));
+      rows_.emplace(std::move(id), make(row, &names));
       ++added;
     });
     return added;
@@ -156,10 +203,11 @@ class Catalogue {
     int stored = 0;
     if (!doc) return 0;
     if (!store_) store_ = TapePtr(new DataTape);
+    Names names;
     doc.forEachValue([&](TapeView row) {
       TapeView idv = row.member(kKey);
       if (!row.isObject() || !idv || idv.isNull()) return;
-      rows_.insert_or_assign(rowId(row, kKey), make(row));
+      rows_.insert_or_assign(idText(idv), make(row, &names));
       ++stored;
     });
     return stored;
@@ -227,9 +275,10 @@ class Catalogue {
   }
 
  private:
-  Ptr make(TapeView row) {
+  using Names = typename RecordSpec<R>::NameCache;
+  Ptr make(TapeView row, Names* names = nullptr) {
     auto p = std::make_shared<R>();
-    R::spec().build(*p, row, store_.get());
+    R::spec().build(*p, row, store_.get(), names);
     if constexpr (requires { R::afterBuild(*p, row, store_.get()); }) R::afterBuild(*p, row, store_.get());
     return p;
   }

@@ -26,9 +26,41 @@ uint32_t DataTape::push(Tag tag, uint32_t count, uint32_t payload) {
   return static_cast<uint32_t>(cells_.size() - 1);
 }
 
+namespace {
+// A hash of a short text, eight bytes at a step; the last few bytes are read as overlapping words.
+uint32_t hashText(std::string_view text) {
+  const char* p = text.data();
+  const size_t size = text.size();
+  auto load64 = [](const char* at) {
+    uint64_t w;
+    std::memcpy(&w, at, 8);
+    return w;
+  };
+  auto load32 = [](const char* at) {
+    uint32_t w;
+    std::memcpy(&w, at, 4);
+    return uint64_t(w);
+  };
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
+  size_t n = size;
+  for (; n > 8; p += 8, n -= 8) {
+    h = (h ^ load64(p)) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  uint64_t tail;
+  if (size >= 8) tail = load64(p + n - 8);
+  else if (n >= 4) tail = load32(p) | (load32(p + n - 4) << 32);
+  else if (n > 0) tail = uint64_t(uint8_t(p[0])) | uint64_t(uint8_t(p[n / 2])) << 8 | uint64_t(uint8_t(p[n - 1])) << 16;
+  else tail = 0;
+  h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ull;
+  return static_cast<uint32_t>(h >> 32);
+}
+}  // namespace
+
 uint32_t DataTape::intern(std::string_view text) {
-  uint32_t hash = 2166136261u;  // FNV-1a
-  for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  uint32_t hash = hashText(text);
   if (interned_.empty() || (internedCount_ + 1) * 2 > interned_.size()) {
     constexpr Interned kFree{0, UINT32_MAX, 0};
     std::vector<Interned> grown(std::max<size_t>(64, interned_.size() * 2), kFree);

@@ -5,10 +5,6 @@
 
 namespace dw {
 
-namespace {
-constexpr unsigned char kHeap = 255;
-}
-
 Field::Field(int64_t v) : kind_(Kind::Int) { std::memcpy(bytes_ + 8, &v, 8); }
 
 Field::Field(double v) : kind_(Kind::Num) { std::memcpy(bytes_ + 8, &v, 8); }
@@ -18,7 +14,7 @@ Field::Field(std::string_view text) : kind_(Kind::Text) {
     bytes_[1] = static_cast<unsigned char>(text.size());
     std::memcpy(bytes_ + 2, text.data(), text.size());
   } else {
-    bytes_[1] = kHeap;
+    bytes_[1] = kHeapText;
     char* p = static_cast<char*>(std::malloc(text.size()));
     std::memcpy(p, text.data(), text.size());
     setU32(static_cast<uint32_t>(text.size()));
@@ -74,7 +70,7 @@ Field Field::fromValue(const platform::Value& v) {
 void Field::release() {
   switch (kind_) {
     case Kind::Text:
-      if (bytes_[1] == kHeap) std::free(ptr<char>());
+      if (bytes_[1] == kHeapText) std::free(ptr<char>());
       break;
     case Kind::Tape: {
       DataTape* tape = ptr<DataTape>();
@@ -91,7 +87,7 @@ void Field::copyFrom(const Field& other) {
   std::memcpy(bytes_, other.bytes_, 16);
   switch (kind_) {
     case Kind::Text:
-      if (bytes_[1] == kHeap) {
+      if (bytes_[1] == kHeapText) {
         char* p = static_cast<char*>(std::malloc(other.u32()));
         std::memcpy(p, other.ptr<char>(), other.u32());
         setPtr(p);
@@ -103,13 +99,7 @@ void Field::copyFrom(const Field& other) {
   }
 }
 
-void Field::stealFrom(Field& other) noexcept {
-  std::memcpy(bytes_, other.bytes_, 16);
-  other.kind_ = Kind::Absent;
-}
-
 Field::Field(const Field& other) { copyFrom(other); }
-Field::Field(Field&& other) noexcept { stealFrom(other); }
 Field& Field::operator=(const Field& other) {
   if (this != &other) {
     Field copy(other);
@@ -118,14 +108,6 @@ Field& Field::operator=(const Field& other) {
   }
   return *this;
 }
-Field& Field::operator=(Field&& other) noexcept {
-  if (this != &other) {
-    release();
-    stealFrom(other);
-  }
-  return *this;
-}
-Field::~Field() { release(); }
 
 bool Field::isString() const { return kind_ == Kind::Text || (kind_ == Kind::Json && json()->is_string()); }
 
@@ -143,7 +125,7 @@ bool Field::isObject() const {
 
 std::string_view Field::text() const {
   if (kind_ == Kind::Text) {
-    if (bytes_[1] == kHeap) return {ptr<char>(), u32()};
+    if (bytes_[1] == kHeapText) return {ptr<char>(), u32()};
     return {reinterpret_cast<const char*>(bytes_ + 2), bytes_[1]};
   }
   if (kind_ == Kind::Json && json()->is_string()) return json()->get_ref<const std::string&>();
@@ -254,7 +236,7 @@ Field Field::jsonCopy() const {
 }
 
 size_t Field::heapBytes() const {
-  if (kind_ == Kind::Text && bytes_[1] == kHeap) return u32();
+  if (kind_ == Kind::Text && bytes_[1] == kHeapText) return u32();
   if (kind_ == Kind::Json) return sizeof(platform::Value);
   return 0;
 }

@@ -36,10 +36,18 @@ class Field {
   static Field fromValue(const platform::Value& v);
 
   Field(const Field& other);
-  Field(Field&& other) noexcept;
+  Field(Field&& other) noexcept { stealFrom(other); }
   Field& operator=(const Field& other);
-  Field& operator=(Field&& other) noexcept;
-  ~Field();
+  Field& operator=(Field&& other) noexcept {
+    if (this != &other) {
+      if (owns()) release();
+      stealFrom(other);
+    }
+    return *this;
+  }
+  ~Field() {
+    if (owns()) release();
+  }
 
   Kind kind() const { return kind_; }
   bool present() const { return kind_ != Kind::Absent; }
@@ -79,11 +87,17 @@ class Field {
 
  private:
   explicit Field(Kind k) : kind_(k) {}
+  // Whether the field holds something outside itself (a long text, a tape reference, a JSON value).
+  bool owns() const { return kind_ == Kind::Text ? bytes_[1] == kHeapText : kind_ >= Kind::Tape; }
   void release();
   void copyFrom(const Field& other);
-  void stealFrom(Field& other) noexcept;
+  void stealFrom(Field& other) noexcept {
+    std::memcpy(bytes_, other.bytes_, 16);
+    other.kind_ = Kind::Absent;
+  }
 
   static constexpr size_t kInline = 14;
+  static constexpr unsigned char kHeapText = 255;  // text length byte of a text on the heap
   const platform::Value* json() const { return ptr<platform::Value>(); }
   template <class T>
   T* ptr() const {
