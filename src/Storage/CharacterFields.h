@@ -96,11 +96,11 @@ struct CharacterFields {
   std::string pveHost { detail::webHostName() };
   std::string pvePort { "6668" };
   bool DEBUG_TOOLS { false };
-  platform::Value event_data { platform::Value::object() };
+  platform::Value event_data = platform::Value::object();
   int32_t event_current_page { 1 };
   std::string event_current_tab { "seasonal" };
   // Custom name colours by character id, and the colour of recolor().
-  platform::Value rgb_data { platform::Value::object() };
+  platform::Value rgb_data = platform::Value::object();
   uint32_t name_color { 0xEBCF34 };
 
   // --- roster of the character select (one entry per slot, as the server sent it) ------------------------------------
@@ -181,7 +181,7 @@ struct CharacterFields {
   std::string character_equipped_senjutsu_skills;
   std::string character_pet;
   int32_t character_pet_id { 0 };
-  platform::Value equipped_animations { platform::Value::object() };
+  platform::Value equipped_animations = platform::Value::object();
   bool cosmetic_active { false };
   std::string cosmetic_weapon;
   std::string cosmetic_back_item;

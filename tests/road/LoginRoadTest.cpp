@@ -9,10 +9,14 @@
 #include "Managers/OutfitManager.h"
 #include "Panels/CharacterCreate.h"
 #include "Panels/CharacterSelect.h"
+#include "Storage/EventBanners.h"
+#include "com/utils/Util.h"
 #include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
 #include "shell/GetPromotion.h"
 #include "shell/Messages.h"
+#include "support/TempFolder.h"
+#include "tasks/core/ImageDownloadTask.h"
 
 namespace dw::test {
 namespace {
@@ -23,11 +27,18 @@ using platform::display::TextField;
 
 class LoginRoad : public LoginRoadTest {
  protected:
-  LoginRoad() { versionFirst = false; }
+  LoginRoad() {
+    versionFirst = false;
+    ::setenv("DUSKWARDEN_STORAGE_DIR", storage.path().c_str(), 1);
+  }
   void TearDown() override {
     AppManager::reset();
     LoginRoadTest::TearDown();
+    ::unsetenv("DUSKWARDEN_STORAGE_DIR");
+    Util::resetCaches();
+    EventBanners::clear();
   }
+  TempFolder storage { "dw_road_storage" };
   bool until(const std::function<bool()>& done) { return runtime.runUntil(done, 10000); }
   // The preview body has a face and an upper body, stands scaled within its box on its spot, and the details
   // name no failure.
@@ -66,13 +77,18 @@ class LoginRoad : public LoginRoadTest {
 };
 
 TEST_F(LoginRoad, FromTheSplashIntoTheVillageWithANewCharacterOnTheWay) {
-  // Start: the splash runs the version check, then the login screen opens.
+  // Start: the splash runs the version check and loads the event banners, then the login screen opens.
   AppManager::Chain chain { [](main& m, platform::display::Stage&) -> std::shared_ptr<ITask> {
-    return VersionCheckTask::create({}, m.amf_manager.get());
-  } };
+                             return VersionCheckTask::create({}, m.amf_manager.get());
+                           },
+                            [](main& m, platform::display::Stage&) -> std::shared_ptr<ITask> {
+                              return ImageDownloadTask::create(m);
+                            } };
   AppManager::boot(*shell, *stage, nullptr, chain);
   ASSERT_TRUE(AppManager::getInstance().splash());
-  ASSERT_TRUE(until([&] { return Character::login_cipher_key.size() == 16; }));
+  ASSERT_TRUE(until([&] { return Character::login_cipher_key.size() == 16 && Character::event_data.contains("seasonal"); }));
+  ASSERT_TRUE(EventBanners::of(Character::event_data["seasonal"][0]));
+  Character::event_data["seasonal"][0]["name"] = "before the character load";
   runtime.advance(200);
   auto login = screen<LoginManager>();
   ASSERT_TRUE(login);
@@ -182,10 +198,15 @@ TEST_F(LoginRoad, FromTheSplashIntoTheVillageWithANewCharacterOnTheWay) {
   EXPECT_NE(std::find(host.begin(), host.end(), "Panels.Village"), host.end());
   EXPECT_NE(std::find(host.begin(), host.end(), "Panels.HUD"), host.end());
   ASSERT_TRUE(until([&] { return Character::event_data.is_object() && Character::event_data.contains("seasonal"); }));
+  ASSERT_TRUE(until([&] { return platform::getString(Character::event_data["seasonal"][0], "name") == "Lantern Festival"; }));
   EXPECT_EQ(platform::toString(Character::event_data["seasonal"][0]["panel"]), "LanternEvent");
   auto promotion = screen<GetPromotion>();
   ASSERT_TRUE(promotion) << "the login's banner is offered on entering";
   EXPECT_EQ(platform::getString(promotion->banner(), "title"), "Lantern Festival");
+  // The banners loaded at start-up stay with their events through the character load's refresh.
+  ASSERT_EQ(Character::event_data["seasonal"].size(), 4u);
+  for (size_t i : { 0, 1, 2 }) EXPECT_TRUE(EventBanners::of(Character::event_data["seasonal"][i])) << i;
+  EXPECT_FALSE(Character::event_data["seasonal"][3].contains("image")) << "an event without a banner";
   EXPECT_TRUE(errorScreens().empty());
 }
 

@@ -1,0 +1,83 @@
+#pragma once
+// Start-up task: the server's event catalogue ("EventsService.get") into Character::event_data, with the banner
+// picture of every seasonal event. Banners are copied into application storage ("tmp/" and the banner's file name)
+// one at a time, so later starts read them from disk; a copy in the application folder or in storage is never
+// downloaded again. Then every banner loads, in parallel, from its copy or else from its address, and each seasonal
+// entry that got its picture carries the picture's key (EventBanners) in `image`. The task always completes, once;
+// what arrives after that is ignored.
+//
+// Banner file names come from the server: a name that is "." or "..", holds a "/", a backslash or a control
+// character is refused (logged, and the entry counts as having no banner), so nothing is fetched or written for it.
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/loader/AssetLoader.h"
+#include "platform/value/Value.h"
+#include "tasks/ITask.h"
+
+namespace dw {
+
+class AmfManager;
+class StoreAsset;
+class main;
+
+class ImageDownloadTask : public ITask, public std::enable_shared_from_this<ImageDownloadTask> {
+ public:
+  static constexpr const char* CALL = "EventsService.get";
+  static constexpr std::string_view STORAGE_FOLDER = "tmp/";
+  static constexpr std::string_view ITEM_PREFIX = "img:";
+  // Largest banner decoded, in pixels.
+  static constexpr size_t MAX_PIXELS = 4096 * 4096;
+
+  // The task's queue (a name of its own, 12 connections) is made here, from the shell's loader.
+  static std::shared_ptr<ImageDownloadTask> create(main& shell);
+  ~ImageDownloadTask() override;
+
+  void start(std::shared_ptr<SplashScreen> splash) override;
+  void complete() override;
+
+  // The banner file name of an address: the part after its last "/", the whole address when it has no "/";
+  // "" for an empty address and for a name that could not stand alone in "tmp/" (see above).
+  static std::string bannerFileName(std::string_view img);
+
+  const std::shared_ptr<platform::LoaderQueue>& tempLoader() const { return m_tempLoader; }
+
+ private:
+  struct Download {
+    size_t index;
+    std::string address, file;
+  };
+
+  explicit ImageDownloadTask(main& shell);
+  void status(const std::string& text);
+  void increase(double fraction);
+  void onReply(const platform::Value& reply);
+  void onFault();
+  void queueDownloads();
+  void downloadNext();
+  void downloadEnded(size_t index, bool ok);
+  void loadBanners();
+  void bannerEnded(const std::shared_ptr<platform::LoaderItem>& item, bool ok);
+  void storeAndComplete();
+  size_t seasonalCount() const;
+  platform::Value& seasonal();
+
+  main* m_main;
+  std::shared_ptr<SplashScreen> m_splash;
+  std::shared_ptr<platform::LoaderQueue> m_tempLoader;
+  std::unique_ptr<AmfManager> m_ownAmf;
+  platform::Value m_data;
+  std::vector<std::string> m_files;  // the banner file name of each seasonal entry ("" for none)
+  size_t m_loaded { 0 }, m_added { 0 };
+  int m_downloading { 0 };
+  std::deque<Download> m_downloadQueue;
+  std::map<size_t, std::shared_ptr<StoreAsset>> m_pendingDownloads;
+  std::vector<platform::LoaderQueue::ListenerToken> m_tokens;
+  bool m_done { false };
+};
+
+}  // namespace dw
