@@ -1,6 +1,7 @@
 #include "tasks/core/UpdateCheckTask.h"
 
 #include "Panels/SplashScreen.h"
+#include "com/utils/HtmlText.h"
 #include "net/Deployment.h"
 #include "net/Network.h"
 #include "platform/log/Log.h"
@@ -35,20 +36,6 @@ void UpdateCheckTask::complete() {
   m_queue->clear();
 }
 
-std::string UpdateCheckTask::escapeXml(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string UpdateCheckTask::escapeXml(std::string_view text) { return HtmlText::escape(text); }
 
 }  // namespace dw
