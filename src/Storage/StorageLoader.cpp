@@ -227,7 +227,7 @@ void StorageLoader::onFileLoaded(const std::string& key) {
     return;
   }
   std::weak_ptr<StorageLoader> weak = weak_from_this();
-  m_decoder->decode(std::move(body), parse, [weak, run = m_run, index](DecodedFile file) {
+  m_decoder->decode(index, std::move(body), parse, [weak, run = m_run, index](DecodedFile file) {
     if (auto self = weak.lock()) self->onDecoded(run, index, std::move(file));
   });
 }

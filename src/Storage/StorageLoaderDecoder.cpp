@@ -51,6 +51,7 @@ DecodedFile decodeGameDataFile(std::string body, bool parse) {
 
 struct GameDataDecoder::State {
   struct Job {
+    size_t rank;
     uint64_t generation;
     std::string body;
     bool parse;
@@ -76,8 +77,10 @@ struct GameDataDecoder::State {
         std::unique_lock lock(state->mutex);
         state->wake.wait(lock, [&] { return !state->runtime || !state->jobs.empty(); });
         if (!state->runtime) return;
-        job = std::move(state->jobs.front());
-        state->jobs.pop_front();
+        auto next = std::min_element(state->jobs.begin(), state->jobs.end(),
+                                     [](const Job& a, const Job& b) { return a.rank < b.rank; });
+        job = std::move(*next);
+        state->jobs.erase(next);
       }
       auto result = std::make_shared<DecodedFile>(decodeGameDataFile(std::move(job.body), job.parse));
       std::lock_guard lock(state->mutex);
@@ -112,10 +115,10 @@ int GameDataDecoder::defaultWorkers() {
   return std::clamp(cores - 1, 1, 4);
 }
 
-void GameDataDecoder::decode(std::string body, bool parse, Done done) {
+void GameDataDecoder::decode(size_t rank, std::string body, bool parse, Done done) {
   {
     std::lock_guard lock(m_state->mutex);
-    m_state->jobs.push_back({m_state->generation, std::move(body), parse, std::move(done)});
+    m_state->jobs.push_back({rank, m_state->generation, std::move(body), parse, std::move(done)});
     if (m_state->running < m_state->workers) {
       ++m_state->running;
       std::thread(State::work, m_state).detach();

@@ -42,8 +42,8 @@ class GameDataDecoder {
   GameDataDecoder& operator=(const GameDataDecoder&) = delete;
 
   // Queues a body; done runs on the game thread with the result, unless cancel() or the decoder's end comes first.
-  // Files are started in the order they are queued.
-  void decode(std::string body, bool parse, Done done);
+  // A free worker takes the waiting file of the lowest rank (the one built first).
+  void decode(size_t rank, std::string body, bool parse, Done done);
   // Drops the files not yet started and every result still to come.
   void cancel();
 

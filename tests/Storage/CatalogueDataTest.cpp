@@ -21,6 +21,9 @@ TEST(DataTape, ReadsWhatAJsonReaderReads) {
       R"([1,-2,2147483648,-9007199254740993,1.5,-0.25e3,1E2,0,true,false,null])",
       R"({"a":{"b":[{"c":"d"},[],{}]},"e":"\u00e9\ud83d\ude00\n\t\"\\\/","f":"caf\u00E9 ☃"})",
       R"(  [ { "id" : "skill_1" , "level" : 3 } ]  )",
+      // Long plain runs before and after an escape, a multi-byte character, and a quote, so that each is met
+      // inside an eight-byte step.
+      R"({"a long member name":"plain text of some length\n then more plain text é and on","b":"12345678"})",
   };
   for (const char* text : cases) {
     auto parsed = DataTape::parse(text);
@@ -73,6 +76,7 @@ TEST(DataTape, RejectsMalformedText) {
       "",          "[1,]",        "{\"a\":1,}",   "[1 2]",         "{'a':1}",    "[01]",  "[1.]",
       "[.5]",      "[-]",         "\"abc",        "\"a\x01\"",     "\"\\x\"",    "[tru]", "[1] x",
       "\"\\ud800\"", "\"\\udc00\"", "\"\xff\"",     "\"\xc0\xaf\"",  "[1e]",       "{\"a\"}", "[NaN]",
+      "[\"a plain run then\x1f a control\"]", "[\"a plain run then \xe9\x80 a bad sequence\"]",
   };
   for (const char* text : cases) EXPECT_FALSE(DataTape::parse(text).error.empty()) << "accepted: " << text;
   std::string deep(600, '[');

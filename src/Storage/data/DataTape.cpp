@@ -1,5 +1,6 @@
 #include "Storage/data/DataTape.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <algorithm>
@@ -306,9 +307,10 @@ class TapeParser {
       case '[': return array(depth + 1);
       case '"': {
         ++p_;
-        if (!string()) return false;
-        if (scratch_.size() > DataTape::kMaxCount) return fail("string too long");
-        out_.pushString(scratch_, false);
+        std::string_view text;
+        if (!string(text)) return false;
+        if (text.size() > DataTape::kMaxCount) return fail("string too long");
+        out_.pushString(text, false);
         return true;
       }
       case 't': if (!literal("true", 4)) return false; out_.push(DataTape::True, 0, 0); return true;
@@ -331,8 +333,9 @@ class TapeParser {
         skipBlanks();
         if (p_ == end_ || *p_ != '"') return fail("expected a member name");
         ++p_;
-        if (!string()) return false;
-        out_.pushString(scratch_, true);
+        std::string_view name;
+        if (!string(name)) return false;
+        out_.pushString(name, true);
         skipBlanks();
         if (p_ == end_ || *p_ != ':') return fail("expected ':'");
         ++p_;
@@ -408,7 +411,7 @@ class TapeParser {
       scratch_ += static_cast<char>(0x80 | (cp & 0x3F));
     }
   }
-  // One UTF-8 sequence starting at p_ (a byte of 0x80 or more); appends it when valid.
+  // One UTF-8 sequence starting at p_ (a byte of 0x80 or more); steps over it when valid.
   bool utf8Sequence() {
     auto b0 = static_cast<unsigned char>(*p_);
     int n;
@@ -424,27 +427,58 @@ class TapeParser {
       cp = (cp << 6) | (b & 0x3F);
     }
     if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return fail("invalid UTF-8");
-    scratch_.append(p_, static_cast<size_t>(n + 1));
     p_ += n + 1;
     return true;
   }
 
-  // Reads a string body after its opening quote into scratch_.
-  bool string() {
-    scratch_.clear();
+  // Steps over bytes that a string holds as they are: not a quote, a backslash, a control character or the start of
+  // a multi-byte sequence. Eight bytes at a time: a byte is flagged by the usual has-zero-byte test on the word (the
+  // lowest flag is exact, which is the one used).
+  void skipPlain() {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    auto zeroByte = [](uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    while (end_ - p_ >= 8) {
+      uint64_t v;
+      std::memcpy(&v, p_, 8);
+      uint64_t flagged = zeroByte(v ^ (kOnes * '"')) | zeroByte(v ^ (kOnes * '\\')) |
+                         ((v - kOnes * 0x20) & ~v & kHighs) | (v & kHighs);
+      if (flagged) {
+        p_ += std::countr_zero(flagged) / 8;
+        return;
+      }
+      p_ += 8;
+    }
+    while (p_ < end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20 &&
+           static_cast<unsigned char>(*p_) < 0x80)
+      ++p_;
+  }
+
+  // Reads a string body after its opening quote. `text` is the body as it stands in the input when it has no escape,
+  // else the decoded body in scratch_; either stays valid until the next string is read.
+  bool string(std::string_view& text) {
+    const char* start = p_;
+    bool escaped = false;  // from the first escape on, the body so far is in scratch_
     for (;;) {
       const char* run = p_;
-      while (p_ < end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20 &&
-             static_cast<unsigned char>(*p_) < 0x80)
-        ++p_;
-      scratch_.append(run, static_cast<size_t>(p_ - run));
+      skipPlain();
+      if (escaped) scratch_.append(run, static_cast<size_t>(p_ - run));
       if (p_ == end_) return fail("unterminated string");
       char c = *p_;
-      if (c == '"') { ++p_; return true; }
+      if (c == '"') {
+        text = escaped ? std::string_view(scratch_) : std::string_view(start, static_cast<size_t>(p_ - start));
+        ++p_;
+        return true;
+      }
       if (static_cast<unsigned char>(c) < 0x20) return fail("control character in string");
       if (static_cast<unsigned char>(c) >= 0x80) {
+        const char* sequence = p_;
         if (!utf8Sequence()) return false;
+        if (escaped) scratch_.append(sequence, static_cast<size_t>(p_ - sequence));
         continue;
+      }
+      if (!escaped) {
+        scratch_.assign(start, static_cast<size_t>(p_ - start));
+        escaped = true;
       }
       ++p_;  // backslash
       if (p_ == end_) return fail("unterminated string");
