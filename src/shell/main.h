@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -199,8 +200,32 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
 
   // --- the way into play (main_village.cpp) ---------------------------------------------------------------------
   // Opens the village (the theme picks its class). A new character would play the tutorial first; this client
-  // has none yet, so it enters at once with the HUD and the music it would get at the tutorial's end.
+  // has none yet, so it enters at once with the HUD and the music it would get at the tutorial's end. Entering
+  // from character select (recheckGift) asks for the login gift once more; other entries ask only when it was
+  // never asked.
   void loadVillageAndHUD(bool recheckGift = false);
+
+  // --- the login gift (main_gift.cpp) -----------------------------------------------------------------------------
+  // Asks the server whether a gift waits; a gift is added to the record and shown in the reward popup, whose confirm
+  // button claims it and asks again, so waiting gifts come one after another. Closing the popup otherwise claims
+  // nothing.
+  void checkLoginGift();
+  void onLoginGiftData(const platform::Value& reply);
+  void showLoginGift(const platform::Value& reply);
+  void claimLoginGift(int giftId);
+  void onLoginGiftClaimed(const platform::Value& reply);
+  // Whether the gift was asked for since the last entry from character select.
+  bool _loginGiftChecked { false };
+
+  // --- the reward popup (main_gift.cpp) -------------------------------------------------------------------------
+  // Shows up to twelve rewards (an array, or ids joined by ",") in the reward popup on top of the screen host, with
+  // the theme's background; kind 1 titles it "Congratulations !" / "You got" and kind 2 "Congratulations !" / "You
+  // learned" unless a title or text is given, other kinds keep the art's texts. Returns the popup, or null when
+  // there is nothing to show. Showing adds nothing to the player record.
+  std::shared_ptr<class GetReward> giveReward(int kind, const platform::Value& rewards,
+                                              std::string_view theme = "default",
+                                              std::optional<std::string> title = std::nullopt,
+                                              std::optional<std::string> text = std::nullopt);
 
   const Platform& platformServices() const { return m_platform; }
   platform::Runtime& runtime() const;

@@ -5,7 +5,7 @@
 
 namespace dw {
 
-void main::loadVillageAndHUD(bool) {
+void main::loadVillageAndHUD(bool recheckGift) {
   if (Character::is_new_char) {
     // The tutorial (its dialogue and battle) is not part of this client yet: the new character enters as it
     // would at the tutorial's end, with the village, the HUD and the default music.
@@ -17,6 +17,11 @@ void main::loadVillageAndHUD(bool) {
     return;
   }
   loadPanel("Panels.Village");
+  if (recheckGift) _loginGiftChecked = false;
+  if (!_loginGiftChecked) {
+    _loginGiftChecked = true;
+    checkLoginGift();
+  }
 }
 
 }  // namespace dw

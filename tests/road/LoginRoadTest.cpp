@@ -1,7 +1,8 @@
 // The whole road against the local server, driven as a player would: the client starts on the splash, the version
 // check hands over the login cipher, the player types a user name and password, picks among several characters,
 // sees each one's body in the preview (one of them unavailable), creates a new one, logs in again with the saved
-// login, presses play and enters the village. The select with the first body is kept as snapshots/character-select.png.
+// login, presses play and enters the village, where the login gift waits. The select with the first body is kept
+// as snapshots/character-select.png, the gift popup as snapshots/login-gift.png.
 #include <filesystem>
 
 #include "Managers/LoginFixture.h"
@@ -14,6 +15,7 @@
 #include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
 #include "shell/GetPromotion.h"
+#include "shell/GetReward.h"
 #include "shell/Messages.h"
 #include "support/TempFolder.h"
 #include "tasks/core/ImageDownloadTask.h"
@@ -207,6 +209,29 @@ TEST_F(LoginRoad, FromTheSplashIntoTheVillageWithANewCharacterOnTheWay) {
   ASSERT_EQ(Character::event_data["seasonal"].size(), 4u);
   for (size_t i : { 0, 1, 2 }) EXPECT_TRUE(EventBanners::of(Character::event_data["seasonal"][i])) << i;
   EXPECT_FALSE(Character::event_data["seasonal"][3].contains("image")) << "an event without a banner";
+
+  // Kaito's login gift waits: shown on top with the material's icon from the content, claimed by its confirm.
+  ASSERT_TRUE(until([&] {
+    auto gift = screen<GetReward>();
+    auto holder = gift && gift->cell(1) ? gift->cell(1)->getChildByPath("icon.iconHolder") : nullptr;
+    return holder && holder->as<DisplayObjectContainer>()->numChildren() > 0;
+  }));
+  auto gift = screen<GetReward>();
+  EXPECT_EQ(shell->loader()->children().back(), gift);
+  EXPECT_EQ(gift->art()->getChild<TextField>("txt_title")->text(), "Daily Login Gift");
+  EXPECT_EQ(gift->art()->getChild<platform::display::MovieClip>("backgroundMC")->currentLabel(), "winter");
+  EXPECT_EQ(gift->cell(0)->getChild<TextField>("nameTxt")->text(), "5000 Gold");
+  EXPECT_FALSE(gift->cell(1)->getChildByName("nameTxt")->visible()) << "the icon stands in for the name";
+  EXPECT_EQ(gift->cell(1)->getChild<TextField>("amtTxt")->text(), "x5");
+  snapshot("login-gift.png");
+  const int tokens = Character::account_tokens.get();
+  click(gift->btn_confirm());
+  EXPECT_TRUE(gift->closed());
+  ASSERT_TRUE(until([] { return amfConnect::inFlightCount() == 0; })) << "the claim and the check after it";
+  shell->loadVillageAndHUD(true);  // entering again: the claimed gift is not offered twice
+  ASSERT_TRUE(until([] { return amfConnect::inFlightCount() == 0; }));
+  EXPECT_FALSE(screen<GetReward>());
+  EXPECT_EQ(Character::account_tokens.get(), tokens) << "the claim carries nothing more";
   EXPECT_TRUE(errorScreens().empty());
 }
 

@@ -1,0 +1,228 @@
+#include "shell/GetReward.h"
+
+#include <algorithm>
+
+#include "Managers/AssetsLoader.h"
+#include "Storage/Character.h"
+#include "Storage/Library.h"
+#include "Storage/RewardString.h"
+#include "com/utils/GF.h"
+#include "platform/display/TextField.h"
+#include "platform/movie/Movie.h"
+#include "shell/Log.h"
+#include "shell/PlaceholderArt.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using namespace platform::display;
+using platform::Value;
+
+namespace {
+
+bool hasText(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+void setText(const DisplayObjectContainer* parent, std::string_view name, std::string_view text) {
+  if (!parent) return;
+  if (auto field = parent->getChild<TextField>(name)) field->setText(text);
+}
+
+std::shared_ptr<DisplayObjectContainer> holderOf(const DisplayObjectContainer& cell, std::string_view frame) {
+  auto part = cell.getChild<DisplayObjectContainer>(frame);
+  return part ? part->getChild<DisplayObjectContainer>("iconHolder") : nullptr;
+}
+
+// Currencies have no icon movie: their cell names the amount.
+const std::pair<std::string_view, std::string_view> CURRENCIES[] = {
+  { "gold", "Gold" }, { "golds", "Gold" }, { "tokens", "Tokens" }, { "token", "Tokens" }, { "tp", "TP" },
+  { "tps", "TP" },    { "ss", "SS" },     { "xp", "XP" },           { "exp", "XP" },
+};
+
+std::optional<std::string_view> currencyName(std::string_view kind) {
+  for (const auto& [k, name] : CURRENCIES)
+    if (k == kind) return name;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> GetReward::entries(const Value& rewards) {
+  std::vector<std::string> out;
+  if (rewards.is_null()) return out;
+  if (rewards.is_array()) {
+    for (const Value& r : rewards)
+      if (!r.is_null() && !(r.is_string() && r.get_ref<const std::string&>().empty())) out.push_back(platform::toString(r));
+    return out;
+  }
+  const std::string text = platform::toString(rewards);
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    if (comma > start) out.push_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return out;
+}
+
+GetReward::Entry GetReward::parseEntry(std::string_view entry, int gender) {
+  Entry out;
+  std::string_view id = entry;
+  if (size_t colon = entry.find(':'); colon != std::string_view::npos) {
+    id = entry.substr(0, colon);
+    std::string_view rest = entry.substr(colon + 1);
+    out.amount = "x" + std::string(rest.substr(0, rest.find(':')));
+  }
+  out.id = std::string(id);
+  if (size_t s = out.id.find("%s"); s != std::string::npos) out.id.replace(s, 2, std::to_string(gender));
+  out.skill = hasText(entry, "skill_") && !hasText(entry, "pet_") && !hasText(entry, "essential_") &&
+              !hasText(entry, "item_");
+  return out;
+}
+
+std::string GetReward::label(std::string_view id) {
+  RewardString reward = RewardString::parse(id);
+  if (auto currency = currencyName(reward.kind)) {
+    return reward.amount > 0 ? platform::numberToString(reward.amount) + " " + std::string(*currency)
+                             : std::string(*currency);
+  }
+  if (Library::constructed()) {
+    auto item = Library::getItemInfo(id);
+    if (item && item->item_id.sameAs(id) && item->item_name.isString() && !item->item_name.text().empty())
+      return std::string(item->item_name.text());
+  }
+  return std::string(id);
+}
+
+std::shared_ptr<GetReward> GetReward::create(main& shell, int kind, const std::vector<std::string>& rewards,
+                                             std::string_view theme, const std::optional<std::string>& title,
+                                             const std::optional<std::string>& text) {
+  auto art = placeholder::art(CLASS_NAME);
+  if (!art) {
+    Log::warning("GetReward", "create", "no art for " + std::string(CLASS_NAME));
+    return nullptr;
+  }
+  auto popup = std::make_shared<GetReward>(shell, std::move(art));
+  popup->show(kind, rewards, theme, title, text);
+  return popup;
+}
+
+GetReward::GetReward(main& shell, std::shared_ptr<MovieClip> art) : m_shell(shell), m_art(std::move(art)) {
+  addChild(m_art);
+}
+
+GetReward::~GetReward() {
+  if (m_queue) m_queue->removeListener(m_token);
+}
+
+DisplayObjectPtr GetReward::btn_confirm() const { return m_art->getChildByName("btn_confirm"); }
+
+std::shared_ptr<MovieClip> GetReward::cell(size_t index) const {
+  auto grid = m_art->getChild<MovieClip>("rewardMC");
+  return grid ? grid->getChild<MovieClip>("iconMC" + std::to_string(index)) : nullptr;
+}
+
+size_t GetReward::shownCells() const {
+  auto grid = m_art->getChild<MovieClip>("rewardMC");
+  return grid ? static_cast<size_t>(grid->currentFrame()) : 0;
+}
+
+void GetReward::show(int kind, const std::vector<std::string>& rewards, std::string_view theme,
+                     const std::optional<std::string>& title, const std::optional<std::string>& text) {
+  const size_t n = std::min(rewards.size(), MAX_ICONS);
+  if (auto background = m_art->getChild<MovieClip>("backgroundMC")) {
+    background->gotoAndStop(1);
+    // The theme may come from the server: a theme the art has no frame for keeps the first one.
+    if (theme != DEFAULT_THEME && !background->gotoAndStop(theme))
+      Log::warning("GetReward", "show", "no background for the theme " + std::string(theme));
+  }
+  if (auto grid = m_art->getChild<MovieClip>("rewardMC")) grid->gotoAndStop(static_cast<int>(n));
+  for (size_t i = 0; i < n; ++i) {
+    auto slot = cell(i);
+    if (!slot) continue;
+    Entry entry = parseEntry(rewards[i], Character::character_gender);
+    slot->setVisible(true);
+    setText(slot.get(), "amtTxt", entry.amount);
+    if (auto item = slot->getChildByName("icon")) item->setVisible(!entry.skill);
+    if (auto skill = slot->getChildByName("skillIcon")) skill->setVisible(entry.skill);
+    setText(slot.get(), "nameTxt", label(entry.id));
+    loadIcon(i, entry);
+  }
+  auto setTexts = [&](std::string_view defaultText) {
+    setText(m_art.get(), "txt_title", title && !title->empty() ? *title : "Congratulations !");
+    setText(m_art.get(), "txt_description", text && !text->empty() ? *text : defaultText);
+  };
+  if (kind == 1) setTexts("You got");
+  else if (kind == 2) setTexts("You learned");
+
+  auto closes = [this](Event&) { destroy(); };
+  for (const char* part : { "btn_confirm", "btn_close", "bg" })
+    m_events.addListener(m_art->getChildByName(part), MouseEvent::CLICK, closes);
+  if (m_queue) m_queue->start();
+}
+
+void GetReward::loadIcon(size_t index, const Entry& entry) {
+  if (currencyName(RewardString::parse(entry.id).kind)) return;
+  // The id is the server's: it names a movie only when it is a plain file name.
+  if (!AssetsLoader::isMovieId(entry.id)) {
+    Log::warning("GetReward", "loadIcon", "not an icon id: " + entry.id);
+    return;
+  }
+  auto slot = cell(index);
+  auto holder = slot ? holderOf(*slot, entry.skill ? "skillIcon" : "icon") : nullptr;
+  if (!holder) return;
+  if (!m_queue) {
+    m_queue = m_shell.getTempLoader();
+    if (!m_queue) return;
+    m_token = m_queue->addListener(platform::LoaderEventKind::ItemComplete,
+                                   m_events.guard([this](const platform::LoaderEvent& e) { iconLoaded(e.item); }));
+  }
+  platform::LoadOptions options;
+  options.key = std::to_string(index) + ":" + entry.id;  // the same reward twice is two cells
+  m_queue->add(AssetsLoader::getItemPath(entry.id) + entry.id + std::string(AssetsLoader::MOVIE_EXTENSION), options);
+  m_pending.emplace_back(options.key, holder);
+}
+
+void GetReward::iconLoaded(const std::shared_ptr<platform::LoaderItem>& item) {
+  if (!item || !item->loaded() || m_closed) return;
+  auto it = std::find_if(m_pending.begin(), m_pending.end(), [&](const auto& p) { return p.first == item->key; });
+  if (it == m_pending.end()) return;
+  auto holder = it->second.lock();
+  m_pending.erase(it);
+  auto movie = platform::movie::Movie::load(m_queue->takeContent(item->key));
+  if (!movie) {
+    Log::warning("GetReward", "iconLoaded", item->key + ": " + movie.error);
+    return;
+  }
+  auto root = movie.movie->makeRoot();
+  auto icon = root ? root->getChildByName("icon") : nullptr;
+  if (!holder || !icon) return;  // no icon in the movie: the cell keeps the name
+  GF::removeAllChild(holder.get());
+  holder->addChild(icon);
+  // The name stands in for the icon only.
+  if (auto* slot = holder->parent() ? holder->parent()->parent() : nullptr)
+    if (auto name = slot->getChildByName("nameTxt")) name->setVisible(false);
+}
+
+void GetReward::destroy() {
+  if (m_closed) return;
+  m_closed = true;
+  auto keep = weak_from_this().lock();  // a click handler may be running inside this popup
+  m_events.removeAllEventListeners();
+  for (size_t i = 0, n = shownCells(); i < n; ++i) {
+    auto slot = cell(i);
+    if (!slot) continue;
+    for (const char* frame : { "icon", "skillIcon" })
+      if (auto holder = holderOf(*slot, frame)) GF::removeAllChild(holder.get());
+  }
+  m_pending.clear();
+  if (m_queue) {
+    m_queue->removeListener(m_token);
+    m_queue->clear();
+    m_queue.reset();
+  }
+  GF::removeAllChild(this);
+  removeFromParent();
+}
+
+}  // namespace dw

@@ -1,0 +1,93 @@
+#pragma once
+// The reward popup ("Popups.GetReward"): what the player has just received, as a grid of up to twelve cells under
+// a title and a line of text, on a background dressed for a theme. The shell opens it with main::giveReward; the
+// popup only shows, the caller adds the rewards to the player record itself.
+//
+// Each cell shows the reward's icon: the part `icon` of the reward's movie in the content (its folder by kind,
+// AssetsLoader::getItemPath), fetched on a loader queue of the popup's own. Until the icon is in, and for good when
+// the content has none, the cell shows the reward's name instead. A reward id comes from the server, so only an id
+// of letters, digits and underscores is ever fetched.
+//
+// Art (fixtures/art/RewardPopup.cpp): `bg`, `backgroundMC` (frames labelled by theme), `rewardMC` (frame n holds
+// the cells "iconMC0" .. "iconMC" n-1: `amtTxt`, `nameTxt`, and the item frame `icon` and skill frame `skillIcon`,
+// each with an `iconHolder`), `txt_title`, `txt_description`, `btn_confirm`, `btn_close`. The confirm and close
+// buttons and the backdrop close the popup. A caller may add its own click listener to btn_confirm: it runs on the
+// same click, after the popup has closed.
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "com/utils/GF.h"
+#include "platform/display/MovieClip.h"
+#include "platform/loader/AssetLoader.h"
+#include "platform/value/Value.h"
+#include "shell/EventHandler.h"
+
+namespace dw {
+
+class main;
+
+class GetReward : public platform::display::Sprite, public Destroyable {
+ public:
+  static constexpr size_t MAX_ICONS = 12;
+  static constexpr std::string_view CLASS_NAME = "Popups.GetReward";
+  static constexpr std::string_view DEFAULT_THEME = "default";
+  // The themes callers pass; the background carries a frame label for each.
+  static constexpr std::array<std::string_view, 13> THEMES = {
+    "default", "halloween", "summer",   "winter", "independence", "hanami",   "easter",
+    "worldcup", "anniversary", "moyai", "thanksgiving", "ramadhan", "christmas"
+  };
+
+  // One entry as a cell shows it.
+  struct Entry {
+    std::string id;      // before the first ":", with the first "%s" as the player's gender digit
+    std::string amount;  // "x" and the text between the first and second ":", or "" without ":"
+    bool skill { false };
+  };
+  // The entries of a reward list (an array, or a text joined by ","), without null or empty ones, in order; all
+  // of them, not only those shown.
+  static std::vector<std::string> entries(const platform::Value& rewards);
+  static Entry parseEntry(std::string_view entry, int gender);
+  // The text a cell shows while it has no icon: a currency as its amount and name, an item by its catalogue
+  // name, else the id.
+  static std::string label(std::string_view id);
+
+  // Null when the art library has no such popup.
+  static std::shared_ptr<GetReward> create(main& shell, int kind, const std::vector<std::string>& rewards,
+                                           std::string_view theme, const std::optional<std::string>& title,
+                                           const std::optional<std::string>& text);
+  GetReward(main& shell, std::shared_ptr<platform::display::MovieClip> art);
+  ~GetReward() override;
+
+  // Closes the popup: listeners off, icons dropped, the icon queue released, the art taken away.
+  void destroy() override;
+
+  const std::shared_ptr<platform::display::MovieClip>& art() const { return m_art; }
+  platform::display::DisplayObjectPtr btn_confirm() const;
+  // The cell of that index on the grid's current frame, or null.
+  std::shared_ptr<platform::display::MovieClip> cell(size_t index) const;
+  size_t shownCells() const;
+  bool closed() const { return m_closed; }
+  // The queue the icons are fetched on (null when no cell needs one).
+  const std::shared_ptr<platform::LoaderQueue>& iconQueue() const { return m_queue; }
+
+ private:
+  void show(int kind, const std::vector<std::string>& rewards, std::string_view theme,
+            const std::optional<std::string>& title, const std::optional<std::string>& text);
+  void loadIcon(size_t index, const Entry& entry);
+  void iconLoaded(const std::shared_ptr<platform::LoaderItem>& item);
+
+  main& m_shell;
+  std::shared_ptr<platform::display::MovieClip> m_art;
+  EventHandler m_events;
+  std::shared_ptr<platform::LoaderQueue> m_queue;
+  platform::LoaderQueue::ListenerToken m_token { 0 };
+  // The holder each queued icon goes to, by its queue key.
+  std::vector<std::pair<std::string, std::weak_ptr<platform::display::DisplayObjectContainer>>> m_pending;
+  bool m_closed { false };
+};
+
+}  // namespace dw
