@@ -5,11 +5,13 @@
 #include <fstream>
 
 #include "Storage/Character.h"
+#include "com/utils/Util.h"
 #include "net/Deployment.h"
 #include "net/Network.h"
 #include "platform/display/Event.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/store/LocalStore.h"
+#include "support/ClosedPort.h"
 #include "support/DevServer.h"
 #include "support/TempFolder.h"
 #include "tasks/core/ColorCheckTask.h"
@@ -56,6 +58,13 @@ TEST(NameColourTask, FillsTheTableFromTheWebHostAndKeepsItOnFailure) {
 }
 
 TEST(StorageWipeTask, WipesOncePerBuildWhenTheServerAsks) {
+  // Sounds not in storage are fetched for next time; here from a host that refuses.
+  platform::Runtime runtime(std::make_shared<platform::VirtualClock>());
+  runtime.makeCurrent();
+  platform::HttpClient http(runtime);
+  Network::use(&http);
+  test::ClosedPort closed;
+  Util::resetCaches();
   test::TempFolder folder;
   ::setenv("DUSKWARDEN_STORAGE_DIR", folder.path().c_str(), 1);
   auto store = platform::store::LocalStore::inMemory();
@@ -66,6 +75,8 @@ TEST(StorageWipeTask, WipesOncePerBuildWhenTheServerAsks) {
     std::filesystem::create_directories(folder.path() / "tmp" / "deep");
     std::ofstream(folder.path() / "tmp" / "deep" / "banner.png") << "x";
     std::ofstream(folder.path() / "patch.bin") << "y";
+    std::filesystem::create_directories(folder.path() / "sounds");
+    std::ofstream(folder.path() / "sounds" / "drum.mp3") << "ID3 sound";
   };
   struct Case {
     bool serverAsks;
@@ -83,10 +94,17 @@ TEST(StorageWipeTask, WipesOncePerBuildWhenTheServerAsks) {
     Character::build_num = c.build;
     if (c.recorded.empty()) store->remove(StorageDeleteTask::STORE, StorageDeleteTask::KEY);
     else store->set(StorageDeleteTask::STORE, StorageDeleteTask::KEY, c.recorded);
+    // A sound found in storage: after a wipe it plays from the content host again, not from the gone copy.
+    Character::cdn = closed.httpUrl("/");
+    const bool fromStorage = Util::url("sounds/drum.mp3").rfind("http", 0) != 0;
     EXPECT_EQ(completions(std::make_shared<StorageDeleteTask>()), 1);
     EXPECT_EQ(std::filesystem::exists(folder.path() / "patch.bin"), !c.wiped) << c.recorded << "->" << c.build;
+    EXPECT_TRUE(fromStorage);
+    EXPECT_EQ(Util::url("sounds/drum.mp3").rfind("http", 0) == 0, c.wiped) << c.recorded << "->" << c.build;
     EXPECT_EQ(std::filesystem::exists(folder.path() / "tmp"), !c.wiped);
-    if (c.serverAsks) EXPECT_EQ(store->get(StorageDeleteTask::STORE, StorageDeleteTask::KEY), c.build);
+    if (c.serverAsks) {
+      EXPECT_EQ(store->get(StorageDeleteTask::STORE, StorageDeleteTask::KEY), c.build);
+    }
   }
   // The next start of the same build wipes nothing.
   plant();
@@ -95,6 +113,8 @@ TEST(StorageWipeTask, WipesOncePerBuildWhenTheServerAsks) {
   platform::store::LocalStore::setCurrent(before);
   ::unsetenv("DUSKWARDEN_STORAGE_DIR");
   Character::reset();
+  Util::resetCaches();
+  Network::use(nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "Panels/SplashScreen.h"
 #include "Storage/Character.h"
+#include "com/utils/Util.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/store/LocalStore.h"
@@ -26,6 +27,8 @@ void StorageDeleteTask::start(std::shared_ptr<SplashScreen> splash) {
       if (auto removed = storage.remove(entry.name); !removed)
         platform::Log::warning("storage wipe: " + entry.name + ": " + removed.error());
   }
+  // Addresses found in storage before the wipe point at files that are gone.
+  Util::resetCaches();
   store->set(STORE, KEY, Character::build_num);
   if (auto written = store->flush(STORE); !written) platform::Log::warning("storage wipe record: " + written.error());
   complete();
