@@ -91,6 +91,18 @@ TEST(DataTape, CopiesAValueIntoAnotherTapeAndRoundTripsADom) {
   store->append(*source, 0);
   uint32_t second = store->append(*source, 0);
   EXPECT_EQ(store->toValue(second), doc);
+
+  // Copies from several documents in turn, whose member names sit at the same places in each: every copy keeps
+  // its own names, also when a document is made where an earlier one was.
+  std::vector<uint32_t> copies;
+  std::vector<Value> docs;
+  for (int i = 0; i < 6; ++i) {
+    docs.push_back(Value::parse("{\"a" + std::to_string(i % 3) + "\":{\"b" + std::to_string(i) + "\":[" +
+                                std::to_string(i) + "]}}"));
+    auto parsed = DataTape::parse(docs.back().dump());
+    copies.push_back(store->append(*parsed.tape, 0));
+  }
+  for (size_t i = 0; i < copies.size(); ++i) EXPECT_EQ(store->toValue(copies[i]), docs[i]) << i;
 }
 
 TEST(DataTape, InternedStringsStayDistinctAsTheTableGrows) {

@@ -20,6 +20,12 @@ TapePtr::~TapePtr() {
   if (tape_ && tape_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete tape_;
 }
 
+namespace {
+std::atomic<uint64_t> g_serials{0};
+}
+
+DataTape::DataTape() : serial_(++g_serials) {}
+
 // --- building ------------------------------------------------------------------------------------------------------
 
 uint32_t DataTape::push(Tag tag, uint32_t count, uint32_t payload) {
@@ -124,6 +130,7 @@ uint32_t DataTape::append(const DataTape& from, uint32_t index) {
       uint32_t at = push(c.tag(), c.count(), 0);
       uint32_t i = index + 1, end = index + 1 + c.payload;
       while (i < end) {
+        if (c.tag() == Obj) appendName(from, i++);
         append(from, i);
         i += from.span(i);
       }
@@ -132,6 +139,21 @@ uint32_t DataTape::append(const DataTape& from, uint32_t index) {
     }
   }
   return push(Null, 0, 0);
+}
+
+uint32_t DataTape::appendName(const DataTape& from, uint32_t index) {
+  constexpr size_t kSlots = 256;
+  const Cell& c = from.cells_[index];
+  if (copiedFrom_ != from.serial_ || copiedNames_.empty()) {
+    copiedNames_.assign(kSlots, CopiedName());
+    copiedFrom_ = from.serial_;
+  }
+  // Equal place and length in the same tape: the same text.
+  CopiedName& slot = copiedNames_[((c.payload * 0x9E3779B1u) >> 24) % kSlots];
+  if (slot.fromOffset == c.payload && slot.length == c.count()) return push(Str, c.count(), slot.offset);
+  uint32_t at = pushString(from.string(index), true);
+  slot = {c.payload, c.count(), cells_[at].payload};
+  return at;
 }
 
 uint32_t DataTape::appendValue(const platform::Value& v) {
@@ -180,6 +202,8 @@ void DataTape::shrink() {
   bigs_.shrink_to_fit();
   std::vector<Interned>().swap(interned_);
   internedCount_ = 0;
+  std::vector<CopiedName>().swap(copiedNames_);
+  copiedFrom_ = 0;
 }
 
 TapePtr DataTape::fromValue(const platform::Value& value) {

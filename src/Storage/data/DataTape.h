@@ -82,6 +82,10 @@ class DataTape {
   uint32_t appendValue(const platform::Value& value);
   void shrink();
 
+  DataTape();
+  DataTape(const DataTape&) = delete;
+  DataTape& operator=(const DataTape&) = delete;
+
   mutable std::atomic<uint32_t> refs{0};
 
  private:
@@ -102,6 +106,15 @@ class DataTape {
   std::vector<Interned> interned_;
   uint32_t internedCount_ = 0;
   uint32_t intern(std::string_view text);
+  // While copying from another tape: where its member names went, by their place in that tape. A parsed document
+  // stores each member name once, so the rows of a catalogue copy the same few names over and over.
+  struct CopiedName {
+    uint32_t fromOffset = UINT32_MAX, length = 0, offset = 0;
+  };
+  std::vector<CopiedName> copiedNames_;
+  uint64_t copiedFrom_ = 0;  // serial of the tape copiedNames_ is about
+  const uint64_t serial_;    // tells tapes apart even when one is made where another was
+  uint32_t appendName(const DataTape& from, uint32_t index);
 };
 
 // Read-only view of one value in a tape.
