@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "Panels/SplashScreen.h"
 #include "Storage/GameDataCatalogues.h"
@@ -24,6 +25,18 @@
 namespace {
 
 using namespace dw;
+
+// Steps the runtime until done, as the client's loop does: no pause while a timer is due; otherwise a pause of 1 ms
+// for the network and the workers (the client's loop pauses up to 5 ms there). False when a minute passes.
+bool runUntilDone(platform::Runtime& runtime, const bool& done) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!done) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    runtime.step();
+    if (!done && runtime.msUntilNextEvent() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
 
 std::string realisticDir() { return std::string(DW_BINARY_DIR) + "/gamedata/realistic"; }
 
@@ -91,14 +104,15 @@ void BM_StartupGameDataLoad(benchmark::State& state) {
     state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
     loader->start(splash);
-    runtime.runUntil([&] { return done; }, 60000);
+    runUntilDone(runtime, done);
     loads.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     state.PauseTiming();
     if (!done || !GameDataCatalogues::allConstructed()) {
       state.SkipWithError("the load did not complete");
       break;
     }
-    floors.push_back(floorOnce(packed, parser));
+    // The better of two: the first may pay for memory the allocator has to find again after the load.
+    floors.push_back(std::min(floorOnce(packed, parser), floorOnce(packed, parser)));
     state.ResumeTiming();
   }
   amfConnect::resetAll();
