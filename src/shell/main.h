@@ -226,6 +226,9 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
                                               std::string_view theme = "default",
                                               std::optional<std::string> title = std::nullopt,
                                               std::optional<std::string> text = std::nullopt);
+  // The market screens hand every reply to this first: a successful reply whose extraData carries rewards has them
+  // added to the record and shown (kind 1, default theme and texts).
+  void applyMarketRewards(const platform::Value& reply);
 
   const Platform& platformServices() const { return m_platform; }
   platform::Runtime& runtime() const;

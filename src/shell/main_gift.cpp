@@ -40,6 +40,18 @@ std::shared_ptr<GetReward> main::giveReward(int kind, const Value& rewards, std:
   return popup;
 }
 
+void main::applyMarketRewards(const Value& reply) {
+  if (!succeeded(reply)) return;
+  const Value& extra = platform::at(reply, "extraData");
+  if (extra.is_null() || extra == Value(false) || !platform::has(extra, "rewards")) return;
+  const Value& rewards = platform::at(extra, "rewards");
+  const bool empty = rewards.is_null() || ((rewards.is_array() || rewards.is_object()) && rewards.empty()) ||
+                     (rewards.is_string() && rewards.get_ref<const std::string&>().empty());
+  if (empty) return;
+  Character::addRewards(rewards);
+  giveReward(1, rewards);
+}
+
 void main::checkLoginGift() {
   if (!amf_manager) return;  // before the start-up made the call layer
   std::weak_ptr<DisplayObject> self = weak_from_this();

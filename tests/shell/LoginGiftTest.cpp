@@ -270,6 +270,32 @@ TEST_F(LoginGift, GiveRewardShowsUpToTwelveEntriesWithTheirTextsAndStacks) {
   EXPECT_TRUE(learned->parent() && plain->parent());
 }
 
+TEST_F(LoginGift, MarketRepliesAddAndShowTheirRewardsOnlyWhenTheyCarrySome) {
+  std::vector<Value> fifteen(15, "gold_1");
+  struct Case {
+    const char* what;
+    Value reply;
+    double goldAdded;
+    size_t cells;  // 0: no popup
+  };
+  const Case cases[] = {
+    { "extraData false", { { "status", 1 }, { "extraData", false } }, 0, 0 },
+    { "no rewards key", { { "status", 1 }, { "extraData", { { "items", 1 } } } }, 0, 0 },
+    { "empty rewards", { { "status", 1 }, { "extraData", { { "rewards", "" } } } }, 0, 0 },
+    { "not a success", { { "status", 2 }, { "extraData", { { "rewards", Value::array({ "gold_5" }) } } } }, 0, 0 },
+    { "fifteen rewards", { { "status", 1 }, { "extraData", { { "rewards", Value(fifteen) } } } }, 15, 12 },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Character::character_gold = "1000";
+    shell->applyMarketRewards(c.reply);
+    EXPECT_EQ(platform::toNumber(Value(Character::character_gold.get())), 1000 + c.goldAdded) << "all are added";
+    auto shown = popups();
+    EXPECT_EQ(shown.empty() ? 0 : shown[0]->shownCells(), c.cells);
+    for (auto& p : shown) p->destroy();
+  }
+}
+
 TEST_F(LoginGift, OnlyPlainRewardIdsAreFetchedAsIconsAndCurrenciesNeverAre) {
   auto popup = shell->giveReward(1, Value::array({ "material_01:5", "../../etc/passwd", "item_x/../y", "gold_5",
                                                   "skill_316" }));
