@@ -143,6 +143,11 @@ void AssetsLoader::placeParts(const Request& request, DisplayObjectContainer& ro
   }
 }
 
+void AssetsLoader::placeParts(DisplayObjectContainer& root, const HolderPtr& figure, const PartList& parts,
+                              std::string_view id) {
+  placeParts(Request { std::string(id), getItemPath(id), std::string(id), figure, parts }, root);
+}
+
 void AssetsLoader::displayCharacter(platform::LoaderQueue& loader) {
   auto keep = loader.shared_from_this();
   if (Table* table = tableOf(loader)) {

@@ -54,6 +54,10 @@ class AssetsLoader {
   // For every request of the loader whose movie has loaded: its parts placed into its holder. Then the loader is
   // cleared. Requests whose movie failed or is not a movie leave their places as they were.
   static void displayCharacter(platform::LoaderQueue& loader);
+  // Places the listed parts of one loaded item movie (its root) into the figure, as displayCharacter does, for a
+  // caller that takes each movie as it arrives.
+  static void placeParts(platform::display::DisplayObjectContainer& root, const HolderPtr& figure,
+                         const PartList& parts, std::string_view id);
   // Forgets the loader's requests and clears it (a caller giving up on a load).
   static void releaseLoader(const LoaderPtr& loader);
   // Paints the hair hooks with a colour text of two colours joined by "|"; nothing without a "|".

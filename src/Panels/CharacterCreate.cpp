@@ -3,10 +3,14 @@
 #include <cstdio>
 
 #include "Managers/AmfManager.h"
+#include "Managers/AssetsLoader.h"
 #include "Managers/LoginManagerShell.h"
 #include "Storage/Character.h"
 #include "platform/display/MovieClip.h"
+#include "com/utils/GF.h"
 #include "platform/log/Log.h"
+#include "platform/movie/Movie.h"
+#include "shell/Log.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -34,6 +38,14 @@ CharacterCreate::CharacterCreate(main& shell, const Value&) : Screen(shell) {
       m_art->removeChild(mark.get());
     }
     m_art->addChild(control);
+  }
+  if (auto figure = body()) AssetsLoader::setFigureColours(*figure, m_colors, -1);
+  m_assets = shell.getLoader("assets");
+  if (m_assets) {
+    std::weak_ptr<bool> alive = m_alive;
+    m_assetsListener = m_assets->addListener(platform::LoaderEventKind::ItemComplete, [this, alive](const auto& e) {
+      if (auto on = alive.lock(); on && *on) onItemComplete(e);
+    });
   }
   loadDefaults();
   setText("txt_gender", "Male");
@@ -100,11 +112,41 @@ void CharacterCreate::loadDefaults() {
   loadItem("face_01_" + digit, 4);
 }
 
+std::shared_ptr<DisplayObjectContainer> CharacterCreate::body() const {
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(part("char_mc"));
+}
+
 void CharacterCreate::loadItem(const std::string& id, int slot) {
   m_items[static_cast<size_t>(slot)] = id;
-  if (auto queue = shell().getLoader("assets")) {
-    queue->add("items/" + id + ".dwm");
-    queue->start();
+  if (!m_assets) return;
+  m_assets->add("items/" + id + std::string(AssetsLoader::MOVIE_EXTENSION));
+  m_assets->start();
+}
+
+void CharacterCreate::onItemComplete(const platform::LoaderEvent& event) {
+  if (!event.item) return;
+  const std::string& key = event.item->key;
+  // The parts of each movie, by the preview slot it fills (weapon, back item, set, hair, face).
+  static const AssetsLoader::PartList parts[] = { AssetsLoader::weaponParts, AssetsLoader::backItemParts,
+                                                  AssetsLoader::clothingParts, AssetsLoader::hairstyleParts,
+                                                  AssetsLoader::faceParts };
+  for (size_t slot = 0; slot < m_items.size(); ++slot) {
+    if (key != "items/" + m_items[slot] + std::string(AssetsLoader::MOVIE_EXTENSION)) continue;
+    auto figure = body();
+    auto movie = platform::movie::Movie::load(m_assets->takeContent(key));
+    if (!figure || !movie) {
+      if (!movie) Log::warning(this, "onItemComplete", m_items[slot] + ": " + movie.error);
+      return;
+    }
+    auto root = movie.movie->makeRoot();
+    GF::stopAll(root.get());
+    root->gotoAndStop(1);
+    if (slot == 3 && !root->getChildByName("back_hair")) {
+      // The front hair still shows; only the back hair's place stays empty.
+      Log::error(this, "hair model error ", m_items[slot]);
+    }
+    AssetsLoader::placeParts(*root, figure, parts[slot], m_items[slot]);
+    return;
   }
 }
 
@@ -140,6 +182,19 @@ void CharacterCreate::colorChange(int picker, uint32_t color) {
   std::string first = m_colors.substr(0, bar), second = bar == std::string::npos ? "0" : m_colors.substr(bar + 1);
   (picker == 1 ? first : second) = std::to_string(color);
   m_colors = first + "|" + second;
+  addHairColor();
+}
+
+void CharacterCreate::addHairColor() {
+  auto figure = body();
+  if (!figure) return;
+  // Hairs that arrive later take the same colours.
+  AssetsLoader::setFigureColours(*figure, m_colors, -1);
+  std::vector<std::shared_ptr<DisplayObjectContainer>> holders { figure->getChild<DisplayObjectContainer>("back_hair") };
+  auto head = figure->getChild<DisplayObjectContainer>("head");
+  holders.push_back(head ? head->getChild<DisplayObjectContainer>("hair") : figure->getChild<DisplayObjectContainer>("hair"));
+  for (const auto& holder : holders)
+    if (holder && holder->numChildren() > 0) AssetsLoader::addHairColor(holder->getChildAt(0).get(), m_colors);
 }
 
 void CharacterCreate::createChar() {
@@ -192,7 +247,11 @@ void CharacterCreate::killEverything() {
   m_listeners.clear();
   for (int i = 1; i <= 5; ++i)
     if (auto b = std::dynamic_pointer_cast<Sprite>(part("btn_element_" + std::to_string(i)))) b->setButtonMode(false);
-  if (auto queue = shell().getLoader("assets")) queue->removeAll();
+  if (m_assets) {
+    if (m_assetsListener) m_assets->removeListener(m_assetsListener);
+    m_assets->removeAll();
+    m_assets.reset();
+  }
 }
 
 }  // namespace dw

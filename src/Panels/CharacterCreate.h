@@ -7,6 +7,7 @@
 
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
+#include "platform/loader/AssetLoader.h"
 #include "platform/value/Value.h"
 #include "platform/widgets/ColorPicker.h"
 #include "shell/ScreenRegistry.h"
@@ -43,12 +44,18 @@ class CharacterCreate : public Screen {
   void wire(std::string_view name, std::string_view type, std::function<void()> action);
   void loadDefaults();
   void loadItem(const std::string& id, int slot);
+  // A movie of the shared queue arrived: its parts go into the preview when it is the one shown for its slot.
+  void onItemComplete(const platform::LoaderEvent& event);
+  void addHairColor();
+  std::shared_ptr<platform::display::DisplayObjectContainer> body() const;
   void setText(std::string_view name, const std::string& text);
 
   std::shared_ptr<platform::display::DisplayObjectContainer> m_art;
   std::vector<std::pair<std::weak_ptr<platform::display::EventDispatcher>, platform::display::EventListenerId>>
       m_listeners;
   std::vector<std::string> m_items = std::vector<std::string>(5);
+  std::shared_ptr<platform::LoaderQueue> m_assets;
+  platform::LoaderQueue::ListenerToken m_assetsListener { 0 };
   int m_gender { 0 };
   int m_hair { 1 };
   std::string m_colors { "0|0" };

@@ -51,8 +51,12 @@ class CharacterSelect : public Screen {
   void getLoginResponse(const platform::Value& reply);
   void onEventCatalogRefresh(const platform::Value& reply);
   // Replaces the lists of Character::event_data by the reply's; seasonal entries keep the picture of an old entry
-  // of the same screen.
-  static void refreshEventCatalog(const platform::Value& reply);
+  // of the same screen, and those left without one load it from their address in the background (through the
+  // shell's loader, when a shell is given).
+  static void refreshEventCatalog(const platform::Value& reply, main* shell = nullptr);
+  // Loads the banner at img in the background; once it arrives, every seasonal entry of that address still
+  // without a picture shows it. A failed load is ignored.
+  static void loadLateBanner(main& shell, const std::string& img);
   void clearSlots();
   void setButtons(bool on);
   void loadRosterAppearance(const platform::Value& charId, int gender);

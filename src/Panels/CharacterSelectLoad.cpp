@@ -7,6 +7,7 @@
 #include "Managers/LoginManagerShell.h"
 #include "Panels/CharacterSelect.h"
 #include "Storage/Character.h"
+#include "Storage/EventBanners.h"
 #include "Storage/Library.h"
 #include "Storage/SkillLibrary.h"
 #include "platform/log/Log.h"
@@ -250,8 +251,12 @@ void CharacterSelect::enterGame(const Value& reply) {
   auto self = shared_from_this();
   main& host = shell();
   std::weak_ptr<bool> alive = m_alive;
+  std::weak_ptr<platform::display::DisplayObject> weakShell = host.weak_from_this();
   host.amf_manager->service("EventsService.get", Value::array({ Character::char_id, Character::sessionkey }),
-                            [](const Value& events) { CharacterSelect::refreshEventCatalog(events); });
+                            [weakShell](const Value& events) {
+                              auto shell = std::static_pointer_cast<main>(weakShell.lock());
+                              CharacterSelect::refreshEventCatalog(events, shell.get());
+                            });
   host.loadVillageAndHUD(true);
   if (!Character::is_new_char) {
     host.loadPanel("Panels.HUD");
@@ -273,9 +278,34 @@ void CharacterSelect::enterGame(const Value& reply) {
   leave();
 }
 
-void CharacterSelect::onEventCatalogRefresh(const Value& reply) { refreshEventCatalog(reply); }
+void CharacterSelect::onEventCatalogRefresh(const Value& reply) { refreshEventCatalog(reply, &shell()); }
 
-void CharacterSelect::refreshEventCatalog(const Value& reply) {
+void CharacterSelect::loadLateBanner(main& shell, const std::string& img) {
+  auto queue = shell.getTempLoader();
+  if (!queue) return;
+  std::weak_ptr<platform::LoaderQueue> weak = queue;
+  auto ended = [weak] {
+    if (auto q = weak.lock()) q->clear();
+  };
+  queue->addListener(platform::LoaderEventKind::ItemComplete, [weak, img, ended](const platform::LoaderEvent& e) {
+    auto q = weak.lock();
+    if (!q || !e.item) return;
+    std::string bytes = q->takeContent(e.item->key);
+    if (!EventBanners::putPng(img, bytes)) return ended();
+    if (Value& seasonal = Character::event_data["seasonal"]; seasonal.is_array())
+      for (auto& entry : seasonal)
+        if (entry.is_object() && !entry.contains("image") && platform::getString(entry, "img") == img) entry["image"] = img;
+    ended();
+  });
+  queue->addListener(platform::LoaderEventKind::Error, [ended](const platform::LoaderEvent&) { ended(); });
+  platform::LoadOptions options;
+  options.key = "late";
+  options.maxTries = 1;
+  queue->add(img, options);
+  queue->start();
+}
+
+void CharacterSelect::refreshEventCatalog(const Value& reply, main* shell) {
   try {
     if (platform::toNumber(platform::at(reply, "status")) != 1 || !platform::has(reply, "events")) return;
     const Value& events = platform::at(reply, "events");
@@ -292,6 +322,11 @@ void CharacterSelect::refreshEventCatalog(const Value& reply) {
           }
       }
       Character::event_data["seasonal"] = fresh;
+      if (shell)
+        for (const auto& entry : fresh) {
+          std::string img = platform::getString(entry, "img");
+          if (!platform::has(entry, "image") && !img.empty()) loadLateBanner(*shell, img);
+        }
     }
     for (auto key : { "event:permanent", "features", "packages" })
       Character::event_data[key] = platform::at(events, key);

@@ -1,5 +1,8 @@
 #include "Storage/EventBanners.h"
 
+#include "platform/log/Log.h"
+#include "platform/movie/Png.h"
+
 namespace dw {
 namespace {
 
@@ -12,6 +15,16 @@ std::map<std::string, EventBanners::Picture, std::less<>>& pictures() {
 
 void EventBanners::put(const std::string& key, Picture picture) {
   if (picture) pictures()[key] = std::move(picture);
+}
+
+bool EventBanners::putPng(const std::string& key, std::string_view bytes) {
+  auto png = platform::movie::decodePng({ reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size() }, MAX_PIXELS);
+  if (!png.bitmap) {
+    platform::Log::warning("event banner " + key + " is no picture: " + png.error);
+    return false;
+  }
+  put(key, png.bitmap);
+  return true;
 }
 
 EventBanners::Picture EventBanners::get(std::string_view key) {

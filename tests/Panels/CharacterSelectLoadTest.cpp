@@ -1,6 +1,7 @@
 // Loading a character: the orderings of the owned lists, the recruit digest, and replies that do not load.
 #include "Managers/LoginFixture.h"
 #include "Panels/CharacterSelect.h"
+#include "Storage/EventBanners.h"
 #include "Storage/Library.h"
 
 namespace dw::test {
@@ -55,6 +56,36 @@ TEST_F(LoginRoadTest, CharacterDataThatDoesNotLoadAndRecruitsThatFailTheirDigest
   EXPECT_TRUE(Character::character_recruit_ids.empty()) << "a forged list is not kept";
   ASSERT_EQ(errorScreens().size(), 1u);
   EXPECT_EQ(errorCodeLine(), "Error Code: 204");
+}
+
+TEST_F(LoginRoadTest, CatalogueRefreshKeepsLoadedBannersAndLoadsTheMissingOnesLate) {
+  EventBanners::clear();
+  const std::string kept = server.httpUrl("/events/lantern.png"), late = server.httpUrl("/events/harvest.png"),
+                    missing = server.httpUrl("/events/none.png");
+  EventBanners::put(kept, std::make_shared<platform::display::BitmapData>(1, 1));
+  Character::event_data = { { "seasonal", Value::array({ { { "panel", "LanternEvent" }, { "img", kept }, { "image", kept } } }) },
+                            { "packages", Value::array({ { { "code", "old" } } }) } };
+  Value entries = Value::array({ { { "panel", "LanternEvent" }, { "img", kept } },
+                                 { { "panel", "HarvestMoonEvent" }, { "img", late } },
+                                 { { "panel", "Gone" }, { "img", missing } },
+                                 { { "panel", "SpringBloom" }, { "img", "" } } });
+  CharacterSelect::refreshEventCatalog({ { "status", 1 }, { "events", { { "seasonal", entries } } } }, shell.get());
+  const Value& seasonal = Character::event_data["seasonal"];
+  ASSERT_EQ(seasonal.size(), 4u);
+  EXPECT_EQ(seasonal[0]["image"], kept) << "the picture of start-up goes with its screen";
+  EXPECT_TRUE(Character::event_data["packages"].is_null()) << "replaced, also when the reply has none";
+  auto lateQueues = [&] {
+    size_t n = 0;
+    for (const auto& name : assets->queueNames()) n += name.rfind("temp", 0) == 0;
+    return n;
+  };
+  EXPECT_EQ(lateQueues(), 2u) << "one load for each entry without a picture but with an address";
+  ASSERT_TRUE(runtime.runUntil([&] { return lateQueues() == 0; }, 10000));
+  EXPECT_TRUE(EventBanners::of(seasonal[1])) << "the late picture";
+  EXPECT_FALSE(seasonal[2].contains("image")) << "a failed load is ignored";
+  EXPECT_FALSE(seasonal[3].contains("image"));
+  EXPECT_TRUE(errorScreens().empty());
+  EventBanners::clear();
 }
 
 TEST(CharacterLoad, OwnedListsByLevelHighestFirst) {

@@ -10,7 +10,6 @@
 #include "com/utils/Util.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
-#include "platform/movie/Png.h"
 #include "shell/AppManager.h"
 #include "shell/main.h"
 
@@ -200,15 +199,8 @@ void ImageDownloadTask::bannerEnded(const std::shared_ptr<platform::LoaderItem>&
   const char* number = item->key.data() + ITEM_PREFIX.size();
   const bool numbered = std::from_chars(number, item->key.data() + item->key.size(), index).ec == std::errc();
   if (ok && numbered && index < seasonalCount() && seasonal()[index].is_object()) {
-    std::string bytes = m_tempLoader->takeContent(item->key);
-    auto png = platform::movie::decodePng({ reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size() }, MAX_PIXELS);
-    if (png.bitmap) {
-      const std::string key = platform::getString(seasonal()[index], "img");
-      EventBanners::put(key, png.bitmap);
-      seasonal()[index]["image"] = key;
-    } else {
-      platform::Log::warning("event banner " + item->key + " is no picture: " + png.error);
-    }
+    const std::string key = platform::getString(seasonal()[index], "img");
+    if (EventBanners::putPng(key, m_tempLoader->takeContent(item->key))) seasonal()[index]["image"] = key;
   }
   ++m_loaded;
   const size_t n = std::max<size_t>(seasonalCount(), 1);

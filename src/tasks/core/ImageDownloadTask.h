@@ -30,8 +30,6 @@ class ImageDownloadTask : public ITask, public std::enable_shared_from_this<Imag
   static constexpr const char* CALL = "EventsService.get";
   static constexpr std::string_view STORAGE_FOLDER = "tmp/";
   static constexpr std::string_view ITEM_PREFIX = "img:";
-  // Largest banner decoded, in pixels.
-  static constexpr size_t MAX_PIXELS = 4096 * 4096;
 
   // The task's queue (a name of its own, 12 connections) is made here, from the shell's loader.
   static std::shared_ptr<ImageDownloadTask> create(main& shell);
