@@ -81,10 +81,8 @@ LoginManager::LoginManager(main& shell, const Value&) : Screen(shell) {
   for (auto [form, links] : { std::pair { "ui_continue", std::vector<std::string> { "txt_forgot", "txt_website", "txt_help" } },
                               std::pair { "ui_register", std::vector<std::string> { "txt_tnc", "txt_policy", "txt_help" } } })
     for (const auto& link : links)
-      if (auto text = field(form, link)) {
-        auto id = text->addEventListener(TextEvent::LINK, [this, link](Event&) { navigateLink(link); });
-        m_listeners.emplace_back(text, id);
-      }
+      if (auto text = field(form, link))
+        m_eventHandler.addListener(text, TextEvent::LINK, [this, link](Event&) { navigateLink(link); });
   for (auto name : VIEWS)
     if (auto version = field(name, "txt_version")) version->setText(Character::build_num);
   if (auto v = view("ui_continue")) v->setVisible(false);
@@ -125,8 +123,7 @@ void LoginManager::wire(std::string_view viewName, std::string_view name, std::f
   auto target = child(viewName, name);
   if (!target) return;
   if (auto sprite = std::dynamic_pointer_cast<Sprite>(target)) sprite->setButtonMode(true);
-  auto id = target->addEventListener(MouseEvent::CLICK, [action = std::move(action)](Event&) { action(); });
-  m_listeners.emplace_back(target, id);
+  m_eventHandler.addListener(target, MouseEvent::CLICK, [action = std::move(action)](Event&) { action(); });
 }
 
 // --- saved login ---------------------------------------------------------------------------------------------------
@@ -401,9 +398,7 @@ void LoginManager::destroy() {
   m_destroyed = true;
   platform::Log::debug("DESTROY");
   *m_alive = false;
-  for (auto& [target, id] : m_listeners)
-    if (auto t = target.lock()) t->removeEventListener(id);
-  m_listeners.clear();
+  m_eventHandler.removeAllEventListeners();
   m_confirmation.reset();
   m_pending.reset();
   removeChildren();

@@ -16,6 +16,7 @@
 #include "platform/store/Credentials.h"
 #include "platform/store/LocalStore.h"
 #include "platform/value/Value.h"
+#include "shell/EventHandler.h"
 #include "shell/ScreenRegistry.h"
 
 namespace dw {
@@ -66,8 +67,8 @@ class LoginManager : public Screen {
   std::shared_ptr<platform::display::DisplayObjectContainer> m_confirmation;
   std::shared_ptr<platform::store::LocalStore> m_store;
   std::shared_ptr<platform::store::CredentialStore> m_credentials;
-  std::vector<std::pair<std::weak_ptr<platform::display::EventDispatcher>, platform::display::EventListenerId>>
-      m_listeners;
+  // Every button of the screen plays the click sound before its action.
+  EventHandler m_eventHandler;
   // The login in flight, saved when it succeeds.
   std::optional<SavedLogin> m_pending;
   std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };

@@ -105,8 +105,7 @@ std::shared_ptr<DisplayObject> CharacterSelect::part(std::string_view name) cons
 void CharacterSelect::wire(const std::shared_ptr<DisplayObject>& target, std::string_view type,
                            std::function<void()> action) {
   if (!target) return;
-  auto id = target->addEventListener(type, [action = std::move(action)](Event&) { action(); });
-  m_listeners.emplace_back(target, id);
+  m_eventHandler.addListener(target, type, [action = std::move(action)](Event&) { action(); });
 }
 
 void CharacterSelect::setButtons(bool on) {
@@ -182,8 +181,8 @@ void CharacterSelect::charResponse(const Value& reply) {
     s->setButtonMode(true);
     std::weak_ptr<MovieClip> weak = s;
     auto add = [&](std::string_view type, std::function<void()> action) {
-      auto id = s->addEventListener(type, [action = std::move(action)](Event&) { action(); });
-      m_slotListeners.emplace_back(s, id);
+      m_eventHandler.addListener(s, type, [action = std::move(action)](Event&) { action(); });
+      m_slotListeners.emplace_back(s, std::string(type));
     };
     add(MouseEvent::CLICK, [this, i] { selectSlot(i); });
     add(MouseEvent::MOUSE_OVER, [weak] {
@@ -205,8 +204,8 @@ void CharacterSelect::charResponse(const Value& reply) {
 
 void CharacterSelect::clearSlots() {
   clearSelection();
-  for (auto& [target, id] : m_slotListeners)
-    if (auto t = target.lock()) t->removeEventListener(id);
+  for (auto& [target, type] : m_slotListeners)
+    if (auto t = target.lock()) m_eventHandler.removeListener(t.get(), type);
   m_slotListeners.clear();
   for (int i = 0; i < SLOTS; ++i) {
     auto s = slot(i);
@@ -215,11 +214,11 @@ void CharacterSelect::clearSlots() {
     s->setButtonMode(false);
     if (auto create = s->getChildByName("btn_create")) {
       create->setVisible(true);
-      auto id = create->addEventListener(MouseEvent::CLICK, [this, i](Event& e) {
+      m_eventHandler.addListener(create, MouseEvent::CLICK, [this, i](Event& e) {
         e.stopPropagation();
         createChar(i);
       });
-      m_slotListeners.emplace_back(create, id);
+      m_slotListeners.emplace_back(create, std::string(MouseEvent::CLICK));
     }
     if (auto t = s->getChild<TextField>("txt_name")) {
       GradientText::remove(t.get());
@@ -458,12 +457,9 @@ void CharacterSelect::destroy() {
   *m_alive = false;
   m_appearanceById.clear();
   platform::Log::debug("DESTROY");
-  for (auto* list : { &m_listeners, &m_slotListeners }) {
-    for (auto& [target, id] : *list)
-      if (auto t = target.lock()) t->removeEventListener(id);
-    list->clear();
-  }
   removeChildren();
+  m_eventHandler.removeAllEventListeners();
+  m_slotListeners.clear();
   m_art.reset();
   Screen::destroy();
 }

@@ -15,6 +15,7 @@
 #include "platform/loader/AssetLoader.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
+#include "shell/EventHandler.h"
 #include "shell/ScreenRegistry.h"
 
 namespace dw {
@@ -94,10 +95,10 @@ class CharacterSelect : public Screen {
 
   std::shared_ptr<platform::display::DisplayObjectContainer> m_art;
   std::shared_ptr<platform::display::TextField> m_rosterName, m_rosterDetails, m_rosterCount;
-  std::vector<std::pair<std::weak_ptr<platform::display::EventDispatcher>, platform::display::EventListenerId>>
-      m_listeners;
-  std::vector<std::pair<std::weak_ptr<platform::display::EventDispatcher>, platform::display::EventListenerId>>
-      m_slotListeners;
+  // The screen's listeners: every click plays the click sound first. The slots' own, rewired with each roster,
+  // are listed apart.
+  EventHandler m_eventHandler;
+  std::vector<std::pair<std::weak_ptr<platform::display::EventDispatcher>, std::string>> m_slotListeners;
   int m_selectedIndex { -1 };
   int m_count { 0 };
   std::map<std::string, platform::Value> m_appearanceById;
