@@ -20,8 +20,8 @@ struct Wiped {
   ~Wiped() { std::fill(bytes.begin(), bytes.end(), uint8_t { 0 }); }
 };
 
+// The iv text filled up to whole blocks; its first block is the vector (a longer text is cut, as the server does).
 platform::Result<Bytes> vectorOf(std::string_view iv) {
-  if (iv.size() > crypto::kAesBlockSize) return fail("login cipher: the initialisation vector text is over 16 bytes");
   Wiped padded { crypto::pkcs5Pad(iv) };
   return Bytes(padded.bytes.begin(), padded.bytes.begin() + crypto::kAesBlockSize);
 }

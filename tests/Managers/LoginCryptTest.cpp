@@ -24,6 +24,9 @@ TEST(LoginCrypt, IvTextIsFilledByPkcs5AndTheResultIsBase64OfTheCiphertext) {
         v.insert(v.end(), 6, 6);
         return v;
       }() },
+    // A text of a large number runs past one block: its first 16 bytes are the vector.
+    { "1.2345678901234568e+21", platform::Bytes(std::string_view("1.23456789012345").begin(),
+                                                std::string_view("1.23456789012345").end()) },
   };
   for (const Case& c : cases) {
     for (std::string text : { std::string(), std::string("shadowleaf"), std::string("p\xC3\xA4ss w\xC3\xB6rd 16 bytes+") }) {
@@ -43,10 +46,9 @@ TEST(LoginCrypt, IvTextIsFilledByPkcs5AndTheResultIsBase64OfTheCiphertext) {
   EXPECT_EQ(empty->substr(22), "==");
 }
 
-TEST(LoginCrypt, RefusesKeysOfAnotherLengthLongIvTextsAndBadInput) {
+TEST(LoginCrypt, RefusesKeysOfAnotherLengthAndBadInput) {
   EXPECT_FALSE(Crypt::encrypt("x", "short", "1"));
   EXPECT_FALSE(Crypt::encrypt("x", "0123456789abcdef0", "1"));
-  EXPECT_FALSE(Crypt::encrypt("x", "0123456789abcdef", "12345678901234567"));
   EXPECT_FALSE(Crypt::decrypt("not base64!", "0123456789abcdef", "1"));
   EXPECT_FALSE(Crypt::decrypt("AAAA", "0123456789abcdef", "1")) << "not whole blocks";
   auto sealed = Crypt::encrypt("secret", "0123456789abcdef", "1");
