@@ -26,11 +26,17 @@ CooldownManager::~CooldownManager() {
 }
 
 void CooldownManager::cooldown() {
+  // A step asked for while the next one is pending takes its place: one chain only, and no timer left behind
+  // that could outlive the countdown.
+  if (m_runtime && m_next) m_runtime->clearTimer(m_next);
   m_next = 0;
   if (!m_active || m_secondsLeft <= 0) return;
   --m_secondsLeft;
   formatTime();
-  if (m_runtime) m_next = m_runtime->setTimeout(STEP_MS, [this] { cooldown(); });
+  if (m_runtime) m_next = m_runtime->setTimeout(STEP_MS, [this] {
+    m_next = 0;
+    cooldown();
+  });
 }
 
 bool CooldownManager::shows(char unit) const {

@@ -166,6 +166,16 @@ TEST(CooldownManager, StepsOnceASecondOnTheRuntimeUntilZeroOrStopped) {
   dropped.reset();
   world.runtime.advance(3000);
   EXPECT_EQ(other->getChild<platform::display::TextField>("secondsTxt")->text(), "09S");
+  // A step asked for directly takes the pending one's place: still one step a second, and nothing left pending
+  // once the countdown is dropped.
+  auto stepped = std::make_unique<CooldownManager>(other, 10, std::vector<std::string> { "S" }, &world.runtime);
+  world.runtime.advance(500);
+  stepped->cooldown();
+  EXPECT_EQ(stepped->secondsLeft(), 8);
+  world.runtime.advance(1000);
+  EXPECT_EQ(stepped->secondsLeft(), 7);
+  stepped.reset();
+  EXPECT_EQ(world.runtime.timerCount(), 0u);
 }
 
 }  // namespace
