@@ -92,6 +92,9 @@ void ErrorManager::refresh() {
   m_refreshListener = 0;
   shell->removeAllChildsFromLoader();
   shell->removeAllLoadedPanels();
+  // A loading overlay still up belongs to a call of a screen that is gone now: nothing else would take it down
+  // from over the login screen.
+  shell->loading(false);
   shell->loadPanel("Managers.LoginManager");
   for (std::string_view queue : { "combat", "assets", "skills", "specialclass", "talents", "panels", "etc" })
     if (auto q = shell->getLoader(queue)) q->removeAll();

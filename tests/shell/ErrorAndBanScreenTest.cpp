@@ -79,8 +79,11 @@ TEST_F(ErrorAndBanScreenTest, ErrorScreensStackAboveTheLoadingOverlayAndEachRefr
   auto assetsQueue = shell->getLoader("assets");
   ASSERT_TRUE(assetsQueue);
   assetsQueue->add("sounds/never.mp3");
+  shell->loading(true);  // a call of the screens that go: nothing of theirs will take its overlay down
+  auto stale = shell->feedback->loadingOverlay();
   auto last = screens.back();
   click(last->btn_refresh());
+  EXPECT_FALSE(stale->parent()) << "no overlay left over the login screen";
   EXPECT_EQ(hostNames(), (std::vector<std::string> { "Managers.LoginManager" }));
   EXPECT_FALSE(shell->keptScreen("Panels.Village"));
   std::sort(journal->destroyed.begin(), journal->destroyed.end());
