@@ -76,6 +76,7 @@ void GetPromotion::openMenu(Event&) {
 
 void GetPromotion::close() {
   auto keep = weak_from_this().lock();  // a click handler may be running inside this popup
+  m_closed = true;
   if (auto holder = m_art->getChild<platform::display::DisplayObjectContainer>("imageHolder")) holder->removeChildren();
   m_events.removeAllEventListeners();
   if (m_queue) {

@@ -29,6 +29,8 @@ class GetPromotion : public platform::display::Sprite {
   void openLink(platform::display::Event& event);
   void openMenu(platform::display::Event& event);
   void close();
+  // Whether it was closed (a banner without a picture address closes it before it is ever shown).
+  bool closed() const { return m_closed; }
   const platform::Value& banner() const { return m_banner; }
   const std::shared_ptr<platform::display::MovieClip>& art() const { return m_art; }
 
@@ -41,6 +43,7 @@ class GetPromotion : public platform::display::Sprite {
   EventHandler m_events;
   std::shared_ptr<platform::LoaderQueue> m_queue;
   platform::LoaderQueue::ListenerToken m_token { 0 };
+  bool m_closed { false };
 };
 
 }  // namespace dw

@@ -55,7 +55,9 @@ void main::showMessage(std::string_view text) { services(*this).showMessage(text
 void main::giveMessage(std::string_view text) { services(*this).giveMessage(text); }
 void main::getNotice(std::string_view text) { services(*this).getNotice(text); }
 void main::getPromotion(const platform::Value& banner) {
-  if (loader()) loader()->addChild(std::make_shared<GetPromotion>(*this, banner));
+  if (!loader()) return;
+  auto popup = std::make_shared<GetPromotion>(*this, banner);
+  if (!popup->closed()) loader()->addChild(popup);  // closed at once: nothing to show
 }
 
 void main::getUpdate() { services(*this).getUpdate(Deployment::webHost() + "/"); }

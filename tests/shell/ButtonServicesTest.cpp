@@ -227,6 +227,9 @@ TEST_F(ButtonServices, PromotionLinksOpenOnlyWebPagesAndMenusOnlyKnownScreens) {
   // No picture address: nothing is shown.
   auto empty = std::make_shared<GetPromotion>(*shell, platform::Value { { "title", "t" } });
   EXPECT_EQ(empty->numChildren(), 0);
+  const int hosted = shell->loader()->numChildren();
+  shell->getPromotion(platform::Value { { "title", "t" } });
+  EXPECT_EQ(shell->loader()->numChildren(), hosted) << "nothing left in the host";
   platform::Browser::setCurrent(nullptr);
 }
 
