@@ -41,7 +41,8 @@ GetPromotion::GetPromotion(main& shell, const platform::Value& banner)
 }
 
 GetPromotion::~GetPromotion() {
-  if (m_queue) m_queue->removeListener(m_token);
+  // Dropped without being closed (its host emptied): its queue goes too, picture and all.
+  if (m_queue) m_queue->clear();
 }
 
 void GetPromotion::pictureLoaded(const std::shared_ptr<platform::LoaderItem>& item) {

@@ -227,6 +227,12 @@ TEST_F(ButtonServices, PromotionLinksOpenOnlyWebPagesAndMenusOnlyKnownScreens) {
   // No picture address: nothing is shown.
   auto empty = std::make_shared<GetPromotion>(*shell, platform::Value { { "title", "t" } });
   EXPECT_EQ(empty->numChildren(), 0);
+  // A popup dropped with its host, never closed, leaves no queue of its own behind.
+  const size_t queues = assets->queueNames().size();
+  auto dropped = std::make_shared<GetPromotion>(*shell, "https://game.example/late.png");
+  EXPECT_EQ(assets->queueNames().size(), queues + 1);
+  dropped.reset();
+  EXPECT_EQ(assets->queueNames().size(), queues);
   const int hosted = shell->loader()->numChildren();
   shell->getPromotion(platform::Value { { "title", "t" } });
   EXPECT_EQ(shell->loader()->numChildren(), hosted) << "nothing left in the host";
