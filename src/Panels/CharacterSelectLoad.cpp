@@ -1,6 +1,7 @@
 // The character select's second half: play fetches the selected character's data into the player record and
 // enters the village or the tutorial; the event catalogue is refreshed in the background.
 #include <algorithm>
+#include <set>
 #include <sstream>
 
 #include "Managers/AmfManager.h"
@@ -322,11 +323,14 @@ void CharacterSelect::refreshEventCatalog(const Value& reply, main* shell) {
           }
       }
       Character::event_data["seasonal"] = fresh;
-      if (shell)
+      if (shell) {
+        // One load per address: it dresses every entry that shares it.
+        std::set<std::string> started;
         for (const auto& entry : fresh) {
           std::string img = platform::getString(entry, "img");
-          if (!platform::has(entry, "image") && !img.empty()) loadLateBanner(*shell, img);
+          if (!platform::has(entry, "image") && !img.empty() && started.insert(img).second) loadLateBanner(*shell, img);
         }
+      }
     }
     for (auto key : { "event:permanent", "features", "packages" })
       Character::event_data[key] = platform::at(events, key);

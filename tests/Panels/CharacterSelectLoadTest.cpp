@@ -68,10 +68,11 @@ TEST_F(LoginRoadTest, CatalogueRefreshKeepsLoadedBannersAndLoadsTheMissingOnesLa
   Value entries = Value::array({ { { "panel", "LanternEvent" }, { "img", kept } },
                                  { { "panel", "HarvestMoonEvent" }, { "img", late } },
                                  { { "panel", "Gone" }, { "img", missing } },
-                                 { { "panel", "SpringBloom" }, { "img", "" } } });
+                                 { { "panel", "SpringBloom" }, { "img", "" } },
+                                 { { "panel", "HarvestEncore" }, { "img", late } } });
   CharacterSelect::refreshEventCatalog({ { "status", 1 }, { "events", { { "seasonal", entries } } } }, shell.get());
   const Value& seasonal = Character::event_data["seasonal"];
-  ASSERT_EQ(seasonal.size(), 4u);
+  ASSERT_EQ(seasonal.size(), 5u);
   EXPECT_EQ(seasonal[0]["image"], kept) << "the picture of start-up goes with its screen";
   EXPECT_TRUE(Character::event_data["packages"].is_null()) << "replaced, also when the reply has none";
   auto lateQueues = [&] {
@@ -79,9 +80,10 @@ TEST_F(LoginRoadTest, CatalogueRefreshKeepsLoadedBannersAndLoadsTheMissingOnesLa
     for (const auto& name : assets->queueNames()) n += name.rfind("temp", 0) == 0;
     return n;
   };
-  EXPECT_EQ(lateQueues(), 2u) << "one load for each entry without a picture but with an address";
+  EXPECT_EQ(lateQueues(), 2u) << "one load for each address of entries without a picture";
   ASSERT_TRUE(runtime.runUntil([&] { return lateQueues() == 0; }, 10000));
   EXPECT_TRUE(EventBanners::of(seasonal[1])) << "the late picture";
+  EXPECT_TRUE(EventBanners::of(seasonal[4])) << "the same picture for the entry that shares its address";
   EXPECT_FALSE(seasonal[2].contains("image")) << "a failed load is ignored";
   EXPECT_FALSE(seasonal[3].contains("image"));
   EXPECT_TRUE(errorScreens().empty());
