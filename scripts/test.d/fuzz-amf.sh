@@ -14,7 +14,9 @@ printf '\x00\x0a\x0b\x01\x03a\x0a\x01\x03b\x04\x01\x01\x03c\x0a\x02\x01' > "$OUT
 printf '\x01\x03\x00\x01a\x00\x3f\xf0\x00\x00\x00\x00\x00\x00\x00\x00\x09' > "$OUT/corpus-amf/seed-amf0"
 printf '\x02\x00\x03\x00\x01\x00\x03rid\x00\x00\x00\x00\x04\x11\x06\x03x\x00\x01\x00\x03A.b\x00\x02/1\x00\x00\x00\x07\x0a\x00\x00\x00\x01\x11\x01' \
   > "$OUT/corpus-amf/seed-envelope"
-"$OUT/amf_fuzz" "$OUT/corpus-amf" -max_total_time="$SECONDS_TO_RUN" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+# Inputs that once failed stay in the corpus, so every run checks them first.
+cp fuzz/regressions/amf/* "$OUT/corpus-amf/"
+"$OUT/amf_fuzz" "$OUT/corpus-amf" -max_total_time="$SECONDS_TO_RUN" -timeout=10 -rss_limit_mb=2048 -max_len=8192 -artifact_prefix="$OUT/" \
   -print_final_stats=1 2>"$OUT/amf_fuzz.log" || { tail -50 "$OUT/amf_fuzz.log"; exit 1; }
 grep -E 'stat::number_of_executed_units|Done' "$OUT/amf_fuzz.log" | tail -2
 echo "amf fuzz: no crash in ${SECONDS_TO_RUN} s"

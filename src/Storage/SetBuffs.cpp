@@ -213,7 +213,10 @@ std::string SetBuffs::buildSetTooltip(std::string_view itemId, std::string_view 
       if (itemName.present() && !itemName.isNull() && itemName.toString() != "null") name = itemName.toString();
     }
     bool matched = normalize(m.slot, m.itemId) == wornIn(m.slot);
-    out += matched ? "• " + name : std::string(kGrey) + "• " + name + "</font>";
+    if (!matched) out += kGrey;
+    out += "• ";
+    out += name;
+    if (!matched) out += "</font>";
     out += "\n";
   }
 

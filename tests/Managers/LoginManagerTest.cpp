@@ -137,7 +137,9 @@ TEST_F(LoginScreenTest, RepliesByStatus) {
   for (const Case& c : cases) {
     shell->messages.clear();
     screen->logResponse(c.reply);
-    if (!c.message.empty()) EXPECT_EQ(lastMessage(), c.message) << c.reply.dump();
+    if (!c.message.empty()) {
+      EXPECT_EQ(lastMessage(), c.message) << c.reply.dump();
+    }
     EXPECT_EQ(errorCodeLine(), c.errorCode) << c.reply.dump();
   }
   ASSERT_EQ(errorScreens().size(), 1u);

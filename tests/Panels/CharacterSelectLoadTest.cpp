@@ -36,7 +36,9 @@ TEST_F(LoginRoadTest, CharacterDataThatDoesNotLoadAndRecruitsThatFailTheirDigest
     shell->messages.clear();
     select->getLoginResponse(c.reply);
     EXPECT_EQ(errorCodeLine(), c.errorCode) << c.reply.dump();
-    if (!c.message.empty()) EXPECT_EQ(shell->messages, std::vector<std::string> { c.message });
+    if (!c.message.empty()) {
+      EXPECT_EQ(shell->messages, std::vector<std::string> { c.message });
+    }
     EXPECT_TRUE(select->parent()) << "the select stays for another try";
   }
 

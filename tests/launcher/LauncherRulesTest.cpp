@@ -65,7 +65,9 @@ TEST(LauncherManifest, ReadsTheLastUsableEntryOfTheGameFile) {
     EXPECT_EQ((*read)->url, c.url);
     EXPECT_EQ((*read)->sha256, c.sha);
     EXPECT_EQ((*read)->size.has_value(), c.size >= 0);
-    if (c.size >= 0) EXPECT_EQ(*(*read)->size, uint64_t(c.size));
+    if (c.size >= 0) {
+      EXPECT_EQ(*(*read)->size, uint64_t(c.size));
+    }
   }
 }
 

@@ -118,7 +118,7 @@ TEST_F(JsonClient, NoPeerAndRefusedAddressesGiveAnError) {
 }
 
 TEST(Zlib, RoundTripsInPlaceAndRefusesBrokenOrOversizedStreams) {
-  for (const std::string text : { std::string(), std::string("{\"name\": \"Kaguya ✦ 影\"}") }) {
+  for (const std::string& text : { std::string(), std::string("{\"name\": \"Kaguya ✦ 影\"}") }) {
     platform::Bytes bytes = Zlib::compress(text);
     platform::Result<std::string> back = Zlib::decompress(bytes);
     ASSERT_TRUE(back) << back.error();

@@ -239,7 +239,8 @@ Value parseJson(std::string_view text, std::string* error) {
   Value result = Value::parse(text.begin(), text.end(), nullptr, false);
   if (result.is_discarded() && error) {
     try {
-      (void)Value::parse(text.begin(), text.end());
+      Value again = Value::parse(text.begin(), text.end());
+      (void)again;
     } catch (const std::exception& e) {
       *error = e.what();
     }

@@ -13,7 +13,7 @@ std::shared_ptr<VersionCheckTask> VersionCheckTask::create(Shell shell, AmfManag
   return std::shared_ptr<VersionCheckTask>(new VersionCheckTask(std::move(shell), amf));
 }
 
-VersionCheckTask::VersionCheckTask(Shell shell, AmfManager* amf) : m_shell(std::move(shell)), m_amf(amf) {
+VersionCheckTask::VersionCheckTask(Shell shell, AmfManager* amf) : m_amf(amf), m_shell(std::move(shell)) {
   if (!m_amf) {
     m_ownAmf = std::make_unique<AmfManager>();
     m_amf = m_ownAmf.get();

@@ -50,9 +50,11 @@ TEST(BitmapData, StoresPremultipliedAndReadsPlain) {
     EXPECT_LE((stored >> 16) & 0xFF, a) << std::hex << argb;  // colours never exceed alpha
     uint32_t back = b.getPixel32(1, 1);
     // Premultiplying loses precision at low alpha; at alpha 0xC0 and up it reads back within 1.
-    if (a >= 0xC0)
-      for (int shift : { 0, 8, 16 })
+    if (a >= 0xC0) {
+      for (int shift : { 0, 8, 16 }) {
         EXPECT_NEAR(static_cast<int>((back >> shift) & 0xFF), static_cast<int>((argb >> shift) & 0xFF), 1) << std::hex << argb;
+      }
+    }
   }
   b.setPixel32(1, 1, 0x00FFFFFF);
   EXPECT_EQ(b.getPixel32(1, 1), 0u);  // fully transparent has no colour

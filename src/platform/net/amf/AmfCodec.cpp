@@ -442,8 +442,11 @@ void Amf3Writer::write(const AmfValue& value) {
       static const Traits anonymous;
       const Traits& t = o.traits ? *o.traits : anonymous;
       traits(t);
+      // The string table keeps views of the strings it has written, so every value written must outlive the
+      // writer: a missing sealed value is written from a lasting undefined, never from a temporary copy.
+      static const AmfValue missing;
       for (size_t i = 0; i < t.sealed.size(); ++i) {
-        write(i < o.sealedValues.size() ? o.sealedValues[i] : AmfValue());
+        write(i < o.sealedValues.size() ? o.sealedValues[i] : missing);
       }
       if (t.dynamic) {
         for (const auto& [k, v] : o.dynamicMembers) {
