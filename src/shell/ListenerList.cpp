@@ -66,6 +66,12 @@ ListenerList::EventListenerId ListenerList::add(const TargetPtr& target, std::st
   EventListenerId id = target->addEventListener(type, [runs](platform::display::Event& e) mutable { runs(e); },
                                                 useCapture, priority);
   EventDispatcher& t = *target;
+  // Entries of targets that are gone (a popup dropped with its host, never answered) are swept now and then, so a
+  // long-lived registry does not grow with them; the sweep waits until the list has doubled, so adding stays cheap.
+  if (m_entries.size() >= m_sweepAt) {
+    std::erase_if(m_entries, [](const Entry& e) { return e.target.expired(); });
+    m_sweepAt = std::max<size_t>(kFirstSweep, m_entries.size() * 2);
+  }
   m_entries.push_back({ target, typeid(t).name(), std::string(type), id, useCapture });
   return id;
 }

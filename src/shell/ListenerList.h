@@ -76,7 +76,10 @@ class ListenerList {
   std::weak_ptr<const int> lifeToken() const { return m_life; }
 
  private:
+  static constexpr size_t kFirstSweep = 32;
+
   std::vector<Entry> m_entries;
+  size_t m_sweepAt { kFirstSweep };
   std::shared_ptr<int> m_life;
 };
 

@@ -95,6 +95,15 @@ TEST(Confirmation, YesAndNoEachCloseThePopupThenRunTheirCallback) {
   click(*third->btn_close());
   click(*third->btn_confirm());  // already answered: nothing more
   EXPECT_EQ(calls, (std::vector<std::string> { "yes", "no 3" }));
+
+  // Questions that go with their host unanswered do not pile up in the shell's long-lived registry.
+  for (int i = 0; i < 200; ++i) {
+    shell.services.showConfirmation("Gone?", [&] { calls.push_back("never"); });
+    shell.host->removeChildren();
+    shell.services.confirmation.reset();
+  }
+  EXPECT_LE(shell.eventHandler.size(), 64u);
+  EXPECT_EQ(calls.size(), 2u);
 }
 
 TEST(LoadingOverlay, SharesTheSlotWithTheErrorScreenWithoutEitherRemovingTheOther) {
