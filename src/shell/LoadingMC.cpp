@@ -106,8 +106,11 @@ void LoadingMC::setStatus(const std::optional<std::string>& text) {
     addChild(m_status);
   }
   m_status->setText(text.value_or(""));
-  m_status->setX(m_logoBounds.x + m_logoBounds.width / 2 - m_status->width() / 2);
-  m_status->setY(m_logoBounds.y + m_logoBounds.height + 16);
+  // Placed by the box it draws: a field sized about its centre need not start at its own origin.
+  m_status->setPosition(0, 0);
+  const Rectangle box = m_status->getBounds(this);
+  m_status->setPosition(m_logoBounds.x + m_logoBounds.width / 2 - (box.x + box.width / 2),
+                        m_logoBounds.y + m_logoBounds.height + STATUS_GAP - box.y);
 }
 
 }  // namespace dw

@@ -22,6 +22,7 @@ class LoadingMC : public platform::display::Sprite {
   static constexpr int CYCLE_FRAMES = 60;
   static constexpr double BACKDROP_MARGIN = 400;
   static constexpr double DARKEN = 0.16;
+  static constexpr double STATUS_GAP = 16;  // from the logo's bottom to the status line's top
 
   LoadingMC();
   ~LoadingMC() override;

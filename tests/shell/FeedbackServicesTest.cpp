@@ -2,6 +2,7 @@
 
 #include "FeedbackFixture.h"
 #include "platform/browser/Browser.h"
+#include "platform/display/Bitmap.h"
 #include "shell/FeedbackServices.h"
 #include "shell/Messages.h"
 #include "shell/Notices.h"
@@ -154,8 +155,21 @@ TEST(LoadingOverlay, TheLogoFillsOverACycleOfSixtyFramesAndANewOverlayStartsUnli
   EXPECT_EQ(overlay->cycleStep(), 0);
   EXPECT_NEAR(*overlay->maskShift(), height, 1e-9);
 
-  overlay->setStatus("Waiting for player to load");
-  EXPECT_EQ(overlay->statusLine()->text(), "Waiting for player to load");
+  // The status line sits centred under the logo (the dimmed snapshot stands where the logo was), 16 px below it,
+  // however long its text.
+  std::shared_ptr<platform::display::Bitmap> logo;
+  for (const auto& child : overlay->children())
+    if (!logo) logo = std::dynamic_pointer_cast<platform::display::Bitmap>(child);
+  ASSERT_TRUE(logo);
+  const auto under = logo->getBounds(overlay.get());
+  for (const char* status : { "Waiting for player to load", "Ready", "A rather longer line of status than the others" }) {
+    SCOPED_TRACE(status);
+    overlay->setStatus(status);
+    EXPECT_EQ(overlay->statusLine()->text(), status);
+    const auto line = overlay->statusLine()->getBounds(overlay.get());
+    EXPECT_NEAR(line.x + line.width / 2, under.x + under.width / 2, 0.5);
+    EXPECT_NEAR(line.y, under.y + under.height + 16, 0.5);
+  }
   overlay->setStatus(std::nullopt);
   EXPECT_EQ(overlay->statusLine()->text(), "");
 
