@@ -85,7 +85,8 @@ exports.loginUser = (args, ctx) => {
     return { status: 2 };
   }
   const account = accounts(ctx).get(String(user));
-  if (!account || account.password !== password || Number(length) !== [...password].length) return { status: 2 };
+  // The client counts the password in 16-bit units, as JavaScript's length does.
+  if (!account || account.password !== password || Number(length) !== password.length) return { status: 2 };
   if (account.ban_info) return { status: 0, ban_info: account.ban_info };
   const sessionkey = crypto.randomBytes(16).toString('hex');
   ctx.state.sessions.set(sessionkey, String(user));
@@ -110,7 +111,7 @@ exports.loginUser = (args, ctx) => {
 exports.registerUser = (args, ctx) => {
   const [user, mail, password] = params(args).map((a) => (a === null || a === undefined ? '' : String(a)));
   const all = accounts(ctx);
-  if (!user || !mail || [...password].length < 6) return { status: 0, error: 'invalid registration' };
+  if (!user || !mail || password.length < 6) return { status: 0, error: 'invalid registration' };
   if (all.has(user)) return { status: 2, result: 'Username already taken' };
   all.set(user, { password, mail, account_type: 0, tokens: 0, uid: String(++ctx.state.nextUid), characters: [] });
   return { status: 1, result: 'ok' };

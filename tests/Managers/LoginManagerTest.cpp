@@ -88,12 +88,14 @@ TEST_F(LoginScreenTest, FormChecksStopTheAttemptBeforeAnythingIsSent) {
 }
 
 TEST_F(LoginScreenTest, RegistrationThenLoginWithTheEncryptedPassword) {
+  // A moon outside the 16-bit range counts as two units of the password's length, at both ends.
+  const std::string password = "moonlit\xF0\x9F\x8C\x99";
   auto screen = open();
   click(screen->child("ui_login", "btn_register"));
   type(screen->field("ui_register", "txt_user"), "hana");
   type(screen->field("ui_register", "txt_mail"), "hana@example.test");
-  type(screen->field("ui_register", "txt_pass"), "moonlit7");
-  type(screen->field("ui_register", "txt_repeat"), "moonlit7");
+  type(screen->field("ui_register", "txt_pass"), password);
+  type(screen->field("ui_register", "txt_repeat"), password);
   click(screen->child("ui_register", "btn_register"));
   ASSERT_TRUE(waitForReply());
   EXPECT_EQ(lastMessage(), "Registered Succesfully !");
@@ -110,7 +112,7 @@ TEST_F(LoginScreenTest, RegistrationThenLoginWithTheEncryptedPassword) {
   EXPECT_TRUE(Character::sessionkey.empty());
   click(screen->child("ui_continue", "btn_back"));
   OutfitManager::ENABLE_CLAN_LOGO_ON_BODY = true;
-  ASSERT_TRUE(formLogin(screen, "hana", "moonlit7"));
+  ASSERT_TRUE(formLogin(screen, "hana", password));
   EXPECT_EQ(Character::sessionkey.size(), 32u);
   EXPECT_FALSE(Character::account_id.empty());
   EXPECT_EQ(Character::village_theme, "") << "absent theme";
