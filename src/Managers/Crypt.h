@@ -13,8 +13,8 @@ class Crypt {
  public:
   static constexpr std::string_view CIPHER = "aes-128-cbc";
 
-  // A key whose UTF-8 form is not 16 bytes is refused (an error value), as is an iv text longer than 16 bytes
-  // (which would be cut without notice).
+  // A key whose UTF-8 form is not 16 bytes is refused (an error value). An iv text of 16 bytes or more gives its
+  // first 16 bytes as the vector, as the server reads it.
   static platform::Result<std::string> encrypt(std::string_view text, std::string_view key, std::string_view iv);
   // Bad Base64, a ciphertext that is not whole blocks or a bad filling is an error value.
   static platform::Result<std::string> decrypt(std::string_view base64, std::string_view key, std::string_view iv);

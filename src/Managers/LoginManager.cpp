@@ -10,6 +10,7 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/log/Log.h"
 #include "platform/net/UrlEncode.h"
+#include "shell/Confirmation.h"
 #include "shell/main.h"
 #include "tasks/core/PatchTask.h"
 
@@ -365,28 +366,17 @@ void LoginManager::navigateLink(const std::string& name) {
 
 void LoginManager::clearSavedLoginConfirmation() {
   if (m_confirmation) return;
-  auto popup = shell().makeArt("Popups.Confirmation");
-  if (!popup) {
-    popup = std::make_shared<Sprite>();
-    for (auto name : { "btn_confirm", "btn_close" }) {
-      auto button = std::make_shared<Sprite>();
-      button->setName(name);
-      popup->addChild(button);
-    }
-    auto text = std::make_shared<TextField>();
-    text->setName("txt_confirm");
-    popup->addChild(text);
-  }
-  if (auto text = popup->getChild<TextField>("txt_confirm"))
-    text->setText("Are you sure that you want to clear your saved login data?");
+  auto popup = std::make_shared<Confirmation>();
+  if (auto text = popup->txt()) text->setText("Are you sure that you want to clear your saved login data?");
   m_confirmation = popup;
   addChild(popup);
   auto close = [this] {
     if (m_confirmation) m_confirmation->removeFromParent();
     m_confirmation.reset();
   };
-  if (auto b = popup->getChildByName("btn_close")) b->addEventListener(MouseEvent::CLICK, [close](Event&) { close(); });
-  if (auto b = popup->getChildByName("btn_confirm"))
+  // Wired directly: the popup's answers make no click sound.
+  if (auto b = popup->btn_close()) b->addEventListener(MouseEvent::CLICK, [close](Event&) { close(); });
+  if (auto b = popup->btn_confirm())
     b->addEventListener(MouseEvent::CLICK, [this, close](Event&) {
       forgetSavedLogin();
       close();

@@ -4,6 +4,7 @@
 #include "Managers/LoginManager.h"
 #include "Managers/OutfitManager.h"
 #include "shell/BanManager.h"
+#include "shell/Confirmation.h"
 
 namespace dw::test {
 namespace {
@@ -175,7 +176,11 @@ TEST_F(LoginScreenTest, SavedLoginKeepsThePasswordInProtectedStorageOnly) {
   screen = open();
   click(screen->child("ui_login", "btn_clearSaved"));
   ASSERT_TRUE(screen->confirmation());
-  click(screen->confirmation()->getChildByName("btn_confirm"));
+  auto popup = std::dynamic_pointer_cast<Confirmation>(screen->confirmation());
+  ASSERT_TRUE(popup && popup->txt()) << "the shared confirmation popup, its text in txtMc.txt";
+  EXPECT_EQ(popup->txt()->text(), "Are you sure that you want to clear your saved login data?");
+  EXPECT_EQ(popup->parent(), screen.get()) << "placed on the login screen";
+  click(popup->btn_confirm());
   EXPECT_FALSE(screen->confirmation());
   EXPECT_FALSE(store->has(LoginManager::STORE, LoginManager::USER_KEY));
   EXPECT_EQ(credentials->size(), 0u);

@@ -49,7 +49,6 @@ TEST(Art, EveryScreenHasThePartsItsCodeWires) {
         "previewBody.right_upper_leg", "previewBody.right_lower_leg", "previewBody.right_shoe", "previewBody.skirt",
         "previewBody.weapon", "previewBody.back", "previewBody.back_hair", "previewBody.head.face",
         "previewBody.head.hair", "previewBody.shadow" } },
-    { "Popups.Confirmation", { "txt_confirm", "btn_confirm", "btn_close" } },
   };
   for (const Case& c : cases) {
     auto art = std::dynamic_pointer_cast<DisplayObjectContainer>(movie->make(c.className));
