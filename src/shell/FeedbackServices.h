@@ -41,7 +41,7 @@ class FeedbackServices {
   // makes a new popup.
   void showConfirmation(std::string_view text, std::function<void()> onConfirm, std::function<void()> onClose = {});
   void loading(bool show);
-  // The error screen takes the slot (Part of the error screens' code).
+  // The error screen takes the slot, above a loading overlay that is up.
   void showInOverlaySlot(DisplayObjectPtr screen);
 
   // The popup most recently made by showConfirmation.

@@ -144,10 +144,15 @@ struct Screen {
   std::shared_ptr<platform::display::MovieClip> art = clip("art");
   std::shared_ptr<platform::display::MovieClip> button = clip("btn_ok");
   std::vector<std::string> reached;
+  // What came in at all, counted outside the screen so that it can still be read once the screen is gone.
+  std::shared_ptr<int> calls = std::make_shared<int>(0);
 
   explicit Screen(World& world) : events(&world.sounds), o(&world.runtime) {
     art->addChild(button);
-    events.addListener(button, MouseEvent::CLICK, [this](Event&) { reached.push_back("click"); });
+    events.addListener(button, MouseEvent::CLICK, [this, calls = calls](Event&) {
+      ++*calls;
+      reached.push_back("click");
+    });
   }
   void destroy() {
     events.removeAllEventListeners();
@@ -160,16 +165,30 @@ TEST(ListenerRegistries, RepliesTimersAndEventsAfterDestroyReachNothingOfTheScre
   auto screen = std::make_unique<Screen>(world);
   Screen* s = screen.get();
   // What the call layer and a dispatch already running hold on to.
-  std::function<void(int)> reply = s->events.guard([s](int code) { s->reached.push_back("reply " + std::to_string(code)); });
-  std::function<void()> late = s->o.guard([s] { s->reached.push_back("late"); });
-  s->o.safeSetTimeout([s] { s->reached.push_back("timeout"); }, 500);
-  s->o.safeSetInterval([s] { s->reached.push_back("tick"); }, 300);
+  auto calls = s->calls;
+  std::function<void(int)> reply = s->events.guard([s, calls](int code) {
+    ++*calls;
+    s->reached.push_back("reply " + std::to_string(code));
+  });
+  std::function<void()> late = s->o.guard([s, calls] {
+    ++*calls;
+    s->reached.push_back("late");
+  });
+  s->o.safeSetTimeout([s, calls] {
+    ++*calls;
+    s->reached.push_back("timeout");
+  }, 500);
+  s->o.safeSetInterval([s, calls] {
+    ++*calls;
+    s->reached.push_back("tick");
+  }, 300);
   world.runtime.setTimeout(700, late);
   auto button = s->button;
 
   world.runtime.advance(400);
   reply(1);
   EXPECT_EQ(s->reached, (std::vector<std::string> { "tick", "reply 1" }));
+  EXPECT_EQ(*calls, 2);
 
   s->destroy();
   EXPECT_EQ(s->o.timerCount(), 0u);
@@ -177,7 +196,7 @@ TEST(ListenerRegistries, RepliesTimersAndEventsAfterDestroyReachNothingOfTheScre
   reply(2);
   click(*button);
   world.runtime.advance(2000);  // the timeout, the interval and the late callback would all be due
-  SUCCEED();
+  EXPECT_EQ(*calls, 2) << "something reached the destroyed screen";
 }
 
 TEST(NLOptimizer, RunGCTakesTheArtApartAndDetachesItOneSecondLater) {
