@@ -5,10 +5,13 @@
 #include "Managers/Optimizer.h"
 #include "ShellFixture.h"
 #include "platform/browser/Browser.h"
+#include "platform/display/BitmapData.h"
+#include "platform/movie/Png.h"
 #include "shell/Confirmation.h"
 #include "shell/GetPromotion.h"
 #include "shell/LoadingMC.h"
 #include "shell/PlaceholderArt.h"
+#include "support/TempFolder.h"
 
 namespace dw {
 namespace {
@@ -236,6 +239,54 @@ TEST_F(ButtonServices, PromotionLinksOpenOnlyWebPagesAndMenusOnlyKnownScreens) {
   const int hosted = shell->loader()->numChildren();
   shell->getPromotion(platform::Value { { "title", "t" } });
   EXPECT_EQ(shell->loader()->numChildren(), hosted) << "nothing left in the host";
+  platform::Browser::setCurrent(nullptr);
+}
+
+
+// The banner's picture, once loaded, fills the holder at 1670 by 728 with the title above it; what a click on it
+// does follows the banner's action, and without an action the picture takes no click.
+TEST_F(ButtonServices, ABannersPictureShowsWithItsTitleAndItsActionDecidesWhatAClickOpens) {
+  stage->addChild(shell);
+  auto browser = std::make_shared<platform::RecordingBrowser>();
+  platform::Browser::setCurrent(browser);
+  test::TempFolder folder("dw_banner");
+  const std::string picture = "file://" + (folder / "banner.png").string();
+  {
+    std::ofstream out(folder / "banner.png", std::ios::binary);
+    out << platform::movie::encodePng(platform::display::BitmapData(40, 20, true, 0xFFCC3300));
+  }
+  struct Case {
+    const char* what;
+    platform::Value banner;
+    const char* title;
+    std::vector<std::string> opened;
+    bool closesOnClick;
+  };
+  const Case cases[] = {
+    { "a text", picture, "", {}, true },  // its link is the picture's own address, not a web page
+    { "a web link", { { "url", picture }, { "link", "https://game.example/sale" }, { "title", "Winter Sale" }, { "action", "open:link" } },
+      "Winter Sale", { "https://game.example/sale" }, true },
+    { "a menu", { { "url", picture }, { "title", "Clan Wars" }, { "action", "menu" }, { "menu", "Panels.Nowhere" } },
+      "Clan Wars", {}, true },
+    { "no action", { { "url", picture }, { "title", "Just news" } }, "Just news", {}, false },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    browser->clear();
+    shell->getPromotion(c.banner);
+    auto popup = std::dynamic_pointer_cast<GetPromotion>(shell->loader()->children().back());
+    ASSERT_TRUE(popup);
+    auto holder = popup->art()->getChild<platform::display::DisplayObjectContainer>("imageHolder");
+    ASSERT_TRUE(holder);
+    ASSERT_TRUE(runtime.runUntil([&] { return holder->numChildren() > 0; }));
+    EXPECT_NEAR(holder->width(), GetPromotion::PICTURE_WIDTH, 1e-6);
+    EXPECT_NEAR(holder->height(), GetPromotion::PICTURE_HEIGHT, 1e-6);
+    EXPECT_EQ(popup->art()->getChild<platform::display::TextField>("titleTxt")->text(), c.title);
+    click(*holder);
+    EXPECT_EQ(browser->opened(), c.opened);
+    EXPECT_EQ(popup->parent() == nullptr, c.closesOnClick);
+    popup->close();
+  }
   platform::Browser::setCurrent(nullptr);
 }
 
