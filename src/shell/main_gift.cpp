@@ -93,9 +93,12 @@ void main::claimLoginGift(int giftId) {
                        });
 }
 
-void main::onLoginGiftClaimed(const Value&) {
-  // The gift went into the record when it was offered; the claim only confirms it, so nothing in its reply is
-  // added again. Gifts still waiting come one after another.
+void main::onLoginGiftClaimed(const Value& reply) {
+  if (succeeded(reply)) {
+    Character::addRewards(platform::at(reply, "rewards"));
+    refreshHudFigures(HUD);
+  }
+  // Gifts still waiting come one after another.
   checkLoginGift();
 }
 

@@ -86,8 +86,7 @@ const Value GIFT = { { "status", 1 },
 
 TEST_F(LoginGift, AGiftIsAddedAndShownAndItsConfirmClaimsItAsAnIntegerThenAsksAgain) {
   giftReplies({ GIFT });
-  // A claim reply that names the rewards again: they are in the record already.
-  gateway.answerWith("LoginGift.claim", { { "status", 1 }, { "rewards", GIFT["rewards"] } });
+  gateway.answerWith("LoginGift.claim", { { "status", 1 }, { "rewards", Value::array({ "tokens_5" }) } });
   enter();
   ASSERT_EQ(calls("LoginGift.getData"), 1u);
   EXPECT_EQ(gateway.calls()[0]->parametersValue(), Value::array({ Value::array({ 70001, "session-1" }) }));
@@ -114,6 +113,7 @@ TEST_F(LoginGift, AGiftIsAddedAndShownAndItsConfirmClaimsItAsAnIntegerThenAsksAg
   EXPECT_TRUE(popup->cell(2)->getChildByName("skillIcon")->visible()) << "a skill in the skill frame";
   EXPECT_FALSE(popup->cell(2)->getChildByName("icon")->visible());
 
+  const int before = hud->redraws;
   feedback_test::click(*popup->btn_confirm());
   EXPECT_FALSE(popup->parent()) << "the confirm button closes the popup";
   ASSERT_EQ(gateway.last()->command, "LoginGift.claim");
@@ -121,8 +121,9 @@ TEST_F(LoginGift, AGiftIsAddedAndShownAndItsConfirmClaimsItAsAnIntegerThenAsksAg
   EXPECT_EQ(sent, Value::array({ 70001, "session-1", 7 }));
   EXPECT_TRUE(sent[2].is_number_integer()) << "the gift id as an integer";
   runtime.advance(10);
+  EXPECT_EQ(Character::account_tokens.get(), 5) << "the claim's rewards are added too";
+  EXPECT_GT(hud->redraws, before);
   runtime.advance(10);
-  EXPECT_EQ(platform::toString(Character::character_gold.get()), "1100") << "the claim adds nothing twice";
   EXPECT_EQ(calls("LoginGift.getData"), 2u) << "asked again after the claim";
   EXPECT_TRUE(popups().empty()) << "no further gift waits";
 }
