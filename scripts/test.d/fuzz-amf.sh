@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
-# Builds the AMF decoder fuzz target with clang's libFuzzer and address sanitizer, and runs it for about 30 s.
-# Only the AMF sources and the value helpers are compiled; the build lives in build-fuzz/.
+# Builds the AMF decoder fuzz target and runs it for about 30 s. Only the AMF sources and the value helpers are
+# compiled; the build lives in build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source scripts/fuzz.sh
 OUT=build-fuzz
-SECONDS_TO_RUN=${DW_FUZZ_SECONDS:-30}
+fuzz_build "$OUT" amf_fuzz fuzz/amf_fuzz.cpp src/platform/net/amf/AmfValue.cpp src/platform/net/amf/AmfCodec.cpp \
+  src/platform/net/amf/Envelope.cpp src/platform/value/Value.cpp
 mkdir -p "$OUT/corpus-amf"
-clang++-14 -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -Isrc \
-  fuzz/amf_fuzz.cpp src/platform/net/amf/AmfValue.cpp src/platform/net/amf/AmfCodec.cpp \
-  src/platform/net/amf/Envelope.cpp src/platform/value/Value.cpp -o "$OUT/amf_fuzz"
 # A few seeds: an AMF3 object with a shared member, an AMF0 object and a small request envelope.
 printf '\x00\x0a\x0b\x01\x03a\x0a\x01\x03b\x04\x01\x01\x03c\x0a\x02\x01' > "$OUT/corpus-amf/seed-amf3"
 printf '\x01\x03\x00\x01a\x00\x3f\xf0\x00\x00\x00\x00\x00\x00\x00\x00\x09' > "$OUT/corpus-amf/seed-amf0"
@@ -16,7 +15,4 @@ printf '\x02\x00\x03\x00\x01\x00\x03rid\x00\x00\x00\x00\x04\x11\x06\x03x\x00\x01
   > "$OUT/corpus-amf/seed-envelope"
 # Inputs that once failed stay in the corpus, so every run checks them first.
 cp fuzz/regressions/amf/* "$OUT/corpus-amf/"
-"$OUT/amf_fuzz" "$OUT/corpus-amf" -max_total_time="$SECONDS_TO_RUN" -timeout=10 -rss_limit_mb=2048 -max_len=8192 -artifact_prefix="$OUT/" \
-  -print_final_stats=1 2>"$OUT/amf_fuzz.log" || { tail -50 "$OUT/amf_fuzz.log"; exit 1; }
-grep -E 'stat::number_of_executed_units|Done' "$OUT/amf_fuzz.log" | tail -2
-echo "amf fuzz: no crash in ${SECONDS_TO_RUN} s"
+fuzz_run "$OUT" amf_fuzz "$OUT/corpus-amf" 8192 amf

@@ -1,16 +1,14 @@
 #!/usr/bin/env bash
-# Builds the engine.io / socket.io packet parser fuzz target with clang's libFuzzer and address sanitizer, and runs
-# it for about 30 s. Only the packet sources and the value helpers are compiled; the build lives in
-# build-fuzz-socketio/.
+# Builds the engine.io / socket.io packet parser fuzz target and runs it for about 30 s. Only the packet sources and
+# the value helpers are compiled; the build lives in build-fuzz-socketio/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source scripts/fuzz.sh
 OUT=build-fuzz-socketio
-SECONDS_TO_RUN=${DW_FUZZ_SECONDS:-30}
+fuzz_build "$OUT" socketio_fuzz fuzz/socketio_fuzz.cpp src/platform/net/socketio/SocketIoPacket.cpp \
+  src/platform/value/Value.cpp
 CORPUS="$OUT/corpus"
 mkdir -p "$CORPUS"
-clang++-14 -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -Isrc \
-  fuzz/socketio_fuzz.cpp src/platform/net/socketio/SocketIoPacket.cpp src/platform/value/Value.cpp \
-  -o "$OUT/socketio_fuzz"
 # Seeds (first byte: bit 0 = engine.io protocol 3, bit 1 = binary frame): an open packet, an event with an ack id on
 # a namespace, a binary event with two placeholders, an acknowledgement, a connect error, a protocol 3 binary frame.
 printf '\x00''0{"sid":"abc","upgrades":[],"pingInterval":25000,"pingTimeout":20000,"maxPayload":1000000}' > "$CORPUS/open"
@@ -19,8 +17,4 @@ printf '\x00''452-/pvp,["b",{"_placeholder":true,"num":0},{"x":{"_placeholder":t
 printf '\x01''43/chat,12["ok",1.5,null,true]' > "$CORPUS/ack"
 printf '\x00''44/private,{"message":"not allowed","data":{"code":3}}' > "$CORPUS/error"
 printf '\x03\x04\x01\x02\x03' > "$CORPUS/binary-frame"
-"$OUT/socketio_fuzz" "$CORPUS" -max_total_time="$SECONDS_TO_RUN" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
-  -artifact_prefix="$OUT/" \
-  -print_final_stats=1 2>"$OUT/socketio_fuzz.log" || { tail -50 "$OUT/socketio_fuzz.log"; exit 1; }
-grep -E 'stat::number_of_executed_units|Done' "$OUT/socketio_fuzz.log" | tail -2
-echo "socket.io fuzz: no crash in ${SECONDS_TO_RUN} s"
+fuzz_run "$OUT" socketio_fuzz "$CORPUS" 4096 socket.io

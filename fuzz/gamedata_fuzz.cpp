@@ -1,0 +1,63 @@
+// Fuzz target for the game-data reader: any text must end in a tape or an error, never a crash, a hang or unbounded
+// memory. The reader is checked against a second JSON reader: both accept the same texts (except nesting deeper
+// than the reader allows) and read the same document from them. A parsed tape must also copy into another tape
+// unchanged, and look-ups by member name must find the last member of that name.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "Storage/data/DataTape.h"
+
+using dw::DataTape;
+using dw::TapeView;
+
+namespace {
+
+[[noreturn]] void fail(const char* what, std::string_view text) {
+  std::fprintf(stderr, "%s\ninput: %.*s\n", what, static_cast<int>(text.size()), text.data());
+  std::abort();
+}
+
+void walk(TapeView view, int budget) {
+  if (budget <= 0) return;
+  if (view.isObject()) {
+    view.forEachMember([&](std::string_view key, TapeView value) {
+      TapeView found = view.member(key);
+      if (!found || found.toValue() != view.toValue()[std::string(key)]) std::abort();
+      walk(value, budget - 1);
+    });
+  } else if (view.isArray()) {
+    view.forEachValue([&](TapeView value) { walk(value, budget - 1); });
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  DataTape::ParseResult ours = DataTape::parse(text);
+  platform::Value theirs = platform::Value::parse(text.begin(), text.end(), nullptr, false);
+
+  if (!ours.tape.get()) {
+    if (ours.error.empty()) fail("refused without a reason", text);
+    // The second reader takes a NUL byte for the end of the text, so it accepts a document followed by NULs.
+    const bool nul = text.find('\0') != std::string_view::npos;
+    if (!theirs.is_discarded() && !nul && ours.error.find("nesting") == std::string::npos) {
+      fail("refused a valid text", text);
+    }
+    return 0;
+  }
+  if (theirs.is_discarded()) fail("accepted an invalid text", text);
+  const DataTape& tape = *ours.tape.get();
+  platform::Value read = tape.toValue(DataTape::root());
+  if (read != theirs) fail("read a different document", text);
+
+  walk(TapeView(&tape, DataTape::root()), 4);
+
+  DataTape copy;
+  uint32_t at = copy.append(tape, DataTape::root());
+  if (copy.toValue(at) != read) fail("copy differs", text);
+  return 0;
+}
