@@ -28,14 +28,7 @@ platform::HttpClient& http() {
   if (s.given) return *s.given;
   platform::Runtime* runtime = platform::Runtime::current();
   const bool stale = s.own && (s.ownRuntime != runtime || s.ownRuntimeAlive.expired());
-  if (stale) {
-    if (s.ownRuntimeAlive.expired()) {
-      // Its runtime is gone, and with it the poller the client would remove: let the client go unclosed.
-      (void)s.own.release();
-    } else {
-      s.own.reset();
-    }
-  }
+  if (stale) s.own.reset();
   if (!s.own) {
     s.own = std::make_unique<platform::HttpClient>(*runtime);
     s.ownRuntime = runtime;

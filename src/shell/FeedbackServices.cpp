@@ -87,22 +87,24 @@ void FeedbackServices::loading(bool show) {
     GF::removeAllChild(m_loading.get());
     m_loading.reset();
   }
-  if (!show || !m_layers.overlayParent) return;
+  Container overlayParent = m_layers.overlayParent.lock();
+  if (!show || !overlayParent) return;
   m_loading = std::make_shared<LoadingMC>();
-  if (slot && *slot && (*slot)->parent() == m_layers.overlayParent.get()) {
+  if (slot && *slot && (*slot)->parent() == overlayParent.get()) {
     // An error screen holds the slot: the overlay goes beneath it and the error screen stays in the slot.
-    m_layers.overlayParent->addChildAt(m_loading, m_layers.overlayParent->getChildIndex(slot->get()));
+    overlayParent->addChildAt(m_loading, overlayParent->getChildIndex(slot->get()));
     return;
   }
-  m_layers.overlayParent->addChild(m_loading);
+  overlayParent->addChild(m_loading);
   if (slot) *slot = m_loading;
 }
 
 void FeedbackServices::showInOverlaySlot(DisplayObjectPtr screen) {
-  if (!screen || !m_layers.overlayParent) return;
+  Container overlayParent = m_layers.overlayParent.lock();
+  if (!screen || !overlayParent) return;
   DisplayObjectPtr* slot = m_layers.slot;
   if (slot && *slot && *slot != m_loading && *slot != screen) (*slot)->removeFromParent();  // an earlier error screen
-  m_layers.overlayParent->addChild(screen);
+  overlayParent->addChild(screen);
   if (slot) *slot = screen;
 }
 

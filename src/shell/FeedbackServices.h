@@ -24,8 +24,9 @@ class FeedbackServices {
   using Container = std::shared_ptr<platform::display::DisplayObjectContainer>;
 
   struct Layers {
-    Container host;            // the screen host
-    Container overlayParent;   // the shell object, above the host
+    Container host;  // the screen host
+    // The shell object, above the host. Held weakly: the shell owns these services.
+    std::weak_ptr<platform::display::DisplayObjectContainer> overlayParent;
     DisplayObjectPtr* slot { nullptr };  // the overlay slot; must outlive this object
   };
 

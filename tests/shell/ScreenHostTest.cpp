@@ -215,5 +215,16 @@ TEST_F(ShellTest, NamedQueuesAreSharedAndTemporaryOnesAreNew) {
   EXPECT_EQ(a->connections(), 12);
 }
 
+// The shell's feedback services must not keep the shell alive: once its last owner lets go, it goes, with the
+// surfaces it shows.
+TEST_F(ShellTest, TheShellGoesWithItsLastOwnerAfterItsFeedbackWasUsed) {
+  shell->showMessage("Saved");
+  shell->loading(true);
+  shell->showConfirmation("Leave?", [] {});
+  std::weak_ptr<main> weak = shell;
+  shell.reset();
+  EXPECT_TRUE(weak.expired());
+}
+
 }  // namespace
 }  // namespace dw::test

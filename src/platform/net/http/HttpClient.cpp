@@ -81,6 +81,9 @@ struct HttpClient::Impl {
 
   Runtime& runtime;
   ListenerId poller = 0;
+  // Expires when the runtime drops its pollers, that is when it is destroyed: a client that outlives its runtime
+  // (one kept in a static) then has no poller left to remove.
+  std::weak_ptr<void> runtimeAlive;
   CURLM* multi = nullptr;
   std::map<HttpRequestId, std::unique_ptr<Transfer>> transfers;
   HttpRequestId nextId = 1;
@@ -282,10 +285,14 @@ struct HttpClient::Impl {
 };
 
 HttpClient::HttpClient(Runtime& runtime) : m_impl(std::make_unique<Impl>(runtime)) {
-  m_impl->poller = runtime.addPoller([this] { poll(); });
+  auto alive = std::make_shared<int>(0);
+  m_impl->runtimeAlive = alive;
+  m_impl->poller = runtime.addPoller([this, alive] { poll(); });
 }
 
-HttpClient::~HttpClient() { m_impl->runtime.removePoller(m_impl->poller); }
+HttpClient::~HttpClient() {
+  if (!m_impl->runtimeAlive.expired()) m_impl->runtime.removePoller(m_impl->poller);
+}
 
 HttpRequestId HttpClient::send(HttpRequest request, Done done, Progress progress) {
   return m_impl->send(std::move(request), std::move(done), std::move(progress));
