@@ -10,9 +10,6 @@ namespace {
 struct State {
   platform::HttpClient* given = nullptr;
   platform::Runtime* ownRuntime = nullptr;
-  // Expires when the runtime the own client polls on is destroyed (its pollers go with it), even when a later
-  // runtime is made at the same address.
-  std::weak_ptr<void> ownRuntimeAlive;
   std::unique_ptr<platform::HttpClient> own;
 };
 
@@ -27,14 +24,11 @@ platform::HttpClient& http() {
   State& s = state();
   if (s.given) return *s.given;
   platform::Runtime* runtime = platform::Runtime::current();
-  const bool stale = s.own && (s.ownRuntime != runtime || s.ownRuntimeAlive.expired());
+  const bool stale = s.own && (s.ownRuntime != runtime || !s.own->runtimeAlive());
   if (stale) s.own.reset();
   if (!s.own) {
     s.own = std::make_unique<platform::HttpClient>(*runtime);
     s.ownRuntime = runtime;
-    auto token = std::make_shared<int>(0);
-    s.ownRuntimeAlive = token;
-    runtime->addPoller([token] {});
   }
   return *s.own;
 }

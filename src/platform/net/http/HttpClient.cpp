@@ -302,6 +302,8 @@ bool HttpClient::cancel(HttpRequestId id) { return m_impl->cancel(id); }
 
 size_t HttpClient::inFlight() const { return m_impl->transfers.size(); }
 
+bool HttpClient::runtimeAlive() const { return !m_impl->runtimeAlive.expired(); }
+
 void HttpClient::poll() { m_impl->poll(); }
 
 HttpRequestId HttpClient::get(std::string url, Done done, HttpHeaders headers) {

@@ -71,6 +71,8 @@ class HttpClient {
   // Drops a request; its callbacks are never called. Returns false when it had already ended.
   bool cancel(HttpRequestId id);
   size_t inFlight() const;
+  // False once the runtime the client polls on has been destroyed (even if another now stands at its address).
+  bool runtimeAlive() const;
 
   // Drives the transfers and delivers completions; the runtime calls this at the start of every step.
   void poll();
