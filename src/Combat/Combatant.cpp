@@ -1,0 +1,39 @@
+#include "Combat/Combatant.h"
+
+#include "Combat/CharacterManager.h"
+#include "Combat/EffectsManager.h"
+#include "Combat/HealthManager.h"
+
+namespace dw {
+
+platform::Value Combatant::getAttackResults() const {
+  return platform::Value::array({attack_result.damage, attack_result.effects, attack_result.multi_hit,
+                                 attack_result.self_target});
+}
+
+bool Combatant::isDead() const { return health_manager && health_manager->isDead(); }
+
+void Combatant::reduceHealth(int32_t amount) {
+  if (health_manager) health_manager->reduceHealth(amount);
+}
+
+void Combatant::destroy() {
+  if (pet_model) {
+    pet_model->destroy();
+    pet_model.reset();
+  }
+  if (health_manager) health_manager->destroy();
+  if (effects_manager) effects_manager->destroy();
+  if (character_manager) character_manager->destroy();
+  object_mc.reset();
+  object_head.reset();
+}
+
+std::string_view attackerTypeOf(const Combatant& unit) {
+  if (unit.isPet()) return "PET";
+  if (unit.isNpc()) return "NPC";
+  if (unit.isEnemy()) return "ENEMY";
+  return "CHARACTER";
+}
+
+}  // namespace dw

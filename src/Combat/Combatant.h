@@ -1,0 +1,154 @@
+#pragma once
+// The one contract that every unit of a PvE battle answers: the player's and other characters, ally NPCs, enemies
+// (boss parts and torment spirits included) and pets. The battle, the agility bar, the health manager and the effect
+// engine call these operations and read and write these fields by name, whatever the kind.
+//
+// What a caller may rely on (stable):
+//   - The kind tests: exactly one of isCharacter / isNpc / isEnemy / isPet is true for a unit of that kind; branch
+//     on them, never on a cast. Only characters carry character_manager, character_info and actions_manager.
+//   - getPlayerTeam() is "player" or "enemy" (a pet answers its master's side); its managers are made for the side
+//     name "player_pet" / "enemy_pet" and the master's slot. getPlayerNumber() is the slot, 0 to 2.
+//   - health_manager and effects_manager exist from construction to destroy(); isDead() is
+//     health_manager->isDead().
+//   - The per-action flags (IS_DODGED, IS_BLOCK_DAMAGE, IS_CHAOS, debuff_resist, theft_mode) are plain fields that
+//     the battle and the effect engine write; the unit never clears them by itself.
+//   - getAttackResult() is the record the unit wrote when it started its attack, read by the battle at every hit.
+//   - getAttack() ends in exactly one of: an attack whose hit frames call the kind's hit operation and whose end
+//     calls its after-attack operation once, an action through a character's action bar, or a passed turn.
+//   - A percent chance from the chance getters succeeds when it is at least the roll 1..100.
+// Defaults below are those of a kind that has nothing to say: 0 chances, no conversion, no block, no animation.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/value/Value.h"
+
+namespace platform::display {
+class DisplayObject;
+}
+
+namespace dw {
+
+class HealthManager;
+class EffectsManager;
+class CharacterManager;
+class ActionsManager;
+
+// The attack the unit is making: base damage (0 or less deals none), the effect rows riding on it (each naming its
+// `target` "self", "enemy" or "master"), whether it hits the whole defending side (or, with self_target, the own
+// side), whether it targets the own side (no dodge roll, no damage step), and whether no target can dodge it.
+struct AttackResult {
+  int32_t damage { 0 };
+  platform::Value effects = platform::Value::array();
+  bool multi_hit { false };
+  bool self_target { false };
+  bool has_full_accuracy { false };
+  bool full_accuracy { false };
+};
+
+// Damage held back while "fast_forward" is active, paid out when it runs out.
+struct KnowledgeOfTime {
+  bool is_active { false };
+  int32_t stored_damage { 0 };
+};
+
+// A pending heal that the battle gives a character after its action.
+struct UltimateString {
+  bool isTrue { false };
+  int32_t amount { 0 };
+};
+
+class Combatant : public std::enable_shared_from_this<Combatant> {
+ public:
+  virtual ~Combatant() = default;
+
+  // --- every kind -------------------------------------------------------------------------------------------------
+  std::shared_ptr<HealthManager> health_manager;
+  std::shared_ptr<EffectsManager> effects_manager;
+  std::string player_identification;
+  bool IS_DODGED { false };
+  bool IS_BLOCK_DAMAGE { false };
+  bool IS_CHAOS { false };
+  bool debuff_resist { false };
+  bool theft_mode { false };
+  bool unyielding_mode { false };
+  KnowledgeOfTime knowledge_of_time;
+  AttackResult attack_result;
+
+  // --- the kinds that have them (empty or false elsewhere) -------------------------------------------------------
+  std::shared_ptr<CharacterManager> character_manager;  // characters
+  platform::Value character_info;                       // characters: the battle stats record
+  std::shared_ptr<ActionsManager> actions_manager;      // characters
+  std::shared_ptr<Combatant> pet_model;                 // characters: the pet, or none
+  UltimateString ultimate_string;                       // characters
+  platform::Value action_type = "start";                // characters: "weapon" or the skill type in progress
+  std::shared_ptr<platform::display::DisplayObject> object_mc;    // NPC, enemy, pet: the body clip
+  std::shared_ptr<platform::display::DisplayObject> object_head;  // NPC, enemy, pet: the head clip
+  bool is_torment_spirit { false };                     // enemies
+
+  // --- operations -------------------------------------------------------------------------------------------------
+  virtual double getAgility() = 0;
+  virtual std::shared_ptr<platform::display::DisplayObject> getHead() { return nullptr; }
+  // Computer kinds: every attack cooldown counter except the first gains the turns; the text floats over the unit.
+  virtual void viceRapidCooldown(int32_t /*turns*/, std::string_view /*text*/) {}
+  // Computer kinds: the turns go on one random counter that is 0.
+  virtual void randomOblivion(int32_t /*turns*/, std::string_view /*text*/, int32_t /*tries*/ = 0) {}
+  virtual bool targetIsSleeping() { return false; }
+  virtual void getAttack() = 0;
+  virtual void handleChaos() = 0;
+  virtual void handleTease() {}
+  virtual int32_t getAccuracy() { return 0; }
+  virtual int32_t getDodgeRate() { return 0; }
+  virtual int32_t getCombustionChance() { return 0; }
+  virtual int32_t getCriticalChance() { return 0; }
+  virtual double getPurify() { return 0; }
+  virtual int32_t getReactiveForce() { return 0; }
+  // The attack result as the list damage, effects, multi-hit, self-target.
+  platform::Value getAttackResults() const;
+  const AttackResult& getAttackResult() const { return attack_result; }
+  virtual int32_t getLevel() = 0;
+
+  virtual bool isCharacter() const { return false; }
+  virtual bool isPet() const { return false; }
+  virtual bool isEnemy() const { return false; }
+  virtual bool isNpc() const { return false; }
+  bool isDead() const;
+
+  virtual int32_t checkBlockDamage() { return 0; }
+  virtual int32_t checkIgnoreBlockDamage() { return 0; }
+  virtual bool checkConvertDamage() { return false; }
+  virtual bool checkConvertDamageCP() { return false; }
+  // Damage through the health manager with its default label.
+  void reduceHealth(int32_t amount);
+  virtual void playWin() {}
+  virtual void playRun() {}
+  virtual void playAnimation(std::string_view /*label*/) {}
+  // Back to the idle pose (a revive brings the unit back through it).
+  virtual void gotoStandby() { playAnimation("standby"); }
+  // Torment spirits: the damage their death deals.
+  virtual void triggerTormentDeathDamage() {}
+  // Characters: re-read the character info and refill the health.
+  virtual void reloadInfo() {}
+  // Characters: the action bar has loaded every skill movie.
+  virtual bool isActionsManagerLoaded() const { return false; }
+  virtual std::string getPlayerTeam() const = 0;
+  virtual int32_t getPlayerNumber() const = 0;
+
+  // Frame callbacks of the computer kinds' body movies.
+  virtual void standByFrameEnd() {}
+  virtual void attackHit() {}
+  virtual void attackFinish() {}
+  virtual void dodgeFrame() {}
+  virtual void attackedFrame() {}
+  virtual void deadFrame() {}
+
+  // Releases the body and the managers; a character also destroys its pet.
+  virtual void destroy();
+};
+
+// The attacker type the battle records for a unit that no person controls, tested pet, NPC, enemy in this order.
+std::string_view attackerTypeOf(const Combatant& unit);
+
+}  // namespace dw

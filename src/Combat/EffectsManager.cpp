@@ -1,0 +1,616 @@
+#include "Combat/EffectsManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <array>
+#include <utility>
+
+#include "Combat/Combatant.h"
+#include "Storage/data/Field.h"
+#include "Combat/HealthManager.h"
+#include "Combat/BattleRoll.h"
+#include "Combat/CharacterManager.h"
+#include "Combat/UnitBattle.h"
+#include "Storage/GearBuffs.h"
+#include "Storage/SkillLevelTables.h"
+#include "Storage/SkillLibrary.h"
+
+namespace dw {
+
+using platform::Value;
+
+namespace {
+
+struct Family {
+  std::string_view name;
+  std::span<const std::string_view> buffs;
+  std::span<const std::string_view> debuffs;
+};
+
+constexpr std::string_view kAccuracyBuffs[] = {"aqua_regia", "increase_accuracy", "unyielding", "invincible",
+                                               "attention", "pet_attention", "toad_attention", "lightning_armor",
+                                               "pet_lightning_armor", "plus_accuracy", "solar_might",
+                                               "accuracy_increase"};
+constexpr std::string_view kAccuracyDebuffs[] = {"darkness", "pet_darkness", "blind", "pet_blind",
+                                                 "accuracy_decrease", "decrease_accuracy"};
+constexpr std::string_view kDodgeBuffs[] = {"invincible", "pet_energize", "energize", "reflexes", "flexible",
+                                            "pet_flexible", "plus_flexible", "peace", "overwhelm", "meditation",
+                                            "evade", "dodge_up_below_hp", "dodge_increase", "increase_dodge"};
+constexpr std::string_view kDodgeDebuffs[] = {"silhouette", "darkness", "pet_darkness", "disorient",
+                                              "pet_disorient", "disorient_2", "pet_numb", "numb", "conduction",
+                                              "pet_conduction", "dark_curse", "embrace", "dodge_decrease",
+                                              "decrease_dodge"};
+constexpr std::string_view kCpCostingBuffs[] = {"reduce_cp_consumption", "excitation", "pet_ocean_atmosphere",
+                                                "ocean_atmosphere", "boundless"};
+constexpr std::string_view kCpCostingDebuffs[] = {"cp_cost", "transform"};
+constexpr std::string_view kCriticalBuffs[] = {"pet_energize", "energize", "concentration", "pet_concentration",
+                                               "plus_critical", "toad_concentration", "lightning_armor",
+                                               "pet_lightning_armor", "pet_frenzy", "crit_up_below_hp",
+                                               "critical_buff_n_received_stun", "critical_increase",
+                                               "increase_critical"};
+constexpr std::string_view kCriticalDebuffs[] = {"isolate", "pet_disorient", "disorient", "disorient_2",
+                                                 "dark_curse", "decrease_critical_chance", "distract",
+                                                 "pet_distract", "critical_decrease", "decrease_critical"};
+constexpr std::string_view kCombustionBuffs[] = {"pet_energize", "energize", "plus_combustion"};
+constexpr std::string_view kCombustionDebuffs[] = {"pet_disorient", "disorient_2", "disorient",
+                                                   "decrease_combustion_chance"};
+constexpr std::string_view kPurifyBuffs[] = {"aqua_regia", "pet_energize", "energize", "plus_purify",
+                                             "purify_increase", "increase_purify"};
+constexpr std::string_view kPurifyDebuffs[] = {"pet_disorient", "disorient", "disorient_2", "decrease_purify_active",
+                                               "embrace", "muddy", "pet_muddy", "clarify"};
+constexpr std::string_view kReactiveBuffs[] = {"reactive_force", "plus_reactive"};
+constexpr std::string_view kReactiveDebuffs[] = {"decrease_reactive_chance", "disorient", "disorient_2",
+                                                 "pet_disorient", "weak_body"};
+constexpr std::string_view kAgilityBuffs[] = {"increase_agility", "agility_increase", "overwhelm", "inquisitor"};
+constexpr std::string_view kAgilityDebuffs[] = {"slow", "pet_slow", "slow_oil", "soul_chain", "agility_decrease",
+                                                "decrease_agility"};
+
+constexpr std::array<Family, 8> kFamilies { {
+    {"accuracy", kAccuracyBuffs, kAccuracyDebuffs},
+    {"dodge", kDodgeBuffs, kDodgeDebuffs},
+    {"cp_costing", kCpCostingBuffs, kCpCostingDebuffs},
+    {"critical", kCriticalBuffs, kCriticalDebuffs},
+    {"combustion", kCombustionBuffs, kCombustionDebuffs},
+    {"purify", kPurifyBuffs, kPurifyDebuffs},
+    {"reactive", kReactiveBuffs, kReactiveDebuffs},
+    {"agility", kAgilityBuffs, kAgilityDebuffs},
+} };
+
+const Family* familyOf(std::string_view name) {
+  for (const auto& family : kFamilies) {
+    if (family.name == name) return &family;
+  }
+  return nullptr;
+}
+
+bool isId(const EffectRecord& record, std::string_view id) {
+  return record && platform::getString(*record, "effect") == id;
+}
+
+EffectList recordsOf(const EffectList& list, std::span<const std::string_view> ids) {
+  EffectList out;
+  for (const auto& record : list) {
+    if (!record) continue;
+    const std::string id = platform::getString(*record, "effect");
+    if (std::find(ids.begin(), ids.end(), id) != ids.end()) out.push_back(record);
+  }
+  return out;
+}
+
+}  // namespace
+
+EffectRecord makeEffectRecord(Value value) { return std::make_shared<Value>(std::move(value)); }
+
+std::vector<const Value*> recordPointers(const EffectList& records) {
+  std::vector<const Value*> out;
+  out.reserve(records.size());
+  for (const auto& record : records) {
+    if (record) out.push_back(record.get());
+  }
+  return out;
+}
+
+bool belongsInBuffs(const Value& record) {
+  return platform::getString(record, "type") == "Buff" || platform::toBoolean(platform::at(record, "is_master_buff")) ||
+         platform::toBoolean(platform::at(record, "is_buff")) ||
+         (platform::toBoolean(platform::at(record, "is_self")) &&
+          !platform::toBoolean(platform::at(record, "is_debuff")));
+}
+
+EffectsManager::EffectsManager(std::string team, int32_t slot) : user_team(std::move(team)), user_number(slot) {}
+
+bool EffectsManager::hadEffect(std::string_view id) const {
+  for (const auto* list : {&dataBuff, &dataDebuff}) {
+    for (const auto& record : *list) {
+      if (isId(record, id) && platform::getNumber(*record, "duration") > 0) return true;
+    }
+  }
+  return false;
+}
+
+EffectRecord EffectsManager::getEffect(std::string_view id) const {
+  for (const auto* list : {&dataBuff, &dataDebuff}) {
+    for (const auto& record : *list) {
+      if (isId(record, id) && platform::getNumber(*record, "duration") > 0) return record;
+    }
+  }
+  return makeEffectRecord(Value::object());
+}
+
+EffectList EffectsManager::getActiveEffects() const {
+  EffectList out = dataBuff;
+  out.insert(out.end(), dataDebuff.begin(), dataDebuff.end());
+  return out;
+}
+
+std::span<const std::string_view> EffectsManager::getEnabledBuffsFor(std::string_view family) {
+  const Family* found = familyOf(family);
+  return found ? found->buffs : std::span<const std::string_view> {};
+}
+
+std::span<const std::string_view> EffectsManager::getEnabledDebuffsFor(std::string_view family) {
+  const Family* found = familyOf(family);
+  return found ? found->debuffs : std::span<const std::string_view> {};
+}
+
+EffectList EffectsManager::getActiveBuff(std::string_view family) const {
+  return recordsOf(dataBuff, getEnabledBuffsFor(family));
+}
+
+EffectList EffectsManager::getActiveDebuff(std::string_view family) const {
+  return recordsOf(dataDebuff, getEnabledDebuffsFor(family));
+}
+
+std::shared_ptr<Combatant> EffectsManager::getCurrentModel() const {
+  if (hasModel_) return model_.lock();
+  auto battle = UnitBattle::current();
+  if (!battle) return nullptr;
+  const bool known = user_team == "player" || user_team == "enemy" || user_team == "player_pet" ||
+                     user_team == "enemy_pet";
+  return battle->getUnit(known ? std::string_view(user_team) : std::string_view("player"), user_number);
+}
+
+void EffectsManager::setModel(const std::shared_ptr<Combatant>& unit) {
+  model_ = unit;
+  hasModel_ = true;
+}
+
+void EffectsManager::rebuildLists(const EffectList& records) {
+  EffectList buffs;
+  EffectList debuffs;
+  for (const auto& record : records) {
+    if (!record) continue;
+    (belongsInBuffs(*record) ? buffs : debuffs).push_back(record);
+  }
+  dataBuff = std::move(buffs);
+  dataDebuff = std::move(debuffs);
+}
+
+void EffectsManager::removeEffect(std::string_view id) {
+  EffectList kept;
+  for (const auto& record : getActiveEffects()) {
+    if (!isId(record, id)) kept.push_back(record);
+  }
+  rebuildLists(kept);
+  refreshBuffDebuffIcons();
+}
+
+void EffectsManager::clearAllEffect() {
+  dataBuff.clear();
+  dataDebuff.clear();
+  refreshBuffDebuffIcons();
+}
+
+void EffectsManager::refreshBuffDebuffIcons() {
+  auto battle = UnitBattle::current();
+  if (!battle) return;
+  auto unit = battle->getUnit(user_team, user_number);
+  if (unit && unit->health_manager) battle->refreshShieldVisuals(*unit->health_manager);
+}
+
+// --- passive queries ----------------------------------------------------------------------------------------------
+
+namespace {
+
+const CharacterManager* recordOf(const Combatant* unit) {
+  return unit && unit->isCharacter() ? unit->character_manager.get() : nullptr;
+}
+
+// The entries "id:level" of a list text, each cut at ":"; entries with fewer than two parts are skipped.
+std::vector<std::pair<std::string, std::string>> entriesOf(std::string_view list) {
+  std::vector<std::pair<std::string, std::string>> out;
+  size_t start = 0;
+  while (start <= list.size() && !list.empty()) {
+    const size_t comma = list.find(',', start);
+    const std::string_view entry = list.substr(start, comma == std::string_view::npos ? list.npos : comma - start);
+    const size_t colon = entry.find(':');
+    if (colon != std::string_view::npos) {
+      const std::string_view rest = entry.substr(colon + 1);
+      out.emplace_back(std::string(entry.substr(0, colon)), std::string(rest.substr(0, rest.find(':'))));
+    }
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return out;
+}
+
+std::string idBeforeColon(std::string_view id) { return std::string(id.substr(0, id.find(':'))); }
+
+constexpr std::string_view kGearRaise[][4] = {
+    {"dodge", "increase_dodge", "dodge_increase", ""},
+    {"accuracy", "increase_accuracy", "accuracy_increase", "aqua_regia"},
+    {"critical", "increase_critical", "critical_increase", ""},
+    {"purify", "increase_purify", "purify_increase", "aqua_regia"},
+    {"combustion", "increase_combustion", "combustion_increase", ""},
+    {"cp_costing", "reduce_cp_cost", "", ""},
+};
+constexpr std::string_view kGearLower[][3] = {
+    {"dodge", "decrease_dodge", "dodge_decrease"},
+    {"accuracy", "decrease_accuracy", "accuracy_decrease"},
+    {"critical", "decrease_critical", "critical_decrease"},
+    {"agility", "decrease_agility", "agility_decrease"},
+    {"purify", "decrease_purify", "purify_decrease"},
+    {"combustion", "decrease_combustion", "combustion_decrease"},
+    {"reactive_force", "decrease_reactive", "reactive_decrease"},
+};
+
+std::vector<std::string_view> gearIds(std::string_view family, bool raising) {
+  std::vector<std::string_view> ids;
+  if (raising) {
+    if (family == "agility") return {"increase_agility", "agility_increase", "overwhelm", "inquisitor"};
+    if (family == "reactive_force") return {"increase_reactive", "reactive_increase", "weapon_reactive_force", "reflect"};
+    for (const auto& row : kGearRaise) {
+      if (row[0] != family) continue;
+      for (size_t i = 1; i < 4; ++i) {
+        if (!row[i].empty()) ids.push_back(row[i]);
+      }
+    }
+  } else {
+    for (const auto& row : kGearLower) {
+      if (row[0] == family) ids.assign(row + 1, row + 3);
+    }
+  }
+  return ids;
+}
+
+Value gearRows(const Value& row) {
+  const Value& effects = platform::at(row, "effects");
+  return effects.is_array() ? effects : Value::array();
+}
+
+}  // namespace
+
+bool EffectsManager::arePassivesDisabled(const Combatant* unit) const {
+  if (!unit || !unit->effects_manager) return false;
+  const EffectsManager& engine = *unit->effects_manager;
+  if (engine.passives_off_at_death && unit->health_manager && unit->health_manager->getCurrentHP() <= 0) return true;
+  return engine.hadEffect("disable_passives") || engine.hadEffect("disable_passive_talent");
+}
+
+bool EffectsManager::arePassivesDisabled() const {
+  auto unit = getCurrentModel();
+  if (!unit) return hadEffect("disable_passives") || hadEffect("disable_passive_talent");
+  return arePassivesDisabled(unit.get());
+}
+
+bool EffectsManager::passiveTalentOn(const Combatant* unit, std::string_view talentId) const {
+  const CharacterManager* record = recordOf(unit);
+  return record && record->hasTalentSkill(talentId) && !arePassivesDisabled(unit);
+}
+
+Value EffectsManager::talentRow(const Combatant* unit, std::string_view talentId) const {
+  const CharacterManager* record = recordOf(unit);
+  if (!record) return Value::object();
+  return TalentSkillLevel::getCopy(talentId, Field(record->getTalentLevel(talentId)));
+}
+
+Value EffectsManager::senjutsuRow(const Combatant* unit, std::string_view skillId) const {
+  const CharacterManager* record = recordOf(unit);
+  if (!record) return Value::object();
+  return SenjutsuSkillLevel::getCopy(skillId, Field(record->getSenjutsuLevel(skillId)));
+}
+
+const Value* EffectsManager::findEffectRow(const Value& list, std::string_view effectId) {
+  if (!list.is_array()) return nullptr;
+  for (const Value& row : list) {
+    if (!row.is_null() && platform::getString(row, "effect") == effectId) return &row;
+  }
+  return nullptr;
+}
+
+bool EffectsManager::passiveRowInScope(const Value& row) const {
+  auto battle = UnitBattle::current();
+  const double element = platform::getNumber(row, "element");
+  if (element > 0) {
+    if (!battle || battle->attackType() != "skill" || battle->skillUsedType() != element) return false;
+  }
+  const Value& skills = platform::at(row, "skills");
+  if (!skills.is_array() || skills.empty()) return true;
+  const std::string scope = battle ? idBeforeColon(battle->skillUsedId()) : std::string();
+  if (scope.empty()) return false;
+  for (const Value& id : skills) {
+    if (platform::toString(id) == scope) return true;
+  }
+  return false;
+}
+
+double EffectsManager::sumPassiveStatIn(std::string_view list, bool isTalent, std::string_view field,
+                                        std::string_view kind) const {
+  double sum = 0;
+  for (const auto& [id, level] : entriesOf(list)) {
+    const Value row = isTalent ? TalentSkillLevel::getCopy(id, Field(std::string_view(level)))
+                               : SenjutsuSkillLevel::getCopy(id, Field(std::string_view(level)));
+    const Value& stats = platform::at(row, "passive_stats");
+    if (!stats.is_array()) continue;
+    for (const Value& stat : stats) {
+      if (stat.is_null() || platform::getString(stat, "field") != field || !passiveRowInScope(stat)) continue;
+      const std::string rowKind = platform::getString(stat, "calc") == "percent" ? "percent" : "number";
+      if (rowKind == kind) sum += platform::getNumber(stat, "amount");
+    }
+  }
+  return sum;
+}
+
+double EffectsManager::sumPassiveStatFor(const Combatant* unit, std::string_view field, std::string_view kind) const {
+  const CharacterManager* record = recordOf(unit);
+  if (!record || arePassivesDisabled(unit)) return 0;
+  return sumPassiveStatIn(record->getTalentSkillsString(), true, field, kind) +
+         sumPassiveStatIn(record->getSenjutsuSkillsString(), false, field, kind);
+}
+
+double EffectsManager::applyPassiveSheetStat(const Combatant* unit, std::string_view field, double base) const {
+  const double number = sumPassiveStatFor(unit, field, "number");
+  const double percent = sumPassiveStatFor(unit, field, "percent");
+  if (number == 0 && percent == 0) return base;
+  return (base + number) * (1 + percent / 100);
+}
+
+Value EffectsManager::getActivateUnyielding() const {
+  auto unit = getCurrentModel();
+  return passiveTalentOn(unit.get(), "skill_1050") ? talentRow(unit.get(), "skill_1050") : Value::object();
+}
+
+Value EffectsManager::getActivateEOMRevive() const {
+  auto unit = getCurrentModel();
+  return passiveTalentOn(unit.get(), "skill_1023") ? talentRow(unit.get(), "skill_1023") : Value::object();
+}
+
+Value EffectsManager::getActivateDeathTrigger() const {
+  auto unit = getCurrentModel();
+  const CharacterManager* record = recordOf(unit.get());
+  if (!record || arePassivesDisabled(unit.get())) return Value::object();
+  auto battle = UnitBattle::current();
+  if (battle && battle->isGenericRevived(user_team == "player" ? "player" : "enemy", user_number)) {
+    return Value::object();
+  }
+  for (const bool talents : {true, false}) {
+    const std::string_view list = talents ? record->getTalentSkillsString() : record->getSenjutsuSkillsString();
+    for (const auto& [id, level] : entriesOf(list)) {
+      const Value row = talents ? TalentSkillLevel::getCopy(id, Field(std::string_view(level)))
+                                : SenjutsuSkillLevel::getCopy(id, Field(std::string_view(level)));
+      const Value& trigger = platform::at(row, "on_death");
+      if (!trigger.is_object()) continue;
+      Value out = trigger;
+      if (!platform::has(out, "damage") && platform::has(row, "talent_skill_damage")) {
+        out["damage"] = platform::at(row, "talent_skill_damage");
+      }
+      if (!platform::has(out, "skill_id")) out["skill_id"] = id;
+      return out;
+    }
+  }
+  return Value::object();
+}
+
+int32_t EffectsManager::getIncreaseChargeCPByTalent() const {
+  auto unit = getCurrentModel();
+  if (!passiveTalentOn(unit.get(), "skill_1010")) return 0;
+  return platform::getInt(talentRow(unit.get(), "skill_1010"), "increase_charge");
+}
+
+double EffectsManager::getIncreaseChargeCPByEquippedSet() {
+  double sum = 0;
+  for (const Value& group : getAllCharacterSetEffects()) {
+    for (const Value& row : group) {
+      const std::string effect = platform::getString(row, "effect");
+      if (effect == "charge_cp_bonus" || effect == "increase_cp_charge") sum += platform::getNumber(row, "amount");
+    }
+  }
+  return sum;
+}
+
+double EffectsManager::getIncreaseChargeCPByEffect() const {
+  if (!hadEffect("increase_charge_master")) return 0;
+  return platform::toInt(platform::at(*getEffect("increase_charge_master"), "amount"));
+}
+
+// The charge malus is the active record's amount: a catalogue copy always holds 0, so reading it would let the
+// debuff lower nothing.
+double EffectsManager::getDecreaseChargeCPByEffect() const {
+  if (!hadEffect("decrease_charge")) return 0;
+  return platform::toInt(platform::at(*getEffect("decrease_charge"), "amount"));
+}
+
+int32_t EffectsManager::getCpReductionBySenjutsu() const {
+  auto unit = getCurrentModel();
+  const CharacterManager* record = recordOf(unit.get());
+  if (!record || !record->hasSenjutsuSkill("skill_3101")) return 0;
+  return platform::toInt(platform::roundHalfUp(platform::getNumber(senjutsuRow(unit.get(), "skill_3101"),
+                                                                   "reduce_cp_cost")));
+}
+
+int32_t EffectsManager::getUseChanceToUseSkillWithoutCP() const {
+  auto unit = getCurrentModel();
+  const int32_t chance =
+      platform::toInt(platform::roundHalfUp(sumPassiveStatFor(unit.get(), "free_cast_chance", "number")));
+  return chance > 0 ? std::min(chance, 100) : 0;
+}
+
+bool EffectsManager::noCPCostFromTalent() {
+  auto unit = getCurrentModel();
+  if (!passiveTalentOn(unit.get(), "skill_1057")) return false;
+  const int32_t roll = battleRoll();
+  if (platform::getNumber(talentRow(unit.get(), "skill_1057"), "chance") < roll) return false;
+  if (unit->health_manager) unit->health_manager->createDisplay("Future Vision");
+  return true;
+}
+
+void EffectsManager::checkRecoverHPAfterCharge(int32_t) {
+  auto unit = getCurrentModel();
+  if (!recordOf(unit.get()) || !unit->health_manager) return;
+  const Value* decisive = nullptr;
+  for (const Value& group : getAllCharacterSetEffects()) {
+    for (const Value& row : group) {
+      const std::string effect = platform::getString(row, "effect");
+      if (effect == "charge_hp_recover" || effect == "increase_hp_charge") decisive = &row;
+    }
+  }
+  if (!decisive) return;
+  const double amount = platform::getNumber(*decisive, "amount");
+  const double value = platform::getString(*decisive, "calc_type") == "percent"
+                           ? std::floor(amount * unit->health_manager->max_hp / 100)
+                           : amount;
+  if (value > 0) unit->health_manager->addHealth(value, "Charge HP Recover +");
+}
+
+// --- gear effect lists ----------------------------------------------------------------------------------------------
+
+const Value& EffectsManager::getAllCharacterSetEffects() {
+  const bool weaponOff = hadEffect("disable_weapon_effect");
+  const bool itemsOff = hadEffect("disable_items_effect");
+  if (builtGear_ && weaponOff == lastDisableWeaponState && itemsOff == lastDisableItemsState) return allSetEffects;
+  auto unit = getCurrentModel();
+  const CharacterManager* record = recordOf(unit.get());
+  allSetEffects = Value::array();
+  if (record) {
+    if (!itemsOff) {
+      if (!weaponOff) allSetEffects.push_back(gearRows(WeaponBuffs::getCopy(record->getWeapon())->toValue()));
+      allSetEffects.push_back(gearRows(BackItemBuffs::getCopy(record->getBackItem())->toValue()));
+      allSetEffects.push_back(gearRows(AccessoryBuffs::getCopy(record->getAccessory())->toValue()));
+    }
+    builtGear_ = true;
+  }
+  lastDisableWeaponState = weaponOff;
+  lastDisableItemsState = itemsOff;
+  return allSetEffects;
+}
+
+Value EffectsManager::getEquippedSetForEffects(std::string_view family, bool raising) {
+  const std::vector<std::string_view> ids = gearIds(family, raising);
+  Value out = Value::array();
+  if (ids.empty()) return out;
+  for (const Value& group : getAllCharacterSetEffects()) {
+    for (const Value& row : group) {
+      const std::string effect = platform::getString(row, "effect");
+      if (std::find(ids.begin(), ids.end(), effect) != ids.end()) out.push_back(row);
+    }
+  }
+  return out;
+}
+
+// --- stored damage --------------------------------------------------------------------------------------------------
+
+void EffectsManager::calculateKnowledgeOfTime(int32_t damage) {
+  auto unit = getCurrentModel();
+  if (!unit || !hadEffect("fast_forward")) return;
+  unit->knowledge_of_time.is_active = true;
+  unit->knowledge_of_time.stored_damage = platform::toInt(static_cast<double>(unit->knowledge_of_time.stored_damage) + damage);
+}
+
+void EffectsManager::resetKnowledgeOfTime() {
+  auto unit = getCurrentModel();
+  if (!unit) return;
+  if (hadEffect("fast_forward") && platform::getNumber(*getEffect("fast_forward"), "duration") > 1) return;
+  if (!unit->knowledge_of_time.is_active) return;
+  if (!hadEffect("debuff_resist") && unit->health_manager) {
+    unit->health_manager->reduceHealth(unit->knowledge_of_time.stored_damage, "Fast Forward: -");
+  }
+  unit->knowledge_of_time = {};
+}
+
+// --- the stat rules' questions ------------------------------------------------------------------------------------
+
+int32_t EffectsManager::getIncreaseMaxHPByTalent(int32_t hp) {
+  auto unit = getCurrentModel();
+  if (passiveTalentOn(unit.get(), "skill_1003")) {
+    return platform::toInt(hp * platform::getNumber(talentRow(unit.get(), "skill_1003"), "increase_max_hp") / 100);
+  }
+  if (passiveTalentOn(unit.get(), "skill_1046")) {
+    return platform::toInt(platform::getNumber(talentRow(unit.get(), "skill_1046"), "increase_max_hp"));
+  }
+  if (passiveTalentOn(unit.get(), "skill_1052")) {
+    const double maxCp = unit->health_manager ? unit->health_manager->max_cp : 0;
+    return platform::toInt(maxCp * platform::getNumber(talentRow(unit.get(), "skill_1052"), "increase_max_hp") / 100);
+  }
+  return 0;
+}
+
+namespace {
+int32_t senjutsuShare(const Combatant* unit, int32_t base, std::string_view field) {
+  const CharacterManager* record = recordOf(unit);
+  if (!record) return 0;
+  double sum = 0;
+  for (const auto& [id, level] : entriesOf(record->getSenjutsuSkillsString())) {
+    const Value row = SenjutsuSkillLevel::getCopy(id, Field(std::string_view(level)));
+    sum += std::floor(base * platform::getNumber(row, field) / 100);
+  }
+  return platform::toInt(sum);
+}
+}  // namespace
+
+int32_t EffectsManager::getIncreaseMaxHPBySenjutsu(int32_t hp) {
+  return senjutsuShare(getCurrentModel().get(), hp, "increase_max_hp");
+}
+
+int32_t EffectsManager::getIncreaseMaxCPBySenjutsu(int32_t cp) {
+  return senjutsuShare(getCurrentModel().get(), cp, "increase_max_cp");
+}
+
+double EffectsManager::getIncreaseMaxCPByTalent() {
+  auto unit = getCurrentModel();
+  double value = 0;
+  for (const char* id : {"skill_1010", "skill_1061", "skill_100001"}) {
+    if (passiveTalentOn(unit.get(), id)) value = platform::getNumber(talentRow(unit.get(), id), "increase_max_cp");
+  }
+  return value;
+}
+
+void EffectsManager::getActiveBuff(std::string_view kind, std::vector<const Value*>& out) const {
+  for (const auto& record : getActiveBuff(kind)) out.push_back(record.get());
+}
+
+void EffectsManager::getActiveDebuff(std::string_view kind, std::vector<const Value*>& out) const {
+  for (const auto& record : getActiveDebuff(kind)) out.push_back(record.get());
+}
+
+int32_t EffectsManager::checkForIncreasePurifyFromHPPercentage() const {
+  auto unit = getCurrentModel();
+  if (!recordOf(unit.get()) || !unit->health_manager || !hadEffect("cp_shield_and_increase_purify")) return 0;
+  const double given = platform::getNumber(*getEffect("cp_shield_and_increase_purify"), "amount_cp");
+  const double threshold = given > 0 ? given : 50;
+  return unit->health_manager->current_cp <= unit->health_manager->max_cp * threshold / 100 ? 100 : 0;
+}
+
+double EffectsManager::getGearAgilityFromMaxHp() {
+  auto unit = getCurrentModel();
+  if (!recordOf(unit.get()) || !unit->health_manager) return 0;
+  double sum = 0;
+  for (const Value& group : getAllCharacterSetEffects()) {
+    for (const Value& row : group) {
+      if (platform::getString(row, "effect") == "agility_from_max_hp") {
+        sum += platform::getNumber(row, "amount") * unit->health_manager->max_hp / 1000;
+      }
+    }
+  }
+  return std::isfinite(sum) ? sum : 0;
+}
+
+void EffectsManager::destroy() {
+  allSetEffects = Value::array();
+  builtGear_ = false;
+  dataBuff.clear();
+  dataDebuff.clear();
+  model_.reset();
+  hasModel_ = false;
+}
+
+}  // namespace dw

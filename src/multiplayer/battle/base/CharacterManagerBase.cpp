@@ -1,0 +1,173 @@
+#include "multiplayer/battle/base/CharacterManagerBase.h"
+
+#include <cctype>
+#include <utility>
+
+namespace dw {
+
+using platform::Value;
+
+namespace {
+
+std::string trim(std::string_view text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
+std::vector<std::string> split(std::string_view text, bool trimmed) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (true) {
+    const size_t comma = text.find(',', start);
+    const std::string_view piece = text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
+    out.push_back(trimmed ? trim(piece) : std::string(piece));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return out;
+}
+
+std::string_view textIn(const Value& record, const char* key) {
+  const Value& v = platform::at(record, key);
+  return v.is_string() ? std::string_view(v.get_ref<const std::string&>()) : std::string_view();
+}
+
+std::vector<std::string> listOf(const Value& list) {
+  std::vector<std::string> out;
+  for (const Value& entry : list) out.push_back(platform::toString(entry));
+  return out;
+}
+
+}  // namespace
+
+CharacterManagerBase::CharacterManagerBase(Value record) : record_(std::move(record)) {
+  const Value& inventory = platform::at(record_, "character_inventory");
+  talents_ = levelMap(platform::at(inventory, "char_talent_skills"));
+  senjutsu_ = levelMap(platform::at(inventory, "char_senjutsu_skills"));
+}
+
+std::vector<std::string> CharacterManagerBase::ownedEntries(const Value& owned) {
+  if (owned.is_array()) return listOf(owned);
+  if (!owned.is_string()) return {};
+  const std::string text = owned.get<std::string>();
+  if (text.empty()) return {};
+  return split(text, false);
+}
+
+std::map<std::string, int32_t, std::less<>> CharacterManagerBase::levelMap(const Value& owned) {
+  std::map<std::string, int32_t, std::less<>> levels;
+  for (const std::string& entry : ownedEntries(owned)) {
+    const size_t colon = entry.find(':');
+    if (colon == std::string::npos) {
+      levels[entry] = 0;
+    } else {
+      const std::string_view rest = std::string_view(entry).substr(colon + 1);
+      levels[entry.substr(0, colon)] = platform::parseInt(rest.substr(0, rest.find(':')));
+    }
+  }
+  return levels;
+}
+
+const Value& CharacterManagerBase::data() const { return platform::at(record_, "character_data"); }
+const Value& CharacterManagerBase::sets() const { return platform::at(record_, "character_sets"); }
+
+std::string CharacterManagerBase::getName() const { return platform::getString(data(), "character_name"); }
+int32_t CharacterManagerBase::getLevel() const { return platform::getInt(data(), "character_level"); }
+int32_t CharacterManagerBase::getRank() const { return platform::getInt(data(), "character_rank"); }
+int32_t CharacterManagerBase::getID() const { return platform::getInt(record_, "char_id"); }
+std::string CharacterManagerBase::getSessionKey() const { return platform::getString(record_, "sessionkey"); }
+
+int32_t CharacterManagerBase::getElementType(int32_t slot) const {
+  if (slot < 1 || slot > 3 || !platform::has(record_, "character_data")) return 0;
+  return platform::getInt(data(), "character_element_" + std::to_string(slot));
+}
+
+std::string CharacterManagerBase::getTalentType(int32_t slot) const {
+  if (slot < 1 || slot > 3 || !platform::has(record_, "character_data")) return "";
+  return platform::getString(data(), "character_talent_" + std::to_string(slot));
+}
+
+std::string_view CharacterManagerBase::getFace() const { return textIn(sets(), "face"); }
+std::string_view CharacterManagerBase::getHair() const { return textIn(sets(), "hairstyle"); }
+std::string_view CharacterManagerBase::getWeapon() const { return textIn(sets(), "weapon"); }
+std::string_view CharacterManagerBase::getAccessory() const { return textIn(sets(), "accessory"); }
+std::string_view CharacterManagerBase::getBackItem() const { return textIn(sets(), "back_item"); }
+std::string_view CharacterManagerBase::getClothing() const { return textIn(sets(), "clothing"); }
+std::string CharacterManagerBase::getHairColor() const { return platform::getString(sets(), "hair_color"); }
+std::string CharacterManagerBase::getSkinColor() const { return platform::getString(sets(), "skin_color"); }
+
+Value CharacterManagerBase::getAnimations() const {
+  const Value& anims = platform::at(sets(), "anims");
+  return anims.is_object() ? anims : Value::object();
+}
+
+namespace {
+int32_t points(const Value& record, const char* key) {
+  return platform::getInt(platform::at(record, "character_points"), key);
+}
+}  // namespace
+
+int32_t CharacterManagerBase::getWindAttributes() const { return points(record_, "atrrib_wind"); }
+int32_t CharacterManagerBase::getFireAttributes() const { return points(record_, "atrrib_fire"); }
+int32_t CharacterManagerBase::getLightningAttributes() const { return points(record_, "atrrib_lightning"); }
+int32_t CharacterManagerBase::getEarthAttributes() const { return points(record_, "atrrib_earth"); }
+int32_t CharacterManagerBase::getWaterAttributes() const { return points(record_, "atrrib_water"); }
+
+std::vector<std::string> CharacterManagerBase::getEquippedSkills() const {
+  const Value& skills = platform::at(sets(), "skills");
+  if (skills.is_array()) return listOf(skills);
+  if (!skills.is_string()) return {};
+  const std::string text = trim(skills.get<std::string>());
+  if (text.empty()) return {};
+  return split(text, true);
+}
+
+bool CharacterManagerBase::getSpecificSkill(std::string_view skillId) const {
+  for (const auto& id : getEquippedSkills()) {
+    if (id == skillId) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> CharacterManagerBase::getEquippedSenjutsuSkills() const {
+  const Value& skills = platform::at(sets(), "senjutsu_skills");
+  if (skills.is_array()) return listOf(skills);
+  if (!skills.is_string()) return {};
+  const std::string text = skills.get<std::string>();
+  if (text.find(',') != std::string::npos) return split(text, false);
+  return {text};
+}
+
+std::vector<std::string> CharacterManagerBase::getTalentsSkills() const {
+  return ownedEntries(platform::at(platform::at(record_, "character_inventory"), "char_talent_skills"));
+}
+
+std::vector<std::string> CharacterManagerBase::getSenjutsuSkills() const {
+  return ownedEntries(platform::at(platform::at(record_, "character_inventory"), "char_senjutsu_skills"));
+}
+
+bool CharacterManagerBase::hasTalentSkill(std::string_view skillId) const { return talents_.contains(skillId); }
+bool CharacterManagerBase::hasSenjutsuSkill(std::string_view skillId) const { return senjutsu_.contains(skillId); }
+
+int32_t CharacterManagerBase::getTalentLevel(std::string_view skillId) const {
+  auto found = talents_.find(skillId);
+  return found == talents_.end() ? 0 : found->second;
+}
+
+int32_t CharacterManagerBase::getSenjutsuLevel(std::string_view skillId) const {
+  auto found = senjutsu_.find(skillId);
+  return found == senjutsu_.end() ? 0 : found->second;
+}
+
+const Value& CharacterManagerBase::clanData() const { return platform::at(record_, "clan"); }
+
+void CharacterManagerBase::destroy() {
+  talents_.clear();
+  senjutsu_.clear();
+  record_ = Value();
+}
+
+}  // namespace dw
