@@ -1,5 +1,5 @@
-// The effect catalogue on the battle's hot paths: the engine looks an id's countdown type and list memberships up
-// for every record at every turn start, and makes one blank copy per catalogue entry for every unit it builds.
+// The effect catalogue on the battle's hot paths: the engine looks an id's countdown type, list memberships and
+// classification up for every record at every turn start, and makes one blank copy per catalogue entry for every unit it builds.
 #include <benchmark/benchmark.h>
 
 #include <string_view>
@@ -32,6 +32,19 @@ void BM_ListMembership(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * std::size(kIds) * 2);
 }
 BENCHMARK(BM_ListMembership);
+
+// The questions the turn-start tick asks of every record.
+void BM_TickQuestions(benchmark::State& state) {
+  for (auto _ : state) {
+    for (std::string_view id : kIds) {
+      benchmark::DoNotOptimize(Effects::doesEffectDecreaseHealth(id));
+      benchmark::DoNotOptimize(Effects::doesEffectIncreaseCP(id));
+      benchmark::DoNotOptimize(Effects::doesEffectSkipTurns(id));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * std::size(kIds) * 3);
+}
+BENCHMARK(BM_TickQuestions);
 
 // What building one unit's engine costs in blank copies (275 of them).
 void BM_BlankCopiesOfOneUnit(benchmark::State& state) {

@@ -1,7 +1,8 @@
 #pragma once
 // The effect catalogue: every buff and debuff a battle unit can carry, with the name players see, the countdown type
 // by which the effect engine runs its turns down and, for the debuffs that can take a unit's turn away, the lock flag;
-// beside it the fixed id lists the engine consults.
+// beside it the fixed id lists the engine consults, the fixed questions it asks of an id, the names shown for
+// records, and the conversion of gear's passive trigger ids into the effects a weapon attack inflicts.
 //
 // What callers may rely on:
 // - Everything here is compiled in and never changes while the program runs. Entries, tables, lists and the texts
@@ -16,9 +17,11 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/value/Value.h"
 
@@ -112,6 +115,59 @@ class Effects {
   // from the entry (else false), `chaos_duration` 0, every amount 0 (`amount_change` too), `duration` 0, `calc_type`
   // "percent", `reduce_type` "MAX", `no_disperse` false, `already_deducted` true, `no_protect` false.
   static platform::Value copyEffect(const EffectEntry& entry);
+
+  // --- classification -------------------------------------------------------------------------------------------
+  // Fixed questions about an id; each answers true for the listed members only (ids compared exactly).
+  // Turn-start ticks:
+  static bool doesEffectDecreaseHealth(std::string_view id);  // HP loss (`inquisitor`, a buff, is one)
+  static bool doesEffectIncreaseHealth(std::string_view id);  // HP gain
+  static bool doesEffectDecreaseCP(std::string_view id);      // CP loss
+  static bool doesEffectIncreaseCP(std::string_view id);      // CP gain
+  static bool doesEffectDecreaseSP(std::string_view id);      // SP loss; also cuts maximum SP when added
+  static bool doesEffectIncreaseSP(std::string_view id);      // SP gain
+  // Maximum changes when the effect is added:
+  static bool doesEffectIncreaseMaxHealth(std::string_view id);
+  static bool doesEffectIncreaseMaxCP(std::string_view id);
+  static bool doesEffectIncreaseMaxSP(std::string_view id);  // false for every id
+  static bool doesEffectDecreaseMaxCP(std::string_view id);
+  static bool doesEffectDecreaseMaxHP(std::string_view id);
+  // The buff replaces the battle background while it lasts.
+  static bool doesEffectChangeBackground(std::string_view id);
+  // Turn-skipping effects: the turn state "stun"; "stun" itself is a member, so the state can be asked too.
+  static bool doesEffectSkipTurns(std::string_view id);
+  static bool doesEffectLowerReactiveForceChance(std::string_view id);
+  // Purify leaves these debuffs in place and disperse these buffs; a record with `no_disperse` true is protected
+  // whatever these answer, which is for the caller to check.
+  static bool doesEffectCannotPurified(std::string_view id);
+  static bool doesEffectCannotDisperse(std::string_view id);
+  // Further questions of the same kind.
+  static bool doesEffectDecreaseHealthAndCP(std::string_view id);
+  static bool doesEffectInstantReduceCP(std::string_view id);
+  static bool doesEffectIncreaseHealthAndCP(std::string_view id);  // false for every id
+  static bool doesEffectIncreaseMaxHealthAndCP(std::string_view id);
+  static bool doesEffectIncreaseCPForWholeTeam(std::string_view id);
+  static bool doesEffectDrainHP(std::string_view id);
+  static bool doesEffectLowerAgility(std::string_view id);
+  static bool doesEffectInstantSkipTurns(std::string_view id);
+  static bool isResistingDebuff(std::string_view id);
+  static bool doesEffectSkipTurnsForFirstTime(std::string_view id);
+
+  // --- display names ----------------------------------------------------------------------------------------------
+  // The name to show for an effect record whose catalogue or record name is given: a missing record or an empty
+  // name comes back unchanged; else the id's rename, then the record's non-empty `display_name` over it, then
+  // " (Pet)" after it for an id beginning "pet_".
+  static std::string displayNameFor(const platform::Value* record, std::string_view name);
+  // "+ Add Cooldown" for `add_cooldown`, "Virus" for `covid`, "Debuff Clear" for `debuff_clear_next_turn`; none
+  // for every other id.
+  static std::optional<std::string_view> renamedFor(std::string_view id);
+
+  // --- gear triggers --------------------------------------------------------------------------------------------
+  // Weapon trigger id to active effect id (23 rows).
+  static std::span<const std::pair<std::string_view, std::string_view>> WEAPON_EFFECT_ALIASES();
+  // Whether a gear row of this id fires on a weapon attack: a weapon alias or one of the on-attack triggers.
+  static bool doesEffectGoesToActiveAfterPassive(std::string_view id);
+  // The active effect a passive trigger id inflicts: its weapon alias, else its passive-to-active row, else the id.
+  static std::string convertPassiveToActiveEffect(std::string_view id);
 };
 
 }  // namespace dw
