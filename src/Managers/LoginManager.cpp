@@ -1,5 +1,7 @@
 #include "Managers/LoginManager.h"
 
+#include <array>
+
 #include "Managers/AmfManager.h"
 #include "Managers/Crypt.h"
 #include "Managers/LoginManagerShell.h"
@@ -19,11 +21,67 @@ namespace dw {
 using namespace platform::display;
 using platform::Value;
 
-DW_REGISTER_SCREEN("Managers.LoginManager", LoginManager);
+DW_REGISTER_SCREEN(LoginManager::NAME, LoginManager);
 
 namespace {
 
+constexpr Screen::Part PARTS[] = {
+  // the first view
+  { "ui_login", Screen::Holder, Screen::REQUIRED },
+  { "ui_login.btn_login", Screen::Object, Screen::REQUIRED },
+  { "ui_login.btn_register", Screen::Object, Screen::REQUIRED },
+  { "ui_login.btn_quicklogin", Screen::Object, Screen::REQUIRED },
+  { "ui_login.btn_clearSaved", Screen::Object, Screen::REQUIRED },
+  { "ui_login.btn_exitGame", Screen::Object, Screen::OPTIONAL },  // hidden on the web and on iOS
+  { "ui_login.txt_version", Screen::Text, Screen::OPTIONAL },
+  // the login form
+  { "ui_continue", Screen::Holder, Screen::REQUIRED },
+  { "ui_continue.txt_user", Screen::Text, Screen::REQUIRED },
+  { "ui_continue.txt_pass", Screen::Text, Screen::REQUIRED },
+  { "ui_continue.btn_show", Screen::Object, Screen::REQUIRED },
+  { "ui_continue.btn_hide", Screen::Object, Screen::REQUIRED },
+  { "ui_continue.btn_login", Screen::Object, Screen::REQUIRED },
+  { "ui_continue.btn_back", Screen::Object, Screen::REQUIRED },
+  { "ui_continue.btn_empty", Screen::Object, Screen::REQUIRED },
+  { "ui_continue.txt_forgot", Screen::Text, Screen::OPTIONAL },
+  { "ui_continue.txt_website", Screen::Text, Screen::OPTIONAL },
+  { "ui_continue.txt_help", Screen::Text, Screen::OPTIONAL },
+  { "ui_continue.txt_version", Screen::Text, Screen::OPTIONAL },
+  // the registration form
+  { "ui_register", Screen::Holder, Screen::REQUIRED },
+  { "ui_register.txt_user", Screen::Text, Screen::REQUIRED },
+  { "ui_register.txt_mail", Screen::Text, Screen::REQUIRED },
+  { "ui_register.txt_pass", Screen::Text, Screen::REQUIRED },
+  { "ui_register.txt_repeat", Screen::Text, Screen::REQUIRED },
+  { "ui_register.btn_show1", Screen::Object, Screen::REQUIRED },
+  { "ui_register.btn_hide1", Screen::Object, Screen::REQUIRED },
+  { "ui_register.btn_show2", Screen::Object, Screen::REQUIRED },
+  { "ui_register.btn_hide2", Screen::Object, Screen::REQUIRED },
+  { "ui_register.btn_register", Screen::Object, Screen::REQUIRED },
+  { "ui_register.btn_back", Screen::Object, Screen::REQUIRED },
+  { "ui_register.btn_empty", Screen::Object, Screen::REQUIRED },
+  { "ui_register.txt_tnc", Screen::Text, Screen::OPTIONAL },
+  { "ui_register.txt_policy", Screen::Text, Screen::OPTIONAL },
+  { "ui_register.txt_help", Screen::Text, Screen::OPTIONAL },
+  { "ui_register.txt_version", Screen::Text, Screen::OPTIONAL },
+};
+
 constexpr std::string_view VIEWS[] = { "ui_login", "ui_continue", "ui_register" };
+constexpr std::string_view FORMS[] = { "ui_continue", "ui_register" };
+// The links at the foot of each form.
+constexpr std::pair<std::string_view, std::array<std::string_view, 3>> LINKS[] = {
+  { "ui_continue", { "txt_forgot", "txt_website", "txt_help" } },
+  { "ui_register", { "txt_tnc", "txt_policy", "txt_help" } },
+};
+constexpr LoginManager::PasswordToggle PASSWORDS[] = {
+  { "ui_continue", "txt_pass", "" },
+  { "ui_register", "txt_pass", "1" },
+  { "ui_register", "txt_repeat", "2" },
+};
+
+std::string path(std::string_view view, std::string_view name) {
+  return std::string(view) + "." + std::string(name);
+}
 
 // Values compare across number and text: "2" is 2.
 bool statusIs(const Value& status, double code) {
@@ -47,84 +105,133 @@ size_t utf16Length(std::string_view text) {
 
 }  // namespace
 
-LoginManager::LoginManager(main& shell, const Value&) : Screen(shell) {
-  setName("Managers.LoginManager");
-  m_art = shell.makeArt("Managers.LoginManager");
-  if (!m_art) m_art = std::make_shared<Sprite>();
-  addChild(m_art);
+LoginManager::LoginManager(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
   m_store = shell.platformServices().store ? shell.platformServices().store : platform::store::LocalStore::current();
   m_credentials = platform::store::CredentialStore::current();
-
-  for (auto name : VIEWS)
-    if (auto v = view(name)) v->setVisible(false);
   shell.removeAllChildsFromLoader();
-
   migrateClearPassword();
   showOnly("ui_login");
-  if (auto saved = savedLogin())
-    if (auto user = field("ui_continue", "txt_user")) user->setText(saved->user);
-
-  wire("ui_login", "btn_quicklogin", [this] { login(true); });
-  wire("ui_login", "btn_login", [this] { navigate("ui_login", "btn_login"); });
-  wire("ui_login", "btn_register", [this] { navigate("ui_login", "btn_register"); });
-  wire("ui_login", "btn_clearSaved", [this] { navigate("ui_login", "btn_clearSaved"); });
-  wire("ui_continue", "btn_login", [this] { login(false); });
-  wire("ui_register", "btn_register", [this] { registerAccount(); });
-  for (auto form : { "ui_continue", "ui_register" }) {
-    std::string v = form;
-    wire(v, "btn_back", [this, v] { navigate(v, "btn_back"); });
-    wire(v, "btn_empty", [this, v] { navigate(v, "btn_empty"); });
-  }
-  for (auto button : { "btn_show", "btn_hide" })
-    wire("ui_continue", button, [this, b = std::string(button)] { hideShowPassword("ui_continue", b); });
-  for (auto button : { "btn_show1", "btn_hide1", "btn_show2", "btn_hide2" })
-    wire("ui_register", button, [this, b = std::string(button)] { hideShowPassword("ui_register", b); });
-  for (auto [form, links] : { std::pair { "ui_continue", std::vector<std::string> { "txt_forgot", "txt_website", "txt_help" } },
-                              std::pair { "ui_register", std::vector<std::string> { "txt_tnc", "txt_policy", "txt_help" } } })
-    for (const auto& link : links)
-      if (auto text = field(form, link))
-        m_eventHandler.addListener(text, TextEvent::LINK, [this, link](Event&) { navigateLink(link); });
+  if (auto saved = savedLogin()) field("ui_continue", "txt_user")->setText(saved->user);
   for (auto name : VIEWS)
     if (auto version = field(name, "txt_version")) version->setText(Character::build_num);
-  if (auto v = view("ui_continue")) v->setVisible(false);
-  if (auto v = view("ui_register")) v->setVisible(false);
 
-  if (auto exit = child("ui_login", "btn_exitGame")) {
+  wire("ui_login.btn_login", [this] { openLoginForm(); });
+  wire("ui_login.btn_register", [this] { openRegisterForm(); });
+  wire("ui_login.btn_quicklogin", [this] { login(true); });
+  wire("ui_login.btn_clearSaved", [this] { clearSavedLoginConfirmation(); });
+  if (auto exit = part("ui_login.btn_exitGame")) {
     if (Character::web || PatchTask::isIOS()) {
       exit->setVisible(false);
     } else {
-      wire("ui_login", "btn_exitGame", [] {
+      wire(exit, [] {
         if (!LoginRoadShell::quitApplication()) platform::Log::warning("the application could not quit");
       });
     }
   }
+  wire("ui_continue.btn_login", [this] { login(false); });
+  wire("ui_register.btn_register", [this] { registerAccount(); });
+  for (auto form : FORMS) {
+    wire(path(form, "btn_back"), [this] { backToFirstView(); });
+    wire(path(form, "btn_empty"), [this] { emptyForms(); });
+  }
+  for (const PasswordToggle& toggle : PASSWORDS) {
+    wire(path(toggle.view, "btn_show" + std::string(toggle.suffix)), [this, &toggle] { showPassword(toggle, true); });
+    wire(path(toggle.view, "btn_hide" + std::string(toggle.suffix)), [this, &toggle] { showPassword(toggle, false); });
+  }
+  for (const auto& [form, links] : LINKS)
+    for (std::string_view link : links)
+      wire(path(form, link), [this, link = std::string(link)] { navigateLink(link); }, TextEvent::LINK);
 }
 
-LoginManager::~LoginManager() { *m_alive = false; }
-
 std::shared_ptr<DisplayObjectContainer> LoginManager::view(std::string_view name) const {
-  return m_art ? m_art->getChild<DisplayObjectContainer>(name) : nullptr;
+  return part<DisplayObjectContainer>(name);
 }
 
 std::shared_ptr<DisplayObject> LoginManager::child(std::string_view viewName, std::string_view name) const {
-  auto v = view(viewName);
-  return v ? v->getChildByName(name) : nullptr;
+  return part(path(viewName, name));
 }
 
 std::shared_ptr<TextField> LoginManager::field(std::string_view viewName, std::string_view name) const {
-  return std::dynamic_pointer_cast<TextField>(child(viewName, name));
+  return part<TextField>(path(viewName, name));
 }
 
 void LoginManager::showOnly(std::string_view name) {
-  for (auto v : VIEWS)
-    if (auto clip = view(v)) clip->setVisible(v == name);
+  for (auto v : VIEWS) view(v)->setVisible(v == name);
 }
 
-void LoginManager::wire(std::string_view viewName, std::string_view name, std::function<void()> action) {
-  auto target = child(viewName, name);
-  if (!target) return;
-  if (auto sprite = std::dynamic_pointer_cast<Sprite>(target)) sprite->setButtonMode(true);
-  m_eventHandler.addListener(target, MouseEvent::CLICK, [action = std::move(action)](Event&) { action(); });
+// --- the first view ------------------------------------------------------------------------------------------------
+
+void LoginManager::openLoginForm() {
+  showOnly("ui_continue");
+  child("ui_continue", "btn_hide")->setVisible(false);
+  setLinks("ui_continue");
+}
+
+void LoginManager::openRegisterForm() {
+  showOnly("ui_register");
+  for (auto hide : { "btn_hide1", "btn_hide2" }) child("ui_register", hide)->setVisible(false);
+  setLinks("ui_register");
+}
+
+void LoginManager::clearSavedLoginConfirmation() {
+  if (m_confirmation) return;
+  auto popup = std::make_shared<Confirmation>();
+  if (auto text = popup->txt()) text->setText("Are you sure that you want to clear your saved login data?");
+  m_confirmation = popup;
+  addChild(popup);
+  auto close = [this] {
+    if (m_confirmation) m_confirmation->removeFromParent();
+    m_confirmation.reset();
+  };
+  // Wired directly: the popup's answers make no click sound.
+  if (auto b = popup->btn_close()) b->addEventListener(MouseEvent::CLICK, [close](Event&) { close(); });
+  if (auto b = popup->btn_confirm())
+    b->addEventListener(MouseEvent::CLICK, [this, close](Event&) {
+      forgetSavedLogin();
+      close();
+    });
+}
+
+// --- the forms -----------------------------------------------------------------------------------------------------
+
+void LoginManager::backToFirstView() {
+  showOnly("ui_login");
+  for (const PasswordToggle& toggle : PASSWORDS) {
+    field(toggle.view, toggle.field)->setDisplayAsPassword(true);
+    for (auto button : { "btn_show", "btn_hide" }) child(toggle.view, button + std::string(toggle.suffix))->setVisible(true);
+  }
+}
+
+void LoginManager::emptyForms() {
+  for (auto [v, f] : { std::pair { "ui_continue", "txt_user" }, { "ui_continue", "txt_pass" },
+                       { "ui_register", "txt_user" }, { "ui_register", "txt_pass" },
+                       { "ui_register", "txt_mail" }, { "ui_register", "txt_repeat" } })
+    field(v, f)->setText("");
+}
+
+void LoginManager::showPassword(const PasswordToggle& toggle, bool show) {
+  const std::string suffix(toggle.suffix);
+  field(toggle.view, toggle.field)->setDisplayAsPassword(!show);
+  child(toggle.view, (show ? "btn_show" : "btn_hide") + suffix)->setVisible(false);
+  child(toggle.view, (show ? "btn_hide" : "btn_show") + suffix)->setVisible(true);
+}
+
+void LoginManager::setLinks(std::string_view viewName) {
+  for (const auto& [form, links] : LINKS) {
+    if (form != viewName) continue;
+    for (std::string_view name : links)
+      if (auto text = field(form, name)) {
+        std::string label = text->text();
+        if (label.find('[') == std::string::npos) continue;
+        text->setHtmlText("<a href=\"event:myEvent\">" + label + "</a>");
+      }
+  }
+}
+
+void LoginManager::navigateLink(const std::string& name) {
+  std::string address = name == "txt_forgot" ? "/login" : "/";
+  if (!platform::Browser::current().open(Deployment::webAddress(address)))
+    platform::Log::warning("page not opened: " + address);
 }
 
 // --- saved login ---------------------------------------------------------------------------------------------------
@@ -183,10 +290,8 @@ void LoginManager::login(bool quick) {
     sendLogin(saved->user, saved->password);
     return;
   }
-  auto userField = field("ui_continue", "txt_user");
-  auto passField = field("ui_continue", "txt_pass");
-  std::string user = userField ? userField->text() : "";
-  std::string password = passField ? passField->text() : "";
+  std::string user = field("ui_continue", "txt_user")->text();
+  std::string password = field("ui_continue", "txt_pass")->text();
   Character::account_username = user;
   if (user.empty()) return shell().showMessage("Username can't be empty !");
   if (password.empty()) return shell().showMessage("Password can't be empty !");
@@ -208,10 +313,8 @@ void LoginManager::sendLogin(const std::string& user, const std::string& passwor
   Value args = Value::array({ user, *sealed, Character::login_cipher_iv, Character::build_num, integrity,
                               Character::login_cipher_key, Character::client_version, std::string(Crypt::CIPHER),
                               static_cast<double>(utf16Length(password)) });
-  std::weak_ptr<bool> alive = m_alive;
-  shell().amf_manager->service("SystemLogin.loginUser", std::move(args), [this, alive](const Value& reply) {
-    if (auto on = alive.lock(); on && *on) logResponse(reply);
-  });
+  shell().amf_manager->service("SystemLogin.loginUser", std::move(args),
+                               guard([this](const Value& reply) { logResponse(reply); }));
 }
 
 void LoginManager::logResponse(const Value& reply) {
@@ -266,10 +369,7 @@ void LoginManager::logResponse(const Value& reply) {
 // --- registration --------------------------------------------------------------------------------------------------
 
 void LoginManager::registerAccount() {
-  auto text = [this](std::string_view name) {
-    auto f = field("ui_register", name);
-    return f ? f->text() : std::string();
-  };
+  auto text = [this](std::string_view name) { return field("ui_register", name)->text(); };
   std::string user = text("txt_user"), mail = text("txt_mail"), password = text("txt_pass"),
               repeat = text("txt_repeat");
   if (utf16Length(password) < 6) return shell().showMessage("Password should contain at least 6 symbols !");
@@ -290,11 +390,8 @@ std::string LoginManager::capabilities() const {
 
 void LoginManager::registerUser(const std::string& user, const std::string& mail, const std::string& password) {
   shell().loading(true);
-  std::weak_ptr<bool> alive = m_alive;
   shell().amf_manager->service("SystemLogin.registerUser", Value::array({ user, mail, password, capabilities() }),
-                               [this, alive](const Value& reply) {
-                                 if (auto on = alive.lock(); on && *on) regResponse(reply);
-                               });
+                               guard([this](const Value& reply) { regResponse(reply); }));
 }
 
 void LoginManager::regResponse(const Value& reply) {
@@ -310,92 +407,15 @@ void LoginManager::regResponse(const Value& reply) {
   shell().getError(platform::at(reply, "error"));
 }
 
-// --- views ---------------------------------------------------------------------------------------------------------
+// --- teardown ------------------------------------------------------------------------------------------------------
 
-void LoginManager::setLinks(std::string_view viewName) {
-  for (auto name : { "txt_forgot", "txt_website", "txt_help", "txt_tnc", "txt_policy" })
-    if (auto text = field(viewName, name)) {
-      std::string label = text->text();
-      if (label.find('[') == std::string::npos) continue;
-      text->setHtmlText("<a href=\"event:myEvent\">" + label + "</a>");
-    }
-}
-
-void LoginManager::navigate(const std::string& viewName, const std::string& button) {
-  if (viewName == "ui_login" && button == "btn_register") {
-    showOnly("ui_register");
-    for (auto hide : { "btn_hide1", "btn_hide2" })
-      if (auto b = child("ui_register", hide)) b->setVisible(false);
-    setLinks("ui_register");
-  } else if (viewName == "ui_login" && button == "btn_login") {
-    showOnly("ui_continue");
-    if (auto b = child("ui_continue", "btn_hide")) b->setVisible(false);
-    setLinks("ui_continue");
-  } else if (button == "btn_back") {
-    showOnly("ui_login");
-    for (auto [v, f] : { std::pair { "ui_continue", "txt_pass" }, { "ui_register", "txt_pass" },
-                         { "ui_register", "txt_repeat" } })
-      if (auto text = field(v, f)) text->setDisplayAsPassword(true);
-    for (auto [v, b] : { std::pair { "ui_continue", "btn_show" }, { "ui_continue", "btn_hide" },
-                         { "ui_register", "btn_show1" }, { "ui_register", "btn_hide1" },
-                         { "ui_register", "btn_show2" }, { "ui_register", "btn_hide2" } })
-      if (auto object = child(v, b)) object->setVisible(true);
-  } else if (button == "btn_empty") {
-    for (auto [v, f] : { std::pair { "ui_continue", "txt_user" }, { "ui_continue", "txt_pass" },
-                         { "ui_register", "txt_user" }, { "ui_register", "txt_pass" },
-                         { "ui_register", "txt_mail" }, { "ui_register", "txt_repeat" } })
-      if (auto text = field(v, f)) text->setText("");
-  } else if (button == "btn_clearSaved") {
-    clearSavedLoginConfirmation();
-  }
-}
-
-void LoginManager::hideShowPassword(const std::string& viewName, const std::string& button) {
-  bool show = button.rfind("btn_show", 0) == 0;
-  std::string suffix = button.substr(show ? 8 : 8);
-  std::string text = viewName == "ui_register" ? (suffix == "2" ? "txt_repeat" : "txt_pass") : "txt_pass";
-  if (auto f = field(viewName, text)) f->setDisplayAsPassword(!show);
-  if (auto b = child(viewName, button)) b->setVisible(false);
-  if (auto other = child(viewName, (show ? "btn_hide" : "btn_show") + suffix)) other->setVisible(true);
-}
-
-void LoginManager::navigateLink(const std::string& name) {
-  std::string path = name == "txt_forgot" ? "/login" : "/";
-  if (!platform::Browser::current().open(Deployment::webAddress(path))) platform::Log::warning("page not opened: " + path);
-}
-
-void LoginManager::clearSavedLoginConfirmation() {
-  if (m_confirmation) return;
-  auto popup = std::make_shared<Confirmation>();
-  if (auto text = popup->txt()) text->setText("Are you sure that you want to clear your saved login data?");
-  m_confirmation = popup;
-  addChild(popup);
-  auto close = [this] {
-    if (m_confirmation) m_confirmation->removeFromParent();
-    m_confirmation.reset();
-  };
-  // Wired directly: the popup's answers make no click sound.
-  if (auto b = popup->btn_close()) b->addEventListener(MouseEvent::CLICK, [close](Event&) { close(); });
-  if (auto b = popup->btn_confirm())
-    b->addEventListener(MouseEvent::CLICK, [this, close](Event&) {
-      forgetSavedLogin();
-      close();
-    });
-}
-
-void LoginManager::destroy() {
-  if (m_destroyed) return;
-  m_destroyed = true;
+void LoginManager::teardown() {
   platform::Log::debug("DESTROY");
-  *m_alive = false;
-  m_eventHandler.removeAllEventListeners();
   m_confirmation.reset();
   m_pending.reset();
   removeChildren();
-  m_art.reset();
   m_store.reset();
   m_credentials.reset();
-  Screen::destroy();
 }
 
 }  // namespace dw

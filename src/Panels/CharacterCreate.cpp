@@ -18,90 +18,106 @@ namespace dw {
 using namespace platform::display;
 using platform::Value;
 
-DW_REGISTER_SCREEN("Panels.CharacterCreate", CharacterCreate);
+DW_REGISTER_SCREEN(CharacterCreate::NAME, CharacterCreate);
 
-CharacterCreate::CharacterCreate(main& shell, const Value&) : Screen(shell) {
-  setName("Panels.CharacterCreate");
-  m_art = shell.makeArt("Panels.CharacterCreate");
-  if (!m_art) m_art = std::make_shared<Sprite>();
-  addChild(m_art);
-  // The pickers are live controls placed where the art marks them.
+namespace {
+
+// The pickers' places are marks in the art; live controls take them.
+constexpr Screen::Part PARTS[] = {
+  { "char_name", Screen::Text, Screen::REQUIRED },
+  { "txt_gender", Screen::Text, Screen::REQUIRED },
+  { "txt_hair", Screen::Text, Screen::REQUIRED },
+  { "btn_gen_prev", Screen::Object, Screen::REQUIRED },
+  { "btn_gen_next", Screen::Object, Screen::REQUIRED },
+  { "btn_hair_prev", Screen::Object, Screen::REQUIRED },
+  { "btn_hair_next", Screen::Object, Screen::REQUIRED },
+  { "cPicker1", Screen::Object, Screen::OPTIONAL },
+  { "cPicker2", Screen::Object, Screen::OPTIONAL },
+  { "btn_element_1", Screen::Clip, Screen::REQUIRED },
+  { "btn_element_2", Screen::Clip, Screen::REQUIRED },
+  { "btn_element_3", Screen::Clip, Screen::REQUIRED },
+  { "btn_element_4", Screen::Clip, Screen::REQUIRED },
+  { "btn_element_5", Screen::Clip, Screen::REQUIRED },
+  { "char_mc", Screen::Holder, Screen::OPTIONAL },  // the preview figure; without it nothing is dressed
+  { "btn_create", Screen::Object, Screen::REQUIRED },
+  { "btn_close", Screen::Object, Screen::REQUIRED },
+};
+
+}  // namespace
+
+CharacterCreate::CharacterCreate(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
+  placePickers();
+  if (auto figure = body()) AssetsLoader::setFigureColours(*figure, m_colors, -1);
+  m_assets = shell.getLoader("assets");
+  if (m_assets)
+    m_assetsListener = m_assets->addListener(platform::LoaderEventKind::ItemComplete,
+                                             guard([this](const platform::LoaderEvent& e) { onItemComplete(e); }));
+  loadDefaults();
+  setText("txt_gender", "Male");
+  setText("txt_hair", "1 /18");
+
+  wire("btn_gen_prev", [this] { swapGender(); });
+  wire("btn_gen_next", [this] { swapGender(); });
+  wire("btn_hair_prev", [this] { swapHair(false); });
+  wire("btn_hair_next", [this] { swapHair(true); });
+  for (int i = 1; i <= 2; ++i) {
+    const auto& control = m_pickers[i - 1];
+    control->setEditable(true);
+    std::weak_ptr<platform::ColorPicker> weak = control;
+    wire(control, [this, i, weak] {
+      if (auto c = weak.lock()) colorChange(i, c->selectedColor());
+    }, "change");
+  }
+  for (int i = 1; i <= ELEMENTS; ++i) {
+    auto button = elementButton(i);
+    button->gotoAndStop(i == 1 ? 3 : 1);
+    button->setButtonMode(true);
+    std::weak_ptr<MovieClip> weak = button;
+    wire(button, [this, i] { selectElement(i); });
+    wire(button, [weak] {
+      if (auto b = weak.lock(); b && b->currentFrame() != 3) b->gotoAndStop(2);
+    }, MouseEvent::MOUSE_OVER);
+    wire(button, [weak] {
+      if (auto b = weak.lock(); b && b->currentFrame() != 3) b->gotoAndStop(1);
+    }, MouseEvent::MOUSE_OUT);
+  }
+  wire("btn_create", [this] { createChar(); });
+  wire("btn_close", [this] { changeCharacter(); });
+}
+
+CharacterCreate::~CharacterCreate() {
+  if (m_assets && m_assetsListener) m_assets->removeListener(m_assetsListener);
+}
+
+void CharacterCreate::placePickers() {
   for (int i = 1; i <= 2; ++i) {
     std::string name = "cPicker" + std::to_string(i);
     auto mark = part(name);
-    if (std::dynamic_pointer_cast<platform::ColorPicker>(mark)) continue;
+    if (auto live = std::dynamic_pointer_cast<platform::ColorPicker>(mark)) {
+      m_pickers[i - 1] = live;
+      continue;
+    }
     auto control = std::make_shared<platform::ColorPicker>();
     control->setName(name);
     if (mark) {
       control->setX(mark->x());
       control->setY(mark->y());
-      m_art->removeChild(mark.get());
+      mark->removeFromParent();
     }
-    m_art->addChild(control);
+    art()->addChild(control);
+    m_pickers[i - 1] = control;
   }
-  if (auto figure = body()) AssetsLoader::setFigureColours(*figure, m_colors, -1);
-  m_assets = shell.getLoader("assets");
-  if (m_assets) {
-    std::weak_ptr<bool> alive = m_alive;
-    m_assetsListener = m_assets->addListener(platform::LoaderEventKind::ItemComplete, [this, alive](const auto& e) {
-      if (auto on = alive.lock(); on && *on) onItemComplete(e);
-    });
-  }
-  loadDefaults();
-  setText("txt_gender", "Male");
-  setText("txt_hair", "1 /18");
-  m_colors = "0|0";
-  wire("btn_gen_prev", MouseEvent::CLICK, [this] { swapGender(); });
-  wire("btn_gen_next", MouseEvent::CLICK, [this] { swapGender(); });
-  wire("btn_hair_prev", MouseEvent::CLICK, [this] { swapHair(false); });
-  wire("btn_hair_next", MouseEvent::CLICK, [this] { swapHair(true); });
-  for (int i = 1; i <= 2; ++i)
-    if (auto p = picker(i)) {
-      p->setEditable(true);
-      std::weak_ptr<platform::ColorPicker> weak = p;
-      wire(p->name(), "change", [this, i, weak] {
-        if (auto c = weak.lock()) colorChange(i, c->selectedColor());
-      });
-    }
-  wire("btn_create", MouseEvent::CLICK, [this] { createChar(); });
-  wire("btn_close", MouseEvent::CLICK, [this] { changeCharacter(); });
-  for (int i = 1; i <= 5; ++i) {
-    auto button = std::dynamic_pointer_cast<MovieClip>(part("btn_element_" + std::to_string(i)));
-    if (!button) continue;
-    button->gotoAndStop(1);
-    button->setButtonMode(true);
-    std::weak_ptr<MovieClip> weak = button;
-    wire(button->name(), MouseEvent::CLICK, [this, i] { selectElement(i); });
-    wire(button->name(), MouseEvent::MOUSE_OVER, [weak] {
-      if (auto b = weak.lock(); b && b->currentFrame() != 3) b->gotoAndStop(2);
-    });
-    wire(button->name(), MouseEvent::MOUSE_OUT, [weak] {
-      if (auto b = weak.lock(); b && b->currentFrame() != 3) b->gotoAndStop(1);
-    });
-  }
-  if (auto first = std::dynamic_pointer_cast<MovieClip>(part("btn_element_1"))) first->gotoAndStop(3);
-}
-
-CharacterCreate::~CharacterCreate() { *m_alive = false; }
-
-std::shared_ptr<DisplayObject> CharacterCreate::part(std::string_view name) const {
-  return m_art ? m_art->getChildByName(name) : nullptr;
 }
 
 std::shared_ptr<platform::ColorPicker> CharacterCreate::picker(int index) const {
-  return std::dynamic_pointer_cast<platform::ColorPicker>(part("cPicker" + std::to_string(index)));
+  return index == 1 || index == 2 ? m_pickers[index - 1] : nullptr;
 }
 
-void CharacterCreate::wire(std::string_view name, std::string_view type, std::function<void()> action) {
-  auto target = part(name);
-  if (!target) return;
-  auto id = target->addEventListener(type, [action = std::move(action)](Event&) { action(); });
-  m_listeners.emplace_back(target, id);
+std::shared_ptr<MovieClip> CharacterCreate::elementButton(int element) const {
+  return part<MovieClip>("btn_element_" + std::to_string(element));
 }
 
-void CharacterCreate::setText(std::string_view name, const std::string& text) {
-  if (auto t = std::dynamic_pointer_cast<TextField>(part(name))) t->setText(text);
-}
+void CharacterCreate::setText(std::string_view name, const std::string& text) { part<TextField>(name)->setText(text); }
 
 void CharacterCreate::loadDefaults() {
   std::string digit = std::to_string(m_gender);
@@ -112,8 +128,11 @@ void CharacterCreate::loadDefaults() {
   loadItem("face_01_" + digit, 4);
 }
 
-std::shared_ptr<DisplayObjectContainer> CharacterCreate::body() const {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(part("char_mc"));
+std::shared_ptr<DisplayObjectContainer> CharacterCreate::body() const { return part<DisplayObjectContainer>("char_mc"); }
+
+void CharacterCreate::clearBackHair() {
+  if (auto figure = body())
+    if (auto back = figure->getChild<DisplayObjectContainer>("back_hair")) back->removeChildren();
 }
 
 void CharacterCreate::loadItem(const std::string& id, int slot) {
@@ -153,16 +172,14 @@ void CharacterCreate::onItemComplete(const platform::LoaderEvent& event) {
 void CharacterCreate::swapGender() {
   m_hair = 1;
   setText("txt_hair", "1 /18");
-  if (auto body = std::dynamic_pointer_cast<DisplayObjectContainer>(part("char_mc")))
-    if (auto back = body->getChild<DisplayObjectContainer>("back_hair")) back->removeChildren();
+  clearBackHair();
   m_gender = m_gender == 0 ? 1 : 0;
   setText("txt_gender", m_gender == 0 ? "Male" : "Female");
   loadDefaults();
 }
 
 void CharacterCreate::swapHair(bool next) {
-  if (auto body = std::dynamic_pointer_cast<DisplayObjectContainer>(part("char_mc")))
-    if (auto back = body->getChild<DisplayObjectContainer>("back_hair")) back->removeChildren();
+  clearBackHair();
   m_hair = next ? (m_hair >= HAIR_STYLES ? 1 : m_hair + 1) : (m_hair <= 1 ? HAIR_STYLES : m_hair - 1);
   setText("txt_hair", std::to_string(m_hair) + " /18");
   char id[32];
@@ -171,9 +188,7 @@ void CharacterCreate::swapHair(bool next) {
 }
 
 void CharacterCreate::selectElement(int element) {
-  for (int i = 1; i <= 5; ++i)
-    if (auto b = std::dynamic_pointer_cast<MovieClip>(part("btn_element_" + std::to_string(i))))
-      b->gotoAndStop(i == element ? 3 : 1);
+  for (int i = 1; i <= ELEMENTS; ++i) elementButton(i)->gotoAndStop(i == element ? 3 : 1);
   m_element = std::to_string(element);
 }
 
@@ -198,18 +213,15 @@ void CharacterCreate::addHairColor() {
 }
 
 void CharacterCreate::createChar() {
-  auto name = std::dynamic_pointer_cast<TextField>(part("char_name"));
-  std::string text = name ? name->text() : "";
-  if (!name || name->length() < 2)
+  auto name = part<TextField>("char_name");
+  std::string text = name->text();
+  if (name->length() < 2)
     return shell().giveMessage("Character's name at least have 2 characters");
   shell().loading(true);
   Value values = Value::array({ Character::account_id, LoginRoadShell::hash(Character::sessionkey), text, m_gender,
                                 m_element, m_colors, m_hair });
-  std::weak_ptr<bool> alive = m_alive;
   shell().amf_manager->service("CharacterService.characterRegister", Value::array({ values }),
-                               [this, alive](const Value& reply) {
-                                 if (auto on = alive.lock(); on && *on) regResponse(reply);
-                               });
+                               guard([this](const Value& reply) { regResponse(reply); }));
 }
 
 void CharacterCreate::regResponse(const Value& reply) {
@@ -235,20 +247,16 @@ void CharacterCreate::changeCharacter() {
   auto self = shared_from_this();
   main& host = shell();
   host.loadPanel("Panels.CharacterSelect");
-  killEverything();
+  destroy();
 }
 
-void CharacterCreate::killEverything() {
-  if (m_killed) return;
-  m_killed = true;
-  *m_alive = false;
-  for (auto& [target, id] : m_listeners)
-    if (auto t = target.lock()) t->removeEventListener(id);
-  m_listeners.clear();
-  for (int i = 1; i <= 5; ++i)
-    if (auto b = std::dynamic_pointer_cast<Sprite>(part("btn_element_" + std::to_string(i)))) b->setButtonMode(false);
+// --- teardown ------------------------------------------------------------------------------------------------------
+
+void CharacterCreate::teardown() {
+  for (int i = 1; i <= ELEMENTS; ++i) elementButton(i)->setButtonMode(false);
   if (m_assets) {
     if (m_assetsListener) m_assets->removeListener(m_assetsListener);
+    m_assetsListener = 0;
     m_assets->removeAll();
     m_assets.reset();
   }

@@ -19,9 +19,26 @@ namespace dw {
 using namespace platform::display;
 using platform::Value;
 
-DW_REGISTER_SCREEN("Panels.CharacterSelect", CharacterSelect);
+DW_REGISTER_SCREEN(CharacterSelect::NAME, CharacterSelect);
 
 namespace {
+
+// Each slot holds btn_create, txt_name, txt_lvl and txt_gender, read from the slot itself.
+constexpr Screen::Part PARTS[] = {
+  { "slot_0", Screen::Clip, Screen::REQUIRED },
+  { "slot_1", Screen::Clip, Screen::REQUIRED },
+  { "slot_2", Screen::Clip, Screen::REQUIRED },
+  { "slot_3", Screen::Clip, Screen::REQUIRED },
+  { "slot_4", Screen::Clip, Screen::REQUIRED },
+  { "slot_5", Screen::Clip, Screen::REQUIRED },
+  { "previewBody", Screen::Holder, Screen::OPTIONAL },  // without it the roster shows no figure
+  { "btn_play", Screen::Object, Screen::REQUIRED },
+  { "btn_delete", Screen::Object, Screen::REQUIRED },
+  { "btn_upgrade", Screen::Object, Screen::REQUIRED },
+  { "btn_logout", Screen::Object, Screen::REQUIRED },
+  { "txt_account", Screen::Text, Screen::OPTIONAL },
+  { "txt_version", Screen::Text, Screen::OPTIONAL },
+};
 
 std::shared_ptr<TextField> rosterText(double size, bool bold, TextAlign align, double width) {
   auto text = std::make_shared<TextField>();
@@ -48,15 +65,11 @@ Value talentOf(const Value& value) {
 
 }  // namespace
 
-CharacterSelect::CharacterSelect(main& shell, const Value&) : Screen(shell) {
-  setName("Panels.CharacterSelect");
-  m_art = shell.makeArt("Panels.CharacterSelect");
-  if (!m_art) m_art = std::make_shared<Sprite>();
-  addChild(m_art);
-  wire(part("btn_logout"), MouseEvent::CLICK, [this] { logOut(); });
-  wire(part("btn_play"), MouseEvent::CLICK, [this] { playGame(); });
-  wire(part("btn_delete"), MouseEvent::CLICK, [this] { deleteChar(); });
-  wire(part("btn_upgrade"), MouseEvent::CLICK, [this] { upgradeAccount(); });
+CharacterSelect::CharacterSelect(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
+  wire("btn_logout", [this] { logOut(); });
+  wire("btn_play", [this] { playGame(); });
+  wire("btn_delete", [this] { deleteChar(); });
+  wire("btn_upgrade", [this] { upgradeAccount(); });
   OutfitManager::removeChildsFromClips(shell.loader().get());
 
   if (auto body = previewBody()) {
@@ -74,43 +87,27 @@ CharacterSelect::CharacterSelect(main& shell, const Value&) : Screen(shell) {
   m_rosterCount->setY(100);
   for (const auto& text : { m_rosterName, m_rosterDetails, m_rosterCount }) addChild(text);
   clearSelection();
-  for (int i = 0; i < SLOTS; ++i)
-    if (auto s = slot(i)) s->gotoAndStop(1);
+  for (int i = 0; i < SLOTS; ++i) slot(i)->gotoAndStop(1);
   setButtons(false);
 
   shell.loading(true);
-  std::weak_ptr<bool> alive = m_alive;
   shell.amf_manager->service("SystemLogin.getAllCharacters",
                              Value::array({ Character::account_id, Character::sessionkey }),
-                             [this, alive](const Value& reply) {
-                               if (auto on = alive.lock(); on && *on) charResponse(reply);
-                             });
+                             guard([this](const Value& reply) { charResponse(reply); }));
 }
 
 CharacterSelect::~CharacterSelect() {
-  *m_alive = false;
   if (m_previewLoader) AssetsLoader::releaseLoader(m_previewLoader);
   if (m_previewTimeout)
     if (auto* rt = platform::Runtime::current()) rt->clearTimer(m_previewTimeout);
 }
 
 std::shared_ptr<MovieClip> CharacterSelect::slot(int index) const {
-  return std::dynamic_pointer_cast<MovieClip>(part("slot_" + std::to_string(index)));
-}
-
-std::shared_ptr<DisplayObject> CharacterSelect::part(std::string_view name) const {
-  return m_art ? m_art->getChildByName(name) : nullptr;
-}
-
-void CharacterSelect::wire(const std::shared_ptr<DisplayObject>& target, std::string_view type,
-                           std::function<void()> action) {
-  if (!target) return;
-  m_eventHandler.addListener(target, type, [action = std::move(action)](Event&) { action(); });
+  return index >= 0 && index < SLOTS ? part<MovieClip>("slot_" + std::to_string(index)) : nullptr;
 }
 
 void CharacterSelect::setButtons(bool on) {
-  for (auto name : { "btn_play", "btn_delete", "btn_upgrade" })
-    if (auto b = part(name)) b->setVisible(on);
+  for (auto name : { "btn_play", "btn_delete", "btn_upgrade" }) part(name)->setVisible(on);
 }
 
 void CharacterSelect::clearSelection() {
@@ -177,12 +174,9 @@ void CharacterSelect::charResponse(const Value& reply) {
     Character::character_prestiges[i] = platform::at(c, "character_prestige");
 
     auto s = slot(i);
-    if (!s) continue;
-    s->setButtonMode(true);
     std::weak_ptr<MovieClip> weak = s;
     auto add = [&](std::string_view type, std::function<void()> action) {
-      m_eventHandler.addListener(s, type, [action = std::move(action)](Event&) { action(); });
-      m_slotListeners.emplace_back(s, std::string(type));
+      if (wire(s, std::move(action), type)) m_slotListeners.emplace_back(s, std::string(type));
     };
     add(MouseEvent::CLICK, [this, i] { selectSlot(i); });
     add(MouseEvent::MOUSE_OVER, [weak] {
@@ -205,16 +199,16 @@ void CharacterSelect::charResponse(const Value& reply) {
 void CharacterSelect::clearSlots() {
   clearSelection();
   for (auto& [target, type] : m_slotListeners)
-    if (auto t = target.lock()) m_eventHandler.removeListener(t.get(), type);
+    if (auto t = target.lock()) events().removeListener(t.get(), type);
   m_slotListeners.clear();
   for (int i = 0; i < SLOTS; ++i) {
     auto s = slot(i);
-    if (!s) continue;
     s->gotoAndStop(1);
     s->setButtonMode(false);
     if (auto create = s->getChildByName("btn_create")) {
       create->setVisible(true);
-      m_eventHandler.addListener(create, MouseEvent::CLICK, [this, i](Event& e) {
+      // The slot under it must not take the click as a selection.
+      events().addListener(create, MouseEvent::CLICK, [this, i](Event& e) {
         e.stopPropagation();
         createChar(i);
       });
@@ -233,8 +227,7 @@ void CharacterSelect::clearSlots() {
 void CharacterSelect::selectSlot(int index) {
   if (index == m_selectedIndex || index < 0 || index >= m_count) return;
   m_selectedIndex = index;
-  for (int i = 0; i < SLOTS; ++i)
-    if (auto s = slot(i)) s->gotoAndStop(i == index ? 3 : 1);
+  for (int i = 0; i < SLOTS; ++i) slot(i)->gotoAndStop(i == index ? 3 : 1);
   Character::char_id = Character::char_ids[index];
   Character::character_name = platform::toString(Character::character_names[index]);
   Character::character_lvl = platform::toString(Character::character_lvls[index]);
@@ -256,9 +249,8 @@ void CharacterSelect::selectSlot(int index) {
   Character::character_prestige = platform::toString(Character::character_prestiges[index]);
   Character::selected_char = index;
 
-  for (auto name : { "btn_play", "btn_delete" })
-    if (auto b = part(name)) b->setVisible(true);
-  if (auto b = part("btn_upgrade")) b->setVisible(Character::account_type == 0);
+  for (auto name : { "btn_play", "btn_delete" }) part(name)->setVisible(true);
+  part("btn_upgrade")->setVisible(Character::account_type == 0);
 
   std::string upper = Character::character_name;
   std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -304,7 +296,7 @@ CharacterSelect::PreviewIds CharacterSelect::previewIds(const Value& sets, int g
 }
 
 std::shared_ptr<DisplayObjectContainer> CharacterSelect::previewBody() const {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(part("previewBody"));
+  return part<DisplayObjectContainer>("previewBody");
 }
 
 void CharacterSelect::stopRosterAppearance() {
@@ -325,7 +317,7 @@ void CharacterSelect::stopRosterAppearance() {
 }
 
 void CharacterSelect::rosterAppearanceUnavailable(int revision) {
-  if (revision != m_portraitRevision || m_destroyed) return;
+  if (revision != m_portraitRevision || destroyed()) return;
   stopRosterAppearance();
   m_rosterDetails->setText(m_rosterDetails->text() + "  \xC2\xB7  Outfit unavailable");
 }
@@ -333,14 +325,11 @@ void CharacterSelect::rosterAppearanceUnavailable(int revision) {
 void CharacterSelect::loadRosterAppearance(const Value& charId, int gender) {
   stopRosterAppearance();
   int revision = m_portraitRevision;
-  std::weak_ptr<bool> alive = m_alive;
   if (auto* rt = platform::Runtime::current())
-    m_previewTimeout = rt->setTimeout(PREVIEW_TIMEOUT_MS, [this, alive, revision] {
-      if (auto on = alive.lock(); on && *on) {
-        m_previewTimeout = 0;
-        rosterAppearanceUnavailable(revision);
-      }
-    });
+    m_previewTimeout = rt->setTimeout(PREVIEW_TIMEOUT_MS, guard([this, revision] {
+                                        m_previewTimeout = 0;
+                                        rosterAppearanceUnavailable(revision);
+                                      }));
   std::string key = platform::toString(charId);
   if (auto cached = m_appearanceById.find(key); cached != m_appearanceById.end())
     return loadRosterParts(cached->second, gender, revision);
@@ -348,15 +337,14 @@ void CharacterSelect::loadRosterAppearance(const Value& charId, int gender) {
   ++m_appearanceRequests;
   shell().amf_manager->service(
       "CharacterService.getInfo", Value::array({ Character::char_id, Character::sessionkey, charId, nullptr }),
-      [this, alive, revision, key, gender](const Value& reply) {
-        auto on = alive.lock();
-        if (!on || !*on || revision != m_portraitRevision) return;
+      guard([this, revision, key, gender](const Value& reply) {
+        if (revision != m_portraitRevision) return;
         const Value& sets = platform::at(reply, "character_sets");
         if (!reply.is_object() || platform::toNumber(platform::at(reply, "status")) != 1 || sets.is_null())
           return rosterAppearanceUnavailable(revision);
         m_appearanceById[key] = sets;
         loadRosterParts(sets, gender, revision);
-      });
+      }));
 }
 
 void CharacterSelect::loadRosterParts(const Value& sets, int gender, int revision) {
@@ -372,13 +360,11 @@ void CharacterSelect::loadRosterParts(const Value& sets, int gender, int revisio
   queueRosterPart(ids.hair, AssetsLoader::hairstyleParts);
   queueRosterPart(ids.face, AssetsLoader::faceParts);
 
-  std::weak_ptr<bool> alive = m_alive;
   std::weak_ptr<platform::LoaderQueue> queued = m_previewLoader;
-  m_previewLoader->addListener(platform::LoaderEventKind::Complete, [this, alive, queued, revision](const auto&) {
-    auto on = alive.lock();
-    if (!on || !*on || queued.lock() != m_previewLoader) return;
-    finishRosterAppearance(revision);
-  });
+  m_previewLoader->addListener(platform::LoaderEventKind::Complete,
+                               guard([this, queued, revision](const platform::LoaderEvent&) {
+                                 if (queued.lock() == m_previewLoader) finishRosterAppearance(revision);
+                               }));
   // A movie that cannot be had leaves its part out; the rest of the body still completes.
   m_previewLoader->addListener(platform::LoaderEventKind::Error, [queued](const auto&) {
     if (auto queue = queued.lock()) queue->removeFailedItems();
@@ -450,18 +436,14 @@ void CharacterSelect::leave() {
   destroy();
 }
 
-void CharacterSelect::destroy() {
-  if (m_destroyed) return;
+// --- teardown ------------------------------------------------------------------------------------------------------
+
+void CharacterSelect::teardown() {
   stopRosterAppearance();
-  m_destroyed = true;
-  *m_alive = false;
   m_appearanceById.clear();
   platform::Log::debug("DESTROY");
   removeChildren();
-  m_eventHandler.removeAllEventListeners();
   m_slotListeners.clear();
-  m_art.reset();
-  Screen::destroy();
 }
 
 }  // namespace dw

@@ -2,7 +2,8 @@
 // The character select: the account's characters in six slots, the picked one's details and preview, and play,
 // delete, upgrade, logout and creation on empty slots. Play loads the character into the player record and enters
 // the game (CharacterSelectLoad.cpp). Art: "Panels.CharacterSelect" (fixtures/art/LoginRoad.cpp); the preview body
-// is dressed from the item movies of items/ (fixtures/art/BodyParts.cpp).
+// is dressed from the item movies of items/ (fixtures/art/BodyParts.cpp). Its parts table is at the top of
+// CharacterSelect.cpp.
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,13 +16,13 @@
 #include "platform/loader/AssetLoader.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
-#include "shell/EventHandler.h"
-#include "shell/ScreenRegistry.h"
+#include "shell/Screen.h"
 
 namespace dw {
 
 class CharacterSelect : public Screen {
  public:
+  static constexpr std::string_view NAME = "Panels.CharacterSelect";
   static constexpr int SLOTS = 6;
   static constexpr int64_t PREVIEW_TIMEOUT_MS = 9500;
   static constexpr double NAME_SIZE = 78, HEADING_SIZE = 47, NAME_MAX_WIDTH = 720, NAME_MIN_SIZE = 22;
@@ -65,7 +66,6 @@ class CharacterSelect : public Screen {
   void finishRosterAppearance(int revision);
   void rosterAppearanceUnavailable(int revision);
   void stopRosterAppearance();
-  void destroy() override;
 
   // Orderings of the owned lists: by item level (ids with "hair" lose their amounts), by skill level.
   static std::string arrangeItemsByLevel(std::string_view list);
@@ -77,27 +77,22 @@ class CharacterSelect : public Screen {
   int selectedIndex() const { return m_selectedIndex; }
   int occupied() const { return m_count; }
   std::shared_ptr<platform::display::MovieClip> slot(int index) const;
-  std::shared_ptr<platform::display::DisplayObject> part(std::string_view name) const;
   const std::shared_ptr<platform::display::TextField>& rosterName() const { return m_rosterName; }
   const std::shared_ptr<platform::display::TextField>& rosterDetails() const { return m_rosterDetails; }
   const std::shared_ptr<platform::display::TextField>& rosterCount() const { return m_rosterCount; }
   int appearanceRequests() const { return m_appearanceRequests; }
 
  private:
-  void wire(const std::shared_ptr<platform::display::DisplayObject>& target, std::string_view type,
-            std::function<void()> action);
   void clearSelection();
   void queueRosterPart(const std::string& id, const std::vector<std::string>& parts);
   std::shared_ptr<platform::display::DisplayObjectContainer> previewBody() const;
   void fillRecord(const platform::Value& reply);
   void enterGame(const platform::Value& reply);
   void leave();
+  void teardown() override;
 
-  std::shared_ptr<platform::display::DisplayObjectContainer> m_art;
   std::shared_ptr<platform::display::TextField> m_rosterName, m_rosterDetails, m_rosterCount;
-  // The screen's listeners: every click plays the click sound first. The slots' own, rewired with each roster,
-  // are listed apart.
-  EventHandler m_eventHandler;
+  // The slots' listeners, rewired with each roster.
   std::vector<std::pair<std::weak_ptr<platform::display::EventDispatcher>, std::string>> m_slotListeners;
   int m_selectedIndex { -1 };
   int m_count { 0 };
@@ -106,8 +101,6 @@ class CharacterSelect : public Screen {
   std::shared_ptr<platform::LoaderQueue> m_previewLoader;
   int m_portraitRevision { 0 };
   int m_appearanceRequests { 0 };
-  std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
-  bool m_destroyed { false };
 };
 
 }  // namespace dw

@@ -113,11 +113,8 @@ std::vector<std::string> CharacterSelect::createArrayForRecruiters(const Value& 
 
 void CharacterSelect::playGame() {
   shell().loading(true);
-  std::weak_ptr<bool> alive = m_alive;
   shell().amf_manager->service("SystemLogin.getCharacterData", Value::array({ Character::char_id, Character::sessionkey }),
-                               [this, alive](const Value& reply) {
-                                 if (auto on = alive.lock(); on && *on) getLoginResponse(reply);
-                               });
+                               guard([this](const Value& reply) { getLoginResponse(reply); }));
 }
 
 void CharacterSelect::getLoginResponse(const Value& reply) {
@@ -251,7 +248,6 @@ void CharacterSelect::fillRecord(const Value& reply) {
 void CharacterSelect::enterGame(const Value& reply) {
   auto self = shared_from_this();
   main& host = shell();
-  std::weak_ptr<bool> alive = m_alive;
   std::weak_ptr<platform::display::DisplayObject> weakShell = host.weak_from_this();
   host.amf_manager->service("EventsService.get", Value::array({ Character::char_id, Character::sessionkey }),
                             [weakShell](const Value& events) {

@@ -6,8 +6,9 @@
 //   DW_REGISTER_FEATURE("SlotMachineEvent", SlotMachine);   // "yoq.duskwarden.features.SlotMachineEvent",
 //                                                           // made with (main&, the screen's art)
 //
-// A screen is a display object (usually a Screen below); it is destroyed through Destroyable when it has one. A
-// controller of an external screen is not itself shown: it wires the art that its movie brought.
+// A screen is a display object (usually a Screen of the screen kit, shell/Screen.h); it is destroyed through
+// Destroyable when it has one. A controller of an external screen is not itself shown: it wires the art that its
+// movie brought.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,22 +32,8 @@ inline std::string featureClassName(std::string_view screenName) {
   return std::string(FEATURE_PACKAGE) + std::string(screenName);
 }
 
-// The usual base of a screen: a clip that knows the shell and leaves the host when destroyed. Subclasses release
-// their listeners, loaders and children in destroy() and then call Screen::destroy().
-class Screen : public platform::display::MovieClip, public Destroyable {
- public:
-  explicit Screen(main& shell) : m_main(&shell) {}
-  void destroy() override { removeFromParent(); }
-
- protected:
-  main& shell() const { return *m_main; }
-
- private:
-  main* m_main;
-};
-
 }  // namespace dw
 
-#define DW_REGISTER_SCREEN(Name, Class) DW_REGISTER_CLASS(::dw::ScreenRegistry, Name, Class)
+#define DW_REGISTER_SCREEN(Name, Class) DW_REGISTER_CLASS(::dw::ScreenRegistry, std::string(Name), Class)
 #define DW_REGISTER_FEATURE(Name, Class) \
   DW_REGISTER_CLASS(::dw::FeatureRegistry, ::dw::featureClassName(Name), Class)

@@ -19,7 +19,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/store/LocalStore.h"
 #include "shell/AppManager.h"
-#include "shell/ScreenRegistry.h"
+#include "shell/Screen.h"
 #include "shell/main.h"
 
 namespace dw::test {
@@ -31,7 +31,7 @@ struct ScreenJournal {
 class TestScreen : public Screen {
  public:
   TestScreen(main& shell, std::string className, std::shared_ptr<ScreenJournal> journal, platform::Value argument)
-      : Screen(shell), className(std::move(className)), argument(std::move(argument)), m_journal(std::move(journal)) {
+      : Screen(&shell, className, nullptr), className(std::move(className)), argument(std::move(argument)), m_journal(std::move(journal)) {
     static auto movie = platform::movie::Movie::load(std::string_view(
         R"({"format":"dwmovie","version":1,"symbols":[{"type":"clip","class":"Anim","frames":[{},{}]}]})"));
     anim = std::static_pointer_cast<platform::display::MovieClip>(movie.movie->make("Anim"));
@@ -39,10 +39,7 @@ class TestScreen : public Screen {
     addChild(anim);
     m_journal->made.push_back(this->className);
   }
-  void destroy() override {
-    m_journal->destroyed.push_back(className);
-    Screen::destroy();
-  }
+  void teardown() override { m_journal->destroyed.push_back(className); }
   bool silenced() const { return soundVolume() == 0 && !anim->isPlaying(); }
 
   std::string className;
