@@ -42,6 +42,7 @@ namespace dw {
 
 class OutfitManager;
 class StatManager;
+class ToolTip;
 
 class main : public platform::display::MovieClip, public ShellBattleFlags, public ShellServices {
  public:
@@ -229,6 +230,17 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   // The market screens hand every reply to this first: a successful reply whose extraData carries rewards has them
   // added to the record and shown (kind 1, default theme and texts).
   void applyMarketRewards(const platform::Value& reply);
+
+  // --- the shared tooltip (main_tooltip.cpp) ---------------------------------------------------------------------
+  // Hover handlers for reward icons whose `item_id` (or `item_id_2`, preferred) a screen set: the item's text,
+  // following the mouse, 350 wide, on top of the stage.
+  void newToolTiponOver(platform::display::Event& event);
+  void toolTiponOut(platform::display::Event* event = nullptr);
+  // The hover text of a reward id: currencies by amount, skills, weapons, pets and other items from the catalogues.
+  static std::string getTooltipTextForItem(std::string_view id);
+  // The tooltip taken at start-up for the battle's own tooltips.
+  std::shared_ptr<ToolTip> getPvpTooltip() const { return pvp_tooltip; }
+  std::shared_ptr<ToolTip> pvp_tooltip;
 
   const Platform& platformServices() const { return m_platform; }
   platform::Runtime& runtime() const;

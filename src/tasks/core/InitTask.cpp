@@ -6,6 +6,7 @@
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/StatManager.h"
+#include "Managers/Tolvenhart.h"
 #include "Panels/SplashScreen.h"
 #include "Storage/Character.h"
 #include "com/utils/CreateFilter.h"
@@ -18,6 +19,7 @@
 #include "platform/window/Device.h"
 #include "platform/window/Window.h"
 #include "shell/PanelManager.h"
+#include "shell/ToolTip.h"
 #include "shell/main.h"
 #include "tools/FpsDebug.h"
 
@@ -115,6 +117,8 @@ void InitTask::initMain() {
   // Made with the shell object, which counts as true: clearing it empties its whole figure.
   m_main->outfit_manager = std::make_shared<OutfitManager>(true);
   m_main->dimFilter = {CreateFilter::getSaturationFilter(0)};
+  m_main->pvp_tooltip = ToolTip::getInstance(true);
+  Tolvenhart::initTooltipAndEventHandler(*m_main);
 }
 
 void InitTask::initSounds() {

@@ -1,8 +1,9 @@
 #pragma once
 // The first start-up task: sets up the stage (scale mode, quality, frame rate, render size), applies the settings
 // saved in `tolven_hart`, and makes what every later screen takes for granted: the seven loader queues, the
-// remote-call and stat managers, the grey-out filter and the click sound. It reports before start() returns. A step
-// that fails ends the task with ERROR and its text; the steps after it do not run.
+// remote-call and stat managers, the grey-out filter, the shared tooltip and the icon hub, and the click sound. It
+// reports before start() returns. A step that fails ends the task with ERROR and its text; the steps after it do not
+// run.
 #include <memory>
 #include <string>
 
