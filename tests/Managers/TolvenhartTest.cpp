@@ -3,12 +3,17 @@
 // tooltips, and the small label and text helpers.
 #include "Managers/IconHubFixture.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "Storage/AnimationLibrary.h"
 #include "Storage/Library.h"
 #include "Storage/SkillLibrary.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
+#include "platform/render/Png.h"
+#include "platform/render/Renderer.h"
 #include "shell/EventHandler.h"
 #include "shell/ToolTip.h"
 
@@ -382,6 +387,60 @@ TEST(IconHubHelpers, RandomStringsUseTheWholeAlphabetAndNothingElse) {
   EXPECT_EQ(text.find_first_not_of(Tolvenhart::RANDOM_ALPHABET), std::string::npos);
   EXPECT_EQ(Tolvenhart::RANDOM_ALPHABET.size(), 57u);
   for (char c : { 'n', 's', 'x', 'N', 'X' }) EXPECT_EQ(text.find(c), std::string::npos) << c;
+}
+
+}  // namespace
+}  // namespace dw::test
+
+namespace dw::test {
+namespace {
+
+// Icons of every kind of identifier from the placeholder art, drawn into the art's icon slots. A missing picture is
+// written when DW_UPDATE_SNAPSHOTS=1 is set (look at it, then commit it); without that variable the test fails.
+TEST_F(IconHubTest, EveryKindDrawsFromThePlaceholderArtIntoItsSlot) {
+  useContent(std::string(DW_BINARY_DIR) + "/content");
+  const char* ids[] = { "wpn_1",    "skill_3",   "pet_2",         "material_1:5", "essential_1", "item_2", "set_1_%s",
+                        "back_1",   "gold_1000", "tokens_20",     "xp_percent_20", "emblem",     "ani_3",  "accessory_2" };
+  stage->setStageSize(7 * 124, 2 * 150);
+  stage->setColor(0x2b1d14);
+  std::vector<std::shared_ptr<DisplayObjectContainer>> slots;
+  for (size_t i = 0; i < std::size(ids); ++i) {
+    auto slot = std::dynamic_pointer_cast<DisplayObjectContainer>(
+        platform::movie::ClassSpace::applicationSpace()->make("IconSlot"));
+    ASSERT_TRUE(slot) << "the library's IconSlot";
+    slot->setPosition(12 + static_cast<double>(i % 7) * 124, 12 + static_cast<double>(i / 7) * 150);
+    stage->addChild(slot);
+    Tolvenhart::loadItemIcon(slot, ids[i]);
+    slots.push_back(slot);
+  }
+  ASSERT_TRUE(settle());
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const bool skill = std::string_view(ids[i]).starts_with("skill_");
+    auto place = container(slots[i], skill ? "skillIcon.iconHolder" : "rewardIcon.iconHolder");
+    EXPECT_EQ(place->numChildren(), 1) << ids[i] << " has its picture";
+  }
+  platform::Renderer renderer;
+  BitmapData out = renderer.renderStage(*stage);
+  const std::filesystem::path stored = std::filesystem::path(DW_SOURCE_DIR) / "tests/Managers/snapshots/icon_slots.png";
+  if (!std::filesystem::exists(stored)) {
+    const char* update = std::getenv("DW_UPDATE_SNAPSHOTS");
+    if (update && std::string(update) == "1") {
+      std::filesystem::create_directories(stored.parent_path());
+      ASSERT_TRUE(platform::writePng(out, stored.string()));
+      GTEST_SKIP() << "wrote " << stored;
+    }
+    FAIL() << "no stored picture " << stored << " (run with DW_UPDATE_SNAPSHOTS=1 to write it)";
+  }
+  std::string error;
+  auto expected = platform::readPng(stored.string(), &error);
+  ASSERT_TRUE(expected) << error;
+  platform::ImageDifference d = platform::compareImages(out, *expected, 40);
+  ASSERT_TRUE(d.sameSize);
+  const size_t pixels = static_cast<size_t>(out.width()) * out.height();
+  if (d.pixelsOver > pixels / 200)
+    platform::writePng(out, (std::filesystem::path(DW_BINARY_DIR) / "icon_slots.actual.png").string());
+  EXPECT_LE(d.pixelsOver, pixels / 200);
+  EXPECT_LE(d.meanChannel, 2.0);
 }
 
 }  // namespace
