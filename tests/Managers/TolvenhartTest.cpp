@@ -3,17 +3,14 @@
 // tooltips, and the small label and text helpers.
 #include "Managers/IconHubFixture.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "Storage/AnimationLibrary.h"
 #include "Storage/Library.h"
 #include "Storage/SkillLibrary.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
-#include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
+#include "support/Snapshot.h"
 #include "shell/EventHandler.h"
 #include "shell/ToolTip.h"
 
@@ -395,8 +392,7 @@ TEST(IconHubHelpers, RandomStringsUseTheWholeAlphabetAndNothingElse) {
 namespace dw::test {
 namespace {
 
-// Icons of every kind of identifier from the placeholder art, drawn into the art's icon slots. A missing picture is
-// written when DW_UPDATE_SNAPSHOTS=1 is set (look at it, then commit it); without that variable the test fails.
+// Icons of every kind of identifier from the placeholder art, drawn into the art's icon slots, as a picture.
 TEST_F(IconHubTest, EveryKindDrawsFromThePlaceholderArtIntoItsSlot) {
   useContent(std::string(DW_BINARY_DIR) + "/content");
   const char* ids[] = { "wpn_1",    "skill_3",   "pet_2",         "material_1:5", "essential_1", "item_2", "set_1_%s",
@@ -420,27 +416,7 @@ TEST_F(IconHubTest, EveryKindDrawsFromThePlaceholderArtIntoItsSlot) {
     EXPECT_EQ(place->numChildren(), 1) << ids[i] << " has its picture";
   }
   platform::Renderer renderer;
-  BitmapData out = renderer.renderStage(*stage);
-  const std::filesystem::path stored = std::filesystem::path(DW_SOURCE_DIR) / "tests/Managers/snapshots/icon_slots.png";
-  if (!std::filesystem::exists(stored)) {
-    const char* update = std::getenv("DW_UPDATE_SNAPSHOTS");
-    if (update && std::string(update) == "1") {
-      std::filesystem::create_directories(stored.parent_path());
-      ASSERT_TRUE(platform::writePng(out, stored.string()));
-      GTEST_SKIP() << "wrote " << stored;
-    }
-    FAIL() << "no stored picture " << stored << " (run with DW_UPDATE_SNAPSHOTS=1 to write it)";
-  }
-  std::string error;
-  auto expected = platform::readPng(stored.string(), &error);
-  ASSERT_TRUE(expected) << error;
-  platform::ImageDifference d = platform::compareImages(out, *expected, 40);
-  ASSERT_TRUE(d.sameSize);
-  const size_t pixels = static_cast<size_t>(out.width()) * out.height();
-  if (d.pixelsOver > pixels / 200)
-    platform::writePng(out, (std::filesystem::path(DW_BINARY_DIR) / "icon_slots.actual.png").string());
-  EXPECT_LE(d.pixelsOver, pixels / 200);
-  EXPECT_LE(d.meanChannel, 2.0);
+  expectMatchesSnapshot(renderer.renderStage(*stage), "tests/Managers/snapshots/icon_slots.png");
 }
 
 }  // namespace
