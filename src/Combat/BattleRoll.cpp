@@ -12,6 +12,10 @@ int32_t battleRoll() { return installed ? NumberUtil::getRandomInt(*installed) :
 
 double battleFraction() { return installed ? NumberUtil::getRandom(*installed) : NumberUtil::getRandom(); }
 
+int32_t battleRandomInt(int32_t lowest, int32_t highest) {
+  return installed ? NumberUtil::randomInt(lowest, highest, *installed) : NumberUtil::randomInt(lowest, highest);
+}
+
 BattleRollSource::BattleRollSource(PM_PRNG& generator) : previous_(installed) { installed = &generator; }
 
 BattleRollSource::~BattleRollSource() { installed = previous_; }

@@ -11,6 +11,8 @@ namespace dw {
 int32_t battleRoll();
 // A fraction from 0 up to but not including 1, for the cosmetic and tie-breaking draws.
 double battleFraction();
+// A whole number from lowest to highest inclusive, from the same source; with highest below lowest, highest.
+int32_t battleRandomInt(int32_t lowest, int32_t highest);
 
 // Makes every roll draw from the generator until the returned guard is dropped.
 class BattleRollSource {

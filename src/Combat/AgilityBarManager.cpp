@@ -1,0 +1,384 @@
+#include "Combat/AgilityBarManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Combat/Battle.h"
+#include "Combat/BattleManager.h"
+#include "Combat/BattleVars.h"
+#include "Combat/Combatant.h"
+#include "Combat/HealthManager.h"
+#include "Storage/Character.h"
+#include "platform/tween/DisplayTween.h"
+#include "shell/Log.h"
+
+namespace dw {
+
+using platform::display::DisplayObjectContainer;
+using platform::display::DisplayObjectPtr;
+using platform::display::Sprite;
+
+AgilityBarManager::AgilityBarManager() : m_battle(BattleManager::getBattle()) {}
+
+std::shared_ptr<Battle> AgilityBarManager::battle() const {
+  auto b = m_battle.lock();
+  return b && !b->destroyed ? b : nullptr;
+}
+
+std::pair<std::string, int> AgilityBarManager::teamAndSlot(const std::string& key) {
+  const size_t first = key.find('_');
+  if (first == std::string::npos) return { key, 0 };
+  const size_t last = key.rfind('_');
+  const int slot = platform::parseInt(std::string_view(key).substr(last + 1));
+  if (first == last) return { key.substr(0, first), slot };
+  return { key.substr(0, first) + "_pet", slot };
+}
+
+double& AgilityBarManager::carry(size_t index) {
+  if (index >= plus_x_next_round.size()) plus_x_next_round.resize(index + 1, 0);
+  return plus_x_next_round[index];
+}
+
+void AgilityBarManager::start() {
+  auto b = battle();
+  if (!b) return;
+  m_tweens = std::make_unique<platform::Tweener>(b->runtime());
+  action_bar = b->part("atbBar");
+  registerHeads();
+  if (action_bar) action_bar->setVisible(true);
+  startRun(FIRST_RUN_DELAY_MS);
+}
+
+void AgilityBarManager::registerHeads() {
+  auto b = battle();
+  int32_t largest = 0;
+  for (const char* key : HOLDER_KEYS) {
+    const auto [team, slot] = teamAndSlot(key);
+    std::shared_ptr<Combatant> unit = b->getUnit(team, slot);
+    if (!unit) continue;
+    DisplayObjectPtr head = unit->getHead();
+    if (!head) head = std::make_shared<Sprite>();
+    head->setX(0);
+    head->setY(std::string_view(key).find("player") != std::string_view::npos ? -30 : 7);
+    head->setScaleX(unit->isCharacter() ? 0.5 : -0.5);
+    head->setScaleY(0.5);
+    if (ATB_HEAD_MAX > 0) {
+      const auto bounds = head->getBounds(head.get());
+      const double w = bounds.width * std::abs(head->scaleX()), h = bounds.height * std::abs(head->scaleY());
+      if (w > 0 && h > 0) {
+        const double f = std::min(ATB_HEAD_MAX / w, ATB_HEAD_MAX / h);
+        if (f < 1) {
+          head->setScaleX(head->scaleX() * f);
+          head->setScaleY(head->scaleY() * f);
+        }
+      }
+    }
+    const int32_t agility = platform::toInt(unit->getAgility());
+    team_headMc_agility.push_back({ key, head, agility, unit, 0 });
+    tie_rank.push_back(BattleVars::random());
+    largest = std::max(largest, agility);
+  }
+  to_repeat_number = largest / action_bar_divider;
+  auto holder = action_bar ? std::dynamic_pointer_cast<DisplayObjectContainer>(
+                                 std::dynamic_pointer_cast<DisplayObjectContainer>(action_bar)->getChildByName("holder"))
+                           : nullptr;
+  for (HeadEntry& entry : team_headMc_agility) {
+    if (holder) holder->addChild(entry.head);
+    entry.head->setCacheAsBitmap(true);
+  }
+}
+
+void AgilityBarManager::startRun(int delayMs) {
+  if (destroyed) return;
+  if (!m_runToken) {
+    Log::warning(this, "startRun", "the turn was already handed on; a second end of it is ignored");
+    return;
+  }
+  m_runToken = false;
+  if (delayMs > 0) {
+    auto b = battle();
+    if (!b) return;
+    std::weak_ptr<AgilityBarManager> weak = weak_from_this();
+    b->scheduleTimeout(delayMs, [weak] {
+      if (auto self = weak.lock()) self->run();
+    });
+    return;
+  }
+  run();
+}
+
+void AgilityBarManager::run() {
+  if (destroyed) return;
+  if (!BattleVars::MATCH_RUNNING && turns > 0) return;
+  auto b = battle();
+  if (!b) return;
+  enable_actions = false;
+  if (turns == 0) {
+    if (!checkAllActionsManagerLoaded()) {
+      if (++m_actionBarWaits >= ACTION_BARS_MAX_WAITS) {
+        b->abortLoad("The battle could not be loaded: a character's skills did not arrive.");
+        return;
+      }
+      std::weak_ptr<AgilityBarManager> weak = weak_from_this();
+      b->scheduleTimeout(POLL_MS, [weak] {
+        if (auto self = weak.lock()) self->run();
+      });
+      return;
+    }
+    BattleManager::loading(false);
+  }
+  if (auto gear = b->part("btn_UI_Gear")) gear->setVisible(false);
+  if (auto sage = b->part("char_hpcp.btn_activate_senjutsu")) sage->setVisible(false);
+  if (!BattleVars::MATCH_RUNNING) return;
+
+  const bool revived = checkActivateUnyielding() || checkReviveEOM() || checkDeathTriggerAnimation();
+  const std::string status = checkForBattleStatus();
+  if (revived) {
+    // The revival's own end continues the battle.
+    m_runToken = true;
+    return;
+  }
+  if (status.empty()) {
+    ++turns;
+    is_running = true;
+    updateAgilityToActionBar();
+    checkAmbush();
+  } else if (status == "LOST") {
+    b->endBattle(false);
+  } else {
+    playWinAnimationToSelfAndTeammates();
+    b->endBattle(true);
+  }
+}
+
+std::string AgilityBarManager::checkForBattleStatus() {
+  auto b = battle();
+  if (!b) return "";
+  const bool jounin =
+      Character::is_jounin_stage_4 || Character::is_jounin_stage_5_1 || Character::is_jounin_stage_5_2;
+  auto counts = [](const std::shared_ptr<Combatant>& unit) {
+    return unit && unit->health_manager && !unit->is_torment_spirit;
+  };
+  for (int i = 0; i < BattleVars::TEAM_SIZE; ++i) {
+    auto unit = b->getUnit("player", i);
+    if (counts(unit) && unit->isDead() && (i == 0 || jounin)) return "LOST";
+  }
+  int counted = 0, dead = 0;
+  std::vector<int> living;
+  bool firstDead = false;
+  for (int i = 0; i < BattleVars::TEAM_SIZE; ++i) {
+    auto unit = b->getUnit("enemy", i);
+    if (!counts(unit)) continue;
+    ++counted;
+    if (unit->isDead()) {
+      ++dead;
+      if (i == 0) firstDead = true;
+      if (BattleVars::PLAYER_TARGET == i) {
+        b->resetTargetArrows();
+        BattleVars::PLAYER_TARGET = -1;
+      }
+    } else {
+      living.push_back(i);
+      if (BattleVars::PLAYER_TARGET == -1) {
+        BattleVars::MASTER_PLAYER_TARGET = BattleVars::PLAYER_TARGET = i;
+        b->showTargetArrow(i);
+      }
+    }
+  }
+  if (counted > 0 && dead == counted) return "WON";
+  if (jounin && firstDead) return "WON";
+  if (!living.empty() && BattleVars::PLAYER_TARGET == -1) {
+    BattleVars::MASTER_PLAYER_TARGET = BattleVars::PLAYER_TARGET = living.front();
+    b->showTargetArrow(living.front());
+  } else if (living.empty()) {
+    BattleVars::PLAYER_TARGET = 0;
+  }
+  return "";
+}
+
+namespace {
+template <class Ask>
+bool askEveryUnit(const std::shared_ptr<Battle>& b, Ask ask) {
+  if (!b) return false;
+  for (const char* team : { "player", "enemy" })
+    for (int i = 0; i < BattleVars::TEAM_SIZE; ++i) {
+      auto unit = b->getUnit(team, i);
+      if (unit && unit->health_manager && ask(*unit->health_manager)) return true;
+    }
+  return false;
+}
+}  // namespace
+
+bool AgilityBarManager::checkActivateUnyielding() {
+  return askEveryUnit(battle(), [](HealthManager& health) { return health.checkActivateUnyielding(); });
+}
+
+bool AgilityBarManager::checkReviveEOM() {
+  return askEveryUnit(battle(), [](HealthManager& health) { return health.checkReviveEOM(); });
+}
+
+bool AgilityBarManager::checkDeathTriggerAnimation() {
+  if (!BattleVars::DEATH_TRIGGER_ARMED) return false;
+  BattleVars::DEATH_TRIGGER_ARMED = false;
+  auto b = battle();
+  if (!b) return false;
+  DeathTrigger* pending = b->deathTriggerPending();
+  if (!pending) return false;
+  auto owner = pending->owner.lock();
+  if (!owner) return false;
+  if (pending->revive && owner->health_manager) {
+    owner->health_manager->applyGenericRevive(*pending->revive);
+    pending->revive.reset();
+  }
+  if (pending->skill_id.empty()) return false;
+  // Casting a skill outside an action bar is not part of this client yet: the battle goes on without the strike.
+  Log::warning(this, "checkDeathTriggerAnimation", "no cast for the death trigger " + pending->skill_id);
+  return false;
+}
+
+bool AgilityBarManager::checkAllActionsManagerLoaded() {
+  auto b = battle();
+  if (!b) return false;
+  for (const auto* side : { &b->character_team_players, &b->enemy_team_players })
+    for (const auto& unit : *side)
+      if (unit && unit->isCharacter() && !unit->isActionsManagerLoaded()) return false;
+  return true;
+}
+
+void AgilityBarManager::updateAgilityToActionBar() {
+  int32_t largest = 0;
+  for (HeadEntry& entry : team_headMc_agility) {
+    entry.agility = entry.unit ? platform::toInt(entry.unit->getAgility()) : 0;
+    largest = std::max(largest, entry.agility);
+  }
+  to_repeat_number = largest / action_bar_divider;
+}
+
+void AgilityBarManager::checkAmbush() {
+  if (destroyed || team_headMc_agility.empty()) return;
+  const size_t n = team_headMc_agility.size();
+  std::vector<double> next(n);
+  for (int pass = 1;; ++pass) {
+    double best = -1;
+    size_t bestIndex = 0;
+    bool anyStep = false;
+    for (size_t i = 0; i < n; ++i) {
+      HeadEntry& entry = team_headMc_agility[i];
+      double cur = entry.saved;
+      if (static_cast<int>(i) == last_ambush_index) {
+        last_ambush_index = -1;
+        entry.head->setX(carry(i));
+        cur = carry(i);
+        carry(i) = 0;
+      }
+      double step = entry.agility;
+      if (to_repeat_number > 2) step = platform::roundHalfUp(entry.agility * 10.0 / to_repeat_number) / 10;
+      double value = cur + step;
+      if (carry(i) > 0) {
+        value += carry(i);
+        carry(i) = 0;
+      }
+      if (!entry.unit || entry.unit->isDead()) {
+        entry.head->setX(0);
+        value = 0;
+      } else if (step > 0) {
+        anyStep = true;
+      }
+      next[i] = value;
+      if (value > best || (value == best && tie_rank[i] > tie_rank[bestIndex])) {
+        best = value;
+        bestIndex = i;
+      }
+    }
+    int actor = -1;
+    for (size_t i = 0; i < n; ++i) {
+      if (next[i] >= action_bar_width) {
+        if (actor < 0 && i == bestIndex) {
+          actor = static_cast<int>(i);
+          last_ambush_index = actor;
+        }
+        carry(i) = next[i] - action_bar_width;
+        team_headMc_agility[i].saved = action_bar_width;
+      } else {
+        team_headMc_agility[i].saved = next[i];
+      }
+    }
+    if (actor >= 0) {
+      last_pass_count = pass;
+      is_running = false;
+      std::tie(ambush_team, ambush_num) = teamAndSlot(team_headMc_agility[actor].key);
+      moveHeads(actor);
+      return;
+    }
+    if (!anyStep) {
+      // Nobody alive can move: the battle cannot go on.
+      Log::warning(this, "checkAmbush", "no living unit can advance on the agility bar; the battle ends");
+      is_running = false;
+      if (auto b = battle()) b->endBattle(false);
+      return;
+    }
+  }
+}
+
+void AgilityBarManager::moveHeads(int actorIndex) {
+  std::weak_ptr<AgilityBarManager> weak = weak_from_this();
+  const uint64_t serial = ++m_moveSerial;
+  for (size_t i = 0; i < team_headMc_agility.size(); ++i) {
+    DisplayObjectPtr head = team_headMc_agility[i].head;
+    platform::TweenOptions options;
+    options.ease = platform::ease::linear;
+    options.onComplete = [weak, head, i, actorIndex, serial] {
+      // A move of an earlier set that ends after a new set began (a turn lost at once) opens nothing.
+      if (auto self = weak.lock(); self && self->m_moveSerial == serial)
+        self->onAmbush(head, static_cast<int>(i), actorIndex);
+    };
+    platform::tweenTo(*m_tweens, head, HEAD_MOVE_SECONDS, { { "x", team_headMc_agility[i].saved } },
+                      std::move(options));
+  }
+}
+
+void AgilityBarManager::onAmbush(const DisplayObjectPtr& head, int index, int actorIndex) {
+  if (destroyed) return;
+  if (m_tweens && head) m_tweens->killTweensOf(head.get());
+  if (index != actorIndex || !BattleVars::MATCH_RUNNING) return;
+  auto b = battle();
+  if (!b) return;
+  const std::string team = ambush_team;
+  const int slot = ambush_num;
+  m_runToken = true;
+  b->setupViewForAmbush(team, slot);
+  if (team == "player" && slot == 0) --player_turns;
+}
+
+void AgilityBarManager::playWinAnimationToSelfAndTeammates() {
+  auto b = battle();
+  if (!b) return;
+  for (int i = 0; i < BattleVars::TEAM_SIZE; ++i) {
+    auto unit = b->getUnit("player", i);
+    if (unit && unit->health_manager && !unit->is_torment_spirit && !unit->isDead()) unit->playWin();
+  }
+}
+
+void AgilityBarManager::playRunAnimationAll() {
+  auto b = battle();
+  if (!b) return;
+  for (int i = 0; i < BattleVars::TEAM_SIZE; ++i) {
+    auto unit = b->getUnit("player", i);
+    if (unit && !unit->isDead()) unit->playRun();
+  }
+}
+
+void AgilityBarManager::destroy() {
+  if (destroyed) return;
+  destroyed = true;
+  is_running = false;
+  if (m_tweens) m_tweens->killAll();
+  if (auto bar = std::dynamic_pointer_cast<DisplayObjectContainer>(action_bar))
+    if (auto holder = bar->getChild<DisplayObjectContainer>("holder")) holder->removeChildren();
+  action_bar = nullptr;
+  team_headMc_agility.clear();
+  plus_x_next_round.clear();
+  tie_rank.clear();
+}
+
+}  // namespace dw

@@ -1,0 +1,543 @@
+#include "Combat/Battle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Combat/AgilityBarManager.h"
+#include "Combat/BattleLoader.h"
+#include "Combat/BattleManager.h"
+#include "Combat/BattleUnitLink.h"
+#include "Combat/BattleVars.h"
+#include "Combat/Combatant.h"
+#include "Combat/Effects.h"
+#include "Combat/EffectsManager.h"
+#include "Combat/HealthManager.h"
+#include "Storage/Character.h"
+#include "platform/display/Shape.h"
+#include "platform/display/TextField.h"
+#include "shell/Log.h"
+#include "shell/main.h"
+
+namespace dw {
+
+DW_REGISTER_SCREEN("Combat.Battle", Battle);
+
+using platform::Value;
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::MovieClip;
+using platform::display::Shape;
+using platform::display::Sprite;
+
+namespace {
+
+std::string holderName(std::string_view team, int slot) {
+  std::string prefix;
+  if (team == "player") prefix = "charMc_";
+  else if (team == "enemy") prefix = "enemyMc_";
+  else if (team == "player_pet") prefix = "charPetMc_";
+  else if (team == "enemy_pet") prefix = "enemyPetMc_";
+  else return "";
+  return prefix + std::to_string(slot);
+}
+
+void raiseToTop(DisplayObjectContainer* parent, const platform::display::DisplayObjectPtr& child) {
+  if (!parent || !child || child->parent() != parent) return;
+  parent->setChildIndex(child.get(), static_cast<int>(parent->numChildren()) - 1);
+}
+
+}  // namespace
+
+Battle::Battle(main& shell, const Value&) : Screen(shell) {
+  setName("Combat.Battle");
+  m_art = shell.makeArt("Combat.Battle");
+  if (!m_art) {
+    Log::warning(this, "Battle", "no art for Combat.Battle");
+    m_art = std::make_shared<Sprite>();
+  }
+  addChild(m_art);
+}
+
+Battle::~Battle() = default;
+
+std::weak_ptr<Battle> Battle::weakSelf() { return std::static_pointer_cast<Battle>(shared_from_this()); }
+
+platform::Runtime& Battle::runtime() const { return shell().runtime(); }
+
+Battle::DisplayObjectPtr Battle::part(std::string_view path) const {
+  return m_art ? m_art->getChildByPath(path) : nullptr;
+}
+
+// --- set-up -----------------------------------------------------------------------------------------------------
+
+void Battle::setupView() {
+  m_unitLink = std::make_shared<BattleUnitLink>(weakSelf());
+  UnitBattle::setCurrent(m_unitLink);
+  BattleManager::loadBackground();
+  BattleManager::hideEverything();
+  BattleManager::loadPlayerTeam();
+  BattleManager::playBgm();
+}
+
+void Battle::setupAgilityBar() {
+  if (destroyed || m_agilityBarSetUp) return;
+  m_agilityBarSetUp = true;
+  showTargetArrow();
+  agility_bar_manager = std::make_shared<AgilityBarManager>();
+  agility_bar_manager->start();
+}
+
+bool Battle::isAutoBattleAllowedForMode(std::string_view mode) {
+  return mode != BattleVars::ARENA_MATCH && mode != BattleVars::SHADOWWAR_MATCH && mode != BattleVars::CLAN_MATCH;
+}
+
+bool Battle::isAutoBattleAllowed() const {
+  if (BattleVars::IS_ONLINE_PVE) return false;
+  return isAutoBattleAllowedForMode(BattleManager::BATTLE_VARS ? BattleManager::BATTLE_VARS->BATTLE_MODE : "");
+}
+
+// --- units ------------------------------------------------------------------------------------------------------
+
+Battle::DisplayObjectPtr Battle::getObjectHolder(std::string_view team, int slot) const {
+  const std::string name = holderName(team, slot);
+  return name.empty() ? nullptr : part(name);
+}
+
+void Battle::placeUnit(std::string_view team, int slot, const UnitPtr& unit, const DisplayObjectPtr& body) {
+  if (destroyed) return;
+  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(getObjectHolder(team, slot));
+  if (!holder) {
+    Log::warning(this, "placeUnit", "no holder for " + std::string(team) + " " + std::to_string(slot));
+    return;
+  }
+  if (auto old = holder->getChildByName("charMc")) holder->removeChild(old.get());
+  DisplayObjectPtr placed = body ? body : std::make_shared<Sprite>();
+  placed->setName("charMc");
+  holder->addChildAt(placed, 0);
+  holder->setVisible(true);
+  m_holderUnits[holder->name()] = unit;
+}
+
+Battle::UnitPtr Battle::getUnit(std::string_view team, int32_t slot) {
+  const std::string name = holderName(team, slot);
+  auto it = m_holderUnits.find(name);
+  if (it == m_holderUnits.end()) return nullptr;
+  // A holder whose body was taken away no longer carries its unit.
+  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(part(name));
+  if (!holder || !holder->getChildByName("charMc")) return nullptr;
+  return it->second;
+}
+
+void Battle::unitLoadFailed(const std::string& identifier, std::string_view why) {
+  abortLoad("The battle could not be loaded: " + identifier + " " + std::string(why) + ".");
+}
+
+void Battle::abortLoad(std::string_view notice) {
+  if (destroyed || m_loadAborted) return;
+  m_loadAborted = true;
+  Log::warning(this, "abortLoad", std::string(notice));
+  BattleVars::MATCH_RUNNING = false;
+  BattleManager::loading(false);
+  BattleManager::getNotice(notice);
+  scheduleTimeout(0, [this] { runAfterAbort(); });
+}
+
+void Battle::runAfterAbort() {
+  main& m = shell();
+  auto self = shared_from_this();
+  if (m.combat == self) m.combat = nullptr;
+  destroy();
+  m.loadVillageAndHUD();
+}
+
+// --- timers -----------------------------------------------------------------------------------------------------
+
+platform::TimerId Battle::scheduleTimeout(int64_t delayMs, std::function<void()> callback) {
+  if (destroyed) return 0;
+  auto id = std::make_shared<platform::TimerId>(0);
+  std::weak_ptr<Battle> weak = weakSelf();
+  *id = runtime().setTimeout(delayMs, [weak, id, callback = std::move(callback)] {
+    auto self = weak.lock();
+    if (!self || self->destroyed) return;
+    std::erase(self->pendingTimeouts, *id);
+    callback();
+  });
+  pendingTimeouts.push_back(*id);
+  return *id;
+}
+
+void Battle::clearTimeout(platform::TimerId id) {
+  if (!id) return;
+  runtime().clearTimer(id);
+  std::erase(pendingTimeouts, id);
+}
+
+// --- teardown ---------------------------------------------------------------------------------------------------
+
+void Battle::destroy() {
+  if (destroyed) return;
+  destroyed = true;
+  for (platform::TimerId id : pendingTimeouts) runtime().clearTimer(id);
+  pendingTimeouts.clear();
+  if (agility_bar_manager) agility_bar_manager->destroy();
+  agility_bar_manager = nullptr;
+  eventHandler->removeAllEventListeners();
+  clearDebugTargetBox();
+  clearDebugTargetAnchor();
+  if (coopChat) coopChat->removeFromParent();
+  coopChat = nullptr;
+  coopChatLines.clear();
+  for (auto* side : { &character_team_players, &enemy_team_players })
+    for (const UnitPtr& unit : *side)
+      if (unit) unit->destroy();
+  character_team_players.clear();
+  enemy_team_players.clear();
+  m_holderUnits.clear();
+  attacker_model = defender_model = master_model = _blockHolder = nullptr;
+  attacker_models.clear();
+  defender_models.clear();
+  reset_new_amount_objects.clear();
+  deathTrigger.reset();
+  if (m_unitLink && UnitBattle::current() == m_unitLink) UnitBattle::setCurrent(nullptr);
+  m_unitLink = nullptr;
+  if (BattleManager::getBattle().get() == this) BattleManager::destroyCombat();
+  Screen::destroy();
+}
+
+// --- debug drawing aids -----------------------------------------------------------------------------------------
+
+void Battle::showDebugTargetBox(const DisplayObjectPtr& clip) {
+  clearDebugTargetBox();
+  if (!clip) return;
+  const auto bounds = clip->getBounds(this);
+  auto box = std::make_shared<Shape>();
+  box->setName(DEBUG_TARGET_BOX_NAME);
+  box->setMouseEnabled(false);
+  box->graphics().lineStyle(3, 0x00FF00, 1);
+  box->graphics().drawRect(bounds.x, bounds.y, bounds.width, bounds.height);
+  addChild(box);
+}
+
+void Battle::clearDebugTargetBox() {
+  if (auto box = getChildByName(DEBUG_TARGET_BOX_NAME)) box->removeFromParent();
+}
+
+void Battle::showDebugTargetAnchor(double x, double y) {
+  clearDebugTargetAnchor();
+  auto dot = std::make_shared<Shape>();
+  dot->setName(DEBUG_TARGET_ANCHOR_NAME);
+  dot->setMouseEnabled(false);
+  dot->graphics().beginFill(0x00FF00, 1);
+  dot->graphics().drawCircle(x, y, 8);
+  dot->graphics().endFill();
+  addChild(dot);
+}
+
+void Battle::clearDebugTargetAnchor() {
+  if (auto dot = getChildByName(DEBUG_TARGET_ANCHOR_NAME)) dot->removeFromParent();
+}
+
+// --- target arrows ----------------------------------------------------------------------------------------------
+
+void Battle::showTargetArrow(int slot) {
+  const int target = slot < 0 ? BattleVars::PLAYER_TARGET : slot;
+  if (target < 0) return;
+  auto holder = getObjectHolder("enemy", target);
+  if (!holder) return;
+  if (auto arrow = std::dynamic_pointer_cast<MovieClip>(part(holderName("enemy", target) + ".targetArrow")))
+    arrow->gotoAndPlay("show");
+  if (auto* parent = holder->parent(); parent && parent->numChildren() >= 2)
+    parent->setChildIndex(holder.get(), static_cast<int>(parent->numChildren()) - 2);
+}
+
+void Battle::resetTargetArrows() {
+  for (int i = 0; i < BattleVars::TEAM_SIZE; ++i)
+    if (auto arrow = std::dynamic_pointer_cast<MovieClip>(part(holderName("enemy", i) + ".targetArrow")))
+      arrow->gotoAndStop("idle");
+}
+
+void Battle::targetEnemy(int32_t slot) {
+  BattleVars::PLAYER_TARGET = slot;
+  BattleVars::MASTER_PLAYER_TARGET = slot;
+  resetTargetArrows();
+  showTargetArrow(slot);
+}
+
+
+void Battle::showEffectInfo(std::string_view team, int slot, const std::string& text) {
+  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(getObjectHolder(team, slot));
+  if (!holder) return;
+  auto caption = std::make_shared<platform::display::TextField>();
+  caption->setName("effectInfo");
+  caption->setText(text);
+  caption->setTextColor(0xFFE8A8);
+  caption->setY(-340);
+  caption->setMouseEnabled(false);
+  holder->addChild(caption);
+  captions.push_back(caption);
+  std::weak_ptr<DisplayObject> weak = caption;
+  scheduleTimeout(CAPTION_MS, [this, weak] {
+    if (auto shown = weak.lock()) shown->removeFromParent();
+    std::erase_if(captions, [](const std::weak_ptr<DisplayObject>& c) { return c.expired() || !c.lock()->parent(); });
+  });
+}
+
+// --- turn start -------------------------------------------------------------------------------------------------
+
+std::string Battle::getActionBarName(int slot) {
+  if (slot == 1) return "actionBar1";
+  if (slot == 2) return "actionBar2";
+  return "actionBar";
+}
+
+void Battle::hideActionBars() {
+  for (int i = 0; i < BattleVars::TEAM_SIZE; ++i)
+    if (auto bar = part(getActionBarName(i))) bar->setVisible(false);
+}
+
+void Battle::handleObjectLayers(const UnitPtr& unit) {
+  if (!unit) return;
+  auto holder = getObjectHolder(unit->isPet() ? unit->getPlayerTeam() + "_pet" : unit->getPlayerTeam(),
+                                unit->getPlayerNumber());
+  if (holder) raiseToTop(holder->parent(), holder);
+}
+
+bool Battle::isMainPlayerOrControllable(std::string_view team, int slot) const {
+  if (team != "player") return false;
+  if (BattleVars::IS_ONLINE_PVE) return slot == BattleVars::IS_ONLINE_SLOT;
+  if (slot == 0) return true;
+  if (!Character::teammate_controllable) return false;
+  auto it = m_holderUnits.find(holderName(team, slot));
+  return it != m_holderUnits.end() && it->second && it->second->isCharacter();
+}
+
+std::string Battle::statusWordOf(const Combatant& unit) {
+  const EffectsManager* effects = unit.effects_manager.get();
+  if (!effects) return "";
+  static constexpr std::string_view SKIPPING[] = { "locked", "stun",   "pet_stun",   "time_stop", "fear",
+                                                   "pet_fear", "frozen", "chill",    "pet_frozen", "prison",
+                                                   "pet_prison", "petrify", "pet_petrify", "sleep", "pet_sleep" };
+  for (std::string_view id : SKIPPING)
+    if (effects->hadEffect(id)) return "stun";
+  if (effects->hadEffect("chaos") || effects->hadEffect("pet_chaos")) return "chaos";
+  if (effects->hadEffect("barrier")) return "barrier";
+  if (effects->hadEffect("meridian_seal") || effects->hadEffect("pet_meridian_seal")) return "meridian_seal";
+  // Otherwise the last active effect whose catalogue entry forces a kind of turn.
+  std::string forcing;
+  for (const EffectRecord& record : effects->getActiveEffects()) {
+    if (!record || platform::getNumber(*record, "duration") <= 0) continue;
+    const std::string id = platform::getString(*record, "effect");
+    const EffectEntry* entry = Effects::getBasicEffect(id);
+    if ((entry && entry->add_in_array) || platform::getBool(*record, "add_in_array")) forcing = id;
+  }
+  return forcing;
+}
+
+bool Battle::isUnderSkipTurnEffect(const UnitPtr& unit) {
+  if (!unit || !unit->effects_manager || !unit->effects_manager->hadEffect("skip_turn")) return false;
+  EffectRecord record = unit->effects_manager->getEffect("skip_turn");
+  const double chance = platform::getNumber(*record, "chance");
+  if (!(chance >= BattleVars::roll())) return false;
+  Value& duration = (*record)["duration"];
+  duration = platform::getNumber(*record, "duration") - 1;
+  return true;
+}
+
+void Battle::setupViewForAmbush(const std::string& team, int slot) {
+  if (destroyed) return;
+  BattleVars::SKILL_USED_ID.clear();
+  BattleVars::ATTACK_TYPE.clear();
+  BattleVars::IS_SELF_SKILL = false;
+  BattleVars::IS_CRITICAL = false;
+  BattleVars::GENJUTSU_REBOUND = false;
+  _pendingHostStartRun = false;
+
+  attacker_model = getUnit(team, slot);
+  const UnitPtr unit = attacker_model;
+  if (!unit) {
+    BattleManager::startRun();
+    return;
+  }
+  BattleVars::checkPurify(*unit);
+  unit->debuff_resist = false;
+  unit->IS_CHAOS = false;
+
+  const bool serverDriven = BattleVars::IS_ONLINE_PVE && BattleVars::SERVER_ENEMY_TURNS && !unit->isCharacter();
+  if (serverDriven) {
+    if (!_serverEnemySkipped.is_null()) {
+      _serverEnemySkipped = nullptr;
+      _serverEnemyActions = nullptr;
+      BattleManager::startRun();
+      return;
+    }
+  } else if (isUnderSkipTurnEffect(unit)) {
+    _serverEnemyActions = nullptr;
+    BattleManager::startRun();
+    return;
+  }
+
+  std::string word = statusWordOf(*unit);
+  handleBlockDamage();
+  BattleVars::checkCombustion(*unit);
+  resetVarsForNextTurn(team, slot);
+  if (unit->health_manager) unit->health_manager->addSP("turn");
+
+  const bool hasServerAction = BattleVars::IS_ONLINE_PVE && !_serverEnemyActions.is_null();
+  if (!unit->isCharacter() && unit->isDead() && !hasServerAction) {
+    BattleManager::startRun();
+    return;
+  }
+  if (unit->health_manager &&
+      (unit->health_manager->checkActivateUnyielding() || unit->health_manager->checkReviveEOM()))
+    return;
+  if (unit->isCharacter() && unit->isDead()) {
+    BattleManager::startRun();
+    return;
+  }
+
+  if (serverDriven || word.empty()) {
+    setActionsAvailable(team, slot);
+  } else {
+    _serverEnemyActions = nullptr;
+    handleSkipTurns(word, team, slot);
+  }
+}
+
+void Battle::resetVarsForNextTurn(const std::string& team, int slot) {
+  resetNewAmountOnNextTurn(team, slot);
+  BattleVars::resetVarsForNextTurn();
+  total_damage = 0;
+  hideActionBars();
+  handleObjectLayers(attacker_model);
+}
+
+void Battle::addToResetNewAmountOnNextTurn(const std::shared_ptr<Value>& record, const std::string& team, int slot) {
+  if (record) reset_new_amount_objects.push_back({ record, team, slot });
+}
+
+void Battle::resetNewAmountOnNextTurn(const std::string& team, int slot) {
+  std::erase_if(reset_new_amount_objects, [&](const NewAmountEntry& entry) {
+    if (entry.team != team || entry.slot != slot) return false;
+    if (entry.record && entry.record->is_object()) entry.record->erase("new_amount");
+    return true;
+  });
+}
+
+void Battle::handleBlockDamage() {
+  const UnitPtr attacker = attacker_model;
+  const UnitPtr target = defender_model;
+  if (!attacker || !target) return;
+  if (_blockHolder != target) {
+    if (_blockHolder) _blockHolder->IS_BLOCK_DAMAGE = false;
+    _blockHolder = target;
+    _parryStunDone = false;
+  }
+  if (BattleVars::IS_ONLINE_PVE && !attacker->isCharacter()) {
+    target->IS_BLOCK_DAMAGE = false;
+    return;
+  }
+  int32_t block = target->checkBlockDamage();
+  if (attacker->isCharacter()) block -= attacker->checkIgnoreBlockDamage();
+  const int32_t roll = BattleVars::roll();
+  if (block > 0 && block > roll) {
+    showEffectInfo(target->isPet() ? target->getPlayerTeam() + "_pet" : target->getPlayerTeam(),
+                   target->getPlayerNumber(), "Parry");
+    target->IS_BLOCK_DAMAGE = true;
+  } else {
+    target->IS_BLOCK_DAMAGE = false;
+  }
+}
+
+void Battle::setActionsAvailable(const std::string& team, int slot, std::string_view kind) {
+  if (team == "player") ensureLivingTarget();
+  const UnitPtr unit = getUnit(team, slot);
+  if (!isMainPlayerOrControllable(team, slot)) {
+    handleNonControllableAttacker(unit);
+    return;
+  }
+  if (auto bar = part(getActionBarName(slot))) {
+    bar->setVisible(true);
+    raiseToTop(bar->parent(), bar);
+  }
+  if (auto gearButton = part("btn_UI_Gear")) gearButton->setVisible(showGUI);
+  if (auto sage = part("char_hpcp.btn_activate_senjutsu"))
+    sage->setVisible(unit && platform::toInt(platform::getNumber(unit->character_info, "character_rank")) > 7);
+  if (auto capture = part("dh_hint.captureBtn"))
+    capture->setVisible((BattleManager::BATTLE_VARS &&
+                         BattleManager::BATTLE_VARS->BATTLE_MODE == BattleVars::DRAGON_HUNT_MATCH) ||
+                        Character::is_cny_event);
+  if (kind == "Exceptional Skill") {
+    if (auto gearButton = part("btn_UI_Gear"); gearButton && showGUI) gearButton->setVisible(false);
+    if (auto capture = part("dh_hint.captureBtn")) capture->setVisible(false);
+  }
+  handlePlayerTurn(unit);
+  if (BattleVars::IS_TUTORIAL && _tutorialStep == 0) _tutorialStep = 1;
+  if (onPlayerTurn) onPlayerTurn(unit, kind);
+}
+
+void Battle::handlePlayerTurn(const UnitPtr&) {
+  BattleVars::PLAYER_TARGET = BattleVars::MASTER_PLAYER_TARGET;
+  resetTargetArrows();
+  showTargetArrow(BattleVars::PLAYER_TARGET);
+  if (Character::is_jounin_stage_4) {
+    ++current_round;
+    if (current_round > 1) current_round = 0;
+  }
+}
+
+void Battle::handleNonControllableAttacker(const UnitPtr& unit) {
+  if (!unit) {
+    BattleManager::startRun();
+    return;
+  }
+  BattleVars::ATTACKER_TYPE = std::string(attackerTypeOf(*unit));
+  if (unit->isPet() || unit->isNpc()) master_model = getUnit("player", unit->getPlayerNumber());
+  if (onPlayerTurn) onPlayerTurn(unit, "");
+  unit->getAttack();
+}
+
+void Battle::handleSkipTurns(std::string_view word, const std::string& team, int slot) {
+  const UnitPtr unit = getUnit(team, slot);
+  if (!unit) {
+    BattleManager::startRun();
+    return;
+  }
+  const bool skip = word == "stun";
+  const bool chaos = word == "barrier" || word == "chaos" || word == "pet_chaos";
+  if (skip) {
+    BattleManager::startRun();
+  } else if (chaos) {
+    unit->handleChaos();
+  } else if (word == "tease") {
+    if (unit->isCharacter()) unit->handleTease();
+    else BattleManager::startRun();
+  } else if ((word == "restriction" || word == "pet_restriction" || word == "meridian_seal") &&
+             unit->isCharacter()) {
+    setActionsAvailable(team, slot);
+  } else {
+    BattleManager::startRun();
+  }
+}
+
+void Battle::ensureLivingTarget() {
+  auto living = [this](int slot) {
+    UnitPtr unit = getUnit("enemy", slot);
+    return unit && unit->health_manager && !unit->isDead();
+  };
+  if (BattleVars::PLAYER_TARGET >= 0 && living(BattleVars::PLAYER_TARGET)) return;
+  for (int i = 0; i < BattleVars::TEAM_SIZE; ++i) {
+    if (!living(i)) continue;
+    targetEnemy(i);
+    return;
+  }
+}
+
+void Battle::endBattle(bool won) {
+  if (!BattleVars::MATCH_RUNNING) return;
+  BattleVars::MATCH_RUNNING = false;
+  if (onBattleEnd) onBattleEnd(won);
+}
+
+void Battle::onCoopRoomMessage(std::string_view) {}
+
+}  // namespace dw

@@ -1,0 +1,199 @@
+#pragma once
+// The battle screen of a PvE battle: one clip that carries every holder, bar, panel and button of the battle, and
+// the one object that holds the battle in progress. Registered as "Combat.Battle"; a feature makes it with
+// main.loadPanel("Combat.Battle", true) and hands it to BattleManager::init. Art: "Combat.Battle"
+// (fixtures/art/BattleScreen.cpp).
+//
+// Named parts of its art (all placed in the art; none made by code):
+//   charMc_0..2, enemyMc_0..2       unit holders (body `charMc`, `hpBar`, `nameTxt`, `rankMC`, `targetArrow`,
+//                                   skill layer `skillMc`); clicking an enemy holder chooses the target
+//   charPetMc_0..2, enemyPetMc_0..2 the pets' holders (body `charMc`, `hpBar`)
+//   scrollDisplayMc_0..2            five-scroll indicators, hidden for the whole battle
+//   actionBar, actionBar1, actionBar2  the action bars of player slots 0..2; `actionBar` holds the scouting boxes
+//                                   `enemyMcInfo_0..2` and the buttons `btn_senjutsu`, `btn_ninjutsu`
+//   atbBar                          the agility bar; its child `holder` takes the heads
+//   char_hpcp                       the status panel (`btn_activate_senjutsu`, `txt_sp`, `spBar`, `spBarBg`,
+//                                   `spIcon`, `black_bg`)
+//   atk_turnTimerTxt                the turn countdown (`txt`)
+//   bgHolder                        the layer of the background movie
+//   btn_UI_Gear, btnOption, btn_WorldChat, btn_AutoBattle (optional), logo   buttons
+//   dh_hint (`captureBtn`), sushiMc, totalDamageHint, senjutsuTransition, teamMc, teamTxt, rekrut, versionTxt,
+//   woodFrame
+//
+// Every delay of the screen is a one-shot timer made with scheduleTimeout, so that destroying the screen cancels
+// them all; callbacks hold a weak reference to the screen.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Combat/UnitBattle.h"
+#include "platform/display/MovieClip.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/value/Value.h"
+#include "shell/EventHandler.h"
+#include "shell/ScreenRegistry.h"
+
+namespace dw {
+
+class AgilityBarManager;
+class Combatant;
+
+class Battle : public Screen {
+ public:
+  using DisplayObjectPtr = platform::display::DisplayObjectPtr;
+  using UnitPtr = std::shared_ptr<Combatant>;
+
+  // --- constants --------------------------------------------------------------------------------------------------
+  static constexpr int64_t CACHE_RETRY_MS = 2500;
+  static constexpr int COOP_TURN_OPEN_MAX_MS = 1500;
+  static constexpr double DH_HP_TRACK_WIDTH = 140;
+  // Settable at run time, read at each use.
+  static inline int CHAIN_WAIT_TIMEOUT_MS = 4000;
+  static inline int CAST_WATCHDOG_MS = 15000;
+  static inline int CAST_WATCHDOG_MAX_EXTENDS = 6;
+  static inline double TARGET_ANCHOR_X = 125;
+  static inline double TARGET_ANCHOR_DY = 0;
+  static constexpr int64_t CAPTION_MS = 1000;
+  static constexpr const char* DEBUG_TARGET_BOX_NAME = "__debugTargetBox";
+  static constexpr const char* DEBUG_TARGET_ANCHOR_NAME = "__debugTargetAnchor";
+
+  explicit Battle(main& shell, const platform::Value& argument = nullptr);
+  ~Battle() override;
+
+  // --- set-up -----------------------------------------------------------------------------------------------------
+  // The background starts loading, the interface is hidden, the player team's chain starts, the music plays.
+  void setupView();
+  // Controls wired, the agility bar made (its first run 500 ms later), the bodies primed. Once per screen; nothing
+  // on a torn-down screen.
+  void setupAgilityBar();
+  static bool isAutoBattleAllowedForMode(std::string_view mode);
+  bool isAutoBattleAllowed() const;
+
+  // --- units ------------------------------------------------------------------------------------------------------
+  // A unit's body goes into the holder of its side ("player", "enemy", "player_pet", "enemy_pet") and slot as
+  // `charMc`, the holder is shown, and the holder carries the unit from then on.
+  void placeUnit(std::string_view team, int slot, const UnitPtr& unit, const DisplayObjectPtr& body);
+  // A unit could not load what it needs: the load ends with a notice.
+  void unitLoadFailed(const std::string& identifier, std::string_view why);
+  // Ends the load: the battle stops, the loading overlay goes, the notice shows, and the shell returns to the
+  // village.
+  void abortLoad(std::string_view notice);
+  // The holder of a side and slot ("charMc_1", "enemyPetMc_0", ...), or none.
+  DisplayObjectPtr getObjectHolder(std::string_view team, int slot) const;
+  // The part of the art of that name, or none.
+  DisplayObjectPtr part(std::string_view path) const;
+
+  // --- turns ------------------------------------------------------------------------------------------------------
+  // Opens the turn of the unit of that side and slot.
+  void setupViewForAmbush(const std::string& team, int slot);
+  void setActionsAvailable(const std::string& team, int slot, std::string_view kind = "");
+  void handleSkipTurns(std::string_view word, const std::string& team, int slot);
+  void ensureLivingTarget();
+  void resetVarsForNextTurn(const std::string& team, int slot);
+  void addToResetNewAmountOnNextTurn(const std::shared_ptr<platform::Value>& record, const std::string& team,
+                                     int slot);
+  void resetNewAmountOnNextTurn(const std::string& team, int slot);
+  void handleBlockDamage();
+  // The word the unit's active effects give at its turn start: "stun" for an effect that skips turns, else
+  // "chaos", "barrier", "meridian_seal", else the id of the last active effect that forces a kind of turn, else "".
+  static std::string statusWordOf(const Combatant& unit);
+  // Hides the three action bars; raises the holder of that unit above the other children.
+  void hideActionBars();
+  void handleObjectLayers(const UnitPtr& unit);
+  static std::string getActionBarName(int slot);
+  bool isMainPlayerOrControllable(std::string_view team, int slot) const;
+
+  // The enemy holder's arrow of the slot (or of the player's target below 0) plays "show"; every arrow "idle".
+  void showTargetArrow(int slot = -1);
+  void resetTargetArrows();
+  // The player's target and its master target become the slot, and its arrow shows.
+  void targetEnemy(int32_t slot);
+  // A caption floats over the holder of that side and slot for a second ("Parry", "Purify", "Combustion").
+  void showEffectInfo(std::string_view team, int slot, const std::string& text);
+  // The battle is decided: it stops running and onBattleEnd hears the result.
+  void endBattle(bool won);
+  std::function<void(bool won)> onBattleEnd;
+
+  // --- co-op room chat --------------------------------------------------------------------------------------------
+  void onCoopRoomMessage(std::string_view text);
+
+  // --- debug drawing aids -----------------------------------------------------------------------------------------
+  void showDebugTargetBox(const DisplayObjectPtr& clip);
+  void clearDebugTargetBox();
+  void showDebugTargetAnchor(double x, double y);
+  void clearDebugTargetAnchor();
+
+  // --- timers -----------------------------------------------------------------------------------------------------
+  // A one-shot timer that the teardown cancels; the callback does not run on a destroyed screen.
+  platform::TimerId scheduleTimeout(int64_t delayMs, std::function<void()> callback);
+  void clearTimeout(platform::TimerId id);
+  platform::Runtime& runtime() const;
+
+  void destroy() override;
+
+  // --- what the units ask of the battle ------------------------------------------------------------------------
+  // The unit that the holder of that side and slot carries, or none.
+  UnitPtr getUnit(std::string_view team, int32_t slot);
+  // The pending death trigger, or none.
+  DeathTrigger* deathTriggerPending() { return deathTrigger ? &*deathTrigger : nullptr; }
+
+  // --- the battle in progress -------------------------------------------------------------------------------------
+  std::shared_ptr<EventHandler> eventHandler = std::make_shared<EventHandler>();
+  std::vector<UnitPtr> character_team_players, enemy_team_players;
+  std::shared_ptr<AgilityBarManager> agility_bar_manager;
+  UnitPtr attacker_model, defender_model, master_model;
+  std::vector<UnitPtr> attacker_models, defender_models;
+  int32_t total_damage { 0 };
+  double total_damage_done { 0 };
+  struct NewAmountEntry {
+    std::shared_ptr<platform::Value> record;
+    std::string team;
+    int slot { 0 };
+  };
+  std::vector<NewAmountEntry> reset_new_amount_objects;
+  UnitPtr _blockHolder;
+  bool _parryStunDone { false };
+  int32_t current_round { 0 };
+  bool showGUI { true };
+  DisplayObjectPtr gear, option, world_chat;
+  int32_t _tutorialStep { 0 };
+  // co-op turn state
+  bool _pendingHostStartRun { false };
+  platform::Value _serverEnemyActions, _serverEnemySkipped;
+  // co-op chat box
+  DisplayObjectPtr coopChat;
+  std::vector<std::string> coopChatLines;
+  double coopChatLastSend { 0 };
+  std::vector<platform::TimerId> pendingTimeouts;
+  // The captions floating over the holders now.
+  std::vector<std::weak_ptr<platform::display::DisplayObject>> captions;
+  bool destroyed { false };
+  // The pending death trigger of the battle.
+  std::optional<DeathTrigger> deathTrigger;
+
+  // Called when the battle screen opens a turn for a unit the player controls, and for every other unit; the
+  // action bars and the units' own choice of action hang on these (tests watch them).
+  std::function<void(const UnitPtr&, std::string_view kind)> onPlayerTurn;
+
+ private:
+  std::weak_ptr<Battle> weakSelf();
+  std::map<std::string, UnitPtr, std::less<>> m_holderUnits;
+  void wireControls();
+  void onTargetChange(int slot);
+  bool isUnderSkipTurnEffect(const UnitPtr& unit);
+  void handlePlayerTurn(const UnitPtr& unit);
+  void handleNonControllableAttacker(const UnitPtr& unit);
+  void runAfterAbort();
+
+  std::shared_ptr<platform::display::DisplayObjectContainer> m_art;
+  std::shared_ptr<UnitBattle> m_unitLink;
+  bool m_agilityBarSetUp { false };
+  bool m_loadAborted { false };
+};
+
+}  // namespace dw

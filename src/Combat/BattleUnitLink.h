@@ -1,0 +1,76 @@
+#pragma once
+// What the units' health and effect managers ask of the battle, answered by the battle screen in progress. The
+// screen installs one link when it starts loading (UnitBattle::setCurrent) and removes it in its teardown; a link
+// whose screen is gone answers like no battle (no units, no texts).
+//
+// Some questions belong to rules this client does not have yet; until they come, they answer as a battle without
+// them would: no boss refuses a hit or an effect, no body is a multi-part boss, the dragon is never capturable,
+// health bars are drawn by nobody, and a revival stands the unit up again and goes on with the battle after
+// REVIVE_CONTINUE_MS instead of playing its own clip.
+#include <memory>
+
+#include "Combat/UnitBattle.h"
+
+namespace dw {
+
+class Battle;
+
+class BattleUnitLink : public UnitBattle {
+ public:
+  static constexpr int64_t REVIVE_CONTINUE_MS = 1000;
+
+  explicit BattleUnitLink(std::weak_ptr<Battle> battle) : m_battle(std::move(battle)) {}
+
+  std::shared_ptr<Combatant> getUnit(std::string_view team, int32_t slot) override;
+  std::shared_ptr<Combatant> getAttacker() override;
+  std::shared_ptr<Combatant> getDefender() override;
+  std::shared_ptr<Combatant> getMasterModel() override;
+  int32_t getTotalDamage() override;
+  std::string battleMode() override;
+  bool isSelfSkill() override;
+  bool isCritical() override;
+  std::string attackType() override;
+  std::string skillUsedId() override;
+  int32_t skillUsedType() override;
+  const ShellBattleFlags* shellFlags() override;
+  void createDisplay(std::string_view team, int32_t slot, const std::string& text, std::string_view kind) override;
+  void updateHealthBar(HealthManager&) override {}
+  void refreshShieldVisuals(HealthManager&) override {}
+  void showMessage(std::string_view text) override;
+  void getNotice(std::string_view text) override;
+  void setTotalDamage(int32_t amount) override;
+  void addToTotalDamageDoneToEnemies(int32_t amount) override;
+  bool refusesDamage(Combatant&, int32_t) override { return false; }
+  void onPartDeath(Combatant&) override {}
+  bool refusesEffect(Combatant&, const platform::Value&) override { return false; }
+  bool dragonCapturable() override { return false; }
+  bool isBossHeadSwf(std::string_view) override { return false; }
+  bool isMultiPartBossSwf(std::string_view) override { return false; }
+  void queueDeath(std::string_view kind, std::string_view team, int32_t slot) override;
+  void checkForBattleStatus() override;
+  void stopRun() override;
+  void activateUnyielding(Combatant& unit) override;
+  void revivePlayer(Combatant& unit) override;
+  bool isRevived(std::string_view team, int32_t slot) override;
+  bool isGenericRevived(std::string_view team, int32_t slot) override;
+  void setGenericRevived(std::string_view team, int32_t slot) override;
+  void clearOverloadMode() override;
+  int32_t playerTarget() override;
+  void targetEnemy(int32_t slot) override;
+  void lockTalent(std::string_view team, int32_t slot, std::string_view talentId) override;
+  DeathTrigger* deathTriggerPending() override;
+  DeathTrigger& makeDeathTriggerPending() override;
+  void armDeathTrigger() override;
+  void continueStage5Jounin() override {}
+  void changeBackground(std::string_view caster, const platform::Value& backgroundId) override;
+  void setDispersed() override;
+
+ private:
+  std::shared_ptr<Battle> battle() const;
+  void standUpAndGoOn(Combatant& unit);
+
+  std::weak_ptr<Battle> m_battle;
+  DeathTrigger m_orphanTrigger;
+};
+
+}  // namespace dw

@@ -1,0 +1,241 @@
+#include "Combat/BattleVars.h"
+
+#include <algorithm>
+
+#include "Combat/Battle.h"
+#include "Combat/BattleManager.h"
+#include "Combat/BattleRoll.h"
+#include "Combat/Combatant.h"
+#include "Combat/EffectsManager.h"
+#include "Storage/SkillLibrary.h"
+
+namespace dw {
+
+void BattleVars::addPlayerToTeam(std::string_view team, std::string identifier) {
+  std::vector<std::string>* side = team == "player" ? &PLAYER_TEAM : team == "enemy" ? &ENEMY_TEAM : nullptr;
+  if (side && side->size() < TEAM_SIZE) side->push_back(std::move(identifier));
+}
+
+void BattleVars::reset() {
+  PLAYER_TEAM = {};
+  ENEMY_TEAM = {};
+  IS_ONLINE_PVE = false;
+  IS_TUTORIAL = false;
+  IS_ONLINE_HOST = false;
+  IS_ONLINE_SLOT = 0;
+  CUSTOM_ENEMY_OVERRIDES = nullptr;
+  PVE_DIFFICULTY_CONFIG = nullptr;
+}
+
+int32_t BattleVars::roll() { return battleRoll(); }
+
+bool BattleVars::chance(double percent) { return percent >= roll(); }
+
+double BattleVars::random() { return battleFraction(); }
+
+int32_t BattleVars::randomInt(int32_t lowest, int32_t highest) { return battleRandomInt(lowest, highest); }
+
+// --- the rolls of the units ------------------------------------------------------------------------------------
+
+namespace {
+
+// The summed dodge ignore of the unit's gear sets. The effect engine does not offer the question yet, and a
+// question that cannot be asked counts as 0.
+int32_t dodgeIgnoreOf(const Combatant*) { return 0; }
+
+// Debuffs that a purify never removes.
+constexpr std::string_view CANNOT_PURIFY[] = { "weaken_unpurify", "reverse_healing", "fast_forward", "snake_shadow",
+                                               "holdback",        "clarify",         "unwell",       "botched",
+                                               "blaze",           "burningX",        "covid",        "time_stop",
+                                               "hanyaoni",        "sage_mode",       "ultra_poison", "wheel_flame" };
+
+bool purifiable(const EffectRecord& record) {
+  if (!record || platform::getBool(*record, "no_disperse")) return false;
+  const std::string id = platform::getString(*record, "effect");
+  return std::find(std::begin(CANNOT_PURIFY), std::end(CANNOT_PURIFY), id) == std::end(CANNOT_PURIFY);
+}
+
+std::string holderTeamOf(const Combatant& unit) {
+  return unit.isPet() ? unit.getPlayerTeam() + "_pet" : unit.getPlayerTeam();
+}
+
+void caption(const Combatant& unit, const std::string& text) {
+  if (auto battle = BattleManager::getBattle()) battle->showEffectInfo(holderTeamOf(unit), unit.getPlayerNumber(), text);
+}
+
+}  // namespace
+
+void BattleVars::calculateDodge(Combatant& defender, Combatant& attacker) {
+  const int32_t margin = defender.getDodgeRate() - attacker.getAccuracy() - dodgeIgnoreOf(&attacker);
+  defender.IS_DODGED = margin >= roll();
+}
+
+bool BattleVars::getCalculateDodge(Combatant& defender, Combatant& attacker, std::string_view skill) {
+  const int32_t accuracy = attacker.getAccuracy();
+  int32_t dodge = defender.getDodgeRate();
+  dodge -= SkillLibrary::getExtremeHitChance(skill);
+  dodge -= skillAccuracyBonus(&defender, &attacker);
+  dodge -= dodgeIgnoreOf(&attacker);
+  defender.IS_DODGED = dodge - accuracy >= roll();
+  if (TORMENT_SPIRIT_FOLLOWUP) defender.IS_DODGED = false;
+  if (skillCarriesEffect(&attacker, skill, "full_accuracy")) defender.IS_DODGED = false;
+  return defender.IS_DODGED;
+}
+
+void BattleVars::calculateCritical(Combatant&, Combatant& attacker) {
+  int32_t chance = attacker.getCriticalChance();
+  if (SKILL_USED_ID == "skill_1062" && chance < 50) chance = 70;
+  else if (SKILL_USED_ID == "skill_6060" && chance < 50) chance = 60;
+  IS_CRITICAL = chance >= roll();
+  if (skillCarriesEffect(&attacker, SKILL_USED_ID, "full_critical")) IS_CRITICAL = true;
+}
+
+bool BattleVars::checkPurify(Combatant& unit) {
+  const int32_t chance = platform::toInt(unit.getPurify());
+  if (!(chance >= roll())) return false;
+  caption(unit, "Purify");
+  if (EffectsManager* effects = unit.effects_manager.get()) {
+    EffectList kept = effects->dataBuff;
+    for (const EffectRecord& record : effects->dataDebuff)
+      if (!purifiable(record)) kept.push_back(record);
+    effects->rebuildLists(kept);
+    effects->refreshBuffDebuffIcons();
+  }
+  return true;
+}
+
+void BattleVars::checkCombustion(Combatant& unit) {
+  IS_COMBUSTION = unit.getCombustionChance() >= roll();
+  if (IS_COMBUSTION) caption(unit, "Combustion");
+}
+
+// The effect engine does not offer the effect rows of a cast skill yet, nor the talent passive that adds accuracy
+// per buff of the defender: until it does, no skill carries an effect row and no accuracy is added.
+bool BattleVars::skillCarriesEffect(const Combatant*, std::string_view, std::string_view) { return false; }
+
+int32_t BattleVars::skillAccuracyBonus(const Combatant*, const Combatant*) { return 0; }
+
+namespace {
+void randomTarget(std::string_view team, int32_t& target, bool zeroWhenNone) {
+  auto battle = BattleManager::getBattle();
+  std::vector<int32_t> awake, sleeping;
+  if (battle)
+    for (int32_t i = 0; i < BattleVars::TEAM_SIZE; ++i) {
+      auto unit = battle->getUnit(team, i);
+      if (!unit || !unit->health_manager || unit->isDead()) continue;
+      const bool asleep = unit->effects_manager &&
+                          (unit->effects_manager->hadEffect("sleep") || unit->effects_manager->hadEffect("pet_sleep"));
+      (asleep ? sleeping : awake).push_back(i);
+    }
+  const std::vector<int32_t>& pool = !awake.empty() ? awake : sleeping;
+  if (!pool.empty()) target = pool[static_cast<size_t>(BattleVars::randomInt(0, static_cast<int32_t>(pool.size()) - 1))];
+  else if (zeroWhenNone) target = 0;
+}
+}  // namespace
+
+void BattleVars::getRandomEnemyTarget() { randomTarget("player", ENEMY_TARGET, false); }
+void BattleVars::getRandomPlayerTarget() { randomTarget("enemy", PLAYER_TARGET, true); }
+
+void BattleVars::queueDeath(std::string kind, std::string team, int32_t slot) {
+  PendingDeath death { std::move(kind), std::move(team), slot };
+  for (const PendingDeath& queued : PENDING_DEATHS)
+    if (queued == death) return;
+  PENDING_DEATHS.push_back(std::move(death));
+}
+
+namespace {
+std::string talentKey(std::string_view team, int32_t slot, std::string_view talent) {
+  std::string key(team);
+  key += '_';
+  key += std::to_string(slot);
+  key += '_';
+  key += talent;
+  return key;
+}
+}  // namespace
+
+void BattleVars::lockTalent(std::string_view team, int32_t slot, std::string_view talent) {
+  LOCKED_TALENTS.insert(talentKey(team, slot, talent));
+}
+
+bool BattleVars::isTalentLocked(std::string_view team, int32_t slot, std::string_view talent) {
+  return LOCKED_TALENTS.contains(talentKey(team, slot, talent));
+}
+
+int32_t BattleVars::localPlayerSlot() { return IS_ONLINE_PVE ? IS_ONLINE_SLOT : 0; }
+
+void BattleVars::resetVarsForNextTurn() {
+  ATTACKER_TYPE.clear();
+  ATTACK_FROM.clear();
+  REDUCED_HP_AS_DAMAGE = false;
+  IS_DISPERSED = false;
+  GENJUTSU_REBOUND = false;
+  SWITCH_ATTACK_MODELS = false;
+  IS_SELF_SKILL = false;
+  IS_GENJUTSU = false;
+  SHOW_DAMAGE_ZERO = false;
+  CAN_NOT_DODGE = false;
+  SKILL_USED_TYPE = 0;
+}
+
+void BattleVars::resetForBattle() {
+  CHARACTER_REVIVED = {};
+  CHARACTER_GENERIC_REVIVED = {};
+  ENEMY_GENERIC_REVIVED = {};
+  LOCKED_TALENTS.clear();
+  DEATH_TRIGGER_ANIM_ID.clear();
+  DEATH_TRIGGER_ARMED = false;
+  TITAN_COPY_SKILL = "skill_1022";
+  TORMENT_SPIRIT_FOLLOWUP = false;
+  CHARACTER_TEAM_REVIVED = {};
+  CHARACTER_LEFT_REDUCE_CD = { 2, 2, 2 };
+  CHARACTER_ICM = {};
+  ENEMY_REVIVED = {};
+  ENEMY_TEAM_REVIVED = {};
+  ENEMY_ICM = {};
+  ENEMY_LEFT_REDUCE_CD = { 2, 2, 2 };
+  PENDING_DEATHS.clear();
+  PLAYER_TEAM_LOADED = false;
+  ENEMY_TEAM_LOADED = false;
+  PLAYER_TARGET = 0;
+  MASTER_PLAYER_TARGET = 0;
+  ENEMY_TARGET = 0;
+}
+
+void BattleVars::resetAll() {
+  BattleVars fresh;
+  fresh.reset();
+  MATCH_RUNNING = false;
+  AUTO_BATTLE = false;
+  SERVER_ENEMY_TURNS = true;
+  CAPTURE_RANGE_START = CAPTURE_RANGE_END = 0;
+  CAPTURED_AT = -1;
+  DH_MODE = -1;
+  ATTACK_TYPE.clear();
+  SKILL_USED_ID.clear();
+  resetVarsForNextTurn();
+  IS_CRITICAL = IS_COMBUSTION = IS_DODGED = IS_BLOCKED = IS_DAMAGE_CONVERTED = false;
+  TITAN_MODE = JUST_USED_TITAN = EMBERSTEP = JUST_USED_EMBERSTEP = OVERLOAD_MODE = JUST_USED_OVERLOAD = false;
+  EMBERSTEP_USED.clear();
+  COPY_SKILL = COUNTER_SKILL = STEAL_JUTSU = false;
+  COPY_SKILL_ID_SAVE.clear();
+  COPY_SKILL_ID.clear();
+  COPY_SKILL_TEXT.clear();
+  STEAL_JUTSU_ID.clear();
+  ANIMATION_OVERRIDE = false;
+  ANIMATION_OVERRIDER.clear();
+  BACKGROUND_CHANGED = false;
+  BACKGROUND_CHANGED_CASTER.clear();
+  resetForBattle();
+  CHARACTER_REDUCE_CD = { 8, 8, 8 };
+  ENEMY_REDUCE_CD = { 8, 8, 8 };
+  IDLE_ANIM_PLAYERS = IDLE_ANIM_ENEMIES = IDLE_ANIM_NPCS = true;
+  IDLE_STAGGER = false;
+  CACHE_CHARACTER_PARTS = true;
+  SKILL_FILTER_QUALITY = -1;
+  SKILL_FILTER_TEST_ID.clear();
+  SKILL_FILTER_TEST_QUALITY = 0;
+  CACHE_PARTS_DEBUG = DEBUG_TARGET_BOX = DEBUG_BUFF_DEBUFF_DISPLAY = PVE_TURN_DEBUG = false;
+}
+
+}  // namespace dw
