@@ -22,7 +22,7 @@ AgilityBarManager::AgilityBarManager() : m_battle(BattleManager::getBattle()) {}
 
 std::shared_ptr<Battle> AgilityBarManager::battle() const {
   auto b = m_battle.lock();
-  return b && !b->destroyed ? b : nullptr;
+  return b && !b->destroyed() ? b : nullptr;
 }
 
 std::pair<std::string, int> AgilityBarManager::teamAndSlot(const std::string& key) {

@@ -20,7 +20,7 @@
 
 namespace dw {
 
-DW_REGISTER_SCREEN("Combat.Battle", Battle);
+DW_REGISTER_SCREEN(Battle::NAME, Battle);
 
 using platform::Value;
 using platform::display::DisplayObject;
@@ -48,25 +48,37 @@ void raiseToTop(DisplayObjectContainer* parent, const platform::display::Display
 
 }  // namespace
 
-Battle::Battle(main& shell, const Value&) : Screen(shell) {
-  setName("Combat.Battle");
-  m_art = shell.makeArt("Combat.Battle");
-  if (!m_art) {
-    Log::warning(this, "Battle", "no art for Combat.Battle");
-    m_art = std::make_shared<Sprite>();
-  }
-  addChild(m_art);
-}
+constexpr Screen::Part PARTS[] = {
+  { "charMc_0", Screen::Holder },       { "charMc_1", Screen::Holder },       { "charMc_2", Screen::Holder },
+  { "enemyMc_0", Screen::Holder },      { "enemyMc_1", Screen::Holder },      { "enemyMc_2", Screen::Holder },
+  { "charPetMc_0", Screen::Holder },    { "charPetMc_1", Screen::Holder },    { "charPetMc_2", Screen::Holder },
+  { "enemyPetMc_0", Screen::Holder },   { "enemyPetMc_1", Screen::Holder },   { "enemyPetMc_2", Screen::Holder },
+  { "enemyMc_0.targetArrow", Screen::Clip }, { "enemyMc_1.targetArrow", Screen::Clip },
+  { "enemyMc_2.targetArrow", Screen::Clip },
+  { "scrollDisplayMc_0" },              { "scrollDisplayMc_1" },              { "scrollDisplayMc_2" },
+  { "actionBar", Screen::Holder },      { "actionBar1", Screen::Holder },     { "actionBar2", Screen::Holder },
+  { "actionBar.enemyMcInfo_0" },        { "actionBar.enemyMcInfo_1" },        { "actionBar.enemyMcInfo_2" },
+  { "actionBar.btn_senjutsu" },         { "actionBar.btn_ninjutsu" },
+  { "atbBar", Screen::Holder },         { "atbBar.holder", Screen::Holder },
+  { "char_hpcp", Screen::Holder },      { "char_hpcp.btn_activate_senjutsu" }, { "char_hpcp.txt_sp" },
+  { "char_hpcp.spBar" },                { "char_hpcp.spBarBg" },              { "char_hpcp.spIcon" },
+  { "char_hpcp.black_bg" },
+  { "atk_turnTimerTxt" },               { "bgHolder", Screen::Holder },
+  { "btn_UI_Gear" },                    { "btnOption" },                      { "btn_WorldChat" },
+  { "btn_AutoBattle", Screen::Object, Screen::OPTIONAL },                     { "logo" },
+  { "dh_hint" },                        { "dh_hint.captureBtn" },             { "sushiMc" },
+  { "totalDamageHint" },                { "senjutsuTransition" },             { "teamMc" },
+  { "teamTxt", Screen::Text },          { "rekrut", Screen::Text },           { "versionTxt", Screen::Text },
+  { "woodFrame" },
+};
+
+Battle::Battle(main& shell, const Value&) : Screen(shell, NAME, PARTS) {}
 
 Battle::~Battle() = default;
 
 std::weak_ptr<Battle> Battle::weakSelf() { return std::static_pointer_cast<Battle>(shared_from_this()); }
 
 platform::Runtime& Battle::runtime() const { return shell().runtime(); }
-
-Battle::DisplayObjectPtr Battle::part(std::string_view path) const {
-  return m_art ? m_art->getChildByPath(path) : nullptr;
-}
 
 // --- set-up -----------------------------------------------------------------------------------------------------
 
@@ -80,7 +92,7 @@ void Battle::setupView() {
 }
 
 void Battle::setupAgilityBar() {
-  if (destroyed || m_agilityBarSetUp) return;
+  if (destroyed() || m_agilityBarSetUp) return;
   m_agilityBarSetUp = true;
   showTargetArrow();
   agility_bar_manager = std::make_shared<AgilityBarManager>();
@@ -104,7 +116,7 @@ Battle::DisplayObjectPtr Battle::getObjectHolder(std::string_view team, int slot
 }
 
 void Battle::placeUnit(std::string_view team, int slot, const UnitPtr& unit, const DisplayObjectPtr& body) {
-  if (destroyed) return;
+  if (destroyed()) return;
   auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(getObjectHolder(team, slot));
   if (!holder) {
     Log::warning(this, "placeUnit", "no holder for " + std::string(team) + " " + std::to_string(slot));
@@ -133,7 +145,7 @@ void Battle::unitLoadFailed(const std::string& identifier, std::string_view why)
 }
 
 void Battle::abortLoad(std::string_view notice) {
-  if (destroyed || m_loadAborted) return;
+  if (destroyed() || m_loadAborted) return;
   m_loadAborted = true;
   Log::warning(this, "abortLoad", std::string(notice));
   BattleVars::MATCH_RUNNING = false;
@@ -153,12 +165,12 @@ void Battle::runAfterAbort() {
 // --- timers -----------------------------------------------------------------------------------------------------
 
 platform::TimerId Battle::scheduleTimeout(int64_t delayMs, std::function<void()> callback) {
-  if (destroyed) return 0;
+  if (destroyed()) return 0;
   auto id = std::make_shared<platform::TimerId>(0);
   std::weak_ptr<Battle> weak = weakSelf();
   *id = runtime().setTimeout(delayMs, [weak, id, callback = std::move(callback)] {
     auto self = weak.lock();
-    if (!self || self->destroyed) return;
+    if (!self || self->destroyed()) return;
     std::erase(self->pendingTimeouts, *id);
     callback();
   });
@@ -174,14 +186,11 @@ void Battle::clearTimeout(platform::TimerId id) {
 
 // --- teardown ---------------------------------------------------------------------------------------------------
 
-void Battle::destroy() {
-  if (destroyed) return;
-  destroyed = true;
+void Battle::teardown() {
   for (platform::TimerId id : pendingTimeouts) runtime().clearTimer(id);
   pendingTimeouts.clear();
   if (agility_bar_manager) agility_bar_manager->destroy();
   agility_bar_manager = nullptr;
-  eventHandler->removeAllEventListeners();
   clearDebugTargetBox();
   clearDebugTargetAnchor();
   if (coopChat) coopChat->removeFromParent();
@@ -201,7 +210,6 @@ void Battle::destroy() {
   if (m_unitLink && UnitBattle::current() == m_unitLink) UnitBattle::setCurrent(nullptr);
   m_unitLink = nullptr;
   if (BattleManager::getBattle().get() == this) BattleManager::destroyCombat();
-  Screen::destroy();
 }
 
 // --- debug drawing aids -----------------------------------------------------------------------------------------
@@ -344,7 +352,7 @@ bool Battle::isUnderSkipTurnEffect(const UnitPtr& unit) {
 }
 
 void Battle::setupViewForAmbush(const std::string& team, int slot) {
-  if (destroyed) return;
+  if (destroyed()) return;
   BattleVars::SKILL_USED_ID.clear();
   BattleVars::ATTACK_TYPE.clear();
   BattleVars::IS_SELF_SKILL = false;

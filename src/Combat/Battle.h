@@ -36,6 +36,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
 #include "shell/EventHandler.h"
+#include "shell/Screen.h"
 #include "shell/ScreenRegistry.h"
 
 namespace dw {
@@ -62,6 +63,8 @@ class Battle : public Screen {
   static constexpr const char* DEBUG_TARGET_BOX_NAME = "__debugTargetBox";
   static constexpr const char* DEBUG_TARGET_ANCHOR_NAME = "__debugTargetAnchor";
 
+  static constexpr std::string_view NAME = "Combat.Battle";
+
   explicit Battle(main& shell, const platform::Value& argument = nullptr);
   ~Battle() override;
 
@@ -85,8 +88,6 @@ class Battle : public Screen {
   void abortLoad(std::string_view notice);
   // The holder of a side and slot ("charMc_1", "enemyPetMc_0", ...), or none.
   DisplayObjectPtr getObjectHolder(std::string_view team, int slot) const;
-  // The part of the art of that name, or none.
-  DisplayObjectPtr part(std::string_view path) const;
 
   // --- turns ------------------------------------------------------------------------------------------------------
   // Opens the turn of the unit of that side and slot.
@@ -134,8 +135,6 @@ class Battle : public Screen {
   void clearTimeout(platform::TimerId id);
   platform::Runtime& runtime() const;
 
-  void destroy() override;
-
   // --- what the units ask of the battle ------------------------------------------------------------------------
   // The unit that the holder of that side and slot carries, or none.
   UnitPtr getUnit(std::string_view team, int32_t slot);
@@ -143,7 +142,6 @@ class Battle : public Screen {
   DeathTrigger* deathTriggerPending() { return deathTrigger ? &*deathTrigger : nullptr; }
 
   // --- the battle in progress -------------------------------------------------------------------------------------
-  std::shared_ptr<EventHandler> eventHandler = std::make_shared<EventHandler>();
   std::vector<UnitPtr> character_team_players, enemy_team_players;
   std::shared_ptr<AgilityBarManager> agility_bar_manager;
   UnitPtr attacker_model, defender_model, master_model;
@@ -172,13 +170,16 @@ class Battle : public Screen {
   std::vector<platform::TimerId> pendingTimeouts;
   // The captions floating over the holders now.
   std::vector<std::weak_ptr<platform::display::DisplayObject>> captions;
-  bool destroyed { false };
   // The pending death trigger of the battle.
   std::optional<DeathTrigger> deathTrigger;
 
   // Called when the battle screen opens a turn for a unit the player controls, and for every other unit; the
   // action bars and the units' own choice of action hang on these (tests watch them).
   std::function<void(const UnitPtr&, std::string_view kind)> onPlayerTurn;
+
+ protected:
+  // Timers, the bar, the units and the link to them are released; the facade is torn down last.
+  void teardown() override;
 
  private:
   std::weak_ptr<Battle> weakSelf();
@@ -190,7 +191,6 @@ class Battle : public Screen {
   void handleNonControllableAttacker(const UnitPtr& unit);
   void runAfterAbort();
 
-  std::shared_ptr<platform::display::DisplayObjectContainer> m_art;
   std::shared_ptr<UnitBattle> m_unitLink;
   bool m_agilityBarSetUp { false };
   bool m_loadAborted { false };

@@ -31,7 +31,7 @@ BattleLoader::~BattleLoader() {
 
 void BattleLoader::loadPlayerTeam(int slot) {
   auto battle = BattleManager::getBattle();
-  if (!battle || battle->destroyed || !BattleManager::BATTLE_VARS) return;
+  if (!battle || battle->destroyed() || !BattleManager::BATTLE_VARS) return;
   battle->clearTimeout(m_watchdog);
   m_watchdog = 0;
   const auto& team = BattleManager::BATTLE_VARS->PLAYER_TEAM;
@@ -45,7 +45,7 @@ void BattleLoader::loadPlayerTeam(int slot) {
 
 void BattleLoader::loadEnemyTeam(int slot) {
   auto battle = BattleManager::getBattle();
-  if (!battle || battle->destroyed || !BattleManager::BATTLE_VARS) return;
+  if (!battle || battle->destroyed() || !BattleManager::BATTLE_VARS) return;
   battle->clearTimeout(m_watchdog);
   m_watchdog = 0;
   const auto& team = BattleManager::BATTLE_VARS->ENEMY_TEAM;
@@ -79,7 +79,7 @@ void BattleLoader::buildUnit(const std::string& side, int slot, const std::strin
   });
   const platform::TimerId armed = m_watchdog;
   std::shared_ptr<Combatant> unit = (*maker)(side, slot, identifier);
-  if (battle->destroyed) return;
+  if (battle->destroyed()) return;
   if (!unit) {
     if (m_watchdog == armed) battle->clearTimeout(m_watchdog);
     battle->unitLoadFailed(identifier, "could not be made");
@@ -164,7 +164,7 @@ void BattleLoader::onBackgroundLoaded(uint64_t request, const std::string& key) 
   }
   m_backgroundMC = clip;
   auto battle = BattleManager::getBattle();
-  if (!battle || battle->destroyed) return;
+  if (!battle || battle->destroyed()) return;
   if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(battle->part("bgHolder")))
     holder->addChild(clip);
 }

@@ -11,7 +11,7 @@ namespace dw {
 
 std::shared_ptr<Battle> BattleUnitLink::battle() const {
   auto b = m_battle.lock();
-  return b && !b->destroyed ? b : nullptr;
+  return b && !b->destroyed() ? b : nullptr;
 }
 
 std::shared_ptr<Combatant> BattleUnitLink::getUnit(std::string_view team, int32_t slot) {

@@ -211,7 +211,7 @@ TEST_F(BattleTest, ALoadThatCannotFinishEndsWithANoticeInsteadOfStalling) {
     auto battle = openBattle("MISSION", { "char_1", "npc_2" }, { "ene_1" });
     BattleManager::startBattle();
     runtime.advance(c.wait + 1000);
-    EXPECT_TRUE(battle->destroyed) << "the battle screen is gone";
+    EXPECT_TRUE(battle->destroyed()) << "the battle screen is gone";
     EXPECT_FALSE(BattleVars::MATCH_RUNNING);
     EXPECT_FALSE(shell->feedback->loadingOverlay());
     auto notices = noticeTexts(*shell);
