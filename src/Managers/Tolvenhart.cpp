@@ -97,7 +97,7 @@ std::mt19937& randomSource() {
 // --- start-up -----------------------------------------------------------------------------------------------------
 
 void Tolvenhart::initTooltipAndEventHandler(main& shell) {
-  s_main = &shell;
+  s_main = shell.weak_from_this();
   s_eventHandler = std::make_shared<EventHandler>();
   s_hooked.clear();
   s_tooltip = ToolTip::getInstance();
@@ -109,9 +109,11 @@ void Tolvenhart::reset() {
   s_eventHandler.reset();
   s_hooked.clear();
   s_tooltip.reset();
-  s_main = nullptr;
+  s_main.reset();
   s_globalLoadVersion = 0;
 }
+
+main* Tolvenhart::shell() { return static_cast<main*>(s_main.lock().get()); }
 
 EventHandler& Tolvenhart::registry() {
   if (!s_eventHandler) s_eventHandler = std::make_shared<EventHandler>();
@@ -248,9 +250,12 @@ DisplayObjectContainer* Tolvenhart::iconTarget(DisplayObjectContainer& holder, c
 }
 
 void Tolvenhart::ensureLoader() {
-  if (loader) return;
-  platform::AssetLoader* assets = s_main ? s_main->platformServices().assets : nullptr;
+  main* host = shell();
+  platform::AssetLoader* assets = host ? host->platformServices().assets : nullptr;
   if (!assets) assets = &AssetLoaders::loader();
+  if (loader && assets->queue(loader->name()) == loader) return;
+  // A loader of an asset loader that is gone loads nothing more: its requests go with it.
+  clearLoader();
   loader = assets->createUniqueQueue(ICON_CONNECTIONS, "icons");
 }
 
@@ -533,7 +538,8 @@ std::string Tolvenhart::tooltipText(const IconTooltip& tip, std::string_view kin
 void Tolvenhart::showOnTop(DisplayObject* near, const std::string& text, double width) {
   auto tip = sharedTooltip();
   Stage* stage = near ? near->stage() : nullptr;
-  if (!stage && s_main) stage = s_main->stage().get();
+  main* host = shell();
+  if (!stage && host) stage = host->stage().get();
   if (stage) stage->addChild(tip);
   tip->setFollowMouse(true);
   tip->fixedWidth(width);

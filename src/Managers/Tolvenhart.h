@@ -214,7 +214,9 @@ class Tolvenhart {
   static void showOnTop(platform::display::DisplayObject* near, const std::string& text, double width);
   static EventHandler& registry();
 
-  static inline main* s_main { nullptr };
+  // The shell object, held weakly: a shell that is gone (a test's) leaves the hub on the process's own loader.
+  static inline std::weak_ptr<platform::display::DisplayObject> s_main;
+  static main* shell();
   static inline std::shared_ptr<EventHandler> s_eventHandler;
   static inline std::shared_ptr<ToolTip> s_tooltip;
   static inline int32_t s_globalLoadVersion { 0 };

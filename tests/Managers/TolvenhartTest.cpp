@@ -324,6 +324,22 @@ TEST_F(IconHubTest, HoveringAnIconShowsItsTextAndTheSetItBelongsTo) {
   Library::reset();
 }
 
+// The hub outlives the asset loader it took its loader from (a test's, or one the program replaced): its next request
+// goes to a loader of the asset loader in use, instead of one that loads nothing more.
+TEST_F(IconHubTest, ALoaderOfAGoneAssetLoaderIsReplaced) {
+  writeMovie("items/wpn_2", iconMovieJson(0x123456, 30, 30));
+  Tolvenhart::loadItemIcon(slotWithHolder(), "wpn_2");
+  auto first = Tolvenhart::loader;
+  assets = std::make_unique<platform::AssetLoader>(Network::http(), folder.path().string());
+  AssetLoaders::use(assets.get());
+  auto slot = slotWithHolder();
+  Tolvenhart::loadItemIcon(slot, "wpn_2");
+  EXPECT_NE(Tolvenhart::loader, first);
+  EXPECT_EQ(Tolvenhart::pendingRequests(), 1u) << "the old loader's requests went with it";
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(container(slot, "iconHolder")->numChildren(), 1);
+}
+
 TEST(IconHubHelpers, LabelRanges) {
   auto movie = platform::movie::Movie::load(std::string_view(R"({"format":"dwmovie","version":1,"symbols":[
     {"type":"clip","class":"One","frames":[{"label":"standby"},{},{"label":"hit","repeat":3},{"label":"dead"},{}]},

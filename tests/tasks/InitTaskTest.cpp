@@ -2,6 +2,7 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/StatManager.h"
+#include "Managers/Tolvenhart.h"
 #include "Panels/SplashScreen.h"
 #include "Storage/Character.h"
 #include "net/Network.h"
@@ -11,6 +12,7 @@
 #include "platform/sound/SoundBackend.h"
 #include "platform/sound/SoundManager.h"
 #include "platform/store/LocalStore.h"
+#include "shell/ToolTip.h"
 #include "shell/main.h"
 #include "support/FakeShell.h"
 #include "tasks/core/InitTask.h"
@@ -94,6 +96,15 @@ TEST_F(InitTaskTest, WithNoSettingsEverythingTakesItsDefaultAndTheSharedServices
   EXPECT_TRUE(shell->outfit_manager);
   EXPECT_EQ(shell->dimFilter.size(), 1u);
   EXPECT_TRUE(sounds->has(InitTask::CLICK_SOUND));
+  // The battle's tooltip and the icon hub's are the one shared tooltip; the hub loads through the shell's loader.
+  ASSERT_TRUE(shell->getPvpTooltip());
+  EXPECT_EQ(shell->getPvpTooltip(), ToolTip::getInstance());
+  EXPECT_TRUE(Tolvenhart::eventHandler());
+  Tolvenhart::loadIconSWF("items", "wpn_1", std::make_shared<platform::display::MovieClip>());
+  ASSERT_TRUE(Tolvenhart::loader);
+  EXPECT_EQ(assets->queue(Tolvenhart::loader->name()), Tolvenhart::loader);
+  EXPECT_EQ(Tolvenhart::loader->connections(), Tolvenhart::ICON_CONNECTIONS);
+  Tolvenhart::reset();
 }
 
 TEST_F(InitTaskTest, StoredSettingsApplyWithinTheirLimits) {
