@@ -1,4 +1,6 @@
 // The document object itself: the version label, the staff keys and the names every screen must be made from.
+#include <set>
+
 #include "ShellFixture.h"
 #include "platform/display/Event.h"
 #include "shell/VarManager.h"
@@ -83,11 +85,18 @@ TEST_F(ShellTest, StaffKeysNeedTheSwitchAndAStaffAccount) {
 }
 
 TEST(VarManager, ListsTheScreensOpenedOnlyByName) {
-  EXPECT_EQ(VarManager::SCREEN_NAMES.size(), 22u);
-  // Until every screen of the list is built, missing() names the rest; each is a name of the list.
-  for (const std::string& name : VarManager::missing())
-    EXPECT_NE(std::find(VarManager::SCREEN_NAMES.begin(), VarManager::SCREEN_NAMES.end(), name),
-              VarManager::SCREEN_NAMES.end());
+  // No name twice: a copy would stand in for a screen left off the list.
+  std::set<std::string_view> names(VarManager::SCREEN_NAMES.begin(), VarManager::SCREEN_NAMES.end());
+  EXPECT_EQ(names.size(), VarManager::SCREEN_NAMES.size());
+  // The screens of the list that are built are registered (a file dropped by the linker loses its registration),
+  // and missing() names none of them.
+  const auto missing = VarManager::missing();
+  for (std::string_view built : { "Managers.LoginManager", "Managers.BanManager", "Managers.ErrorManager",
+                                  "Panels.CharacterSelect", "Panels.CharacterCreate" }) {
+    EXPECT_TRUE(names.count(built)) << built;
+    EXPECT_TRUE(ScreenRegistry::instance().has(built)) << built;
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), built), 0) << built;
+  }
   EXPECT_FALSE(brisquell::Central::main.has_value());
 }
 

@@ -6,6 +6,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Timeline.h"
+#include "platform/log/Log.h"
 #include "platform/runtime/Runtime.h"
 
 using namespace platform::display;
@@ -168,10 +169,24 @@ TEST(MovieClip, FrameScriptsReplaceTheMoviesActions) {
 
 TEST(MovieClip, ActionsThatJumpForeverAreCut) {
   Fixture f;
-  f.clip->addFrameScript(0, [&] { f.clip->gotoAndStop(2); });
-  f.clip->addFrameScript(1, [&] { f.clip->gotoAndStop(1); });
-  f.clip->gotoAndStop(2);  // must return
-  SUCCEED();
+  std::vector<std::string> warnings;
+  platform::Log::setSink([&](platform::Log::Level level, std::string_view line) {
+    if (level == platform::Log::Level::Warning) warnings.emplace_back(line);
+  });
+  int runs = 0;
+  f.clip->addFrameScript(0, [&] { ++runs, f.clip->gotoAndStop(2); });
+  f.clip->addFrameScript(1, [&] { ++runs, f.clip->gotoAndStop(1); });
+  f.clip->gotoAndStop(2);  // returns: the chain is cut
+  const int cutAt = runs;
+  EXPECT_GT(cutAt, 2);
+  EXPECT_LE(cutAt, 100) << "the chain of jumps is bounded";
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("keep jumping"), std::string::npos) << warnings[0];
+  // The chain goes on from the next tick, cut again.
+  f.stage->tick();
+  EXPECT_GT(runs, cutAt);
+  EXPECT_LE(runs, 2 * cutAt + 1);
+  platform::Log::setSink({});
 }
 
 TEST(MovieClip, NamedChildrenFollowTheFrames) {
