@@ -1,5 +1,6 @@
 #pragma once
-// The call layer every screen uses (main.amf_manager): each service() is one amfConnect call.
+// The call layer every screen uses (main.amf_manager): each service() is one amfConnect call, signed with the
+// player's session key.
 #include <string>
 
 #include "amf/amfConnect.h"

@@ -13,33 +13,41 @@ namespace dw {
 
 using namespace platform::display;
 
+DW_REGISTER_SCREEN(SplashScreen::NAME, SplashScreen);
+
 namespace {
+
+constexpr Screen::Part PARTS[] = {
+  { "progressBar", Screen::Holder, Screen::OPTIONAL },                        // the status line and the bar
+  { "progressBar.titleTxt", Screen::Text, Screen::OPTIONAL },                 // the status line
+  { "progressBar.loadingIcon.progressbarNow", Screen::Object, Screen::OPTIONAL },  // stretched with the progress
+  { "logo", Screen::Object, Screen::OPTIONAL },  // the game logo; replaced at once by the lit logo fill
+  { "bg", Screen::Object, Screen::OPTIONAL },    // background art; hidden at once
+  { "versionTxt", Screen::Text, Screen::OPTIONAL },
+};
+
 constexpr double BACKDROP_MARGIN = 400;
 constexpr double PCT_MIN_WIDTH = 120;
 constexpr double PCT_HEIGHT = 34;
 constexpr double PCT_GAP = 10;
+
 }  // namespace
 
+SplashScreen::SplashScreen(main& shell, const platform::Value&) : Screen(shell, NAME, PARTS) { build(); }
+
+SplashScreen::SplashScreen(Art art) : Screen(nullptr, NAME, std::move(art), PARTS) { build(); }
+
 std::shared_ptr<SplashScreen> SplashScreen::create(std::shared_ptr<DisplayObjectContainer> art) {
-  std::shared_ptr<SplashScreen> splash(new SplashScreen());
-  splash->build(std::move(art));
-  return splash;
+  return std::make_shared<SplashScreen>(std::move(art));
 }
 
-std::shared_ptr<DisplayObject> SplashScreen::part(std::string_view path) const {
-  return m_art ? m_art->getChildByPath(path) : nullptr;
-}
-
-void SplashScreen::build(std::shared_ptr<DisplayObjectContainer> art) {
-  m_art = std::move(art);
-  if (m_art) addChild(m_art);
-
+void SplashScreen::build() {
   if (auto bar = part("progressBar.loadingIcon.progressbarNow")) {
     m_maxScale = bar->scaleX();
     bar->setScaleX(0);
   }
   status("Loading...");
-  if (auto version = std::dynamic_pointer_cast<TextField>(part("versionTxt"))) version->setText(Character::build_num);
+  if (auto version = part<TextField>("versionTxt")) version->setText(Character::build_num);
 
   Rectangle bounds = getBounds(this);
   if (bounds.width < 1 || bounds.height < 1) bounds = { 0, 0, 1920, 1080 };
@@ -114,7 +122,7 @@ void SplashScreen::buildLogoFill() {
 }
 
 void SplashScreen::status(std::string_view text) {
-  if (auto title = std::dynamic_pointer_cast<TextField>(part("progressBar.titleTxt"))) title->setText(text);
+  if (auto title = part<TextField>("progressBar.titleTxt")) title->setText(text);
 }
 
 void SplashScreen::increase(double value) {

@@ -3,13 +3,8 @@
 // chain moves on, with the percentage under it. Progress only ever grows. A running task may show its own
 // progress inside its share of the bar (startSubProgress, increase with a fraction of the share, reset).
 //
-// Named parts of its art (each may be missing; what needs a missing part does nothing):
-//   progressBar                         holds the status line and the bar
-//   progressBar.titleTxt       text     the status line
-//   progressBar.loadingIcon.progressbarNow  the bar, stretched horizontally with the progress
-//   logo                                the game logo; replaced at once by the lit logo fill
-//   bg                                  background art; hidden at once
-//   versionTxt                 text     the build text
+// It is the start-up tasks' progress sink. Art: "Panels.SplashScreen" (fixtures/art/Declarations.cpp); its parts
+// table, every part optional (what needs a missing part does nothing), is at the top of SplashScreen.cpp.
 #include <memory>
 #include <string_view>
 
@@ -17,24 +12,27 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
+#include "shell/Screen.h"
+#include "tasks/ProgressSink.h"
 
 namespace dw {
 
-class SplashScreen : public platform::display::Sprite {
+class SplashScreen : public Screen, public ProgressSink {
  public:
+  static constexpr std::string_view NAME = "Panels.SplashScreen";
   static constexpr double DIM = 0.16;
 
-  // Builds the screen over its art (nullptr: no art, only the backdrop).
+  // Built by the shell over its art by name, or over the art given (nullptr: no art, only the backdrop).
+  SplashScreen(main& shell, const platform::Value& argument = nullptr);
   static std::shared_ptr<SplashScreen> create(std::shared_ptr<platform::display::DisplayObjectContainer> art = nullptr);
 
-  void status(std::string_view text);
-  // To value (0..1 of the whole bar), or while a sub-progress runs to its base + value x the share of one slot.
-  void increase(double value = 1);
-  void startSubProgress();
-  void reset();
-  void setPercentagePerTask(double count);
+  void status(std::string_view text) override;
+  void increase(double value = 1) override;
+  void startSubProgress() override;
+  void reset() override;
+  void setPercentagePerTask(double count) override;
+  std::shared_ptr<platform::display::DisplayObject> view() override { return shared_from_this(); }
   double getPercentagePerTask() const { return m_percentagePerTask; }
-  static double calculateTask(double done, double count) { return done * (100 / count) / 100; }
 
   double shown() const { return m_shown; }
   double maxScale() const { return m_maxScale; }
@@ -43,15 +41,14 @@ class SplashScreen : public platform::display::Sprite {
   const std::shared_ptr<platform::display::Bitmap>& fillDim() const { return m_fillDim; }
   const std::shared_ptr<platform::display::Bitmap>& fillLit() const { return m_fillLit; }
   double fillHeight() const { return m_fillHeight; }
-  std::shared_ptr<platform::display::DisplayObject> part(std::string_view path) const;
+
+  explicit SplashScreen(Art art);
 
  private:
-  SplashScreen() = default;
-  void build(std::shared_ptr<platform::display::DisplayObjectContainer> art);
+  void build();
   void buildLogoFill();
   void setProgress(double p);
 
-  std::shared_ptr<platform::display::DisplayObjectContainer> m_art;
   double m_maxScale { 1 };
   double m_percentagePerTask { 1 };
   double m_shown { 0 };

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "Managers/AmfManager.h"
-#include "Panels/SplashScreen.h"
+#include "tasks/ProgressSink.h"
 #include "Storage/Character.h"
 #include "Storage/GameDataCatalogues.h"
 #include "Storage/Library.h"
@@ -78,7 +78,7 @@ void StorageLoader::reload() {
   g_headless->beginRun();
 }
 
-void StorageLoader::start(std::shared_ptr<SplashScreen> splash) {
+void StorageLoader::start(std::shared_ptr<ProgressSink> splash) {
   m_splash = std::move(splash);
   beginRun();
 }

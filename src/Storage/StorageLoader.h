@@ -34,7 +34,7 @@ class StorageLoader : public ITask, public std::enable_shared_from_this<StorageL
   static std::shared_ptr<StorageLoader> create(AmfManager* amf = nullptr);
   ~StorageLoader() override;
 
-  void start(std::shared_ptr<SplashScreen> splash) override;
+  void start(std::shared_ptr<ProgressSink> splash) override;
   void complete() override;
 
   // True once every catalogue has been built by a loader of this program.
@@ -77,7 +77,7 @@ class StorageLoader : public ITask, public std::enable_shared_from_this<StorageL
   void status(const std::string& text);
 
   AmfManager* m_amf;
-  std::shared_ptr<SplashScreen> m_splash;
+  std::shared_ptr<ProgressSink> m_splash;
   std::shared_ptr<platform::LoaderQueue> m_queue;
   std::vector<platform::LoaderQueue::ListenerToken> m_listeners;
   platform::TimerId m_watchdog { 0 };

@@ -12,7 +12,6 @@
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
 #include "platform/net/amf/AmfValue.h"
-#include "Storage/Character.h"
 
 namespace dw {
 namespace {
@@ -69,7 +68,7 @@ void amfConnect::service(std::string callName, Value args, ReplyCallback callbac
   m_parameter = std::move(args);
   m_callback = std::move(callback);
   m_errorCallback = std::move(fault);
-  m_rid = HttpCache::amf(m_name, Character::sessionkey);
+  m_rid = HttpCache::amf(m_name, m_sessionKey);
   shared().inFlight.insert(shared_from_this());
   connectAmf();
 }

@@ -32,7 +32,10 @@ class amfConnect : public std::enable_shared_from_this<amfConnect> {
   static constexpr const char* RECONNECTING = "Reconnecting...";
   static constexpr const char* NOTICE_TEXT = "Connection error, please reconnect.";
 
-  static std::shared_ptr<amfConnect> create() { return std::shared_ptr<amfConnect>(new amfConnect()); }
+  // A call signed with the session key (its "rid" digests the key; empty before a login).
+  static std::shared_ptr<amfConnect> create(std::string sessionKey = {}) {
+    return std::shared_ptr<amfConnect>(new amfConnect(std::move(sessionKey)));
+  }
 
   // Starts the call. args is sent as the call's single parameter (null when it is null). The flag has no effect.
   void service(std::string callName, platform::Value args, ReplyCallback callback = {}, bool flag = false,
@@ -64,7 +67,7 @@ class amfConnect : public std::enable_shared_from_this<amfConnect> {
   static void useGateway(Connector connect);
 
  private:
-  amfConnect() = default;
+  explicit amfConnect(std::string sessionKey) : m_sessionKey(std::move(sessionKey)) {}
 
   void connectAmf();
   void tryReconnect();
@@ -79,6 +82,7 @@ class amfConnect : public std::enable_shared_from_this<amfConnect> {
   void dropConnection();
   void stopTimer(platform::TimerId& id);
 
+  std::string m_sessionKey;
   std::string m_name;
   platform::Value m_parameter;
   ReplyCallback m_callback;

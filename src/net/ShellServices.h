@@ -8,7 +8,13 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Stage.h"
 
+namespace platform {
+class LoaderQueue;
+}
+
 namespace dw {
+
+class AmfManager;
 
 class ShellServices {
  public:
@@ -23,6 +29,10 @@ class ShellServices {
   // A new instance of a clip of the client's art by its class name ("ReconnectNotice"); nullptr when the art
   // has none.
   virtual std::shared_ptr<platform::display::DisplayObjectContainer> makeArt(std::string_view className) = 0;
+  // A loader queue of its own for a one-off fetch; nullptr when the shell has no loader.
+  virtual std::shared_ptr<platform::LoaderQueue> getTempLoader() { return nullptr; }
+  // The remote-call manager; nullptr until the initialisation made it.
+  virtual AmfManager* amf() { return nullptr; }
 };
 
 // The registered shell, or nullptr.

@@ -2,27 +2,24 @@
 
 #include <stdexcept>
 
-#include "Panels/SplashScreen.h"
 #include "com/utils/GF.h"
 #include "shell/Log.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 #include "tasks/TaskEvent.h"
+#include "tasks/core/ImageDownloadTask.h"
 
 namespace dw {
 
 using platform::WindowBounds;
 
-AppManager::Chain& AppManager::startupChain() {
-  static Chain chain(CHAIN_SLOTS);
-  return chain;
-}
+namespace {
 
-bool AppManager::setStartupTask(int slot, TaskMaker maker) {
-  // Slot 2 stays empty: it counts in the shares of the bar and never completes.
-  if (slot < 1 || slot > CHAIN_SLOTS || slot == 2) return false;
-  startupChain()[slot - 1] = std::move(maker);
-  return true;
-}
+// The event images' task asks the shell for its loader and its remote-call manager.
+const bool imageDownloadRegistered = AppManager::setStartupTask(
+    6, [](dw::main& shell, platform::display::Stage&) -> std::shared_ptr<ITask> { return ImageDownloadTask::create(shell); });
+
+}  // namespace
 
 AppManager::AppManager(dw::main& shell, platform::display::Stage& stage) : main(shell), m_stage(stage) {
   if (s_instance) throw std::logic_error("Cannot reinstantiate AppManager");
@@ -68,7 +65,12 @@ void AppManager::run(Chain chain) {
   for (TaskMaker& maker : chain) slots.push_back(maker ? maker(main, m_stage) : nullptr);
   m_tasksCount = static_cast<int>(slots.size());
   std::weak_ptr<bool> alive = m_alive;
-  m_runner = TaskRunner::create(main.loader(), SplashScreen::create(main.makeArt(SPLASH_ART)), std::move(slots),
+  // The splash is a screen like any other, made by its registered name; the tasks see only its progress.
+  std::shared_ptr<ProgressSink> splash;
+  if (ScreenRegistry::instance().has(SPLASH_ART))
+    splash = std::dynamic_pointer_cast<ProgressSink>(ScreenRegistry::instance().make(SPLASH_ART, main, nullptr));
+  if (!splash) Log::error(this, "run", "no splash screen");
+  m_runner = TaskRunner::create(main.loader(), std::move(splash), std::move(slots),
                                 [this, alive] {
                                   if (!alive.expired()) main.loadPanel("Managers.LoginManager");
                                 });

@@ -15,12 +15,12 @@
 #include "platform/store/LocalStore.h"
 #include "platform/window/Window.h"
 #include "tasks/ITask.h"
+#include "tasks/StartupChain.h"
 #include "tasks/TaskRunner.h"
 
 namespace dw {
 
 class main;
-class SplashScreen;
 
 // What the window bounds keeper needs of the native window; WindowAdapter below serves platform::Window.
 class AppWindow {
@@ -43,17 +43,16 @@ class AppManager {
   static constexpr const char* WINDOW_STORE = "vey_window";
   static constexpr int64_t WINDOW_SAVE_DELAY_MS = 500;
   static constexpr int MIN_WINDOW_WIDTH = 400, MIN_WINDOW_HEIGHT = 300;
-  // The class of the splash screen's art in the client's art library.
+  // The splash screen's registered name, also the class of its art in the client's art library.
   static constexpr const char* SPLASH_ART = "Panels.SplashScreen";
 
-  // A slot of the start-up chain: makes its task, or is empty.
-  using TaskMaker = std::function<std::shared_ptr<ITask>(dw::main& shell, platform::display::Stage& stage)>;
-  using Chain = std::vector<TaskMaker>;
-  // The client's chain: initialisation, an empty slot, version check, game data, name colours, event images,
-  // storage wipe, patch step. A task registers itself in its slot (setStartupTask) from its own file.
-  static constexpr int CHAIN_SLOTS = 8;
-  static Chain& startupChain();
-  static bool setStartupTask(int slot, TaskMaker maker);
+  // The start-up chain (tasks/StartupChain.h): initialisation, an empty slot, version check, game data, name
+  // colours, event images, storage wipe, patch step.
+  using TaskMaker = StartupChain::TaskMaker;
+  using Chain = StartupChain::Chain;
+  static constexpr int CHAIN_SLOTS = StartupChain::SLOTS;
+  static Chain& startupChain() { return StartupChain::chain(); }
+  static bool setStartupTask(int slot, TaskMaker maker) { return StartupChain::set(slot, std::move(maker)); }
 
   // Makes the instance and starts the chain; a second call does nothing. The window is the desktop window whose
   // bounds are kept (none on mobile and headless runs).
@@ -71,7 +70,7 @@ class AppManager {
 
   dw::main& main;
   // The splash while the chain runs (null once the login screen is open).
-  std::shared_ptr<SplashScreen> splash() const { return m_runner ? m_runner->splash() : nullptr; }
+  std::shared_ptr<ProgressSink> splash() const { return m_runner ? m_runner->splash() : nullptr; }
   int tasksCount() const { return m_tasksCount; }
   int tasksCompleted() const { return m_runner ? m_runner->completed() : 0; }
   // Writes the window's bounds to the store now (nothing while minimised or closed).

@@ -123,7 +123,8 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   void removeAllLoadedPanels();
   std::string villageThemeClass() const;
   LoaderQueuePtr getLoader(std::string_view name);
-  LoaderQueuePtr getTempLoader();
+  LoaderQueuePtr getTempLoader() override;
+  AmfManager* amf() override { return amf_manager.get(); }
   // Exam-stage battles hide the host's screens and show them again afterwards.
   void hideLoaderChildrenForBattle();
   void restoreLoaderChildrenAfterBattle();

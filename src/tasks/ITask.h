@@ -8,18 +8,17 @@
 #include <string_view>
 
 #include "platform/display/Event.h"
+#include "tasks/ProgressSink.h"
 #include "tasks/TaskEvent.h"
 
 namespace dw {
-
-class SplashScreen;
 
 class ITask : public platform::display::EventDispatcher {
  public:
   ~ITask() override = default;
 
-  // Begins the task; the splash shows its status line and its own progress.
-  virtual void start(std::shared_ptr<SplashScreen> splash) = 0;
+  // Begins the task; the sink (the splash) shows its status line and its own progress.
+  virtual void start(std::shared_ptr<ProgressSink> splash) = 0;
   // Ends the task with success: reports COMPLETE and drops its references.
   virtual void complete() = 0;
 

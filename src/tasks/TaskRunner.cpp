@@ -5,7 +5,7 @@
 namespace dw {
 
 std::shared_ptr<TaskRunner> TaskRunner::create(std::shared_ptr<platform::display::DisplayObjectContainer> layer,
-                                               std::shared_ptr<SplashScreen> splash,
+                                               std::shared_ptr<ProgressSink> splash,
                                                std::vector<std::shared_ptr<ITask>> slots,
                                                std::function<void()> onFinished) {
   std::shared_ptr<TaskRunner> runner(new TaskRunner());
@@ -18,7 +18,8 @@ std::shared_ptr<TaskRunner> TaskRunner::create(std::shared_ptr<platform::display
 }
 
 void TaskRunner::run() {
-  if (m_layer && m_splash) m_layer->addChild(m_splash);
+  if (m_layer && m_splash)
+    if (auto view = m_splash->view()) m_layer->addChild(view);
   m_completed = 0;
   if (m_splash) m_splash->setPercentagePerTask(m_count);
   next();
@@ -39,7 +40,7 @@ void TaskRunner::next() {
     auto reporting = self->m_current;  // alive until its own dispatch has returned
     self->stopListening();
     ++self->m_completed;
-    if (self->m_splash) self->m_splash->increase(SplashScreen::calculateTask(self->m_completed, self->m_count));
+    if (self->m_splash) self->m_splash->increase(ProgressSink::calculateTask(self->m_completed, self->m_count));
     self->next();
   });
   m_onError = m_current->addEventListener(TaskEvent::ERROR, [weak](platform::display::Event&) {
@@ -70,10 +71,11 @@ void TaskRunner::finish() {
   auto self = shared_from_this();
   auto done = [self] {
     if (self->m_onFinished) self->m_onFinished();
-    if (auto splash = std::move(self->m_splash)) {
-      splash->removeFromParent();
-      GF::removeAllChild(splash.get());
-    }
+    if (auto splash = std::move(self->m_splash))
+      if (auto view = splash->view()) {
+        view->removeFromParent();
+        GF::removeAllChild(view.get());
+      }
     self->m_slots.clear();
   };
   if (runtime) runtime->setTimeout(FINISH_DELAY, done);

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "Panels/SplashScreen.h"
 #include "platform/runtime/Runtime.h"
 #include "tasks/ITask.h"
+#include "tasks/ProgressSink.h"
 
 namespace dw {
 
@@ -21,7 +21,7 @@ class TaskRunner : public std::enable_shared_from_this<TaskRunner> {
 
   // The tasks are made by the caller before the run, so every constructor has run when the first task starts.
   static std::shared_ptr<TaskRunner> create(std::shared_ptr<platform::display::DisplayObjectContainer> layer,
-                                            std::shared_ptr<SplashScreen> splash,
+                                            std::shared_ptr<ProgressSink> splash,
                                             std::vector<std::shared_ptr<ITask>> slots,
                                             std::function<void()> onFinished);
 
@@ -30,7 +30,7 @@ class TaskRunner : public std::enable_shared_from_this<TaskRunner> {
 
   int completed() const { return m_completed; }
   bool finished() const { return m_finished; }
-  const std::shared_ptr<SplashScreen>& splash() const { return m_splash; }
+  const std::shared_ptr<ProgressSink>& splash() const { return m_splash; }
 
  private:
   TaskRunner() = default;
@@ -39,7 +39,7 @@ class TaskRunner : public std::enable_shared_from_this<TaskRunner> {
   void stopListening();
 
   std::shared_ptr<platform::display::DisplayObjectContainer> m_layer;
-  std::shared_ptr<SplashScreen> m_splash;
+  std::shared_ptr<ProgressSink> m_splash;
   std::deque<std::shared_ptr<ITask>> m_slots;
   std::function<void()> m_onFinished;
   int m_count { 0 };

@@ -14,7 +14,8 @@ enum class Ends { Complete, Error, Never };
 class FakeTask : public ITask {
  public:
   FakeTask(Ends ends, std::vector<double>* seen) : m_ends(ends), m_seen(seen) {}
-  void start(std::shared_ptr<SplashScreen> splash) override {
+  void start(std::shared_ptr<ProgressSink> sink) override {
+    auto splash = std::dynamic_pointer_cast<SplashScreen>(sink);
     m_seen->push_back(splash ? splash->shown() : -1);
     if (m_ends == Ends::Complete) complete();
     if (m_ends == Ends::Error) report(TaskEvent::ERROR, "broken");
@@ -69,8 +70,8 @@ TEST_F(AppManagerTest, EachTaskMovesTheBarByItsShareAndTheLoginScreenFollows) {
     for (double v : seen) eighths.push_back(v * 8);
     ASSERT_EQ(eighths.size(), c.barAtStart.size()) << c.what;
     for (size_t i = 0; i < eighths.size(); ++i) EXPECT_NEAR(eighths[i], c.barAtStart[i], 1e-9) << c.what << " " << i;
-    auto splash = AppManager::getInstance().splash();
-    ASSERT_TRUE(splash) << c.what;
+    auto splash = std::dynamic_pointer_cast<SplashScreen>(AppManager::getInstance().splash());
+    ASSERT_TRUE(splash) << c.what << ": the splash is the registered screen";
     EXPECT_EQ(splash->shown(), 1) << "the bar fills once the chain is through";
     EXPECT_EQ(splash->parent(), shell->loader().get());
     runtime.advance(199);
@@ -88,7 +89,7 @@ TEST_F(AppManagerTest, ATaskThatNeverReportsHoldsTheChainOnTheSplash) {
   EXPECT_EQ(seen.size(), 2u);
   runtime.advance(60000);
   EXPECT_FALSE(loginOpen());
-  EXPECT_EQ(AppManager::getInstance().splash()->parent(), shell->loader().get());
+  EXPECT_EQ(AppManager::getInstance().splash()->view()->parent(), shell->loader().get());
   EXPECT_EQ(AppManager::getInstance().tasksCount(), 8);
   EXPECT_EQ(AppManager::getInstance().tasksCompleted(), 1);
 }

@@ -21,8 +21,8 @@ class FakeTask : public ITask {
   enum class Mode { Complete, Error, Wait, SubProgress };
   FakeTask(std::string name, Mode mode, Log& log) : m_name(std::move(name)), m_mode(mode), m_log(log) {}
 
-  void start(std::shared_ptr<SplashScreen> splash) override {
-    m_splash = std::move(splash);
+  void start(std::shared_ptr<ProgressSink> sink) override {
+    m_splash = std::dynamic_pointer_cast<SplashScreen>(sink);
     m_log.push_back(m_name + " " + pct());
     switch (m_mode) {
       case Mode::Complete: complete(); break;

@@ -9,7 +9,6 @@
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/net/UrlEncode.h"
-#include "tasks/core/PatchTask.h"
 
 namespace dw {
 namespace {
@@ -153,7 +152,13 @@ void Util::copySound(const std::string& relative) {
 void Util::fetchToStorage(const std::string& relative) {
   s().fetching[relative];  // the path is being fetched from now on
   platform::HttpRequest request;
-  request.url = PatchTask::fetchUrl(relative);
+  if (fetchAddress) {
+    request.url = fetchAddress(relative);
+  } else {
+    std::string cdn = Character::cdn;
+    if (!cdn.empty() && cdn.back() != '/') cdn += '/';
+    request.url = cdn + platform::url::encodePath(relative);
+  }
   request.idleTimeoutMs = FETCH_IDLE_TIMEOUT_MS;
   Network::http().send(std::move(request), [relative](platform::HttpResponse& response) {
     bool ok = false;
@@ -161,7 +166,7 @@ void Util::fetchToStorage(const std::string& relative) {
       auto written = platform::files::applicationStorage().write(relative, response.body);
       if (written) {
         ok = true;
-        PatchTask::noteFetched(relative);
+        if (onFetched) onFetched(relative);
       } else {
         Log::error("On-demand save failed: " + relative + " (" + written.error() + ")");
       }

@@ -29,6 +29,10 @@ class Util {
 
   // Paths the patcher installed in storage: their storage copy wins over the installed client's.
   static inline std::map<std::string, bool, std::less<>> PATCHED;
+  // Where a file fetched on demand comes from, and who hears that it arrived: the patcher sets both (its
+  // manifest's addresses and its record of fetched files); without it, the content host (Character::cdn) and nobody.
+  static inline std::string (*fetchAddress)(std::string_view relative) = nullptr;
+  static inline void (*onFetched)(std::string_view relative) = nullptr;
 
   // The address to load for a path.
   static std::string url(std::string_view path);

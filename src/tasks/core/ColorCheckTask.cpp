@@ -1,20 +1,20 @@
 #include "tasks/core/ColorCheckTask.h"
 
-#include "Panels/SplashScreen.h"
+#include "tasks/ProgressSink.h"
+#include "tasks/StartupChain.h"
 #include "Storage/Character.h"
 #include "net/Deployment.h"
 #include "net/Network.h"
 #include "platform/log/Log.h"
-#include "shell/AppManager.h"
 
 namespace dw {
 
 namespace {
-const bool registered = AppManager::setStartupTask(
+const bool registered = StartupChain::set(
     5, [](main&, platform::display::Stage&) -> std::shared_ptr<ITask> { return ColorCheckTask::create(); });
 }  // namespace
 
-void ColorCheckTask::start(std::shared_ptr<SplashScreen> splash) {
+void ColorCheckTask::start(std::shared_ptr<ProgressSink> splash) {
   if (splash) splash->status("Checking version...");
   std::weak_ptr<ColorCheckTask> weak = weak_from_this();
   auto self = shared_from_this();

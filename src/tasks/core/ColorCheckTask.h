@@ -12,7 +12,7 @@ class ColorCheckTask : public ITask, public std::enable_shared_from_this<ColorCh
  public:
   static constexpr const char* PATH = "/api/id-custom-color";
   static std::shared_ptr<ColorCheckTask> create() { return std::shared_ptr<ColorCheckTask>(new ColorCheckTask()); }
-  void start(std::shared_ptr<SplashScreen> splash) override;
+  void start(std::shared_ptr<ProgressSink> splash) override;
   void complete() override;
 
  private:

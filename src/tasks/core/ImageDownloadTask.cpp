@@ -3,15 +3,14 @@
 #include <charconv>
 
 #include "Managers/AmfManager.h"
-#include "Panels/SplashScreen.h"
+#include "tasks/ProgressSink.h"
 #include "Storage/Character.h"
 #include "Storage/EventBanners.h"
 #include "com/utils/StoreAsset.h"
 #include "com/utils/Util.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
-#include "shell/AppManager.h"
-#include "shell/main.h"
+#include "net/ShellServices.h"
 
 namespace dw {
 
@@ -20,9 +19,6 @@ using platform::Value;
 
 namespace {
 
-const bool registered = AppManager::setStartupTask(
-    6, [](main& shell, platform::display::Stage&) -> std::shared_ptr<ITask> { return ImageDownloadTask::create(shell); });
-
 // The prefix and the share done of the total, in whole percent rounded down.
 std::string percentText(std::string_view prefix, size_t done, size_t total) {
   return std::string(prefix) + " (" + std::to_string(done * 100 / total) + "%)";
@@ -30,11 +26,11 @@ std::string percentText(std::string_view prefix, size_t done, size_t total) {
 
 }  // namespace
 
-std::shared_ptr<ImageDownloadTask> ImageDownloadTask::create(main& shell) {
+std::shared_ptr<ImageDownloadTask> ImageDownloadTask::create(ShellServices& shell) {
   return std::shared_ptr<ImageDownloadTask>(new ImageDownloadTask(shell));
 }
 
-ImageDownloadTask::ImageDownloadTask(main& shell) : m_main(&shell), m_tempLoader(shell.getTempLoader()) {}
+ImageDownloadTask::ImageDownloadTask(ShellServices& shell) : m_main(&shell), m_tempLoader(shell.getTempLoader()) {}
 
 ImageDownloadTask::~ImageDownloadTask() {
   if (m_tempLoader) m_tempLoader->clear();
@@ -68,10 +64,10 @@ size_t ImageDownloadTask::seasonalCount() const {
   return list.is_array() ? list.size() : 0;
 }
 
-void ImageDownloadTask::start(std::shared_ptr<SplashScreen> splash) {
+void ImageDownloadTask::start(std::shared_ptr<ProgressSink> splash) {
   m_splash = std::move(splash);
   status("Loading events images...");
-  AmfManager* amf = m_main ? m_main->amf_manager.get() : nullptr;
+  AmfManager* amf = m_main ? m_main->amf() : nullptr;
   if (!amf) {
     m_ownAmf = std::make_unique<AmfManager>();
     amf = m_ownAmf.get();

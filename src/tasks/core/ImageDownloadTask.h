@@ -23,7 +23,7 @@ namespace dw {
 
 class AmfManager;
 class StoreAsset;
-class main;
+class ShellServices;
 
 class ImageDownloadTask : public ITask, public std::enable_shared_from_this<ImageDownloadTask> {
  public:
@@ -32,10 +32,10 @@ class ImageDownloadTask : public ITask, public std::enable_shared_from_this<Imag
   static constexpr std::string_view ITEM_PREFIX = "img:";
 
   // The task's queue (a name of its own, 12 connections) is made here, from the shell's loader.
-  static std::shared_ptr<ImageDownloadTask> create(main& shell);
+  static std::shared_ptr<ImageDownloadTask> create(ShellServices& shell);
   ~ImageDownloadTask() override;
 
-  void start(std::shared_ptr<SplashScreen> splash) override;
+  void start(std::shared_ptr<ProgressSink> splash) override;
   void complete() override;
 
   // The banner file name of an address: the part after its last "/", the whole address when it has no "/";
@@ -50,7 +50,7 @@ class ImageDownloadTask : public ITask, public std::enable_shared_from_this<Imag
     std::string address, file;
   };
 
-  explicit ImageDownloadTask(main& shell);
+  explicit ImageDownloadTask(ShellServices& shell);
   void status(const std::string& text);
   void increase(double fraction);
   void onReply(const platform::Value& reply);
@@ -64,8 +64,8 @@ class ImageDownloadTask : public ITask, public std::enable_shared_from_this<Imag
   size_t seasonalCount() const;
   platform::Value& seasonal();
 
-  main* m_main;
-  std::shared_ptr<SplashScreen> m_splash;
+  ShellServices* m_main;
+  std::shared_ptr<ProgressSink> m_splash;
   std::shared_ptr<platform::LoaderQueue> m_tempLoader;
   std::unique_ptr<AmfManager> m_ownAmf;
   platform::Value m_data;

@@ -7,7 +7,6 @@
 #include "Managers/OutfitManager.h"
 #include "Managers/StatManager.h"
 #include "Managers/Tolvenhart.h"
-#include "Panels/SplashScreen.h"
 #include "Storage/Character.h"
 #include "com/utils/CreateFilter.h"
 #include "com/utils/Util.h"
@@ -18,6 +17,7 @@
 #include "platform/store/LocalStore.h"
 #include "platform/window/Device.h"
 #include "platform/window/Window.h"
+#include "tasks/ProgressSink.h"
 #include "shell/PanelManager.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
@@ -39,7 +39,7 @@ std::pair<int, int> InitTask::renderSize(int screenWidth, int screenHeight) {
   return {side(screenWidth), side(screenHeight)};
 }
 
-void InitTask::start(std::shared_ptr<SplashScreen> splash) {
+void InitTask::start(std::shared_ptr<ProgressSink> splash) {
   m_splash = std::move(splash);
   if (m_splash) m_splash->status("Initializing...");
   try {

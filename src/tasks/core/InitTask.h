@@ -44,7 +44,7 @@ class InitTask : public ITask, public std::enable_shared_from_this<InitTask> {
     return create(shell, stage, Services());
   }
 
-  void start(std::shared_ptr<SplashScreen> splash) override;
+  void start(std::shared_ptr<ProgressSink> splash) override;
   void complete() override;
   void error(const std::string& description);
 
@@ -64,7 +64,7 @@ class InitTask : public ITask, public std::enable_shared_from_this<InitTask> {
   main* m_main;
   platform::display::Stage* m_stage;
   Services m_services;
-  std::shared_ptr<SplashScreen> m_splash;
+  std::shared_ptr<ProgressSink> m_splash;
   bool m_reported { false };
 };
 

@@ -10,6 +10,13 @@
 namespace dw {
 namespace {
 
+// Files fetched on demand come from the manifest's addresses and are noted for the state file.
+const bool fetchesHooked = [] {
+  Util::fetchAddress = &PatchTask::fetchUrl;
+  Util::onFetched = &PatchTask::noteFetched;
+  return true;
+}();
+
 struct Manifest {
   platform::Value files;  // null until a manifest has been read (never, while the patch run is dormant)
   std::string base;
@@ -99,7 +106,7 @@ void PatchTask::flushFetched() {
   (void)storage.write(STATE_FILE, state.dump());
 }
 
-void PatchTask::start(std::shared_ptr<SplashScreen> splash) {
+void PatchTask::start(std::shared_ptr<ProgressSink> splash) {
   // The patch run is dormant: nothing to fetch, so the step completes at once with an empty state.
   m_splash = std::move(splash);
   complete();

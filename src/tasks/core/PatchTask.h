@@ -45,13 +45,13 @@ class PatchTask : public ITask, public std::enable_shared_from_this<PatchTask> {
   // A file fetched on demand: remembered for the state file when the manifest lists it.
   static void noteFetched(std::string_view relative);
 
-  void start(std::shared_ptr<SplashScreen> splash) override;
+  void start(std::shared_ptr<ProgressSink> splash) override;
   void complete() override;
 
  private:
   static void flushFetched();
 
-  std::shared_ptr<SplashScreen> m_splash;
+  std::shared_ptr<ProgressSink> m_splash;
   std::map<std::string, std::string> m_state;
   int m_installed { 0 };
   int m_adopted { 0 };

@@ -1,21 +1,21 @@
 #include "tasks/core/StorageDeleteTask.h"
 
-#include "Panels/SplashScreen.h"
+#include "tasks/ProgressSink.h"
+#include "tasks/StartupChain.h"
 #include "Storage/Character.h"
 #include "com/utils/Util.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/store/LocalStore.h"
-#include "shell/AppManager.h"
 
 namespace dw {
 
 namespace {
-const bool registered = AppManager::setStartupTask(
+const bool registered = StartupChain::set(
     7, [](main&, platform::display::Stage&) -> std::shared_ptr<ITask> { return std::make_shared<StorageDeleteTask>(); });
 }  // namespace
 
-void StorageDeleteTask::start(std::shared_ptr<SplashScreen> splash) {
+void StorageDeleteTask::start(std::shared_ptr<ProgressSink> splash) {
   auto store = platform::store::LocalStore::current();
   if (Character::web || !Character::storage_delete || !store ||
       (store->has(STORE, KEY) && platform::toString(store->get(STORE, KEY)) == Character::build_num))

@@ -12,7 +12,7 @@ class StorageDeleteTask : public ITask {
  public:
   static constexpr const char* STORE = "tolven_hart";
   static constexpr const char* KEY = "storage_deleted_version";
-  void start(std::shared_ptr<SplashScreen> splash) override;
+  void start(std::shared_ptr<ProgressSink> splash) override;
   void complete() override;
 
  private:

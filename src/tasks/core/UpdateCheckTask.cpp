@@ -1,6 +1,6 @@
 #include "tasks/core/UpdateCheckTask.h"
 
-#include "Panels/SplashScreen.h"
+#include "tasks/ProgressSink.h"
 #include "com/utils/HtmlText.h"
 #include "net/Deployment.h"
 #include "net/Network.h"
@@ -15,7 +15,7 @@ UpdateCheckTask::~UpdateCheckTask() {
   if (m_queue) m_queue->clear();
 }
 
-void UpdateCheckTask::start(std::shared_ptr<SplashScreen> splash) {
+void UpdateCheckTask::start(std::shared_ptr<ProgressSink> splash) {
   if (splash) splash->status("Checking for update...");
   std::weak_ptr<UpdateCheckTask> weak = weak_from_this();
   m_queue->addListener(platform::LoaderEventKind::Error, [weak](const platform::LoaderEvent& e) {

@@ -18,7 +18,7 @@ class UpdateCheckTask : public ITask, public std::enable_shared_from_this<Update
 
   static std::shared_ptr<UpdateCheckTask> create() { return std::shared_ptr<UpdateCheckTask>(new UpdateCheckTask()); }
   ~UpdateCheckTask() override;
-  void start(std::shared_ptr<SplashScreen> splash) override;
+  void start(std::shared_ptr<ProgressSink> splash) override;
   void complete() override;
 
   // The text with & < > " ' written as the XML entities &amp; &lt; &gt; &quot; &apos;.

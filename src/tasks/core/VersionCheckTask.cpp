@@ -1,7 +1,7 @@
 #include "tasks/core/VersionCheckTask.h"
 
 #include "Managers/AmfManager.h"
-#include "Panels/SplashScreen.h"
+#include "tasks/ProgressSink.h"
 #include "Storage/Character.h"
 #include "platform/log/Log.h"
 
@@ -29,7 +29,7 @@ void VersionCheckTask::status(const std::string& text) {
   if (m_splash) m_splash->status(text);
 }
 
-void VersionCheckTask::start(std::shared_ptr<SplashScreen> splash) {
+void VersionCheckTask::start(std::shared_ptr<ProgressSink> splash) {
   m_splash = std::move(splash);
   status("Checking version...");
   send();

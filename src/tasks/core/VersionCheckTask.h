@@ -32,7 +32,7 @@ class VersionCheckTask : public ITask, public std::enable_shared_from_this<Versi
   static std::shared_ptr<VersionCheckTask> create(Shell shell, AmfManager* amf = nullptr);
   ~VersionCheckTask() override;
 
-  void start(std::shared_ptr<SplashScreen> splash) override;
+  void start(std::shared_ptr<ProgressSink> splash) override;
   void complete() override;
 
   int errorCount() const { return m_errorCount; }
@@ -48,7 +48,7 @@ class VersionCheckTask : public ITask, public std::enable_shared_from_this<Versi
   std::unique_ptr<AmfManager> m_ownAmf;
   AmfManager* m_amf;
   Shell m_shell;
-  std::shared_ptr<SplashScreen> m_splash;
+  std::shared_ptr<ProgressSink> m_splash;
   int m_errorCount { 0 };
   platform::TimerId m_retry { 0 };
   bool m_done { false };

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Fails when a file of the game includes a header of a higher tier (docs/layout.md). Each include line of src/ is
+# matched to the tier of its own file and of the header it names, by the longest prefix in the table below; the
+# platform layer may include only itself. Headers of the system and of libraries (<...>) are not looked at.
+#   bash scripts/check-layers.sh [source folder, default src]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SRC=${1:-src}
+
+# tier  prefix under src/ (a folder, or a file's path without its extension)
+TIERS='
+1 Storage
+1 com
+1 net/Deployment
+1 net/Network
+1 shell/Log
+1 shell/ListenerList
+1 shell/PM_PRNG
+1 shell/GradientText
+2 net
+2 amf
+3 tasks
+3 Managers
+3 Combat
+3 tools
+3 brisquell
+3 Storage/StorageLoader
+4 tasks/core/InitTask
+4 shell
+5 Panels
+5 Popups
+5 Managers/LoginManager
+'
+NAMES='1 data and helpers|2 call layer and services|3 tasks and managers|4 shell|5 screens'
+
+status=0
+report=$(
+  grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$SRC" |
+  awk -v tiers="$TIERS" -v names="$NAMES" -v src="$SRC/" '
+    BEGIN {
+      n = split(tiers, lines, "\n")
+      for (i = 1; i <= n; i++) if (split(lines[i], f, " ") == 2) { tier[f[2]] = f[1] }
+      split(names, named, "|")
+      for (i in named) { split(named[i], g, " "); label[g[1]] = substr(named[i], length(g[1]) + 2) }
+    }
+    function stem(path) { sub(/\.[^.\/]*$/, "", path); return path }
+    function tierOf(path,    best, bestLen, p) {
+      best = 0; bestLen = 0
+      for (p in tier)
+        if ((path == p || index(path, p "/") == 1) && length(p) > bestLen) { best = tier[p]; bestLen = length(p) }
+      return best
+    }
+    {
+      colon = index($0, ":"); file = substr($0, 1, colon - 1); rest = substr($0, colon + 1)
+      colon = index(rest, ":"); line = substr(rest, 1, colon - 1); text = substr(rest, colon + 1)
+      match(text, /"[^"]+"/); header = substr(text, RSTART + 1, RLENGTH - 2)
+      own = substr(file, length(src) + 1)
+      if (index(own, "platform/") == 1) {
+        if (index(header, "platform/") != 1 && index(header, "/") > 0)
+          printf "%s:%s: the platform layer includes the game: %s\n", file, line, header
+        next
+      }
+      from = tierOf(stem(own)); to = tierOf(stem(header))
+      if (from > 0 && to > from)
+        printf "%s:%s: includes %s, which points up (%s -> %s)\n", file, line, header, label[from], label[to]
+    }'
+)
+if [ -n "$report" ]; then
+  echo "$report"
+  echo "upward includes: $(echo "$report" | wc -l) (docs/layout.md says which way includes may point)"
+  status=1
+else
+  echo "layers: every include points down or sideways"
+fi
+exit $status
