@@ -26,6 +26,7 @@ TIERS='
 3 brisquell
 3 Storage/StorageLoader
 4 tasks/core/InitTask
+4 Managers/Tolvenhart
 4 shell
 5 Panels
 5 Popups

@@ -17,10 +17,10 @@
 #include "platform/store/LocalStore.h"
 #include "platform/window/Device.h"
 #include "platform/window/Window.h"
-#include "tasks/ProgressSink.h"
 #include "shell/PanelManager.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
+#include "tasks/ProgressSink.h"
 #include "tools/FpsDebug.h"
 
 namespace dw {
