@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs the client against the local game server: builds the client, the fixture game data and the placeholder art,
 # starts devserver/ on a free loopback port with them, runs the client (arguments are passed on, e.g. --headless
-# --frames 40 --snapshot login.png) and stops the server when the client exits.
+# --frames 40 --snapshot login.png, or --script fixtures/scripts/login-road.txt) and stops the server when the client
+# exits. The client runs in the caller's folder, so file arguments and a script's snapshots are relative to it.
 set -euo pipefail
+caller=$PWD
 cd "$(dirname "$0")/.."
 BUILD_DIR=${DW_BUILD_DIR:-build}
 JOBS=${DW_JOBS:-$(nproc)}
@@ -37,5 +39,6 @@ if [[ -z $port ]]; then
 fi
 echo "local game server on http://127.0.0.1:$port" >&2
 status=0
-"$BUILD_DIR/src/app/duskwarden" --server "http://127.0.0.1:$port" "$@" || status=$?
+client=$(realpath "$BUILD_DIR/src/app/duskwarden")
+(cd "$caller" && "$client" --server "http://127.0.0.1:$port" "$@") || status=$?
 exit $status

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <filesystem>
 
 #include "StartupTasks.h"
 #include "TestMovie.h"
@@ -12,6 +13,7 @@
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
 #include "platform/render/Png.h"
+#include "Storage/Character.h"
 #include "shell/AppManager.h"
 #include "shell/main.h"
 
@@ -40,6 +42,8 @@ Application::Application(Options options) : m_options(std::move(options)) {
   if (!m_options.headless) openWindow();
   m_runtime->setRenderer([this] { frameDone(); });
   if (!m_options.server.empty()) Deployment::setWebHost(m_options.server);
+  // The co-op server runs on the web host's machine, known only now that the command line is applied.
+  Character::pveHost = detail::webHostName();
   // The one asset loader: the screens get it through the shell's services, the start-up tasks through
   // AssetLoaders.
   m_assets = std::make_unique<AssetLoader>(Network::http(), Deployment::webHost() + "/");
@@ -48,6 +52,13 @@ Application::Application(Options options) : m_options(std::move(options)) {
   if (!opened.problem.empty()) platform::Log::warning("local store: " + opened.problem);
   m_store = opened.store;
   store::LocalStore::setCurrent(m_store);
+  // The player record keeps the auto-battle switch and presets there too.
+  Character::localStore = m_store;
+  // Saved passwords go to the desktop's secret service when one answers; otherwise nothing secret is kept and the
+  // login screen saves the user name alone.
+  m_credentials = std::shared_ptr<store::CredentialStore>(store::openCredentialStore());
+  platform::Log::info("protected storage: " + m_credentials->kind());
+  store::CredentialStore::setCurrent(m_credentials);
 }
 
 Application::~Application() {
@@ -58,8 +69,11 @@ Application::~Application() {
   m_main = nullptr;
   AssetLoaders::use(nullptr);
   // Writes what is unflushed and closes the file.
+  Character::localStore = nullptr;
   m_store = nullptr;
   store::LocalStore::setCurrent(nullptr);
+  store::CredentialStore::setCurrent(nullptr);
+  m_credentials = nullptr;
 }
 
 void Application::openWindow() {
@@ -139,9 +153,50 @@ void Application::makeMain() {
   registerStartupTasks({m_sounds.get(), m_renderer.get()});
   m_main = main::create(std::move(services));
   m_stage->addChild(m_main);
+  if (!m_options.scriptPath.empty()) {
+    ScriptPlayer::Client client;
+    client.stage = m_stage;
+    std::weak_ptr<main> shell = m_main;
+    client.screenHost = [shell]() -> std::shared_ptr<display::DisplayObjectContainer> {
+      auto m = shell.lock();
+      return m ? m->loader() : nullptr;
+    };
+    client.snapshot = [this](const std::string& file) {
+      std::filesystem::path path(file);
+      if (path.is_relative() && !m_options.snapshotDir.empty()) path = std::filesystem::path(m_options.snapshotDir) / path;
+      std::error_code ignored;
+      if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
+      return saveSnapshot(path.string());
+    };
+    m_script = std::make_unique<ScriptPlayer>(std::move(m_scriptCommands), std::move(client));
+  }
+}
+
+void Application::playScript() {
+  if (!m_script || m_script->state() != ScriptPlayer::State::Running) return;
+  switch (m_script->step()) {
+    case ScriptPlayer::State::Running:
+      return;
+    case ScriptPlayer::State::Done:
+      platform::Log::info("script: done");
+      break;
+    case ScriptPlayer::State::Failed:
+      platform::Log::error("script: " + m_script->error());
+      m_exitCode = 1;
+      break;
+  }
+  m_runtime->quit();
 }
 
 int Application::run() {
+  if (!m_options.scriptPath.empty()) {
+    auto loaded = ScriptPlayer::load(m_options.scriptPath);
+    if (!loaded) {
+      platform::Log::error("script: " + loaded.error());
+      return 2;
+    }
+    m_scriptCommands = std::move(*loaded);
+  }
   std::signal(SIGINT, onStopSignal);
   std::signal(SIGTERM, onStopSignal);
   ListenerId stopWatch = m_runtime->addPoller([this] {
@@ -157,11 +212,12 @@ void Application::frameDone() {
   // Frames count from the moment the stage shows the game (the art library may take a moment to arrive).
   if (m_main || m_options.testScene) ++m_framesRun;
   renderFrame();
+  playScript();
   int wanted = m_options.frames > 0 ? m_options.frames : (m_options.snapshotPath.empty() ? 0 : 1);
   if (wanted > 0 && m_framesRun >= wanted) {
     if (!m_options.snapshotPath.empty() && !saveSnapshot(m_options.snapshotPath)) m_exitCode = 1;
     m_runtime->quit();
-  } else if (!m_window && wanted == 0 && m_options.snapshotPath.empty() && m_framesRun == 1) {
+  } else if (!m_window && !m_script && wanted == 0 && m_options.snapshotPath.empty() && m_framesRun == 1) {
     platform::Log::info("running headless; stop with Ctrl+C");
   }
 }

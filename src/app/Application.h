@@ -5,14 +5,20 @@
 //
 // boot() loads the client's own art library from the content host and then puts the document object `main` on
 // the stage, which boots the game (or, with --test-scene, shows the renderer's test movie).
+//
+// With --script the input script plays from the first frame the game shows, one step per frame; the client quits
+// when it ends (exit code 0) or when a step fails (1, the reason logged). A script that cannot be read ends the
+// run before anything starts (2).
 #include <memory>
 #include <string>
 
 #include "Options.h"
+#include "ScriptPlayer.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
 #include "platform/input/StageInput.h"
 #include "platform/loader/AssetLoader.h"
+#include "platform/store/Credentials.h"
 #include "platform/store/LocalStore.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Runtime.h"
@@ -48,6 +54,10 @@ class Application {
 
   // Saves the stage as it is now (at stage size) as a PNG file.
   bool saveSnapshot(const std::string& path);
+  // The document object once the game is on the stage; null before.
+  const std::shared_ptr<main>& document() const { return m_main; }
+  // The input script's player (null without --script).
+  const ScriptPlayer* script() const { return m_script.get(); }
 
  protected:
   // Builds what the stage shows first.
@@ -60,6 +70,7 @@ class Application {
   void applyViewport();
   void loadArtLibrary();
   void makeMain();
+  void playScript();
 
   Options m_options;
   std::unique_ptr<platform::Runtime> m_runtime;
@@ -71,7 +82,10 @@ class Application {
   std::unique_ptr<platform::StageInput> m_input;
   std::unique_ptr<platform::AssetLoader> m_assets;
   std::shared_ptr<platform::store::LocalStore> m_store;
+  std::shared_ptr<platform::store::CredentialStore> m_credentials;
   std::shared_ptr<main> m_main;
+  std::unique_ptr<ScriptPlayer> m_script;
+  std::vector<ScriptCommand> m_scriptCommands;
   platform::display::BitmapData m_frame;
   platform::ListenerId m_poller { 0 };
   int64_t m_framesRun { 0 };

@@ -14,14 +14,16 @@ bool readInt(std::string_view text, int& out) {
 
 const char* Options::usage() {
   return "usage: duskwarden [--headless] [--snapshot FILE] [--frames N] [--no-scale] [--size WxH]\n"
-         "                  [--server URL] [--test-scene]\n"
+         "                  [--server URL] [--test-scene] [--script FILE] [--snapshot-dir DIR]\n"
          "  --headless       run without a window (also the default where no display exists)\n"
          "  --snapshot FILE  save the stage as a PNG picture after N frames (1 unless --frames says)\n"
          "  --frames N       run N frames of the game (counted once it is on the stage), then quit\n"
          "  --no-scale       show the stage at one pixel per window pixel instead of fitting it to the window\n"
          "  --size WxH       size of the window\n"
          "  --server URL     the game's web host, also the content host (default: $DUSKWARDEN_WEB_HOST)\n"
-         "  --test-scene     show the renderer's test movie instead of the game\n";
+         "  --test-scene     show the renderer's test movie instead of the game\n"
+         "  --script FILE    play an input script (docs/input-scripts.md), then quit; 1 when a step fails\n"
+         "  --snapshot-dir DIR  where the script's snapshots go (default: the current folder)\n";
 }
 
 std::optional<Options> Options::parse(int argc, const char* const* argv, std::string* error) {
@@ -54,6 +56,12 @@ std::optional<Options> Options::parse(int argc, const char* const* argv, std::st
     } else if (a == "--snapshot") {
       if (!value(v) || v.empty()) return fail("--snapshot needs a file name");
       o.snapshotPath = std::string(v);
+    } else if (a == "--script") {
+      if (!value(v) || v.empty()) return fail("--script needs a file name");
+      o.scriptPath = std::string(v);
+    } else if (a == "--snapshot-dir") {
+      if (!value(v) || v.empty()) return fail("--snapshot-dir needs a folder");
+      o.snapshotDir = std::string(v);
     } else if (a == "--frames") {
       if (!value(v) || !readInt(v, o.frames) || o.frames < 1) return fail("--frames needs a whole number above 0");
     } else if (a == "--size") {

@@ -16,6 +16,8 @@ struct Options {
   int windowHeight { 720 };
   std::string server;               // --server URL: the game's web host (AMF gateway and content host)
   bool testScene { false };         // --test-scene: show the renderer's test movie instead of booting the game
+  std::string scriptPath;           // --script FILE: play the input script, then quit
+  std::string snapshotDir;          // --snapshot-dir DIR: where a script's relative snapshot names go ("": here)
   bool help { false };
 
   // Unknown or malformed arguments give nothing and the reason.

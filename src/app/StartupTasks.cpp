@@ -3,6 +3,7 @@
 #include "Storage/StorageLoader.h"
 #include "shell/AppManager.h"
 #include "shell/main.h"
+#include "tasks/core/PatchTask.h"
 #include "tasks/core/VersionCheckTask.h"
 
 namespace dw::app {
@@ -19,6 +20,8 @@ void registerStartupTasks(InitTask::Services services) {
     return VersionCheckTask::create(std::move(calls));
   });
   AppManager::setStartupTask(4, [](main&, platform::display::Stage&) { return StorageLoader::create(); });
+  // The patch step is dormant: it downloads nothing and completes as it starts.
+  AppManager::setStartupTask(8, [](main&, platform::display::Stage&) { return std::make_shared<PatchTask>(); });
 }
 
 }  // namespace dw::app

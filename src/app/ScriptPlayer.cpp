@@ -1,0 +1,329 @@
+#include "ScriptPlayer.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/display/TextField.h"
+#include "platform/input/KeyCodes.h"
+#include "platform/log/Log.h"
+#include "platform/runtime/Runtime.h"
+
+namespace dw::app {
+
+using namespace platform;
+using display::DisplayObject;
+using display::DisplayObjectContainer;
+using display::DisplayObjectPtr;
+
+namespace {
+
+struct NamedKey {
+  std::string_view name;
+  uint32_t keyCode;
+  uint32_t charCode;
+};
+
+constexpr NamedKey NAMED_KEYS[] = {
+  { "ENTER", key::ENTER, 13 },      { "TAB", key::TAB, 9 },           { "ESCAPE", key::ESCAPE, 27 },
+  { "BACKSPACE", key::BACKSPACE, 8 }, { "SPACE", key::SPACE, 32 },    { "DELETE", key::DELETE, 127 },
+  { "LEFT", key::LEFT, 0 },         { "RIGHT", key::RIGHT, 0 },       { "UP", key::UP, 0 },
+  { "DOWN", key::DOWN, 0 },         { "HOME", key::HOME, 0 },         { "END", key::END, 0 },
+  { "PAGE_UP", key::PAGE_UP, 0 },   { "PAGE_DOWN", key::PAGE_DOWN, 0 }, { "SHIFT", key::SHIFT, 0 },
+};
+
+// The key code and character of a key name: a named key, F1..F12, or one letter or digit.
+bool keyOf(std::string_view name, uint32_t& keyCode, uint32_t& charCode) {
+  for (const NamedKey& k : NAMED_KEYS) {
+    if (k.name == name) {
+      keyCode = k.keyCode;
+      charCode = k.charCode;
+      return true;
+    }
+  }
+  if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
+    int n = 0;
+    auto [end, ec] = std::from_chars(name.data() + 1, name.data() + name.size(), n);
+    if (ec == std::errc() && end == name.data() + name.size() && n >= 1 && n <= 12) {
+      keyCode = key::F1 + static_cast<uint32_t>(n - 1);
+      charCode = 0;
+      return true;
+    }
+  }
+  if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
+    char c = name[0];
+    keyCode = static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(c)));
+    charCode = static_cast<uint32_t>(c);
+    return true;
+  }
+  return false;
+}
+
+bool readNumber(std::string_view text, double& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+// The next word of a line, and the line after it with its leading blanks taken off.
+std::string_view word(std::string_view& rest) {
+  size_t start = rest.find_first_not_of(" \t");
+  if (start == std::string_view::npos) {
+    rest = {};
+    return {};
+  }
+  rest.remove_prefix(start);
+  size_t end = rest.find_first_of(" \t");
+  std::string_view w = rest.substr(0, end);
+  rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
+  size_t next = rest.find_first_not_of(" \t");
+  rest = next == std::string_view::npos ? std::string_view() : rest.substr(next);
+  return w;
+}
+
+std::string_view trimEnd(std::string_view text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  return text;
+}
+
+bool shownOnStage(const DisplayObject& object) {
+  for (const DisplayObject* o = &object; o; o = o->parent()) {
+    if (!o->visible()) return false;
+    if (dynamic_cast<const display::Stage*>(o)) return true;
+  }
+  return false;
+}
+
+// Depth first in drawing order, so the last match is the one drawn on top.
+void collect(const DisplayObjectContainer& container, std::string_view first, std::vector<DisplayObjectPtr>& out) {
+  for (const DisplayObjectPtr& child : container.children()) {
+    if (child->name() == first) out.push_back(child);
+    if (auto inner = std::dynamic_pointer_cast<DisplayObjectContainer>(child)) collect(*inner, first, out);
+  }
+}
+
+std::string seconds(int64_t ms) {
+  std::ostringstream out;
+  out << static_cast<double>(ms) / 1000.0 << " s";
+  return out.str();
+}
+
+}  // namespace
+
+Result<std::vector<ScriptCommand>> ScriptPlayer::parse(std::string_view text) {
+  std::vector<ScriptCommand> commands;
+  int lineNumber = 0;
+  for (size_t pos = 0; pos <= text.size();) {
+    size_t end = text.find('\n', pos);
+    std::string_view line = trimEnd(text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
+    pos = end == std::string_view::npos ? text.size() + 1 : end + 1;
+    ++lineNumber;
+    std::string_view rest = line;
+    std::string_view verb = word(rest);
+    if (verb.empty() || verb.front() == '#') continue;
+    ScriptCommand c;
+    c.line = lineNumber;
+    auto bad = [&](const std::string& why) {
+      return fail("line " + std::to_string(lineNumber) + ": " + std::string(verb) + ": " + why);
+    };
+    if (verb == "click") {
+      std::string_view a = word(rest), b = word(rest);
+      if (a.empty()) return bad("needs a part path or a point X Y");
+      if (!b.empty()) {
+        if (!readNumber(a, c.x) || !readNumber(b, c.y) || !rest.empty()) return bad("a point is two numbers");
+        c.kind = ScriptCommand::Kind::ClickPoint;
+      } else {
+        c.kind = ScriptCommand::Kind::ClickPart;
+        c.target = std::string(a);
+      }
+    } else if (verb == "type") {
+      if (rest.empty()) return bad("needs the text to type");
+      c.kind = ScriptCommand::Kind::Type;
+      c.text = std::string(rest);
+    } else if (verb == "key") {
+      c.kind = ScriptCommand::Kind::Key;
+      c.target = std::string(word(rest));
+      uint32_t code = 0, character = 0;
+      if (c.target.empty() || !rest.empty() || !keyOf(c.target, code, character))
+        return bad("needs one key name (ENTER, TAB, ESCAPE, BACKSPACE, SPACE, F1..F12, a letter or a digit...)");
+    } else if (verb == "wait") {
+      std::string_view what = word(rest);
+      double ms = 0;
+      if (what == "screen" || what == "part") {
+        c.kind = what == "screen" ? ScriptCommand::Kind::WaitScreen : ScriptCommand::Kind::WaitPart;
+        c.target = std::string(word(rest));
+        if (c.target.empty() || !rest.empty()) return bad(std::string(what) + " needs one name");
+      } else if (what == "text") {
+        c.kind = ScriptCommand::Kind::WaitText;
+        c.target = std::string(word(rest));
+        c.text = std::string(rest);
+        if (c.target.empty() || c.text.empty()) return bad("text needs a part path and the text");
+      } else if (readNumber(what, ms) && ms >= 0 && rest.empty()) {
+        c.kind = ScriptCommand::Kind::WaitTime;
+        c.ms = static_cast<int64_t>(ms);
+      } else {
+        return bad("needs screen NAME, part PATH, text PATH TEXT or a number of milliseconds");
+      }
+    } else if (verb == "timeout") {
+      double s = 0;
+      if (!readNumber(word(rest), s) || s <= 0 || !rest.empty()) return bad("needs a number of seconds above 0");
+      c.kind = ScriptCommand::Kind::Timeout;
+      c.ms = static_cast<int64_t>(std::llround(s * 1000));
+    } else if (verb == "snapshot") {
+      c.kind = ScriptCommand::Kind::Snapshot;
+      c.target = std::string(rest);
+      if (c.target.empty()) return bad("needs a file name");
+    } else {
+      return fail("line " + std::to_string(lineNumber) + ": unknown command " + std::string(verb));
+    }
+    commands.push_back(std::move(c));
+  }
+  return commands;
+}
+
+Result<std::vector<ScriptCommand>> ScriptPlayer::load(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return fail("cannot read the script " + file);
+  std::ostringstream text;
+  text << in.rdbuf();
+  auto parsed = parse(text.str());
+  if (!parsed) return fail(file + ": " + parsed.error());
+  return parsed;
+}
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, Client client)
+    : m_commands(std::move(commands)), m_client(std::move(client)) {}
+
+DisplayObjectPtr ScriptPlayer::findPart(const display::Stage& stage, std::string_view path) {
+  std::vector<std::string_view> names;
+  for (size_t start = 0; start <= path.size();) {
+    size_t dot = path.find('.', start);
+    names.push_back(path.substr(start, dot - start));
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
+  }
+  if (names.empty() || names.front().empty()) return nullptr;
+  std::vector<DisplayObjectPtr> firsts;
+  collect(stage, names.front(), firsts);
+  for (auto it = firsts.rbegin(); it != firsts.rend(); ++it) {
+    DisplayObjectPtr at = *it;
+    for (size_t i = 1; at && i < names.size(); ++i) {
+      auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(at);
+      at = container ? container->getChildByName(names[i]) : nullptr;
+    }
+    if (at && shownOnStage(*at)) return at;
+  }
+  return nullptr;
+}
+
+ScriptPlayer::State ScriptPlayer::step() {
+  while (m_state == State::Running) {
+    if (m_next >= m_commands.size()) {
+      m_state = State::Done;
+      break;
+    }
+    const ScriptCommand& command = m_commands[m_next];
+    Outcome outcome = run(command);
+    if (outcome == Outcome::Fail) {
+      m_state = State::Failed;
+      break;
+    }
+    if (outcome == Outcome::Wait) break;
+    ++m_next;
+    m_waitStarted = -1;
+    // The screens answer an input in their own time: the next command comes on a later frame.
+    if (outcome == Outcome::Input) break;
+  }
+  return m_state;
+}
+
+ScriptPlayer::Outcome ScriptPlayer::failWith(const ScriptCommand& command, const std::string& why) {
+  m_error = "line " + std::to_string(command.line) + ": " + why;
+  return Outcome::Fail;
+}
+
+ScriptPlayer::Outcome ScriptPlayer::waitUntil(const ScriptCommand& command, bool satisfied, const std::string& what) {
+  if (satisfied) return Outcome::Next;
+  int64_t now = m_client.stage->runtime() ? m_client.stage->runtime()->now() : 0;
+  if (m_waitStarted < 0) m_waitStarted = now;
+  if (now - m_waitStarted >= m_timeoutMs) return failWith(command, what + ": not there after " + seconds(m_timeoutMs));
+  return Outcome::Wait;
+}
+
+void ScriptPlayer::clickAt(double x, double y) {
+  display::Stage& stage = *m_client.stage;
+  // Where the click lands, for a script whose click seems to do nothing: what lies on top hears it.
+  std::string path;
+  for (DisplayObjectPtr hit = stage.hitTarget(x, y); hit && !dynamic_cast<display::Stage*>(hit.get());) {
+    path = (hit->name().empty() ? std::string("?") : hit->name()) + (path.empty() ? "" : "." + path);
+    DisplayObject* parent = hit->parent();
+    hit = parent ? parent->shared_from_this() : nullptr;
+  }
+  Log::debug("script: the click reaches " + (path.empty() ? std::string("the stage") : path));
+  stage.handleMouseMove(x, y);
+  stage.handleMouseDown(x, y);
+  stage.handleMouseUp(x, y);
+}
+
+ScriptPlayer::Outcome ScriptPlayer::run(const ScriptCommand& c) {
+  display::Stage& stage = *m_client.stage;
+  using Kind = ScriptCommand::Kind;
+  switch (c.kind) {
+    case Kind::ClickPoint:
+      Log::info("script: line " + std::to_string(c.line) + ": click at " + std::to_string(c.x) + ", " +
+                std::to_string(c.y));
+      clickAt(c.x, c.y);
+      return Outcome::Input;
+    case Kind::ClickPart: {
+      DisplayObjectPtr part = findPart(stage, c.target);
+      if (!part) return failWith(c, "click " + c.target + ": no such part is shown");
+      display::Rectangle box = part->getBounds(&stage);
+      if (!(box.width > 0 && box.height > 0)) return failWith(c, "click " + c.target + ": the part has no size");
+      Log::info("script: line " + std::to_string(c.line) + ": click " + c.target);
+      clickAt(box.x + box.width / 2, box.y + box.height / 2);
+      return Outcome::Input;
+    }
+    case Kind::Type: {
+      auto field = std::dynamic_pointer_cast<display::TextField>(stage.focus());
+      if (!field || field->type() != display::TextField::Type::Input)
+        return failWith(c, "type: no input field has the focus (click one first)");
+      stage.handleTextInput(c.text);
+      return Outcome::Input;
+    }
+    case Kind::Key: {
+      uint32_t code = 0, character = 0;
+      keyOf(c.target, code, character);
+      stage.handleKeyDown(code, character);
+      stage.handleKeyUp(code, character);
+      return Outcome::Input;
+    }
+    case Kind::WaitScreen: {
+      bool found = false;
+      if (auto host = m_client.screenHost ? m_client.screenHost() : nullptr)
+        for (const DisplayObjectPtr& screen : host->children())
+          found = found || (screen->name() == c.target && shownOnStage(*screen));
+      return waitUntil(c, found, "wait screen " + c.target);
+    }
+    case Kind::WaitPart:
+      return waitUntil(c, findPart(stage, c.target) != nullptr, "wait part " + c.target);
+    case Kind::WaitText: {
+      auto field = std::dynamic_pointer_cast<display::TextField>(findPart(stage, c.target));
+      return waitUntil(c, field && field->text().find(c.text) != std::string::npos,
+                       "wait text " + c.target + " \"" + c.text + "\"");
+    }
+    case Kind::WaitTime: {
+      int64_t now = stage.runtime() ? stage.runtime()->now() : 0;
+      if (m_waitStarted < 0) m_waitStarted = now;
+      return now - m_waitStarted >= c.ms ? Outcome::Next : Outcome::Wait;
+    }
+    case Kind::Timeout:
+      m_timeoutMs = c.ms;
+      return Outcome::Next;
+    case Kind::Snapshot:
+      if (!m_client.snapshot || !m_client.snapshot(c.target)) return failWith(c, "snapshot: cannot write " + c.target);
+      return Outcome::Next;
+  }
+  return Outcome::Next;
+}
+
+}  // namespace dw::app

@@ -1,0 +1,78 @@
+#pragma once
+// Plays an input script against the running client, as a player would: clicks on named parts or at stage points,
+// typed text, key presses, waits for a screen or a part, and snapshots of the stage (docs/input-scripts.md has the
+// format). Input goes to the stage itself, so hit testing, focus and the listener registries decide what hears it,
+// exactly as with a mouse and a keyboard.
+//
+// step() runs once per frame: it carries out at most one input command, and any number of commands that need no
+// frame in between (a satisfied wait, a snapshot). A wait that is not satisfied within its time-out (game time)
+// fails the script; so does a click on a part that is not there. The first failure ends the script with a message
+// that names the line.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Result.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Stage.h"
+
+namespace dw::app {
+
+struct ScriptCommand {
+  enum class Kind { ClickPart, ClickPoint, Type, Key, WaitScreen, WaitPart, WaitText, WaitTime, Timeout, Snapshot };
+  Kind kind { Kind::WaitTime };
+  int line { 0 };
+  std::string target;  // the part path, screen name, snapshot file or key name
+  std::string text;    // typed text, or the text waited for
+  double x { 0 }, y { 0 };
+  int64_t ms { 0 };    // WaitTime: how long; Timeout: the new time-out of later waits
+};
+
+class ScriptPlayer {
+ public:
+  static constexpr int64_t DEFAULT_TIMEOUT_MS = 30000;
+
+  // What the player needs of the client: the stage, the screen host (null before the game is on the stage) and a
+  // way to save the stage as a picture.
+  struct Client {
+    std::shared_ptr<platform::display::Stage> stage;
+    std::function<std::shared_ptr<platform::display::DisplayObjectContainer>()> screenHost;
+    std::function<bool(const std::string& file)> snapshot;
+  };
+  enum class State { Running, Done, Failed };
+
+  // Reads a script; an unknown command or a malformed argument is an error naming its line.
+  static platform::Result<std::vector<ScriptCommand>> parse(std::string_view text);
+  static platform::Result<std::vector<ScriptCommand>> load(const std::string& file);
+
+  ScriptPlayer(std::vector<ScriptCommand> commands, Client client);
+
+  State step();
+  State state() const { return m_state; }
+  // Why the script failed ("line 4: wait screen Panels.Village: not there after 30 s").
+  const std::string& error() const { return m_error; }
+
+  // The topmost visible object on the stage at a path of names ("ui_login.btn_login"): the first name anywhere
+  // in the tree, the rest each a child of the one before. Null when none is visible.
+  static platform::display::DisplayObjectPtr findPart(const platform::display::Stage& stage, std::string_view path);
+
+ private:
+  enum class Outcome { Next, Wait, Input, Fail };
+  Outcome run(const ScriptCommand& command);
+  Outcome waitUntil(const ScriptCommand& command, bool satisfied, const std::string& what);
+  Outcome failWith(const ScriptCommand& command, const std::string& why);
+  void clickAt(double x, double y);
+
+  std::vector<ScriptCommand> m_commands;
+  Client m_client;
+  size_t m_next { 0 };
+  int64_t m_timeoutMs { DEFAULT_TIMEOUT_MS };
+  int64_t m_waitStarted { -1 };
+  State m_state { State::Running };
+  std::string m_error;
+};
+
+}  // namespace dw::app

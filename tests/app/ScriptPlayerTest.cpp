@@ -1,0 +1,172 @@
+// The input-script player on a stage of its own (virtual clock): what it reads, where its clicks land, what its
+// typing reaches and how a wait ends.
+#include <gtest/gtest.h>
+
+#include "ScriptPlayer.h"
+#include "platform/display/Event.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Stage.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/TextField.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Runtime.h"
+
+namespace dw::test {
+namespace {
+
+using app::ScriptCommand;
+using app::ScriptPlayer;
+using namespace platform::display;
+
+TEST(ScriptPlayer, ReadsEachCommandAndNamesTheLineOfAMistake) {
+  struct Case {
+    const char* text;
+    const char* error;  // "" when the script is good
+  };
+  const Case cases[] = {
+    { "# a comment\n\nclick ui_login.btn_login\nclick 960 540\ntype kaito the ninja\nkey ENTER\nkey F12\nkey q\n"
+      "wait screen Panels.Village\nwait part slot_0\nwait text slot_0.txt_name Kaito\nwait 250\ntimeout 5\n"
+      "snapshot out/login.png\n",
+      "" },
+    { "click\n", "line 1: click: needs a part path or a point X Y" },
+    { "click 10 x\n", "line 1: click: a point is two numbers" },
+    { "\n\ntype\n", "line 3: type: needs the text to type" },
+    { "key RETURN\n", "line 1: key: needs one key name" },
+    { "wait\n", "line 1: wait: needs screen NAME" },
+    { "wait screen\n", "line 1: wait: screen needs one name" },
+    { "wait text slot_0\n", "line 1: wait: text needs a part path and the text" },
+    { "wait -5\n", "line 1: wait: needs screen NAME" },
+    { "timeout 0\n", "line 1: timeout: needs a number of seconds above 0" },
+    { "snapshot\n", "line 1: snapshot: needs a file name" },
+    { "ok\n", "line 1: unknown command ok" },
+  };
+  for (const Case& c : cases) {
+    auto parsed = ScriptPlayer::parse(c.text);
+    if (*c.error == 0) {
+      ASSERT_TRUE(parsed.ok()) << parsed.error();
+      ASSERT_EQ(parsed->size(), 12u);
+      EXPECT_EQ((*parsed)[0].line, 3);
+      EXPECT_EQ((*parsed)[0].target, "ui_login.btn_login");
+      EXPECT_EQ((*parsed)[1].kind, ScriptCommand::Kind::ClickPoint);
+      EXPECT_EQ((*parsed)[1].y, 540);
+      EXPECT_EQ((*parsed)[2].text, "kaito the ninja");
+      EXPECT_EQ((*parsed)[8].text, "Kaito");
+      EXPECT_EQ((*parsed)[9].ms, 250);
+      EXPECT_EQ((*parsed)[10].ms, 5000);
+      EXPECT_EQ((*parsed)[11].target, "out/login.png");
+    } else {
+      ASSERT_FALSE(parsed.ok()) << c.text;
+      EXPECT_EQ(parsed.error().rfind(c.error, 0), 0u) << c.text << " gave: " << parsed.error();
+    }
+  }
+}
+
+class Played : public ::testing::Test {
+ protected:
+  std::shared_ptr<Sprite> box(const std::string& name, double x, double y, int* clicks = nullptr) {
+    auto s = std::make_shared<Sprite>();
+    s->setName(name);
+    s->graphics().beginFill(0x336699);
+    s->graphics().drawRect(0, 0, 100, 50);
+    s->setPosition(x, y);
+    if (clicks) s->addEventListener(MouseEvent::CLICK, [clicks](Event&) { ++*clicks; });
+    return s;
+  }
+  std::shared_ptr<Sprite> panel(const std::string& name) {
+    auto p = std::make_shared<Sprite>();
+    p->setName(name);
+    stage->addChild(p);
+    return p;
+  }
+  ScriptPlayer::State play(const std::string& text, int maxFrames = 400) {
+    auto parsed = ScriptPlayer::parse(text);
+    EXPECT_TRUE(parsed.ok()) << parsed.error();
+    ScriptPlayer::Client client;
+    client.stage = stage;
+    client.screenHost = [this] { return host; };
+    client.snapshot = [this](const std::string& file) {
+      snapshots.push_back(file);
+      return true;
+    };
+    player = std::make_unique<ScriptPlayer>(std::move(*parsed), client);
+    for (int frame = 0; frame < maxFrames && player->step() == ScriptPlayer::State::Running; ++frame)
+      runtime.advance(25);
+    return player->state();
+  }
+
+  std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
+  platform::Runtime runtime { clock };
+  std::shared_ptr<Stage> stage = Stage::create(&runtime);
+  std::shared_ptr<Sprite> host = panel("host");
+  std::unique_ptr<ScriptPlayer> player;
+  std::vector<std::string> snapshots;
+};
+
+TEST_F(Played, ClicksFindTheShownPartDrawnOnTopAndLandWhereThePlayerWouldClick) {
+  int hiddenClicks = 0, shownClicks = 0, coverClicks = 0, pointClicks = 0;
+  auto hidden = panel("ui_continue");
+  hidden->addChild(box("btn_login", 0, 0, &hiddenClicks));
+  hidden->setVisible(false);
+  auto first = panel("ui_login");
+  first->addChild(box("btn_login", 200, 100, &shownClicks));
+  auto covered = panel("ui_register");
+  covered->addChild(box("btn_register", 600, 100));
+  stage->addChild(box("cover", 600, 100, &coverClicks));
+  stage->addChild(box("corner", 1800, 1000, &pointClicks));
+
+  EXPECT_EQ(ScriptPlayer::findPart(*stage, "btn_login"), first->getChildByName("btn_login"));
+  EXPECT_EQ(ScriptPlayer::findPart(*stage, "ui_continue.btn_login"), nullptr) << "hidden with its panel";
+  EXPECT_EQ(play("click btn_login\nclick ui_register.btn_register\nclick 1850 1025\nsnapshot a.png\n"),
+            ScriptPlayer::State::Done)
+      << player->error();
+  EXPECT_EQ(shownClicks, 1);
+  EXPECT_EQ(hiddenClicks, 0);
+  EXPECT_EQ(coverClicks, 1) << "what lies on top of a part hears the click, as with a mouse";
+  EXPECT_EQ(pointClicks, 1);
+  EXPECT_EQ(snapshots, std::vector<std::string> { "a.png" });
+
+  EXPECT_EQ(play("\nclick ui_continue.btn_login\n"), ScriptPlayer::State::Failed);
+  EXPECT_EQ(player->error(), "line 2: click ui_continue.btn_login: no such part is shown");
+}
+
+TEST_F(Played, TypingReachesTheFocusedInputFieldOnly) {
+  auto field = std::make_shared<TextField>();
+  field->setName("txt_user");
+  field->setType(TextField::Type::Input);
+  field->setWidth(300);
+  field->setHeight(40);
+  host->addChild(field);
+  EXPECT_EQ(play("type kaito\n"), ScriptPlayer::State::Failed);
+  EXPECT_EQ(player->error(), "line 1: type: no input field has the focus (click one first)");
+  EXPECT_EQ(field->text(), "");
+  EXPECT_EQ(play("click txt_user\ntype kaito the\ntype 7\nkey BACKSPACE\n"), ScriptPlayer::State::Done)
+      << player->error();
+  EXPECT_EQ(field->text(), "kaito the");
+}
+
+TEST_F(Played, AWaitEndsWhenItsScreenPartOrTextIsShownAndFailsAfterItsTimeOut) {
+  auto village = std::make_shared<Sprite>();
+  village->setName("Panels.Village");
+  auto label = std::make_shared<TextField>();
+  label->setName("txt_name");
+  village->addChild(box("btn_play", 10, 10));
+  village->addChild(label);
+  runtime.setTimeout(2000, [&] { host->addChild(village); });
+  runtime.setTimeout(3000, [&] { label->setText("Lv. 42 Kaito"); });
+  EXPECT_EQ(play("wait screen Panels.Village\nwait part btn_play\nsnapshot village.png\nwait text txt_name Kaito\n"),
+            ScriptPlayer::State::Done)
+      << player->error();
+  EXPECT_GE(runtime.now(), 3000);
+  ASSERT_EQ(snapshots.size(), 1u);
+  EXPECT_EQ(snapshots.back(), "village.png");
+
+  const int64_t started = runtime.now();
+  EXPECT_EQ(play("timeout 1.5\nwait screen Panels.HUD\nsnapshot never.png\n"), ScriptPlayer::State::Failed);
+  EXPECT_EQ(player->error(), "line 2: wait screen Panels.HUD: not there after 1.5 s");
+  EXPECT_GE(runtime.now() - started, 1500);
+  EXPECT_LT(runtime.now() - started, 1600);
+  EXPECT_EQ(snapshots.back(), "village.png");
+}
+
+}  // namespace
+}  // namespace dw::test
