@@ -91,9 +91,9 @@ CharacterSelect::CharacterSelect(main& shell, const Value&) : Screen(shell, NAME
   setButtons(false);
 
   shell.loading(true);
-  shell.amf_manager->service("SystemLogin.getAllCharacters",
-                             Value::array({ Character::account_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { charResponse(reply); }));
+  shell.amf().service("SystemLogin.getAllCharacters",
+                      Value::array({ Character::account_id, Character::sessionkey }),
+                      guard([this](const Value& reply) { charResponse(reply); }));
 }
 
 CharacterSelect::~CharacterSelect() {
@@ -333,9 +333,8 @@ void CharacterSelect::loadRosterAppearance(const Value& charId, int gender) {
   std::string key = platform::toString(charId);
   if (auto cached = m_appearanceById.find(key); cached != m_appearanceById.end())
     return loadRosterParts(cached->second, gender, revision);
-  if (!shell().amf_manager) return rosterAppearanceUnavailable(revision);
   ++m_appearanceRequests;
-  shell().amf_manager->service(
+  shell().amf().service(
       "CharacterService.getInfo", Value::array({ Character::char_id, Character::sessionkey, charId, nullptr }),
       guard([this, revision, key, gender](const Value& reply) {
         if (revision != m_portraitRevision) return;

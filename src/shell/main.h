@@ -43,6 +43,16 @@ namespace dw {
 class OutfitManager;
 class StatManager;
 class ToolTip;
+class ArenaBuffs;
+class ExamSkillPool;
+class Library;
+class PetInfo;
+class SenjutsuInfo;
+class SenjutsuLevelLearnRequirements;
+class SenjutsuSkillDescriptions;
+class SenjutsuSkillLevel;
+class SkillBuffs;
+class SkillCatalogue;
 
 class main : public platform::display::MovieClip, public ShellBattleFlags, public ShellServices {
  public:
@@ -243,6 +253,20 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   std::shared_ptr<ToolTip> getPvpTooltip() const { return pvp_tooltip; }
   std::shared_ptr<ToolTip> pvp_tooltip;
 
+  // --- catalogues, for screens that hold only `main` (main_catalogues.cpp) ----------------------------------------
+  // Each names its static catalogue class (call its members through the value). The skill catalogue is the
+  // exam's skill pool instead while use_exam_skill_pool is set: one pool, made on first use and kept.
+  PetInfo getPetLibrary() const;
+  Library getLibrary() const;
+  const SkillCatalogue& getSkillLibrary();
+  SkillBuffs getSkillBuffs() const;
+  ArenaBuffs getArenaBuffs() const;
+  SenjutsuInfo getSenjutsuInfo() const;
+  SenjutsuSkillDescriptions getSenjutsuSkillDescriptions() const;
+  SenjutsuSkillLevel getSenjutsuSkillLevel() const;
+  SenjutsuLevelLearnRequirements getSenjutsuLevelLearnRequirements() const;
+  std::shared_ptr<ExamSkillPool> exam_skill_pool;
+
   const Platform& platformServices() const { return m_platform; }
   platform::Runtime& runtime() const;
 
@@ -252,6 +276,8 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   // services made at start-up
   LoaderQueuePtr panelLoader;
   std::shared_ptr<AmfManager> amf_manager;
+  // The call layer for screens: amf_manager, made here when the start-up failed before it made one.
+  AmfManager& amf();
   std::shared_ptr<StatManager> stat_manager;
   std::shared_ptr<OutfitManager> outfit_manager;
   platform::display::FilterList dimFilter;

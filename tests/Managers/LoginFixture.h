@@ -121,6 +121,13 @@ class LoginRoadTest : public ::testing::Test {
     ASSERT_TRUE(field);
     field->setText(text);
   }
+  // The first screen of the type in the screen host, or null.
+  template <class T>
+  std::shared_ptr<T> screen() const {
+    for (const auto& child : shell->loader()->children())
+      if (auto s = std::dynamic_pointer_cast<T>(child)) return s;
+    return nullptr;
+  }
   template <class T>
   std::shared_ptr<T> top() const {
     auto host = shell->loader();

@@ -70,12 +70,6 @@ class LoginRoad : public LoginRoadTest {
     EXPECT_TRUE(platform::writePng(picture, std::string(DW_BINARY_DIR) + "/snapshots/" + name));
     return picture;
   }
-  template <class T>
-  std::shared_ptr<T> screen() const {
-    for (const auto& child : shell->loader()->children())
-      if (auto s = std::dynamic_pointer_cast<T>(child)) return s;
-    return nullptr;
-  }
 };
 
 TEST_F(LoginRoad, FromTheSplashIntoTheVillageWithANewCharacterOnTheWay) {

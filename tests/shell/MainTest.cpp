@@ -5,6 +5,7 @@
 #include "platform/display/Event.h"
 #include "shell/VarManager.h"
 #include "brisquell/Central.h"
+#include "Storage/SkillLibrary.h"
 
 namespace dw::test {
 namespace {
@@ -82,6 +83,22 @@ TEST_F(ShellTest, StaffKeysNeedTheSwitchAndAStaffAccount) {
 #endif
   }
   main::staffTools = {};
+}
+
+// Screens that hold only `main` reach the skill catalogue through it: during an exam the exam's one pool, kept,
+// and the catalogue itself again once the switch is off (opening the village turns it off).
+TEST_F(ShellTest, TheSkillCatalogueGetterHandsOutTheExamPoolWhileTheSwitchIsOn) {
+  const SkillCatalogue* catalogue = &shell->getSkillLibrary();
+  EXPECT_EQ(catalogue, &SkillLibrary::catalogue());
+  EXPECT_EQ(dynamic_cast<const ExamSkillPool*>(catalogue), nullptr);
+  shell->use_exam_skill_pool = true;
+  const SkillCatalogue* pool = &shell->getSkillLibrary();
+  ASSERT_NE(dynamic_cast<const ExamSkillPool*>(pool), nullptr);
+  EXPECT_EQ(&shell->getSkillLibrary(), pool) << "one pool, made on first use";
+  EXPECT_EQ(shell->exam_skill_pool.get(), pool);
+  shell->loadPanel("Panels.Village");
+  EXPECT_FALSE(shell->use_exam_skill_pool);
+  EXPECT_EQ(&shell->getSkillLibrary(), &SkillLibrary::catalogue());
 }
 
 TEST(VarManager, ListsTheScreensOpenedOnlyByName) {
