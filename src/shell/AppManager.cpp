@@ -1,5 +1,7 @@
 #include "shell/AppManager.h"
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "com/utils/GF.h"
@@ -90,10 +92,13 @@ void AppManager::restoreWindow() {
   if (auto* local = store()) {
     try {
       platform::Value saved = local->data(WINDOW_STORE);
-      double x = platform::toNumber(saved.value("x", platform::Value())),
-             y = platform::toNumber(saved.value("y", platform::Value())),
-             w = platform::toNumber(saved.value("w", platform::Value())),
-             h = platform::toNumber(saved.value("h", platform::Value()));
+      // A value that is no number a window could take (text, infinity, beyond the pixel range) counts as absent.
+      auto coordinate = [&saved](const char* key) {
+        double v = platform::toNumber(saved.value(key, platform::Value()));
+        return std::isfinite(v) && std::abs(v) <= std::numeric_limits<int>::max() ? v
+                                                                                   : platform::toNumber(platform::Value());
+      };
+      double x = coordinate("x"), y = coordinate("y"), w = coordinate("w"), h = coordinate("h");
       WindowBounds wanted { static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h) };
       bool onScreen = false;
       for (const platform::ScreenInfo& screen : window.screens()) {

@@ -155,6 +155,7 @@ TEST_F(WindowBoundsTest, SavedBoundsApplyOnlyWhenLargeEnoughAndOnAScreen) {
     const char* what;
     platform::Value saved;
     bool applied, maximised;
+    platform::WindowBounds at {};  // the bounds applied, when given
   } cases[] = {
     { "empty store", platform::Value::object(), false, false },
     { "fits", { { "x", 100 }, { "y", 50 }, { "w", 800 }, { "h", 600 }, { "max", false } }, true, false },
@@ -162,12 +163,17 @@ TEST_F(WindowBoundsTest, SavedBoundsApplyOnlyWhenLargeEnoughAndOnAScreen) {
     { "too low", { { "x", 100 }, { "y", 50 }, { "w", 800 }, { "h", 299 } }, false, false },
     { "off every screen", { { "x", 4000 }, { "y", 50 }, { "w", 800 }, { "h", 600 } }, false, false },
     { "maximised last time", { { "x", 10 }, { "y", 10 }, { "w", 800 }, { "h", 600 }, { "max", true } }, true, true },
+    // A value that is no window coordinate counts as absent, as 0 does.
+    { "x not a number", { { "x", "left" }, { "y", 50 }, { "w", 800 }, { "h", 600 } }, true, false, { 0, 50, 800, 600 } },
+    { "w beyond any screen", { { "x", 10 }, { "y", 50 }, { "w", 1e12 }, { "h", 600 } }, false, false },
+    { "h infinite", { { "x", 10 }, { "y", 50 }, { "w", 800 }, { "h", "Infinity" } }, false, false },
   };
   for (const Case& c : cases) {
     store->clear(AppManager::WINDOW_STORE);
     auto window = bootWith(c.saved);
     EXPECT_EQ(!window->applied.empty(), c.applied) << c.what;
     EXPECT_EQ(window->maximised, c.maximised) << c.what;
+    if (c.at.width > 0 && !window->applied.empty()) EXPECT_EQ(window->applied.back(), c.at) << c.what;
   }
 }
 
