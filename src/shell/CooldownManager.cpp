@@ -45,14 +45,11 @@ bool CooldownManager::shows(char unit) const {
 
 void CooldownManager::formatTime() {
   if (!m_holder) return;
-  // Each unit shown takes what is left after the larger units shown, so no time goes missing.
-  int64_t rest = std::max<int64_t>(m_secondsLeft, 0);
+  // Each unit is read within the next larger one, whether that one is shown or not: with "H" and "M" alone, a day
+  // and more shows only the hours within the day.
+  const int64_t left = std::max<int64_t>(m_secondsLeft, 0);
   const bool d = shows('D'), h = shows('H'), m = shows('M');
-  int64_t days = 0, hours = 0, minutes = 0;
-  if (d) days = rest / 86400, rest %= 86400;
-  if (h) hours = rest / 3600, rest %= 3600;
-  if (m) minutes = rest / 60, rest %= 60;
-  const int64_t seconds = rest;
+  const int64_t days = left / 86400, hours = left % 86400 / 3600, minutes = left % 3600 / 60, seconds = left % 60;
   auto write = [this](const char* field, int64_t value, const char* unit) {
     if (auto text = m_holder->getChild<platform::display::TextField>(field)) text->setText(twoDigits(value) + unit);
   };

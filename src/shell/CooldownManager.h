@@ -4,8 +4,8 @@
 // the fields asked for need to exist). The first step runs at once, so the first figures are one second under
 // the value given; the chain ends at zero (which it shows) or at stopCooldown, for good.
 //
-// The largest unit shown carries what the units above it would have shown: with "H" and "M" but no "D", 25 hours
-// and 59 minutes read 25H 59M, not 01H 59M.
+// Each unit counts within the next larger one, shown or not: hours are the hours within the day, so with "H" and
+// "M" but no "D", 25 hours and 59 minutes read 01H 59M (the market's listings show their time left that way).
 //
 // Each step is a one-shot timer scheduled by the one before, so delays add up; the time is not re-read from a
 // clock. The countdown's pending step goes with it, so it may be dropped at any time.

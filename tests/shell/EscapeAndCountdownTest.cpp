@@ -110,8 +110,9 @@ TEST(CooldownManager, WritesTheTimeLeftInTheUnitsAskedFor) {
   World world;
   const CountdownCase cases[] = {
     { 3661, { "H", "M" }, { "d", "01H", "01M", "s" } },
-    // 26 hours less a second: without days the hours carry them.
-    { 26 * 3600, { "H", "M" }, { "d", "25H", "59M", "s" } },
+    // 26 hours less a second: a day and more shows only the hours within the day, days shown or not.
+    { 26 * 3600, { "H", "M" }, { "d", "01H", "59M", "s" } },
+    { 2 * 3600 + 61, { "M", "S" }, { "d", "h", "01M", "00S" } },
     { 26 * 3600, { "D", "H", "M", "S" }, { "01D", "01H", "59M", "59S" } },
     { 100 * 86400 + 1, { "D" }, { "100D", "h", "m", "s" } },
     { 1, { "D", "H", "M", "S" }, { "00D", "00H", "00M", "00S" } },
