@@ -52,7 +52,7 @@ void BM_CarouselLayout(benchmark::State& state) {
   auto up = box("up"), down = box("down");
   host->addChild(up);
   host->addChild(down);
-  dw::IconCarousel carousel(host, names, up, down, 1830, 340, {}, {}, &tweener);
+  dw::IconCarousel carousel(host, names, up, down, 1830, 340, nullptr, {}, {}, &tweener);
   double p = 0;
   for (auto _ : state) {
     p += 0.037;

@@ -7,7 +7,10 @@
 #include "platform/display/Stage.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/sound/SoundManager.h"
 #include "platform/tween/Tweener.h"
+#include "shell/EventHandler.h"
+#include "shell/FeedbackFixture.h"
 
 namespace dw {
 namespace {
@@ -27,7 +30,7 @@ std::shared_ptr<Sprite> box(const std::string& name, double w, double h) {
 
 class CarouselTest : public ::testing::Test {
  protected:
-  void build(int count) {
+  void build(int count, EventHandler* registry = nullptr) {
     stage->addChild(host);
     for (int i = 0; i < count; ++i) {
       const std::string name = i == 1 ? "btn_Mailbox" : "btn_" + std::to_string(i);
@@ -50,7 +53,8 @@ class CarouselTest : public ::testing::Test {
     }
     host->addChild(up);
     host->addChild(down);
-    carousel = std::make_unique<IconCarousel>(host, names, up, down, kX, kY, std::map<std::string, IconCarousel::ObjectPtr> {},
+    carousel = std::make_unique<IconCarousel>(host, names, up, down, kX, kY, registry,
+                                              std::map<std::string, IconCarousel::ObjectPtr> {},
                                               std::vector<std::string> {}, &tweener);
   }
   IconCarousel::ObjectPtr member(int i) { return host->getChildByName(names[size_t(i)]); }
@@ -159,6 +163,32 @@ TEST_F(CarouselTest, ArrowsAndWheelSettleOnWholeSlots) {
   mouse(MouseEvent::MOUSE_WHEEL, *member(3), centre(3).x, centre(3).y, 3);
   runtime.advance(1000);
   EXPECT_EQ(carousel->pos, 2);
+}
+
+// Given the host screen's registry, the arrows' clicks go through it: they play the click sound, the screen's
+// destroy (emptying the registry) takes them away, and a carousel that goes first leaves nothing in it.
+TEST_F(CarouselTest, ArrowClicksGoThroughTheHostScreensRegistry) {
+  auto* device = new feedback_test::CountingBackend;
+  platform::SoundManager sounds(runtime, std::unique_ptr<platform::SoundBackend>(device));
+  sounds.loadBytes(std::string(EventHandler::CLICK_SOUND), {'R', 'I', 'F', 'F'}, "sfx");
+  EventHandler registry(&sounds);
+  build(17, &registry);
+  click(*down);
+  runtime.advance(1000);
+  EXPECT_EQ(carousel->pos, 1);
+  EXPECT_EQ(device->volumes, std::vector<double> {EventHandler::CLICK_VOLUME});
+  registry.removeAllEventListeners();
+  click(*down);
+  runtime.advance(1000);
+  EXPECT_EQ(carousel->pos, 1) << "the screen's destroy took the arrows' clicks";
+
+  carousel.reset();
+  EventHandler other(&sounds);
+  build(17, &other);
+  EXPECT_TRUE(other.has(up.get(), MouseEvent::CLICK));
+  carousel.reset();
+  EXPECT_FALSE(other.has(up.get(), MouseEvent::CLICK));
+  EXPECT_FALSE(other.has(down.get(), MouseEvent::CLICK));
 }
 
 TEST_F(CarouselTest, DragsFollowThePointerAndFlingsSettle) {

@@ -7,6 +7,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
 #include "platform/render/Renderer.h"
+#include "shell/EventHandler.h"
 
 namespace dw {
 namespace {
@@ -46,13 +47,14 @@ Rectangle IconCarousel::drawnBounds(const DisplayObject& object) {
 
 IconCarousel::IconCarousel(std::shared_ptr<DisplayObjectContainer> host, std::vector<std::string> names,
                            ObjectPtr upArrow, ObjectPtr downArrow, double columnX, double columnY,
-                           std::map<std::string, ObjectPtr> riders, std::vector<std::string> anchors,
-                           platform::Tweener* tweener)
+                           EventHandler* registry, std::map<std::string, ObjectPtr> riders,
+                           std::vector<std::string> anchors, platform::Tweener* tweener)
     : m_host(std::move(host)),
       m_up(std::move(upArrow)),
       m_down(std::move(downArrow)),
       m_columnX(columnX),
       m_columnY(columnY),
+      m_registry(registry),
       m_tweener(tweener ? tweener : platform::Tweener::shared()) {
   for (const std::string& name : names) {
     if (ObjectPtr btn = resolve(name)) m_members.push_back(build(name, btn, riders));
@@ -94,8 +96,16 @@ IconCarousel::IconCarousel(std::shared_ptr<DisplayObjectContainer> host, std::ve
         capture);
     m_listeners.push_back({object, id});
   };
-  listen(m_up, MouseEvent::CLICK, &IconCarousel::onUpClick, false);
-  listen(m_down, MouseEvent::CLICK, &IconCarousel::onDownClick, false);
+  auto arrow = [&](const ObjectPtr& object, void (IconCarousel::*handler)(MouseEvent&)) {
+    if (!m_registry) return listen(object, MouseEvent::CLICK, handler, false);
+    if (!object) return;
+    if (m_registry->addListener(object, MouseEvent::CLICK, [this, alive, handler](platform::display::Event& e) {
+          if (auto* mouse = dynamic_cast<MouseEvent*>(&e); mouse && !alive.expired()) (this->*handler)(*mouse);
+        }))
+      m_registered.push_back(object);
+  };
+  arrow(m_up, &IconCarousel::onUpClick);
+  arrow(m_down, &IconCarousel::onDownClick);
   listen(m_host, MouseEvent::MOUSE_DOWN, &IconCarousel::onPress, false);
   listen(m_host, MouseEvent::CLICK, &IconCarousel::onClickCapture, true);
   listen(m_host, MouseEvent::MOUSE_WHEEL, &IconCarousel::onWheel, false);
@@ -108,6 +118,8 @@ IconCarousel::~IconCarousel() {
   for (const Listening& l : m_listeners) {
     if (auto object = l.object.lock()) object->removeEventListener(l.id);
   }
+  for (const auto& registered : m_registered)
+    if (auto arrow = registered.lock()) m_registry->removeListener(arrow.get(), MouseEvent::CLICK);
   dropStageListeners();
 }
 

@@ -5,7 +5,9 @@
 // beyond the ends fade out over half a slot and are parked at scale 0. Buttons keep their own click handlers; the
 // click that ends a drag is swallowed.
 //
-// Settles run on the shared tweener; listeners are removed when the carousel goes.
+// The arrows' clicks go through the host screen's listener registry when one is given: it plays the click sound
+// and drops them when the screen is destroyed. Settles run on the shared tweener; every listener is removed when
+// the carousel goes.
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +19,8 @@
 #include "platform/tween/Tweener.h"
 
 namespace dw {
+
+class EventHandler;
 
 class IconCarousel {
  public:
@@ -52,8 +56,8 @@ class IconCarousel {
 
   IconCarousel(std::shared_ptr<platform::display::DisplayObjectContainer> host, std::vector<std::string> names,
                ObjectPtr upArrow, ObjectPtr downArrow, double columnX, double columnY,
-               std::map<std::string, ObjectPtr> riders = {}, std::vector<std::string> anchors = {},
-               platform::Tweener* tweener = nullptr);
+               EventHandler* registry = nullptr, std::map<std::string, ObjectPtr> riders = {},
+               std::vector<std::string> anchors = {}, platform::Tweener* tweener = nullptr);
   ~IconCarousel();
   IconCarousel(const IconCarousel&) = delete;
   IconCarousel& operator=(const IconCarousel&) = delete;
@@ -99,6 +103,8 @@ class IconCarousel {
   std::shared_ptr<platform::display::DisplayObjectContainer> m_host;
   ObjectPtr m_up, m_down;
   double m_columnX, m_columnY;
+  // The host screen's registry, which outlives the carousel (both go with the screen).
+  EventHandler* m_registry;
   platform::Tweener* m_tweener;
   std::vector<Member> m_members;
   std::vector<Member> m_shown;
@@ -115,6 +121,7 @@ class IconCarousel {
     platform::display::EventListenerId id;
   };
   std::vector<Listening> m_listeners;
+  std::vector<std::weak_ptr<platform::display::DisplayObject>> m_registered;  // arrows clicked through m_registry
   platform::display::Stage* m_stage = nullptr;
   std::vector<platform::display::EventListenerId> m_stageListeners;
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
