@@ -14,10 +14,12 @@ double randomFraction() {
 }
 }  // namespace
 
-PM_PRNG::PM_PRNG() {
-  int32_t clock = platform::toInt(static_cast<double>(platform::epochMs()));
-  auto noise = static_cast<int32_t>(randomFraction() * 0.025 * static_cast<double>(MODULUS));
-  seed = static_cast<uint32_t>(clock ^ noise);
+PM_PRNG::PM_PRNG() : seed(clockSeed(static_cast<double>(platform::epochMs()), randomFraction())) {}
+
+uint32_t PM_PRNG::clockSeed(double epochMs, double fraction) {
+  int32_t clock = platform::toInt(epochMs);
+  auto noise = static_cast<int32_t>(fraction * 0.025 * static_cast<double>(MODULUS));
+  return static_cast<uint32_t>(clock ^ noise);
 }
 
 PM_PRNG::PM_PRNG(double seedValue) : seed(platform::toUint(seedValue)) {}

@@ -12,6 +12,9 @@ class PM_PRNG {
 
   // Seeded from the wall clock's milliseconds (cut to 32 bits) mixed with a random figure below 0.025 * (2^31 - 1).
   PM_PRNG();
+  // The seed of an unseeded generator for a clock reading (milliseconds since 1970) and a random fraction (0 to 1):
+  // the clock as a signed 32-bit integer, XOR the fraction x 0.025 x (2^31 - 1) cut to a whole number.
+  static uint32_t clockSeed(double epochMs, double fraction);
   // Seeded with the figure as an unsigned 32-bit value (fraction cut, wrapped modulo 2^32).
   explicit PM_PRNG(double seed);
 

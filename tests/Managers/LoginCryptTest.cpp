@@ -53,8 +53,12 @@ TEST(LoginCrypt, RefusesKeysOfAnotherLengthAndBadInput) {
   EXPECT_FALSE(Crypt::decrypt("AAAA", "0123456789abcdef", "1")) << "not whole blocks";
   auto sealed = Crypt::encrypt("secret", "0123456789abcdef", "1");
   ASSERT_TRUE(sealed);
+  // Another key reads the block as noise whose filling does not check out: an error, never text.
   auto wrong = Crypt::decrypt(*sealed, "fedcba9876543210", "1");
-  EXPECT_TRUE(!wrong || *wrong != "secret");
+  EXPECT_FALSE(wrong.ok()) << "read as \"" << wrong.valueOr("") << "\"";
+  auto right = Crypt::decrypt(*sealed, "0123456789abcdef", "1");
+  ASSERT_TRUE(right.ok()) << right.error();
+  EXPECT_EQ(*right, "secret");
   EXPECT_EQ(Crypt::ivText(1402957321), "1402957321");
 }
 

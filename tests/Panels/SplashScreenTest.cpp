@@ -41,7 +41,12 @@ TEST(SplashScreen, BuildsOverItsArt) {
   EXPECT_EQ(splash->pctTxt()->y(), 210);
   EXPECT_EQ(splash->pctTxt()->width(), 200);
   EXPECT_EQ(splash->fillHeight(), 100);
-  EXPECT_EQ(splash->fillDim()->colorTransform().redMultiplier, SplashScreen::DIM);
+  // The dim copy: red, green and blue times 0.16, alpha as drawn.
+  const auto& dim = splash->fillDim()->colorTransform();
+  EXPECT_DOUBLE_EQ(dim.redMultiplier, 0.16);
+  EXPECT_DOUBLE_EQ(dim.greenMultiplier, 0.16);
+  EXPECT_DOUBLE_EQ(dim.blueMultiplier, 0.16);
+  EXPECT_DOUBLE_EQ(dim.alphaMultiplier, 1);
   EXPECT_EQ(splash->fillLit()->mask(), splash->fillMask());
   EXPECT_EQ(splash->fillMask()->y(), 100);
 }

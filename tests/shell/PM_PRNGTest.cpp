@@ -65,6 +65,24 @@ TEST(PM_PRNG, IntRangeCoversItsEndsAndWrapsNegatives) {
   EXPECT_EQ(seen, (std::set<int32_t> { -3, -2, -1 }));
 }
 
+// The unseeded seed on a fixed clock and random figure (python3: c = ms % 2**32, as signed 32 bits;
+// n = int(f * 0.025 * 2147483647); (c ^ n) & 0xffffffff).
+TEST(PM_PRNG, TheUnseededSeedMixesTheClockWithTheRandomFigure) {
+  struct Case {
+    double epochMs, fraction;
+    uint32_t seed;
+  };
+  const Case cases[] = {
+    { 1767225600000.0, 0.0, 1994041344u },        // the clock alone, cut to 32 bits
+    { 1767225600000.0, 0.5, 2000892313u },        // 26843545 mixed in
+    { 1767225600000.0, 0.9999999, 1978243885u },  // the largest figure, 53687085
+    { 1700000000123.0, 0.25, 3475612855u },       // a clock that is negative in 32 bits
+    { 0, 0.75, 40265318u },
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PM_PRNG::clockSeed(c.epochMs, c.fraction), c.seed) << c.epochMs << " " << c.fraction;
+}
+
 TEST(PM_PRNG, UnseededGeneratorsStayInRange) {
   for (int i = 0; i < 200; ++i) {
     PM_PRNG generator;
