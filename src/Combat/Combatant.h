@@ -133,6 +133,15 @@ class Combatant : public std::enable_shared_from_this<Combatant> {
   virtual void reloadInfo() {}
   // Characters: the action bar has loaded every skill movie.
   virtual bool isActionsManagerLoaded() const { return false; }
+  // Characters: cooldown changes that effects make through the action bar (other kinds have no such skills).
+  virtual void rewindCooldown(int32_t /*turns*/, bool /*skills*/ = true, bool /*talents*/ = false) {}
+  virtual void reduceRandomSkillCoolDown(int32_t /*turns*/) {}
+  virtual void increaseSkillTypeCds(int32_t /*turns*/, int32_t /*element*/) {}
+  virtual void rapidGenjutusuCooldown(int32_t /*turns*/) {}
+  virtual void setCooldownFromEffect(int32_t /*turns*/, std::string_view /*text*/) {}
+  virtual void setSingleCooldownFromEffect(int32_t /*turns*/, std::string_view /*text*/) {}
+  // Characters: the action bar's passive senjutsu entries, each with its skill id in `item_id`.
+  virtual platform::Value getSenjutsuPassiveSkills() const { return platform::Value::array(); }
   virtual std::string getPlayerTeam() const = 0;
   virtual int32_t getPlayerNumber() const = 0;
 

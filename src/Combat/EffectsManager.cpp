@@ -10,6 +10,7 @@
 #include "Combat/HealthManager.h"
 #include "Combat/BattleRoll.h"
 #include "Combat/CharacterManager.h"
+#include "Combat/Effects.h"
 #include "Combat/UnitBattle.h"
 #include "Storage/GearBuffs.h"
 #include "Storage/SkillLevelTables.h"
@@ -117,7 +118,16 @@ bool belongsInBuffs(const Value& record) {
           !platform::toBoolean(platform::at(record, "is_debuff")));
 }
 
-EffectsManager::EffectsManager(std::string team, int32_t slot) : user_team(std::move(team)), user_number(slot) {}
+EffectsManager::EffectsManager(std::string team, int32_t slot) : user_team(std::move(team)), user_number(slot) {
+  for (const EffectEntry& entry : Effects::all_buffs()) {
+    user_buffs.emplace(std::string(entry.effect), Effects::copyEffect(entry));
+    all_buffs_name_array.push_back(entry.effect);
+  }
+  for (const EffectEntry& entry : Effects::all_debuffs()) {
+    user_debuffs.emplace(std::string(entry.effect), Effects::copyEffect(entry));
+    all_debuffs_name_array.push_back(entry.effect);
+  }
+}
 
 bool EffectsManager::hadEffect(std::string_view id) const {
   for (const auto* list : {&dataBuff, &dataDebuff}) {
@@ -143,12 +153,14 @@ EffectList EffectsManager::getActiveEffects() const {
   return out;
 }
 
-std::span<const std::string_view> EffectsManager::getEnabledBuffsFor(std::string_view family) {
+std::span<const std::string_view> EffectsManager::getEnabledBuffsFor(std::string_view family) const {
+  if (family.empty()) return all_buffs_name_array;
   const Family* found = familyOf(family);
   return found ? found->buffs : std::span<const std::string_view> {};
 }
 
-std::span<const std::string_view> EffectsManager::getEnabledDebuffsFor(std::string_view family) {
+std::span<const std::string_view> EffectsManager::getEnabledDebuffsFor(std::string_view family) const {
+  if (family.empty()) return all_debuffs_name_array;
   const Family* found = familyOf(family);
   return found ? found->debuffs : std::span<const std::string_view> {};
 }
@@ -159,6 +171,24 @@ EffectList EffectsManager::getActiveBuff(std::string_view family) const {
 
 EffectList EffectsManager::getActiveDebuff(std::string_view family) const {
   return recordsOf(dataDebuff, getEnabledDebuffsFor(family));
+}
+
+bool EffectsManager::isUnderLockDebuffs() const {
+  for (const std::string_view id : Effects::lock_effects()) {
+    if (hadEffect(id)) return true;
+  }
+  return false;
+}
+
+double EffectsManager::getNetStatModifier(std::string_view family) const {
+  const std::string_view name = family == "reactive_force" ? std::string_view("reactive") : family;
+  double sum = 0;
+  for (const auto& record : getActiveBuff(name)) {
+    const bool meditation = platform::getString(*record, "effect") == "meditation";
+    sum += platform::getNumber(*record, meditation ? "amount_dodge" : "amount");
+  }
+  for (const auto& record : getActiveDebuff(name)) sum -= platform::getNumber(*record, "amount");
+  return sum;
 }
 
 std::shared_ptr<Combatant> EffectsManager::getCurrentModel() const {
@@ -198,6 +228,8 @@ void EffectsManager::removeEffect(std::string_view id) {
 void EffectsManager::clearAllEffect() {
   dataBuff.clear();
   dataDebuff.clear();
+  // The maxima the removed records raised or cut go back now, not at a turn start that a dead unit never reaches.
+  restoreEndedMaxima();
   refreshBuffDebuffIcons();
 }
 
@@ -483,7 +515,9 @@ const Value& EffectsManager::getAllCharacterSetEffects() {
   allSetEffects = Value::array();
   if (record) {
     if (!itemsOff) {
-      if (!weaponOff) allSetEffects.push_back(gearRows(WeaponBuffs::getCopy(record->getWeapon())->toValue()));
+      if (!weaponOff) {
+        allSetEffects.push_back(applyWeaponEfficiency(unit.get(), gearRows(WeaponBuffs::getCopy(record->getWeapon())->toValue())));
+      }
       allSetEffects.push_back(gearRows(BackItemBuffs::getCopy(record->getBackItem())->toValue()));
       allSetEffects.push_back(gearRows(AccessoryBuffs::getCopy(record->getAccessory())->toValue()));
     }
@@ -492,6 +526,44 @@ const Value& EffectsManager::getAllCharacterSetEffects() {
   lastDisableWeaponState = weaponOff;
   lastDisableItemsState = itemsOff;
   return allSetEffects;
+}
+
+Value EffectsManager::applyWeaponEfficiency(const Combatant* unit, Value rows) const {
+  if (rows.empty()) return rows;
+  const double share = sumPassiveStatFor(unit, "weapon_accuracy", "percent");
+  if (share == 0) return rows;
+  const auto raising = gearIds("accuracy", true);
+  for (Value& row : rows) {
+    if (row.is_null()) continue;
+    const std::string effect = platform::getString(row, "effect");
+    const double amount = platform::getNumber(row, "amount");
+    if (amount != 0 && std::find(raising.begin(), raising.end(), effect) != raising.end()) {
+      row["amount"] = amount * (1 + share / 100);
+    }
+  }
+  return rows;
+}
+
+int32_t EffectsManager::applyWeaponBaseDamage(int32_t damage) {
+  if (damage == 0) return 0;
+  auto unit = getCurrentModel();
+  const double share = sumPassiveStatFor(unit.get(), "weapon_damage", "percent");
+  if (share == 0) return damage;
+  return platform::toInt(platform::roundHalfUp(damage * (1 + share / 100)));
+}
+
+int32_t EffectsManager::getIncreaseCriticalByPassiveEffects(std::string_view calcType) {
+  int32_t sum = 0;
+  for (const Value& group : getAllCharacterSetEffects()) {
+    for (const Value& row : group) {
+      const std::string effect = platform::getString(row, "effect");
+      if ((effect == "attacker_critical_damage_bonus" || effect == "mortal") &&
+          platform::getString(row, "calc_type") == calcType) {
+        sum += platform::toInt(std::floor(platform::getNumber(row, "amount")));
+      }
+    }
+  }
+  return sum;
 }
 
 Value EffectsManager::getEquippedSetForEffects(std::string_view family, bool raising) {
@@ -606,6 +678,10 @@ double EffectsManager::getGearAgilityFromMaxHp() {
 
 void EffectsManager::destroy() {
   allSetEffects = Value::array();
+  all_buffs_name_array.clear();
+  all_debuffs_name_array.clear();
+  user_buffs.clear();
+  user_debuffs.clear();
   builtGear_ = false;
   dataBuff.clear();
   dataDebuff.clear();

@@ -9,8 +9,12 @@
 //     (so it still counts in its stat family).
 //   - Queries never fail: an absent id gives false, an empty record (never none), or an empty list.
 //   - The unit is found through the battle at the moment of each call (getCurrentModel), unless setModel fixed it.
+#include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +26,7 @@
 namespace dw {
 
 class Combatant;
+class HealthManager;
 
 using EffectRecord = std::shared_ptr<platform::Value>;
 using EffectList = std::vector<EffectRecord>;
@@ -41,6 +46,29 @@ class EffectsManager : public BattleStatEffects {
   EffectList dataDebuff;
   // Passives stay off while the unit lies dead after dying under disabled passives.
   bool passives_off_at_death { false };
+  // Blank copies of every catalogue entry, never written after construction, and the catalogue's ids.
+  std::map<std::string, platform::Value, std::less<>> user_buffs, user_debuffs;
+  std::vector<std::string_view> all_buffs_name_array, all_debuffs_name_array;
+  // Damage banked by "defer" and the internal-injury turns due with it.
+  int32_t deferred_damage { 0 };
+  int32_t deferred_heal_block { 0 };
+  // The buff-landed recoveries ran since the unit's last turn start; the action of the last debuff-landed one.
+  bool has_added_health_from_buff { false };
+  bool has_added_cp_from_buff { false };
+  int32_t debuffRecoverySeq { -1 };
+  // The battle-wide action counter: it grows at every unit's turn start and is only compared for equality.
+  static int32_t actionSeq;
+
+  // Ids that a debuff hands to the instant handler before any resistance.
+  static const std::array<std::string_view, 27> RESIST_EXEMPT_INSTANT;
+  struct StatusResist {
+    std::string_view field;
+    std::string_view text;
+    std::vector<std::string_view> ids;
+    std::vector<std::string_view> gear;
+  };
+  // Per-status resistances, first matching row decides.
+  static const std::array<StatusResist, 5> STATUS_RESISTS;
 
   // --- queries ----------------------------------------------------------------------------------------------------
   // A record of that id with duration above 0 is listed.
@@ -52,8 +80,62 @@ class EffectsManager : public BattleStatEffects {
   // The records of the family's ids, in list order, whatever their duration.
   EffectList getActiveBuff(std::string_view family = "") const;
   EffectList getActiveDebuff(std::string_view family = "") const;
-  static std::span<const std::string_view> getEnabledBuffsFor(std::string_view family);
-  static std::span<const std::string_view> getEnabledDebuffsFor(std::string_view family);
+  // The ids of a stat family; "" is every catalogue buff (debuff) id.
+  std::span<const std::string_view> getEnabledBuffsFor(std::string_view family) const;
+  std::span<const std::string_view> getEnabledDebuffsFor(std::string_view family) const;
+  // One of the catalogue's lock effects is active.
+  bool isUnderLockDebuffs() const;
+  // Sum of the family's active buff amounts less its active debuff amounts.
+  double getNetStatModifier(std::string_view family) const;
+  // The skill a "titan_mode" record copies; the distinct copies of the active ones, buffs first.
+  static std::string titanCopyOf(const platform::Value& record);
+  std::vector<std::string> getTitanCopySkills() const;
+  bool hasTitanCopy(std::string_view skillId) const;
+
+  // --- applying ---------------------------------------------------------------------------------------------------
+  // Builds the record and hands it to addBuff or addDebuff; rolls nothing.
+  void addEffect(std::string_view kind, std::string_view id, std::string_view name, int32_t amount,
+                 std::string_view calcType = "", int32_t duration = 0, int32_t chance = 100,
+                 std::string_view countdown = "immediately");
+  // Apply a record to the unit (the given one, else this manager's). The record is the caller's: the engine writes
+  // into it (catalogue name, lock flag, source) and stores a copy. A second application of a stored id refreshes
+  // that record in place instead of stacking.
+  void addBuff(platform::Value& record, const std::shared_ptr<Combatant>& unit = nullptr);
+  void addBuff(platform::Value&& record, const std::shared_ptr<Combatant>& unit = nullptr) { addBuff(record, unit); }
+  void addDebuff(platform::Value& record, const std::shared_ptr<Combatant>& unit = nullptr, bool = false);
+  void addDebuff(platform::Value&& record, const std::shared_ptr<Combatant>& unit = nullptr) {
+    addDebuff(record, unit);
+  }
+  // One roll; on success every buff (debuff) of the catalogue gains the record's amount in turns.
+  void handleAddBuffDuration(const platform::Value& record);
+  void handleAddDebuffDuration(const platform::Value& record);
+
+  // --- resistances and rebounds -----------------------------------------------------------------------------------
+  // The talent "skill_1110" sets the unit's one-hit resist flag by a roll.
+  void getDebuffResistByTalent();
+  int32_t getResistPoisonPrcByTalent() const;
+  // False when the unit refuses a stun that a strike-back would give it.
+  bool getAcceptChance(std::string_view id);
+  // A genjutsu cast at this character rebounds onto its caster.
+  bool checkReboundEffects();
+  // Asked on the attacker's manager when a poison lands on the target: its talent may add chaos and a pending heal.
+  void getChanceToInflictChaosByTalent(const std::shared_ptr<Combatant>& target);
+  static bool hasDebuffResist(const Combatant* unit);
+
+  // --- skill-use rules, purify, wake and landed-effect recoveries ---------------------------------------------------
+  // False, with a message when the trigger was a click, when a locking debuff forbids the skill.
+  bool canPlayerUseSkill(std::string_view team, int32_t slot, const platform::Value& skillInfo, bool clicked);
+  void purifyPlayer(std::string_view text = "Purify", std::string_view source = "");
+  void checkRecoverHPAfterPurified();
+  void checkRecoverCPAfterPurified();
+  void wakePlayer();
+  void showCombustion();
+  void checkAddHealthAfterGotBuff();
+  void checkAddCPAfterGotBuff();
+  // A new action of this unit: the action counter grows and the buff-landed recoveries may run again.
+  void resetHasAddedHpCpEffects();
+  // The gear recovery over the rows of those ids: percent rows take their share of the maximum.
+  int32_t sumGearRecovery(std::initializer_list<std::string_view> ids, int32_t maximum, std::string_view field);
 
   // --- unit -------------------------------------------------------------------------------------------------------
   std::shared_ptr<Combatant> getCurrentModel() const;
@@ -105,6 +187,61 @@ class EffectsManager : public BattleStatEffects {
   const platform::Value& getAllCharacterSetEffects() override;
   // The gear rows whose effect raises (or lowers) the family.
   platform::Value getEquippedSetForEffects(std::string_view family, bool raising = true);
+  // The weapon's base damage raised by the passive "weapon_damage" percent.
+  int32_t applyWeaponBaseDamage(int32_t damage);
+  // The gear critical-damage bonus of that calc type.
+  int32_t getIncreaseCriticalByPassiveEffects(std::string_view calcType);
+
+  // --- instant effects and drains -----------------------------------------------------------------------------------
+  // The talent "skill_1054" heal of a unit that takes HP or CP from another: its amount when the roll passes.
+  int32_t getRecoverWhenHPReducedByTalent();
+  static void drainHP(Combatant& victim, Combatant& taker, const platform::Value& record);
+  static void drainCP(Combatant& victim, Combatant& taker, const platform::Value& record);
+  static void drainSP(Combatant& victim, Combatant& taker, const platform::Value& record);
+  static void absorbHpToSP(Combatant& victim, Combatant& taker, const platform::Value& record);
+  static void drainPetSP(Combatant& victim, Combatant& master, const platform::Value& record);
+  static void reduceSPFromEffect(Combatant& unit, const platform::Value& record);
+  // Called at the very start of the unit's turn: "snake_shadow" at 5, 3 or 1 turns left brings chaos.
+  void checkForSnakeShadow(const std::shared_ptr<Combatant>& unit);
+  // The drain of a "parasite" record: its source heals what the unit whose turn starts loses.
+  void parasiteDrain(const platform::Value& record);
+
+  // --- the turn start ---------------------------------------------------------------------------------------------
+  // The tick: every record acts once and shows its turns left; gives the turn-skip status ("" to act normally,
+  // "stun", "chaos", "barrier", "meridian_seal", or the id of the last ticked lock record).
+  std::string showActiveEffects();
+  // One record's per-turn HP, CP and SP changes; appends its id to the list when it takes part in the status.
+  std::vector<std::string>& handleEffectIfImmediately(const EffectRecord& record, std::vector<std::string>& statusIds);
+  // base + the record's amount of that field, as a percent of total for a percent record.
+  static int32_t increaseOrDecreaseByObject(double base, double total, const platform::Value* record,
+                                            std::string_view field = "amount");
+  // The countdown by each id's countdown type; ended records leave and the lists are rebuilt.
+  void deductDurationOfEffects();
+  void checkPurifyOnRoundStart();
+  std::string skipStatusStillActive(const std::string& status) const;
+  // The character's per-turn gear, set and passive effects.
+  void checkPassiveEffects();
+  int32_t checkRecoverHPFromTalent();
+  int32_t checkRecoverCPFromTalent();
+  double getRecoverHPPercectByTalent();
+
+  // --- cooldown cuts of talents and senjutsu ------------------------------------------------------------------------
+  bool getCooldownReduceFromTalent(std::string_view skillId);
+  int32_t getCooldownReduceBySenjutsu(std::string_view skillId);
+  int32_t getCooldownDecreaseForSkills();
+  bool checkTempForTalent(std::string_view skillId);
+  bool checkTempForSenjutsu(std::string_view skillId);
+  std::vector<std::string> cooldownListFromTalent { "" }, cooldownListFromSenjutsu { "" };
+  std::vector<bool> tempt_skills_used_for_talent { false }, tempt_skills_used_for_senjutsu { false };
+
+  // --- maxima that ended effects raised or cut ----------------------------------------------------------------------
+  // Turn-start restores: max CP cut by "meridian_cut_off", by "decrease_max_cp" and "botched", and the raises and
+  // gear cuts of the effects that have ended (a "self_love" in its last turn stuns and bleeds its holder).
+  void checkMeridianCutOffFinish();
+  void checkDecreaseMaxCPFinish();
+  void checkIncreaseMaxHPCPFinish();
+  // Gives back every raise and cut whose effect is no longer active.
+  void restoreEndedMaxima();
 
   // --- stored damage ("fast_forward") -----------------------------------------------------------------------------
   void calculateKnowledgeOfTime(int32_t damage);
@@ -131,6 +268,23 @@ class EffectsManager : public BattleStatEffects {
   bool passiveRowInScope(const platform::Value& row) const;
   double sumPassiveStatIn(std::string_view list, bool isTalent, std::string_view field, std::string_view kind) const;
   bool builtGear_ { false };
+
+  std::shared_ptr<Combatant> unitFor(const std::shared_ptr<Combatant>& given) const;
+  static EffectRecord cloneEffect(const platform::Value& record);
+  bool replaceEffect(EffectList& list, const platform::Value& incoming, Combatant& unit);
+  void raiseMaxima(const std::string& id, platform::Value& record, HealthManager& health);
+  void cutMaxima(const std::string& id, const platform::Value& record, Combatant& unit, HealthManager& health);
+  std::optional<std::string> immunityOf(Combatant& unit, std::string_view id);
+  bool gearRowPresent(std::initializer_list<std::string_view> ids);
+  bool immuneToInternalInjury();
+  bool rollDebuffRebound(Combatant& target, platform::Value& record);
+  bool rollDebuffResist(Combatant& target);
+  std::optional<std::string> rollStatusResist(Combatant& target, const platform::Value& record);
+  int32_t gearStatusResist(const std::vector<std::string_view>& ids);
+  void checkRandomS16(const platform::Value& record, const std::shared_ptr<Combatant>& unit);
+  void onDebuffLanded(Combatant& unit);
+  void handleInstantEffect(platform::Value& record, Combatant& unit);
+  platform::Value applyWeaponEfficiency(const Combatant* unit, platform::Value rows) const;
 
   std::weak_ptr<Combatant> model_;
   bool hasModel_ { false };

@@ -456,6 +456,19 @@ void HealthManager::reduceCPFromDebuff(const Value& record, std::string_view lab
     amount = std::floor(amount * base / 100);
   }
   reduceCP(amount, label);
+  if (current_cp - amount < 1 && engine && owner) {
+    const std::string effect = platform::getString(record, "effect");
+    if (effect == "drain_cp_stun") {
+      engine->addDebuff(Value { {"effect", "stun"}, {"effect_name", "Stun"}, {"duration_deduct", "after_effect"},
+                                {"duration", platform::at(record, "amount_stun")} },
+                        owner);
+    } else if (effect == "drain_cp_injury") {
+      engine->addDebuff(Value { {"effect", "meridian_injury"}, {"effect_name", "Meridian Injury"},
+                                {"duration_deduct", "after_attack"},
+                                {"duration", platform::at(record, "amount_injury")} },
+                        owner);
+    }
+  }
 }
 
 void HealthManager::resetSPOnRevive() {

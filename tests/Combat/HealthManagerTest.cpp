@@ -405,7 +405,10 @@ TEST(HealthManagerTest, CpDrainFromARecord) {
     Value record;
     int32_t cpBefore;
     int32_t cpAfter;
+    bool stunned = false;
   } cases[] = {
+      {{{"effect", "drain_cp_stun"}, {"amount", 40}, {"calc_type", "number"}, {"amount_stun", 2}}, 70, 30, true},
+      {{{"effect", "drain_cp_stun"}, {"amount", 40}, {"calc_type", "number"}, {"amount_stun", 2}}, 100, 60, false},
       {{{"effect", "reduce_cp"}, {"amount", 10}, {"amount_cp", 40}, {"calc_type", "number"}}, 70, 30},
       {{{"effect", "reduce_cp"}, {"amount", 10}, {"calc_type", "percent"}, {"reduce_type", "MAX"}}, 70, 20},
       {{{"effect", "reduce_cp"}, {"amount", 10}, {"calc_type", "percent"}, {"reduce_type", "CURRENT"}}, 70, 63},
@@ -417,6 +420,7 @@ TEST(HealthManagerTest, CpDrainFromARecord) {
     unit->health_manager->current_cp = c.cpBefore;
     unit->health_manager->reduceCPFromDebuff(c.record, "CP -");
     EXPECT_EQ(unit->health_manager->current_cp, c.cpAfter) << c.record.dump();
+    EXPECT_EQ(unit->effects_manager->hadEffect("stun"), c.stunned) << c.record.dump();
   }
 }
 

@@ -1,0 +1,508 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Combat/BattleRoll.h"
+#include "Storage/GearBuffs.h"
+#include "Storage/SkillLevelTables.h"
+#include "UnitFixture.h"
+#include "com/utils/NumberUtil.h"
+
+namespace dw::test {
+namespace {
+
+using platform::Value;
+
+Value characterRecord(const std::string& talents, const std::string& weapon = "") {
+  return Value { {"char_id", 7},
+                 {"character_data", {{"character_id", 7}, {"character_level", 60}}},
+                 {"character_sets", {{"weapon", weapon}, {"back_item", "back_item_00"}, {"accessory", "accessory_00"}}},
+                 {"character_inventory", {{"char_talent_skills", talents}, {"char_senjutsu_skills", ""}}} };
+}
+
+std::shared_ptr<TestUnit> enemy(BattleScope& b, int32_t slot = 0) {
+  auto unit = b->add(Kind::Enemy, "enemy", slot, "ene_1");
+  unit->fill(1000, 500);
+  return unit;
+}
+
+std::shared_ptr<TestUnit> character(BattleScope& b, const std::string& talents, const std::string& weapon = "",
+                                    int32_t slot = 1) {
+  auto unit = b->add(Kind::Character, "player", slot, "char_7");
+  unit->record(characterRecord(talents, weapon));
+  unit->fill(1000, 500, 100);
+  return unit;
+}
+
+const Value* stored(const EffectList& list, const std::string& id) {
+  for (const auto& r : list) {
+    if (platform::getString(*r, "effect") == id) return r.get();
+  }
+  return nullptr;
+}
+
+TEST(EffectsManagerTest, ApplyStoresByCountdownTypeAndRefreshesInPlace) {
+  struct Case {
+    const char* id;
+    bool debuff;
+    Value second;  // the second application's extra keys
+    int32_t stored;
+    int32_t refreshed;
+    const char* name;
+  } cases[] = {
+      {"power_up", false, Value::object(), 3, 3, "Strengthen"},
+      {"burn", true, Value::object(), 2, 3, "Burn"},
+      {"stun", true, Value::object(), 2, 2, "Stun"},
+      {"rampage", false, Value::object(), 2, 3, "Rampage"},
+      {"power_up", false, {{"passive", true}}, 3, 2, "Strengthen"},
+      {"unknown_effect", false, Value::object(), 3, 3, ""},
+  };
+  for (const auto& c : cases) {
+    BattleScope b;
+    auto unit = enemy(b);
+    auto& engine = *unit->effects_manager;
+    Value first { {"effect", c.id}, {"duration", 2}, {"amount", 10}, {"effect_name", ""} };
+    c.debuff ? engine.addDebuff(first) : engine.addBuff(first);
+    const EffectList& list = c.debuff ? engine.dataDebuff : engine.dataBuff;
+    ASSERT_EQ(list.size(), 1u) << c.id;
+    EXPECT_EQ(platform::getInt(*list[0], "duration"), c.stored) << c.id;
+    EXPECT_EQ(platform::getInt(*list[0], "display_duration"), 2) << c.id;
+    EXPECT_EQ(platform::getString(*list[0], "effect_name"), c.name) << c.id;
+    Value again { {"effect", c.id}, {"duration", 2}, {"amount", 20} };
+    again.update(c.second);
+    c.debuff ? engine.addDebuff(again) : engine.addBuff(again);
+    ASSERT_EQ(list.size(), 1u) << c.id << ": a second application never stacks";
+    EXPECT_EQ(platform::getInt(*list[0], "duration"), c.refreshed) << c.id;
+    EXPECT_EQ(platform::getInt(*list[0], "amount"), 20) << c.id;
+    EXPECT_NE(first.dump(), list[0]->dump()) << "the stored record is a copy, not the caller's";
+  }
+  {  // titan modes copying different skills stand side by side; the same copy is ignored while active
+    BattleScope b;
+    auto unit = enemy(b);
+    auto& engine = *unit->effects_manager;
+    engine.addBuff(Value { {"effect", "titan_mode"}, {"duration", 2}, {"copy_skill", "skill_1"} });
+    engine.addBuff(Value { {"effect", "titan_mode"}, {"duration", 2}, {"copy_skill", "skill_2"} });
+    engine.addBuff(Value { {"effect", "titan_mode"}, {"duration", 5}, {"copy_skill", "skill_1"} });
+    EXPECT_EQ(engine.dataBuff.size(), 2u);
+    EXPECT_EQ(engine.getTitanCopySkills(), (std::vector<std::string> {"skill_1", "skill_2"}));
+    EXPECT_EQ(platform::getInt(*engine.dataBuff[0], "duration"), 3);
+  }
+}
+
+TEST(EffectsManagerTest, RefusalsResistancesAndRebounds) {
+  TalentSkillLevel::constructData(Value::parse(R"([
+    {"id":"skill_1200:1","passive_stats":[{"field":"debuff_rebound_chance","calc":"number","amount":100}]},
+    {"id":"skill_1201:1","passive_stats":[{"field":"debuff_resist_chance","calc":"number","amount":100}]},
+    {"id":"skill_1202:1","passive_stats":[{"field":"stun_resist_chance","calc":"number","amount":10},
+                                          {"field":"stun_resist_chance","calc":"percent","amount":5}]}])"));
+  WeaponBuffs::constructData(Value::parse(
+      R"([{"id":"wpn_stun","effects":[{"effect":"stun_resistance","amount":0,"chance":20}]}])"));
+  struct Case {
+    const char* talents;
+    const char* weapon;
+    const char* guard;  // an effect already on the target
+    bool crystal;
+    const char* debuff;
+    const char* text;      // over the target
+    bool stays;            // the debuff is stored on the target
+    bool onAttacker;       // the debuff went to the attacker
+  } cases[] = {
+      {"", "", "unyielding", false, "burn", "player1 Debuff Resisted", false, false},
+      {"", "", "debuff_resist", false, "instant_reduce_hp", "player1 Reduce HP -100 HP", false, false},
+      {"", "", "", true, "burn", "player1 Crystal Resisted", false, false},
+      {"", "", "", true, "time_stop", "player1 Time Stop", true, false},
+      {"", "", "bless", false, "burn", "player1 Debuff Resisted", false, false},
+      {"skill_1200:1", "", "", false, "blind", "player1 Debuff Reversed", false, true},
+      {"skill_1201:1", "", "", false, "blind", "player1 Debuff Resisted", false, false},
+      {"", "", "poison_protection", false, "poison", "player1 Poison Immune", false, false},
+      {"", "", "bleeding_protection", false, "bleeding", "player1 Bleeding Immune", false, false},
+      {"", "", "", false, "blind", "player1 Blind", true, false},
+  };
+  for (const auto& c : cases) {
+    BattleScope b;
+    auto target = character(b, c.talents, c.weapon);
+    auto attacker = enemy(b);
+    b->attacker = attacker;
+    target->debuff_resist = c.crystal;
+    if (*c.guard) target->give(c.guard);
+    Value record { {"effect", c.debuff}, {"duration", 2}, {"amount", 100}, {"calc_type", "number"} };
+    target->effects_manager->addDebuff(record);
+    EXPECT_NE(std::find(b->texts.begin(), b->texts.end(), c.text), b->texts.end())
+        << c.debuff << " " << c.guard << c.talents << ": " << (b->texts.empty() ? "" : b->texts.front());
+    EXPECT_EQ(stored(target->effects_manager->dataDebuff, c.debuff) != nullptr, c.stays) << c.debuff;
+    EXPECT_EQ(stored(attacker->effects_manager->dataDebuff, c.debuff) != nullptr, c.onAttacker) << c.debuff;
+  }
+  {  // two rebounding units: the rebounded record is not sent back
+    BattleScope b;
+    auto target = character(b, "skill_1200:1", "", 1);
+    auto attacker = character(b, "skill_1200:1", "", 2);
+    b->attacker = attacker;
+    target->effects_manager->addDebuff(Value { {"effect", "blind"}, {"duration", 2} });
+    EXPECT_EQ(stored(attacker->effects_manager->dataDebuff, "blind") != nullptr, true);
+    EXPECT_EQ(stored(target->effects_manager->dataDebuff, "blind"), nullptr);
+  }
+  {  // the status resistance sums number and percent passives and the gear rows, rolled on a seeded generator
+    for (uint32_t seed : {1u, 7u, 99u, 12345u}) {
+      BattleScope b;
+      auto target = character(b, "skill_1202:1", "wpn_stun");
+      PM_PRNG rolls(seed), mirror(seed);
+      BattleRollSource source(rolls);
+      target->effects_manager->addDebuff(Value { {"effect", "inflict_stun"}, {"duration", 1} });
+      const bool resisted = 35 >= NumberUtil::getRandomInt(mirror);
+      EXPECT_EQ(!b->texts.empty() && b->texts.front() == "player1 Stun Resisted", resisted) << seed;
+    }
+  }
+  TalentSkillLevel::reset();
+  WeaponBuffs::reset();
+}
+
+TEST(EffectsManagerTest, MaximaRaisedAndCutAndGivenBack) {
+  BattleScope b;
+  auto unit = enemy(b);
+  auto& h = *unit->health_manager;
+  auto& engine = *unit->effects_manager;
+  h.current_cp = 200;
+  engine.addBuff(Value { {"effect", "domain_expansion"}, {"duration", 2}, {"amount", 20}, {"calc_type", "percent"},
+                         {"background_id", "bg_9"} });
+  EXPECT_EQ(h.max_hp, 1200);
+  EXPECT_EQ(h.current_hp, 1200);
+  EXPECT_EQ(h.max_cp, 540);
+  EXPECT_EQ(h.current_cp, 240);
+  EXPECT_EQ(b->background, "enemy_0 bg_9");
+
+  // a number cut sets the maximum to the amount, but never raises it
+  engine.addDebuff(Value { {"effect", "decrease_max_cp"}, {"duration", 2}, {"amount", 300}, {"calc_type", "number"} });
+  EXPECT_EQ(h.max_cp, 300);
+  engine.addDebuff(Value { {"effect", "botched"}, {"duration", 1}, {"amount", 900}, {"calc_type", "number"} });
+  EXPECT_EQ(h.max_cp, 300) << "a cut above the maximum cuts nothing";
+  engine.addDebuff(Value { {"effect", "meridian_cut_off"}, {"duration", 1}, {"amount", 50}, {"calc_type", "percent"} });
+  EXPECT_EQ(h.max_cp, 150);
+
+  // each cut comes back when its own record ends
+  (*engine.getEffect("meridian_cut_off"))["duration"] = 0;
+  engine.checkMeridianCutOffFinish();
+  EXPECT_EQ(h.max_cp, 300);
+  engine.removeEffect("decrease_max_cp");
+  engine.checkDecreaseMaxCPFinish();
+  EXPECT_EQ(h.max_cp, 540);
+
+  // clearing every effect gives back the raises too
+  engine.clearAllEffect();
+  EXPECT_EQ(h.max_hp, 1000);
+  EXPECT_EQ(h.max_cp, 500);
+  EXPECT_LE(h.current_hp, 1000);
+}
+
+TEST(EffectsManagerTest, UltraBurningCountsRunningDebuffs) {
+  struct Case {
+    int32_t running;
+    const char* becomes;
+    int32_t amount;
+  } cases[] = {{3, "ultra_burning", 15}, {0, "burn", 7}};
+  for (const auto& c : cases) {
+    BattleScope b;
+    auto unit = enemy(b);
+    for (int32_t i = 0; i < c.running; ++i) unit->give("blind_" + std::to_string(i), 2, 0, true);
+    unit->effects_manager->addDebuff(Value { {"effect", "ultra_burning_im"}, {"duration", 2}, {"amount", 7},
+                                             {"amount_prc", 5} });
+    const Value* landed = stored(unit->effects_manager->dataDebuff, c.becomes);
+    ASSERT_NE(landed, nullptr) << c.becomes;
+    EXPECT_EQ(platform::getInt(*landed, "amount"), c.amount);
+  }
+}
+
+// One turn start of the unit as the battle runs it: the tick, then the countdown.
+std::string turnStart(TestUnit& unit) {
+  const std::string status = unit.effects_manager->showActiveEffects();
+  unit.effects_manager->deductDurationOfEffects();
+  return status;
+}
+
+TEST(EffectsManagerTest, TurnStartTicksAndExpiresByCountdownType) {
+  BattleScope b;
+  auto unit = enemy(b);
+  auto& engine = *unit->effects_manager;
+  engine.addDebuff(Value { {"effect", "burn"}, {"duration", 2}, {"amount", 5}, {"calc_type", "percent"} });
+  engine.addBuff(Value { {"effect", "power_up"}, {"duration", 2}, {"amount", 30} });
+  engine.addBuff(Value { {"effect", "rampage"}, {"duration", 1}, {"amount", 1} });
+  b->texts.clear();
+  struct Turn {
+    int32_t hp;
+    std::vector<std::string> texts;
+    bool burn, power, rampage;  // still listed after the turn start
+  } turns[] = {
+      {950, {"enemy0 Strengthen 2", "enemy0 Rampage"}, true, true, true},
+      {900, {"enemy0 Strengthen 1", "enemy0 Rampage"}, true, true, true},
+      {900, {"enemy0 Rampage"}, false, false, true},
+  };
+  int n = 0;
+  for (const auto& t : turns) {
+    ++n;
+    b->texts.clear();
+    EXPECT_EQ(turnStart(*unit), "") << "turn " << n;
+    EXPECT_EQ(unit->health_manager->current_hp, t.hp) << "turn " << n;
+    std::vector<std::string> shown;
+    for (const auto& text : b->texts) {
+      if (text.find(" HP") == std::string::npos) shown.push_back(text);
+    }
+    EXPECT_EQ(shown, t.texts) << "turn " << n;
+    EXPECT_EQ(stored(engine.dataDebuff, "burn") != nullptr, t.burn) << "turn " << n;
+    EXPECT_EQ(stored(engine.dataBuff, "power_up") != nullptr, t.power) << "turn " << n;
+    EXPECT_EQ(stored(engine.dataBuff, "rampage") != nullptr, t.rampage) << "turn " << n;
+  }
+  {  // a stun of one turn costs exactly the next turn
+    BattleScope b2;
+    auto stunned = enemy(b2);
+    stunned->effects_manager->addDebuff(Value { {"effect", "stun"}, {"duration", 1} });
+    stunned->effects_manager->addDebuff(Value { {"effect", "tease"}, {"duration", 3} });
+    EXPECT_EQ(turnStart(*stunned), "stun");
+    EXPECT_EQ(turnStart(*stunned), "tease");
+    stunned->effects_manager->removeEffect("tease");
+    EXPECT_EQ(stunned->effects_manager->skipStatusStillActive("tease"), "");
+    EXPECT_EQ(turnStart(*stunned), "");
+  }
+}
+
+TEST(EffectsManagerTest, PerRecordTickAmounts) {
+  EXPECT_EQ(EffectsManager::increaseOrDecreaseByObject(7, 250, nullptr), 7);
+  const Value percent { {"calc_type", "percent"}, {"amount", 10} };
+  const Value number { {"calc_type", "number"}, {"amount", 10.9} };
+  EXPECT_EQ(EffectsManager::increaseOrDecreaseByObject(7, 250, &percent), 32);
+  EXPECT_EQ(EffectsManager::increaseOrDecreaseByObject(7, 250, &number), 17);
+  struct Case {
+    Value record;
+    bool skip;
+    int32_t hp, cp;
+  } cases[] = {
+      {{{"effect", "burn"}, {"effect_name", "Burn"}, {"calc_type", "percent"}, {"amount", 5}}, false, 950, 500},
+      {{{"effect", "burn"}, {"effect_name", "Burn"}, {"calc_type", "percent"}, {"amount", 5}}, true, 1000, 500},
+      {{{"effect", "cp_burn"}, {"calc_type", "number"}, {"amount_cp", 30}}, true, 1000, 470},
+      {{{"effect", "infection"}, {"calc_type", "number"}, {"amount_reduce", 50}}, false, 1000, 500},
+      {{{"effect", "restoration"}, {"calc_type", "number"}, {"amount", 10}, {"amount_cp", 0}}, false, 900, 410},
+      {{{"effect", "restoration"}, {"calc_type", "number"}, {"amount", 10}, {"amount_cp", 25}}, false, 900, 425},
+      {{{"effect", "regeneration"}, {"calc_type", "number"}, {"amount", 40}}, true, 900, 400},
+  };
+  for (const auto& c : cases) {
+    BattleScope b;
+    auto unit = enemy(b);
+    if (platform::getString(c.record, "effect") == "restoration" ||
+        platform::getString(c.record, "effect") == "regeneration") {
+      unit->health_manager->current_cp = 400;
+      unit->health_manager->current_hp = 900;
+    }
+    if (c.skip) unit->give("skip_turn", 2, 0, true);
+    auto record = makeEffectRecord(c.record);
+    (*record)["duration"] = 2;
+    std::vector<std::string> status;
+    unit->effects_manager->handleEffectIfImmediately(record, status);
+    EXPECT_EQ(unit->health_manager->current_hp, c.hp) << c.record.dump();
+    EXPECT_EQ(unit->health_manager->current_cp, c.cp) << c.record.dump();
+  }
+}
+
+TEST(EffectsManagerTest, InstantEffects) {
+  struct Case {
+    Value record;
+    int32_t hpBefore;
+    int32_t hp, cp, sp;    // the target's after (from 400 CP and 90 SP)
+    int32_t attackerHp, attackerSp;
+    const char* stored;    // a debuff that the effect stores instead, or ""
+  } cases[] = {
+      {{{"effect", "kill_instant_under"}, {"amount", 30}}, 300, 300, 400, 90, 900, 0, ""},
+      {{{"effect", "kill_instant_under"}, {"amount", 30}}, 299, 0, 400, 90, 900, 0, ""},
+      {{{"effect", "current_hp_drain"}, {"amount", 20}, {"reduce_type", "MAX"}}, 300, 240, 400, 90, 960, 0, ""},
+      {{{"effect", "hp_drain"}, {"amount", 20}, {"reduce_type", "MAX"}}, 300, 100, 400, 90, 1000, 0, ""},
+      {{{"effect", "current_cp_drain"}, {"amount", 20}, {"reduce_type", "MAX"}}, 300, 300, 300, 90, 900, 0, ""},
+      {{{"effect", "instant_drain_sp"}, {"amount", 50}}, 300, 300, 400, 45, 900, 22, ""},
+      {{{"effect", "instant_cp_recover"}, {"effect_name", "Attack Recover CP"}, {"amount", 30},
+        {"calc_type", "percent"}}, 300, 300, 400, 90, 900, 0, ""},
+      {{{"effect", "instant_cp_recover"}, {"effect_name", "Attack Recover CP"}, {"amount", 30},
+        {"calc_type", "number"}}, 300, 300, 430, 90, 900, 0, ""},
+      {{{"effect", "lock"}, {"duration", 2}, {"amount", 10}}, 499, 499, 400, 90, 900, 0, "locked"},
+      {{{"effect", "lock"}, {"duration", 2}, {"amount", 10}}, 500, 500, 400, 90, 900, 0, "weaken"},
+      {{{"effect", "sacrifice_self_health"}}, 300, 1, 400, 90, 900, 0, ""},
+  };
+  for (const auto& c : cases) {
+    BattleScope b;
+    auto target = enemy(b, 0);
+    target->fill(1000, 500, 100);
+    target->health_manager->current_hp = c.hpBefore;
+    target->health_manager->current_cp = 400;
+    target->health_manager->current_sp = 90;
+    auto attacker = b->add(Kind::Enemy, "player", 0, "ene_2");
+    attacker->fill(1000, 500, 100);
+    attacker->health_manager->current_hp = 900;
+    b->attacker = attacker;
+    const std::string id = platform::getString(c.record, "effect");
+    target->effects_manager->addDebuff(Value(c.record));
+    EXPECT_EQ(target->health_manager->current_hp, c.hp) << id << " from " << c.hpBefore;
+    EXPECT_EQ(target->health_manager->current_cp, c.cp) << id;
+    EXPECT_EQ(target->health_manager->current_sp, c.sp) << id;
+    EXPECT_EQ(attacker->health_manager->current_hp, c.attackerHp) << id;
+    EXPECT_EQ(attacker->health_manager->current_sp, c.attackerSp) << id;
+    if (*c.stored) {
+      EXPECT_NE(stored(target->effects_manager->dataDebuff, c.stored), nullptr) << id;
+    } else {
+      EXPECT_TRUE(target->effects_manager->dataDebuff.empty()) << id << ": an instant effect stores no record";
+    }
+  }
+  {  // a shield replaces what is left of the last one
+    BattleScope b;
+    auto unit = enemy(b);
+    unit->health_manager->amount_shield = 500;
+    unit->effects_manager->addBuff(Value { {"effect", "shield"}, {"amount", 80} });
+    EXPECT_EQ(unit->health_manager->amount_shield, 80);
+    EXPECT_TRUE(unit->effects_manager->dataBuff.empty());
+  }
+  {  // a heal of 10 percent of 2000 under "plus_extra_hp" 50 heals 300
+    BattleScope b;
+    auto unit = enemy(b);
+    unit->fill(2000, 0);
+    unit->health_manager->current_hp = 100;
+    unit->give("plus_extra_hp", 2, 50);
+    unit->effects_manager->addBuff(Value { {"effect", "heal"}, {"amount", 10}, {"calc_type", "percent"} });
+    EXPECT_EQ(unit->health_manager->current_hp, 400);
+  }
+}
+
+TEST(EffectsManagerTest, SkillUseRules) {
+  struct Case {
+    std::vector<const char*> effects;
+    int32_t skillType;
+    bool clicked;
+    bool allowed;
+    const char* message;
+  } cases[] = {
+      {{"restriction", "meridian_seal"}, 1, true, false, "Cannot use that while restricted."},
+      {{"restriction"}, 6, true, true, ""},
+      {{"ecstasy"}, 6, true, true, ""},
+      {{"meridian_seal"}, 6, true, false, "Cannot use that while under Meridian Seal."},
+      {{"snake_mark"}, 11, true, false, "Cannot use that while under Snake Mark."},
+      {{}, 11, true, true, ""},
+      {{"barrier"}, 3, false, false, ""},
+  };
+  for (const auto& c : cases) {
+    BattleScope b;
+    auto unit = character(b, "");
+    for (const char* e : c.effects) unit->give(e, 2, 0, true);
+    const bool allowed = unit->effects_manager->canPlayerUseSkill("player", 1, Value { {"skill_type", c.skillType} },
+                                                                  c.clicked);
+    EXPECT_EQ(allowed, c.allowed) << c.skillType;
+    EXPECT_EQ(b->messages.empty() ? "" : b->messages.front(), c.message);
+  }
+}
+
+TEST(EffectsManagerTest, PassiveQueriesFromTalentsSenjutsuAndGear) {
+  TalentSkillLevel::constructData(Value::parse(R"([
+    {"id":"skill_1003:1","increase_max_hp":10},
+    {"id":"skill_1046:1","increase_max_hp":77},
+    {"id":"skill_1010:2","increase_max_cp":5,"increase_charge":10},
+    {"id":"skill_100001:1","increase_max_cp":8,"cooldown_decrease":2},
+    {"id":"skill_1300:1","passive_stats":[{"field":"critical","calc":"percent","amount":20},
+                                          {"field":"weapon_accuracy","calc":"percent","amount":50},
+                                          {"field":"damage","calc":"number","amount":5,"element":3},
+                                          {"field":"damage","calc":"number","amount":7,"skills":["skill_9"]}]}])"));
+  SenjutsuSkillLevel::constructData(Value::parse(R"([{"id":"skill_3005:1","increase_max_hp":10}])"));
+  WeaponBuffs::constructData(Value::parse(R"([{"id":"wpn_1","effects":[
+      {"effect":"increase_accuracy","amount":10},{"effect":"increase_accuracy","amount":0},
+      {"effect":"dodge_ignore","amount":3}]}])"));
+  BattleScope b;
+  auto unit = b->add(Kind::Character, "player", 1, "char_7");
+  Value record = characterRecord("skill_1003:1,skill_1046:1,skill_1010:2,skill_100001:1,skill_1300:1", "wpn_1");
+  record["character_inventory"]["char_senjutsu_skills"] = "skill_3005:1";
+  unit->record(record);
+  unit->fill(1000, 500);
+  auto& engine = *unit->effects_manager;
+
+  EXPECT_EQ(engine.getIncreaseMaxHPByTalent(1000), 100) << "the first talent that is on decides";
+  EXPECT_EQ(engine.getIncreaseMaxCPByTalent(), 8) << "the last talent that is on decides";
+  EXPECT_EQ(engine.getIncreaseMaxHPBySenjutsu(1000), 100);
+  EXPECT_EQ(engine.getIncreaseChargeCPByTalent(), 10);
+  EXPECT_DOUBLE_EQ(engine.applyPassiveSheetStat(unit.get(), "critical", 50), 60);
+  EXPECT_DOUBLE_EQ(engine.applyPassiveSheetStat(unit.get(), "dodge", 50), 50);
+
+  struct Scope {
+    const char* attackType;
+    int32_t skillType;
+    const char* skill;
+    double damage;
+  } scopes[] = {{"skill", 3, "skill_1", 5}, {"talent", 3, "skill_1", 0}, {"skill", 1, "skill_9", 7},
+                {"weapon", 0, "", 0}};
+  for (const auto& s : scopes) {
+    b->attack_type = s.attackType;
+    b->skill_type = s.skillType;
+    b->skill_id = s.skill;
+    EXPECT_DOUBLE_EQ(engine.sumPassiveStatFor(unit.get(), "damage", "number"), s.damage) << s.attackType << s.skill;
+  }
+
+  const Value& gear = engine.getAllCharacterSetEffects();
+  ASSERT_EQ(gear.size(), 3u);
+  EXPECT_DOUBLE_EQ(platform::getNumber(gear[0][0], "amount"), 15) << "weapon accuracy scaled by the passive";
+  EXPECT_DOUBLE_EQ(platform::getNumber(gear[0][1], "amount"), 0);
+  EXPECT_EQ(engine.getEquippedSetForEffects("accuracy").size(), 2u);
+  EXPECT_TRUE(engine.getEquippedSetForEffects("cp_costing", false).empty());
+  unit->give("disable_weapon_effect", 2, 0, true);
+  EXPECT_EQ(engine.getAllCharacterSetEffects().size(), 2u);
+  unit->give("disable_items_effect", 2, 0, true);
+  EXPECT_TRUE(engine.getAllCharacterSetEffects().empty());
+
+  unit->give("disable_passives", 2, 0, true);
+  EXPECT_EQ(engine.getIncreaseMaxHPByTalent(1000), 0);
+  EXPECT_EQ(engine.getIncreaseMaxHPBySenjutsu(1000), 100) << "senjutsu ignores the passive switch";
+
+  BattleScope other;
+  auto npc = other->add(Kind::Npc, "player", 1, "npc_1");
+  EXPECT_EQ(npc->effects_manager->getIncreaseChargeCPByTalent(), 0);
+  EXPECT_TRUE(npc->effects_manager->getAllCharacterSetEffects().empty());
+  TalentSkillLevel::reset();
+  SenjutsuSkillLevel::reset();
+  WeaponBuffs::reset();
+}
+
+TEST(EffectsManagerTest, PerTurnGearAndPassives) {
+  WeaponBuffs::constructData(Value::parse(R"([
+    {"id":"wpn_loss","effects":[{"effect":"hp_cp_loss_per_turn","amount":100,"calc_type":"percent"}]},
+    {"id":"wpn_power","effects":[{"effect":"power_up_when","chance":50}]}])"));
+  struct Case {
+    const char* weapon;
+    int32_t hp, maxHp;
+    int32_t hpAfter;
+    bool strengthened;
+  } cases[] = {
+      {"wpn_loss", 40, 40, 1, false},
+      {"wpn_power", 50, 100, 50, false},
+      {"wpn_power", 49, 100, 49, true},
+  };
+  for (const auto& c : cases) {
+    BattleScope b;
+    auto unit = character(b, "", c.weapon);
+    unit->fill(c.maxHp, 0);
+    unit->health_manager->current_hp = c.hp;
+    unit->effects_manager->checkPassiveEffects();
+    EXPECT_EQ(unit->health_manager->current_hp, c.hpAfter) << c.weapon << c.hp;
+    EXPECT_EQ(unit->effects_manager->hadEffect("power_up"), c.strengthened) << c.weapon << c.hp;
+  }
+  WeaponBuffs::reset();
+}
+
+TEST(EffectsManagerTest, CooldownCutsOncePerSkill) {
+  TalentSkillLevel::constructData(Value::parse(R"([{"id":"skill_1057:1","cooldown_chance":100,"chance":0}])"));
+  BattleScope b;
+  auto unit = character(b, "skill_1057:1");
+  auto& engine = *unit->effects_manager;
+  EXPECT_TRUE(engine.getCooldownReduceFromTalent("skill_5"));
+  EXPECT_FALSE(engine.getCooldownReduceFromTalent("skill_5")) << "the second cast of a skill gets no cut";
+  EXPECT_TRUE(engine.getCooldownReduceFromTalent("skill_6"));
+  unit->give("disable_passives", 2, 0, true);
+  EXPECT_FALSE(engine.getCooldownReduceFromTalent("skill_7"));
+  EXPECT_FALSE(engine.checkTempForTalent("skill_7")) << "a skill asked with passives off is still recorded";
+  EXPECT_EQ(engine.getCooldownReduceBySenjutsu("skill_5"), 0);
+
+  auto npc = b->add(Kind::Npc, "player", 2, "npc_1");
+  EXPECT_FALSE(npc->effects_manager->getCooldownReduceFromTalent("skill_5"));
+  EXPECT_EQ(npc->effects_manager->cooldownListFromTalent.size(), 1u);
+  TalentSkillLevel::reset();
+}
+
+}  // namespace
+}  // namespace dw::test
