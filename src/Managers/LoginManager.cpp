@@ -313,8 +313,8 @@ void LoginManager::sendLogin(const std::string& user, const std::string& passwor
   Value args = Value::array({ user, *sealed, Character::login_cipher_iv, Character::build_num, integrity,
                               Character::login_cipher_key, Character::client_version, std::string(Crypt::CIPHER),
                               static_cast<double>(utf16Length(password)) });
-  shell().amf().service("SystemLogin.loginUser", std::move(args),
-                        guard([this](const Value& reply) { logResponse(reply); }));
+  shell().amf()->service("SystemLogin.loginUser", std::move(args),
+                         guard([this](const Value& reply) { logResponse(reply); }));
 }
 
 void LoginManager::logResponse(const Value& reply) {
@@ -390,8 +390,8 @@ std::string LoginManager::capabilities() const {
 
 void LoginManager::registerUser(const std::string& user, const std::string& mail, const std::string& password) {
   shell().loading(true);
-  shell().amf().service("SystemLogin.registerUser", Value::array({ user, mail, password, capabilities() }),
-                        guard([this](const Value& reply) { regResponse(reply); }));
+  shell().amf()->service("SystemLogin.registerUser", Value::array({ user, mail, password, capabilities() }),
+                         guard([this](const Value& reply) { regResponse(reply); }));
 }
 
 void LoginManager::regResponse(const Value& reply) {

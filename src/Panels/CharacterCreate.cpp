@@ -220,8 +220,8 @@ void CharacterCreate::createChar() {
   shell().loading(true);
   Value values = Value::array({ Character::account_id, LoginRoadShell::hash(Character::sessionkey), text, m_gender,
                                 m_element, m_colors, m_hair });
-  shell().amf().service("CharacterService.characterRegister", Value::array({ values }),
-                        guard([this](const Value& reply) { regResponse(reply); }));
+  shell().amf()->service("CharacterService.characterRegister", Value::array({ values }),
+                         guard([this](const Value& reply) { regResponse(reply); }));
 }
 
 void CharacterCreate::regResponse(const Value& reply) {

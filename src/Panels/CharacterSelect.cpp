@@ -91,9 +91,9 @@ CharacterSelect::CharacterSelect(main& shell, const Value&) : Screen(shell, NAME
   setButtons(false);
 
   shell.loading(true);
-  shell.amf().service("SystemLogin.getAllCharacters",
-                      Value::array({ Character::account_id, Character::sessionkey }),
-                      guard([this](const Value& reply) { charResponse(reply); }));
+  shell.amf()->service("SystemLogin.getAllCharacters",
+                       Value::array({ Character::account_id, Character::sessionkey }),
+                       guard([this](const Value& reply) { charResponse(reply); }));
 }
 
 CharacterSelect::~CharacterSelect() {
@@ -334,7 +334,7 @@ void CharacterSelect::loadRosterAppearance(const Value& charId, int gender) {
   if (auto cached = m_appearanceById.find(key); cached != m_appearanceById.end())
     return loadRosterParts(cached->second, gender, revision);
   ++m_appearanceRequests;
-  shell().amf().service(
+  shell().amf()->service(
       "CharacterService.getInfo", Value::array({ Character::char_id, Character::sessionkey, charId, nullptr }),
       guard([this, revision, key, gender](const Value& reply) {
         if (revision != m_portraitRevision) return;

@@ -113,8 +113,8 @@ std::vector<std::string> CharacterSelect::createArrayForRecruiters(const Value& 
 
 void CharacterSelect::playGame() {
   shell().loading(true);
-  shell().amf().service("SystemLogin.getCharacterData", Value::array({ Character::char_id, Character::sessionkey }),
-                        guard([this](const Value& reply) { getLoginResponse(reply); }));
+  shell().amf()->service("SystemLogin.getCharacterData", Value::array({ Character::char_id, Character::sessionkey }),
+                         guard([this](const Value& reply) { getLoginResponse(reply); }));
 }
 
 void CharacterSelect::getLoginResponse(const Value& reply) {
@@ -249,11 +249,11 @@ void CharacterSelect::enterGame(const Value& reply) {
   auto self = shared_from_this();
   main& host = shell();
   std::weak_ptr<platform::display::DisplayObject> weakShell = host.weak_from_this();
-  host.amf().service("EventsService.get", Value::array({ Character::char_id, Character::sessionkey }),
-                     [weakShell](const Value& events) {
-                       auto shell = std::static_pointer_cast<main>(weakShell.lock());
-                       CharacterSelect::refreshEventCatalog(events, shell.get());
-                     });
+  host.amf()->service("EventsService.get", Value::array({ Character::char_id, Character::sessionkey }),
+                      [weakShell](const Value& events) {
+                        auto shell = std::static_pointer_cast<main>(weakShell.lock());
+                        CharacterSelect::refreshEventCatalog(events, shell.get());
+                      });
   host.loadVillageAndHUD(true);
   if (!Character::is_new_char) {
     host.loadPanel("Panels.HUD");

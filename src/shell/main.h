@@ -134,7 +134,8 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   std::string villageThemeClass() const;
   LoaderQueuePtr getLoader(std::string_view name);
   LoaderQueuePtr getTempLoader() override;
-  AmfManager* amf() override { return amf_manager.get(); }
+  // The call layer: amf_manager, made here when the start-up failed before it made one.
+  AmfManager* amf() override;
   // Exam-stage battles hide the host's screens and show them again afterwards.
   void hideLoaderChildrenForBattle();
   void restoreLoaderChildrenAfterBattle();
@@ -276,8 +277,6 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   // services made at start-up
   LoaderQueuePtr panelLoader;
   std::shared_ptr<AmfManager> amf_manager;
-  // The call layer for screens: amf_manager, made here when the start-up failed before it made one.
-  AmfManager& amf();
   std::shared_ptr<StatManager> stat_manager;
   std::shared_ptr<OutfitManager> outfit_manager;
   platform::display::FilterList dimFilter;

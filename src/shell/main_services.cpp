@@ -16,13 +16,13 @@ std::shared_ptr<platform::display::DisplayObjectContainer> main::makeArt(std::st
       platform::movie::ClassSpace::applicationSpace()->make(className));
 }
 
-AmfManager& main::amf() {
+AmfManager* main::amf() {
   // The initialisation task makes it; when a step before it failed, the screens still need their calls.
   if (!amf_manager) {
     platform::Log::warning("the start-up made no call layer; making one now");
     amf_manager = std::make_shared<AmfManager>();
   }
-  return *amf_manager;
+  return amf_manager.get();
 }
 
 }  // namespace dw

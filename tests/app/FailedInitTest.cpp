@@ -12,7 +12,7 @@ namespace {
 // Fails as the initialisation task does when one of its steps throws.
 class FailingInit : public ITask {
  public:
-  void start(std::shared_ptr<SplashScreen>) override { report(TaskEvent::ERROR, "the profiler could not be made"); }
+  void start(std::shared_ptr<ProgressSink>) override { report(TaskEvent::ERROR, "the profiler could not be made"); }
   void complete() override {}
 };
 

@@ -23,7 +23,7 @@ TEST(Startup, TheChainRunsEverySlotWithItsShareOfTheBar) {
   std::vector<Sample> samples;
   app.runtime().addFrameListener([&] {
     if (!AppManager::exists()) return;
-    if (auto splash = AppManager::getInstance().splash())
+    if (auto splash = std::dynamic_pointer_cast<SplashScreen>(AppManager::getInstance().splash()))
       samples.push_back({ AppManager::getInstance().tasksCompleted(), splash->shown() });
   });
   ASSERT_EQ(app.run(), 0) << app.script()->error();
