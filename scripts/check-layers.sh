@@ -21,7 +21,9 @@ TIERS='
 2 amf
 3 tasks
 3 Managers
-3 Combat
+5 Combat
+3 Combat/ChanceModifier
+3 Combat/SetBonusCalculator
 3 tools
 3 brisquell
 3 Storage/StorageLoader
