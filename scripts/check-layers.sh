@@ -15,6 +15,7 @@ TIERS='
 1 net/Network
 1 shell/Log
 1 shell/ListenerList
+1 shell/EventHandler
 1 shell/PM_PRNG
 1 shell/GradientText
 2 net
