@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include "Managers/AssetsLoader.h"
+#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
 #include "Storage/RewardString.h"
 #include "com/utils/GF.h"
 #include "platform/display/TextField.h"
-#include "platform/movie/Movie.h"
 #include "shell/Log.h"
 #include "shell/PlaceholderArt.h"
 #include "shell/main.h"
@@ -111,9 +110,7 @@ GetReward::GetReward(main& shell, std::shared_ptr<MovieClip> art) : m_shell(shel
   addChild(m_art);
 }
 
-GetReward::~GetReward() {
-  if (m_queue) m_queue->removeListener(m_token);
-}
+GetReward::~GetReward() = default;
 
 DisplayObjectPtr GetReward::btn_confirm() const { return m_art->getChildByName("btn_confirm"); }
 
@@ -158,68 +155,34 @@ void GetReward::show(int kind, const std::vector<std::string>& rewards, std::str
   auto closes = [this](Event&) { destroy(); };
   for (const char* part : { "btn_confirm", "btn_close", "bg" })
     m_events.addListener(m_art->getChildByName(part), MouseEvent::CLICK, closes);
-  if (m_queue) m_queue->start();
 }
 
 void GetReward::loadIcon(size_t index, const Entry& entry) {
-  if (currencyName(RewardString::parse(entry.id).kind)) return;
-  // The id is the server's: it names a movie only when it is a plain file name.
-  if (!AssetsLoader::isMovieId(entry.id)) {
-    Log::warning("GetReward", "loadIcon", "not an icon id: " + entry.id);
-    return;
-  }
   auto slot = cell(index);
   auto holder = slot ? holderOf(*slot, entry.skill ? "skillIcon" : "icon") : nullptr;
   if (!holder) return;
-  if (!m_queue) {
-    m_queue = m_shell.getTempLoader();
-    if (!m_queue) return;
-    m_token = m_queue->addListener(platform::LoaderEventKind::ItemComplete,
-                                   m_events.guard([this](const platform::LoaderEvent& e) { iconLoaded(e.item); }));
-  }
-  platform::LoadOptions options;
-  options.key = std::to_string(index) + ":" + entry.id;  // the same reward twice is two cells
-  m_queue->add(AssetsLoader::getItemPath(entry.id) + entry.id + std::string(AssetsLoader::MOVIE_EXTENSION), options);
-  m_pending.emplace_back(options.key, holder);
-}
-
-void GetReward::iconLoaded(const std::shared_ptr<platform::LoaderItem>& item) {
-  if (!item || !item->loaded() || m_closed) return;
-  auto it = std::find_if(m_pending.begin(), m_pending.end(), [&](const auto& p) { return p.first == item->key; });
-  if (it == m_pending.end()) return;
-  auto holder = it->second.lock();
-  m_pending.erase(it);
-  auto movie = platform::movie::Movie::load(m_queue->takeContent(item->key));
-  if (!movie) {
-    Log::warning("GetReward", "iconLoaded", item->key + ": " + movie.error);
-    return;
-  }
-  auto root = movie.movie->makeRoot();
-  auto icon = root ? root->getChildByName("icon") : nullptr;
-  if (!holder || !icon) return;  // no icon in the movie: the cell keeps the name
-  GF::removeAllChild(holder.get());
-  holder->addChild(icon);
-  // The name stands in for the icon only.
-  if (auto* slot = holder->parent() ? holder->parent()->parent() : nullptr)
-    if (auto name = slot->getChildByName("nameTxt")) name->setVisible(false);
+  // The name stands in for the picture only: it goes as soon as the holder has one.
+  std::weak_ptr<MovieClip> weakSlot = slot;
+  m_events.addListener(holder, Event::ADDED, [weakSlot](Event&) {
+    if (auto s = weakSlot.lock())
+      if (auto name = s->getChildByName("nameTxt")) name->setVisible(false);
+  });
+  Tolvenhart::loadItemIcon(holder, entry.id, "icon");
 }
 
 void GetReward::destroy() {
   if (m_closed) return;
   m_closed = true;
   auto keep = weak_from_this().lock();  // a click handler may be running inside this popup
+  // Only this popup's icons and tooltips: the screen under it keeps loading its own.
+  Tolvenhart::clearLoader(*this);
+  Tolvenhart::clearEventListener(*this);
   m_events.removeAllEventListeners();
   for (size_t i = 0, n = shownCells(); i < n; ++i) {
     auto slot = cell(i);
     if (!slot) continue;
     for (const char* frame : { "icon", "skillIcon" })
       if (auto holder = holderOf(*slot, frame)) GF::removeAllChild(holder.get());
-  }
-  m_pending.clear();
-  if (m_queue) {
-    m_queue->removeListener(m_token);
-    m_queue->clear();
-    m_queue.reset();
   }
   GF::removeAllChild(this);
   removeFromParent();

@@ -3,10 +3,10 @@
 // a title and a line of text, on a background dressed for a theme. The shell opens it with main::giveReward; the
 // popup only shows, the caller adds the rewards to the player record itself.
 //
-// Each cell shows the reward's icon: the part `icon` of the reward's movie in the content (its folder by kind,
-// AssetsLoader::getItemPath), fetched on a loader queue of the popup's own. Until the icon is in, and for good when
-// the content has none, the cell shows the reward's name instead. A reward id comes from the server, so only an id
-// of letters, digits and underscores is ever fetched.
+// Each cell shows the reward's icon through the icon hub (Tolvenhart): a currency's built-in clip, or the part `icon`
+// of the reward's movie, with the hub's item tooltip on the cell's frame. Until a picture is in, and for good when the
+// content has none, the cell shows the reward's name instead. A reward id comes from the server: the hub fetches only
+// an id of letters, digits and underscores.
 //
 // Art (fixtures/art/RewardPopup.cpp): `bg`, `backgroundMC` (frames labelled by theme), `rewardMC` (frame n holds
 // the cells "iconMC0" .. "iconMC" n-1: `amtTxt`, `nameTxt`, and the item frame `icon` and skill frame `skillIcon`,
@@ -22,7 +22,6 @@
 
 #include "com/utils/GF.h"
 #include "platform/display/MovieClip.h"
-#include "platform/loader/AssetLoader.h"
 #include "platform/value/Value.h"
 #include "shell/EventHandler.h"
 
@@ -71,22 +70,15 @@ class GetReward : public platform::display::Sprite, public Destroyable {
   std::shared_ptr<platform::display::MovieClip> cell(size_t index) const;
   size_t shownCells() const;
   bool closed() const { return m_closed; }
-  // The queue the icons are fetched on (null when no cell needs one).
-  const std::shared_ptr<platform::LoaderQueue>& iconQueue() const { return m_queue; }
 
  private:
   void show(int kind, const std::vector<std::string>& rewards, std::string_view theme,
             const std::optional<std::string>& title, const std::optional<std::string>& text);
   void loadIcon(size_t index, const Entry& entry);
-  void iconLoaded(const std::shared_ptr<platform::LoaderItem>& item);
 
   main& m_shell;
   std::shared_ptr<platform::display::MovieClip> m_art;
   EventHandler m_events;
-  std::shared_ptr<platform::LoaderQueue> m_queue;
-  platform::LoaderQueue::ListenerToken m_token { 0 };
-  // The holder each queued icon goes to, by its queue key.
-  std::vector<std::pair<std::string, std::weak_ptr<platform::display::DisplayObjectContainer>>> m_pending;
   bool m_closed { false };
 };
 

@@ -10,6 +10,7 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/LoginManagerShell.h"
+#include "Managers/Tolvenhart.h"
 #include "Panels/SplashScreen.h"
 #include "Storage/Character.h"
 #include "amf/amfConnect.h"
@@ -67,11 +68,15 @@ class LoginRoadTest : public ::testing::Test {
     services.assets = assets.get();
     shell = std::make_shared<RecordingMain>(services);
     shell->amf_manager = std::make_shared<AmfManager>();
+    // What the initialisation task makes that the road's screens use: the call layer and the icon hub.
+    Tolvenhart::initTooltipAndEventHandler(*shell);
     Character::build_num = "0.9.17";
     if (versionFirst) checkVersion();
   }
   void TearDown() override {
     LoginRoadShell::resetAll();
+    // The icon hub's loader and requests belong to this test's client and screens.
+    Tolvenhart::reset();
     platform::store::CredentialStore::setCurrent(nullptr);
     amfConnect::resetAll();
     Network::use(nullptr);

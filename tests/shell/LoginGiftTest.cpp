@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "FeedbackFixture.h"
+#include "Managers/Tolvenhart.h"
 #include "ShellFixture.h"
 #include "amf/amfConnect.h"
 #include "platform/net/amf/ScriptedGateway.h"
@@ -297,16 +298,27 @@ TEST_F(LoginGift, MarketRepliesAddAndShowTheirRewardsOnlyWhenTheyCarrySome) {
 }
 
 TEST_F(LoginGift, OnlyPlainRewardIdsAreFetchedAsIconsAndCurrenciesNeverAre) {
+  Tolvenhart::reset();
   auto popup = shell->giveReward(1, Value::array({ "material_01:5", "../../etc/passwd", "item_x/../y", "gold_5",
                                                   "skill_316" }));
   ASSERT_TRUE(popup);
-  ASSERT_TRUE(popup->iconQueue());
+  ASSERT_TRUE(Tolvenhart::loader) << "the icons come through the icon hub";
   std::vector<std::string> paths;
-  for (const auto& item : popup->iconQueue()->items()) paths.push_back(item->path);
+  for (const auto& item : Tolvenhart::loader->items()) paths.push_back(item->path);
   EXPECT_EQ(paths, (std::vector<std::string> { "materials/material_01.dwm", "skills/skill_316.dwm" }));
   EXPECT_EQ(text(popup->cell(1), "nameTxt"), "../../etc/passwd") << "shown as a name only";
+  EXPECT_TRUE(popup->cell(1)->getChildByName("nameTxt")->visible());
+  auto coin = popup->cell(3)->getChildByPath("icon.iconHolder.gold");
+  ASSERT_TRUE(coin) << "a currency shows its built-in clip at once";
+  EXPECT_FALSE(popup->cell(3)->getChildByName("nameTxt")->visible()) << "the picture replaces the name";
+  EXPECT_TRUE(Tolvenhart::eventHandler()->has(popup->cell(0)->getChildByName("icon").get(),
+                                              platform::display::MouseEvent::MOUSE_OVER))
+      << "the hub's item tooltip on the cell's frame";
   popup->destroy();
-  EXPECT_FALSE(popup->iconQueue()) << "the icon queue is released on closing";
+  EXPECT_EQ(Tolvenhart::pendingRequests(), 0u) << "the popup's icons are cancelled on closing";
+  EXPECT_FALSE(Tolvenhart::eventHandler()->has(popup->cell(0)->getChildByName("icon").get(),
+                                               platform::display::MouseEvent::MOUSE_OVER));
+  Tolvenhart::reset();
 }
 
 }  // namespace

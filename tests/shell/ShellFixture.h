@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
 #include "Storage/SkillBuffs.h"
@@ -72,6 +73,8 @@ class ShellTest : public ::testing::Test {
   }
   void TearDown() override {
     AppManager::reset();
+    // The icon hub's loader and requests belong to this test's client and screens.
+    Tolvenhart::reset();
     Network::use(nullptr);
     Character::reset();
     Library::reset();
