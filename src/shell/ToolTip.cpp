@@ -27,6 +27,7 @@ std::shared_ptr<DisplayObjectContainer> standIn() {
   bg->graphics().endFill();
   auto label = std::make_shared<TextField>();
   label->setName("label_txt");
+  label->setY(4);
   TextFormat format;
   format.font = "_sans";
   format.size = 16;
@@ -185,10 +186,10 @@ void ToolTip::destroy() {
 
 void ToolTip::fitBackground() {
   if (!m_bg) return;
-  // The label's box, with the margin on both sides.
+  // The label's box, with the margin on both sides and the label's own offset above and below it.
   m_bg->setPosition(0, 0);
   m_bg->setWidth(m_labelWidth + 2 * labelMargin);
-  m_bg->setHeight(m_labelHeight);
+  m_bg->setHeight(m_labelHeight + 2 * std::max(0.0, m_labelTxt->y()));
 }
 
 void ToolTip::position() {
