@@ -130,6 +130,7 @@ void AgilityBarManager::run() {
   if (auto gear = b->part("btn_UI_Gear")) gear->setVisible(false);
   if (auto sage = b->part("char_hpcp.btn_activate_senjutsu")) sage->setVisible(false);
   if (!BattleVars::MATCH_RUNNING) return;
+  if (auto hint = b->part("dh_hint")) hint->setVisible(false);
 
   const bool revived = checkActivateUnyielding() || checkReviveEOM() || checkDeathTriggerAnimation();
   const std::string status = checkForBattleStatus();

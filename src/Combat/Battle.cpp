@@ -82,9 +82,14 @@ platform::Runtime& Battle::runtime() const { return shell().runtime(); }
 
 // --- set-up -----------------------------------------------------------------------------------------------------
 
-void Battle::setupView() {
+void Battle::linkUnits() {
+  if (destroyed() || (m_unitLink && UnitBattle::current() == m_unitLink)) return;
   m_unitLink = std::make_shared<BattleUnitLink>(weakSelf());
   UnitBattle::setCurrent(m_unitLink);
+}
+
+void Battle::setupView() {
+  linkUnits();
   BattleManager::loadBackground();
   BattleManager::hideEverything();
   BattleManager::loadPlayerTeam();
@@ -97,6 +102,7 @@ void Battle::setupAgilityBar() {
   showTargetArrow();
   agility_bar_manager = std::make_shared<AgilityBarManager>();
   agility_bar_manager->start();
+  if (BattleVars::IS_ONLINE_PVE) setupCoopChat();
 }
 
 bool Battle::isAutoBattleAllowedForMode(std::string_view mode) {
@@ -195,6 +201,7 @@ void Battle::teardown() {
   clearDebugTargetAnchor();
   if (coopChat) coopChat->removeFromParent();
   coopChat = nullptr;
+  coopChatIn = coopChatOut = nullptr;
   coopChatLines.clear();
   for (auto* side : { &character_team_players, &enemy_team_players })
     for (const UnitPtr& unit : *side)
@@ -319,28 +326,6 @@ bool Battle::isMainPlayerOrControllable(std::string_view team, int slot) const {
   return it != m_holderUnits.end() && it->second && it->second->isCharacter();
 }
 
-std::string Battle::statusWordOf(const Combatant& unit) {
-  const EffectsManager* effects = unit.effects_manager.get();
-  if (!effects) return "";
-  static constexpr std::string_view SKIPPING[] = { "locked", "stun",   "pet_stun",   "time_stop", "fear",
-                                                   "pet_fear", "frozen", "chill",    "pet_frozen", "prison",
-                                                   "pet_prison", "petrify", "pet_petrify", "sleep", "pet_sleep" };
-  for (std::string_view id : SKIPPING)
-    if (effects->hadEffect(id)) return "stun";
-  if (effects->hadEffect("chaos") || effects->hadEffect("pet_chaos")) return "chaos";
-  if (effects->hadEffect("barrier")) return "barrier";
-  if (effects->hadEffect("meridian_seal") || effects->hadEffect("pet_meridian_seal")) return "meridian_seal";
-  // Otherwise the last active effect whose catalogue entry forces a kind of turn.
-  std::string forcing;
-  for (const EffectRecord& record : effects->getActiveEffects()) {
-    if (!record || platform::getNumber(*record, "duration") <= 0) continue;
-    const std::string id = platform::getString(*record, "effect");
-    const EffectEntry* entry = Effects::getBasicEffect(id);
-    if ((entry && entry->add_in_array) || platform::getBool(*record, "add_in_array")) forcing = id;
-  }
-  return forcing;
-}
-
 bool Battle::isUnderSkipTurnEffect(const UnitPtr& unit) {
   if (!unit || !unit->effects_manager || !unit->effects_manager->hadEffect("skip_turn")) return false;
   EffectRecord record = unit->effects_manager->getEffect("skip_turn");
@@ -362,12 +347,15 @@ void Battle::setupViewForAmbush(const std::string& team, int slot) {
 
   attacker_model = getUnit(team, slot);
   const UnitPtr unit = attacker_model;
-  if (!unit) {
+  if (!unit || !unit->effects_manager) {
     BattleManager::startRun();
     return;
   }
+  EffectsManager& effects = *unit->effects_manager;
+  effects.checkForSnakeShadow(unit);
   BattleVars::checkPurify(*unit);
   unit->debuff_resist = false;
+  effects.resetKnowledgeOfTime();
   unit->IS_CHAOS = false;
 
   const bool serverDriven = BattleVars::IS_ONLINE_PVE && BattleVars::SERVER_ENEMY_TURNS && !unit->isCharacter();
@@ -375,6 +363,8 @@ void Battle::setupViewForAmbush(const std::string& team, int slot) {
     if (!_serverEnemySkipped.is_null()) {
       _serverEnemySkipped = nullptr;
       _serverEnemyActions = nullptr;
+      effects.showActiveEffects();
+      effects.deductDurationOfEffects();
       BattleManager::startRun();
       return;
     }
@@ -384,11 +374,21 @@ void Battle::setupViewForAmbush(const std::string& team, int slot) {
     return;
   }
 
-  std::string word = statusWordOf(*unit);
+  std::string word = effects.showActiveEffects();
+  effects.deductDurationOfEffects();
   handleBlockDamage();
   BattleVars::checkCombustion(*unit);
+  effects.resetHasAddedHpCpEffects();
   resetVarsForNextTurn(team, slot);
   if (unit->health_manager) unit->health_manager->addSP("turn");
+
+  const size_t before = effects.getActiveEffects().size();
+  effects.checkPurifyOnRoundStart();
+  if (effects.getActiveEffects().size() != before) word = effects.skipStatusStillActive(word);
+  effects.checkPassiveEffects();
+  effects.checkMeridianCutOffFinish();
+  effects.checkDecreaseMaxCPFinish();
+  effects.checkIncreaseMaxHPCPFinish();
 
   const bool hasServerAction = BattleVars::IS_ONLINE_PVE && !_serverEnemyActions.is_null();
   if (!unit->isCharacter() && unit->isDead() && !hasServerAction) {
@@ -456,6 +456,22 @@ void Battle::handleBlockDamage() {
   }
 }
 
+void Battle::stunOnParry(const UnitPtr& defender) {
+  if (_parryStunDone || !defender || !attacker_model || defender == attacker_model) return;
+  _parryStunDone = true;
+  int32_t turns = 0;
+  if (defender->isCharacter() && defender->effects_manager)
+    for (const Value& group : defender->effects_manager->getAllCharacterSetEffects())
+      for (const Value& row : group.is_array() ? group : Value::array())
+        if (platform::getString(row, "effect") == "block_damage")
+          turns = std::max(turns, platform::toInt(platform::getNumber(row, "duration")));
+  if (turns <= 0 || !attacker_model->effects_manager) return;
+  attacker_model->effects_manager->addDebuff(
+      Value { { "effect", "stun" }, { "effect_name", "Stun" }, { "amount", 0 }, { "calc_type", "number" },
+              { "duration", turns }, { "chance", 100 } },
+      attacker_model);
+}
+
 void Battle::setActionsAvailable(const std::string& team, int slot, std::string_view kind) {
   if (team == "player") ensureLivingTarget();
   const UnitPtr unit = getUnit(team, slot);
@@ -510,7 +526,7 @@ void Battle::handleSkipTurns(std::string_view word, const std::string& team, int
     BattleManager::startRun();
     return;
   }
-  const bool skip = word == "stun";
+  const bool skip = word == "stun" || Effects::doesEffectSkipTurns(word);
   const bool chaos = word == "barrier" || word == "chaos" || word == "pet_chaos";
   if (skip) {
     BattleManager::startRun();
@@ -525,6 +541,53 @@ void Battle::handleSkipTurns(std::string_view word, const std::string& team, int
   } else {
     BattleManager::startRun();
   }
+}
+
+namespace {
+
+bool removable(const EffectRecord& record, std::string_view mode) {
+  if (!record || platform::getBool(*record, "no_disperse")) return false;
+  const std::string id = platform::getString(*record, "effect");
+  if (mode == "disperse_all") return id != "unyielding";
+  return mode == "disperse" ? !Effects::doesEffectCannotDisperse(id) : !Effects::doesEffectCannotPurified(id);
+}
+
+bool chanceHolds(const Value& record) {
+  return !platform::has(record, "chance") || BattleVars::chance(platform::getNumber(record, "chance"));
+}
+
+}  // namespace
+
+void Battle::removeOneRandomEffect(EffectList& effects, std::string_view mode) {
+  std::vector<size_t> candidates;
+  for (size_t i = 0; i < effects.size(); ++i)
+    if (removable(effects[i], mode == "disperse" ? "disperse" : "purify")) candidates.push_back(i);
+  if (candidates.empty()) return;
+  const auto pick = static_cast<size_t>(std::floor(BattleVars::random() * static_cast<double>(candidates.size())));
+  effects.erase(effects.begin() + static_cast<std::ptrdiff_t>(candidates[std::min(pick, candidates.size() - 1)]));
+}
+
+bool Battle::handleDisperse(const Value& effects, const UnitPtr& target) {
+  if (!target || !target->effects_manager || !effects.is_array()) return false;
+  EffectsManager& manager = *target->effects_manager;
+  const std::string team = target->isPet() ? target->getPlayerTeam() + "_pet" : target->getPlayerTeam();
+  for (const Value& record : effects) {
+    const std::string id = platform::getString(record, "effect");
+    if ((id == "disperse" || id == "disperse_all") && chanceHolds(record)) {
+      const size_t before = manager.dataBuff.size();
+      std::erase_if(manager.dataBuff, [&](const EffectRecord& buff) { return removable(buff, id); });
+      const bool resisted = before > 0 && manager.dataBuff.size() == before;
+      showEffectInfo(team, target->getPlayerNumber(),
+                     resisted ? "Resisted" : id == "disperse_all" ? "Disperse All" : "Disperse");
+      manager.refreshBuffDebuffIcons();
+    } else if (id == "single_disperse_all" && chanceHolds(record)) {
+      removeOneRandomEffect(manager.dataBuff, "disperse");
+      removeOneRandomEffect(manager.dataDebuff, "purify");
+      showEffectInfo(team, target->getPlayerNumber(), "Single Disperse All");
+      manager.refreshBuffDebuffIcons();
+    }
+  }
+  return false;
 }
 
 void Battle::ensureLivingTarget() {
@@ -546,6 +609,67 @@ void Battle::endBattle(bool won) {
   if (onBattleEnd) onBattleEnd(won);
 }
 
-void Battle::onCoopRoomMessage(std::string_view) {}
+// --- co-op room chat --------------------------------------------------------------------------------------------
+
+void Battle::setupCoopChat() {
+  if (coopChat) return;
+  auto box = shell().makeArt("Combat.CoopChatBox");
+  if (!box) {
+    Log::warning(this, "setupCoopChat", "no art for the co-op chat box");
+    return;
+  }
+  coopChat = box;
+  coopChatIn = std::dynamic_pointer_cast<platform::display::TextField>(box->getChildByName("chatInputMc"));
+  coopChatOut = std::dynamic_pointer_cast<platform::display::TextField>(box->getChildByName("pvp_match_chat_outputMC"));
+  box->setPosition(COOP_CHAT_X, COOP_CHAT_Y);
+  box->setMouseEnabled(false);
+  if (coopChatOut) coopChatOut->setMouseEnabled(false);
+  auto host = shell().loader();
+  if (host && parent() == host.get()) {
+    // Shown where it would stand inside the screen, but above the screen in the host.
+    box->setMatrix(box->matrix().concat(matrix()));
+    host->addChild(box);
+  } else {
+    addChild(box);
+  }
+  events().addListener(box, platform::display::KeyboardEvent::KEY_UP, [this](platform::display::Event& event) {
+    if (auto* key = dynamic_cast<platform::display::KeyboardEvent*>(&event)) onCoopChatKey(key->charCode);
+  });
+  events().addListener(box, platform::display::Event::ENTER_FRAME,
+                       [this](platform::display::Event&) { keepCoopChatOnTop(); });
+}
+
+void Battle::keepCoopChatOnTop() {
+  if (!coopChat || !coopChat->parent()) return;
+  if (!BattleVars::MATCH_RUNNING) {
+    coopChat->setVisible(false);
+    return;
+  }
+  if (gear || option || world_chat) return;
+  raiseToTop(coopChat->parent(), coopChat);
+}
+
+void Battle::onCoopChatKey(uint32_t charCode) {
+  if (charCode != ENTER_CHAR || !coopChatIn || coopChatIn->text().empty()) return;
+  const int64_t now = runtime().now();
+  if (coopChatLastSend && now - *coopChatLastSend < COOP_CHAT_GAP_MS) {
+    shell().showMessage("Wait at least 3 seconds before sending another message.");
+    return;
+  }
+  coopChatLastSend = now;
+  if (coopSend)
+    coopSend({ { "action", "pveManager" }, { "function", "sendRoomMessage" }, { "message", coopChatIn->text() } });
+  coopChatIn->setText("");
+}
+
+void Battle::onCoopRoomMessage(std::string_view text) {
+  if (!coopChatOut) return;
+  coopChatLines.emplace_back(text);
+  if (coopChatLines.size() > COOP_CHAT_LINES) coopChatLines.erase(coopChatLines.begin());
+  std::string joined;
+  for (const std::string& line : coopChatLines) joined += (joined.empty() ? "" : "\n") + line;
+  coopChatOut->setHtmlText(joined);
+  coopChatOut->setScrollV(coopChatOut->maxScrollV());
+}
 
 }  // namespace dw

@@ -33,6 +33,7 @@
 
 #include "Combat/UnitBattle.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
 #include "shell/EventHandler.h"
@@ -71,6 +72,8 @@ class Battle : public Screen {
   // --- set-up -----------------------------------------------------------------------------------------------------
   // The background starts loading, the interface is hidden, the player team's chain starts, the music plays.
   void setupView();
+  // The units and their managers reach this battle from now on (done by setupView).
+  void linkUnits();
   // Controls wired, the agility bar made (its first run 500 ms later), the bodies primed. Once per screen; nothing
   // on a torn-down screen.
   void setupAgilityBar();
@@ -100,9 +103,14 @@ class Battle : public Screen {
                                      int slot);
   void resetNewAmountOnNextTurn(const std::string& team, int slot);
   void handleBlockDamage();
-  // The word the unit's active effects give at its turn start: "stun" for an effect that skips turns, else
-  // "chaos", "barrier", "meridian_seal", else the id of the last active effect that forces a kind of turn, else "".
-  static std::string statusWordOf(const Combatant& unit);
+  // The disperse family of a hit's effect records on the target ("disperse", "disperse_all",
+  // "single_disperse_all", each with its own chance when it has one); always false.
+  bool handleDisperse(const platform::Value& effects, const UnitPtr& target);
+  // Removes one removable record from the list, chosen uniformly: "disperse" spares what cannot be dispersed,
+  // any other mode what cannot be purified; records marked no_disperse always stay.
+  static void removeOneRandomEffect(std::vector<std::shared_ptr<platform::Value>>& effects, std::string_view mode);
+  // Once per turn: a parrying defender stuns the acting unit for the longest "block_damage" of its gear sets.
+  void stunOnParry(const UnitPtr& defender);
   // Hides the three action bars; raises the holder of that unit above the other children.
   void hideActionBars();
   void handleObjectLayers(const UnitPtr& unit);
@@ -121,7 +129,18 @@ class Battle : public Screen {
   std::function<void(bool won)> onBattleEnd;
 
   // --- co-op room chat --------------------------------------------------------------------------------------------
+  // In a co-op raid the screen carries a chat box (art "Combat.CoopChatBox": input `chatInputMc`, output
+  // `pvp_match_chat_outputMC`) above itself. Enter sends the typed line as a room message, at most one every
+  // COOP_CHAT_GAP_MS; lines show only as the co-op server sends them back, the last COOP_CHAT_LINES of them.
+  static constexpr int64_t COOP_CHAT_GAP_MS = 3000;
+  static constexpr size_t COOP_CHAT_LINES = 25;
+  static constexpr uint32_t ENTER_CHAR = 13;
+  static constexpr double COOP_CHAT_X = 20, COOP_CHAT_Y = 560;
+  // Sends one record over the co-op connection; set by the co-op client while it exists, none otherwise.
+  static inline std::function<void(const platform::Value&)> coopSend;
   void onCoopRoomMessage(std::string_view text);
+  // A key released in the chat box (its character code).
+  void onCoopChatKey(uint32_t charCode);
 
   // --- debug drawing aids -----------------------------------------------------------------------------------------
   void showDebugTargetBox(const DisplayObjectPtr& clip);
@@ -165,8 +184,9 @@ class Battle : public Screen {
   platform::Value _serverEnemyActions, _serverEnemySkipped;
   // co-op chat box
   DisplayObjectPtr coopChat;
+  std::shared_ptr<platform::display::TextField> coopChatIn, coopChatOut;
   std::vector<std::string> coopChatLines;
-  double coopChatLastSend { 0 };
+  std::optional<int64_t> coopChatLastSend;  // none until the first line is sent
   std::vector<platform::TimerId> pendingTimeouts;
   // The captions floating over the holders now.
   std::vector<std::weak_ptr<platform::display::DisplayObject>> captions;
@@ -190,6 +210,8 @@ class Battle : public Screen {
   void handlePlayerTurn(const UnitPtr& unit);
   void handleNonControllableAttacker(const UnitPtr& unit);
   void runAfterAbort();
+  void setupCoopChat();
+  void keepCoopChatOnTop();
 
   std::shared_ptr<UnitBattle> m_unitLink;
   bool m_agilityBarSetUp { false };

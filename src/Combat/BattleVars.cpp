@@ -6,6 +6,7 @@
 #include "Combat/BattleManager.h"
 #include "Combat/BattleRoll.h"
 #include "Combat/Combatant.h"
+#include "Combat/Effects.h"
 #include "Combat/EffectsManager.h"
 #include "Storage/SkillLibrary.h"
 
@@ -43,26 +44,6 @@ namespace {
 // question that cannot be asked counts as 0.
 int32_t dodgeIgnoreOf(const Combatant*) { return 0; }
 
-// Debuffs that a purify never removes.
-constexpr std::string_view CANNOT_PURIFY[] = { "weaken_unpurify", "reverse_healing", "fast_forward", "snake_shadow",
-                                               "holdback",        "clarify",         "unwell",       "botched",
-                                               "blaze",           "burningX",        "covid",        "time_stop",
-                                               "hanyaoni",        "sage_mode",       "ultra_poison", "wheel_flame" };
-
-bool purifiable(const EffectRecord& record) {
-  if (!record || platform::getBool(*record, "no_disperse")) return false;
-  const std::string id = platform::getString(*record, "effect");
-  return std::find(std::begin(CANNOT_PURIFY), std::end(CANNOT_PURIFY), id) == std::end(CANNOT_PURIFY);
-}
-
-std::string holderTeamOf(const Combatant& unit) {
-  return unit.isPet() ? unit.getPlayerTeam() + "_pet" : unit.getPlayerTeam();
-}
-
-void caption(const Combatant& unit, const std::string& text) {
-  if (auto battle = BattleManager::getBattle()) battle->showEffectInfo(holderTeamOf(unit), unit.getPlayerNumber(), text);
-}
-
 }  // namespace
 
 void BattleVars::calculateDodge(Combatant& defender, Combatant& attacker) {
@@ -93,20 +74,13 @@ void BattleVars::calculateCritical(Combatant&, Combatant& attacker) {
 bool BattleVars::checkPurify(Combatant& unit) {
   const int32_t chance = platform::toInt(unit.getPurify());
   if (!(chance >= roll())) return false;
-  caption(unit, "Purify");
-  if (EffectsManager* effects = unit.effects_manager.get()) {
-    EffectList kept = effects->dataBuff;
-    for (const EffectRecord& record : effects->dataDebuff)
-      if (!purifiable(record)) kept.push_back(record);
-    effects->rebuildLists(kept);
-    effects->refreshBuffDebuffIcons();
-  }
+  if (unit.effects_manager) unit.effects_manager->purifyPlayer("Purify");
   return true;
 }
 
 void BattleVars::checkCombustion(Combatant& unit) {
   IS_COMBUSTION = unit.getCombustionChance() >= roll();
-  if (IS_COMBUSTION) caption(unit, "Combustion");
+  if (IS_COMBUSTION && unit.effects_manager) unit.effects_manager->showCombustion();
 }
 
 // The effect engine does not offer the effect rows of a cast skill yet, nor the talent passive that adds accuracy

@@ -78,12 +78,14 @@ class FieldUnit : public Combatant {
   int32_t getPlayerNumber() const override { return m_slot; }
   void playWin() override { ++wins; }
   double getPurify() override { return purify; }
+  int32_t checkBlockDamage() override { return block; }
+  int32_t checkIgnoreBlockDamage() override { return ignoreBlock; }
   int32_t getCombustionChance() override { return combustion; }
 
   void die() { health_manager->current_hp = 0; }
 
   double agility { 10 };
-  int32_t purify { 0 }, combustion { 0 };
+  int32_t purify { 0 }, combustion { 0 }, block { 0 }, ignoreBlock { 0 };
   bool actionBarLoaded { true };
   int attacks { 0 }, wins { 0 }, chaos { 0 }, teases { 0 };
   std::function<void(FieldUnit&)> onAttack;

@@ -311,3 +311,121 @@ TEST_F(BattleTest, DebugTargetBoxesAreOneAtATime) {
 
 }  // namespace
 }  // namespace dw::test
+
+#include <filesystem>
+
+#include "platform/render/Png.h"
+#include "platform/render/Renderer.h"
+
+namespace dw::test {
+namespace {
+
+// The battle screen as a player sees it once the first turn opens (saved as snapshots/battle.png in the build
+// folder): the background behind the units, the bar with its heads, the lead's action bar.
+TEST_F(BattleTest, TheOpenedBattleDrawsAsAWholeScreen) {
+  stage->addChild(shell);
+  scripts["char_1"] = { .agility = 100 };
+  auto battle = openBattle("MISSION", { "char_1", "npc_2" }, { "ene_1", "ene_2", "ene_3" }, "mission_135");
+  BattleManager::startBattle();
+  runtime.advance(5000);
+  ASSERT_FALSE(linesStarting("turn ").empty());
+  ASSERT_TRUE(runtime.runUntil([&] { return BattleManager::BATTLE_LOADER->backgroundMC() != nullptr; }, 5000));
+
+  platform::Renderer renderer;
+  platform::display::BitmapData picture = renderer.renderStage(*stage);
+  std::error_code ignored;
+  std::filesystem::create_directories(std::string(DW_BINARY_DIR) + "/snapshots", ignored);
+  EXPECT_TRUE(platform::writePng(picture, std::string(DW_BINARY_DIR) + "/snapshots/battle.png"));
+  auto rgb = [&](int x, int y) { return picture.getPixel32(x, y) & 0xFFFFFF; };
+  EXPECT_NE(rgb(960, 400), main::STAGE_COLOR) << "the background covers the stage";
+  EXPECT_TRUE(battle->part("atbBar")->visible());
+  EXPECT_TRUE(battle->part("actionBar")->visible()) << "the lead's turn is open";
+}
+
+}  // namespace
+}  // namespace dw::test
+
+namespace dw::test {
+namespace {
+
+class CoopChat : public BattleTest {
+ protected:
+  void SetUp() override {
+    BattleTest::SetUp();
+    stage->addChild(shell);  // frames reach what is on the stage
+    battle = openBattle("MISSION", {}, {});
+    BattleVars::IS_ONLINE_PVE = true;
+    Battle::coopSend = [this](const platform::Value& record) { sent.push_back(record); };
+    battle->setupAgilityBar();
+    ASSERT_TRUE(battle->coopChat);
+    ASSERT_TRUE(battle->coopChatIn && battle->coopChatOut);
+  }
+  void TearDown() override {
+    Battle::coopSend = nullptr;
+    BattleTest::TearDown();
+  }
+  void typeAndPress(const std::string& text, uint32_t charCode = Battle::ENTER_CHAR) {
+    battle->coopChatIn->setText(text);
+    battle->onCoopChatKey(charCode);
+  }
+  std::shared_ptr<Battle> battle;
+  std::vector<platform::Value> sent;
+};
+
+TEST_F(CoopChat, LinesAreSentAtMostEveryThreeSecondsAndShownOnlyAsTheyComeBack) {
+  EXPECT_EQ(battle->coopChat->parent(), shell->loader().get()) << "above the battle screen in the host";
+  typeAndPress("hello");
+  ASSERT_EQ(sent.size(), 1u) << "the first line of a battle always goes";
+  EXPECT_EQ(sent[0], platform::Value::parse(R"({"action":"pveManager","function":"sendRoomMessage","message":"hello"})"));
+  EXPECT_EQ(battle->coopChatIn->text(), "");
+  EXPECT_EQ(battle->coopChatOut->text(), "") << "the typed line is not shown by itself";
+
+  runtime.advance(2999);
+  typeAndPress("again");
+  EXPECT_EQ(sent.size(), 1u);
+  EXPECT_EQ(battle->coopChatIn->text(), "again") << "kept for a later try";
+  runtime.advance(1);
+  typeAndPress("again");
+  EXPECT_EQ(sent.size(), 2u);
+
+  runtime.advance(5000);
+  typeAndPress("");
+  typeAndPress("x", 'a');
+  EXPECT_EQ(sent.size(), 2u) << "an empty line and keys other than Enter send nothing";
+
+  for (int i = 1; i <= 26; ++i) battle->onCoopRoomMessage("line " + std::to_string(i));
+  ASSERT_EQ(battle->coopChatLines.size(), 25u);
+  EXPECT_EQ(battle->coopChatLines.front(), "line 2");
+  EXPECT_EQ(battle->coopChatLines.back(), "line 26");
+}
+
+TEST_F(CoopChat, TheBoxStaysOnTopUnlessAScreenOfTheBattleIsOpenAndGoesWhenTheBattleEnds) {
+  auto host = shell->loader();
+  auto cover = std::make_shared<platform::display::Sprite>();
+  host->addChild(cover);
+  battle->gear = cover;
+  runtime.advance(100);
+  EXPECT_GT(host->getChildIndex(cover.get()), host->getChildIndex(battle->coopChat.get()))
+      << "the open bag keeps its place";
+  battle->gear = nullptr;
+  runtime.advance(100);
+  EXPECT_EQ(host->getChildAt(host->numChildren() - 1), battle->coopChat);
+  BattleVars::MATCH_RUNNING = false;
+  runtime.advance(100);
+  EXPECT_FALSE(battle->coopChat->visible());
+  BattleVars::MATCH_RUNNING = true;
+  runtime.advance(100);
+  EXPECT_FALSE(battle->coopChat->visible()) << "hidden for good";
+  auto chat = battle->coopChat;
+  battle->destroy();
+  EXPECT_FALSE(chat->parent()) << "the teardown takes it away";
+}
+
+TEST_F(BattleTest, WithoutAChatBoxRoomMessagesAreDropped) {
+  auto battle = openBattle("MISSION", {}, {});
+  battle->onCoopRoomMessage("hi");
+  EXPECT_TRUE(battle->coopChatLines.empty());
+}
+
+}  // namespace
+}  // namespace dw::test

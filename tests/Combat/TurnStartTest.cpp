@@ -2,6 +2,8 @@
 // per-action resets, the player's target and the hand-over to the player or to the unit.
 #include "BattleFixture.h"
 
+#include "platform/display/TextField.h"
+
 namespace dw::test {
 namespace {
 
@@ -16,6 +18,7 @@ class TurnStart : public BattleTest {
       battle->placeUnit(team, slot, unit, std::make_shared<platform::display::Sprite>());
       (team == "player" ? battle->character_team_players : battle->enemy_team_players).push_back(unit);
     }
+    battle->linkUnits();
   }
   std::shared_ptr<FieldUnit> at(const std::string& team, int slot) {
     return std::static_pointer_cast<FieldUnit>(battle->getUnit(team, slot));
@@ -55,9 +58,10 @@ TEST_F(TurnStart, TheStatusWordDecidesWhatTheTurnBecomes) {
     units.clear();
     field({ { "player", 0, UnitKind::Character }, { "enemy", 1, c.kind } });
     auto unit = at("enemy", 1);
+    // As a hit lands it: through the effect engine, which marks the records that force a kind of turn.
     if (*c.effect)
-      unit->effects_manager->dataDebuff.push_back(
-          makeEffectRecord({ { "effect", c.effect }, { "duration", 2 }, { "type", "Debuff" } }));
+      unit->effects_manager->addDebuff(
+          platform::Value { { "effect", c.effect }, { "duration", 2 }, { "chance", 100 }, { "amount", 0 } }, unit);
     battle->setupViewForAmbush("enemy", 1);
     EXPECT_EQ(unit->attacks, c.attacks);
     EXPECT_EQ(unit->chaos, c.chaos);
@@ -148,6 +152,109 @@ TEST_F(TurnStart, TeammatesArePlayedByThePlayerOnlyWhenControllable) {
     battle->destroy();
   }
   Character::teammate_controllable = false;
+}
+
+}  // namespace
+}  // namespace dw::test
+
+namespace dw::test {
+namespace {
+
+TEST_F(TurnStart, DisperseRecordsThinTheTargetsBuffsByTheirRules) {
+  struct Case {
+    const char* record;  // JSON of the hit's effect record
+    std::vector<std::string> buffs, debuffs;
+    std::vector<std::string> buffsLeft, debuffsLeft;
+    std::string caption;  // "" when none shows
+  } cases[] = {
+    { R"({"effect":"disperse"})", { "power_up", "sage_mode", "unyielding", "kept" }, {},
+      { "sage_mode", "unyielding", "kept" }, {}, "Disperse" },
+    { R"({"effect":"disperse_all"})", { "power_up", "sage_mode", "unyielding", "kept" }, {}, { "unyielding", "kept" },
+      {}, "Disperse All" },
+    { R"({"effect":"disperse"})", {}, {}, {}, {}, "Disperse" },
+    { R"({"effect":"disperse"})", { "sage_mode" }, {}, { "sage_mode" }, {}, "Resisted" },
+    { R"({"effect":"disperse","chance":0})", { "power_up" }, {}, { "power_up" }, {}, "" },
+    { R"({"effect":"single_disperse_all"})", { "sage_mode" }, { "poison" }, { "sage_mode" }, {},
+      "Single Disperse All" },
+    { R"({"effect":"single_disperse_all"})", {}, { "fast_forward" }, {}, { "fast_forward" }, "Single Disperse All" },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    units.clear();
+    field({ { "player", 0, UnitKind::Character }, { "enemy", 0, UnitKind::Enemy } });
+    auto target = at("enemy", 0);
+    auto& manager = *target->effects_manager;
+    for (const std::string& id : c.buffs)
+      manager.dataBuff.push_back(makeEffectRecord(
+          { { "effect", id }, { "duration", 3 }, { "type", "Buff" }, { "no_disperse", id == "kept" } }));
+    for (const std::string& id : c.debuffs)
+      manager.dataDebuff.push_back(makeEffectRecord({ { "effect", id }, { "duration", 3 }, { "type", "Debuff" } }));
+    EXPECT_FALSE(battle->handleDisperse(platform::Value::array({ platform::Value::parse(c.record) }), target));
+    auto ids = [](const EffectList& list) {
+      std::vector<std::string> out;
+      for (const auto& r : list) out.push_back(platform::getString(*r, "effect"));
+      return out;
+    };
+    EXPECT_EQ(ids(manager.dataBuff), c.buffsLeft);
+    EXPECT_EQ(ids(manager.dataDebuff), c.debuffsLeft);
+    std::vector<std::string> captions;
+    auto holder = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(battle->part("enemyMc_0"));
+    for (const auto& child : holder->children())
+      if (auto text = std::dynamic_pointer_cast<platform::display::TextField>(child); text && text->name() == "effectInfo")
+        captions.push_back(text->text());
+    EXPECT_EQ(captions, c.caption.empty() ? std::vector<std::string> {} : std::vector<std::string> { c.caption });
+    battle->destroy();
+  }
+}
+
+}  // namespace
+}  // namespace dw::test
+
+namespace dw::test {
+namespace {
+
+TEST_F(TurnStart, TheLastTargetRollsItsParryAtTheNextTurnStart) {
+  struct Case {
+    const char* what;
+    int block, ignore;  // the target's block chance; the acting character's chance to ignore it
+    bool actorIsCharacter;
+    bool parried;
+  } cases[] = {
+    { "block 100", 100, 0, false, true },      { "block 0 never parries", 0, 0, false, false },
+    { "strictly above the roll", 100, 1, true, false },  // 99: parried unless the roll is 99 or 100
+    { "a character ignores part of it", 100, 100, true, false },
+  };
+  PM_PRNG seeded(2024);
+  BattleRollSource source(seeded);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    units.clear();
+    field({ { "player", 0, UnitKind::Character },
+            { "enemy", 0, c.actorIsCharacter ? UnitKind::Character : UnitKind::Enemy } });
+    auto target = at("player", 0);
+    target->block = c.block;
+    at("enemy", 0)->ignoreBlock = c.ignore;
+    battle->defender_model = target;
+    battle->attacker_model = at("enemy", 0);
+    battle->handleBlockDamage();
+    if (c.block == 100 && c.ignore == 1) {
+      // 99 against rolls of 1 to 100: over many turn starts it parries unless the roll is 99 or 100.
+      int parries = 0;
+      for (int i = 0; i < 400; ++i) {
+        battle->handleBlockDamage();
+        parries += target->IS_BLOCK_DAMAGE;
+      }
+      EXPECT_GT(parries, 360);
+      EXPECT_LT(parries, 400);
+    } else {
+      EXPECT_EQ(target->IS_BLOCK_DAMAGE, c.parried);
+    }
+    // Another unit becomes the last target: the parry holder is disarmed.
+    battle->defender_model = at("enemy", 0);
+    battle->handleBlockDamage();
+    EXPECT_FALSE(target->IS_BLOCK_DAMAGE);
+    battle->destroy();
+  }
 }
 
 }  // namespace
