@@ -100,6 +100,23 @@ EffectList recordsOf(const EffectList& list, std::span<const std::string_view> i
 
 }  // namespace
 
+std::vector<std::pair<std::string, std::string>> EffectsManager::skillEntries(std::string_view list) {
+  std::vector<std::pair<std::string, std::string>> out;
+  size_t start = 0;
+  while (!list.empty()) {
+    const size_t comma = list.find(',', start);
+    const std::string_view entry = list.substr(start, comma == std::string_view::npos ? list.npos : comma - start);
+    const size_t colon = entry.find(':');
+    if (colon != std::string_view::npos) {
+      const std::string_view rest = entry.substr(colon + 1);
+      out.emplace_back(std::string(entry.substr(0, colon)), std::string(rest.substr(0, rest.find(':'))));
+    }
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return out;
+}
+
 EffectRecord makeEffectRecord(Value value) { return std::make_shared<Value>(std::move(value)); }
 
 std::vector<const Value*> recordPointers(const EffectList& records) {
@@ -248,24 +265,6 @@ const CharacterManager* recordOf(const Combatant* unit) {
   return unit && unit->isCharacter() ? unit->character_manager.get() : nullptr;
 }
 
-// The entries "id:level" of a list text, each cut at ":"; entries with fewer than two parts are skipped.
-std::vector<std::pair<std::string, std::string>> entriesOf(std::string_view list) {
-  std::vector<std::pair<std::string, std::string>> out;
-  size_t start = 0;
-  while (start <= list.size() && !list.empty()) {
-    const size_t comma = list.find(',', start);
-    const std::string_view entry = list.substr(start, comma == std::string_view::npos ? list.npos : comma - start);
-    const size_t colon = entry.find(':');
-    if (colon != std::string_view::npos) {
-      const std::string_view rest = entry.substr(colon + 1);
-      out.emplace_back(std::string(entry.substr(0, colon)), std::string(rest.substr(0, rest.find(':'))));
-    }
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
-  }
-  return out;
-}
-
 std::string idBeforeColon(std::string_view id) { return std::string(id.substr(0, id.find(':'))); }
 
 constexpr std::string_view kGearRaise[][4] = {
@@ -352,13 +351,20 @@ const Value* EffectsManager::findEffectRow(const Value& list, std::string_view e
 
 bool EffectsManager::passiveRowInScope(const Value& row) const {
   auto battle = UnitBattle::current();
+  const bool explicitScope = !_passiveScopeSkill.empty();
   const double element = platform::getNumber(row, "element");
   if (element > 0) {
-    if (!battle || battle->attackType() != "skill" || battle->skillUsedType() != element) return false;
+    if (explicitScope) {
+      const double type = platform::toNumber(SkillLibrary::getSkillInfo(idBeforeColon(_passiveScopeSkill))->skill_type.toValue());
+      if (type != element) return false;
+    } else if (!battle || battle->attackType() != "skill" || battle->skillUsedType() != element) {
+      return false;
+    }
   }
   const Value& skills = platform::at(row, "skills");
   if (!skills.is_array() || skills.empty()) return true;
-  const std::string scope = battle ? idBeforeColon(battle->skillUsedId()) : std::string();
+  const std::string scope = explicitScope ? idBeforeColon(_passiveScopeSkill)
+                                          : (battle ? idBeforeColon(battle->skillUsedId()) : std::string());
   if (scope.empty()) return false;
   for (const Value& id : skills) {
     if (platform::toString(id) == scope) return true;
@@ -369,7 +375,7 @@ bool EffectsManager::passiveRowInScope(const Value& row) const {
 double EffectsManager::sumPassiveStatIn(std::string_view list, bool isTalent, std::string_view field,
                                         std::string_view kind) const {
   double sum = 0;
-  for (const auto& [id, level] : entriesOf(list)) {
+  for (const auto& [id, level] : EffectsManager::skillEntries(list)) {
     const Value row = isTalent ? TalentSkillLevel::getCopy(id, Field(std::string_view(level)))
                                : SenjutsuSkillLevel::getCopy(id, Field(std::string_view(level)));
     const Value& stats = platform::at(row, "passive_stats");
@@ -417,7 +423,7 @@ Value EffectsManager::getActivateDeathTrigger() const {
   }
   for (const bool talents : {true, false}) {
     const std::string_view list = talents ? record->getTalentSkillsString() : record->getSenjutsuSkillsString();
-    for (const auto& [id, level] : entriesOf(list)) {
+    for (const auto& [id, level] : EffectsManager::skillEntries(list)) {
       const Value row = talents ? TalentSkillLevel::getCopy(id, Field(std::string_view(level)))
                                 : SenjutsuSkillLevel::getCopy(id, Field(std::string_view(level)));
       const Value& trigger = platform::at(row, "on_death");
@@ -621,7 +627,7 @@ int32_t senjutsuShare(const Combatant* unit, int32_t base, std::string_view fiel
   const CharacterManager* record = recordOf(unit);
   if (!record) return 0;
   double sum = 0;
-  for (const auto& [id, level] : entriesOf(record->getSenjutsuSkillsString())) {
+  for (const auto& [id, level] : EffectsManager::skillEntries(record->getSenjutsuSkillsString())) {
     const Value row = SenjutsuSkillLevel::getCopy(id, Field(std::string_view(level)));
     sum += std::floor(base * platform::getNumber(row, field) / 100);
   }

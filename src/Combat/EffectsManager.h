@@ -160,12 +160,49 @@ class EffectsManager : public BattleStatEffects {
   // The level row of a talent (senjutsu) at the unit's level of it: a copy, or an empty object.
   platform::Value talentRow(const Combatant* unit, std::string_view talentId) const;
   platform::Value senjutsuRow(const Combatant* unit, std::string_view skillId) const;
+  // The entries of a talent or senjutsu list text ("id:level" joined by ","), cut at ":"; shorter entries skipped.
+  static std::vector<std::pair<std::string, std::string>> skillEntries(std::string_view list);
   // The first row of that effect id in a list, or null.
   static const platform::Value* findEffectRow(const platform::Value& list, std::string_view effectId);
   // The sum of the talents' and senjutsu's passive-stat rows of a field ("number" or "percent"), in scope.
   double sumPassiveStatFor(const Combatant* unit, std::string_view field, std::string_view kind) const;
   // (base + number sum) x (1 + percent sum / 100); the base untouched when both sums are 0.
   double applyPassiveSheetStat(const Combatant* unit, std::string_view field, double base) const;
+
+  // Talent-row queries: the named fields of the level row of a talent that is on; the neutral value otherwise.
+  int32_t getReduceTaijutsuImprove() const;
+  int32_t getIncreaseAccuracyByTalent() const;
+  int32_t getIncreaseDodgeByTalent() const;
+  platform::Value checkIncreaseRecoverItemFromTalent() const;
+  platform::Value getChanceToRecoverPercentHPCP() const;   // {chance, amount}
+  platform::Value getCaptureChanceFromSilhouette() const;  // {chance, amount, duration}
+  platform::Value getWeakenEnemyChanceByAttack() const;    // {chance, amount, duration}
+  platform::Value getFreezeEnemyChanceByAttack() const;    // {chance, duration}
+  platform::Value getRecoverHPAfterDealingDmgByTalent() const;  // [chance_to_recover, amount_recover_hp]
+  int32_t getResistStunPrcByTalent() const;
+  platform::Value getReboundAndReboundAmountChance() const;  // [chance_to_rebound, amount_rebound]
+  double getReboundAsDamageByTalent() const;
+  double getStunChanceAfterReboundByTalent() const;
+  int32_t getIgnoreDodgeBySenjutsu() const;
+  // The first (every passive, duration 0) effect row of that id in the learned talents' level rows.
+  std::optional<platform::Value> getTalentPassiveEffect(const Combatant* unit, std::string_view effectId) const;
+  platform::Value getTalentPassiveEffects(const Combatant* unit, std::string_view effectId) const;
+  // The effect row of that id for a skill: from the caster's talent or senjutsu level row, else the skill's rows.
+  std::optional<platform::Value> getCastSkillEffect(const Combatant* unit, std::string_view skillId,
+                                                    std::string_view effectId) const;
+  // The attacker's "attack_extra_accuracy" amount times the defender's buffs.
+  static int32_t getAttackExtraAccuracy(const Combatant* attacker, const Combatant* defender);
+  // The attack in progress counts as taijutsu.
+  bool isTaijutsuAttack() const;
+  // After paying a jutsu's or talent's CP: the passive cast heals of that skill.
+  void checkCastHeal(std::string_view skillId);
+  double getReduceDamageTakenByTalent(const Combatant* unit) const;
+  int32_t getRecoverCPAmountFromDealtDmg() const;
+  // Gear queries.
+  int32_t getDodgeIgnore();
+  int32_t getParryStunTurns();
+  platform::Value getRecoverHPFromPassive();
+  platform::Value getPassiveSenjutsuSkills() const;
 
   platform::Value getActivateUnyielding() const;
   platform::Value getActivateEOMRevive() const;
@@ -268,6 +305,8 @@ class EffectsManager : public BattleStatEffects {
   bool passiveRowInScope(const platform::Value& row) const;
   double sumPassiveStatIn(std::string_view list, bool isTalent, std::string_view field, std::string_view kind) const;
   bool builtGear_ { false };
+  // The skill that scopes the passive stat sums while a cast heal is worked out.
+  std::string _passiveScopeSkill;
 
   std::shared_ptr<Combatant> unitFor(const std::shared_ptr<Combatant>& given) const;
   static EffectRecord cloneEffect(const platform::Value& record);

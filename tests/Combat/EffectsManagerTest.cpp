@@ -5,6 +5,7 @@
 #include "Combat/BattleRoll.h"
 #include "Storage/GearBuffs.h"
 #include "Storage/SkillLevelTables.h"
+#include "Storage/SkillLibrary.h"
 #include "UnitFixture.h"
 #include "com/utils/NumberUtil.h"
 
@@ -502,6 +503,74 @@ TEST(EffectsManagerTest, CooldownCutsOncePerSkill) {
   EXPECT_FALSE(npc->effects_manager->getCooldownReduceFromTalent("skill_5"));
   EXPECT_EQ(npc->effects_manager->cooldownListFromTalent.size(), 1u);
   TalentSkillLevel::reset();
+}
+
+TEST(EffectsManagerTest, TalentGearAndScopeQueries) {
+  TalentSkillLevel::constructData(Value::parse(R"([
+    {"id":"skill_1001:1","amount_deduct":40},
+    {"id":"skill_1006:1","increase_accuracy":6,"increase_dodge":4},
+    {"id":"skill_1033:1","chance":30,"amount":12},
+    {"id":"skill_1007:1","receive_damage_prc":15,"stun_chance":9,"reduce_damage_taken":5},
+    {"id":"skill_1107:1","reduce_damage_taken":50},
+    {"id":"skill_1400:1","effects":[{"effect":"attack_extra_accuracy","amount":3,"duration":0}],
+     "passive_stats":[{"field":"cast_heal_hp","calc":"number","amount":20,"element":3},
+                      {"field":"cast_heal_cp","calc":"percent","amount":10}]}])"));
+  SkillLibrary::constructData(Value::parse(R"([{"id":"skill_30","type":3},{"id":"skill_40","type":1}])"));
+  WeaponBuffs::constructData(Value::parse(R"([{"id":"wpn_g","effects":[
+      {"effect":"dodge_ignore","amount":2.5},{"effect":"ignore_dodge","amount":1},
+      {"effect":"block_damage","duration":2},{"effect":"block_damage","duration":4}]}])"));
+  BattleScope b;
+  auto unit = character(b, "skill_1001:1,skill_1006:1,skill_1033:1,skill_1007:1,skill_1107:1,skill_1400:1", "wpn_g");
+  auto& e = *unit->effects_manager;
+  EXPECT_EQ(e.getReduceTaijutsuImprove(), 40);
+  EXPECT_EQ(e.getIncreaseAccuracyByTalent(), 6);
+  EXPECT_EQ(e.getIncreaseDodgeByTalent(), 4);
+  EXPECT_EQ(e.getChanceToRecoverPercentHPCP(), (Value { {"chance", 30.0}, {"amount", 12.0} }));
+  EXPECT_DOUBLE_EQ(e.getReboundAsDamageByTalent(), 15);
+  EXPECT_DOUBLE_EQ(e.getReduceDamageTakenByTalent(unit.get()), 5) << "skill_1107 does not count";
+  EXPECT_EQ(e.getDodgeIgnore(), 4);
+  EXPECT_EQ(e.getParryStunTurns(), 4);
+
+  auto defender = enemy(b);
+  defender->give("power_up");
+  defender->give("energize");
+  EXPECT_EQ(EffectsManager::getAttackExtraAccuracy(unit.get(), defender.get()), 6);
+  EXPECT_EQ(EffectsManager::getAttackExtraAccuracy(defender.get(), unit.get()), 0);
+
+  struct Cast {
+    const char* skill;
+    int32_t hpGained, cpGained;
+  } casts[] = {{"skill_30", 20, 50}, {"skill_40", 0, 50}};
+  for (const auto& c : casts) {
+    unit->fill(1000, 500);
+    unit->health_manager->current_hp = 500;
+    unit->health_manager->current_cp = 100;
+    e.checkCastHeal(c.skill);
+    EXPECT_EQ(unit->health_manager->current_hp, 500 + c.hpGained) << c.skill;
+    EXPECT_EQ(unit->health_manager->current_cp, 100 + c.cpGained) << c.skill;
+  }
+
+  struct Taijutsu {
+    const char* attackType;
+    const char* skill;
+    int32_t type;
+    bool taijutsu;
+  } attacks[] = {{"talent", "skill_1003:2", 9, true}, {"talent", "skill_131871", 9, true},
+                 {"talent", "skill_1006", 9, false}, {"skill", "skill_5", 6, true},
+                 {"weapon", "", 6, false}, {"senjutsu", "skill_3001", 6, true}};
+  for (const auto& a : attacks) {
+    b->attack_type = a.attackType;
+    b->skill_id = a.skill;
+    b->skill_type = a.type;
+    EXPECT_EQ(e.isTaijutsuAttack(), a.taijutsu) << a.attackType << " " << a.skill;
+  }
+
+  unit->give("disable_passives", 2, 0, true);
+  EXPECT_EQ(e.getIncreaseAccuracyByTalent(), 0);
+  EXPECT_DOUBLE_EQ(e.getReduceDamageTakenByTalent(unit.get()), 5) << "the whole-list scans ignore the switch";
+  TalentSkillLevel::reset();
+  SkillLibrary::reset();
+  WeaponBuffs::reset();
 }
 
 }  // namespace
