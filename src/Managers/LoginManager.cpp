@@ -7,6 +7,7 @@
 #include "Managers/LoginManagerShell.h"
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
+#include "amf/Reply.h"
 #include "net/Deployment.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/DisplayObject.h"
@@ -82,15 +83,6 @@ constexpr LoginManager::PasswordToggle PASSWORDS[] = {
 std::string path(std::string_view view, std::string_view name) {
   return std::string(view) + "." + std::string(name);
 }
-
-// Values compare across number and text: "2" is 2.
-bool statusIs(const Value& status, double code) {
-  if (status.is_null()) return false;
-  if (status.is_string() && status.get<std::string>().empty()) return false;
-  return platform::toNumber(status) == code;
-}
-
-bool truthy(const Value& value) { return !value.is_null() && platform::toBoolean(value); }
 
 // Length in 16-bit units, as the server counts it.
 size_t utf16Length(std::string_view text) {
@@ -317,53 +309,40 @@ void LoginManager::sendLogin(const std::string& user, const std::string& passwor
                          guard([this](const Value& reply) { logResponse(reply); }));
 }
 
-void LoginManager::logResponse(const Value& reply) {
+void LoginManager::logResponse(const Value& raw) {
   // Opening the character select empties the screen host: this screen stays alive until the reply is handled.
   auto self = shared_from_this();
   shell().loading(false);
   auto pending = std::move(m_pending);
   m_pending.reset();
-  const Value& status = platform::at(reply, "status");
-  if (statusIs(status, 1)) {
-    if (platform::toString(platform::at(reply, "__")) != Character::login_cipher_key || !pending) {
+  Reply reply(raw);
+  if (reply.ok()) {
+    // The reply must carry this run's login key back ("__"); a missing one reads "null" and never matches.
+    if (platform::toString(reply["__"]) != Character::login_cipher_key || !pending) {
       shell().showMessage("Incorrect Session. Please restart the game");
       return;
     }
     saveLogin(pending->user, pending->password);
-    Character::account_id = platform::toString(platform::at(reply, "uid"));
-    Character::sessionkey = platform::toString(platform::at(reply, "sessionkey"));
-    Value fields = reply;
+    Character::account_id = reply.text("uid");
+    Character::sessionkey = reply.text("sessionkey");
+    // The record is complete before the next screen reads it.
+    Character::fillFromLogin(raw);
+    OutfitManager::ENABLE_CLAN_LOGO_ON_BODY = reply.flag("clan_logo_on_body");
     main& host = shell();
     host.loadPanel("Panels.CharacterSelect");
     destroy();
-
-    Character::hide_event.clear();
-    if (const Value& events = platform::at(fields, "events"); events.is_array())
-      for (const auto& word : events) Character::hide_event.push_back(platform::toString(word));
-    const Value& theme = platform::at(fields, "village_theme");
-    Character::village_theme = theme.is_null() ? "" : platform::toString(theme);
-    const Value& bulk = platform::at(fields, "bulk_use_max");
-    Character::bulk_use_max = bulk.is_null() ? 1 : platform::toInt(bulk);
-    Character::is_staff = truthy(platform::at(fields, "is_staff"));
-    OutfitManager::ENABLE_CLAN_LOGO_ON_BODY = truthy(platform::at(fields, "clan_logo_on_body"));
-    Character::clan_season_number = platform::at(fields, "clan_season");
-    Character::crew_season_number = platform::at(fields, "crew_season");
-    Character::sw_season_number = platform::at(fields, "sw_season");
-    Character::banners.clear();
-    if (const Value& banners = platform::at(fields, "banners"); banners.is_array())
-      for (const auto& banner : banners) Character::banners.push_back(banner);
     return;
   }
-  if (statusIs(status, 2)) return shell().showMessage("You've entered the wrong username or password!");
-  if (statusIs(status, -1)) return shell().showMessage("This client was modified. Please reinstall the game.");
-  if (statusIs(status, 505)) return shell().showMessage("Game is under maintenance, please try again later");
-  if (statusIs(status, 0)) {
-    const Value& ban = platform::at(reply, "ban_info");
+  if (reply.is(2)) return shell().showMessage("You've entered the wrong username or password!");
+  if (reply.is(-1)) return shell().showMessage("This client was modified. Please reinstall the game.");
+  if (reply.is(505)) return shell().showMessage("Game is under maintenance, please try again later");
+  if (reply.is(0)) {
+    const Value& ban = reply["ban_info"];
     return shell().showBanInfo(platform::at(ban, "ban_type"), platform::at(ban, "reason"), platform::at(ban, "message"),
                                platform::at(ban, "punishment"));
   }
-  if (statusIs(status, 429)) return shell().showMessage(platform::getString(reply, "result"));
-  shell().getError(platform::at(reply, "error"));
+  if (reply.is(429)) return shell().showMessage(reply.message());
+  shell().getError(reply.error());
 }
 
 // --- registration --------------------------------------------------------------------------------------------------
@@ -394,17 +373,16 @@ void LoginManager::registerUser(const std::string& user, const std::string& mail
                          guard([this](const Value& reply) { regResponse(reply); }));
 }
 
-void LoginManager::regResponse(const Value& reply) {
+void LoginManager::regResponse(const Value& raw) {
   shell().loading(false);
-  const Value& status = platform::at(reply, "status");
-  if (statusIs(status, 1)) {
+  Reply reply(raw);
+  if (reply.ok()) {
     shell().showMessage("Registered Succesfully !");
     showOnly("ui_login");
     return;
   }
-  if (!status.is_null() && platform::toNumber(status) > 1)
-    return shell().showMessage(platform::getString(reply, "result"));
-  shell().getError(platform::at(reply, "error"));
+  if (reply.status() > 1) return shell().showMessage(reply.message());
+  shell().getError(reply.error());
 }
 
 // --- teardown ------------------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "Managers/AssetsLoader.h"
 #include "Managers/LoginManagerShell.h"
 #include "Storage/Character.h"
+#include "amf/Reply.h"
 #include "platform/display/MovieClip.h"
 #include "com/utils/GF.h"
 #include "platform/log/Log.h"
@@ -224,22 +225,19 @@ void CharacterCreate::createChar() {
                          guard([this](const Value& reply) { regResponse(reply); }));
 }
 
-void CharacterCreate::regResponse(const Value& reply) {
+void CharacterCreate::regResponse(const Value& raw) {
   auto self = shared_from_this();
   shell().loading(false);
-  const Value& status = platform::at(reply, "status");
-  double code = status.is_null() ? 0 : platform::toNumber(status);
+  Reply reply(raw);
   main& host = shell();
-  if (code == 1) {
+  if (reply.ok()) {
     destroy();
     host.loadPanel("Managers.LoginManager");
-  } else if (code == 2) {
-    const Value& error = platform::at(reply, "error");
-    host.getNotice(error.is_null() ? "Character name already taken. Please choose a different name."
-                                   : platform::toString(error));
+  } else if (reply.is(2)) {
+    host.getNotice(reply.text("error", "Character name already taken. Please choose a different name."));
   } else {
     destroy();
-    host.getError(platform::at(reply, "error"));
+    host.getError(reply.error());
   }
 }
 

@@ -8,6 +8,7 @@
 #include "Managers/AssetsLoader.h"
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
+#include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "platform/log/Log.h"
 #include "shell/GradientText.h"
@@ -124,28 +125,28 @@ void CharacterSelect::clearSelection() {
 
 // --- the roster ----------------------------------------------------------------------------------------------------
 
-void CharacterSelect::charResponse(const Value& reply) {
+void CharacterSelect::charResponse(const Value& raw) {
   shell().loading(false);
-  const Value& status = platform::at(reply, "status");
-  double code = status.is_null() ? 0 : platform::toNumber(status);
-  if (code != 1 && code != 2) return shell().getError(platform::at(reply, "error"));
+  // 1: the account's characters; 2: an account without any.
+  Reply reply(raw);
+  if (!reply.is(1) && !reply.is(2)) return shell().getError(reply.error());
 
   setButtons(false);
-  Character::account_type = platform::toInt(platform::at(reply, "account_type"));
-  Character::account_tokens = platform::toInt(platform::at(reply, "tokens"));
-  Character::account_market_coins = platform::toInt(platform::at(reply, "market_coins"));
-  Character::account_market_unlocked = platform::toBoolean(platform::at(reply, "market_unlocked"));
-  if (code == 1) Character::emblem_duration = platform::toInt(platform::at(reply, "emblem_duration"));
-  if (auto version = std::dynamic_pointer_cast<TextField>(part("txt_version"))) version->setText(Character::build_num);
-  if (auto account = std::dynamic_pointer_cast<TextField>(part("txt_account")))
+  Character::account_type = reply.integer("account_type");
+  Character::account_tokens = reply.integer("tokens");
+  Character::account_market_coins = reply.integer("market_coins");
+  Character::account_market_unlocked = reply.flag("market_unlocked");
+  if (reply.ok()) Character::emblem_duration = reply.integer("emblem_duration");
+  if (auto version = part<TextField>("txt_version")) version->setText(Character::build_num);
+  if (auto account = part<TextField>("txt_account"))
     account->setText(Character::account_type == 0 ? "Free User" : Character::account_type >= 1 ? "Premium User" : "Admin");
   clearSlots();
 
-  const Value& data = platform::at(reply, "account_data");
+  const Value& data = reply["account_data"];
   int count = 0;
-  if (code == 1) {
+  if (reply.ok()) {
     int available = data.is_array() ? static_cast<int>(data.size()) : 0;
-    count = std::clamp(platform::toInt(platform::at(reply, "total_characters")), 0, std::min(SLOTS, available));
+    count = std::clamp(reply.integer("total_characters"), 0, std::min(SLOTS, available));
   }
   for (auto* list : { &Character::char_ids, &Character::character_names, &Character::character_lvls,
                       &Character::character_xps, &Character::character_genders, &Character::character_ranks,
@@ -336,11 +337,11 @@ void CharacterSelect::loadRosterAppearance(const Value& charId, int gender) {
   ++m_appearanceRequests;
   shell().amf()->service(
       "CharacterService.getInfo", Value::array({ Character::char_id, Character::sessionkey, charId, nullptr }),
-      guard([this, revision, key, gender](const Value& reply) {
+      guard([this, revision, key, gender](const Value& raw) {
         if (revision != m_portraitRevision) return;
-        const Value& sets = platform::at(reply, "character_sets");
-        if (!reply.is_object() || platform::toNumber(platform::at(reply, "status")) != 1 || sets.is_null())
-          return rosterAppearanceUnavailable(revision);
+        Reply reply(raw);
+        const Value& sets = reply["character_sets"];
+        if (!reply.ok() || sets.is_null()) return rosterAppearanceUnavailable(revision);
         m_appearanceById[key] = sets;
         loadRosterParts(sets, gender, revision);
       }));

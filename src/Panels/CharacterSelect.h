@@ -67,11 +67,6 @@ class CharacterSelect : public Screen {
   void rosterAppearanceUnavailable(int revision);
   void stopRosterAppearance();
 
-  // Orderings of the owned lists: by item level (ids with "hair" lose their amounts), by skill level.
-  static std::string arrangeItemsByLevel(std::string_view list);
-  static std::string arrangeByLevel(std::string_view list);
-  // The recruited ids of a [list, digest] pair; ok is false when the digest does not match the first id.
-  static std::vector<std::string> createArrayForRecruiters(const platform::Value& pair, bool& ok);
   static PreviewIds previewIds(const platform::Value& sets, int gender);
 
   int selectedIndex() const { return m_selectedIndex; }
@@ -86,7 +81,6 @@ class CharacterSelect : public Screen {
   void clearSelection();
   void queueRosterPart(const std::string& id, const std::vector<std::string>& parts);
   std::shared_ptr<platform::display::DisplayObjectContainer> previewBody() const;
-  void fillRecord(const platform::Value& reply);
   void enterGame(const platform::Value& reply);
   void leave();
   void teardown() override;

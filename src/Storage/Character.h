@@ -157,6 +157,22 @@ class Character {
   static bool checkIfItemExists(std::string_view list, std::string_view id);
   static bool isItemOwned(std::string_view id);
 
+  // --- filled from replies (CharacterData.cpp) ---------------------------------------------------------------------------
+  // The digest the deployment shares with the server, for lists the server signs (the recruiters).
+  using Digest = std::function<std::string(std::string_view)>;
+  // The record fills itself from a character-data reply: appearance, inventory (sorted by level), slots,
+  // attributes, events, recruits, clock, clan, talents. False when the recruiters' list failed its digest: then no
+  // recruit is kept.
+  static bool fillFromCharacterData(const platform::Value& reply, const Digest& digest);
+  // The account's part of a successful login reply: events hidden, village theme, bulk use, staff flag, seasons,
+  // banners (the session itself is set by the login).
+  static void fillFromLogin(const platform::Value& reply);
+  // Orderings of the owned lists: by item level (ids with "hair" lose their amounts), by skill level, higher first.
+  static std::string arrangeItemsByLevel(std::string_view list);
+  static std::string arrangeByLevel(std::string_view list);
+  // The recruited ids of a [list, digest] pair; ok is false when the digest does not match the first id.
+  static std::vector<std::string> createArrayForRecruiters(const platform::Value& pair, const Digest& digest, bool& ok);
+
   // --- name colours ------------------------------------------------------------------------------------------------------
   // The name of the character as HTML text for a name field, coloured by its entry in rgb_data: a font tag of its
   // colour, or, for a gradient and a field, the plain name with a sweep started on the field. The name is always

@@ -125,6 +125,25 @@ TEST_F(LoginScreenTest, RegistrationThenLoginWithTheEncryptedPassword) {
   EXPECT_FALSE(screen->parent()) << "the login screen is gone";
 }
 
+TEST_F(LoginScreenTest, TheCharacterSelectOpensOnARecordTheLoginHasFilled) {
+  struct Seen {
+    std::string session;
+    std::vector<std::string> hidden;
+    int clanSeason { -1 };
+  };
+  auto seen = std::make_shared<std::optional<Seen>>();
+  shell->setScreenClass("Panels.CharacterSelect", [seen](main&, const Value&) {
+    *seen = Seen { Character::sessionkey, Character::hide_event, platform::toInt(Character::clan_season_number) };
+    return std::make_shared<platform::display::Sprite>();
+  });
+  auto screen = open();
+  ASSERT_TRUE(formLogin(screen, "kaito", "shadowleaf"));
+  ASSERT_TRUE(seen->has_value()) << lastMessage();
+  EXPECT_EQ((*seen)->session.size(), 32u);
+  EXPECT_EQ((*seen)->hidden, (std::vector<std::string> { "event", "leaderboard" }));
+  EXPECT_EQ((*seen)->clanSeason, 3);
+}
+
 TEST_F(LoginScreenTest, RepliesByStatus) {
   auto screen = open();
   struct Case {

@@ -45,12 +45,12 @@ TEST_F(LoginRoadTest, CharacterDataThatDoesNotLoadAndRecruitsThatFailTheirDigest
   bool ok = true;
   Value pair = Value::array({ Value::array({ { { "recruited_char_id", "501" } }, { { "recruited_char_id", "502" } } }),
                               LoginRoadShell::hash("501") });
-  EXPECT_EQ(CharacterSelect::createArrayForRecruiters(pair, ok), (std::vector<std::string> { "501", "502" }));
+  EXPECT_EQ(Character::createArrayForRecruiters(pair, LoginRoadShell::hash, ok), (std::vector<std::string> { "501", "502" }));
   EXPECT_TRUE(ok);
   pair[1] = "forged";
-  CharacterSelect::createArrayForRecruiters(pair, ok);
+  Character::createArrayForRecruiters(pair, LoginRoadShell::hash, ok);
   EXPECT_FALSE(ok);
-  CharacterSelect::createArrayForRecruiters(Value::array(), ok);
+  Character::createArrayForRecruiters(Value::array(), LoginRoadShell::hash, ok);
   EXPECT_TRUE(ok) << "no recruits";
 
   dismissErrors();
@@ -95,9 +95,9 @@ TEST_F(LoginRoadTest, CatalogueRefreshKeepsLoadedBannersAndLoadsTheMissingOnesLa
 TEST(CharacterLoad, OwnedListsByLevelHighestFirst) {
   Library::constructData(Value::parse(R"([{"id":"wpn_2","level":5},{"id":"wpn_9","level":40},
     {"id":"hair_1_0","level":1},{"id":"hair_4_0","level":20}])"));
-  EXPECT_EQ(CharacterSelect::arrangeItemsByLevel("wpn_2:1,wpn_9:3"), "wpn_9:3,wpn_2:1");
-  EXPECT_EQ(CharacterSelect::arrangeItemsByLevel("hair_1_0:1,hair_4_0:2"), "hair_4_0,hair_1_0");
-  EXPECT_EQ(CharacterSelect::arrangeItemsByLevel(""), "");
+  EXPECT_EQ(Character::arrangeItemsByLevel("wpn_2:1,wpn_9:3"), "wpn_9:3,wpn_2:1");
+  EXPECT_EQ(Character::arrangeItemsByLevel("hair_1_0:1,hair_4_0:2"), "hair_4_0,hair_1_0");
+  EXPECT_EQ(Character::arrangeItemsByLevel(""), "");
   Library::reset();
 }
 
