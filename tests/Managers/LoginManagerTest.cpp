@@ -60,6 +60,9 @@ TEST_F(LoginScreenTest, FormChecksStopTheAttemptBeforeAnythingIsSent) {
     { "", "", "", "", "Password should contain at least 6 symbols !" },
     { "hana", "h@x.test", "abcde", "abcde", "Password should contain at least 6 symbols !" },
     { "hana", "h@x.test", "abcdef", "abcdeg", "Incorrect password !" },
+    // Five 16-bit units in eleven bytes: the euro sign is one unit.
+    { "hana", "h@x.test", "abc\xE2\x82\xAC\xE2\x82\xAC", "abc\xE2\x82\xAC\xE2\x82\xAC",
+      "Password should contain at least 6 symbols !" },
     { "", "h@x.test", "abcdef", "abcdef", "Username can't be empty !" },
     { "hana", "", "abcdef", "abcdef", "Mail can't be empty !" },
   };
@@ -89,8 +92,9 @@ TEST_F(LoginScreenTest, FormChecksStopTheAttemptBeforeAnythingIsSent) {
 }
 
 TEST_F(LoginScreenTest, RegistrationThenLoginWithTheEncryptedPassword) {
-  // A moon outside the 16-bit range counts as two units of the password's length, at both ends.
-  const std::string password = "moonlit\xF0\x9F\x8C\x99";
+  // A euro sign counts as one unit of the password's length and a moon outside the 16-bit range as two, at both
+  // ends.
+  const std::string password = "moonlit\xE2\x82\xAC\xF0\x9F\x8C\x99";
   auto screen = open();
   click(screen->child("ui_login", "btn_register"));
   type(screen->field("ui_register", "txt_user"), "hana");
@@ -152,6 +156,9 @@ TEST_F(LoginScreenTest, RepliesByStatus) {
   } cases[] = {
     { { { "status", 1 }, { "__", "not-the-key" }, { "uid", 5 }, { "sessionkey", "abc" } },
       "Incorrect Session. Please restart the game", "" },
+    // The right key, but no login of this screen is waiting for it.
+    { { { "status", 1 }, { "__", Character::login_cipher_key }, { "uid", 5 }, { "sessionkey", "abc" } },
+      "Incorrect Session. Please restart the game", "" },
     { { { "status", "505" } }, "Game is under maintenance, please try again later", "" },
     { { { "status", 429 }, { "result", "Too many attempts" } }, "Too many attempts", "" },
     { { { "status", 77 }, { "error", 110 } }, "", "Error Code: 110" },
@@ -169,6 +176,22 @@ TEST_F(LoginScreenTest, RepliesByStatus) {
   EXPECT_EQ(shell->loaderMC, errorScreens()[0]) << "in the overlay slot";
   EXPECT_TRUE(Character::sessionkey.empty()) << "the mismatched session stored nothing";
   EXPECT_FALSE(store->has(LoginManager::STORE, LoginManager::USER_KEY));
+  EXPECT_TRUE(screen->parent()) << "still open";
+}
+
+TEST_F(LoginScreenTest, ALoginReplyNamingAnotherKeyStoresNothing) {
+  auto screen = open();
+  click(screen->child("ui_login", "btn_login"));
+  type(screen->field("ui_continue", "txt_user"), "kaito");
+  type(screen->field("ui_continue", "txt_pass"), "shadowleaf");
+  click(screen->child("ui_continue", "btn_login"));
+  // A new key arrives while the login is on its way: the reply still names the one it was sent with.
+  Character::login_cipher_key = "0123456789abcdef";
+  ASSERT_TRUE(waitForReply());
+  EXPECT_EQ(lastMessage(), "Incorrect Session. Please restart the game");
+  EXPECT_TRUE(Character::sessionkey.empty());
+  EXPECT_FALSE(store->has(LoginManager::STORE, LoginManager::USER_KEY));
+  EXPECT_EQ(credentials->size(), 0u);
   EXPECT_TRUE(screen->parent()) << "still open";
 }
 

@@ -172,6 +172,24 @@ TEST_F(StatStages, GearStageWalksGroupsInOrderAndCompounds) {
   EXPECT_FALSE(tables.lastCountedWeapon);
 }
 
+TEST_F(StatStages, GearPercentSharesAreFloored) {
+  struct Case {
+    const char* rows;
+    double value, expected;
+  };
+  const Case cases[] = {
+    {R"([{"effect":"max_cp_increase","amount":10,"calc_type":"percent"}])", 245, 269},  // 24.5 adds 24
+    {R"([{"effect":"max_cp_increase","amount":10,"calc_type":"percent"}])", 244, 268},
+    {R"([{"effect":"max_cp_decrease","amount":10,"calc_type":"percent"}])", 245, 221},
+    {R"([{"effect":"max_cp_increase","amount":-10,"calc_type":"percent"}])", 245, 220},  // -24.5 takes 25
+  };
+  for (const Case& c : cases) {
+    tables.weapon("wpn_1", c.rows);
+    const EffectGroups gear = EffectGroups::build(tables, {"wpn_1"});
+    EXPECT_EQ(StatManager::calculateItemStat(StatFigure::cp, c.value, gear), c.expected) << c.rows << " of " << c.value;
+  }
+}
+
 TEST(StatRounding, OneDecimalRoundsTheExactValue) {
   struct Case {
     double value;

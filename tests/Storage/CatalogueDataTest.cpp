@@ -21,6 +21,8 @@ TEST(DataTape, ReadsWhatAJsonReaderReads) {
       R"([1,-2,2147483648,-9007199254740993,1.5,-0.25e3,1E2,0,true,false,null])",
       R"({"a":{"b":[{"c":"d"},[],{}]},"e":"\u00e9\ud83d\ude00\n\t\"\\\/","f":"caf\u00E9 ☃"})",
       R"(  [ { "id" : "skill_1" , "level" : 3 } ]  )",
+      // The ends of both surrogate ranges, and the characters just outside them.
+      R"(["\ud800\udc00","\udbff\udfff","\ud7ff","\ue000"])",
       // Long plain runs before and after an escape, a multi-byte character, and a quote, so that each is met
       // inside an eight-byte step.
       R"({"a long member name":"plain text of some length\n then more plain text é and on","b":"12345678"})",
@@ -77,6 +79,8 @@ TEST(DataTape, RejectsMalformedText) {
       "[.5]",      "[-]",         "\"abc",        "\"a\x01\"",     "\"\\x\"",    "[tru]", "[1] x",
       "\"\\ud800\"", "\"\\udc00\"", "\"\xff\"",     "\"\xc0\xaf\"",  "[1e]",       "{\"a\"}", "[NaN]",
       "[\"a plain run then\x1f a control\"]", "[\"a plain run then \xe9\x80 a bad sequence\"]",
+      // A high surrogate followed by an escape that is not a low one.
+      "\"\\ud800\\u0041\"", "\"\\ud800\\udbff\"", "\"\\ud800\\ue000\"", "\"\\ud800\\n\"",
   };
   for (const char* text : cases) EXPECT_FALSE(DataTape::parse(text).error.empty()) << "accepted: " << text;
   std::string deep(600, '[');

@@ -83,6 +83,7 @@ TEST_F(CharacterRewards, EveryKindChangesItsPartOfTheRecord) {
   struct Case {
     platform::Value rewards;
     std::function<void(Snapshot&)> change;
+    const char* gold = "1000";  // the balance before the rewards
   };
   const Case cases[] = {
     { "tokens_500", [](Snapshot& s) { s.tokens = 600; } },
@@ -90,6 +91,8 @@ TEST_F(CharacterRewards, EveryKindChangesItsPartOfTheRecord) {
     { "tokens_0", [](Snapshot&) {} },
     { "gold_250,tokens_5", [](Snapshot& s) { s.gold = "1250"; s.tokens = 105; } },
     { "golds_0.5", [](Snapshot& s) { s.gold = "1000.5"; } },
+    { "gold_250", [](Snapshot& s) { s.gold = "250"; }, "abc" },  // a balance that is no number counts as 0
+    { "gold_250", [](Snapshot& s) { s.gold = "262"; }, " 12 " },
     { "tp_3", [](Snapshot& s) { s.tp = "3"; } },  // "" counts as 0
     { "ss_2:3", [](Snapshot& s) { s.ss = 9; } },
     { "exp_10", [](Snapshot& s) { s.xp = "60"; } },
@@ -120,10 +123,11 @@ TEST_F(CharacterRewards, EveryKindChangesItsPartOfTheRecord) {
   };
   for (const auto& c : cases) {
     startState();
+    Character::character_gold = c.gold;
     Snapshot expected = Snapshot::take();
     c.change(expected);
     Character::addRewards(c.rewards);
-    EXPECT_EQ(Snapshot::take(), expected) << c.rewards.dump();
+    EXPECT_EQ(Snapshot::take(), expected) << c.rewards.dump() << " on " << c.gold;
   }
 }
 

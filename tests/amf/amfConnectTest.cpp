@@ -211,6 +211,48 @@ TEST_F(CallLayer, CallsGivingUpTogetherShareOneMessagePerRoundAndOneNotice) {
   EXPECT_EQ(a.replies + b.replies, 2);
 }
 
+TEST_F(CallLayer, EveryRetriedStatusReSendsOnTheScheduleAndOnlyThoseDo) {
+  struct Case {
+    const char* code;
+    bool retried;
+  } cases[] = {
+    { platform::amf::STATUS_CALL_FAILED, true },
+    { platform::amf::STATUS_CONNECT_CLOSED, true },
+    { platform::amf::STATUS_CONNECT_FAILED, true },
+    { platform::amf::STATUS_BAD_VERSION, true },
+    { "NetConnection.Connect.Rejected", false },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    sends.clear();
+    platform::amf::ScriptedGateway gateway { runtime };
+    amfConnect::useGateway([&] { return gateway.connect(); });
+    const int64_t start = clock->nowMs();
+    Outcome o;
+    auto call = amfConnect::create();
+    call->service("Shop.buy", Value::array({ 5 }), onReply(o), false, onFault(o));
+    // Each attempt fails with the status the moment it is sent; the clock then moves on one second at a time.
+    while (!call->ended() && !amfConnect::noticeShown() && clock->nowMs() - start < 30000) {
+      for (const auto& open : gateway.unanswered()) gateway.fail(*open, c.code);
+      if (!call->ended() && !amfConnect::noticeShown()) runtime.advance(1000);
+    }
+    std::vector<int64_t> at;
+    for (const auto& s : sends) at.push_back(s.at - start);
+    if (c.retried) {
+      EXPECT_EQ(at, (std::vector<int64_t> { 0, 3000, 8000, 18000 }));
+      EXPECT_TRUE(amfConnect::noticeShown());
+      EXPECT_EQ(amfConnect::waitingCount(), 1u);
+      EXPECT_EQ(o.total(), 0) << "a retried status is no fault";
+    } else {
+      EXPECT_EQ(at, (std::vector<int64_t> { 0 }));
+      EXPECT_TRUE(call->ended());
+      EXPECT_FALSE(amfConnect::noticeShown());
+    }
+    amfConnect::resetAll();
+    amfConnect::useGateway({});
+  }
+}
+
 TEST_F(CallLayer, RepliesFaultsAndUnknownStatusesEachEndTheCallOnce) {
   // A reply with status 0 is a reply; a fault is never retried; a reply callback may start a new call.
   Outcome error, fault, chained;

@@ -202,13 +202,24 @@ TEST_F(AssetPaths, StoreAssetWritesOneFileAndReportsEveryFailure) {
   EXPECT_TRUE(error.empty());
   EXPECT_TRUE(fs::is_regular_file(root / "storage/tmp/banner.png"));
 
-  done.clear();
-  StoreAsset::download(peer.httpUrl("/tmp/none.png"), "tmp/none.png", [&](const std::string& f) { done = f; },
-                       [&](const std::string& e) { error = e; });
-  settle();
-  EXPECT_TRUE(done.empty());
-  EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(fs::exists(root / "storage/tmp/none.png"));
+  struct Failure {
+    const char* file;
+    const char* reason;
+  };
+  const Failure failures[] = {
+    { "tmp/none.png", "HTTP status 404" },
+    { "tmp/empty.png", "No data received" },  // answered 200 with nothing in it
+  };
+  for (const Failure& f : failures) {
+    done.clear();
+    error.clear();
+    StoreAsset::download(peer.httpUrl(std::string("/") + f.file), f.file, [&](const std::string& d) { done = d; },
+                         [&](const std::string& e) { error = e; });
+    settle();
+    EXPECT_TRUE(done.empty()) << f.file;
+    EXPECT_EQ(error, f.reason) << f.file;
+    EXPECT_FALSE(fs::exists(root / "storage" / f.file)) << f.file;
+  }
 
   EXPECT_EQ(StoreAsset::download("", "tmp/x.png", {}, [&](const std::string& e) { error = e; }), nullptr);
   EXPECT_EQ(error, "Invalid url or path");

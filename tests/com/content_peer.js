@@ -11,6 +11,7 @@ const bodies = {
   '/sounds/click.mp3': [200, 'ID3\x03sound bytes'],
   '/sounds/tiny.mp3': [200, 'abc'],
   '/tmp/banner.png': [200, '\x89PNG banner bytes'],
+  '/tmp/empty.png': [200, ''],
 };
 
 const server = http.createServer((req, res) => {

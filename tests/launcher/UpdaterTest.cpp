@@ -160,6 +160,7 @@ TEST_F(LauncherTest, RefusedDownloadsAreNeitherSavedNorStarted) {
     const char* logged;
   };
   const std::string good = hex(fresh);
+  writeFile(content.path() / "launcher" / "empty", "");
   const Case cases[] = {
       {"corrupted", "{origin}/launcher/" + std::string(Updater::GAME_FILE), hex(fresh + "x"), std::nullopt,
        " does not match the manifest"},
@@ -168,6 +169,8 @@ TEST_F(LauncherTest, RefusedDownloadsAreNeitherSavedNorStarted) {
       {"wrong size", "{origin}/launcher/" + std::string(Updater::GAME_FILE), good, fresh.size() + 1,
        "download has the wrong size: "},
       {"not found", "{origin}/launcher/missing", good, std::nullopt, "download failed: HTTP 404"},
+      // Answered, but with nothing in it: no size is listed, and the digest is that of no bytes.
+      {"empty", "{origin}/launcher/empty", hex(""), std::nullopt, "download has the wrong size: 0"},
       {"other host", "https://downloads.example.net/" + std::string(Updater::GAME_FILE), good, std::nullopt,
        "is not an https address on the game's web host"},
       {"plain http elsewhere", "http://127.0.0.2:1/" + std::string(Updater::GAME_FILE), good, std::nullopt,

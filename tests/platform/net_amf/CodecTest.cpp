@@ -115,6 +115,10 @@ TEST(AmfCodec, HostileInputEndsInAnErrorNotACrash) {
     { "string reference out of range", unhex("0604"), false, "string reference" },
     { "object reference out of range", unhex("0908"), false, "out of range" },
     { "traits reference out of range", unhex("0a05"), false, "traits reference" },
+    // One past the end: index n with n entries known (an array of a first entry, then a reference to the next).
+    { "string reference one past the end", unhex("090501" "060361" "0602"), false, "string reference #1" },
+    { "object reference one past the end", unhex("090501" "090101" "0904"), false, "object reference #2" },
+    { "traits reference one past the end", unhex("090501" "0a0b0101" "0a05"), false, "traits reference #1" },
     { "array containing itself", unhex("0903010900"), false, "reference loop" },
     { "object containing itself", unhex("0a0b01036b0a0001"), false, "reference loop" },
     { "unknown marker", unhex("14"), false, "unknown AMF3 type marker 0x14" },
