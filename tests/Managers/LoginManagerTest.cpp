@@ -162,6 +162,7 @@ TEST_F(LoginScreenTest, RepliesByStatus) {
     { { { "status", "505" } }, "Game is under maintenance, please try again later", "" },
     { { { "status", 429 }, { "result", "Too many attempts" } }, "Too many attempts", "" },
     { { { "status", 77 }, { "error", 110 } }, "", "Error Code: 110" },
+    { { { "status", "" }, { "error", 111 } }, "", "Error Code: 111" },  // an empty status is no ban (status 0)
   };
   for (const Case& c : cases) {
     shell->messages.clear();
@@ -171,9 +172,9 @@ TEST_F(LoginScreenTest, RepliesByStatus) {
     }
     EXPECT_EQ(errorCodeLine(), c.errorCode) << c.reply.dump();
   }
-  ASSERT_EQ(errorScreens().size(), 1u);
+  ASSERT_EQ(errorScreens().size(), 2u);
   EXPECT_EQ(errorScreens()[0]->errorTitle()->text(), "Maintenance");
-  EXPECT_EQ(shell->loaderMC, errorScreens()[0]) << "in the overlay slot";
+  EXPECT_EQ(shell->loaderMC, errorScreens()[1]) << "the latest in the overlay slot";
   EXPECT_TRUE(Character::sessionkey.empty()) << "the mismatched session stored nothing";
   EXPECT_FALSE(store->has(LoginManager::STORE, LoginManager::USER_KEY));
   EXPECT_TRUE(screen->parent()) << "still open";

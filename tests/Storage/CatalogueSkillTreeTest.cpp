@@ -98,6 +98,7 @@ TEST(LearnRequirements, BuiltInCostTables) {
             Value::parse(R"({"golds":50000,"tokens":200,"material_01":10,"material_02":8,"material_03":6,
                              "material_04":4,"material_05":2})"));
   EXPECT_EQ((*PetLearnRequirements::getSkillRequirements(3))["material_01"], 5);
+  EXPECT_EQ((*PetLearnRequirements::getSkillRequirements(2))["golds"], 10000) << "the first skill with a cost";
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST_F(CharacterRecord, DecimalTextFiguresReadAsWholeNumbers) {
 }
 
 TEST_F(CharacterRecord, PricesAndNames) {
-  const std::pair<int32_t, int32_t> prices[] = { { 0, 0 }, { 1, 1 }, { 99, 1 } };
+  const std::pair<int32_t, int32_t> prices[] = { { 0, 0 }, { 1, 1 }, { 99, 1 }, { -1, 1 } };
   for (auto [type, index] : prices) {
     Character::account_type = type;
     EXPECT_EQ(Character::priceIndex(), index) << type;

@@ -149,6 +149,7 @@ TEST_F(AssetPaths, RefusedBodiesAreNotWrittenAndAFailedPathIsHeldBackForAMinute)
   const Case cases[] = {
     { "skills/bad.swf", false, false },   // a web page where a movie was expected
     { "sounds/tiny.mp3", false, true },   // 3 bytes
+    { "sounds/four.mp3", true, true },    // 4 bytes will do
     { "skills/none.swf", false, false },  // 404
     { "tmp/banner.png", true, false },    // any content will do for an image
   };
@@ -160,7 +161,7 @@ TEST_F(AssetPaths, RefusedBodiesAreNotWrittenAndAFailedPathIsHeldBackForAMinute)
     EXPECT_EQ(got, c.fromHost ? peer.httpUrl(std::string("/") + c.path) : fileUrl("storage", c.path)) << c.path;
     EXPECT_EQ(fs::exists(root / "storage" / c.path), c.stored) << c.path;
   }
-  const size_t before = requestsSeen(4);
+  const size_t before = requestsSeen(5);
   clock->advance(30000);
   int calls = 0;
   Util::ensureLocal("skills/bad.swf", [&](const std::string&) { ++calls; });

@@ -10,6 +10,7 @@ const bodies = {
   '/swfpanels/Village%20Hall.swf': [200, movie],
   '/sounds/click.mp3': [200, 'ID3\x03sound bytes'],
   '/sounds/tiny.mp3': [200, 'abc'],
+  '/sounds/four.mp3': [200, 'abcd'],
   '/tmp/banner.png': [200, '\x89PNG banner bytes'],
   '/tmp/empty.png': [200, ''],
 };

@@ -144,7 +144,8 @@ TEST_F(LoginGift, ClosingOtherwiseClaimsNothingAndAFailedClaimShowsTheGiftAgain)
     EXPECT_EQ(calls("LoginGift.claim"), 0u);
   }
   giftReplies({ GIFT, GIFT });
-  gateway.answerWith("LoginGift.claim", { { "status", 2 }, { "result", "no" } });
+  gateway.answerWith("LoginGift.claim",
+                     { { "status", 2 }, { "result", "no" }, { "rewards", Value::array({ "gold_1000" }) } });
   enter();
   const std::string gold = Character::character_gold.get();
   feedback_test::click(*popups().at(0)->btn_confirm());

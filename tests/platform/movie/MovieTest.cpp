@@ -216,6 +216,8 @@ TEST(Movie, MalformedInputIsRefusedWithAReason) {
     { "bad colour", doc(R"({"type":"shape","draw":[["beginFill","#zz"]]})"), "bad colour" },
     { "huge number", doc(R"({"type":"shape","draw":[["drawRect",1e999,0,1,1]]})"), "out of range" },
     { "bad escape", doc(R"({"type":"shape","class":"\q"})"), "bad escape" },
+    { "high surrogate alone", doc(R"({"type":"shape","class":"\ud800x"})"), "lone surrogate" },
+    { "high surrogate, then no low one", doc(R"({"type":"shape","class":"\ud800\u0041"})"), "bad surrogate pair" },
     { "two frame lists", doc(R"({"type":"clip","frames":[{"sound":0}],"frames":[]})", R"("sounds":["a"],)"), "two frame lists" },
     { "raw control", doc("{\"type\":\"shape\",\"class\":\"a\x01\"}"), "control character" },
   };
