@@ -128,6 +128,12 @@ TEST(ZendDecoder, CopiesValuesAndDecryptsOnlyWithTheRightKey) {
   ASSERT_TRUE(cipher.ok());
   const std::string hex = platform::crypto::toHex(*cipher);
   EXPECT_EQ(ZendAMFClient::decrypt(hex, key), std::optional<std::string>("{\"a\":\xC3\xA9}"));
+  // The text ends at the first zero byte, whatever follows it in the block.
+  platform::Bytes cut = {'a', 'b', 0, 'c', 'd'};
+  cut.resize(16, 0);
+  auto sealed = platform::crypto::aes128EcbEncrypt(platform::ByteView(key), cut, platform::crypto::Padding::None);
+  ASSERT_TRUE(sealed.ok());
+  EXPECT_EQ(ZendAMFClient::decrypt(platform::crypto::toHex(*sealed), key), std::optional<std::string>("ab"));
   EXPECT_FALSE(ZendAMFClient::decrypt(hex, "short"));
   EXPECT_FALSE(ZendAMFClient::decrypt(hex.substr(0, 30), key));
   EXPECT_FALSE(ZendAMFClient::decrypt("zz" + hex.substr(2), key));

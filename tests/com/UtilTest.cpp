@@ -167,10 +167,14 @@ TEST_F(AssetPaths, RefusedBodiesAreNotWrittenAndAFailedPathIsHeldBackForAMinute)
   Util::ensureLocal("skills/bad.swf", [&](const std::string&) { ++calls; });
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(requestsSeen(before), before);
-  clock->advance(31000);
+  clock->advance(29999);  // held back until a full minute has passed
+  Util::ensureLocal("skills/bad.swf", [&](const std::string&) { ++calls; });
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(requestsSeen(before), before);
+  clock->advance(1);
   Util::ensureLocal("skills/bad.swf", [&](const std::string&) { ++calls; });
   settle();
-  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(calls, 3);
   EXPECT_EQ(requestsSeen(before + 1), before + 1);
 }
 
