@@ -135,16 +135,38 @@ bool belongsInBuffs(const Value& record) {
           !platform::toBoolean(platform::at(record, "is_debuff")));
 }
 
-EffectsManager::EffectsManager(std::string team, int32_t slot) : user_team(std::move(team)), user_number(slot) {
-  for (const EffectEntry& entry : Effects::all_buffs()) {
-    user_buffs.emplace(std::string(entry.effect), Effects::copyEffect(entry));
-    all_buffs_name_array.push_back(entry.effect);
-  }
-  for (const EffectEntry& entry : Effects::all_debuffs()) {
-    user_debuffs.emplace(std::string(entry.effect), Effects::copyEffect(entry));
-    all_debuffs_name_array.push_back(entry.effect);
-  }
+namespace {
+
+struct CatalogueCopies {
+  EffectsManager::BlankCopies buffs, debuffs;
+  std::vector<std::string_view> buffIds, debuffIds;
+};
+
+const CatalogueCopies& catalogueCopies() {
+  static const CatalogueCopies copies = [] {
+    CatalogueCopies made;
+    for (const EffectEntry& entry : Effects::all_buffs()) {
+      made.buffs.emplace(std::string(entry.effect), Effects::copyEffect(entry));
+      made.buffIds.push_back(entry.effect);
+    }
+    for (const EffectEntry& entry : Effects::all_debuffs()) {
+      made.debuffs.emplace(std::string(entry.effect), Effects::copyEffect(entry));
+      made.debuffIds.push_back(entry.effect);
+    }
+    return made;
+  }();
+  return copies;
 }
+
+}  // namespace
+
+EffectsManager::EffectsManager(std::string team, int32_t slot)
+    : user_team(std::move(team)),
+      user_number(slot),
+      user_buffs(catalogueCopies().buffs),
+      user_debuffs(catalogueCopies().debuffs),
+      all_buffs_name_array(catalogueCopies().buffIds),
+      all_debuffs_name_array(catalogueCopies().debuffIds) {}
 
 bool EffectsManager::hadEffect(std::string_view id) const {
   for (const auto* list : {&dataBuff, &dataDebuff}) {
@@ -684,10 +706,8 @@ double EffectsManager::getGearAgilityFromMaxHp() {
 
 void EffectsManager::destroy() {
   allSetEffects = Value::array();
-  all_buffs_name_array.clear();
-  all_debuffs_name_array.clear();
-  user_buffs.clear();
-  user_debuffs.clear();
+  all_buffs_name_array = {};
+  all_debuffs_name_array = {};
   builtGear_ = false;
   dataBuff.clear();
   dataDebuff.clear();

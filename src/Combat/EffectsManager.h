@@ -46,9 +46,12 @@ class EffectsManager : public BattleStatEffects {
   EffectList dataDebuff;
   // Passives stay off while the unit lies dead after dying under disabled passives.
   bool passives_off_at_death { false };
-  // Blank copies of every catalogue entry, never written after construction, and the catalogue's ids.
-  std::map<std::string, platform::Value, std::less<>> user_buffs, user_debuffs;
-  std::vector<std::string_view> all_buffs_name_array, all_debuffs_name_array;
+  // Blank copies of every catalogue entry and the catalogue's ids. The copies are never written, so every unit reads
+  // one shared set, made once, instead of copying the catalogue for each unit it builds.
+  using BlankCopies = std::map<std::string, platform::Value, std::less<>>;
+  const BlankCopies& user_buffs;
+  const BlankCopies& user_debuffs;
+  std::span<const std::string_view> all_buffs_name_array, all_debuffs_name_array;
   // Damage banked by "defer" and the internal-injury turns due with it.
   int32_t deferred_damage { 0 };
   int32_t deferred_heal_block { 0 };

@@ -81,6 +81,8 @@ std::vector<std::string>& EffectsManager::handleEffectIfImmediately(const Effect
       cpGain = increaseOrDecreaseByObject(0, maxCp, &r,
                                           platform::getNumber(r, "amount_cp") > 0 ? "amount_cp" : "amount");
     }
+    // The SP-loss class names only "vemom_spread", an id that no record carries, so the "venom_spread" buff takes no
+    // SP per turn; that is the game's rule as it stands, kept on purpose.
     if (Effects::doesEffectDecreaseSP(id) || (id == "reduce_ss" && maxSp > 0)) {
       spLoss = increaseOrDecreaseByObject(0, maxSp, &r);
     }

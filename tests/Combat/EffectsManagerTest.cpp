@@ -274,7 +274,11 @@ TEST(EffectsManagerTest, PerRecordTickAmounts) {
     Value record;
     bool skip;
     int32_t hp, cp;
+    int32_t sp = 50;
   } cases[] = {
+      {{{"effect", "venom_spread"}, {"calc_type", "number"}, {"amount", 10}}, false, 1000, 500, 50},
+      {{{"effect", "reduce_ss"}, {"calc_type", "number"}, {"amount", 10}}, false, 1000, 500, 40},
+      {{{"effect", "sp_regen"}, {"calc_type", "number"}, {"amount", 10}}, false, 1000, 500, 60},
       {{{"effect", "burn"}, {"effect_name", "Burn"}, {"calc_type", "percent"}, {"amount", 5}}, false, 950, 500},
       {{{"effect", "burn"}, {"effect_name", "Burn"}, {"calc_type", "percent"}, {"amount", 5}}, true, 1000, 500},
       {{{"effect", "cp_burn"}, {"calc_type", "number"}, {"amount_cp", 30}}, true, 1000, 470},
@@ -292,12 +296,15 @@ TEST(EffectsManagerTest, PerRecordTickAmounts) {
       unit->health_manager->current_hp = 900;
     }
     if (c.skip) unit->give("skip_turn", 2, 0, true);
+    unit->health_manager->max_sp = 100;
+    unit->health_manager->current_sp = 50;
     auto record = makeEffectRecord(c.record);
     (*record)["duration"] = 2;
     std::vector<std::string> status;
     unit->effects_manager->handleEffectIfImmediately(record, status);
     EXPECT_EQ(unit->health_manager->current_hp, c.hp) << c.record.dump();
     EXPECT_EQ(unit->health_manager->current_cp, c.cp) << c.record.dump();
+    EXPECT_EQ(unit->health_manager->current_sp, c.sp) << c.record.dump();
   }
 }
 

@@ -144,6 +144,15 @@ TEST(HealthManagerTest, ChargeGainsAndItsReverse) {
     EXPECT_EQ(unit->health_manager->current_cp, 350);
     EXPECT_EQ(b->texts.back(), "player1 Reverse Charge -250 CP");
   }
+  {  // the charge malus of "decrease_charge" is its record's amount: 25 percent less a fifth of it
+    BattleScope b;
+    auto unit = character(b, characterRecord(""));
+    unit->fill(1000, 1000);
+    unit->health_manager->current_cp = 0;
+    unit->give("decrease_charge", 2, 20, true);
+    unit->health_manager->chargePlayer();
+    EXPECT_EQ(unit->health_manager->current_cp, 200);
+  }
   TalentSkillLevel::reset();
 }
 
