@@ -580,5 +580,17 @@ TEST(EffectsManagerTest, TalentGearAndScopeQueries) {
   WeaponBuffs::reset();
 }
 
+TEST(EffectsManagerTest, OneUnitsTeardownLeavesTheOthersTexts) {
+  BattleScope b;
+  auto gone = enemy(b, 0);
+  auto staying = enemy(b, 1);
+  gone->effects_manager->destroy();
+  gone->health_manager->destroy();
+  staying->effects_manager->addBuff(Value { {"effect", "power_up"}, {"duration", 2}, {"amount", 10} });
+  EXPECT_EQ(b->texts, (std::vector<std::string> {"enemy1 Strengthen"}));
+  EXPECT_TRUE(gone->effects_manager->dataBuff.empty());
+  EXPECT_TRUE(gone->effects_manager->getActiveBuff("").empty());
+}
+
 }  // namespace
 }  // namespace dw::test
