@@ -146,4 +146,12 @@ TEST_F(VersionCheckTest, AFaultCountsAndReallySendsTheCheckAgainUntilTheTenth) {
   EXPECT_EQ(completes, 1);
   EXPECT_EQ(Character::cdn, "c/");
   EXPECT_TRUE(labels.empty()) << "no client_version in the reply leaves the label alone";
+
+  // A success without a key keeps none, not the text "null" that a later login reply without one would match.
+  task.reset();
+  gateway.answerWith("SystemLogin.checkVersion", Value {{"status", 1}, {"_", 7}, {"cdn", "c/"}});
+  start();
+  runtime.advance(100);
+  EXPECT_EQ(completes, 2);
+  EXPECT_EQ(Character::login_cipher_key, "");
 }
