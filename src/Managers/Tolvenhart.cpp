@@ -108,6 +108,7 @@ void Tolvenhart::reset() {
   if (s_eventHandler) s_eventHandler->removeAllEventListeners();
   s_eventHandler.reset();
   s_hooked.clear();
+  s_shownFor.reset();
   s_tooltip.reset();
   s_main.reset();
   s_globalLoadVersion = 0;
@@ -541,6 +542,7 @@ void Tolvenhart::showOnTop(DisplayObject* near, const std::string& text, double 
   main* host = shell();
   if (!stage && host) stage = host->stage().get();
   if (stage) stage->addChild(tip);
+  if (near) s_shownFor = near->weak_from_this();
   tip->setFollowMouse(true);
   tip->fixedWidth(width);
   tip->multiLine(true);
@@ -599,9 +601,19 @@ void Tolvenhart::clearDynamicTooltip(const DisplayObjectPtr& target) {
   });
 }
 
+void Tolvenhart::hideIfShownFor(const DisplayObject* screen) {
+  auto shownFor = s_shownFor.lock();
+  if (!shownFor || !s_tooltip) return;
+  auto* container = dynamic_cast<const DisplayObjectContainer*>(screen);
+  if (screen && shownFor.get() != screen && !(container && container->contains(shownFor.get()))) return;
+  s_shownFor.reset();
+  s_tooltip->hide();
+}
+
 void Tolvenhart::clearEventListener() {
   if (s_eventHandler) s_eventHandler->removeAllEventListeners();
   s_hooked.clear();
+  hideIfShownFor(nullptr);
 }
 
 void Tolvenhart::clearEventListener(const DisplayObject& screen) {
@@ -621,6 +633,7 @@ void Tolvenhart::clearEventListener(const DisplayObject& screen) {
     if (target->hasProperty("metaData")) target->setProperty("metaData", platform::Value::object());
   }
   s_hooked = std::move(kept);
+  hideIfShownFor(&screen);
 }
 
 // --- labels, texts and counts -----------------------------------------------------------------------------------

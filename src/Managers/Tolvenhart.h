@@ -32,7 +32,8 @@
 //   gone); clearLoader() cancels every screen's and drops the loader, for the shell's resets. Call the scoped form
 //   first in destroy(), while the screen's art still holds its holders.
 // - Hover tooltips stay until clearDynamicTooltip, clearEventListener or the holder is drawn into again; taking them
-//   off also clears the target's `tooltip`, `tooltipCache` and `metaData`.
+//   off also clears the target's `tooltip`, `tooltipCache` and `metaData`, and hides the shared tooltip when it is
+//   showing for one of those clips (a popup closed under the pointer takes its tooltip with it).
 // - Icon art is silenced at once and stopped on its first frame unless the player turned item animations on; skill
 //   icons are always frozen.
 //
@@ -226,6 +227,9 @@ class Tolvenhart {
     std::string type;
   };
   static inline std::vector<Hooked> s_hooked;
+  // The clip the shared tooltip was last shown for by the hub.
+  static inline std::weak_ptr<platform::display::DisplayObject> s_shownFor;
+  static void hideIfShownFor(const platform::display::DisplayObject* screen);
 };
 
 }  // namespace dw

@@ -340,6 +340,30 @@ TEST_F(IconHubTest, ALoaderOfAGoneAssetLoaderIsReplaced) {
   EXPECT_EQ(container(slot, "iconHolder")->numChildren(), 1);
 }
 
+// A popup closed while the pointer is on one of its icons takes the tooltip with it; the screen below's tooltip stays.
+TEST_F(IconHubTest, ClosingAScreenHidesTheTooltipShownForItsClips) {
+  auto below = clip("below"), popup = clip("popup");
+  auto belowSlot = slotWithHolder(), popupSlot = slotWithHolder();
+  below->addChild(belowSlot);
+  popup->addChild(popupSlot);
+  stage->addChild(below);
+  stage->addChild(popup);
+  Tolvenhart::loadItemIcon(belowSlot, "gold_1");
+  Tolvenhart::loadItemIcon(popupSlot, "gold_2");
+  auto tip = ToolTip::getInstance();
+  MouseEvent over { std::string(MouseEvent::MOUSE_OVER) };
+
+  belowSlot->dispatchEvent(over);
+  Tolvenhart::clearEventListener(*popup);
+  EXPECT_TRUE(tip->visible()) << "shown for the screen below, which stays";
+  Tolvenhart::loadItemIcon(popupSlot, "gold_3");
+  popupSlot->dispatchEvent(over);
+  ASSERT_TRUE(tip->visible());
+  Tolvenhart::clearEventListener(*popup);
+  EXPECT_FALSE(tip->visible()) << "the closed popup's tooltip goes with it";
+  tip->removeFromParent();
+}
+
 TEST(IconHubHelpers, LabelRanges) {
   auto movie = platform::movie::Movie::load(std::string_view(R"({"format":"dwmovie","version":1,"symbols":[
     {"type":"clip","class":"One","frames":[{"label":"standby"},{},{"label":"hit","repeat":3},{"label":"dead"},{}]},
