@@ -26,6 +26,7 @@ DW_REGISTER_SCREEN(LoginManager::NAME, LoginManager);
 
 namespace {
 
+// clang-format off
 constexpr Screen::Part PARTS[] = {
   // the first view
   { "ui_login", Screen::Holder, Screen::REQUIRED },
@@ -66,6 +67,7 @@ constexpr Screen::Part PARTS[] = {
   { "ui_register.txt_help", Screen::Text, Screen::OPTIONAL },
   { "ui_register.txt_version", Screen::Text, Screen::OPTIONAL },
 };
+// clang-format on
 
 constexpr std::string_view VIEWS[] = { "ui_login", "ui_continue", "ui_register" };
 constexpr std::string_view FORMS[] = { "ui_continue", "ui_register" };
@@ -80,9 +82,7 @@ constexpr LoginManager::PasswordToggle PASSWORDS[] = {
   { "ui_register", "txt_repeat", "2" },
 };
 
-std::string path(std::string_view view, std::string_view name) {
-  return std::string(view) + "." + std::string(name);
-}
+std::string path(std::string_view view, std::string_view name) { return std::string(view) + "." + std::string(name); }
 
 // Length in 16-bit units, as the server counts it.
 size_t utf16Length(std::string_view text) {
@@ -132,7 +132,8 @@ LoginManager::LoginManager(main& shell, const Value&) : Screen(shell, NAME, PART
   }
   for (const auto& [form, links] : LINKS)
     for (std::string_view link : links)
-      wire(path(form, link), [this, link = std::string(link)] { navigateLink(link); }, TextEvent::LINK);
+      wire(
+          path(form, link), [this, link = std::string(link)] { navigateLink(link); }, TextEvent::LINK);
 }
 
 std::shared_ptr<DisplayObjectContainer> LoginManager::view(std::string_view name) const {
@@ -190,14 +191,18 @@ void LoginManager::backToFirstView() {
   showOnly("ui_login");
   for (const PasswordToggle& toggle : PASSWORDS) {
     field(toggle.view, toggle.field)->setDisplayAsPassword(true);
-    for (auto button : { "btn_show", "btn_hide" }) child(toggle.view, button + std::string(toggle.suffix))->setVisible(true);
+    for (auto button : { "btn_show", "btn_hide" })
+      child(toggle.view, button + std::string(toggle.suffix))->setVisible(true);
   }
 }
 
 void LoginManager::emptyForms() {
-  for (auto [v, f] : { std::pair { "ui_continue", "txt_user" }, { "ui_continue", "txt_pass" },
-                       { "ui_register", "txt_user" }, { "ui_register", "txt_pass" },
-                       { "ui_register", "txt_mail" }, { "ui_register", "txt_repeat" } })
+  for (auto [v, f] : { std::pair { "ui_continue", "txt_user" },
+                       { "ui_continue", "txt_pass" },
+                       { "ui_register", "txt_user" },
+                       { "ui_register", "txt_pass" },
+                       { "ui_register", "txt_mail" },
+                       { "ui_register", "txt_repeat" } })
     field(v, f)->setText("");
 }
 
@@ -360,10 +365,12 @@ void LoginManager::registerAccount() {
 
 std::string LoginManager::capabilities() const {
   auto stage = const_cast<LoginManager*>(this)->shell().stage();
-  std::vector<std::pair<std::string, std::string>> summary { { "OS", "Linux" }, { "L", "en" },
-                                                              { "V", Character::build_num } };
-  if (stage) summary.emplace_back("R", std::to_string(static_cast<int>(stage->stageWidth())) + "x" +
-                                           std::to_string(static_cast<int>(stage->stageHeight())));
+  std::vector<std::pair<std::string, std::string>> summary { { "OS", "Linux" },
+                                                             { "L", "en" },
+                                                             { "V", Character::build_num } };
+  if (stage)
+    summary.emplace_back("R", std::to_string(static_cast<int>(stage->stageWidth())) + "x" +
+                                  std::to_string(static_cast<int>(stage->stageHeight())));
   return platform::url::encodeForm(summary);
 }
 

@@ -7,8 +7,8 @@
 #include "Managers/LoginManagerShell.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
-#include "platform/display/MovieClip.h"
 #include "com/utils/GF.h"
+#include "platform/display/MovieClip.h"
 #include "platform/log/Log.h"
 #include "platform/movie/Movie.h"
 #include "shell/Log.h"
@@ -24,6 +24,7 @@ DW_REGISTER_SCREEN(CharacterCreate::NAME, CharacterCreate);
 namespace {
 
 // The pickers' places are marks in the art; live controls take them.
+// clang-format off
 constexpr Screen::Part PARTS[] = {
   { "char_name", Screen::Text, Screen::REQUIRED },
   { "txt_gender", Screen::Text, Screen::REQUIRED },
@@ -43,6 +44,7 @@ constexpr Screen::Part PARTS[] = {
   { "btn_create", Screen::Object, Screen::REQUIRED },
   { "btn_close", Screen::Object, Screen::REQUIRED },
 };
+// clang-format on
 
 }  // namespace
 
@@ -65,9 +67,12 @@ CharacterCreate::CharacterCreate(main& shell, const Value&) : Screen(shell, NAME
     const auto& control = m_pickers[i - 1];
     control->setEditable(true);
     std::weak_ptr<platform::ColorPicker> weak = control;
-    wire(control, [this, i, weak] {
-      if (auto c = weak.lock()) colorChange(i, c->selectedColor());
-    }, "change");
+    wire(
+        control,
+        [this, i, weak] {
+          if (auto c = weak.lock()) colorChange(i, c->selectedColor());
+        },
+        "change");
   }
   for (int i = 1; i <= ELEMENTS; ++i) {
     auto button = elementButton(i);
@@ -75,12 +80,18 @@ CharacterCreate::CharacterCreate(main& shell, const Value&) : Screen(shell, NAME
     button->setButtonMode(true);
     std::weak_ptr<MovieClip> weak = button;
     wire(button, [this, i] { selectElement(i); });
-    wire(button, [weak] {
-      if (auto b = weak.lock(); b && b->currentFrame() != 3) b->gotoAndStop(2);
-    }, MouseEvent::MOUSE_OVER);
-    wire(button, [weak] {
-      if (auto b = weak.lock(); b && b->currentFrame() != 3) b->gotoAndStop(1);
-    }, MouseEvent::MOUSE_OUT);
+    wire(
+        button,
+        [weak] {
+          if (auto b = weak.lock(); b && b->currentFrame() != 3) b->gotoAndStop(2);
+        },
+        MouseEvent::MOUSE_OVER);
+    wire(
+        button,
+        [weak] {
+          if (auto b = weak.lock(); b && b->currentFrame() != 3) b->gotoAndStop(1);
+        },
+        MouseEvent::MOUSE_OUT);
   }
   wire("btn_create", [this] { createChar(); });
   wire("btn_close", [this] { changeCharacter(); });
@@ -129,7 +140,9 @@ void CharacterCreate::loadDefaults() {
   loadItem("face_01_" + digit, 4);
 }
 
-std::shared_ptr<DisplayObjectContainer> CharacterCreate::body() const { return part<DisplayObjectContainer>("char_mc"); }
+std::shared_ptr<DisplayObjectContainer> CharacterCreate::body() const {
+  return part<DisplayObjectContainer>("char_mc");
+}
 
 void CharacterCreate::clearBackHair() {
   if (auto figure = body())
@@ -206,9 +219,11 @@ void CharacterCreate::addHairColor() {
   if (!figure) return;
   // Hairs that arrive later take the same colours.
   AssetsLoader::setFigureColours(*figure, m_colors, -1);
-  std::vector<std::shared_ptr<DisplayObjectContainer>> holders { figure->getChild<DisplayObjectContainer>("back_hair") };
+  std::vector<std::shared_ptr<DisplayObjectContainer>> holders { figure->getChild<DisplayObjectContainer>(
+      "back_hair") };
   auto head = figure->getChild<DisplayObjectContainer>("head");
-  holders.push_back(head ? head->getChild<DisplayObjectContainer>("hair") : figure->getChild<DisplayObjectContainer>("hair"));
+  holders.push_back(head ? head->getChild<DisplayObjectContainer>("hair")
+                         : figure->getChild<DisplayObjectContainer>("hair"));
   for (const auto& holder : holders)
     if (holder && holder->numChildren() > 0) AssetsLoader::addHairColor(holder->getChildAt(0).get(), m_colors);
 }
@@ -216,8 +231,7 @@ void CharacterCreate::addHairColor() {
 void CharacterCreate::createChar() {
   auto name = part<TextField>("char_name");
   std::string text = name->text();
-  if (name->length() < 2)
-    return shell().giveMessage("Character's name at least have 2 characters");
+  if (name->length() < 2) return shell().giveMessage("Character's name at least have 2 characters");
   shell().loading(true);
   Value values = Value::array({ Character::account_id, LoginRoadShell::hash(Character::sessionkey), text, m_gender,
                                 m_element, m_colors, m_hair });

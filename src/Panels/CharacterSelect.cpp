@@ -25,6 +25,7 @@ DW_REGISTER_SCREEN(CharacterSelect::NAME, CharacterSelect);
 namespace {
 
 // Each slot holds btn_create, txt_name, txt_lvl and txt_gender, read from the slot itself.
+// clang-format off
 constexpr Screen::Part PARTS[] = {
   { "slot_0", Screen::Clip, Screen::REQUIRED },
   { "slot_1", Screen::Clip, Screen::REQUIRED },
@@ -40,6 +41,7 @@ constexpr Screen::Part PARTS[] = {
   { "txt_account", Screen::Text, Screen::OPTIONAL },
   { "txt_version", Screen::Text, Screen::OPTIONAL },
 };
+// clang-format on
 
 std::shared_ptr<TextField> rosterText(double size, bool bold, TextAlign align, double width) {
   auto text = std::make_shared<TextField>();
@@ -92,8 +94,7 @@ CharacterSelect::CharacterSelect(main& shell, const Value&) : Screen(shell, NAME
   setButtons(false);
 
   shell.loading(true);
-  shell.amf()->service("SystemLogin.getAllCharacters",
-                       Value::array({ Character::account_id, Character::sessionkey }),
+  shell.amf()->service("SystemLogin.getAllCharacters", Value::array({ Character::account_id, Character::sessionkey }),
                        guard([this](const Value& reply) { charResponse(reply); }));
 }
 
@@ -139,7 +140,9 @@ void CharacterSelect::charResponse(const Value& raw) {
   if (reply.ok()) Character::emblem_duration = reply.integer("emblem_duration");
   if (auto version = part<TextField>("txt_version")) version->setText(Character::build_num);
   if (auto account = part<TextField>("txt_account"))
-    account->setText(Character::account_type == 0 ? "Free User" : Character::account_type >= 1 ? "Premium User" : "Admin");
+    account->setText(Character::account_type == 0   ? "Free User"
+                     : Character::account_type >= 1 ? "Premium User"
+                                                    : "Admin");
   clearSlots();
 
   const Value& data = reply["account_data"];
@@ -148,12 +151,12 @@ void CharacterSelect::charResponse(const Value& raw) {
     int available = data.is_array() ? static_cast<int>(data.size()) : 0;
     count = std::clamp(reply.integer("total_characters"), 0, std::min(SLOTS, available));
   }
-  for (auto* list : { &Character::char_ids, &Character::character_names, &Character::character_lvls,
-                      &Character::character_xps, &Character::character_genders, &Character::character_ranks,
-                      &Character::character_element_1s, &Character::character_element_2s,
-                      &Character::character_element_3s, &Character::character_talent_1s,
-                      &Character::character_talent_2s, &Character::character_talent_3s, &Character::character_golds,
-                      &Character::character_tps, &Character::character_prestiges })
+  for (auto* list :
+       { &Character::char_ids, &Character::character_names, &Character::character_lvls, &Character::character_xps,
+         &Character::character_genders, &Character::character_ranks, &Character::character_element_1s,
+         &Character::character_element_2s, &Character::character_element_3s, &Character::character_talent_1s,
+         &Character::character_talent_2s, &Character::character_talent_3s, &Character::character_golds,
+         &Character::character_tps, &Character::character_prestiges })
     list->assign(count, nullptr);
   m_count = count;
   for (int i = 0; i < count; ++i) {
@@ -188,8 +191,10 @@ void CharacterSelect::charResponse(const Value& raw) {
     });
     if (auto create = s->getChildByName("btn_create")) create->setVisible(false);
     std::string name = platform::toString(Character::character_names[i]);
-    if (auto t = s->getChild<TextField>("txt_name")) t->setHtmlText(Character::colorifyText(Character::char_ids[i], name));
-    if (auto t = s->getChild<TextField>("txt_lvl")) t->setText("Level  " + platform::toString(Character::character_lvls[i]));
+    if (auto t = s->getChild<TextField>("txt_name"))
+      t->setHtmlText(Character::colorifyText(Character::char_ids[i], name));
+    if (auto t = s->getChild<TextField>("txt_lvl"))
+      t->setText("Level  " + platform::toString(Character::character_lvls[i]));
     if (auto t = s->getChild<TextField>("txt_gender"))
       t->setText(platform::toInt(Character::character_genders[i]) == 0 ? "Male" : "Female");
   }
@@ -335,16 +340,16 @@ void CharacterSelect::loadRosterAppearance(const Value& charId, int gender) {
   if (auto cached = m_appearanceById.find(key); cached != m_appearanceById.end())
     return loadRosterParts(cached->second, gender, revision);
   ++m_appearanceRequests;
-  shell().amf()->service(
-      "CharacterService.getInfo", Value::array({ Character::char_id, Character::sessionkey, charId, nullptr }),
-      guard([this, revision, key, gender](const Value& raw) {
-        if (revision != m_portraitRevision) return;
-        Reply reply(raw);
-        const Value& sets = reply["character_sets"];
-        if (!reply.ok() || sets.is_null()) return rosterAppearanceUnavailable(revision);
-        m_appearanceById[key] = sets;
-        loadRosterParts(sets, gender, revision);
-      }));
+  shell().amf()->service("CharacterService.getInfo",
+                         Value::array({ Character::char_id, Character::sessionkey, charId, nullptr }),
+                         guard([this, revision, key, gender](const Value& raw) {
+                           if (revision != m_portraitRevision) return;
+                           Reply reply(raw);
+                           const Value& sets = reply["character_sets"];
+                           if (!reply.ok() || sets.is_null()) return rosterAppearanceUnavailable(revision);
+                           m_appearanceById[key] = sets;
+                           loadRosterParts(sets, gender, revision);
+                         }));
 }
 
 void CharacterSelect::loadRosterParts(const Value& sets, int gender, int revision) {
@@ -391,7 +396,9 @@ void CharacterSelect::finishRosterAppearance(int revision) {
     AssetsLoader::releaseLoader(loader);
     return rosterAppearanceUnavailable(revision);
   }
-  auto filled = [&](const std::shared_ptr<DisplayObjectContainer>& holder) { return holder && holder->numChildren() > 0; };
+  auto filled = [&](const std::shared_ptr<DisplayObjectContainer>& holder) {
+    return holder && holder->numChildren() > 0;
+  };
   auto head = body->getChild<DisplayObjectContainer>("head");
   if (!filled(head ? head->getChild<DisplayObjectContainer>("face") : nullptr) ||
       !filled(body->getChild<DisplayObjectContainer>("upper_body")))

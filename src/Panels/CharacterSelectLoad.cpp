@@ -59,8 +59,7 @@ void CharacterSelect::enterGame(const Value& reply) {
         if (auto t = c->getChild<platform::display::TextField>("txt")) t->setHtmlText(text);
     }
   }
-  for (const auto& banner : Character::banners)
-    host.getPromotion(banner);
+  for (const auto& banner : Character::banners) host.getPromotion(banner);
   leave();
 }
 
@@ -80,7 +79,8 @@ void CharacterSelect::loadLateBanner(main& shell, const std::string& img) {
     if (!EventBanners::putPng(img, bytes)) return ended();
     if (Value& seasonal = Character::event_data["seasonal"]; seasonal.is_array())
       for (auto& entry : seasonal)
-        if (entry.is_object() && !entry.contains("image") && platform::getString(entry, "img") == img) entry["image"] = img;
+        if (entry.is_object() && !entry.contains("image") && platform::getString(entry, "img") == img)
+          entry["image"] = img;
     ended();
   });
   queue->addListener(platform::LoaderEventKind::Error, [ended](const platform::LoaderEvent&) { ended(); });
@@ -119,9 +119,7 @@ void CharacterSelect::refreshEventCatalog(const Value& reply, main* shell) {
     }
     for (auto key : { "event:permanent", "features", "packages" })
       Character::event_data[key] = platform::at(events, key);
-  } catch (const std::exception& e) {
-    platform::Log::warning(std::string("event catalogue refresh: ") + e.what());
-  }
+  } catch (const std::exception& e) { platform::Log::warning(std::string("event catalogue refresh: ") + e.what()); }
 }
 
 }  // namespace dw

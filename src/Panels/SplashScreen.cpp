@@ -17,6 +17,7 @@ DW_REGISTER_SCREEN(SplashScreen::NAME, SplashScreen);
 
 namespace {
 
+// clang-format off
 constexpr Screen::Part PARTS[] = {
   { "progressBar", Screen::Holder, Screen::OPTIONAL },                        // the status line and the bar
   { "progressBar.titleTxt", Screen::Text, Screen::OPTIONAL },                 // the status line
@@ -25,6 +26,7 @@ constexpr Screen::Part PARTS[] = {
   { "bg", Screen::Object, Screen::OPTIONAL },    // background art; hidden at once
   { "versionTxt", Screen::Text, Screen::OPTIONAL },
 };
+// clang-format on
 
 constexpr double BACKDROP_MARGIN = 400;
 constexpr double PCT_MIN_WIDTH = 120;
@@ -71,8 +73,7 @@ void SplashScreen::buildLogoFill() {
 
   auto pixels = std::make_shared<BitmapData>(static_cast<int>(std::ceil(bounds.width)),
                                              static_cast<int>(std::ceil(bounds.height)), true, 0);
-  platform::drawIntoBitmap(*pixels, *logo, logo->matrix().concat(Matrix::translation(-bounds.x, -bounds.y)), {},
-                           true);
+  platform::drawIntoBitmap(*pixels, *logo, logo->matrix().concat(Matrix::translation(-bounds.x, -bounds.y)), {}, true);
   logo->setVisible(false);
   m_fillHeight = pixels->height();
 

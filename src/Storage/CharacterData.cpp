@@ -10,13 +10,15 @@
 
 namespace dw {
 
-using platform::Value;
 using platform::getString;
+using platform::Value;
 
 namespace {
 
 // A text of a list; null (or a record) is "", as for a field (platform::getString).
-std::string text(const Value& v) { return v.is_string() || v.is_number() || v.is_boolean() ? platform::toString(v) : ""; }
+std::string text(const Value& v) {
+  return v.is_string() || v.is_number() || v.is_boolean() ? platform::toString(v) : "";
+}
 
 std::optional<std::string> optionalText(const Value& v, bool nullWord) {
   if (v.is_null()) return std::nullopt;
@@ -102,8 +104,8 @@ bool Character::fillFromCharacterData(const Value& reply, const Digest& digest) 
   Character::character_color_hair = getString(sets, "hair_color");
   Character::character_color_skin = getString(sets, "skin_color");
   Character::character_face = getString(sets, "face");
-  Value anims = { { "dodge", "ani_1" }, { "standby", "ani_5" }, { "win", "ani_7" }, { "dead", "ani_3" },
-                  { "charge", "ani_9" }, { "hit", "ani_10" }, { "run", "ani_11" }, { "attack", "" } };
+  Value anims = { { "dodge", "ani_1" },  { "standby", "ani_5" }, { "win", "ani_7" },  { "dead", "ani_3" },
+                  { "charge", "ani_9" }, { "hit", "ani_10" },    { "run", "ani_11" }, { "attack", "" } };
   if (const Value& given = at(sets, "anims"); given.is_object())
     for (auto& [key, value] : anims.items())
       if (given.contains(key)) value = given[key];
@@ -188,8 +190,8 @@ bool Character::fillFromCharacterData(const Value& reply, const Digest& digest) 
     Character::clan_id = platform::toInt(at(clan, "id"));
     Character::clan_name.reset();
     if (const Value& n = at(clan, "name"); !n.is_null()) Character::clan_name = platform::toString(n);
-    Character::clan_banner = at(clan, "banner").is_null() ? std::nullopt
-                                                           : std::optional<std::string>(getString(clan, "banner"));
+    Character::clan_banner =
+        at(clan, "banner").is_null() ? std::nullopt : std::optional<std::string>(getString(clan, "banner"));
     const Value& logo = at(clan, "show_logo");
     Character::clan_show_logo = !(logo.is_boolean() && !logo.get<bool>());
   } else {

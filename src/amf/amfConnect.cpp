@@ -99,9 +99,15 @@ void amfConnect::connectAmf() {
     return self && !self->m_ended && self->m_attemptSerial == serial ? self : nullptr;
   };
   amf::CallHandlers handlers {
-    [current](const Value& reply) { if (auto self = current()) self->successfulResult(reply); },
-    [current](const Value& fault) { if (auto self = current()) self->erroneousResult(fault); },
-    [current](const amf::NetStatus& status) { if (auto self = current()) self->connectionHandler(status); },
+    [current](const Value& reply) {
+      if (auto self = current()) self->successfulResult(reply);
+    },
+    [current](const Value& fault) {
+      if (auto self = current()) self->erroneousResult(fault);
+    },
+    [current](const amf::NetStatus& status) {
+      if (auto self = current()) self->connectionHandler(status);
+    },
   };
   Log::debug("AMF send " + m_name + " rid " + m_rid + " retry " + std::to_string(m_reconnectAttempt));
   std::vector<amf::AmfValue> parameters;

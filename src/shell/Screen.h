@@ -93,12 +93,13 @@ class Screen : public platform::display::MovieClip, public Destroyable {
   platform::display::EventListenerId wire(std::string_view part, std::function<void()> handler,
                                           std::string_view type = EventHandler::CLICK);
   platform::display::EventListenerId wire(const platform::display::DisplayObjectPtr& target,
-                                          std::function<void()> handler,
-                                          std::string_view type = EventHandler::CLICK);
+                                          std::function<void()> handler, std::string_view type = EventHandler::CLICK);
 
   // A callback for a reply, a timer or a load: it does nothing once the screen is destroyed or gone.
   template <class F>
-  auto guard(F f) const { return m_events.guard(std::move(f)); }
+  auto guard(F f) const {
+    return m_events.guard(std::move(f));
+  }
 
   // What the screen releases beyond the kit's own (loaders, timers, records); runs once, from destroy().
   virtual void teardown() {}

@@ -35,5 +35,4 @@ inline std::string featureClassName(std::string_view screenName) {
 }  // namespace dw
 
 #define DW_REGISTER_SCREEN(Name, Class) DW_REGISTER_CLASS(::dw::ScreenRegistry, std::string(Name), Class)
-#define DW_REGISTER_FEATURE(Name, Class) \
-  DW_REGISTER_CLASS(::dw::FeatureRegistry, ::dw::featureClassName(Name), Class)
+#define DW_REGISTER_FEATURE(Name, Class) DW_REGISTER_CLASS(::dw::FeatureRegistry, ::dw::featureClassName(Name), Class)

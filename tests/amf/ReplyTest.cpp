@@ -39,8 +39,14 @@ TEST(Reply, OneStatusRule) {
 }
 
 TEST(Reply, FieldsReadAsTheirKindWithTheFallbackForNullOrMissing) {
-  Value raw = { { "name", "Yuki" }, { "level", "12" }, { "gold", 1500.7 }, { "none", nullptr },
-                { "record", { { "a", 1 } } }, { "on", 1 }, { "off", "" }, { "result", "Too many attempts" },
+  Value raw = { { "name", "Yuki" },
+                { "level", "12" },
+                { "gold", 1500.7 },
+                { "none", nullptr },
+                { "record", { { "a", 1 } } },
+                { "on", 1 },
+                { "off", "" },
+                { "result", "Too many attempts" },
                 { "error", 110 } };
   Reply reply(raw);
   EXPECT_EQ(reply.text("name"), "Yuki");

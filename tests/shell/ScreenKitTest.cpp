@@ -18,7 +18,7 @@ using platform::display::TextField;
 
 // Art of "Test.KitScreen": a clip btn_ok, a text txt_title, and a holder box with a text inside (box.txt).
 void send(const platform::display::DisplayObjectPtr& target, std::string_view type) {
-  MouseEvent event{ std::string(type) };
+  MouseEvent event { std::string(type) };
   target->dispatchEvent(event);
 }
 
@@ -32,7 +32,8 @@ constexpr std::string_view KIT_ART = R"({"format":"dwmovie","version":1,"symbols
 class KitScreen : public Screen {
  public:
   KitScreen(main& shell, std::span<const Part> parts) : Screen(shell, "Test.KitScreen", parts) {}
-  KitScreen(main& shell, Art art, std::span<const Part> parts) : Screen(&shell, "Test.KitScreen", std::move(art), parts) {}
+  KitScreen(main& shell, Art art, std::span<const Part> parts)
+      : Screen(&shell, "Test.KitScreen", std::move(art), parts) {}
   using Screen::guard;
   using Screen::wire;
   void teardown() override { ++teardowns; }
@@ -59,12 +60,9 @@ class ScreenKit : public ShellTest {
 
 TEST_F(ScreenKit, ResolvesEachPartOfTheTableByNameKindAndNeed) {
   constexpr Screen::Part parts[] = {
-    { "btn_ok", Screen::Clip, Screen::REQUIRED },
-    { "txt_title", Screen::Text, Screen::REQUIRED },
-    { "box.txt", Screen::Text, Screen::REQUIRED },
-    { "box", Screen::Holder, Screen::OPTIONAL },
-    { "btn_gone", Screen::Object, Screen::OPTIONAL },
-    { "txt_gone", Screen::Text, Screen::REQUIRED },
+    { "btn_ok", Screen::Clip, Screen::REQUIRED },     { "txt_title", Screen::Text, Screen::REQUIRED },
+    { "box.txt", Screen::Text, Screen::REQUIRED },    { "box", Screen::Holder, Screen::OPTIONAL },
+    { "btn_gone", Screen::Object, Screen::OPTIONAL }, { "txt_gone", Screen::Text, Screen::REQUIRED },
     { "txt_title", Screen::Clip, Screen::OPTIONAL },  // there, but a text: counts as missing
     { "btn_ok", Screen::Text, Screen::REQUIRED },
   };
@@ -78,8 +76,8 @@ TEST_F(ScreenKit, ResolvesEachPartOfTheTableByNameKindAndNeed) {
     bool inArt;  // the art's own object (else a stand-in or null)
     bool null;
   } cases[] = {
-    { "btn_ok", true, false }, { "txt_title", true, false }, { "box.txt", true, false }, { "box", true, false },
-    { "btn_gone", false, true }, { "txt_gone", false, false },
+    { "btn_ok", true, false }, { "txt_title", true, false }, { "box.txt", true, false },
+    { "box", true, false },    { "btn_gone", false, true },  { "txt_gone", false, false },
   };
   for (const Case& c : cases) {
     auto found = screen->part(c.name);
@@ -122,7 +120,8 @@ TEST_F(ScreenKit, DestroyRunsOnceAndEndsEveryWiredListenerAndGuardedCallback) {
   int clicks = 0, overs = 0, replies = 0;
   auto button = screen->part("btn_ok");
   screen->wire("btn_ok", [&] { ++clicks; });
-  screen->wire(button, [&] { ++overs; }, MouseEvent::MOUSE_OVER);
+  screen->wire(
+      button, [&] { ++overs; }, MouseEvent::MOUSE_OVER);
   EXPECT_EQ(screen->wire("btn_ok", [&] { clicks += 100; }), 0u) << "the first click listener of a target wins";
   auto reply = screen->guard([&](int n) { replies += n; });
   std::function<void(int)> kept = reply;  // held elsewhere, as a pending call would
