@@ -1,6 +1,6 @@
 // The creation screen's preview over the local content host: the default movies dress the body as they arrive,
 // a hair without back hair keeps its front hair, and the pickers repaint the hair shown and the hairs to come.
-#include "Managers/LoginFixture.h"
+#include "support/LoginFixture.h"
 #include "Managers/OutfitManager.h"
 #include "Panels/CharacterCreate.h"
 

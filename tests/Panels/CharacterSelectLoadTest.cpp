@@ -1,5 +1,5 @@
 // Loading a character: the orderings of the owned lists, the recruit digest, and replies that do not load.
-#include "Managers/LoginFixture.h"
+#include "support/LoginFixture.h"
 #include "Panels/CharacterSelect.h"
 #include "Storage/EventBanners.h"
 #include "Storage/Library.h"

@@ -1,6 +1,6 @@
 // The roster of the character select from the list reply: how many slots fill, the account kind, and where an
 // empty slot's create button leads on a free account.
-#include "Managers/LoginFixture.h"
+#include "support/LoginFixture.h"
 #include "Panels/CharacterSelect.h"
 
 namespace dw::test {

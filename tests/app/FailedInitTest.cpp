@@ -1,7 +1,7 @@
 // A start-up whose initialisation fails before it made the call layer: the chain goes on to the login screen
 // (the failed task is passed over), and the login road still works, its screens making their calls through a call
 // layer made on first need.
-#include "Managers/LoginFixture.h"
+#include "support/LoginFixture.h"
 #include "Managers/LoginManager.h"
 #include "Panels/CharacterSelect.h"
 #include "StartupTasks.h"

@@ -5,7 +5,7 @@
 // as snapshots/character-select.png, the gift popup as snapshots/login-gift.png.
 #include <filesystem>
 
-#include "Managers/LoginFixture.h"
+#include "support/LoginFixture.h"
 #include "Managers/LoginManager.h"
 #include "Managers/OutfitManager.h"
 #include "Panels/CharacterCreate.h"

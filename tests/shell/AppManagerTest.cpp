@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "Panels/SplashScreen.h"
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
 namespace dw::test {
 namespace {

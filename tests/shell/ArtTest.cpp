@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 #include "platform/display/Stage.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/render/Png.h"

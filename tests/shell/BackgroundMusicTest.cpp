@@ -1,6 +1,6 @@
 // Background music through the sound manager on the virtual clock: nothing while music is off, the village
 // theme's variant and its fall-back, resuming a paused track and restarting the battle track.
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 #include "support/TempFolder.h"
 #include "platform/sound/SoundManager.h"
 

@@ -3,7 +3,7 @@
 #include "FeedbackFixture.h"
 #include "Managers/NLOptimizer.h"
 #include "Managers/Optimizer.h"
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/BitmapData.h"
 #include "platform/movie/Png.h"

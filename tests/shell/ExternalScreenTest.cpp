@@ -1,6 +1,6 @@
 // External screens over the local server: the movie comes from swfpanels/ on the content host and is driven by
 // the compiled controller of the screen's name, made before its art is shown.
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 #include "support/DevServer.h"
 
 namespace dw::test {

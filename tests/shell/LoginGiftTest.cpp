@@ -3,7 +3,7 @@
 
 #include "FeedbackFixture.h"
 #include "Managers/Tolvenhart.h"
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 #include "amf/amfConnect.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/GetReward.h"

@@ -1,7 +1,7 @@
 // The document object itself: the version label, the staff keys and the names every screen must be made from.
 #include <set>
 
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 #include "platform/display/Event.h"
 #include "shell/VarManager.h"
 #include "brisquell/Central.h"

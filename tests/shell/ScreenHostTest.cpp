@@ -1,6 +1,6 @@
 // The screen host: kept screens, popups, the tracked screen, the opening of the battle screen, external screens
 // and the loader queues.
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
 namespace dw::test {
 namespace {

@@ -1,7 +1,7 @@
 // The screen kit: the art made from the screen's name, the parts table resolved once (a missing required part is
 // one logged error and a stand-in, never a null), wiring and guarded callbacks that end with the screen, and a
 // teardown that runs once.
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"

@@ -12,7 +12,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/tween/Tweener.h"
 #include "shell/ToolTip.h"
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 #include "shell/main.h"
 
 namespace dw::test {

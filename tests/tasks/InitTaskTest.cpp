@@ -15,6 +15,7 @@
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 #include "support/FakeShell.h"
+#include "support/GameHarness.h"
 #include "tasks/core/InitTask.h"
 #include "tools/FpsDebug.h"
 
@@ -23,28 +24,18 @@ using platform::Value;
 
 namespace {
 
-class InitTaskTest : public ::testing::Test {
+class InitTaskTest : public ::testing::Test, protected test::GameHarness {
  protected:
-  void SetUp() override {
-    Character::reset();
-    runtime.makeCurrent();
-    http = std::make_unique<platform::HttpClient>(runtime);
-    Network::use(http.get());
-    assets = std::make_unique<platform::AssetLoader>(Network::http(), "http://127.0.0.1:9/");
-  }
+  void SetUp() override { start(); }
   void TearDown() override {
-    Network::use(nullptr);
-    Character::reset();
+    stop();
     FpsDebug::applyIdlePreset(0);
   }
   // Runs the task over a fresh shell whose settings store holds the given keys.
   void run(const Value& settings) {
     store = platform::store::LocalStore::inMemory();
     for (const auto& [key, value] : settings.items()) store->set(InitTask::SETTINGS_STORE, key, value);
-    main::Platform services;
-    services.store = store;
-    services.assets = assets.get();
-    shell = main::create(services);
+    shell = main::create(services());
     sounds = std::make_unique<platform::SoundManager>(runtime, std::make_unique<platform::SilentBackend>());
     splash = SplashScreen::create(test::makeSplashArt());
     auto task = InitTask::create(*shell, *stage, {sounds.get(), &renderer});
@@ -56,12 +47,6 @@ class InitTaskTest : public ::testing::Test {
     return field ? field->text() : "";
   }
 
-  std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
-  platform::Runtime runtime { clock };
-  std::shared_ptr<platform::display::Stage> stage = platform::display::Stage::create(&runtime);
-  std::unique_ptr<platform::HttpClient> http;
-  std::unique_ptr<platform::AssetLoader> assets;
-  std::shared_ptr<platform::store::LocalStore> store;
   std::unique_ptr<platform::SoundManager> sounds;
   platform::Renderer renderer;
   std::shared_ptr<main> shell;

@@ -1,5 +1,5 @@
 #pragma once
-// The login road over the local server: the document object (with the toast recorded) on a real clock, the art
+// The login road over the local server: the document object (with the toast recorded) on the game harness, the art
 // library, the call layer pointed at a fresh local server, a protected store in memory and the version check run,
 // so that the login cipher of this server run is in the player record.
 #include <gtest/gtest.h>
@@ -31,6 +31,7 @@
 #include "shell/main.h"
 #include "support/DevServer.h"
 #include "support/FakeShell.h"
+#include "support/GameHarness.h"
 #include "tasks/core/VersionCheckTask.h"
 
 namespace dw::test {
@@ -48,25 +49,18 @@ inline std::shared_ptr<const platform::movie::Movie> artLibrary() {
   return loaded.movie;
 }
 
-class LoginRoadTest : public ::testing::Test {
+class LoginRoadTest : public ::testing::Test, protected GameHarness {
  protected:
   void SetUp() override {
-    Character::reset();
-    runtime.makeCurrent();
-    http = std::make_unique<platform::HttpClient>(runtime);
-    Network::use(http.get());
+    ASSERT_TRUE(server.ok()) << server.error();
+    start(server.httpUrl("/"));
     amfConnect::resetAll();
     ASSERT_TRUE(artLibrary()) << "build the dw_content target";
     platform::movie::ClassSpace::applicationSpace()->addMovie(artLibrary());
-    ASSERT_TRUE(server.ok()) << server.error();
     Deployment::setWebHost(server.httpUrl());
-    assets = std::make_unique<platform::AssetLoader>(Network::http(), server.httpUrl("/"));
     credentials = std::make_shared<platform::store::MemoryCredentialStore>();
     platform::store::CredentialStore::setCurrent(credentials);
-    main::Platform services;
-    services.store = store;
-    services.assets = assets.get();
-    shell = std::make_shared<RecordingMain>(services);
+    shell = std::make_shared<RecordingMain>(services());
     shell->amf_manager = std::make_shared<AmfManager>();
     // What the initialisation task makes that the road's screens use: the call layer and the icon hub.
     Tolvenhart::initTooltipAndEventHandler(*shell);
@@ -79,8 +73,7 @@ class LoginRoadTest : public ::testing::Test {
     Tolvenhart::reset();
     platform::store::CredentialStore::setCurrent(nullptr);
     amfConnect::resetAll();
-    Network::use(nullptr);
-    Character::reset();
+    stop();
   }
 
   void checkVersion() {
@@ -139,14 +132,8 @@ class LoginRoadTest : public ::testing::Test {
     return host->numChildren() ? std::dynamic_pointer_cast<T>(host->getChildAt(host->numChildren() - 1)) : nullptr;
   }
 
-  std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
-  platform::Runtime runtime { clock };
-  std::shared_ptr<platform::display::Stage> stage = platform::display::Stage::create(&runtime);
-  std::unique_ptr<platform::HttpClient> http;
   // The content host serves this build's placeholder art (the preview body's item movies).
   DevServer server { DevServer::Options { .content = std::string(DW_BINARY_DIR) + "/content" } };
-  std::unique_ptr<platform::AssetLoader> assets;
-  std::shared_ptr<platform::store::LocalStore> store = platform::store::LocalStore::inMemory();
   std::shared_ptr<platform::store::MemoryCredentialStore> credentials;
   std::shared_ptr<RecordingMain> shell;
   // Whether SetUp runs the version check itself (a test that boots the client lets the start-up do it).

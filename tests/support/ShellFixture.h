@@ -1,5 +1,5 @@
 #pragma once
-// The document object on a virtual clock, with screens of its own under the names that loadPanel treats specially.
+// The document object on the game harness (virtual clock, in-memory store, no content host), with screens of its own under the names that loadPanel treats specially.
 // Each test screen notes when it is made and destroyed, and holds a two-frame playing clip (`anim`) so that tests
 // can see whether it was silenced.
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include "shell/AppManager.h"
 #include "shell/Screen.h"
 #include "shell/main.h"
+#include "support/GameHarness.h"
 
 namespace dw::test {
 
@@ -51,21 +52,11 @@ class TestScreen : public Screen {
   std::shared_ptr<ScreenJournal> m_journal;
 };
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public ::testing::Test, protected GameHarness {
  protected:
   void SetUp() override {
-    Character::reset();
-    runtime.makeCurrent();
-    // A client of this test's own runtime (a new runtime may reuse the address of the last test's).
-    http = std::make_unique<platform::HttpClient>(runtime);
-    Network::use(http.get());
-    store = platform::store::LocalStore::inMemory();
-    // Nothing listens there: queued movies stay queued.
-    assets = std::make_unique<platform::AssetLoader>(Network::http(), "http://127.0.0.1:9/");
-    main::Platform services;
-    services.store = store;
-    services.assets = assets.get();
-    shell = main::create(services);
+    start();
+    shell = main::create(services());
     for (const char* name : { "Panels.Village", "Panels.HUD", "Panels.ClanVillage", "Panels.HalloweenVillage",
                               "Panels.Shop", "Panels.Academy", "Popups.LevelUp", "Combat.Battle",
                               "Managers.LoginManager" })
@@ -75,8 +66,7 @@ class ShellTest : public ::testing::Test {
     AppManager::reset();
     // The icon hub's loader and requests belong to this test's client and screens.
     Tolvenhart::reset();
-    Network::use(nullptr);
-    Character::reset();
+    stop();
     Library::reset();
     SkillLibrary::reset();
     SkillBuffs::reset();
@@ -102,12 +92,6 @@ class ShellTest : public ::testing::Test {
     SkillBuffs::constructData(platform::Value::parse("[]"));
   }
 
-  std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
-  platform::Runtime runtime { clock };
-  std::shared_ptr<platform::display::Stage> stage = platform::display::Stage::create(&runtime);
-  std::unique_ptr<platform::HttpClient> http;
-  std::unique_ptr<platform::AssetLoader> assets;
-  std::shared_ptr<platform::store::LocalStore> store;
   std::shared_ptr<ScreenJournal> journal = std::make_shared<ScreenJournal>();
   std::shared_ptr<main> shell;
 };
