@@ -136,22 +136,24 @@ TEST_F(SkillCatalogueTest, ExamPoolKeepsAcademySkillsWithinItsLimits) {
     {"id":"skill_2","type":"1","level":61,"name":"b"},
     {"id":"skill_1000","type":"1","level":5,"name":"c"},
     {"id":"skill_3","type":"1","level":6,"name":"d"},
-    {"id":"skill_4","type":"2","level":6,"name":"e"}
+    {"id":"skill_4","type":"2","level":6,"name":"e"},
+    {"id":"skill_999","type":"1","level":60,"name":"f"}
   ])");
   ExamSkillPool pool;
   // Before the named settings are built nothing can be read, and nothing is cached.
-  EXPECT_EQ(pool.getEncyIds("1").size(), 4u);
+  EXPECT_EQ(pool.getEncyIds("1").size(), 5u);
   GameData::constructData(Value::parse(R"([{"id":"academy","data":{"wind":["skill_1","skill_2","skill_1000",null],
-      "note":"skill_3"}}])"));
-  EXPECT_EQ(pool.getEncyIds("1"), (std::vector<std::string>{"skill_1"}));
+      "earth":["skill_999"],"note":"skill_3"}}])"));
+  // The last number and the last level within the limits are kept.
+  EXPECT_EQ(pool.getEncyIds("1"), (std::vector<std::string>{"skill_1", "skill_999"}));
   EXPECT_EQ(pool.getEncyIds("2"), (std::vector<std::string>{"skill_4"}));  // none kept: the full list
   EXPECT_EQ(pool.getSkillIds("1"), SkillLibrary::getSkillIds("1"));
   EXPECT_EQ(pool.getSkillInfo("skill_3").get(), SkillLibrary::getSkillInfo("skill_3").get());
 
   GameData::constructData(Value::parse(R"([{"id":"academy","data":{}}])"));
-  EXPECT_EQ(pool.getEncyIds("1"), (std::vector<std::string>{"skill_1"}));  // still the cached set
+  EXPECT_EQ(pool.getEncyIds("1"), (std::vector<std::string>{"skill_1", "skill_999"}));  // still the cached set
   ExamSkillPool::invalidate();
-  EXPECT_EQ(pool.getEncyIds("1").size(), 4u);
+  EXPECT_EQ(pool.getEncyIds("1").size(), 5u);
   EXPECT_EQ(ExamSkillPool::skillNumber("sen_111511_v2"), 111511);
   EXPECT_EQ(ExamSkillPool::skillNumber("skill_x"), -1);
 }
