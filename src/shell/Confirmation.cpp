@@ -4,10 +4,18 @@
 
 namespace dw {
 
-Confirmation::Confirmation() : m_art(placeholder::art("Confirmation")) { addChild(m_art); }
+namespace {
 
-std::shared_ptr<platform::display::TextField> Confirmation::txt() const {
-  return std::dynamic_pointer_cast<platform::display::TextField>(m_art->getChildByPath("txtMc.txt"));
-}
+// clang-format off
+constexpr Screen::Part PARTS[] = {
+  { "txtMc.txt", Screen::Text, Screen::REQUIRED },
+  { "btn_confirm", Screen::Object, Screen::REQUIRED },
+  { "btn_close", Screen::Object, Screen::REQUIRED },
+};
+// clang-format on
+
+}  // namespace
+
+Confirmation::Confirmation() : Screen(nullptr, "Confirmation", placeholder::art("Confirmation"), PARTS) {}
 
 }  // namespace dw

@@ -6,21 +6,17 @@
 // `btn_close`.
 #include <memory>
 
-#include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "shell/Screen.h"
 
 namespace dw {
 
-class Confirmation : public platform::display::Sprite {
+class Confirmation : public Screen {
  public:
   Confirmation();
-  std::shared_ptr<platform::display::TextField> txt() const;
-  platform::display::DisplayObjectPtr btn_confirm() const { return m_art->getChildByName("btn_confirm"); }
-  platform::display::DisplayObjectPtr btn_close() const { return m_art->getChildByName("btn_close"); }
-  const std::shared_ptr<platform::display::MovieClip>& art() const { return m_art; }
-
- private:
-  std::shared_ptr<platform::display::MovieClip> m_art;
+  std::shared_ptr<platform::display::TextField> txt() const { return part<platform::display::TextField>("txtMc.txt"); }
+  platform::display::DisplayObjectPtr btn_confirm() const { return part("btn_confirm"); }
+  platform::display::DisplayObjectPtr btn_close() const { return part("btn_close"); }
 };
 
 }  // namespace dw

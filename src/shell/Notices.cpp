@@ -1,38 +1,46 @@
 #include "shell/Notices.h"
 
 #include "platform/browser/Browser.h"
-#include "platform/display/Event.h"
 #include "shell/PlaceholderArt.h"
 
 namespace dw {
 
-using platform::display::Event;
-using platform::display::MouseEvent;
 using platform::display::TextField;
 
-GetNotice::GetNotice(std::string text) : m_art(placeholder::art("Panels.GetNotice")) {
-  addChild(m_art);
-  if (auto field = txt_msg()) field->setText(text);
-  auto closes = [this](Event&) { close(); };
-  m_listeners.add(m_art->getChildByName("btn_close"), MouseEvent::CLICK, closes);
-  m_listeners.add(m_art->getChildByName("bg"), MouseEvent::CLICK, closes);
+namespace {
+
+// clang-format off
+constexpr Screen::Part NOTICE_PARTS[] = {
+  { "txt_msg", Screen::Text, Screen::REQUIRED },
+  { "btn_close", Screen::Object, Screen::REQUIRED },
+  { "bg", Screen::Object, Screen::OPTIONAL },  // the backdrop closes it too
+};
+constexpr Screen::Part UPDATE_PARTS[] = {
+  { "btn_site", Screen::Object, Screen::REQUIRED },
+};
+// clang-format on
+
+}  // namespace
+
+GetNotice::GetNotice(std::string text)
+    : Screen(nullptr, "Panels.GetNotice", placeholder::art("Panels.GetNotice"), NOTICE_PARTS) {
+  txt_msg()->setText(text);
+  wire("btn_close", [this] { close(); });
+  wire("bg", [this] { close(); });
 }
 
-std::shared_ptr<TextField> GetNotice::txt_msg() const { return m_art->getChild<TextField>("txt_msg"); }
+std::shared_ptr<TextField> GetNotice::txt_msg() const { return part<TextField>("txt_msg"); }
 
-void GetNotice::close() {
-  m_listeners.clear();
-  removeFromParent();
+Update::Update(std::string frontPage)
+    : Screen(nullptr, "Panels.Update", placeholder::art("Panels.Update"), UPDATE_PARTS),
+      m_frontPage(std::move(frontPage)) {
+  wire("btn_site", [this] { openSite(); });
 }
 
-Update::Update(std::string frontPage) : m_art(placeholder::art("Panels.Update")) {
-  addChild(m_art);
-  auto site = m_art->getChildByName("btn_site");
-  m_listeners.add(site, MouseEvent::CLICK, [this, frontPage](Event&) {
-    m_listeners.clear();  // one click only
-    platform::Browser::current().open(frontPage);
-  });
-  if (auto button = std::dynamic_pointer_cast<platform::display::Sprite>(site)) button->setButtonMode(true);
+void Update::openSite() {
+  // One click only: the popup stays until the program ends.
+  events().removeListener(part("btn_site").get(), EventHandler::CLICK);
+  platform::Browser::current().open(m_frontPage);
 }
 
 }  // namespace dw

@@ -8,34 +8,28 @@
 #include <memory>
 #include <string>
 
-#include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
-#include "shell/ListenerList.h"
+#include "shell/Screen.h"
 
 namespace dw {
 
-class GetNotice : public platform::display::Sprite {
+class GetNotice : public Screen {
  public:
   explicit GetNotice(std::string text);
   // Made directly by screens that fill the text themselves.
   std::shared_ptr<platform::display::TextField> txt_msg() const;
-  void close();
-  const std::shared_ptr<platform::display::MovieClip>& art() const { return m_art; }
-
- private:
-  std::shared_ptr<platform::display::MovieClip> m_art;
-  ListenerList m_listeners;
+  void close() { destroy(); }
 };
 
-class Update : public platform::display::Sprite {
+class Update : public Screen {
  public:
   // The page opened: the game's web host's front page.
   explicit Update(std::string frontPage);
-  const std::shared_ptr<platform::display::MovieClip>& art() const { return m_art; }
 
  private:
-  std::shared_ptr<platform::display::MovieClip> m_art;
-  ListenerList m_listeners;
+  void openSite();
+
+  std::string m_frontPage;
 };
 
 }  // namespace dw
