@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,13 +80,16 @@ class FieldUnit : public Combatant {
   void playWin() override { ++wins; }
   double getPurify() override { return purify; }
   int32_t checkBlockDamage() override { return block; }
+  int32_t getAccuracy() override { return accuracy; }
+  int32_t getDodgeRate() override { return dodge; }
+  int32_t getCriticalChance() override { return critical; }
   int32_t checkIgnoreBlockDamage() override { return ignoreBlock; }
   int32_t getCombustionChance() override { return combustion; }
 
   void die() { health_manager->current_hp = 0; }
 
   double agility { 10 };
-  int32_t purify { 0 }, combustion { 0 }, block { 0 }, ignoreBlock { 0 };
+  int32_t purify { 0 }, combustion { 0 }, block { 0 }, ignoreBlock { 0 }, accuracy { 0 }, dodge { 0 }, critical { 0 };
   bool actionBarLoaded { true };
   int attacks { 0 }, wins { 0 }, chaos { 0 }, teases { 0 };
   std::function<void(FieldUnit&)> onAttack;
