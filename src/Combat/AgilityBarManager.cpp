@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
@@ -90,7 +91,8 @@ void AgilityBarManager::registerHeads() {
 
 void AgilityBarManager::startRun(int delayMs) {
   if (destroyed) return;
-  if (!m_runToken) {
+  // In a co-op raid the server orders the turns and opens each; the one-end-per-turn rule is the server's there.
+  if (!m_runToken && !BattleVars::IS_ONLINE_PVE) {
     Log::warning(this, "startRun", "the turn was already handed on; a second end of it is ignored");
     return;
   }
@@ -113,6 +115,10 @@ void AgilityBarManager::run() {
   auto b = battle();
   if (!b) return;
   enable_actions = false;
+  if (BattleVars::IS_ONLINE_PVE) {
+    coopRun();
+    return;
+  }
   if (turns == 0) {
     if (!checkAllActionsManagerLoaded()) {
       if (++m_actionBarWaits >= ACTION_BARS_MAX_WAITS) {
@@ -150,6 +156,114 @@ void AgilityBarManager::run() {
     playWinAnimationToSelfAndTeammates();
     b->endBattle(true);
   }
+}
+
+void AgilityBarManager::coopRun() {
+  auto b = battle();
+  if (!BattleVars::MATCH_RUNNING || !b || !BattleManager::getMain()) return;
+  if (auto hint = b->part("dh_hint")) hint->setVisible(false);
+  std::weak_ptr<AgilityBarManager> weak = weak_from_this();
+  auto again = [weak] {
+    if (auto self = weak.lock()) self->coopRun();
+  };
+  if (turns == 0) {
+    if (!checkAllActionsManagerLoaded() || !checkAllEnemiesLoaded()) {
+      b->scheduleTimeout(POLL_MS, again);
+      return;
+    }
+    BattleManager::loading(false);
+    turns = 1;
+    if (FIRST_TURN_GRACE_MS > 0) b->scheduleTimeout(FIRST_TURN_GRACE_MS, again);
+    else coopRun();
+    return;
+  }
+  if (checkActivateUnyielding() || checkReviveEOM() || checkDeathTriggerAnimation()) return;
+  std::vector<int> deadEnemies;
+  platform::Value deadPlayers = platform::Value::array();
+  int firstLiving = -1;
+  for (int i = 0; i < BattleVars::TEAM_SIZE; ++i) {
+    auto enemy = b->getUnit("enemy", i);
+    if (enemy && enemy->isDead()) deadEnemies.push_back(i);
+    else if (enemy && firstLiving < 0) firstLiving = i;
+    auto player = b->getUnit("player", i);
+    if (player && player->isDead()) deadPlayers.push_back(platform::at(player->character_info, "character_id"));
+  }
+  if (!Battle::coopSend) return;
+  Battle::coopSend({ { "action", "pveManager" },
+                     { "function", "runReady" },
+                     { "newEnemyTargetIndex", firstLiving },
+                     { "playerTeamDead", deadPlayers.size() },
+                     { "playerTeamDeadCharacterIds", deadPlayers },
+                     { "totalDead", deadEnemies.size() },
+                     { "enemyTeamDeadCharacterIds", deadEnemies },
+                     { "totalDied", deadPlayers.size() + deadEnemies.size() },
+                     { "resetStop", false } });
+}
+
+bool AgilityBarManager::checkAllEnemiesLoaded() {
+  auto b = battle();
+  bool ready = b && b->enemy_team_players.size() >= BattleManager::getEnemyTeam().size();
+  if (ready)
+    for (const auto& unit : b->enemy_team_players)
+      if (!unit || (!unit->isCharacter() && !unit->object_mc)) ready = false;
+  if (ready) {
+    enemy_load_waits = 0;
+    return true;
+  }
+  // The battle does not wait for ever for a body: after the last poll it starts all the same.
+  if (++enemy_load_waits >= ENEMY_LOAD_MAX_WAITS) {
+    enemy_load_waits = 0;
+    return true;
+  }
+  return false;
+}
+
+void AgilityBarManager::updateFromServerAtbState(const platform::Value& atbState, const std::string& winnerKey,
+                                                 std::function<void()> onWinner) {
+  std::map<std::string, int> lookup;
+  if (atbState.is_object()) {
+    auto add = [&](const char* list, const std::string& prefix, const char* slotField) {
+      const platform::Value& entries = platform::at(atbState, list);
+      if (!entries.is_array()) return;
+      for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string slot = slotField ? platform::toString(platform::at(entries[i], slotField)) : std::to_string(i);
+        lookup[prefix + slot] = platform::toInt(platform::at(entries[i], "barX"));
+      }
+    };
+    add("players", "player_", nullptr);
+    add("enemies", "enemy_", nullptr);
+    add("playerPets", "player_pet_", "ownerSlot");
+  }
+  if (lookup.empty()) {
+    if (onWinner) onWinner();
+    return;
+  }
+  bool winnerFound = false;
+  std::weak_ptr<AgilityBarManager> weak = weak_from_this();
+  const uint64_t serial = ++m_moveSerial;
+  for (HeadEntry& entry : team_headMc_agility) {
+    auto it = lookup.find(entry.key);
+    if (it == lookup.end()) continue;
+    double target = it->second;
+    const bool winner = !winnerKey.empty() && entry.key == winnerKey;
+    if (winner) {
+      target = action_bar_width;
+      winnerFound = true;
+    }
+    if (target < entry.head->x()) {
+      m_tweens->killTweensOf(entry.head.get());
+      entry.head->setX(0);
+    }
+    platform::TweenOptions options;
+    options.ease = platform::ease::linear;
+    if (winner && onWinner)
+      options.onComplete = [weak, serial, onWinner] {
+        if (auto self = weak.lock(); self && !self->destroyed && self->m_moveSerial == serial) onWinner();
+      };
+    platform::tweenTo(*m_tweens, entry.head, HEAD_MOVE_SECONDS, { { "x", target } }, std::move(options));
+    entry.saved = target;
+  }
+  if (!winnerFound && onWinner) onWinner();
 }
 
 std::string AgilityBarManager::checkForBattleStatus() {

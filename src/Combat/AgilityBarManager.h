@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/display/DisplayObject.h"
+#include "platform/value/Value.h"
 #include "platform/tween/Tweener.h"
 
 namespace dw {
@@ -28,6 +29,8 @@ class Combatant;
 class AgilityBarManager : public std::enable_shared_from_this<AgilityBarManager> {
  public:
   static constexpr int ATB_HEAD_MAX = 75;
+  static constexpr int FIRST_TURN_GRACE_MS = 1000;
+  static constexpr int ENEMY_LOAD_MAX_WAITS = 25;
   static constexpr int FIRST_RUN_DELAY_MS = 500;
   static constexpr int POLL_MS = 200;
   static constexpr int ACTION_BARS_MAX_WAITS = 150;
@@ -56,6 +59,13 @@ class AgilityBarManager : public std::enable_shared_from_this<AgilityBarManager>
   bool checkReviveEOM();
   bool checkDeathTriggerAnimation();
   bool checkAllActionsManagerLoaded();
+  // Co-op: every enemy of the set-up is there with its body (characters need none).
+  bool checkAllEnemiesLoaded();
+  // Co-op: the heads move to the positions the server sends ({players, enemies, playerPets} with `barX`, pets by
+  // `ownerSlot`); the winner's head goes to the end of the bar and only its move calls onWinner (at once when no
+  // head is the winner's or there is no state).
+  void updateFromServerAtbState(const platform::Value& atbState, const std::string& winnerKey = "",
+                                std::function<void()> onWinner = {});
   void updateAgilityToActionBar();
   void checkAmbush();
   void onAmbush(const platform::display::DisplayObjectPtr& head, int index, int actorIndex);
@@ -74,6 +84,7 @@ class AgilityBarManager : public std::enable_shared_from_this<AgilityBarManager>
   int to_repeat_number { 0 };
   int last_ambush_index { -1 };
   int turns { 0 };
+  int enemy_load_waits { 0 };
   int player_turns { 7 };
   bool is_running { false };
   bool enable_actions { false };
@@ -86,6 +97,7 @@ class AgilityBarManager : public std::enable_shared_from_this<AgilityBarManager>
 
  private:
   void run();
+  void coopRun();
   void registerHeads();
   double& carry(size_t index);
   void moveHeads(int actorIndex);

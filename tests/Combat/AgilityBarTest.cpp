@@ -204,3 +204,88 @@ TEST_F(AgilityBar, ASecondEndOfTheSameTurnIsIgnored) {
 
 }  // namespace
 }  // namespace dw::test
+
+namespace dw::test {
+namespace {
+
+TEST_F(AgilityBar, CoopHeadsGoWhereTheServerSaysAndTheWinnersMoveOpensTheTurn) {
+  auto bar = barOf({ { "player_0", 10 }, { "enemy_0", 10 }, { "player_pet_0", 10 } });
+  BattleVars::MATCH_RUNNING = false;  // the bar's own first run stays out of the way
+  int opened = 0;
+  bar->updateFromServerAtbState(nullptr, "", [&] { ++opened; });
+  EXPECT_EQ(opened, 1) << "no state: at once";
+  const auto state = platform::Value::parse(
+      R"({"players":[{"barX":300}],"enemies":[{"barX":"450"}],"playerPets":[{"ownerSlot":0,"barX":120}]})");
+  bar->updateFromServerAtbState(state, "enemy_2", [&] { ++opened; });
+  EXPECT_EQ(opened, 2) << "a winner that has no head: at once";
+  runtime.advance(1000);
+  EXPECT_NEAR(savedOf(*bar, "player_0"), 300, 1e-9);
+  EXPECT_NEAR(bar->team_headMc_agility[0].head->x(), 450, 1e-9) << "enemy_0 registers first";
+  EXPECT_NEAR(savedOf(*bar, "player_pet_0"), 120, 1e-9);
+
+  // The winner's head ends at 600; a head sent left of where it stands restarts from 0.
+  const auto next = platform::Value::parse(R"({"players":[{"barX":100}],"enemies":[{"barX":500}]})");
+  bar->updateFromServerAtbState(next, "enemy_0", [&] { ++opened; });
+  EXPECT_EQ(bar->team_headMc_agility[1].head->x(), 0) << "player_0 restarts from 0";
+  EXPECT_EQ(opened, 2) << "not before the winner's head arrives";
+  runtime.advance(1000);
+  EXPECT_EQ(opened, 3);
+  EXPECT_NEAR(bar->team_headMc_agility[0].head->x(), 600, 1e-9);
+  EXPECT_NEAR(bar->team_headMc_agility[1].head->x(), 100, 1e-9);
+}
+
+TEST_F(AgilityBar, TheCoopRunWaitsForTheEnemyBodiesThenTellsTheServerItIsReady) {
+  std::vector<platform::Value> sent;
+  Battle::coopSend = [&](const platform::Value& record) { sent.push_back(record); };
+  battle = openBattle("MISSION", {}, { "ene_1", "ene_2" });
+  BattleVars::IS_ONLINE_PVE = true;
+  auto lead = std::make_shared<FieldUnit>(UnitKind::Character, "player", 0, "char_1");
+  lead->character_info = { { "character_id", 77 } };
+  auto first = std::make_shared<FieldUnit>(UnitKind::Enemy, "enemy", 0, "ene_1");
+  auto second = std::make_shared<FieldUnit>(UnitKind::Enemy, "enemy", 1, "ene_2");
+  for (auto& [unit, team, slot] : { std::tuple { lead, "player", 0 }, { first, "enemy", 0 }, { second, "enemy", 1 } })
+    battle->placeUnit(team, slot, unit, std::make_shared<platform::display::Sprite>());
+  battle->character_team_players = { lead };
+  battle->enemy_team_players = { first, second };
+  first->object_mc = std::make_shared<platform::display::Sprite>();
+  battle->setupAgilityBar();
+  runtime.advance(500 + 200 * 3);
+  EXPECT_TRUE(sent.empty()) << "the second enemy has no body yet";
+  second->object_mc = std::make_shared<platform::display::Sprite>();
+  runtime.advance(200);
+  EXPECT_TRUE(sent.empty()) << "the grace after the banner";
+  runtime.advance(1000);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["function"], "runReady");
+  EXPECT_EQ(sent[0]["newEnemyTargetIndex"], 0);
+  EXPECT_EQ(sent[0]["totalDied"], 0);
+
+  first->die();
+  lead->die();
+  battle->agility_bar_manager->startRun();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1], platform::Value::parse(R"({"action":"pveManager","function":"runReady","newEnemyTargetIndex":1,
+      "playerTeamDead":1,"playerTeamDeadCharacterIds":[77],"totalDead":1,"enemyTeamDeadCharacterIds":[0],
+      "totalDied":2,"resetStop":false})"));
+  EXPECT_TRUE(linesStarting("lost").empty()) << "the co-op server ends the battle, not the bar";
+  Battle::coopSend = nullptr;
+}
+
+TEST_F(AgilityBar, CoopEnemiesWithoutBodiesHoldTheBattleBackTwentyFivePollsAtMost) {
+  std::vector<platform::Value> sent;
+  Battle::coopSend = [&](const platform::Value& record) { sent.push_back(record); };
+  battle = openBattle("MISSION", {}, { "ene_1" });
+  BattleVars::IS_ONLINE_PVE = true;
+  auto enemy = std::make_shared<FieldUnit>(UnitKind::Enemy, "enemy", 0, "ene_1");
+  battle->placeUnit("enemy", 0, enemy, std::make_shared<platform::display::Sprite>());
+  battle->enemy_team_players = { enemy };
+  battle->setupAgilityBar();
+  runtime.advance(500 + 200 * 24 + 1000 - 1);
+  EXPECT_TRUE(sent.empty());
+  runtime.advance(1);
+  EXPECT_EQ(sent.size(), 1u) << "started all the same";
+  Battle::coopSend = nullptr;
+}
+
+}  // namespace
+}  // namespace dw::test

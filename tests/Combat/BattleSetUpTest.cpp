@@ -355,7 +355,10 @@ class CoopChat : public BattleTest {
     stage->addChild(shell);  // frames reach what is on the stage
     battle = openBattle("MISSION", {}, {});
     BattleVars::IS_ONLINE_PVE = true;
-    Battle::coopSend = [this](const platform::Value& record) { sent.push_back(record); };
+    // The bar's own messages to the co-op server are not the chat's.
+    Battle::coopSend = [this](const platform::Value& record) {
+      if (record["function"] == "sendRoomMessage") sent.push_back(record);
+    };
     battle->setupAgilityBar();
     ASSERT_TRUE(battle->coopChat);
     ASSERT_TRUE(battle->coopChatIn && battle->coopChatOut);
