@@ -459,12 +459,7 @@ void Battle::handleBlockDamage() {
 void Battle::stunOnParry(const UnitPtr& defender) {
   if (_parryStunDone || !defender || !attacker_model || defender == attacker_model) return;
   _parryStunDone = true;
-  int32_t turns = 0;
-  if (defender->isCharacter() && defender->effects_manager)
-    for (const Value& group : defender->effects_manager->getAllCharacterSetEffects())
-      for (const Value& row : group.is_array() ? group : Value::array())
-        if (platform::getString(row, "effect") == "block_damage")
-          turns = std::max(turns, platform::toInt(platform::getNumber(row, "duration")));
+  const int32_t turns = defender->effects_manager ? defender->effects_manager->getParryStunTurns() : 0;
   if (turns <= 0 || !attacker_model->effects_manager) return;
   attacker_model->effects_manager->addDebuff(
       Value { { "effect", "stun" }, { "effect_name", "Stun" }, { "amount", 0 }, { "calc_type", "number" },

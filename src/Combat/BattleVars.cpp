@@ -40,9 +40,10 @@ int32_t BattleVars::randomInt(int32_t lowest, int32_t highest) { return battleRa
 
 namespace {
 
-// The summed dodge ignore of the unit's gear sets. The effect engine does not offer the question yet, and a
-// question that cannot be asked counts as 0.
-int32_t dodgeIgnoreOf(const Combatant*) { return 0; }
+// The summed dodge ignore of the unit's gear sets; 0 for a unit without an effect engine.
+int32_t dodgeIgnoreOf(const Combatant* unit) {
+  return unit && unit->effects_manager ? std::max(0, unit->effects_manager->getDodgeIgnore()) : 0;
+}
 
 }  // namespace
 
@@ -54,6 +55,10 @@ void BattleVars::calculateDodge(Combatant& defender, Combatant& attacker) {
 bool BattleVars::getCalculateDodge(Combatant& defender, Combatant& attacker, std::string_view skill) {
   const int32_t accuracy = attacker.getAccuracy();
   int32_t dodge = defender.getDodgeRate();
+  if (skill == "skill_3104" && attacker.effects_manager) {
+    const int32_t ignore = attacker.effects_manager->getIgnoreDodgeBySenjutsu();
+    if (ignore > 0) dodge -= ignore;
+  }
   dodge -= SkillLibrary::getExtremeHitChance(skill);
   dodge -= skillAccuracyBonus(&defender, &attacker);
   dodge -= dodgeIgnoreOf(&attacker);
@@ -83,11 +88,15 @@ void BattleVars::checkCombustion(Combatant& unit) {
   if (IS_COMBUSTION && unit.effects_manager) unit.effects_manager->showCombustion();
 }
 
-// The effect engine does not offer the effect rows of a cast skill yet, nor the talent passive that adds accuracy
-// per buff of the defender: until it does, no skill carries an effect row and no accuracy is added.
-bool BattleVars::skillCarriesEffect(const Combatant*, std::string_view, std::string_view) { return false; }
+bool BattleVars::skillCarriesEffect(const Combatant* unit, std::string_view skill, std::string_view effect) {
+  if (!unit || !unit->effects_manager || skill.empty()) return false;
+  return unit->effects_manager->getCastSkillEffect(unit, skill, effect).has_value();
+}
 
-int32_t BattleVars::skillAccuracyBonus(const Combatant*, const Combatant*) { return 0; }
+int32_t BattleVars::skillAccuracyBonus(const Combatant* defender, const Combatant* attacker) {
+  if (!attacker || !attacker->effects_manager) return 0;
+  return EffectsManager::getAttackExtraAccuracy(attacker, defender);
+}
 
 namespace {
 void randomTarget(std::string_view team, int32_t& target, bool zeroWhenNone) {
