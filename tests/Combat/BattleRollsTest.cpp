@@ -116,6 +116,27 @@ TEST_F(BattleRolls, ATormentSpiritsFollowUpIsNeverDodged) {
   EXPECT_FALSE(defender->IS_DODGED);
 }
 
+TEST_F(BattleRolls, SkillsThatCarryFullAccuracyOrFullCriticalOverrideTheRoll) {
+  SkillBuffs::constructData(platform::Value::parse(R"([
+    {"skill_id":"skill_77","skill_effect":[{"effect":"full_accuracy"},{"effect":"full_critical"}]},
+    {"skill_id":"skill_78","skill_effect":[{"effect":"burn"}]}])"));
+  auto defender = place("player", 0, UnitKind::Character);
+  auto attacker = place("enemy", 0);
+  defender->dodge = 500;
+  EXPECT_TRUE(BattleVars::skillCarriesEffect(attacker.get(), "skill_77", "full_accuracy"));
+  EXPECT_FALSE(BattleVars::skillCarriesEffect(attacker.get(), "skill_78", "full_accuracy"));
+  EXPECT_FALSE(BattleVars::skillCarriesEffect(attacker.get(), "", "full_accuracy"));
+  EXPECT_FALSE(BattleVars::getCalculateDodge(*defender, *attacker, "skill_77"));
+  EXPECT_TRUE(BattleVars::getCalculateDodge(*defender, *attacker, "skill_78"));
+  attacker->critical = 0;
+  BattleVars::SKILL_USED_ID = "skill_77";
+  BattleVars::calculateCritical(*defender, *attacker);
+  EXPECT_TRUE(BattleVars::IS_CRITICAL) << "whatever the roll";
+  BattleVars::SKILL_USED_ID = "skill_78";
+  BattleVars::calculateCritical(*defender, *attacker);
+  EXPECT_FALSE(BattleVars::IS_CRITICAL);
+}
+
 TEST_F(BattleRolls, RandomTargetsPreferTheAwakeAndPassOverTheDead) {
   struct Case {
     const char* what;
