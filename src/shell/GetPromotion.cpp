@@ -13,9 +13,22 @@ using platform::display::Event;
 using platform::display::MouseEvent;
 using platform::display::TextField;
 
+namespace {
+
+// clang-format off
+constexpr Screen::Part PARTS[] = {
+  { "btn_close", Screen::Object, Screen::REQUIRED },
+  { "bg", Screen::Object, Screen::OPTIONAL },  // the backdrop closes it too
+  { "imageHolder", Screen::Holder, Screen::REQUIRED },
+  { "titleTxt", Screen::Text, Screen::OPTIONAL },
+  { "loadingTxt", Screen::Text, Screen::OPTIONAL },
+};
+// clang-format on
+
+}  // namespace
+
 GetPromotion::GetPromotion(main& shell, const platform::Value& banner)
-    : m_shell(shell), m_art(placeholder::art("Panels.GetPromotion")) {
-  addChild(m_art);
+    : Screen(&shell, "Panels.GetPromotion", placeholder::art("Panels.GetPromotion"), PARTS) {
   if (banner.is_string()) {
     m_banner = { { "url", banner }, { "link", banner }, { "title", "" }, { "action", "open:link" } };
   } else if (banner.is_object()) {
@@ -23,20 +36,18 @@ GetPromotion::GetPromotion(main& shell, const platform::Value& banner)
   } else {
     m_banner = platform::Value::object();
   }
-  auto closes = [this](Event&) { close(); };
-  m_events.addListener(m_art->getChildByName("btn_close"), MouseEvent::CLICK, closes);
-  m_events.addListener(m_art->getChildByName("bg"), MouseEvent::CLICK, closes);
+  wire("btn_close", [this] { close(); });
+  wire("bg", [this] { close(); });
   const std::string url = platform::getString(m_banner, "url");
   if (url.empty()) {
     close();
     return;
   }
-  m_queue = m_shell.getTempLoader();
+  m_queue = shell.getTempLoader();
   if (!m_queue) return;
   m_queue->add(url, { url });
-  m_token = m_queue->addListener(platform::LoaderEventKind::ItemComplete, m_events.guard([this](const platform::LoaderEvent& e) {
-    pictureLoaded(e.item);
-  }));
+  m_token = m_queue->addListener(platform::LoaderEventKind::ItemComplete,
+                                 guard([this](const platform::LoaderEvent& e) { pictureLoaded(e.item); }));
   m_queue->start();
 }
 
@@ -49,19 +60,18 @@ void GetPromotion::pictureLoaded(const std::shared_ptr<platform::LoaderItem>& it
   if (!item || !item->loaded()) return;
   std::string bytes = m_queue->takeContent(item->key);
   auto png = platform::movie::decodePng({ reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size() }, 4096 * 4096);
-  auto holder = m_art->getChild<platform::display::DisplayObjectContainer>("imageHolder");
-  if (!png.bitmap || !holder) return;  // a picture that cannot be shown leaves the art as it is
+  auto holder = part<platform::display::DisplayObjectContainer>("imageHolder");
+  if (!png.bitmap) return;  // a picture that cannot be shown leaves the art as it is
   holder->addChild(std::make_shared<platform::display::Bitmap>(png.bitmap, true));
   holder->setWidth(PICTURE_WIDTH);
   holder->setHeight(PICTURE_HEIGHT);
   if (m_banner.contains("title")) {
-    if (auto title = m_art->getChild<TextField>("titleTxt")) title->setText(platform::getString(m_banner, "title"));
+    if (auto title = part<TextField>("titleTxt")) title->setText(platform::getString(m_banner, "title"));
   }
   if (!m_banner.contains("action")) return;
   if (platform::getString(m_banner, "action") == "open:link")
-    m_events.addListener(holder, MouseEvent::CLICK, [this](Event& e) { openLink(e); });
-  else
-    m_events.addListener(holder, MouseEvent::CLICK, [this](Event& e) { openMenu(e); });
+    events().addListener(holder, MouseEvent::CLICK, [this](Event& e) { openLink(e); });
+  else events().addListener(holder, MouseEvent::CLICK, [this](Event& e) { openMenu(e); });
 }
 
 void GetPromotion::openLink(Event&) {
@@ -71,22 +81,19 @@ void GetPromotion::openLink(Event&) {
 
 void GetPromotion::openMenu(Event&) {
   const std::string menu = platform::getString(m_banner, "menu");
-  if (ScreenRegistry::instance().has(menu)) m_shell.loadPanel(menu);
+  if (ScreenRegistry::instance().has(menu)) shell().loadPanel(menu);
   close();
 }
 
-void GetPromotion::close() {
+void GetPromotion::teardown() {
   auto keep = weak_from_this().lock();  // a click handler may be running inside this popup
-  m_closed = true;
-  if (auto holder = m_art->getChild<platform::display::DisplayObjectContainer>("imageHolder")) holder->removeChildren();
-  m_events.removeAllEventListeners();
+  part<platform::display::DisplayObjectContainer>("imageHolder")->removeChildren();
   if (m_queue) {
     m_queue->removeListener(m_token);
     m_queue->clear();
   }
   m_queue.reset();
   removeChildren();
-  removeFromParent();
 }
 
 }  // namespace dw

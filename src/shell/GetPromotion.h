@@ -11,16 +11,15 @@
 // `loadingTxt`.
 #include <memory>
 
-#include "platform/display/MovieClip.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/value/Value.h"
-#include "shell/EventHandler.h"
+#include "shell/Screen.h"
 
 namespace dw {
 
 class main;
 
-class GetPromotion : public platform::display::Sprite {
+class GetPromotion : public Screen {
  public:
   static constexpr double PICTURE_WIDTH = 1670, PICTURE_HEIGHT = 728;
 
@@ -28,22 +27,18 @@ class GetPromotion : public platform::display::Sprite {
   ~GetPromotion() override;
   void openLink(platform::display::Event& event);
   void openMenu(platform::display::Event& event);
-  void close();
+  void close() { destroy(); }
   // Whether it was closed (a banner without a picture address closes it before it is ever shown).
-  bool closed() const { return m_closed; }
+  bool closed() const { return destroyed(); }
   const platform::Value& banner() const { return m_banner; }
-  const std::shared_ptr<platform::display::MovieClip>& art() const { return m_art; }
 
  private:
   void pictureLoaded(const std::shared_ptr<platform::LoaderItem>& item);
+  void teardown() override;
 
-  main& m_shell;
   platform::Value m_banner;
-  std::shared_ptr<platform::display::MovieClip> m_art;
-  EventHandler m_events;
   std::shared_ptr<platform::LoaderQueue> m_queue;
   platform::LoaderQueue::ListenerToken m_token { 0 };
-  bool m_closed { false };
 };
 
 }  // namespace dw
