@@ -2,7 +2,8 @@
 // The effect catalogue: every buff and debuff a battle unit can carry, with the name players see, the countdown type
 // by which the effect engine runs its turns down and, for the debuffs that can take a unit's turn away, the lock flag;
 // beside it the fixed id lists the engine consults, the fixed questions it asks of an id, the names shown for
-// records, and the conversion of gear's passive trigger ids into the effects a weapon attack inflicts.
+// records, the conversion of gear's passive trigger ids into the effects a weapon attack inflicts, and the rules
+// that pick a floating text's clip and colour.
 //
 // What callers may rely on:
 // - Everything here is compiled in and never changes while the program runs. Entries, tables, lists and the texts
@@ -168,6 +169,31 @@ class Effects {
   static bool doesEffectGoesToActiveAfterPassive(std::string_view id);
   // The active effect a passive trigger id inflicts: its weapon alias, else its passive-to-active row, else the id.
   static std::string convertPassiveToActiveEffect(std::string_view id);
+
+  // --- floating texts -------------------------------------------------------------------------------------------
+  // The two text clip classes of the battle art, each with a text child "txt".
+  static constexpr std::string_view HEALING_CLIP = "healing";
+  static constexpr std::string_view DAMAGE_CLIP = "damagedeal";
+  static constexpr uint32_t BUFF_TEXT_COLOR = 0x00FF00;
+  static constexpr uint32_t DEBUFF_TEXT_COLOR = 0xFF0000;
+  // Words that, followed by a blank and an amount, make a text show as a heal ("HealMC 120").
+  static std::span<const std::string_view> using_heal_mc_effects();
+  // Texts coloured as buffs and as debuffs, compared once blanks, "!" and digits are taken out.
+  static std::span<const std::string_view> buffEffectArray();
+  static std::span<const std::string_view> debuffEffectArray();
+  // HEALING_CLIP when a blank-separated word of the text is a heal marker word, else DAMAGE_CLIP.
+  static std::string_view getMcModel(std::string_view text);
+  // The first blank-separated word that reads as a number (an empty word, from two blanks in a row, reads as 0);
+  // "0" when none does.
+  static std::string getNumberFromText(std::string_view text);
+  // Every catalogue name without its blanks, alone and followed by "+" (buffs) or "-" (debuffs).
+  static const std::unordered_set<std::string>& getAllBuffsEffectNames();
+  static const std::unordered_set<std::string>& getAllDebuffsEffectNames();
+  // The colour a floating text takes, or none where it keeps its own. The key is the text without white space,
+  // "!" and digits: green for a buff name, a buff text, or a buff name before the key's first "+"; otherwise red
+  // for a debuff name or a debuff text. The buff `debuff_clear_next_turn` has an empty name, so a bare amount and
+  // any key beginning with "+" turn green.
+  static std::optional<uint32_t> textColorFor(std::string_view text);
 };
 
 }  // namespace dw

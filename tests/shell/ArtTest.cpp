@@ -49,6 +49,8 @@ TEST(Art, EveryScreenHasThePartsItsCodeWires) {
         "char_hpcp.btn_activate_senjutsu", "char_hpcp.spBar", "char_hpcp.black_bg", "atk_turnTimerTxt.txt",
         "btn_UI_Gear", "btnOption", "btn_WorldChat", "btn_AutoBattle", "logo", "dh_hint.captureBtn", "sushiMc",
         "totalDamageHint", "senjutsuTransition", "teamMc", "teamTxt", "rekrut", "versionTxt", "woodFrame" } },
+    { "healing", { "txt" } },
+    { "damagedeal", { "txt" } },
     { "Panels.CharacterSelect",
       { "previewBody.upper_body", "previewBody.lower_body", "previewBody.left_upper_arm", "previewBody.left_lower_arm",
         "previewBody.left_hand", "previewBody.left_upper_leg", "previewBody.left_lower_leg", "previewBody.left_shoe",

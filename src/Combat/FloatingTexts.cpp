@@ -1,0 +1,162 @@
+#include "Combat/FloatingTexts.h"
+
+#include "Combat/Effects.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "platform/log/Log.h"
+#include "platform/tween/DisplayTween.h"
+#include "platform/tween/Tweener.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::DisplayObjectPtr;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+namespace {
+
+std::shared_ptr<TextField> textOf(const DisplayObjectPtr& clip) {
+  auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(clip);
+  return container ? container->getChild<TextField>("txt") : nullptr;
+}
+
+// A record's text field, when it holds a non-empty text.
+std::optional<std::string> nonEmptyText(const Value& record, std::string_view key) {
+  const Value& v = platform::at(record, key);
+  if (!v.is_string() || v.get_ref<const std::string&>().empty()) return std::nullopt;
+  return v.get<std::string>();
+}
+
+std::string nameOf(const Value& record, std::string_view preferredKey) {
+  if (auto name = nonEmptyText(record, preferredKey)) return *name;
+  const std::string id = platform::getString(record, "effect");
+  if (auto name = Effects::getEffectName(id)) return std::string(*name);
+  return id;
+}
+
+}  // namespace
+
+std::shared_ptr<FloatingTexts> FloatingTexts::create(std::weak_ptr<FloatingTextHost> host, platform::Runtime* runtime,
+                                                     platform::Tweener* tweener) {
+  return std::shared_ptr<FloatingTexts>(new FloatingTexts(std::move(host), runtime, tweener));
+}
+
+FloatingTexts::FloatingTexts(std::weak_ptr<FloatingTextHost> host, platform::Runtime* runtime,
+                             platform::Tweener* tweener)
+    : m_host(std::move(host)),
+      m_runtime(runtime ? runtime : platform::Runtime::current()),
+      m_tweener(tweener ? tweener : platform::Tweener::shared()) {}
+
+FloatingTexts::~FloatingTexts() { destroy(); }
+
+void FloatingTexts::init() {
+  if (m_timer || !m_runtime) return;
+  std::weak_ptr<FloatingTexts> weak = weak_from_this();
+  m_timer = m_runtime->setTimeout(PACE_MS, [weak] {
+    if (auto self = weak.lock()) {
+      self->m_timer = 0;
+      self->buffOverlay();
+      self->init();
+    }
+  });
+}
+
+void FloatingTexts::destroy() {
+  if (m_timer && m_runtime) m_runtime->clearTimer(m_timer);
+  m_timer = 0;
+  m_queue.clear();
+}
+
+DisplayObjectPtr FloatingTexts::makeClip(const DisplayObject& holder, std::string_view className,
+                                         std::string_view text) {
+  auto host = m_host.lock();
+  if (!host) return nullptr;
+  DisplayObjectPtr clip = host->makeTextClip(className);
+  if (!clip) {
+    platform::Log::warning("battle texts: no clip class \"" + std::string(className) + "\"");
+    return nullptr;
+  }
+  clip->setPosition(holder.x() + OFFSET_X, holder.y() + OFFSET_Y);
+  if (auto movie = std::dynamic_pointer_cast<MovieClip>(clip)) movie->gotoAndStop(1);
+  if (auto txt = textOf(clip)) txt->setText(text);
+  return clip;
+}
+
+void FloatingTexts::showMcAndPlay(const DisplayObjectPtr& holder, std::string_view text) {
+  if (!holder) return;
+  const std::string_view className = Effects::getMcModel(text);
+  const std::string shown = className == Effects::HEALING_CLIP ? Effects::getNumberFromText(text) : std::string(text);
+  if (DisplayObjectPtr clip = makeClip(*holder, className, shown)) m_queue.push_back({clip, shown});
+}
+
+void FloatingTexts::queueOver(std::string_view team, int slot, std::string_view text) {
+  auto host = m_host.lock();
+  if (!host) return;
+  if (DisplayObjectPtr holder = host->getObjectHolder(team, slot)) showMcAndPlay(holder, text);
+}
+
+void FloatingTexts::showEffectInfo(std::string team, int slot, std::string_view text, bool toPet) {
+  auto host = m_host.lock();
+  if (!host) return;
+  if (toPet && host->attackerType() == "PET" && team.find("_pet") == std::string::npos) team += "_pet";
+  queueOver(team, slot, text);
+}
+
+void FloatingTexts::showEffectAdded(std::string_view team, int slot, const Value& record) {
+  queueOver(team, slot, nameOf(record, "display_name"));
+}
+
+void FloatingTexts::showEffectResisted(std::string_view team, int slot, std::string_view text) {
+  queueOver(team, slot, text);
+}
+
+void FloatingTexts::displayEffect(std::string_view team, int slot, const Value& record) {
+  auto host = m_host.lock();
+  if (!host) return;
+  DisplayObjectPtr holder = host->getObjectHolder(team, slot);
+  if (!holder) return;
+  const std::string name = nameOf(record, "effect_name");
+  DisplayObjectPtr clip = makeClip(*holder, Effects::getMcModel(name), name);
+  if (!clip) return;
+  if (auto txt = textOf(clip)) {
+    const std::string type = platform::getString(record, "type");
+    if (type == "Buff") txt->setTextColor(Effects::BUFF_TEXT_COLOR);
+    if (type == "Debuff") txt->setTextColor(Effects::DEBUFF_TEXT_COLOR);
+  }
+  m_queue.push_back({clip, name});
+}
+
+void FloatingTexts::changeBuffTextColor(const DisplayObjectPtr& clip) {
+  auto txt = textOf(clip);
+  if (!txt) return;
+  if (auto color = Effects::textColorFor(txt->text())) txt->setTextColor(*color);
+}
+
+void FloatingTexts::buffOverlay() {
+  if (m_queue.empty()) return;
+  auto host = m_host.lock();
+  DisplayObjectContainer* layer = host ? host->textLayer() : nullptr;
+  Item item = m_queue.front();
+  const double raise = STACK_PX * static_cast<double>(m_queue.size());
+  m_queue.pop_front();
+  if (!layer) return;
+  DisplayObjectPtr clip = item.mc;
+  clip->setY(clip->y() - raise);
+  layer->addChild(clip);
+  clip->setVisible(host->showGUI());
+  if (m_tweener) {
+    std::weak_ptr<DisplayObject> weakClip = clip;
+    platform::TweenOptions options;
+    options.ease = platform::ease::linear;
+    options.onComplete = [weakClip] {
+      if (auto c = weakClip.lock()) c->removeFromParent();
+    };
+    platform::tweenTo(*m_tweener, clip, RISE_SECONDS, {{"y", clip->y() - RISE_PX}}, std::move(options));
+  }
+  changeBuffTextColor(clip);
+}
+
+}  // namespace dw

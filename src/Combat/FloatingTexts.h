@@ -1,0 +1,111 @@
+#pragma once
+// The battle's floating texts: every short text that rises over a unit (damage and heal amounts, an effect's name
+// when it lands, "Resisted", the turn-start names and turns, cooldown and immunity messages) waits in one queue, and
+// at most one new text appears every 200 ms, so that bursts spread out instead of piling up.
+//
+// One queue serves a whole battle screen and belongs to it: the screen makes it, hands it to the units it builds,
+// starts it and stops it at its own teardown. A unit's effect engine going away does not stop it (that silenced
+// every other unit for the rest of the battle).
+//
+// What callers may rely on:
+// - Queueing never shows anything at once; texts appear in the order queued, one per pacing step.
+// - Each text starts at its holder's x + 120, y - 100 (the holder's place when it was queued), is raised 25 px for
+//   every text waiting at the moment it appears (itself included), then rises 200 px in 1.5 s and takes itself off.
+// - A text appears visible only when the screen shows its interface at that moment; later changes leave it alone.
+// - stop() drops what has not appeared yet; texts already rising finish. Timers hold only a weak reference to the
+//   queue, so dropping the queue stops everything.
+// - Everything runs on the game thread.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/display/DisplayObject.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/value/Value.h"
+
+namespace platform {
+class Tweener;
+}
+
+namespace dw {
+
+// What the queue needs of the battle screen.
+class FloatingTextHost {
+ public:
+  virtual ~FloatingTextHost() = default;
+  // The holder clip of a unit ("player", "enemy", "player_pet", "enemy_pet"; slot 0 to 2), nullptr for none.
+  virtual platform::display::DisplayObjectPtr getObjectHolder(std::string_view team, int slot) = 0;
+  // Where texts are shown, on top of everything there.
+  virtual platform::display::DisplayObjectContainer* textLayer() = 0;
+  // Whether the screen shows its interface (bars, names, texts).
+  virtual bool showGUI() const = 0;
+  // The kind of the acting unit that is not under local control ("PET", "NPC", "ENEMY", "CHARACTER" or "").
+  virtual std::string attackerType() const = 0;
+  // A new text clip of the battle art's class "healing" or "damagedeal", with a text child "txt".
+  virtual platform::display::DisplayObjectPtr makeTextClip(std::string_view className) = 0;
+};
+
+class FloatingTexts : public std::enable_shared_from_this<FloatingTexts> {
+ public:
+  static constexpr int64_t PACE_MS = 200;
+  static constexpr double RISE_SECONDS = 1.5;
+  static constexpr double RISE_PX = 200;
+  static constexpr double STACK_PX = 25;
+  static constexpr double OFFSET_X = 120;
+  static constexpr double OFFSET_Y = -100;
+
+  struct Item {
+    platform::display::DisplayObjectPtr mc;
+    std::string text;
+  };
+
+  // The host is held weakly: a queue whose host is gone queues and shows nothing more. Without a runtime or tweener
+  // given, the current runtime and the shared tweener serve.
+  static std::shared_ptr<FloatingTexts> create(std::weak_ptr<FloatingTextHost> host,
+                                               platform::Runtime* runtime = nullptr,
+                                               platform::Tweener* tweener = nullptr);
+  ~FloatingTexts();
+  FloatingTexts(const FloatingTexts&) = delete;
+  FloatingTexts& operator=(const FloatingTexts&) = delete;
+
+  // Starts the pacing unless it runs already; every unit's engine may call it.
+  void init();
+  // Stops the pacing and drops the texts that have not appeared. Only the owner of the queue calls it.
+  void destroy();
+  bool running() const { return m_timer != 0; }
+
+  // Queues a text over a holder clip. A text holding a heal marker word shows only its first number, as a heal.
+  void showMcAndPlay(const platform::display::DisplayObjectPtr& holder, std::string_view text);
+  // Queues a text over the unit of that team and slot; while a pet acts and toPet is set, over that side's pet.
+  void showEffectInfo(std::string team, int slot, std::string_view text, bool toPet = true);
+  // Queues the shown name of a record just added or refreshed: its `display_name`, else its catalogue name, else its
+  // id (no renames, no " (Pet)").
+  void showEffectAdded(std::string_view team, int slot, const platform::Value& record);
+  void showEffectResisted(std::string_view team, int slot, std::string_view text = "Resisted");
+  // Queues a record's whole name (its `effect_name`, else catalogue name, else id) coloured by its `type`.
+  void displayEffect(std::string_view team, int slot, const platform::Value& record);
+
+  // Colours a text clip's "txt" by Effects::textColorFor; a clip without one is left alone.
+  static void changeBuffTextColor(const platform::display::DisplayObjectPtr& clip);
+
+  // The texts waiting, first to appear first.
+  const std::deque<Item>& buff_overlay() const { return m_queue; }
+
+ private:
+  FloatingTexts(std::weak_ptr<FloatingTextHost> host, platform::Runtime* runtime, platform::Tweener* tweener);
+  platform::display::DisplayObjectPtr makeClip(const platform::display::DisplayObject& holder,
+                                               std::string_view className, std::string_view text);
+  void buffOverlay();
+  void queueOver(std::string_view team, int slot, std::string_view text);
+
+  std::weak_ptr<FloatingTextHost> m_host;
+  platform::Runtime* m_runtime;
+  platform::Tweener* m_tweener;
+  std::deque<Item> m_queue;
+  platform::TimerId m_timer { 0 };
+};
+
+}  // namespace dw

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Combat/Effects.h"
+#include "Combat/FloatingTexts.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/tween/Tweener.h"
+
+namespace dw {
+namespace {
+
+using platform::Value;
+using namespace platform::display;
+
+// A battle screen as far as the texts see it: holders at fixed places, a layer, the interface switch and the acting
+// unit's kind; text clips made like the battle art's, remembering their class.
+class FakeBattle : public FloatingTextHost {
+ public:
+  FakeBattle() {
+    for (const char* team : {"player", "enemy", "player_pet", "enemy_pet"})
+      for (int slot = 0; slot < 3; ++slot) {
+        auto holder = std::make_shared<Sprite>();
+        holder->setPosition(100.0 * slot + (std::string(team).starts_with("enemy") ? 1000 : 0),
+                            std::string(team).ends_with("_pet") ? 700 : 500);
+        holders[std::string(team) + "_" + std::to_string(slot)] = holder;
+      }
+  }
+  DisplayObjectPtr getObjectHolder(std::string_view team, int slot) override {
+    auto it = holders.find(std::string(team) + "_" + std::to_string(slot));
+    return it == holders.end() ? nullptr : it->second;
+  }
+  DisplayObjectContainer* textLayer() override { return layer.get(); }
+  bool showGUI() const override { return gui; }
+  std::string attackerType() const override { return attacker; }
+  DisplayObjectPtr makeTextClip(std::string_view className) override {
+    auto clip = std::make_shared<MovieClip>();
+    auto txt = std::make_shared<TextField>();
+    txt->setName("txt");
+    txt->setTextColor(0xFFFF00);
+    clip->addChild(txt);
+    clip->setName(std::string(className));
+    return clip;
+  }
+
+  std::map<std::string, DisplayObjectPtr> holders;
+  std::shared_ptr<Sprite> layer = std::make_shared<Sprite>();
+  bool gui { true };
+  std::string attacker;
+};
+
+struct Shown {
+  std::string clipClass;
+  std::string text;
+  double x, y;
+  uint32_t color;
+  bool visible;
+};
+
+class FloatingTextsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { texts->init(); }
+
+  // What the battle layer shows, in the order it was added.
+  std::vector<Shown> shown() const {
+    std::vector<Shown> out;
+    for (const auto& child : battle->layer->children()) {
+      auto clip = std::dynamic_pointer_cast<DisplayObjectContainer>(child);
+      auto txt = clip->getChild<TextField>("txt");
+      out.push_back({clip->name(), txt->text(), clip->x(), clip->y(), txt->textColor(), clip->visible()});
+    }
+    return out;
+  }
+
+  std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
+  platform::Runtime runtime{clock};
+  platform::Tweener tweener{runtime};
+  std::shared_ptr<FakeBattle> battle = std::make_shared<FakeBattle>();
+  std::shared_ptr<FloatingTexts> texts = FloatingTexts::create(battle, &runtime, &tweener);
+};
+
+TEST_F(FloatingTextsTest, ABurstAppearsOneTextEveryPaceSpreadOverTheUnitThenRisesAndLeaves) {
+  // "player" slot 1 stands at (100, 500): texts start at (220, 400).
+  for (const char* text : {"- 120 HP", "Burn 2", "Strengthen 3"}) texts->showEffectInfo("player", 1, text);
+  EXPECT_EQ(texts->buff_overlay().size(), 3u);
+  runtime.advance(199);
+  EXPECT_TRUE(shown().empty());
+  struct Step {
+    int64_t at;  // ms since the texts were queued
+    std::vector<double> ys;
+  };
+  const Step steps[] = {
+      {200, {325}},                          // raised 25 px for each of the three waiting
+      {400, {325 - 200 * 0.2 / 1.5, 350}},   // the first has risen for 200 ms
+      {600, {325 - 200 * 0.4 / 1.5, 350 - 200 * 0.2 / 1.5, 375}},
+      {1700, {350 - 200 * 1.3 / 1.5, 375 - 200 * 1.1 / 1.5}},  // the first has gone after its 1.5 s
+      {2100, {}},
+  };
+  int64_t now = 199;
+  for (const Step& s : steps) {
+    runtime.advance(s.at - now);
+    now = s.at;
+    SCOPED_TRACE(s.at);
+    const auto on = shown();
+    ASSERT_EQ(on.size(), s.ys.size());
+    for (size_t i = 0; i < on.size(); ++i) {
+      EXPECT_EQ(on[i].x, 220);
+      EXPECT_NEAR(on[i].y, s.ys[i], 0.01);
+    }
+  }
+  EXPECT_TRUE(texts->buff_overlay().empty());
+}
+
+TEST_F(FloatingTextsTest, HealTextsShowTheirAmountInTheHealClip) {
+  struct Case {
+    const char* text;
+    const char* clip;
+    const char* shows;
+  };
+  const Case cases[] = {
+      {"HealMC 150", "healing", "150"},
+      {"BloodfeedMC 20 HP", "healing", "20"},
+      {"LiquidationArmor", "healing", "0"},    // no amount
+      {"HealMC  150", "healing", ""},          // the empty word between two blanks reads as 0
+      {"DamageToHp -35", "healing", "-35"},
+      {"HealMC150", "damagedeal", "HealMC150"},  // not a word of its own
+      {"Charge + 40 CP", "damagedeal", "Charge + 40 CP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Effects::getMcModel(c.text), c.clip);
+    texts->showEffectInfo("enemy", 0, c.text);
+    runtime.advance(FloatingTexts::PACE_MS);
+    const auto on = shown();
+    ASSERT_FALSE(on.empty());
+    EXPECT_EQ(on.back().clipClass, c.clip);
+    EXPECT_EQ(on.back().text, c.shows);
+  }
+  EXPECT_EQ(Effects::getNumberFromText("Shield: 200"), "200");
+  EXPECT_EQ(Effects::getNumberFromText("Dodge"), "0");
+}
+
+TEST_F(FloatingTextsTest, WhileAPetActsTextsForItsSideRiseOverThePet) {
+  struct Case {
+    const char* attacker;
+    const char* team;
+    bool toPet;
+    const char* holder;
+  };
+  const Case cases[] = {
+      {"PET", "player", true, "player_pet_1"},
+      {"PET", "player", false, "player_1"},
+      {"PET", "enemy_pet", true, "enemy_pet_1"},  // already a pet side
+      {"ENEMY", "player", true, "player_1"},
+      {"", "enemy", true, "enemy_1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.attacker) + " " + c.team);
+    battle->attacker = c.attacker;
+    texts->showEffectInfo(c.team, 1, "Dodge", c.toPet);
+    ASSERT_EQ(texts->buff_overlay().size(), 1u);
+    const auto& holder = *battle->holders.at(c.holder);
+    EXPECT_EQ(texts->buff_overlay().front().mc->x(), holder.x() + 120);
+    EXPECT_EQ(texts->buff_overlay().front().mc->y(), holder.y() - 100);
+    texts->destroy();
+  }
+  battle->attacker = "PET";
+  texts->showEffectAdded("player", 1, Value::parse(R"({"effect":"burn"})"));  // no pet rule here
+  texts->showEffectResisted("player", 1);
+  for (const auto& item : texts->buff_overlay()) EXPECT_EQ(item.mc->y(), 400);
+  texts->showEffectInfo("player", 5, "Dodge");  // no such holder
+  texts->showMcAndPlay(nullptr, "Dodge");
+  EXPECT_EQ(texts->buff_overlay().size(), 2u);
+}
+
+TEST_F(FloatingTextsTest, AddedEffectsShowTheirOwnNameElseTheCatalogueNameElseTheId) {
+  struct Case {
+    const char* record;
+    const char* shows;
+  };
+  const Case cases[] = {
+      {R"({"effect":"pet_burn"})", "Burn"},  // no " (Pet)" and no renames here
+      {R"({"effect":"covid"})", "Covid"},
+      {R"({"effect":"pet_burn","display_name":"Hellfire"})", "Hellfire"},
+      {R"({"effect":"pet_burn","display_name":""})", "Burn"},
+      {R"({"effect":"kira_kuin"})", "kira_kuin"},
+      {R"({"effect":"debuff_clear_next_turn"})", ""},
+  };
+  for (const Case& c : cases) texts->showEffectAdded("enemy", 2, Value::parse(c.record));
+  ASSERT_EQ(texts->buff_overlay().size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(texts->buff_overlay()[i].text, cases[i].shows) << i;
+}
+
+TEST(FloatingTextColours, KeysOfNamesAndTextsPickGreenOrRed) {
+  constexpr uint32_t G = Effects::BUFF_TEXT_COLOR, R = Effects::DEBUFF_TEXT_COLOR;
+  struct Case {
+    const char* text;
+    std::optional<uint32_t> color;
+  };
+  const Case cases[] = {
+      {"Strengthen 2", G},
+      {"Burn 2", R},
+      {"Purify", G},
+      {"Resisted", std::nullopt},
+      {"150", G},  // the empty buff name: a bare amount
+      {"+ 50 HP", G},
+      {"- 120 HP", std::nullopt},
+      {"Illuminated Chakra Mode 3", G},
+      {"Toad Spirit: Attention 2", G},
+      {"Reduce HP 1", R},
+      {"Conefinement!", R},
+      {"Wind + 2 CD", R},
+      {"HP + 30 HP", G},
+      {"Regeneration+ 10", G},  // a buff name before the first "+"
+      {"Burn+", std::nullopt},  // not after a debuff's name
+      {"Burn-", R},
+      {"Burn Immune", std::nullopt},
+      {"FastForward: -300 HP", R},
+      {"Dodge", std::nullopt},
+      {"strengthen 2", std::nullopt},  // letter case matters
+      {"Strength\ten\n 2", G},         // any white space goes
+  };
+  for (const Case& c : cases) EXPECT_EQ(Effects::textColorFor(c.text), c.color) << c.text;
+  EXPECT_TRUE(Effects::getAllBuffsEffectNames().contains("ToadSpirit:Attention+"));
+  EXPECT_TRUE(Effects::getAllDebuffsEffectNames().contains("+CPConsumption-"));
+}
+
+TEST_F(FloatingTextsTest, AnEffectsNameIsColouredByItsTypeAndAgainWhenItAppears) {
+  struct Case {
+    const char* record;
+    uint32_t queued;
+    uint32_t appeared;
+  };
+  const Case cases[] = {
+      {R"({"effect":"burn","type":"Buff"})", 0x00FF00, 0xFF0000},  // the name's colour wins where it matches
+      {R"({"effect":"x","effect_name":"Lucky Charm","type":"Debuff"})", 0xFF0000, 0xFF0000},
+      {R"({"effect":"x","effect_name":"Lucky Charm"})", 0xFFFF00, 0xFFFF00},  // the clip's own colour
+      {R"({"effect":"strengthen","effect_name":"","type":"Debuff"})", 0xFF0000, 0x00FF00},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    texts->displayEffect("player", 0, Value::parse(c.record));
+    ASSERT_EQ(texts->buff_overlay().size(), 1u);
+    auto txt = std::dynamic_pointer_cast<DisplayObjectContainer>(texts->buff_overlay().front().mc)
+                   ->getChild<TextField>("txt");
+    EXPECT_EQ(txt->textColor(), c.queued);
+    runtime.advance(FloatingTexts::PACE_MS);
+    EXPECT_EQ(shown().back().color, c.appeared);
+  }
+  EXPECT_EQ(shown().back().text, "Strengthen");  // the whole name, from the catalogue
+}
+
+TEST_F(FloatingTextsTest, TheInterfaceSwitchIsReadWhenATextAppears) {
+  battle->gui = false;
+  texts->showEffectInfo("player", 0, "Dodge");
+  texts->showEffectInfo("player", 0, "Parry");
+  runtime.advance(FloatingTexts::PACE_MS);
+  battle->gui = true;
+  runtime.advance(FloatingTexts::PACE_MS);
+  const auto on = shown();
+  ASSERT_EQ(on.size(), 2u);
+  EXPECT_FALSE(on[0].visible);  // stays hidden though the interface came back
+  EXPECT_TRUE(on[1].visible);
+}
+
+TEST_F(FloatingTextsTest, OnlyTheOwnersStopDropsWaitingTextsAndRisingOnesFinish) {
+  for (int unit = 0; unit < 3; ++unit) texts->init();  // every unit's engine starts it: still one pace
+  for (const char* text : {"A", "B", "C", "D"}) texts->showEffectInfo("enemy", 0, text);
+  runtime.advance(FloatingTexts::PACE_MS);
+  EXPECT_EQ(shown().size(), 1u);
+  EXPECT_EQ(texts->buff_overlay().size(), 3u);
+  texts->destroy();
+  EXPECT_FALSE(texts->running());
+  runtime.advance(1000);
+  EXPECT_EQ(shown().size(), 1u);  // B, C and D never appear
+  runtime.advance(500);
+  EXPECT_TRUE(shown().empty());  // A finished its rise
+  // The next battle starts it again.
+  texts->init();
+  texts->showEffectInfo("enemy", 0, "E");
+  runtime.advance(FloatingTexts::PACE_MS);
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].text, "E");
+  // A queue dropped with its battle leaves no pacing timer behind.
+  const size_t timers = runtime.timerCount();
+  texts.reset();
+  EXPECT_EQ(runtime.timerCount(), timers - 1);
+}
+
+}  // namespace
+}  // namespace dw
