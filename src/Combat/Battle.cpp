@@ -90,6 +90,7 @@ void Battle::linkUnits() {
 
 void Battle::setupView() {
   linkUnits();
+  floatingTexts().init();
   BattleManager::loadBackground();
   BattleManager::hideEverything();
   BattleManager::loadPlayerTeam();
@@ -195,6 +196,7 @@ void Battle::clearTimeout(platform::TimerId id) {
 void Battle::teardown() {
   for (platform::TimerId id : pendingTimeouts) runtime().clearTimer(id);
   pendingTimeouts.clear();
+  if (m_texts) m_texts->destroy();
   if (agility_bar_manager) agility_bar_manager->destroy();
   agility_bar_manager = nullptr;
   clearDebugTargetBox();
@@ -280,22 +282,19 @@ void Battle::targetEnemy(int32_t slot) {
 
 
 void Battle::showEffectInfo(std::string_view team, int slot, const std::string& text) {
-  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(getObjectHolder(team, slot));
-  if (!holder) return;
-  auto caption = std::make_shared<platform::display::TextField>();
-  caption->setName("effectInfo");
-  caption->setText(text);
-  caption->setTextColor(0xFFE8A8);
-  caption->setY(-340);
-  caption->setMouseEnabled(false);
-  holder->addChild(caption);
-  captions.push_back(caption);
-  std::weak_ptr<DisplayObject> weak = caption;
-  scheduleTimeout(CAPTION_MS, [this, weak] {
-    if (auto shown = weak.lock()) shown->removeFromParent();
-    std::erase_if(captions, [](const std::weak_ptr<DisplayObject>& c) { return c.expired() || !c.lock()->parent(); });
-  });
+  floatingTexts().showEffectInfo(std::string(team), slot, text);
 }
+
+// --- floating texts ---------------------------------------------------------------------------------------------
+
+FloatingTexts& Battle::floatingTexts() {
+  if (!m_texts) m_texts = FloatingTexts::create(std::static_pointer_cast<Battle>(shared_from_this()), &runtime());
+  return *m_texts;
+}
+
+std::string Battle::attackerType() const { return BattleVars::ATTACKER_TYPE; }
+
+Battle::DisplayObjectPtr Battle::makeTextClip(std::string_view className) { return shell().makeArt(className); }
 
 // --- turn start -------------------------------------------------------------------------------------------------
 

@@ -31,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Combat/FloatingTexts.h"
 #include "Combat/UnitBattle.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -45,7 +46,7 @@ namespace dw {
 class AgilityBarManager;
 class Combatant;
 
-class Battle : public Screen {
+class Battle : public Screen, public FloatingTextHost {
  public:
   using DisplayObjectPtr = platform::display::DisplayObjectPtr;
   using UnitPtr = std::shared_ptr<Combatant>;
@@ -60,7 +61,6 @@ class Battle : public Screen {
   static inline int CAST_WATCHDOG_MAX_EXTENDS = 6;
   static inline double TARGET_ANCHOR_X = 125;
   static inline double TARGET_ANCHOR_DY = 0;
-  static constexpr int64_t CAPTION_MS = 1000;
   static constexpr const char* DEBUG_TARGET_BOX_NAME = "__debugTargetBox";
   static constexpr const char* DEBUG_TARGET_ANCHOR_NAME = "__debugTargetAnchor";
 
@@ -90,7 +90,7 @@ class Battle : public Screen {
   // village.
   void abortLoad(std::string_view notice);
   // The holder of a side and slot ("charMc_1", "enemyPetMc_0", ...), or none.
-  DisplayObjectPtr getObjectHolder(std::string_view team, int slot) const;
+  DisplayObjectPtr getObjectHolder(std::string_view team, int slot) const override;
 
   // --- turns ------------------------------------------------------------------------------------------------------
   // Opens the turn of the unit of that side and slot.
@@ -122,8 +122,18 @@ class Battle : public Screen {
   void resetTargetArrows();
   // The player's target and its master target become the slot, and its arrow shows.
   void targetEnemy(int32_t slot);
-  // A caption floats over the holder of that side and slot for a second ("Parry", "Purify", "Combustion").
+  // A text rises over the unit of that side and slot ("Parry", "Purify", "Combustion"), over its pet while a pet
+  // acts, through the battle's queue of floating texts.
   void showEffectInfo(std::string_view team, int slot, const std::string& text);
+
+  // --- floating texts ---------------------------------------------------------------------------------------------
+  // The battle's one queue of floating texts: started when the view is set up, stopped by the teardown alone, so
+  // no unit's teardown silences the others. Texts rise on this screen, above everything on it.
+  FloatingTexts& floatingTexts();
+  platform::display::DisplayObjectContainer* textLayer() override { return this; }
+  bool showsInterface() const override { return showGUI; }
+  std::string attackerType() const override;
+  DisplayObjectPtr makeTextClip(std::string_view className) override;
   // The battle is decided: it stops running and onBattleEnd hears the result.
   void endBattle(bool won);
   std::function<void(bool won)> onBattleEnd;
@@ -188,8 +198,6 @@ class Battle : public Screen {
   std::vector<std::string> coopChatLines;
   std::optional<int64_t> coopChatLastSend;  // none until the first line is sent
   std::vector<platform::TimerId> pendingTimeouts;
-  // The captions floating over the holders now.
-  std::vector<std::weak_ptr<platform::display::DisplayObject>> captions;
   // The pending death trigger of the battle.
   std::optional<DeathTrigger> deathTrigger;
 
@@ -214,6 +222,7 @@ class Battle : public Screen {
   void keepCoopChatOnTop();
 
   std::shared_ptr<UnitBattle> m_unitLink;
+  std::shared_ptr<FloatingTexts> m_texts;
   bool m_agilityBarSetUp { false };
   bool m_loadAborted { false };
 };

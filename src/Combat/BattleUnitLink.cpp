@@ -52,7 +52,7 @@ int32_t BattleUnitLink::skillUsedType() { return BattleVars::SKILL_USED_TYPE; }
 const ShellBattleFlags* BattleUnitLink::shellFlags() { return BattleManager::getMain().get(); }
 
 void BattleUnitLink::createDisplay(std::string_view team, int32_t slot, const std::string& text, std::string_view) {
-  if (auto b = battle()) b->showEffectInfo(team, slot, text);
+  if (auto b = battle()) b->floatingTexts().showMcAndPlay(b->getObjectHolder(team, slot), text);
 }
 
 void BattleUnitLink::showMessage(std::string_view text) { BattleManager::showMessage(text); }

@@ -48,7 +48,7 @@ FloatingTexts::FloatingTexts(std::weak_ptr<FloatingTextHost> host, platform::Run
                              platform::Tweener* tweener)
     : m_host(std::move(host)),
       m_runtime(runtime ? runtime : platform::Runtime::current()),
-      m_tweener(tweener ? tweener : platform::Tweener::shared()) {}
+      m_tweener(tweener) {}
 
 FloatingTexts::~FloatingTexts() { destroy(); }
 
@@ -146,15 +146,19 @@ void FloatingTexts::buffOverlay() {
   DisplayObjectPtr clip = item.mc;
   clip->setY(clip->y() - raise);
   layer->addChild(clip);
-  clip->setVisible(host->showGUI());
-  if (m_tweener) {
-    std::weak_ptr<DisplayObject> weakClip = clip;
+  clip->setVisible(host->showsInterface());
+  std::weak_ptr<DisplayObject> weakClip = clip;
+  auto takeOff = [weakClip] {
+    if (auto c = weakClip.lock()) c->removeFromParent();
+  };
+  if (platform::Tweener* tweener = m_tweener ? m_tweener : platform::Tweener::shared()) {
     platform::TweenOptions options;
     options.ease = platform::ease::linear;
-    options.onComplete = [weakClip] {
-      if (auto c = weakClip.lock()) c->removeFromParent();
-    };
-    platform::tweenTo(*m_tweener, clip, RISE_SECONDS, {{"y", clip->y() - RISE_PX}}, std::move(options));
+    options.onComplete = takeOff;
+    platform::tweenTo(*tweener, clip, RISE_SECONDS, {{"y", clip->y() - RISE_PX}}, std::move(options));
+  } else {
+    // Without a tween library the text stands still for its time and goes.
+    m_runtime->setTimeout(static_cast<int64_t>(RISE_SECONDS * 1000), takeOff);
   }
   changeBuffTextColor(clip);
 }

@@ -37,12 +37,13 @@ class FloatingTextHost {
  public:
   virtual ~FloatingTextHost() = default;
   // The holder clip of a unit ("player", "enemy", "player_pet", "enemy_pet"; slot 0 to 2), nullptr for none.
-  virtual platform::display::DisplayObjectPtr getObjectHolder(std::string_view team, int slot) = 0;
+  virtual platform::display::DisplayObjectPtr getObjectHolder(std::string_view team, int slot) const = 0;
   // Where texts are shown, on top of everything there.
   virtual platform::display::DisplayObjectContainer* textLayer() = 0;
-  // Whether the screen shows its interface (bars, names, texts).
-  virtual bool showGUI() const = 0;
-  // The kind of the acting unit that is not under local control ("PET", "NPC", "ENEMY", "CHARACTER" or "").
+  // Whether the screen shows its interface (bars, names, texts): its `showGUI`.
+  virtual bool showsInterface() const = 0;
+  // The kind of the acting unit that is not under local control ("PET", "NPC", "ENEMY", "CHARACTER" or ""): the
+  // battle's `ATTACKER_TYPE`.
   virtual std::string attackerType() const = 0;
   // A new text clip of the battle art's class "healing" or "damagedeal", with a text child "txt".
   virtual platform::display::DisplayObjectPtr makeTextClip(std::string_view className) = 0;
@@ -62,8 +63,8 @@ class FloatingTexts : public std::enable_shared_from_this<FloatingTexts> {
     std::string text;
   };
 
-  // The host is held weakly: a queue whose host is gone queues and shows nothing more. Without a runtime or tweener
-  // given, the current runtime and the shared tweener serve.
+  // The host is held weakly: a queue whose host is gone queues and shows nothing more. Without a runtime given, the
+  // current one serves; without a tweener, the shared one at each rise (none: the text stands for its time).
   static std::shared_ptr<FloatingTexts> create(std::weak_ptr<FloatingTextHost> host,
                                                platform::Runtime* runtime = nullptr,
                                                platform::Tweener* tweener = nullptr);

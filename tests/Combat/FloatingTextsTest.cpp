@@ -30,12 +30,12 @@ class FakeBattle : public FloatingTextHost {
         holders[std::string(team) + "_" + std::to_string(slot)] = holder;
       }
   }
-  DisplayObjectPtr getObjectHolder(std::string_view team, int slot) override {
+  DisplayObjectPtr getObjectHolder(std::string_view team, int slot) const override {
     auto it = holders.find(std::string(team) + "_" + std::to_string(slot));
     return it == holders.end() ? nullptr : it->second;
   }
   DisplayObjectContainer* textLayer() override { return layer.get(); }
-  bool showGUI() const override { return gui; }
+  bool showsInterface() const override { return gui; }
   std::string attackerType() const override { return attacker; }
   DisplayObjectPtr makeTextClip(std::string_view className) override {
     auto clip = std::make_shared<MovieClip>();

@@ -197,11 +197,13 @@ TEST_F(TurnStart, DisperseRecordsThinTheTargetsBuffsByTheirRules) {
     };
     EXPECT_EQ(ids(manager.dataBuff), c.buffsLeft);
     EXPECT_EQ(ids(manager.dataDebuff), c.debuffsLeft);
+    // The captions wait in the battle's queue of floating texts, over the target's holder.
     std::vector<std::string> captions;
-    auto holder = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(battle->part("enemyMc_0"));
-    for (const auto& child : holder->children())
-      if (auto text = std::dynamic_pointer_cast<platform::display::TextField>(child); text && text->name() == "effectInfo")
-        captions.push_back(text->text());
+    const auto holder = battle->getObjectHolder("enemy", 0);
+    for (const auto& item : battle->floatingTexts().buff_overlay()) {
+      EXPECT_EQ(item.mc->x(), holder->x() + FloatingTexts::OFFSET_X);
+      captions.push_back(item.text);
+    }
     EXPECT_EQ(captions, c.caption.empty() ? std::vector<std::string> {} : std::vector<std::string> { c.caption });
     battle->destroy();
   }

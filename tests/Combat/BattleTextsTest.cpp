@@ -1,0 +1,75 @@
+// The battle's floating texts: what the units and the battle say rises through the screen's one queue, in the
+// battle art's text clips, and only the battle's own teardown stops it.
+#include "BattleFixture.h"
+#include "platform/display/TextField.h"
+
+#include <set>
+
+namespace dw::test {
+namespace {
+
+using platform::display::DisplayObjectContainer;
+using platform::display::TextField;
+
+class BattleTexts : public BattleTest {
+ protected:
+  void SetUp() override {
+    BattleTest::SetUp();
+    battle = openBattle("MISSION", {}, {});
+    ASSERT_TRUE(battle);
+    BattleManager::startBattle();
+    for (const auto& [team, slot, kind] : {std::tuple{"player", 0, UnitKind::Character}, {"enemy", 0, UnitKind::Enemy},
+                                           {"enemy", 1, UnitKind::Enemy}}) {
+      auto unit = std::make_shared<FieldUnit>(kind, team, slot, team + std::to_string(slot));
+      units.push_back(unit);
+      battle->placeUnit(team, slot, unit, std::make_shared<platform::display::Sprite>());
+      (std::string(team) == "player" ? battle->character_team_players : battle->enemy_team_players).push_back(unit);
+    }
+  }
+
+  // Watches the screen for texts between steps of the clock.
+  void advanceWatching(int64_t ms) {
+    for (int64_t t = 0; t < ms; t += 50) {
+      runtime.advance(50);
+      for (const auto& child : battle->children()) {
+        auto clip = std::dynamic_pointer_cast<DisplayObjectContainer>(child);
+        auto txt = clip ? clip->getChild<TextField>("txt") : nullptr;
+        if (!txt || m_seenClips.contains(child.get())) continue;
+        m_seenClips.insert(child.get());
+        m_seen.push_back(txt->text());
+        m_places.push_back({child->x(), child->y()});
+      }
+    }
+  }
+
+  std::shared_ptr<Battle> battle;
+  std::vector<std::string> m_seen;
+  std::vector<std::pair<double, double>> m_places;
+  std::set<const void*> m_seenClips;
+};
+
+TEST_F(BattleTexts, UnitsAndTheBattleSpeakThroughOneQueueThatOnlyTheBattleStops) {
+  auto enemy0 = std::static_pointer_cast<FieldUnit>(battle->getUnit("enemy", 0));
+  auto enemy1 = std::static_pointer_cast<FieldUnit>(battle->getUnit("enemy", 1));
+  const auto holder = battle->getObjectHolder("enemy", 1);
+  enemy0->health_manager->createDisplay("- 40 HP");
+  enemy1->health_manager->createDisplay("HealMC 25", "Health");  // a heal: its amount, over the character
+  battle->showEffectInfo("enemy", 1, "Dodge");
+  // The first unit's effects go away mid-battle: the others' texts still appear.
+  enemy0->effects_manager->destroy();
+  advanceWatching(1000);
+  ASSERT_EQ(m_seen.size(), 3u);
+  EXPECT_EQ(m_seen[0], "- 40 HP");
+  EXPECT_EQ(m_seen[1], "25");
+  EXPECT_EQ(m_seen[2], "Dodge");
+  EXPECT_EQ(m_places[2].first, holder->x() + 120);
+  EXPECT_LT(m_places[2].second, holder->y() - 100);  // raised, then rising
+  // The battle's teardown drops what waits.
+  battle->showEffectInfo("enemy", 1, "Parry");
+  battle->destroy();
+  advanceWatching(1000);
+  EXPECT_EQ(m_seen.size(), 3u);
+}
+
+}  // namespace
+}  // namespace dw::test
