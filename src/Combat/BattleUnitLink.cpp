@@ -2,6 +2,7 @@
 
 #include "Combat/AgilityBarManager.h"
 #include "Combat/Battle.h"
+#include "Combat/BuffDebuffDisplay.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
 #include "Combat/Combatant.h"
@@ -53,6 +54,23 @@ const ShellBattleFlags* BattleUnitLink::shellFlags() { return BattleManager::get
 
 void BattleUnitLink::createDisplay(std::string_view team, int32_t slot, const std::string& text, std::string_view) {
   if (auto b = battle()) b->floatingTexts().showMcAndPlay(b->getObjectHolder(team, slot), text);
+}
+
+void BattleUnitLink::refreshEffectPills(std::string_view team, int32_t slot,
+                                        std::span<const platform::Value* const> buffs,
+                                        std::span<const platform::Value* const> debuffs) {
+  auto b = battle();
+  if (!b || !BattleVars::DEBUG_BUFF_DEBUFF_DISPLAY) return;
+  auto holder = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(b->getObjectHolder(team, slot));
+  if (!holder) return;
+  auto strip = holder->getChild<BuffDebuffDisplay>(PILLS_NAME);
+  if (!strip) {
+    strip = std::make_shared<BuffDebuffDisplay>();
+    strip->setName(std::string(PILLS_NAME));
+    strip->setPosition(BuffDebuffDisplay::HOLDER_X, BuffDebuffDisplay::HOLDER_Y);
+    holder->addChild(strip);
+  }
+  strip->refresh(buffs, debuffs);
 }
 
 void BattleUnitLink::showMessage(std::string_view text) { BattleManager::showMessage(text); }

@@ -19,6 +19,8 @@ class BattleUnitLink : public UnitBattle {
  public:
   static constexpr int64_t REVIVE_CONTINUE_MS = 1000;
 
+  static constexpr std::string_view PILLS_NAME = "buffDebuffDisplay";
+
   explicit BattleUnitLink(std::weak_ptr<Battle> battle) : m_battle(std::move(battle)) {}
 
   std::shared_ptr<Combatant> getUnit(std::string_view team, int32_t slot) override;
@@ -36,6 +38,9 @@ class BattleUnitLink : public UnitBattle {
   void createDisplay(std::string_view team, int32_t slot, const std::string& text, std::string_view kind) override;
   void updateHealthBar(HealthManager&) override {}
   void refreshShieldVisuals(HealthManager&) override {}
+  // While the debug switch is on, the holder gets its strip of pills once, at (0, 55), and every refresh redraws it.
+  void refreshEffectPills(std::string_view team, int32_t slot, std::span<const platform::Value* const> buffs,
+                          std::span<const platform::Value* const> debuffs) override;
   void showMessage(std::string_view text) override;
   void getNotice(std::string_view text) override;
   void setTotalDamage(int32_t amount) override;

@@ -277,6 +277,7 @@ void EffectsManager::refreshBuffDebuffIcons() {
   if (!battle) return;
   auto unit = battle->getUnit(user_team, user_number);
   if (unit && unit->health_manager) battle->refreshShieldVisuals(*unit->health_manager);
+  battle->refreshEffectPills(user_team, user_number, recordPointers(dataBuff), recordPointers(dataDebuff));
 }
 
 // --- passive queries ----------------------------------------------------------------------------------------------

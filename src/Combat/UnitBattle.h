@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,10 @@ class UnitBattle {
   virtual void updateHealthBar(HealthManager& health) = 0;
   // Redraws the shield overlays of the unit's holder.
   virtual void refreshShieldVisuals(HealthManager& health) = 0;
+  // Redraws the debug effect pills under the holder of that side and slot from the unit's records; a battle without
+  // them, or with the debug switch off, shows none.
+  virtual void refreshEffectPills(std::string_view, int32_t, std::span<const platform::Value* const>,
+                                  std::span<const platform::Value* const>) {}
   virtual void showMessage(std::string_view text) = 0;
   virtual void getNotice(std::string_view text) = 0;
 

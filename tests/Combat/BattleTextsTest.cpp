@@ -1,6 +1,8 @@
 // The battle's floating texts: what the units and the battle say rises through the screen's one queue, in the
 // battle art's text clips, and only the battle's own teardown stops it.
 #include "BattleFixture.h"
+#include "Combat/BattleUnitLink.h"
+#include "Combat/BuffDebuffDisplay.h"
 #include "platform/display/TextField.h"
 
 #include <set>
@@ -69,6 +71,30 @@ TEST_F(BattleTexts, UnitsAndTheBattleSpeakThroughOneQueueThatOnlyTheBattleStops)
   battle->destroy();
   advanceWatching(1000);
   EXPECT_EQ(m_seen.size(), 3u);
+}
+
+TEST_F(BattleTexts, TheDebugSwitchGivesAHolderItsStripOfEffectPills) {
+  auto enemy = std::static_pointer_cast<FieldUnit>(battle->getUnit("enemy", 0));
+  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(battle->getObjectHolder("enemy", 0));
+  auto& effects = *enemy->effects_manager;
+  effects.dataDebuff.push_back(makeEffectRecord(
+      {{"effect", "pet_burn"}, {"effect_name", "Burn"}, {"duration", 3}, {"display_duration", 2}, {"type", "Debuff"}}));
+  effects.refreshBuffDebuffIcons();
+  EXPECT_FALSE(holder->getChildByName(BattleUnitLink::PILLS_NAME));  // switch off: none
+  BattleVars::DEBUG_BUFF_DEBUFF_DISPLAY = true;
+  effects.refreshBuffDebuffIcons();
+  effects.refreshBuffDebuffIcons();
+  int strips = 0;
+  for (const auto& child : holder->children()) strips += child->name() == BattleUnitLink::PILLS_NAME;
+  EXPECT_EQ(strips, 1);  // made once
+  auto strip = holder->getChild<BuffDebuffDisplay>(BattleUnitLink::PILLS_NAME);
+  ASSERT_TRUE(strip);
+  EXPECT_EQ(strip->x(), 0);
+  EXPECT_EQ(strip->y(), 55);
+  ASSERT_EQ(strip->numChildren(), 1);
+  auto pill = std::dynamic_pointer_cast<DisplayObjectContainer>(strip->getChildAt(0));
+  EXPECT_EQ(std::dynamic_pointer_cast<TextField>(pill->getChildAt(0))->text(), "Burn (Pet) (2)");
+  BattleVars::DEBUG_BUFF_DEBUFF_DISPLAY = false;
 }
 
 }  // namespace
