@@ -6,6 +6,8 @@
 
 #include "StartupTasks.h"
 #include "TestMovie.h"
+#include "Combat/BattleVars.h"
+#include "Storage/Character.h"
 #include "net/AssetLoaders.h"
 #include "net/Deployment.h"
 #include "net/Network.h"
@@ -13,7 +15,6 @@
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
 #include "platform/render/Png.h"
-#include "Storage/Character.h"
 #include "shell/AppManager.h"
 #include "shell/main.h"
 
@@ -52,8 +53,9 @@ Application::Application(Options options) : m_options(std::move(options)) {
   if (!opened.problem.empty()) platform::Log::warning("local store: " + opened.problem);
   m_store = opened.store;
   store::LocalStore::setCurrent(m_store);
-  // The player record keeps the auto-battle switch and presets there too.
+  // The player record keeps the auto-battle switch and presets there too; the stored switch reaches the battle.
   Character::localStore = m_store;
+  Character::battleAutoBattleHook = [](bool on) { BattleVars::AUTO_BATTLE = on; };
   // Saved passwords go to the desktop's secret service when one answers; otherwise nothing secret is kept and the
   // login screen saves the user name alone.
   m_credentials = std::shared_ptr<store::CredentialStore>(store::openCredentialStore());
@@ -70,6 +72,7 @@ Application::~Application() {
   AssetLoaders::use(nullptr);
   // Writes what is unflushed and closes the file.
   Character::localStore = nullptr;
+  Character::battleAutoBattleHook = nullptr;
   m_store = nullptr;
   store::LocalStore::setCurrent(nullptr);
   store::CredentialStore::setCurrent(nullptr);

@@ -17,7 +17,7 @@ class SoundManager;
 
 namespace dw {
 
-class EventHandler : public platform::display::EventDispatcher {
+class EventHandler : public platform::display::EventDispatcher, public ListenerRegistry {
  public:
   using Listener = ListenerList::Listener;
   using TargetPtr = ListenerList::TargetPtr;
@@ -37,12 +37,12 @@ class EventHandler : public platform::display::EventDispatcher {
   // target's account (useWeakReference is always so here); priority orders listeners of one target. Returns the
   // id of the attachment, 0 when nothing was added.
   EventListenerId addListener(const TargetPtr& target, std::string_view type, Listener listener,
-                              bool useCapture = false, int priority = 0, bool useWeakReference = true);
+                              bool useCapture = false, int priority = 0, bool useWeakReference = true) override;
   // Detaches and forgets the target's registration of the type. For types other than "click" the capture flag
   // must match, and so must the listener's id when one is given (the id addListener returned). A click
   // registration is found by target alone, since a target holds at most one. Nothing changes when none matches.
   bool removeListener(const EventDispatcher* target, std::string_view type, bool useCapture = false,
-                      EventListenerId listener = 0);
+                      EventListenerId listener = 0) override;
   // Detaches and forgets every registration, clears the targets' hover data and revokes every guarded callback.
   void removeAllEventListeners();
 

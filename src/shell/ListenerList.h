@@ -83,4 +83,16 @@ class ListenerList {
   std::shared_ptr<int> m_life;
 };
 
+// A screen's listener registry as code below the shell takes it (the shell's EventHandler is one): a listener
+// attached through it follows the registry's rules and goes when the screen is destroyed.
+class ListenerRegistry {
+ public:
+  virtual ~ListenerRegistry() = default;
+  virtual ListenerList::EventListenerId addListener(const ListenerList::TargetPtr& target, std::string_view type,
+                                                    ListenerList::Listener listener, bool useCapture = false,
+                                                    int priority = 0, bool useWeakReference = true) = 0;
+  virtual bool removeListener(const platform::display::EventDispatcher* target, std::string_view type,
+                              bool useCapture = false, ListenerList::EventListenerId listener = 0) = 0;
+};
+
 }  // namespace dw

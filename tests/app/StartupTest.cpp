@@ -1,6 +1,7 @@
 // The start-up the program builds, from the first frame to the login screen, run in this process.
 #include <gtest/gtest.h>
 
+#include "Combat/BattleVars.h"
 #include "Panels/SplashScreen.h"
 #include "Storage/Character.h"
 #include "RealStart.h"
@@ -44,7 +45,7 @@ TEST(Startup, TheChainRunsEverySlotWithItsShareOfTheBar) {
 }
 
 // The player record keeps its auto-battle switch in the application's local store, from one start to the next,
-// and reaches the co-op server on the machine of the web host that the command line named.
+// hands it to the battle, and reaches the co-op server on the machine of the web host that the command line named.
 TEST(Startup, ThePlayerRecordUsesTheStoreAndTheServerOfTheCommandLine) {
   RealStart start;
   ASSERT_TRUE(start.serverUp()) << start.serverError();
@@ -55,10 +56,12 @@ TEST(Startup, ThePlayerRecordUsesTheStoreAndTheServerOfTheCommandLine) {
     Character::saveClientSettings();
   }
   Character::reset();
+  BattleVars::AUTO_BATTLE = false;
   ASSERT_FALSE(Character::auto_battle);
   app::Application again(start.options(""));
   Character::loadClientSettings();
   EXPECT_TRUE(Character::auto_battle) << "kept from the first start";
+  EXPECT_TRUE(BattleVars::AUTO_BATTLE) << "and handed to the battle";
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ std::shared_ptr<Sprite> box(const std::string& name, double w, double h) {
 
 class CarouselTest : public ::testing::Test {
  protected:
-  void build(int count, EventHandler* registry = nullptr) {
+  void build(int count, ListenerRegistry* registry = nullptr) {
     stage->addChild(host);
     for (int i = 0; i < count; ++i) {
       const std::string name = i == 1 ? "btn_Mailbox" : "btn_" + std::to_string(i);

@@ -7,7 +7,6 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
 #include "platform/render/Renderer.h"
-#include "shell/EventHandler.h"
 
 namespace dw {
 namespace {
@@ -47,7 +46,7 @@ Rectangle IconCarousel::drawnBounds(const DisplayObject& object) {
 
 IconCarousel::IconCarousel(std::shared_ptr<DisplayObjectContainer> host, std::vector<std::string> names,
                            ObjectPtr upArrow, ObjectPtr downArrow, double columnX, double columnY,
-                           EventHandler* registry, std::map<std::string, ObjectPtr> riders,
+                           ListenerRegistry* registry, std::map<std::string, ObjectPtr> riders,
                            std::vector<std::string> anchors, platform::Tweener* tweener)
     : m_host(std::move(host)),
       m_up(std::move(upArrow)),

@@ -17,10 +17,9 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Event.h"
 #include "platform/tween/Tweener.h"
+#include "shell/ListenerList.h"
 
 namespace dw {
-
-class EventHandler;
 
 class IconCarousel {
  public:
@@ -56,7 +55,7 @@ class IconCarousel {
 
   IconCarousel(std::shared_ptr<platform::display::DisplayObjectContainer> host, std::vector<std::string> names,
                ObjectPtr upArrow, ObjectPtr downArrow, double columnX, double columnY,
-               EventHandler* registry = nullptr, std::map<std::string, ObjectPtr> riders = {},
+               ListenerRegistry* registry = nullptr, std::map<std::string, ObjectPtr> riders = {},
                std::vector<std::string> anchors = {}, platform::Tweener* tweener = nullptr);
   ~IconCarousel();
   IconCarousel(const IconCarousel&) = delete;
@@ -104,7 +103,7 @@ class IconCarousel {
   ObjectPtr m_up, m_down;
   double m_columnX, m_columnY;
   // The host screen's registry, which outlives the carousel (both go with the screen).
-  EventHandler* m_registry;
+  ListenerRegistry* m_registry;
   platform::Tweener* m_tweener;
   std::vector<Member> m_members;
   std::vector<Member> m_shown;
