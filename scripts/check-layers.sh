@@ -32,6 +32,7 @@ TIERS='
 4 Managers/Tolvenhart
 4 shell
 5 Panels
+5 village
 5 Popups
 5 Managers/LoginManager
 '

@@ -1,0 +1,197 @@
+#include "village/Village.h"
+
+#include <set>
+
+#include "Managers/AmfManager.h"
+#include "Managers/OutfitManager.h"
+#include "Storage/Character.h"
+#include "amf/Reply.h"
+#include "com/utils/GF.h"
+#include "net/Deployment.h"
+#include "platform/browser/Browser.h"
+#include "platform/display/TextField.h"
+#include "platform/log/Log.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using namespace platform::display;
+using platform::Value;
+
+DW_REGISTER_SCREEN(Village::NAME, Village);
+DW_REGISTER_SCREEN(HalloweenVillage::NAME, HalloweenVillage);
+
+namespace {
+
+constexpr Screen::Part PARTS[] = {
+  { "btn_MissionRoom", Screen::Object, Screen::REQUIRED },
+  { "btn_Recruit", Screen::Object, Screen::REQUIRED },
+  { "btn_Headquarter", Screen::Object, Screen::REQUIRED },
+  { "btn_TalentShop", Screen::Object, Screen::REQUIRED },
+  { "btn_Encyclopedia", Screen::Object, Screen::REQUIRED },
+  { "btn_Scroll_Shop", Screen::Object, Screen::REQUIRED },
+  { "btn_Scroll_Academy", Screen::Object, Screen::REQUIRED },
+  { "btn_Scroll_Battle", Screen::Object, Screen::REQUIRED },
+  { "btn_Scroll_Hunting", Screen::Object, Screen::REQUIRED },
+  { "btn_Scroll_Arena", Screen::Object, Screen::REQUIRED },
+  { "btn_Scroll_Pet", Screen::Object, Screen::REQUIRED },
+  { "btn_Scroll_Senjutsu", Screen::Object, Screen::REQUIRED },
+  { "btn_Cooperative", Screen::Object, Screen::REQUIRED },
+  { "clanBtn", Screen::Object, Screen::OPTIONAL },
+  { "btnCrew", Screen::Object, Screen::OPTIONAL },
+  { "btn_Market", Screen::Object, Screen::OPTIONAL },
+  { "btn_Village2", Screen::Object, Screen::OPTIONAL },
+  { "seasonTxt", Screen::Text, Screen::OPTIONAL },
+  { "seasonCrewTxt", Screen::Text, Screen::OPTIONAL },
+  { "seasonSwTxt", Screen::Text, Screen::OPTIONAL },
+};
+
+int level() { return platform::parseInt(Character::character_lvl); }
+int rank() { return platform::parseInt(Character::character_rank); }
+
+// The button's name without its first "btn_".
+std::string stripButtonPrefix(const std::string& name) {
+  const auto at = name.find("btn_");
+  if (at == std::string::npos) return name;
+  return name.substr(0, at) + name.substr(at + 4);
+}
+
+bool hasEvent(std::string_view word) {
+  for (const std::string& e : Character::hide_event)
+    if (e == word) return true;
+  return false;
+}
+
+void ignorePointer(DisplayObject& object) {
+  object.setMouseEnabled(false);
+  if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object)) {
+    container->setMouseChildren(false);
+    for (const DisplayObjectPtr& child : container->children()) ignorePointer(*child);
+  }
+}
+
+}  // namespace
+
+Village::Village(main& shell, const Value&) : Screen(shell, NAME, PARTS) { build(); }
+
+Village::Village(main& shell, std::string_view artName) : Screen(shell, artName, PARTS) { build(); }
+
+HalloweenVillage::HalloweenVillage(main& shell, const Value&) : Village(shell, NAME) {}
+
+void Village::build() {
+  shell().clearEvents();
+  for (auto [name, value] : { std::pair { "seasonTxt", &Character::clan_season_number },
+                              std::pair { "seasonCrewTxt", &Character::crew_season_number },
+                              std::pair { "seasonSwTxt", &Character::sw_season_number } })
+    if (auto text = part<TextField>(name)) text->setText(value->is_null() ? "" : platform::toString(*value));
+  // The village starts on an empty host; the host adds it next.
+  if (auto host = shell().loader()) OutfitManager::removeChildsFromClips(host.get());
+
+  for (const char* name : { "btn_MissionRoom", "btn_Recruit", "btn_Headquarter" })
+    wireButton(name, &Village::openExternalPanel);
+  wireButton("btn_TalentShop", &Village::openPanel);
+  wire("btn_Encyclopedia", [this] { openEncyclopedia(); });
+  for (const char* name : { "btn_Scroll_Shop", "btn_Scroll_Academy", "btn_Scroll_Battle", "btn_Scroll_Hunting",
+                            "btn_Scroll_Arena", "btn_Scroll_Senjutsu" })
+    wireButton(name, &Village::openPopup);
+  wireButton("btn_Scroll_Pet", &Village::openPetScroll);
+  wire("btn_Cooperative", [this] { openCooperative(); });
+  if (part("btn_Market")) wire("btn_Market", [this] { openMarket(); });
+  if (auto village2 = part("btn_Village2")) {
+    const bool open = hasEvent("sky-village");
+    village2->setVisible(open);
+    if (open) wire("btn_Village2", [this] { openVillage2(); });
+  }
+
+  // Only the buildings take the pointer.
+  std::set<const DisplayObject*> buttons;
+  for (const char* name : { "btn_MissionRoom", "btn_Recruit", "btn_Headquarter", "btn_TalentShop",
+                            "btn_Encyclopedia", "btn_Scroll_Shop", "btn_Scroll_Academy", "btn_Scroll_Battle",
+                            "btn_Scroll_Hunting", "btn_Scroll_Arena", "btn_Scroll_Pet", "btn_Scroll_Senjutsu",
+                            "btn_Cooperative", "clanBtn", "btnCrew", "btn_Market", "btn_Village2" })
+    if (auto p = part(name)) buttons.insert(p.get());
+  if (art())
+    for (const DisplayObjectPtr& child : art()->children())
+      if (!buttons.count(child.get())) ignorePointer(*child);
+}
+
+void Village::wireButton(const std::string& name, void (Village::*handler)(const std::string&)) {
+  wire(name, [this, name, handler] { (this->*handler)(name); });
+}
+
+void Village::openExternalPanel(const std::string& button) {
+  const std::string screen = stripButtonPrefix(button);
+  shell().loadExternalSwfPanel(screen, screen);
+}
+
+void Village::openPanel(const std::string& button) {
+  const std::string screen = stripButtonPrefix(button);
+  if (screen == "TalentShop" && level() <= 40 && rank() < 4) return shell().getNotice(TALENT_LOCK);
+  shell().loadPanel("Panels." + screen);
+}
+
+void Village::openPopup(const std::string& button) {
+  const std::string screen = stripButtonPrefix(button);
+  if (screen == "Scroll_Senjutsu" && level() <= 80 && rank() < 8) return shell().getNotice(SENJUTSU_LOCK);
+  shell().loadPanel("Popups." + screen);
+}
+
+void Village::openPetScroll(const std::string& button) {
+  if (level() < 20 || rank() < 3) return shell().getNotice(PET_LOCK);
+  openPopup(button);
+}
+
+void Village::openEncyclopedia() {
+  shell().loadPanel("Panels.Encyclopedia");
+  shell().handleVillageHUDVisibility(false);
+}
+
+void Village::openCooperative() {
+  if (level() < 20) return shell().getNotice(COOP_LOCK);
+  shell().pveMenu = shell().loadPanel("Panels.PVE_Menu", true);
+}
+
+void Village::openMarket() {
+  const std::string page = Deployment::webAddress("/blackmarket");
+  if (!platform::Browser::current().open(page)) platform::Log::warning("market page not opened: " + page);
+}
+
+void Village::openVillage2() { shell().loadExternalSwfPanel("Village2", "village2"); }
+
+void Village::easterEggDaily() {
+  Value args = Value::array({ Character::char_id, Character::sessionkey });
+  shell().amf_manager->service("HalloweenEvent2024.easterEgg", args,
+                               guard([this](const Value& reply) { onClaimEasterEgg(reply); }));
+}
+
+void Village::onClaimEasterEgg(const Value& reply) { showClaim(reply, "halloween"); }
+
+void Village::ramadhanDaily() {
+  if (m_ramadhanClaimed) return;
+  Value args = Value::array({ Character::char_id, Character::sessionkey });
+  shell().amf_manager->service("RamadhanEvent2025.getDailyReward", args,
+                               guard([this](const Value& reply) { onClaimRamadhan(reply); }));
+}
+
+void Village::onClaimRamadhan(const Value& reply) {
+  m_ramadhanClaimed = true;
+  showClaim(reply, "ramadhan");
+}
+
+void Village::showClaim(const Value& raw, std::string_view theme) {
+  Reply reply(raw);
+  if (!reply.ok()) {
+    const std::string result = reply.message();
+    shell().showMessage(reply.has("result") && !result.empty() ? result : "Unknown Error");
+    return;
+  }
+  Character::addRewards(reply["reward"]);
+  shell().giveReward(1, reply["reward"], theme);
+  if (auto* figures = dynamic_cast<CharacterHud*>(shell().HUD.get())) figures->setBasicData();
+}
+
+void Village::teardown() {
+  if (art()) GF::removeAllChild(art().get());
+}
+
+}  // namespace dw
