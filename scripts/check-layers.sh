@@ -33,6 +33,7 @@ TIERS='
 4 shell
 5 Panels
 5 village
+5 missions
 5 Popups
 5 Managers/LoginManager
 '

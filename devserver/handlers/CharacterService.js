@@ -51,3 +51,22 @@ exports.characterRegister = (args, ctx) => {
   });
   return { status: 1 };
 };
+
+// [character id, session key] -> the mission board's opening data: the entries left today of the daily missions
+// (devserver/fixtures/missions.json) and the recruited squad.
+exports.getMissionRoomData = (args, ctx) => {
+  const [charId, sessionkey] = params(args);
+  const character = sessionCharacter(ctx, charId, sessionkey);
+  if (!character) return { status: 0, error: 'Invalid session' };
+  const fixture = ctx.readFixture('missions.json') || {};
+  return { status: 1, daily: fixture.daily || {}, recruit: character.recruit || [] };
+};
+
+// [character id, session key] -> the squad dismissed.
+exports.removeRecruitments = (args, ctx) => {
+  const [charId, sessionkey] = params(args);
+  const character = sessionCharacter(ctx, charId, sessionkey);
+  if (!character) return { status: 0, error: 'Invalid session' };
+  character.recruit = [];
+  return { status: 1, result: 'Your teammates have left the squad.' };
+};

@@ -157,8 +157,12 @@ void Battle::abortLoad(std::string_view notice) {
   Log::warning(this, "abortLoad", std::string(notice));
   BattleVars::MATCH_RUNNING = false;
   BattleManager::loading(false);
-  BattleManager::getNotice(notice);
-  scheduleTimeout(0, [this] { runAfterAbort(); });
+  // The notice goes up once the village is back: entering the village empties the screen host.
+  scheduleTimeout(0, [this, text = std::string(notice)] {
+    main& m = shell();
+    runAfterAbort();
+    m.getNotice(text);
+  });
 }
 
 void Battle::runAfterAbort() {

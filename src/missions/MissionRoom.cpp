@@ -1,0 +1,721 @@
+#include "missions/MissionRoom.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Managers/AmfManager.h"
+#include "Managers/Tolvenhart.h"
+#include "Storage/Character.h"
+#include "Storage/MissionLibrary.h"
+#include "Storage/NpcInfo.h"
+#include "amf/Reply.h"
+#include "com/utils/GF.h"
+#include "platform/display/TextField.h"
+#include "platform/log/Log.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using namespace platform::display;
+using platform::Value;
+
+DW_REGISTER_FEATURE(MissionRoom::NAME, MissionRoom);
+
+namespace {
+
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Holder, Screen::REQUIRED },
+};
+
+constexpr const char* LIST_KEYS[] = { "c", "b", "a", "s", "ss", "tp", "daily", "special" };
+constexpr int TILES = 3;
+constexpr int SQUAD = 3;
+constexpr int64_t SLOT_DELAY_MS = 100;
+
+Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
+}
+
+int level() { return platform::parseInt(Character::character_lvl); }
+
+int integerOf(const Value& v, int fallback = 0) {
+  const double figure = platform::toNumber(v);
+  return std::isnan(figure) ? fallback : static_cast<int>(figure);
+}
+
+std::string textOf(const Value& v) { return v.is_null() ? std::string() : platform::toString(v); }
+
+bool truthy(const Value& v) {
+  if (v.is_boolean()) return v.get<bool>();
+  if (v.is_number()) return v.get<double>() != 0;
+  if (v.is_string()) {
+    const auto& s = v.get_ref<const std::string&>();
+    return !s.empty() && s != "0" && s != "false";
+  }
+  return false;
+}
+
+// The catalogue row in the board's record shape.
+Value catalogueRecord(const std::string& id) {
+  auto row = MissionLibrary::getMissionInfo(id);
+  if (!row) return nullptr;
+  Value raw = row->toValue();
+  Value record = Value::object();
+  for (const char* key : { "msn_id", "msn_name", "msn_level", "msn_description", "msn_grade", "msn_premium",
+                           "msn_bg" })
+    record[key] = platform::at(raw, key);
+  record["msn_id"] = id;
+  Value enemies = platform::at(raw, "msn_enemy");
+  if (enemies.is_string()) {
+    Value list = Value::array();
+    std::string text = enemies.get<std::string>();
+    size_t start = 0;
+    while (!text.empty() && start <= text.size()) {
+      const size_t end = text.find(',', start);
+      std::string item = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      if (!item.empty()) list.push_back(item);
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    enemies = list;
+  }
+  record["msn_enemy"] = enemies.is_array() ? enemies : Value::array();
+  const Value& rewards = platform::at(raw, "msn_rewards");
+  Value out = Value::object();
+  out["xp"] = integerOf(platform::at(rewards, "xp"), integerOf(platform::at(raw, "msn_reward_xp")));
+  out["gold"] = integerOf(platform::at(rewards, "gold"), integerOf(platform::at(raw, "msn_reward_gold")));
+  out["tp"] = integerOf(platform::at(rewards, "tp"), integerOf(platform::at(raw, "msn_reward_tp")));
+  out["ss"] = integerOf(platform::at(rewards, "ss"), integerOf(platform::at(raw, "msn_reward_ss")));
+  const Value& materials = platform::at(rewards, "materials");
+  out["materials"] = materials.is_array() ? materials : Value::array();
+  record["msn_rewards"] = out;
+  record["msn_custom"] = false;
+  return record;
+}
+
+void setFrame(DisplayObject* object, int frame) {
+  if (auto* clip = dynamic_cast<MovieClip*>(object)) clip->gotoAndStop(frame);
+}
+void setFrame(DisplayObject* object, std::string_view label) {
+  if (auto* clip = dynamic_cast<MovieClip*>(object)) clip->gotoAndStop(label);
+}
+
+}  // namespace
+
+const std::vector<MissionRoom::Grade>& MissionRoom::grades() {
+  static const std::vector<Grade> table = {
+    { "c", "btnGrade_c", "story", "Grade C Mission" },     { "b", "btnGrade_b", "story", "Grade B Mission" },
+    { "a", "btnGrade_a", "story", "Grade A Mission" },     { "s", "btnGrade_s", "story", "Grade S Mission" },
+    { "special", "btnGrade_special", "other", "Special Events" },
+    { "daily", "btnGrade_daily", "other", "Daily Mission" }, { "tp", "btnGrade_tp", "other", "TP Training" },
+    { "ss", "btnGrade_ss", "other", "SS Training" },
+  };
+  return table;
+}
+
+MissionRoom::MissionRoom(main& shell, const std::shared_ptr<DisplayObject>& movie)
+    : Screen(&shell, NAME, artOf(movie), PARTS) {
+  m_panelMC = part<DisplayObjectContainer>("panelMC");
+  for (const char* key : LIST_KEYS) m_lists[key] = MissionLibrary::getMissionIds(key);
+  shell.handleVillageHUDVisibility(false);
+
+  if (auto mp = panel()) {
+    mp->addFrameScript(0, guard([this] { onGradeList(); }));
+    mp->addFrameScript(3, guard([this] { if (auto p = panel()) p->stop(); }));
+    mp->addFrameScript(12, guard([this] { onMissionList(); }));
+    mp->addFrameScript(16, guard([this] { if (auto p = panel()) p->stop(); }));
+  }
+  setFrame(clipAt("missionPanel.story").get(), "select");
+  setFrame(clipAt("missionPanel.other").get(), "unselect");
+  for (const Grade& g : grades())
+    setFrame(clipAt("missionPanel." + std::string(g.tab == "story" ? "menu1." : "menu2.") + g.button).get(), 1);
+  showView("show");
+
+  const Value args = Value::array({ Character::char_id, Character::sessionkey });
+  shell.loading(true);
+  shell.amf_manager->service("CharacterService.getMissionRoomData", args,
+                             guard([this](const Value& reply) { onMissionRoomData(reply); }));
+  shell.amf_manager->service("CustomMission.listMissions", args,
+                             guard([this](const Value& reply) { onCustomMissionsLoaded(reply); }));
+  initButton();
+
+  for (int slot = 0; slot < SQUAD; ++slot) {
+    const std::string s = "recruitPanel.recruit" + std::to_string(slot) + ".";
+    for (const char* p : { "charLevelMC", "rankIcon", "emblemIcon", "charMc" }) setVisible(s + p, false);
+    for (int n = 1; n <= 3; ++n) {
+      setFrame(clipAt(s + "skillBtn" + std::to_string(n)).get(), 1);
+      setVisible(s + "skillBtn" + std::to_string(n), false);
+    }
+  }
+  if (auto remove = m_panelMC->getChildByPath("btn_removeRecruit")) {
+    remove->setVisible(!Character::character_recruit_ids.empty());
+    if (remove->visible()) wire(remove, [this] { removeRecruitedSquad(); });
+  }
+  if (auto tokens = textAt("tokenTxt")) tokens->setText(std::to_string(static_cast<int32_t>(Character::account_tokens)));
+  if (auto more = m_panelMC->getChildByPath("getMoreBtn"))
+    shell.initButtonOn(events(), more, [&shell](Event&) { shell.loadPanel("Panels.Recharge"); });
+}
+
+// --- parts ---------------------------------------------------------------------------------------------------------
+
+std::shared_ptr<MovieClip> MissionRoom::panel() const { return clipAt("missionPanel"); }
+
+std::shared_ptr<MovieClip> MissionRoom::clipAt(const std::string& path) const {
+  return m_panelMC ? std::dynamic_pointer_cast<MovieClip>(m_panelMC->getChildByPath(path)) : nullptr;
+}
+
+std::shared_ptr<TextField> MissionRoom::textAt(const std::string& path) const {
+  return m_panelMC ? std::dynamic_pointer_cast<TextField>(m_panelMC->getChildByPath(path)) : nullptr;
+}
+
+void MissionRoom::setVisible(const std::string& path, bool visible) const {
+  if (auto object = m_panelMC ? m_panelMC->getChildByPath(path) : nullptr) object->setVisible(visible);
+}
+
+// Our art carries every view on every frame of "missionPanel": the view entered shows its own group.
+void MissionRoom::showView(const std::string& view) {
+  const bool grade = view == "show";
+  setVisible("missionPanel.story", grade);
+  setVisible("missionPanel.other", grade);
+  if (!grade) {
+    setVisible("missionPanel.menu1", false);
+    setVisible("missionPanel.menu2", false);
+  }
+  setVisible("missionPanel.missionListMc", view == "list");
+  setVisible("missionPanel.detailMc", view == "detail");
+  setVisible("missionPanel.gradeSList", view == "mission");
+}
+
+const std::vector<std::string>& MissionRoom::list(const std::string& key) const {
+  static const std::vector<std::string> none;
+  auto it = m_lists.find(key);
+  return it == m_lists.end() ? none : it->second;
+}
+
+// --- records -------------------------------------------------------------------------------------------------------
+
+Value MissionRoom::customRecord(const Value& entry) {
+  Value r = Value::object();
+  const std::string id = textOf(platform::at(entry, "mission_id"));
+  const std::string name = textOf(platform::at(entry, "name"));
+  r["msn_id"] = id;
+  r["msn_name"] = name.empty() ? id : name;
+  const int lvl = integerOf(platform::at(entry, "level_req"));
+  r["msn_level"] = lvl == 0 ? 1 : lvl;
+  r["msn_description"] = textOf(platform::at(entry, "description"));
+  const std::string category = textOf(platform::at(entry, "category"));
+  r["msn_grade"] = category.empty() ? "c" : category;
+  r["msn_premium"] = platform::at(entry, "premium");
+  const std::string bg = textOf(platform::at(entry, "background"));
+  r["msn_bg"] = bg.empty() ? "mission_01" : bg;
+  r["msn_enemy"] = Value::array();
+  r["msn_rewards"] = { { "xp", integerOf(platform::at(entry, "xp")) },
+                       { "gold", integerOf(platform::at(entry, "gold")) },
+                       { "tp", integerOf(platform::at(entry, "tp")) },
+                       { "ss", integerOf(platform::at(entry, "ss")) },
+                       { "materials", Value::array() } };
+  r["msn_custom"] = true;
+  r["msn_qarv"] = platform::has(entry, "qarv_id") ? textOf(platform::at(entry, "qarv_id")) : "";
+  r["msn_completed_today"] = truthy(platform::at(entry, "completed_today"));
+  return r;
+}
+
+Value MissionRoom::getMissionDisplayData(const std::string& id) const {
+  if (auto it = m_customData.find(id); it != m_customData.end()) return it->second;
+  return catalogueRecord(id);
+}
+
+int MissionRoom::dailyRemaining(const std::string& id) const {
+  const Value& daily = platform::at(m_response, "daily");
+  if (!daily.is_object() || !daily.contains(id)) return -1;
+  return integerOf(daily[id], -1);
+}
+
+// --- opening replies -----------------------------------------------------------------------------------------------
+
+void MissionRoom::onMissionRoomData(const Value& raw) {
+  Reply reply(raw);
+  if (!reply.ok()) {
+    shell().loading(false);
+    if (reply.status() && *reply.status() > 1) {
+      shell().showMessage(reply.message());
+      close();
+    } else {
+      shell().getError(reply.error());
+    }
+    return;
+  }
+  m_response = raw;
+  m_recruitArray = { "char_" + textOf(Character::char_id) };
+  const Value& recruits = reply["recruit"];
+  if (recruits.is_array())
+    for (const Value& entry : recruits) {
+      if (m_recruitArray.size() >= SQUAD) break;  // three slots: the player and two recruits
+      const Value& id = platform::at(entry, "id");
+      if (textOf(platform::at(entry, "type")) == "char")
+        m_recruitArray.push_back("char_" + textOf(id));
+      else
+        m_recruitArray.push_back(textOf(platform::at(id, "recruiter_id")));
+    }
+  m_recruitCounter = 0;
+  initRecruitUI();
+}
+
+void MissionRoom::onCustomMissionsLoaded(const Value& raw) {
+  Reply reply(raw);
+  if (!reply.ok() || !reply["missions"].is_object()) return;
+  const std::pair<const char*, const char*> groups[] = { { "c", "c" },         { "b", "b" },
+                                                         { "a", "a" },         { "daily", "daily" },
+                                                         { "special", "special" }, { "exam", "daily" },
+                                                         { "event", "special" } };
+  const Value& missions = reply["missions"];
+  for (const auto& [group, key] : groups) {
+    const Value& entries = platform::at(missions, group);
+    if (!entries.is_array()) continue;
+    auto& target = m_lists[key];
+    for (const Value& entry : entries) {
+      const std::string id = textOf(platform::at(entry, "mission_id"));
+      if (id.empty()) continue;
+      if (std::find(target.begin(), target.end(), id) == target.end()) target.push_back(id);
+      m_customData[id] = customRecord(entry);
+    }
+  }
+  wireSpecialTab();
+}
+
+// --- grade view ----------------------------------------------------------------------------------------------------
+
+void MissionRoom::onGradeList() {
+  auto mp = panel();
+  if (!mp) return;
+  mp->stop();
+  setFrame(clipAt("missionPanel.other").get(), "unselect");
+  setFrame(clipAt("missionPanel.other.btn").get(), 1);
+  setVisible("missionPanel.menu2", false);
+  setVisible("missionPanel.arrowMc", false);
+  setVisible("missionPanel.arrowMc1", false);
+  for (int i = 0; i < 3; ++i) {
+    setVisible("missionPanel.doubleXPMc.doubleXp_" + std::to_string(i), false);
+    setVisible("missionPanel.doubleXPTxt.doubleTime_" + std::to_string(i), false);
+    setVisible("missionPanel.doubleXPTxt.doubleTimeBg_" + std::to_string(i), false);
+  }
+}
+
+bool MissionRoom::gradeEnabled(const Grade& g) const {
+  const int lvl = level();
+  if (g.key == "b") return lvl >= 20;
+  if (g.key == "a" || g.key == "tp") return lvl >= 40;
+  if (g.key == "s" || g.key == "ss") return lvl >= 80;
+  if (g.key == "special") return !list("special").empty();
+  return true;
+}
+
+void MissionRoom::initButton() {
+  if (auto exit = m_panelMC->getChildByPath("missionPanel.btnExit")) wire(exit, [this] { close(); });
+  for (const char* tab : { "story", "other" }) {
+    auto clip = clipAt(std::string("missionPanel.") + tab);
+    if (!clip) continue;
+    const std::string name = tab;
+    wire(clip, [this, name] { changeTab(name); });
+    wire(clip, [this, name] { setFrame(clipAt("missionPanel." + name + ".btn").get(), 2); }, MouseEvent::ROLL_OVER);
+    wire(clip, [this, name] { setFrame(clipAt("missionPanel." + name + ".btn").get(), 1); }, MouseEvent::ROLL_OUT);
+  }
+  for (const Grade& g : grades()) {
+    if (g.key == "special") continue;
+    auto button = clipAt("missionPanel." + std::string(g.tab == "story" ? "menu1." : "menu2.") + g.button);
+    if (!button) continue;
+    if (!gradeEnabled(g)) {
+      button->gotoAndStop("disable");
+      if (g.key == "ss") setVisible("missionPanel.menu2.btnGrade_ss.stampTxt", false);
+      continue;
+    }
+    std::weak_ptr<MovieClip> weak = button;
+    const std::string key = g.key;
+    wire(button, [this, key] { changeCategory(key); });
+    wire(button, [weak] { if (auto b = weak.lock()) b->gotoAndStop("mover"); }, MouseEvent::ROLL_OVER);
+    wire(button, [weak] { if (auto b = weak.lock()) b->gotoAndStop("enable"); }, MouseEvent::ROLL_OUT);
+  }
+  wireSpecialTab();
+}
+
+void MissionRoom::wireSpecialTab() {
+  if (m_specialTabWired) return;
+  auto menu = clipAt("missionPanel.menu2");
+  auto button = clipAt("missionPanel.menu2.btnGrade_special");
+  if (!menu || !button || !menu->visible() || !button->visible() || !menu->stage()) return;
+  if (list("special").empty()) {
+    button->gotoAndStop("disable");
+    return;
+  }
+  button->gotoAndStop(1);
+  std::weak_ptr<MovieClip> weak = button;
+  wire(button, [this] { changeCategory("special"); });
+  wire(button, [weak] { if (auto b = weak.lock()) b->gotoAndStop("mover"); }, MouseEvent::ROLL_OVER);
+  wire(button, [weak] { if (auto b = weak.lock()) b->gotoAndStop("enable"); }, MouseEvent::ROLL_OUT);
+  m_specialTabWired = true;
+}
+
+void MissionRoom::changeTab(const std::string& tab) {
+  auto mp = panel();
+  if (!mp || mp->currentLabel() == "mission") return;
+  const bool other = tab == "other";
+  setFrame(clipAt("missionPanel.other").get(), other ? "select" : "unselect");
+  setFrame(clipAt("missionPanel.story").get(), other ? "unselect" : "select");
+  setFrame(clipAt(std::string("missionPanel.") + (other ? "story" : "other") + ".btn").get(), 1);
+  setVisible("missionPanel.menu2", other);
+  setVisible("missionPanel.menu1", !other);
+  m_currentTab = other ? "other" : "story";
+  if (other) wireSpecialTab();
+}
+
+void MissionRoom::changeCategory(const std::string& key) {
+  auto mp = panel();
+  if (!mp) return;
+  m_selectedCategory = key;
+  for (const Grade& g : grades())
+    if (g.key == key) m_titleScroll = g.title;
+  if (key == "s") {
+    mp->gotoAndPlay("mission");
+    showView("mission");
+    onGradeSMission();
+    return;
+  }
+  mp->gotoAndStop("list");
+  if (auto roll = clipAt("missionPanel.rollMC")) roll->gotoAndPlay(key);
+  showView("list");
+  mp->gotoAndPlay("list");
+}
+
+void MissionRoom::onGradeSMission() {
+  for (int i = 0; i < 4; ++i) {
+    const std::string tile = "missionPanel.gradeSList.eightymission_" + std::to_string(i);
+    setFrame(clipAt(tile).get(), "disable");
+    setVisible(tile + ".newMc", false);
+  }
+  setVisible("missionPanel.menu1", false);
+  setVisible("missionPanel.gradeSList.btnEightyPrevPage", false);
+  setVisible("missionPanel.gradeSList.btnEightyNextPage", false);
+  if (auto first = clipAt("missionPanel.gradeSList.eightymission_0")) {
+    first->gotoAndStop("enable");
+    setVisible("missionPanel.gradeSList.eightymission_0.newMc", true);
+    std::weak_ptr<MovieClip> weak = first;
+    wire(first, [this] { openGradeSPanel(); });
+    wire(first, [weak] { if (auto b = weak.lock()) b->gotoAndStop("mover"); }, MouseEvent::ROLL_OVER);
+    wire(first, [weak] { if (auto b = weak.lock()) b->gotoAndStop("enable"); }, MouseEvent::ROLL_OUT);
+  }
+  if (auto back = m_panelMC->getChildByPath("missionPanel.gradeSList.backBtn"))
+    wire(back, [this] { backToSelectCategory(); });
+}
+
+void MissionRoom::openGradeSPanel() {
+  main& m = shell();
+  close();
+  m.loadExternalSwfPanel("SMissionMap", "SMissionMap");
+}
+
+// --- list ----------------------------------------------------------------------------------------------------------
+
+void MissionRoom::onMissionList() {
+  const std::string listMc = "missionPanel.missionListMc.";
+  if (auto exit = m_panelMC->getChildByPath("missionPanel.btnExit")) wire(exit, [this] { close(); });
+  if (auto back = m_panelMC->getChildByPath(listMc + "backBtn")) wire(back, [this] { backToSelectCategory(); });
+  for (const char* name : { "prevPageBtn", "nextPageBtn" })
+    if (auto b = m_panelMC->getChildByPath(listMc + name)) wire(b, [this, n = std::string(name)] { changePage(n); });
+  if (auto mp = panel()) mp->stop();
+  if (auto title = textAt("missionPanel.txt_misssionselect")) title->setText(m_titleScroll);
+
+  const auto& ids = list(m_selectedCategory);
+  for (int i = 0; i < TILES; ++i) {
+    auto tile = clipAt(listMc + "btnMission_" + std::to_string(i));
+    if (!tile) continue;
+    tile->gotoAndStop(1);
+    const size_t index = static_cast<size_t>(i + (m_currentPage - 1) * TILES);
+    if (index >= ids.size()) {
+      tile->setVisible(false);
+      continue;
+    }
+    tile->setVisible(true);
+    const std::string id = ids[index];
+    const Value record = getMissionDisplayData(id);
+    const std::string t = listMc + "btnMission_" + std::to_string(i) + ".";
+    if (auto f = textAt(t + "nameTxt")) f->setText(textOf(platform::at(record, "msn_name")));
+    if (auto f = textAt(t + "levelTxt")) f->setText(textOf(platform::at(record, "msn_level")));
+    const Value& rewards = platform::at(record, "msn_rewards");
+    if (auto f = textAt(t + "xpTxt")) f->setText(textOf(platform::at(rewards, "xp")));
+    if (auto f = textAt(t + "goldTxt")) f->setText(textOf(platform::at(rewards, "gold")));
+    showRewards(t, record);
+    applyMissionTileState(tile.get(), record);
+    std::weak_ptr<MovieClip> weak = tile;
+    wire(tile, [this, weak] {
+      auto t = weak.lock();
+      if (t && !t->name().empty()) {
+        const size_t slot = static_cast<size_t>(t->name().back() - '0');
+        const auto& ids = list(m_selectedCategory);
+        const size_t index = slot + static_cast<size_t>((m_currentPage - 1) * TILES);
+        if (index < ids.size()) openDetail(ids[index]);
+      }
+    });
+    wire(tile, [weak] { if (auto b = weak.lock()) b->gotoAndStop("mover"); }, MouseEvent::ROLL_OVER);
+    wire(tile, [weak] { if (auto b = weak.lock()) b->gotoAndStop("enable"); }, MouseEvent::ROLL_OUT);
+  }
+  m_totalPage = std::max(static_cast<int>((ids.size() + TILES - 1) / TILES), 1);
+  if (auto page = textAt(listMc + "pageTxt"))
+    page->setText(std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
+}
+
+// Hides "sp", "tp" and "doubleXPMc", then shows the TP or SS reward of a "tp" or "ss" mission.
+void MissionRoom::showRewards(const std::string& holder, const Value& record) {
+  for (const char* p : { "sp", "tp", "doubleXPMc" }) setVisible(holder + p, false);
+  const std::string grade = textOf(platform::at(record, "msn_grade"));
+  const Value& rewards = platform::at(record, "msn_rewards");
+  if (grade == "tp") {
+    setVisible(holder + "tp", true);
+    if (auto f = textAt(holder + "tpTxt")) f->setText(textOf(platform::at(rewards, "tp")));
+  } else if (grade == "ss") {
+    setVisible(holder + "sp", true);
+    if (auto f = textAt(holder + "tpTxt")) f->setText(textOf(platform::at(rewards, "ss")));
+  }
+}
+
+void MissionRoom::applyMissionTileState(MovieClip* tile, const Value& record) {
+  if (!tile || !record.is_object()) return;
+  const std::string id = textOf(platform::at(record, "msn_id"));
+  const bool locked = integerOf(platform::at(record, "msn_level")) > level();
+  const bool premium = truthy(platform::at(record, "msn_premium"));
+  if (auto lock = std::dynamic_pointer_cast<MovieClip>(tile->getChildByName("lockMc")))
+    lock->gotoAndStop(locked ? 2 : premium ? 3 : 1);
+  const bool completed = truthy(platform::at(record, "msn_custom")) &&
+                         truthy(platform::at(record, "msn_completed_today"));
+  setMissionDimmed(*tile, locked || (premium && Character::account_type == 0) || completed || isDailyExhausted(id));
+}
+
+void MissionRoom::setMissionDimmed(DisplayObject& tile, bool dimmed) {
+  ColorTransform ct;
+  const double multiplier = dimmed ? 1 + MISSION_DIM_BRIGHTNESS : 1;
+  ct.redMultiplier = ct.greenMultiplier = ct.blueMultiplier = multiplier;
+  tile.setColorTransform(ct);
+}
+
+void MissionRoom::changePage(const std::string& button) {
+  if (button == "nextPageBtn" && m_currentPage < m_totalPage) {
+    ++m_currentPage;
+    onMissionList();
+  } else if (button == "prevPageBtn" && m_currentPage > 1) {
+    --m_currentPage;
+    onMissionList();
+  }
+  if (auto page = textAt("missionPanel.missionListMc.pageTxt"))
+    page->setText(std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
+}
+
+// --- detail --------------------------------------------------------------------------------------------------------
+
+void MissionRoom::openDetail(const std::string& id) {
+  if (auto exit = m_panelMC->getChildByPath("missionPanel.btnExit")) wire(exit, [this] { close(); });
+  m_selectedMission = getMissionDisplayData(id);
+  if (auto mp = panel()) mp->gotoAndStop("detail");
+  showView("detail");
+  if (auto title = textAt("missionPanel.txt_misssionselect")) title->setText(m_titleScroll);
+  const std::string d = "missionPanel.detailMc.";
+  setVisible(d + "btnAccept", true);
+
+  std::string label;
+  const int count = dailyRemaining(id);
+  if (count >= 0) label = "Remaining: " + std::to_string(count);
+  if (count == 0) {
+    label = "Completed Today";
+    setVisible(d + "btnAccept", false);
+  }
+  if (truthy(platform::at(m_selectedMission, "msn_custom")) &&
+      truthy(platform::at(m_selectedMission, "msn_completed_today"))) {
+    label = textOf(platform::at(m_selectedMission, "msn_grade")) == "special" ? "Completed" : "Completed Today";
+    setVisible(d + "btnAccept", false);
+  }
+  if (auto f = textAt(d + "lbl_completed_detail")) f->setText(label);
+
+  const Value& rewards = platform::at(m_selectedMission, "msn_rewards");
+  if (auto f = textAt(d + "nameTxt")) f->setText(textOf(platform::at(m_selectedMission, "msn_name")));
+  if (auto f = textAt(d + "levelTxt")) f->setText(textOf(platform::at(m_selectedMission, "msn_level")));
+  if (auto f = textAt(d + "descriptionTxt")) f->setText(textOf(platform::at(m_selectedMission, "msn_description")));
+  if (auto f = textAt(d + "xpTxt")) f->setText(textOf(platform::at(rewards, "xp")));
+  if (auto f = textAt(d + "goldTxt")) f->setText(textOf(platform::at(rewards, "gold")));
+  showRewards(d, m_selectedMission);
+
+  const Value& materials = platform::at(rewards, "materials");
+  for (int i = 0; i < 4; ++i) {
+    auto slot = m_panelMC->getChildByPath(d + "rewardItem" + std::to_string(i));
+    if (!slot) continue;
+    const bool shown = materials.is_array() && materials.size() > static_cast<size_t>(i);
+    slot->setVisible(shown);
+    if (shown)
+      if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(slot))
+        if (auto icon = std::dynamic_pointer_cast<DisplayObjectContainer>(holder->getChildByName("iconHolder")))
+          Tolvenhart::loadItemIcon(icon, textOf(materials[static_cast<size_t>(i)]), "icon");
+  }
+  if (auto back = m_panelMC->getChildByPath(d + "btnBack"))
+    wire(back, [this] {
+      showView("list");
+      if (auto mp = panel()) mp->gotoAndPlay(13);
+    });
+  if (auto accept = m_panelMC->getChildByPath(d + "btnAccept")) wire(accept, [this] { startMission(); });
+}
+
+void MissionRoom::backToSelectCategory() {
+  if (auto mp = panel()) mp->gotoAndStop("show");
+  showView("show");
+  for (const Grade& g : grades())
+    setFrame(clipAt("missionPanel." + std::string(g.tab == "story" ? "menu1." : "menu2.") + g.button).get(), 1);
+  onGradeList();
+  initButton();
+  changeTab(m_currentTab);
+  m_currentPage = 1;
+}
+
+// --- squad ---------------------------------------------------------------------------------------------------------
+
+void MissionRoom::initRecruitUI() {
+  if (m_recruitCounter >= static_cast<int>(m_recruitArray.size())) {
+    shell().loading(false);
+    return;
+  }
+  const int slot = m_recruitCounter++;
+  const std::string& id = m_recruitArray[static_cast<size_t>(slot)];
+  if (id.find("char_") != std::string::npos) {
+    drawCharacterSlot(slot, id);
+    m_recruitTimer = shell().runtime().setTimeout(SLOT_DELAY_MS, guard([this] {
+      m_recruitTimer = 0;
+      initRecruitUI();
+    }));
+  } else {
+    drawNpcSlot(slot, id);
+    initRecruitUI();
+  }
+}
+
+void MissionRoom::drawCharacterSlot(int slot, const std::string& id) {
+  const std::string s = "recruitPanel.recruit" + std::to_string(slot) + ".";
+  for (int n = 1; n <= 3; ++n) {
+    setFrame(clipAt(s + "skillBtn" + std::to_string(n)).get(), 1);
+    setVisible(s + "skillBtn" + std::to_string(n), false);
+  }
+  std::string name, lvl;
+  int rank = 1, elements[3] = { 0, 0, 0 };
+  bool emblem = false;
+  if (id.substr(id.find('_') + 1) == textOf(Character::char_id)) {
+    name = Character::character_name;
+    lvl = Character::character_lvl;
+    rank = platform::parseInt(Character::character_rank);
+    emblem = Character::account_type >= 1;
+    elements[0] = platform::parseInt(Character::character_element_1);
+    elements[1] = platform::parseInt(Character::character_element_2);
+    elements[2] = platform::parseInt(Character::character_element_3);
+  } else {
+    const Value& recruits = platform::at(m_response, "recruit");
+    const size_t entry = static_cast<size_t>(slot - 1);
+    const Value info = recruits.is_array() && recruits.size() > entry ? platform::at(recruits[entry], "info") : Value();
+    name = textOf(platform::at(info, "name"));
+    lvl = textOf(platform::at(info, "level"));
+    rank = integerOf(platform::at(info, "rank"), 1);
+    emblem = truthy(platform::at(info, "emblem"));
+    for (int n = 0; n < 3; ++n) elements[n] = integerOf(platform::at(info, "element_" + std::to_string(n + 1)));
+  }
+  for (const char* p : { "charLevelMC", "rankIcon" }) setVisible(s + p, true);
+  for (const char* p : { "noPlayer", "recruitTeam" }) setVisible(s + p, false);
+  setVisible(s + "emblemIcon", emblem);
+  if (auto f = textAt(s + "char_name")) f->setText(name);
+  if (auto f = textAt(s + "charLevelMC.levelTxt")) f->setText(lvl);
+  setFrame(clipAt(s + "rankIcon").get(), rank);
+  for (int n = 0; n < 3; ++n) {
+    const std::string b = s + "skillBtn" + std::to_string(n + 1);
+    setFrame(clipAt(b).get(), elements[n] + 1);
+    setVisible(b, elements[n] > 0);
+  }
+}
+
+void MissionRoom::drawNpcSlot(int slot, const std::string& id) {
+  const std::string s = "recruitPanel.recruit" + std::to_string(slot) + ".";
+  if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(m_panelMC->getChildByPath(s + "holder"))) {
+    holder->removeChildren();
+    Tolvenhart::loadIconSWF("npcs", id, holder, "StaticFullBody");
+  }
+  for (const char* p : { "charMc", "recruitTeam", "noPlayer", "emblemIcon" }) setVisible(s + p, false);
+  for (const char* p : { "charLevelMC", "rankIcon" }) setVisible(s + p, true);
+  for (int n = 1; n <= 3; ++n) {
+    setFrame(clipAt(s + "skillBtn" + std::to_string(n)).get(), 1);
+    setVisible(s + "skillBtn" + std::to_string(n), false);
+  }
+  auto npc = NpcInfo::getNpcStats(id);
+  const Value row = npc ? npc->toValue() : Value::object();
+  if (auto f = textAt(s + "char_name")) f->setText(textOf(platform::at(row, "npc_name")));
+  if (auto f = textAt(s + "charLevelMC.levelTxt")) f->setText(textOf(platform::at(row, "npc_level")));
+  setFrame(clipAt(s + "rankIcon").get(), integerOf(platform::at(row, "npc_rank"), 1));
+}
+
+void MissionRoom::removeRecruitedSquad() {
+  shell().loading(true);
+  shell().amf_manager->service("CharacterService.removeRecruitments",
+                               Value::array({ Character::char_id, Character::sessionkey }),
+                               guard([this](const Value& reply) { onRemoveRecruits(reply); }));
+}
+
+void MissionRoom::onRemoveRecruits(const Value& raw) {
+  Reply reply(raw);
+  shell().loading(false);
+  if (reply.ok()) {
+    shell().showMessage(reply.message());
+    Character::character_recruit_ids.clear();
+    setVisible("btn_removeRecruit", false);
+    resetRecruitUI();
+    if (auto* figures = dynamic_cast<CharacterHud*>(shell().HUD.get())) figures->setBasicData();
+  } else if (reply.status() && *reply.status() > 1) {
+    shell().showMessage(reply.message());
+  } else {
+    shell().getError(reply.error());
+  }
+}
+
+void MissionRoom::resetRecruitUI() {
+  for (int slot = 1; slot < SQUAD; ++slot) {
+    const std::string s = "recruitPanel.recruit" + std::to_string(slot) + ".";
+    setVisible(s + "charMc", false);
+    for (const char* p : { "charMc", "holder" })
+      if (auto c = std::dynamic_pointer_cast<DisplayObjectContainer>(m_panelMC->getChildByPath(s + p)))
+        c->removeChildren();
+    for (const char* p : { "noPlayer", "recruitTeam" }) setVisible(s + p, true);
+    for (const char* p : { "charLevelMC", "rankIcon", "emblemIcon" }) setVisible(s + p, false);
+    if (auto f = textAt(s + "char_name")) f->setText("");
+    for (int n = 1; n <= 3; ++n) {
+      setFrame(clipAt(s + "skillBtn" + std::to_string(n)).get(), 1);
+      setVisible(s + "skillBtn" + std::to_string(n), false);
+    }
+  }
+}
+
+// --- closing -------------------------------------------------------------------------------------------------------
+
+void MissionRoom::teardown() {
+  // The shell holds the board as its external screen's controller; letting go of that must not end it mid-way.
+  auto keepAlive = shared_from_this();
+  main& m = shell();
+  m.handleVillageHUDVisibility(true);
+  if (m.extContent == art()) m.removeExternalSwfPanel();
+  else if (art()) art()->removeFromParent();
+  if (m_recruitTimer) m.runtime().clearTimer(m_recruitTimer);
+  for (int slot = 0; slot < SQUAD; ++slot)
+    if (auto c = std::dynamic_pointer_cast<DisplayObjectContainer>(
+            m_panelMC->getChildByPath("recruitPanel.recruit" + std::to_string(slot) + ".charMc")))
+      c->removeChildren();
+  m_recruitArray.clear();
+  m_lists.clear();
+  m_selectedCategory.clear();
+  m_customData.clear();
+  if (art()) Tolvenhart::clearLoader(*art());
+  if (auto assets = m.getLoader("assets")) assets->removeAll();
+  resetRecruitUI();
+  m_response = nullptr;
+  m_selectedMission = nullptr;
+  if (auto mp = panel()) mp->clearFrameScripts();
+  m_panelMC->removeChildren();
+}
+
+}  // namespace dw

@@ -1,0 +1,136 @@
+// Accepting a mission on the board: the start checks, then the start of its kind. A battle mission asks the server
+// for a battle code and hands the teams to the battle screen in the mission mode; the battle owns the flow from
+// there and returns to the village when its reward closes.
+#include "Combat/Battle.h"
+#include "Combat/BattleManager.h"
+#include "Combat/BattleVars.h"
+#include "Managers/AmfManager.h"
+#include "Managers/LoginManagerShell.h"
+#include "Managers/StatManager.h"
+#include "Storage/Character.h"
+#include "Storage/EnemyInfo.h"
+#include "amf/Reply.h"
+#include "missions/MissionRoom.h"
+#include "missions/MissionStart.h"
+#include "platform/log/Log.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+
+namespace {
+
+std::string textOf(const Value& v) { return v.is_null() ? std::string() : platform::toString(v); }
+
+bool truthy(const Value& v) {
+  if (v.is_boolean()) return v.get<bool>();
+  if (v.is_number()) return v.get<double>() != 0;
+  if (v.is_string()) {
+    const auto& s = v.get_ref<const std::string&>();
+    return !s.empty() && s != "0" && s != "false";
+  }
+  return false;
+}
+
+std::string fieldText(const Value& row, const char* key, const char* fallback) {
+  const Value& v = platform::at(row, key);
+  return v.is_null() ? fallback : platform::toString(v);
+}
+
+}  // namespace
+
+std::optional<std::string> MissionStart::refusal(const Value& mission, int dailyCount) {
+  if (Character::character_skill_set.empty()) return std::string(NO_SKILL);
+  if (truthy(platform::at(mission, "msn_premium")) && Character::account_type == 0) return std::string(PREMIUM_ONLY);
+  if (platform::parseInt(textOf(platform::at(mission, "msn_level"))) > platform::parseInt(Character::character_lvl))
+    return std::string(LEVEL_TOO_LOW);
+  if (dailyCount == 0) return std::string(NO_ENTRIES);
+  if (truthy(platform::at(mission, "msn_custom")) && truthy(platform::at(mission, "msn_completed_today")))
+    return std::string(textOf(platform::at(mission, "msn_grade")) == "special" ? ONCE_ONLY_DONE : DAILY_DONE);
+  return std::nullopt;
+}
+
+MissionStart::Arguments MissionStart::battleArguments(const Value& enemies, const std::string& agility) {
+  Arguments out;
+  out.agility = agility;
+  if (enemies.is_array())
+    for (const Value& e : enemies) {
+      const std::string id = textOf(e);
+      if (!out.enemyIds.empty()) out.enemyIds += ",";
+      out.enemyIds += id;
+      std::string entry;
+      if (EnemyInfo::hasEntry(id)) {
+        const Value row = EnemyInfo::getEnemyStats(id)->toValue();
+        entry = "id:" + fieldText(row, "enemy_id", "null") + "|hp:" + fieldText(row, "enemy_hp", "0") +
+                "|agility:" + fieldText(row, "enemy_agility", "0");
+      } else {
+        entry = "id:null|hp:0|agility:0";
+      }
+      if (!out.enemyStats.empty()) out.enemyStats += "#";
+      out.enemyStats += entry;
+    }
+  out.digest = LoginRoadShell::hash(out.enemyIds + out.enemyStats + out.agility);
+  return out;
+}
+
+bool MissionStart::isBattleCode(const Value& reply) {
+  return reply.is_string() && reply.get_ref<const std::string&>().size() == BATTLE_CODE_LENGTH;
+}
+
+void MissionRoom::startMission() {
+  const Value mission = selectedMission();
+  const std::string id = textOf(platform::at(mission, "msn_id"));
+  if (auto refused = MissionStart::refusal(mission, dailyRemaining(id))) {
+    shell().showMessage(*refused);
+    return;
+  }
+  const Value& enemies = platform::at(mission, "msn_enemy");
+  const bool hasEnemies = enemies.is_array() && !enemies.empty();
+  if (truthy(platform::at(mission, "msn_custom")) || id == MissionStart::STEAM_MACHINE_ID ||
+      id == MissionStart::KEKKAI_ID || !hasEnemies) {
+    // Custom missions and the minigame missions need their own runners, which this client does not have yet.
+    platform::Log::warning("mission " + id + " has no start of its own in this client");
+    shell().showMessage(MissionStart::NOT_AVAILABLE);
+    return;
+  }
+
+  Character::mission_level = platform::parseInt(textOf(platform::at(mission, "msn_level")));
+  Character::mission_id = id;
+  Character::stage_grade_s_mission = 0;
+  const std::string agility = textOf(StatManager::calculate_stats_with_data(
+      "agility", platform::parseInt(Character::character_lvl), Character::atrrib_earth, Character::atrrib_water,
+      Character::atrrib_wind, Character::atrrib_lightning));
+  const MissionStart::Arguments args = MissionStart::battleArguments(enemies, agility);
+  shell().loading(true);
+  shell().amf_manager->service("BattleSystem.startMission",
+                               Value::array({ Character::char_id, id, args.enemyIds, args.enemyStats, args.agility,
+                                              args.digest, Character::sessionkey }),
+                               guard([this](const Value& reply) { onStartMissionAmf(reply); }));
+}
+
+void MissionRoom::onStartMissionAmf(const Value& reply) {
+  main& m = shell();
+  m.loading(false);
+  if (!MissionStart::isBattleCode(reply)) {
+    m.showMessage(MissionStart::NO_CHANCE);
+    return;
+  }
+  Character::is_hunting_house = false;
+  Character::battle_code = reply.get<std::string>();
+  const Value mission = selectedMission();
+  m.combat = m.loadPanel("Combat.Battle", true);
+  auto battle = std::dynamic_pointer_cast<Battle>(m.combat);
+  BattleManager::init(battle, &m, BattleVars::MISSION_MATCH, textOf(platform::at(mission, "msn_bg")), "BattleBG");
+  BattleManager::addPlayerToTeam("player", "char_" + textOf(Character::char_id));
+  const Value& enemies = platform::at(mission, "msn_enemy");
+  if (enemies.is_array())
+    for (const Value& e : enemies) BattleManager::addPlayerToTeam("enemy", textOf(e));
+  BattleManager::startBattle();
+  destroy();
+}
+
+void MissionRoom::onStartKekkaiAmf(const Value&) {}
+void MissionRoom::onStartMiniGameAmf(const Value&) {}
+
+}  // namespace dw
