@@ -176,7 +176,6 @@ std::string EffectTooltipView::amountOf(const Value& record, bool isDebuff) {
   const bool percent = isCpCost ? (calcType != "number" && calcType != "flat")
                                 : (calcType == "percent" || calcType == "added_percent");
   if (isCpCost) amount = std::trunc(amount);
-  if (amount == 0) return {};
 
   char sign;
   if (isDebuff)

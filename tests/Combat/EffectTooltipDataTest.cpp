@@ -30,7 +30,7 @@ TEST(EffectTooltipData, AmountTextFollowsTheListsCalcTypeAndShields) {
       {R"({"effect":"cp_cost","amount":12.9,"calc_type":"flat"})", true, " +12"},
       {R"({"effect":"cp_cost","amount":12.9,"calc_type":"number"})", true, " +12"},
       {R"({"effect":"cp_cost","amount":12.9})", true, " +12%"},
-      {R"({"effect":"cp_cost","amount":0.5})", true, ""},
+      {R"({"effect":"cp_cost","amount":0.5})", true, " +0%"},
       {R"({"effect":"cp_shield"})", false, ""},
       {R"({"effect":"cp_shield","amount":3,"calc_type":"percent"})", false, " 1 CP = 3 HP"},
       {R"({"effect":"cp_shield_and_increase_purify"})", false, " 1 CP = 2 HP"},
