@@ -243,6 +243,23 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   // added to the record and shown (kind 1, default theme and texts).
   void applyMarketRewards(const platform::Value& reply);
 
+  // --- the dialogue box (main_dialogue.cpp) ---------------------------------------------------------------------
+  // Opens the box on top of the shell object with a portrait of its art by name. An open box is replaced: it is
+  // emptied and its callback never runs. The callback runs after the box has closed on the click after the last line.
+  void showDialogue(std::vector<std::string> lines, std::function<void()> callback = {},
+                    std::string_view portrait = "shin");
+  // Opens a further box, over any open one, with the caller's portrait clip (or none) in its portrait holder.
+  void showDialogueNew(std::vector<std::string> lines, std::function<void()> callback = {},
+                       DisplayObjectPtr portrait = nullptr);
+  // Puts the player's name in place of the first "[playername]" of each line; returns the same lines.
+  static std::vector<std::string>& replaceVariables(std::vector<std::string>& lines);
+  // The click handler of the box: the next line, or after the last one the box closes and the callback runs.
+  void nextDialog();
+  std::shared_ptr<class Dialogue> dialogue;
+  std::vector<std::string> dialogue_texts;
+  size_t dialogue_nr { 0 };
+  std::function<void()> dialogue_callback;
+
   // --- the shared tooltip (main_tooltip.cpp) ---------------------------------------------------------------------
   // Hover handlers for reward icons whose `item_id` (or `item_id_2`, preferred) a screen set: the item's text,
   // following the mouse, 350 wide, on top of the stage.
