@@ -79,6 +79,13 @@ GetReward::Entry GetReward::parseEntry(std::string_view entry, int gender) {
   return out;
 }
 
+int32_t GetReward::amountAfterKind(std::string_view entry) {
+  size_t first = entry.find('_');
+  if (first == std::string_view::npos) return 0;
+  std::string_view rest = entry.substr(first + 1);
+  return platform::parseInt(rest.substr(0, rest.find('_')));
+}
+
 std::string GetReward::label(std::string_view id) {
   RewardString reward = RewardString::parse(id);
   if (auto currency = currencyName(reward.kind)) {

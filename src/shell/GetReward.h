@@ -50,6 +50,8 @@ class GetReward : public platform::display::Sprite, public Destroyable {
   // of them, not only those shown.
   static std::vector<std::string> entries(const platform::Value& rewards);
   static Entry parseEntry(std::string_view entry, int gender);
+  // The whole number between an id's first and second "_" ("tokens_100" gives 100), 0 without one.
+  static int32_t amountAfterKind(std::string_view entry);
   // The text a cell shows while it has no icon: a currency as its amount and name, an item by its catalogue
   // name, else the id.
   static std::string label(std::string_view id);

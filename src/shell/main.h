@@ -243,6 +243,14 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   // added to the record and shown (kind 1, default theme and texts).
   void applyMarketRewards(const platform::Value& reply);
 
+  // --- level-up and promotion (main_progress.cpp) -----------------------------------------------------------------
+  // Opens the level-up popup on top of the screen host.
+  void levelUp();
+  // The exam boards call these once the server confirmed the promotion, with the reply's reward ids: the rank is
+  // set, the rewards added to the record, the HUD refreshed and the rewards shown. An empty list changes nothing.
+  void makeChunin(const platform::Value& rewards);
+  void makeJounin(const platform::Value& rewards);
+
   // --- the dialogue box (main_dialogue.cpp) ---------------------------------------------------------------------
   // Opens the box on top of the shell object with a portrait of its art by name. An open box is replaced: it is
   // emptied and its callback never runs. The callback runs after the box has closed on the click after the last line.

@@ -1,0 +1,57 @@
+// The player's progress: the level-up popup and the promotions to Chunin and Jounin.
+#include "Storage/Character.h"
+#include "shell/GetReward.h"
+#include "shell/LevelUp.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+
+namespace {
+
+bool has(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+struct Promotion {
+  const char* rank;
+  bool addsMaterials;
+  bool refreshesFrame;
+  bool showsTokens;
+};
+constexpr Promotion CHUNIN { "3", false, true, false };
+constexpr Promotion JOUNIN { "5", true, false, true };
+
+void promote(main& shell, const Value& rewards, const Promotion& promotion) {
+  std::vector<std::string> entries = GetReward::entries(rewards);
+  if (entries.empty()) return;
+  Character::character_rank = promotion.rank;
+  std::vector<std::string> shown;
+  for (const std::string& entry : entries) {
+    if (has(entry, "wpn_")) Character::addWeapon(entry);
+    else if (has(entry, "set_")) Character::addSet(entry);
+    else if (has(entry, "skill_")) Character::updateSkills(entry);
+    else if (has(entry, "material_")) {
+      if (promotion.addsMaterials) Character::addMaterials(entry);
+    } else if (has(entry, "tokens_")) {
+      Character::account_tokens = Character::account_tokens.get() + GetReward::amountAfterKind(entry);
+    }
+    if (promotion.showsTokens || !has(entry, "tokens_")) shown.push_back(entry);
+  }
+  if (auto* hud = dynamic_cast<CharacterHud*>(shell.HUD.get())) {
+    hud->setBasicData();
+    if (promotion.refreshesFrame) hud->loadFrame();
+  }
+  Value list = Value::array();
+  for (const std::string& entry : shown) list.push_back(entry);
+  shell.giveReward(1, list);
+}
+
+}  // namespace
+
+void main::levelUp() { loadPanel(std::string(LevelUp::NAME)); }
+
+void main::makeChunin(const Value& rewards) { promote(*this, rewards, CHUNIN); }
+
+void main::makeJounin(const Value& rewards) { promote(*this, rewards, JOUNIN); }
+
+}  // namespace dw
