@@ -60,6 +60,8 @@ class OneInstance {
     if (!s_current) s_owned = std::make_unique<T>();
     return *s_current;
   }
+  // The one instance while one exists, without making one.
+  static T* current() { return s_current; }
 
  protected:
   explicit OneInstance(const char* doubleInstanceError) {

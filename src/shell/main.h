@@ -243,6 +243,19 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   // added to the record and shown (kind 1, default theme and texts).
   void applyMarketRewards(const platform::Value& reply);
 
+  // --- the battle result (main_battle_result.cpp) -----------------------------------------------------------------
+  // The end of a PvE battle: the result popup on top of the screen host, with the items (an array of reward ids, or
+  // "Lost" / "Run") and the gold added to the player record, and the level-up popup over it when a level was gained.
+  // The popup's claim tears the battle down and returns to the village and the screen of the return flags.
+  std::shared_ptr<class MissionReward> battleRewards(const std::string& xp, const std::string& gold,
+                                                     const platform::Value& items, bool levelUp,
+                                                     const platform::Value& reply = nullptr);
+  // After a battle's claim: opens the feature screen of the first return flag of the record that is set (squad war,
+  // crew war, the tower, the two event menus, then ext_event_panel) and clears the squad, crew and tower flags.
+  void returnAfterBattle();
+  // The navigation menu registers how to open the crew village; a crew war returns there.
+  static inline std::function<void(main&)> openCrewWar;
+
   // --- level-up and promotion (main_progress.cpp) -----------------------------------------------------------------
   // Opens the level-up popup on top of the screen host.
   void levelUp();

@@ -1,0 +1,60 @@
+// The end of a PvE battle: the battle result popup, and the way back to the screen that started the battle.
+#include "Storage/Character.h"
+#include "shell/Log.h"
+#include "shell/MissionReward.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+
+std::shared_ptr<MissionReward> main::battleRewards(const std::string& xp, const std::string& gold, const Value& items,
+                                                   bool levelUp, const Value& reply) {
+  auto popup = std::make_shared<MissionReward>(*this, xp, gold, items, reply);
+  m_loader->addChild(popup);
+  popup->applyItems(items);
+  popup->setPosition(55, 55);
+  popup->setWidth(1950);
+  popup->setHeight(1100);
+  popup->showBattlePass(reply);
+  Character::character_gold =
+      std::to_string(platform::parseInt(Character::character_gold.get()) + platform::parseInt(gold));
+  if (levelUp) this->levelUp();
+  return popup;
+}
+
+void main::returnAfterBattle() {
+  // Only the first screen whose flag is set opens: two flags left set by two features would otherwise stack two
+  // screens, the later over the one the player came from.
+  struct Row {
+    bool set;
+    std::function<void()> open;
+  };
+  const Row rows[] = {
+    { Character::is_squad_war, [this] { loadExternalSwfPanel("ArenaVillage", "ArenaVillage"); } },
+    { Character::is_crew_war,
+      [this] {
+        if (openCrewWar) openCrewWar(*this);
+        else Log::warning(this, "returnAfterBattle", "no crew village to return to");
+      } },
+    { Character::is_kojima_tower_return, [this] { loadExternalSwfPanel("KojimaTower", "KojimaTower"); } },
+    { Character::is_kyunoki_event, [this] { loadExternalSwfPanel("PhantomKyunokiMenu", "PhantomKyunokiMenu"); } },
+    { Character::is_batarizord_event,
+      [this] { loadExternalSwfPanel("SpookyBatarizordMenu", "SpookyBatarizordMenu"); } },
+    { Character::ext_event_panel.has_value(),
+      [this] {
+        const auto pair = *Character::ext_event_panel;
+        loadExternalSwfPanel(pair[0], pair[1]);
+      } },
+  };
+  Character::is_squad_war = false;
+  Character::is_crew_war = false;
+  Character::is_kojima_tower_return = false;
+  for (const Row& row : rows)
+    if (row.set) {
+      row.open();
+      break;
+    }
+}
+
+}  // namespace dw
