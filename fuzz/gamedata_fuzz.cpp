@@ -1,6 +1,6 @@
 // Fuzz target for the game-data reader: any text must end in a tape or an error, never a crash, a hang or unbounded
 // memory. The reader is checked against a second JSON reader: both accept the same texts (except nesting deeper
-// than the reader allows) and read the same document from them. A parsed tape must also copy into another tape
+// than the reader allows) and read the same document from them; the bounded fallback refuses that nesting too. A parsed tape must also copy into another tape
 // unchanged, and look-ups by member name must find the last member of that name.
 #include <cstdint>
 #include <cstdio>
@@ -40,8 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DataTape::ParseResult ours = DataTape::parse(text);
   platform::Value theirs = platform::Value::parse(text.begin(), text.end(), nullptr, false);
 
+  // The loader's fallback when the reader refuses a text: bounded like the reader, so that whatever it accepts
+  // copies into a tape without recursing past the bound.
+  platform::Value fallback = platform::parseJson(text);
+  if (!fallback.is_discarded() && DataTape::fromValue(fallback)->toValue(DataTape::root()) != fallback)
+    fail("the fallback's tape differs", text);
+
   if (!ours.tape.get()) {
     if (ours.error.empty()) fail("refused without a reason", text);
+    if (ours.error.find("nesting") != std::string::npos && !fallback.is_discarded())
+      fail("the fallback accepted nesting the reader refused", text);
     // The second reader takes a NUL byte for the end of the text, so it accepts a document followed by NULs.
     const bool nul = text.find('\0') != std::string_view::npos;
     if (!theirs.is_discarded() && !nul && ours.error.find("nesting") == std::string::npos) {

@@ -12,4 +12,5 @@ mkdir -p "$CORPUS"
 printf '%s' '{"items":[{"id":"wpn_01","price":120,"ratio":0.25,"big":9007199254740993},{"id":"wpn_02","price":-7,"name":"Kunai \u2726 \"x\"\n"}],"id":"last"}' > "$CORPUS/rows"
 printf '%s' '[1e308,-0,0.1,2147483648,-2147483649,18446744073709551615,true,false,null,"\ud83d\ude00",{}]' > "$CORPUS/numbers"
 printf '%s' '{"a":{"a":{"a":[[],[[]],{"":""}]}},"a":1}' > "$CORPUS/nesting"
+cp fuzz/regressions/gamedata/* "$CORPUS/"
 fuzz_run "$OUT" gamedata_fuzz "$CORPUS" 8192 game-data

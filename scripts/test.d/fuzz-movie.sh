@@ -18,4 +18,6 @@ cat > "$OUT/corpus-movie/seed-clip" <<'JSON'
 {"type":"shape","draw":[["beginFill","#123456",0.5],["drawRect",0,0,10,10],["lineStyle",1,0],["curveTo",1,2,3,4]]},
 {"type":"text","html":"<b>t</b>","format":{"size":12},"input":true,"restrict":"a-z"}]}
 JSON
+# Inputs that once failed, or nest deeper than any reader allows, stay in the corpus.
+cp fuzz/regressions/movie/* "$OUT/corpus-movie"/
 fuzz_run "$OUT" movie_fuzz "$OUT/corpus-movie" 16384 movie

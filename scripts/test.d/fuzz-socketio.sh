@@ -17,4 +17,6 @@ printf '\x00''452-/pvp,["b",{"_placeholder":true,"num":0},{"x":{"_placeholder":t
 printf '\x01''43/chat,12["ok",1.5,null,true]' > "$CORPUS/ack"
 printf '\x00''44/private,{"message":"not allowed","data":{"code":3}}' > "$CORPUS/error"
 printf '\x03\x04\x01\x02\x03' > "$CORPUS/binary-frame"
+# Inputs that once failed, or nest deeper than any reader allows, stay in the corpus.
+cp fuzz/regressions/socketio/* "$CORPUS"/
 fuzz_run "$OUT" socketio_fuzz "$CORPUS" 4096 socket.io

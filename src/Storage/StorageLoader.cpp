@@ -1,5 +1,6 @@
 #include "Storage/StorageLoader.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "Managers/AmfManager.h"
@@ -42,6 +43,12 @@ bool parsedHere(const std::string& name) { return !(name == "library" && Charact
 
 }  // namespace
 
+int64_t StorageLoader::retryDelayMs(int attempt) {
+  int64_t delay = FIRST_RETRY_DELAY_MS;
+  for (int i = 1; i < attempt && delay < MAX_RETRY_DELAY_MS; ++i) delay *= 2;
+  return std::min(delay, MAX_RETRY_DELAY_MS);
+}
+
 std::shared_ptr<StorageLoader> StorageLoader::create(AmfManager* amf) {
   if (g_started) throw std::logic_error("Cannot reinit");
   return std::shared_ptr<StorageLoader>(new StorageLoader(amf));
@@ -50,6 +57,9 @@ std::shared_ptr<StorageLoader> StorageLoader::create(AmfManager* amf) {
 StorageLoader::StorageLoader(AmfManager* amf) : m_amf(amf) {}
 
 StorageLoader::~StorageLoader() {
+  if (m_retryTimer) {
+    if (auto* rt = platform::Runtime::current()) rt->clearTimer(m_retryTimer);
+  }
   stopWatchdog();
   stopBuilding();
   detachQueue();
@@ -96,6 +106,7 @@ void StorageLoader::status(const std::string& text) {
 void StorageLoader::beginRun() {
   Log::debug("Loading assets");
   ++m_run;
+  if (auto* rt = platform::Runtime::current()) m_runStartedMs = rt->now();
   const size_t files = GameDataCatalogues::fileNames().size();
   m_bodySizes.assign(files, 0);
   m_decoded.clear();
@@ -108,7 +119,7 @@ void StorageLoader::beginRun() {
     platform::LoadOptions options;
     options.key = name;
     options.maxTries = 1;  // a failure restarts the whole set
-    options.maxBytes = 256u << 20;
+    options.maxBytes = MAX_BODY_BYTES;
     m_queue->add(addressOf(name), options);
   }
   std::weak_ptr<StorageLoader> weak = weak_from_this();
@@ -193,14 +204,44 @@ void StorageLoader::restart(const std::string& reason) {
   Log::debug("Game data download " + reason + ", retry " + std::to_string(m_attempt));
   detachQueue();
   m_sizes.clear();
-  if (m_splash) {
-    m_splash->reset();
-    if (m_attempt >= SLOW_ATTEMPTS)
-      status("Can't reach the server, check your connection. Retrying (" + std::to_string(m_attempt) + ")...");
-    else
-      status("Connection slow, retrying (" + std::to_string(m_attempt) + ")...");
+  if (m_splash) m_splash->reset();
+  auto* rt = platform::Runtime::current();
+  const int64_t wait = rt ? m_runStartedMs + retryDelayMs(m_attempt) - rt->now() : 0;
+  if (wait <= 0) {
+    retryStatus();
+    beginRun();
+    return;
   }
+  m_retryAtMs = rt->now() + wait;
+  std::weak_ptr<StorageLoader> weak = weak_from_this();
+  m_retryTimer = rt->setInterval(std::min(wait, TICK_MS), [weak] {
+    if (auto self = weak.lock()) self->waitTick();
+  });
+  retryStatus();
+}
+
+void StorageLoader::waitTick() {
+  auto* rt = platform::Runtime::current();
+  if (rt && rt->now() < m_retryAtMs) {
+    retryStatus();
+    return;
+  }
+  if (rt) rt->clearTimer(m_retryTimer);
+  m_retryTimer = 0;
+  retryStatus();
   beginRun();
+}
+
+// The restart's text, with the seconds still to wait while a wait runs.
+void StorageLoader::retryStatus() {
+  std::string count = "(" + std::to_string(m_attempt) + ")";
+  std::string wait;
+  if (auto* rt = platform::Runtime::current(); rt && m_retryTimer && m_retryAtMs > rt->now())
+    wait = " in " + std::to_string((m_retryAtMs - rt->now() + 999) / 1000) + " s";
+  if (m_attempt >= SLOW_ATTEMPTS)
+    status("Can't reach the server, check your connection. Retrying " + count + wait + "...");
+  else
+    status("Connection slow, retrying " + count + wait + "...");
 }
 
 void StorageLoader::onProgress() {
@@ -223,7 +264,7 @@ void StorageLoader::onFileLoaded(const std::string& key) {
   m_bodySizes[index] = body.size();
   bool parse = parsedHere(key);
   if (!m_decoder) {
-    onDecoded(m_run, index, decodeGameDataFile(std::move(body), parse));
+    onDecoded(m_run, index, decodeGameDataFile(std::move(body), parse, GameDataDecoder::MAX_TEXT_BYTES));
     return;
   }
   std::weak_ptr<StorageLoader> weak = weak_from_this();
@@ -312,12 +353,12 @@ void StorageLoader::mergeTestRows() {
   for (const auto& name : GameDataCatalogues::testRowFiles()) {
     std::string path = std::string(TESTING_DIR) + "/" + name + ".bin";
     if (!folder.isFile(path)) continue;
-    auto bytes = folder.read(path, 256u << 20);
+    auto bytes = folder.read(path, MAX_BODY_BYTES);
     if (!bytes) {
       Log::error("Testing catalog " + name + " unreadable: " + bytes.error());
       continue;
     }
-    auto inflated = platform::zlib::inflate(*bytes);
+    auto inflated = platform::zlib::inflate(*bytes, GameDataDecoder::MAX_TEXT_BYTES);
     if (!inflated) {
       Log::error("Testing catalog " + name + " unreadable: " + inflated.error());
       continue;
@@ -360,6 +401,10 @@ void StorageLoader::complete() {
 }
 
 void StorageLoader::cleanUp() {
+  if (m_retryTimer) {
+    if (auto* rt = platform::Runtime::current()) rt->clearTimer(m_retryTimer);
+    m_retryTimer = 0;
+  }
   stopWatchdog();
   stopBuilding();
   m_decoder.reset();

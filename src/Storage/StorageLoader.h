@@ -2,9 +2,10 @@
 // The start-up task that fetches the sixteen game-data files, inflates and parses them, and builds every
 // catalogue from them before the login screen opens. Each file is inflated and parsed on a worker as soon as it
 // arrives; the catalogues are built on the game thread, one file per step in the fixed order, once every download
-// is in. It never gives up: a failed download, a stalled run (no new
-// byte for 20 one-second ticks) or a file that does not inflate, parse or build starts the whole set again, while
-// the splash says what is happening. Once everything is built it merges local test rows (staff and test builds
+// is in. It never gives up: a failed download, a stalled run (no new byte for 20 one-second ticks) or a file that
+// does not inflate, parse or build starts the whole set again, while the splash says what is happening. Runs begin
+// at least a growing delay apart (1 s after the first restart, doubling up to 30 s), so a server that fails at once
+// is not asked a hundred times a second; the splash counts the wait down. A stalled run has waited long enough. Once everything is built it merges local test rows (staff and test builds
 // only), reports the downloaded sizes ("Analytics.libraries") and completes.
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,15 @@ class StorageLoader : public ITask, public std::enable_shared_from_this<StorageL
   static constexpr int SLOW_ATTEMPTS = 3;
   static constexpr int CONNECTIONS = 15;
   static constexpr int64_t TICK_MS = 1000;
+  static constexpr int64_t FIRST_RETRY_DELAY_MS = 1000;
+  static constexpr int64_t MAX_RETRY_DELAY_MS = 30000;
+  // Bounds fitted to game data (the largest file is a few hundred kilobytes packed, a few megabytes as text): a
+  // body or a text past them is refused as damaged.
+  // (the text's bound is the decoder's, GameDataDecoder::MAX_TEXT_BYTES).
+  static constexpr size_t MAX_BODY_BYTES = size_t(16) << 20;
+
+  // The shortest time from the start of one run to the start of the next after restart number `attempt` (1 on).
+  static int64_t retryDelayMs(int attempt);
 
   // Fails with "Cannot reinit" (std::logic_error) once a loader has started a run in this program.
   // amf: where "Analytics.libraries" goes (the shell's AmfManager); none sends through a call layer of its own.
@@ -54,6 +64,8 @@ class StorageLoader : public ITask, public std::enable_shared_from_this<StorageL
 
   int attempt() const { return m_attempt; }
   bool running() const { return m_queue != nullptr; }
+  // Between a restart and the run it waits for.
+  bool waiting() const { return m_retryTimer != 0; }
   const std::shared_ptr<platform::LoaderQueue>& queue() const { return m_queue; }
 
  private:
@@ -62,6 +74,8 @@ class StorageLoader : public ITask, public std::enable_shared_from_this<StorageL
   void beginRun();
   void tick();
   void restart(const std::string& reason);
+  void waitTick();
+  void retryStatus();
   void onProgress();
   void onFileLoaded(const std::string& key);
   void onDecoded(uint64_t run, size_t index, DecodedFile file);
@@ -82,6 +96,9 @@ class StorageLoader : public ITask, public std::enable_shared_from_this<StorageL
   std::vector<platform::LoaderQueue::ListenerToken> m_listeners;
   platform::TimerId m_watchdog { 0 };
   platform::TimerId m_buildStep { 0 };
+  platform::TimerId m_retryTimer { 0 };
+  int64_t m_runStartedMs { 0 };
+  int64_t m_retryAtMs { 0 };
   int64_t m_lastBytes { -1 };
   int m_idleSeconds { 0 };
   uint64_t m_progressBytes { 0 };

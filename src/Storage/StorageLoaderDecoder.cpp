@@ -21,10 +21,10 @@ ParsedDocument parseGameDataDocument(std::string_view text, bool secondReaderOnl
   return {DataTape::fromValue(doc), ""};
 }
 
-DecodedFile decodeGameDataFile(std::string body, bool parse) {
+DecodedFile decodeGameDataFile(std::string body, bool parse, size_t maxText) {
   DecodedFile out;
   try {
-    auto inflated = platform::zlib::inflate(platform::ByteView(body));
+    auto inflated = platform::zlib::inflate(platform::ByteView(body), maxText);
     // The compressed form goes as soon as the text is out.
     std::string().swap(body);
     if (!inflated) {
@@ -82,7 +82,7 @@ struct GameDataDecoder::State {
         job = std::move(*next);
         state->jobs.erase(next);
       }
-      auto result = std::make_shared<DecodedFile>(decodeGameDataFile(std::move(job.body), job.parse));
+      auto result = std::make_shared<DecodedFile>(decodeGameDataFile(std::move(job.body), job.parse, MAX_TEXT_BYTES));
       std::lock_guard lock(state->mutex);
       if (!state->runtime) return;
       if (job.generation != state->generation) continue;

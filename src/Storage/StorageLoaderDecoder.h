@@ -28,11 +28,15 @@ struct ParsedDocument {
 };
 ParsedDocument parseGameDataDocument(std::string_view text, bool secondReaderOnly);
 
-// Inflates a downloaded body and, when asked, parses it.
-DecodedFile decodeGameDataFile(std::string body, bool parse);
+// Inflates a downloaded body and, when asked, parses it. A body that inflates to more than maxText bytes is refused
+// as soon as it passes them.
+DecodedFile decodeGameDataFile(std::string body, bool parse, size_t maxText);
 
 class GameDataDecoder {
  public:
+  // The largest game-data text a worker inflates.
+  static constexpr size_t MAX_TEXT_BYTES = size_t(32) << 20;
+
   using Done = std::function<void(DecodedFile)>;
 
   // Results are posted to runtime, which must outlive the decoder. workers: threads, made on first use.

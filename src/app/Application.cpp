@@ -4,6 +4,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "StartupNotice.h"
 #include "StartupTasks.h"
 #include "TestMovie.h"
 #include "Combat/BattleVars.h"
@@ -47,7 +48,9 @@ Application::Application(Options options) : m_options(std::move(options)) {
   Character::pveHost = detail::webHostName();
   // The one asset loader: the screens get it through the shell's services, the start-up tasks through
   // AssetLoaders.
-  m_assets = std::make_unique<AssetLoader>(Network::http(), Deployment::webHost() + "/");
+  // Without a web host there is nothing to load from: the client says so (boot) instead of looking for local files.
+  m_assets = std::make_unique<AssetLoader>(
+      Network::http(), Deployment::webHost().empty() ? std::string() : Deployment::webHost() + "/");
   AssetLoaders::use(m_assets.get());
   auto opened = store::LocalStore::openDefault();
   if (!opened.problem.empty()) platform::Log::warning("local store: " + opened.problem);
@@ -120,32 +123,58 @@ void Application::boot() {
 }
 
 // The client's own art (what every screen and the splash are drawn with) comes from the content host before the
-// document object boots; without it the client still runs, with screens that have no art.
+// document object boots. Without a server address, or without the art, the game cannot be shown: a plain notice
+// says what failed (with a retry for the art).
 void Application::loadArtLibrary() {
+  if (Deployment::webHost().empty()) {
+    showNotice(StartupNotice::noServerTitle(), StartupNotice::noServerDetail(), false);
+    return;
+  }
   auto queue = m_assets->createUniqueQueue(1, "library");
   auto done = std::make_shared<bool>(false);
-  auto finish = [this, queue, done](const std::string& bytes) {
+  auto finish = [this, queue, done](const std::string& bytes, const std::string& failure) {
     if (*done) return;
     *done = true;
-    auto loaded = movie::Movie::load(bytes);
-    if (loaded)
-      movie::ClassSpace::applicationSpace()->addMovie(loaded.movie);
-    else
-      platform::Log::warning("art library: " + (bytes.empty() ? std::string("not loaded") : loaded.error));
-    m_runtime->post([this, queue] {
+    const std::string address = queue->items().empty() ? std::string() : queue->items().front()->url;
+    auto loaded = failure.empty() ? movie::Movie::load(bytes) : movie::Movie::Result();
+    const std::string why = !failure.empty() ? failure : loaded ? std::string() : "not an art library (" + loaded.error + ")";
+    if (loaded) movie::ClassSpace::applicationSpace()->addMovie(loaded.movie);
+    m_runtime->post([this, queue, address, why] {
       queue->clear();
-      makeMain();
+      if (why.empty())
+        makeMain();
+      else
+        showNotice(StartupNotice::noArtTitle(), StartupNotice::noArtDetail(address, why), true);
     });
   };
   queue->addListener(LoaderEventKind::ItemComplete, [queue, finish](const LoaderEvent& e) {
-    finish(queue->takeContent(e.item->key));
+    finish(queue->takeContent(e.item->key), "");
   });
-  queue->addListener(LoaderEventKind::Error, [finish](const LoaderEvent&) { finish(std::string()); });
+  queue->addListener(LoaderEventKind::Error, [finish](const LoaderEvent& e) {
+    finish("", e.item && !e.item->error.empty() ? e.item->error : "not loaded");
+  });
   LoadOptions options;
   options.maxTries = 2;
   options.idleTimeoutMs = 10000;
   queue->add("library.dwm", options);
   queue->start();
+}
+
+void Application::showNotice(const std::string& title, const std::string& detail, bool retry) {
+  platform::Log::error(title + ": " + detail);
+  std::function<void()> again;
+  if (retry) {
+    // Later, not inside the button's own click.
+    again = [this] {
+      m_runtime->post([this] {
+        if (m_notice) m_notice->removeFromParent();
+        m_notice = nullptr;
+        loadArtLibrary();
+      });
+    };
+  }
+  m_notice = StartupNotice::create(m_stage->stageWidth(), m_stage->stageHeight(), title, detail, std::move(again));
+  m_stage->addChild(m_notice);
 }
 
 void Application::makeMain() {
@@ -213,7 +242,7 @@ int Application::run() {
 
 void Application::frameDone() {
   // Frames count from the moment the stage shows the game (the art library may take a moment to arrive).
-  if (m_main || m_options.testScene) ++m_framesRun;
+  if (m_main || m_notice || m_options.testScene) ++m_framesRun;
   renderFrame();
   playScript();
   int wanted = m_options.frames > 0 ? m_options.frames : (m_options.snapshotPath.empty() ? 0 : 1);

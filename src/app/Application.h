@@ -32,6 +32,8 @@ class main;
 
 namespace dw::app {
 
+class StartupNotice;
+
 class Application {
  public:
   explicit Application(Options options);
@@ -51,6 +53,8 @@ class Application {
   platform::Tweener& tweens() { return *m_tweens; }
   // Null when headless.
   platform::Window* window() { return m_window.get(); }
+  // What the stage shows instead of the game when it cannot start (null while it can).
+  const std::shared_ptr<StartupNotice>& notice() const { return m_notice; }
 
   // Saves the stage as it is now (at stage size) as a PNG file.
   bool saveSnapshot(const std::string& path);
@@ -71,6 +75,7 @@ class Application {
   void loadArtLibrary();
   void makeMain();
   void playScript();
+  void showNotice(const std::string& title, const std::string& detail, bool retry);
 
   Options m_options;
   std::unique_ptr<platform::Runtime> m_runtime;
@@ -86,6 +91,7 @@ class Application {
   std::shared_ptr<main> m_main;
   std::unique_ptr<ScriptPlayer> m_script;
   std::vector<ScriptCommand> m_scriptCommands;
+  std::shared_ptr<StartupNotice> m_notice;
   platform::display::BitmapData m_frame;
   platform::ListenerId m_poller { 0 };
   int64_t m_framesRun { 0 };

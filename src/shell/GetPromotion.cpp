@@ -2,6 +2,7 @@
 
 #include "platform/browser/Browser.h"
 #include "platform/display/Bitmap.h"
+#include "platform/log/Log.h"
 #include "platform/movie/Png.h"
 #include "shell/PlaceholderArt.h"
 #include "shell/ScreenRegistry.h"
@@ -48,6 +49,8 @@ GetPromotion::GetPromotion(main& shell, const platform::Value& banner)
   m_queue->add(url, { url });
   m_token = m_queue->addListener(platform::LoaderEventKind::ItemComplete,
                                  guard([this](const platform::LoaderEvent& e) { pictureLoaded(e.item); }));
+  m_errorToken = m_queue->addListener(platform::LoaderEventKind::Error,
+                                      guard([this](const platform::LoaderEvent& e) { pictureFailed(e.item); }));
   m_queue->start();
 }
 
@@ -56,12 +59,22 @@ GetPromotion::~GetPromotion() {
   if (m_queue) m_queue->clear();
 }
 
+// Without its picture the popup has nothing to show: it closes, as one without an address does.
+void GetPromotion::pictureFailed(const std::shared_ptr<platform::LoaderItem>& item) {
+  platform::Log::warning("promotion banner: picture not loaded, popup closed: " +
+                         (item ? item->url + ": " + item->error : platform::getString(m_banner, "url")));
+  close();
+}
+
 void GetPromotion::pictureLoaded(const std::shared_ptr<platform::LoaderItem>& item) {
   if (!item || !item->loaded()) return;
   std::string bytes = m_queue->takeContent(item->key);
   auto png = platform::movie::decodePng({ reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size() }, 4096 * 4096);
   auto holder = part<platform::display::DisplayObjectContainer>("imageHolder");
-  if (!png.bitmap) return;  // a picture that cannot be shown leaves the art as it is
+  if (!png.bitmap) {
+    item->error = "not a PNG picture";
+    return pictureFailed(item);
+  }
   holder->addChild(std::make_shared<platform::display::Bitmap>(png.bitmap, true));
   holder->setWidth(PICTURE_WIDTH);
   holder->setHeight(PICTURE_HEIGHT);
@@ -90,6 +103,7 @@ void GetPromotion::teardown() {
   part<platform::display::DisplayObjectContainer>("imageHolder")->removeChildren();
   if (m_queue) {
     m_queue->removeListener(m_token);
+    m_queue->removeListener(m_errorToken);
     m_queue->clear();
   }
   m_queue.reset();

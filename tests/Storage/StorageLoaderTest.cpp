@@ -162,6 +162,13 @@ TEST_F(StorageLoaderTest, AFileThatDoesNotInflateOrParseRestartsTheSetInsteadOfH
       {"npc.bin", "this is not a zlib stream"},
       {"animation.bin", packed("[{\"id\": broken")},
       {"pet.bin", ""},  // missing on the server: the download fails
+      // Deeper than the reader allows: the second reader, tried next, must refuse it too instead of recursing.
+      {"mission.bin", packed(std::string(100000, '[') + std::string(100000, ']'))},
+      {"enemy.bin", packed([] {
+         std::string deep;
+         for (int i = 0; i < 50000; ++i) deep += "{\"a\":";
+         return deep + "1" + std::string(50000, '}');
+       }())},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -180,6 +187,7 @@ TEST_F(StorageLoaderTest, AFileThatDoesNotInflateOrParseRestartsTheSetInsteadOfH
     ASSERT_TRUE(server.ok()) << server.error();
     startAgainst(server.httpUrl());
     ASSERT_TRUE(runtime.runUntil([&] { return loader->attempt() >= 1; }, 20000)) << statusOf(splash);
+    runtime.advance(StorageLoader::retryDelayMs(1));
     EXPECT_TRUE(loader->running()) << "a new run has begun";
     EXPECT_EQ(completes + errors, 0);
     EXPECT_FALSE(StorageLoader::completed());
@@ -205,6 +213,7 @@ TEST_F(StorageLoaderTest, AFileRefusedByItsWorkerRestartsTheSetAndALaterRunBuild
   EXPECT_FALSE(SkillLibrary::constructed());
   std::filesystem::copy_file(small + "/skills.bin", data.path() / "skills.bin",
                              std::filesystem::copy_options::overwrite_existing);
+  runtime.advance(StorageLoader::retryDelayMs(1));
 
   // Whatever the earlier runs left on their workers, the run that completes builds every file it downloaded.
   ASSERT_TRUE(runtime.runUntil([&] { return completes > 0; }, 20000)) << statusOf(splash);
@@ -218,6 +227,41 @@ TEST_F(StorageLoaderTest, AFileRefusedByItsWorkerRestartsTheSetAndALaterRunBuild
   Value sizes = lastSizeReport();
   ASSERT_TRUE(sizes.is_object());
   EXPECT_EQ(sizes["skills"].get<uint64_t>(), std::filesystem::file_size(small + "/skills.bin"));
+}
+
+// A server that fails at once is not asked again at once: each run begins a growing delay after the one before
+// (capped), and the splash says how long the wait is.
+TEST_F(StorageLoaderTest, RestartsAfterQuickFailuresWaitAGrowingDelayAndSaySo) {
+  struct Delay {
+    int attempt;
+    int64_t ms;
+  };
+  for (const Delay& d : { Delay { 1, 1000 }, { 2, 2000 }, { 3, 4000 }, { 5, 16000 }, { 6, 30000 }, { 100, 30000 } })
+    EXPECT_EQ(StorageLoader::retryDelayMs(d.attempt), d.ms) << d.attempt;
+
+  test::TempFolder data;  // no game data at all: every run fails at once
+  test::DevServer::Options options;
+  options.gameData = data.path().string();
+  test::DevServer server(options);
+  ASSERT_TRUE(server.ok()) << server.error();
+  startAgainst(server.httpUrl());
+  for (int attempt = 1; attempt <= 4; ++attempt) {
+    SCOPED_TRACE(attempt);
+    ASSERT_TRUE(runtime.runUntil([&] { return loader->attempt() >= attempt; }, 20000)) << statusOf(splash);
+    EXPECT_EQ(loader->attempt(), attempt) << "no further run while the wait lasts";
+    EXPECT_TRUE(loader->waiting());
+    EXPECT_FALSE(loader->running());
+    const int64_t delay = StorageLoader::retryDelayMs(attempt);
+    const std::string count = "(" + std::to_string(attempt) + ") in " + std::to_string(delay / 1000) + " s...";
+    EXPECT_EQ(statusOf(splash), attempt >= StorageLoader::SLOW_ATTEMPTS
+                                    ? "Can't reach the server, check your connection. Retrying " + count
+                                    : "Connection slow, retrying " + count);
+    runtime.advance(delay - 1);
+    EXPECT_FALSE(loader->running()) << "still waiting a millisecond before the end";
+    runtime.advance(1);
+    EXPECT_TRUE(loader->running());
+  }
+  EXPECT_EQ(completes + errors, 0);
 }
 
 TEST_F(StorageLoaderTest, ResultsThatArriveAfterTheLoaderIsGoneAreDropped) {
@@ -262,4 +306,37 @@ TEST_F(StorageLoaderTest, TestRowsMergeOnlyWhenTurnedOnAndNeverReplaceDownloaded
   }
   unsetenv("DUSKWARDEN_APP_DIR");
   StorageLoader::setTestRowsEnabled(false);
+}
+
+// What a worker makes of a hostile file: a reason, never a crash, and no more text than game data can need.
+TEST(GameDataDecode, DeepAndHugeFilesAreRefusedWithAReason) {
+  auto packed = [](const std::string& text) {
+    platform::Bytes bytes = *platform::zlib::deflate(platform::ByteView(text), platform::zlib::Format::Zlib, 9);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  std::string deepObjects;
+  for (int i = 0; i < 100000; ++i) deepObjects += "{\"a\":";
+  deepObjects += "1" + std::string(100000, '}');
+  struct Case {
+    const char* what;
+    std::string body;
+    const char* error;  // "" : it decodes
+  };
+  const Case cases[] = {
+    { "nested arrays", packed(std::string(100000, '[') + std::string(100000, ']')), "nesting" },
+    { "nested objects", packed(deepObjects), "nesting" },
+    { "nesting as deep as allowed", packed(std::string(500, '[') + std::string(500, ']')), "" },
+    { "text past the bound", packed(std::string(GameDataDecoder::MAX_TEXT_BYTES + 1, ' ')), "limit" },
+    { "text at the bound", packed("[]" + std::string(GameDataDecoder::MAX_TEXT_BYTES - 2, ' ')), "" },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DecodedFile file = decodeGameDataFile(c.body, true, GameDataDecoder::MAX_TEXT_BYTES);
+    if (*c.error) {
+      EXPECT_NE(file.error.find(c.error), std::string::npos) << file.error;
+      EXPECT_FALSE(file.tape.get());
+    } else {
+      EXPECT_TRUE(file.ok()) << file.error;
+    }
+  }
 }

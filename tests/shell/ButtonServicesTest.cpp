@@ -9,6 +9,7 @@
 #include "platform/movie/Png.h"
 #include "shell/Confirmation.h"
 #include "shell/GetPromotion.h"
+#include "support/DevServer.h"
 #include "shell/LoadingMC.h"
 #include "shell/PlaceholderArt.h"
 #include "support/TempFolder.h"
@@ -250,11 +251,15 @@ TEST_F(ButtonServices, ABannersPictureShowsWithItsTitleAndItsActionDecidesWhatAC
   auto browser = std::make_shared<platform::RecordingBrowser>();
   platform::Browser::setCurrent(browser);
   test::TempFolder folder("dw_banner");
-  const std::string picture = "file://" + (folder / "banner.png").string();
   {
     std::ofstream out(folder / "banner.png", std::ios::binary);
     out << platform::movie::encodePng(platform::display::BitmapData(40, 20, true, 0xFFCC3300));
   }
+  test::DevServer::Options content;
+  content.content = folder.path().string();
+  test::DevServer server(content);
+  ASSERT_TRUE(server.ok()) << server.error();
+  const std::string picture = server.httpUrl("/banner.png");
   struct Case {
     const char* what;
     platform::Value banner;
@@ -263,7 +268,7 @@ TEST_F(ButtonServices, ABannersPictureShowsWithItsTitleAndItsActionDecidesWhatAC
     bool closesOnClick;
   };
   const Case cases[] = {
-    { "a text", picture, "", {}, true },  // its link is the picture's own address, not a web page
+    { "a text", picture, "", { picture }, true },  // its link is the picture's own (web) address
     { "a web link", { { "url", picture }, { "link", "https://game.example/sale" }, { "title", "Winter Sale" }, { "action", "open:link" } },
       "Winter Sale", { "https://game.example/sale" }, true },
     { "a menu", { { "url", picture }, { "title", "Clan Wars" }, { "action", "menu" }, { "menu", "Panels.Nowhere" } },
@@ -288,6 +293,35 @@ TEST_F(ButtonServices, ABannersPictureShowsWithItsTitleAndItsActionDecidesWhatAC
     popup->close();
   }
   platform::Browser::setCurrent(nullptr);
+}
+
+// A banner whose picture does not arrive, is not a picture or may not be loaded closes its popup instead of
+// leaving it on "Loading..." for good.
+TEST_F(ButtonServices, ABannerWhosePictureFailsClosesItsPopup) {
+  test::TempFolder folder("dw_banner");
+  std::ofstream(folder / "text.png", std::ios::binary) << "not a picture";
+  test::DevServer::Options content;
+  content.content = folder.path().string();
+  test::DevServer server(content);
+  ASSERT_TRUE(server.ok()) << server.error();
+  struct Case {
+    const char* what;
+    std::string url;
+  };
+  const Case cases[] = {
+    { "missing on the server", server.httpUrl("/banners/none.png") },
+    { "not a picture", server.httpUrl("/text.png") },
+    { "a local file", "file://" + (folder / "text.png").string() },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    shell->getPromotion(platform::Value { { "url", c.url }, { "title", "t" } });
+    auto popup = std::dynamic_pointer_cast<GetPromotion>(shell->loader()->children().back());
+    ASSERT_TRUE(popup);
+    EXPECT_FALSE(popup->closed());
+    EXPECT_TRUE(runtime.runUntil([&] { return popup->closed(); }, 5000));
+    EXPECT_EQ(popup->parent(), nullptr);
+  }
 }
 
 }  // namespace

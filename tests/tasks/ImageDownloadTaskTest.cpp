@@ -147,7 +147,8 @@ TEST_F(ImageDownloadTest, CopiesMissingBannersOneAtATimeAndLoadsEveryBannerFromI
                                             "Downloading events images... (80%)" };
   ASSERT_GE(statuses.size(), expected.size());
   EXPECT_EQ(std::vector<std::string>(statuses.begin(), statuses.begin() + 3), expected);
-  EXPECT_EQ(status(), "Loading events images... (80%)") << "four banners of five entries";
+  EXPECT_EQ(status(), "Loading events images... (100%)")
+      << "out of the four banners loaded, not the five entries: the line ends where the splash does";
   EXPECT_EQ(filesIn(storage.path()), (std::vector<std::string> { "tmp/fresh.png", "tmp/kept.png", "tmp/slow.png" }));
 
   ASSERT_EQ(Character::event_data["seasonal"].size(), 5u);
@@ -225,6 +226,26 @@ TEST_F(ImageDownloadTest, HostileBannerNamesAreNeitherFetchedNorWritten) {
   };
   for (const Name& n : names) EXPECT_EQ(ImageDownloadTask::bannerFileName(n.img), n.file) << n.img;
   EXPECT_EQ(ImageDownloadTask::bannerFileName(std::string("http://host/a\0b", 15)), "");
+}
+
+// Banner addresses come from the server: a relative one is a path on the content host, and nothing but http and
+// https is fetched or loaded (a local file named by the server is never read).
+TEST_F(ImageDownloadTest, BannerAddressesAreWebAddressesOnTheContentHost) {
+  plant(app.path(), "elsewhere/local.png", 3, 2);
+  const std::string local = "file://" + (app.path() / "elsewhere/local.png").string();
+  start({ { "status", 1 },
+          { "events", catalogue(Value::array({ entry("Relative", "b/rel.png"), entry("Local", local),
+                                               entry("Device", "file:///dev/zero"),
+                                               entry("Other", "ftp://127.0.0.1/b/x.png"),
+                                               entry("Rooted", "/b/root.png") })) } });
+  ASSERT_TRUE(runToCompletion()) << status();
+  peer.waitForLine("GET /b/root.png");
+  EXPECT_EQ(fetched(), (std::vector<std::string> { "GET /b/rel.png", "GET /b/root.png" }));
+  EXPECT_EQ(filesIn(storage.path()), (std::vector<std::string> { "tmp/rel.png", "tmp/root.png" }));
+  EXPECT_EQ(pictureWidth(0), 1);
+  for (size_t i : { 1, 2, 3 }) EXPECT_FALSE(Character::event_data["seasonal"][i].contains("image")) << i;
+  EXPECT_EQ(pictureWidth(4), 1);
+  EXPECT_EQ(status(), "Loading events images... (100%)");
 }
 
 TEST_F(ImageDownloadTest, ADownloadThatEndsAfterCompletionIsIgnored) {

@@ -1,11 +1,137 @@
 #include "platform/loader/AssetLoader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "platform/log/Log.h"
+#include "platform/runtime/Runtime.h"
 
 namespace platform {
+
+namespace {
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char c) {
+           return p == std::tolower(static_cast<unsigned char>(c));
+         });
+}
+
+bool isRemote(std::string_view url) { return startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://"); }
+bool isFileUrl(std::string_view url) { return startsWithNoCase(url, "file://"); }
+
+// A full address (a scheme before the first "/"), as resolve() tells them apart.
+bool hasScheme(std::string_view path) {
+  size_t scheme = path.find("://");
+  return scheme != std::string_view::npos && path.find('/') > scheme;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Percent-decoded text; none for a bad escape or a NUL.
+std::optional<std::string> percentDecoded(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '%') {
+      if (i + 2 >= text.size()) return std::nullopt;
+      int hi = hexDigit(text[i + 1]), lo = hexDigit(text[i + 2]);
+      if (hi < 0 || lo < 0) return std::nullopt;
+      c = static_cast<char>(hi * 16 + lo);
+      i += 2;
+    }
+    if (c == '\0') return std::nullopt;
+    out += c;
+  }
+  return out;
+}
+
+// A relative path that stays below the base it is put after: no leading "/", no ".." part, no backslash (also when
+// percent-encoded).
+bool staysBelow(std::string_view path) {
+  auto decoded = percentDecoded(path);
+  if (!decoded || decoded->empty() || decoded->front() == '/' || decoded->find('\\') != std::string::npos) return false;
+  size_t start = 0;
+  for (;;) {
+    size_t end = decoded->find('/', start);
+    if (decoded->compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0) return false;
+    if (end == std::string::npos) return true;
+    start = end + 1;
+  }
+}
+
+// The file a "file://" address names ("file:///dir/name" or "file://localhost/dir/name").
+std::optional<std::string> filePath(std::string_view url) {
+  std::string_view rest = url.substr(7);
+  if (startsWithNoCase(rest, "localhost/")) rest.remove_prefix(9);
+  if (rest.empty() || rest.front() != '/') return std::nullopt;
+  rest = rest.substr(0, rest.find_first_of("?#"));
+  return percentDecoded(rest);
+}
+
+// Reads a regular file whole; pipes, devices and anything else that could block or never end are refused.
+HttpResponse readRegularFile(const std::string& url, size_t maxBytes) {
+  HttpResponse response;
+  response.url = url;
+  auto fail = [&](HttpError error, std::string text) {
+    response.error = error;
+    response.errorText = std::move(text);
+    return response;
+  };
+  auto path = filePath(url);
+  if (!path) return fail(HttpError::Invalid, "not a file address: " + url);
+  int fd = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return fail(HttpError::Connect, "cannot open " + *path + ": " + std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(HttpError::Invalid, "not a regular file: " + *path);
+  }
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return fail(HttpError::TooLarge, "body larger than " + std::to_string(maxBytes) + " bytes");
+  }
+  std::string body(static_cast<size_t>(st.st_size), '\0');
+  size_t got = 0;
+  while (got < body.size()) {
+    ssize_t n = ::read(fd, body.data() + got, body.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int e = errno;
+      ::close(fd);
+      return fail(HttpError::Transfer, "cannot read " + *path + ": " + std::strerror(e));
+    }
+    if (n == 0) break;  // the file shrank while being read
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  body.resize(got);
+  response.status = 200;
+  response.body = std::move(body);
+  return response;
+}
+
+}  // namespace
+
+// Local reads run on threads of their own; their results come back through the runtime, while the loader lives.
+struct AssetLoader::Worker {
+  std::mutex mutex;
+  Runtime* runtime = nullptr;
+};
 
 // --- queue ---------------------------------------------------------------------------------------------------------
 
@@ -20,6 +146,14 @@ std::shared_ptr<LoaderItem> LoaderQueue::add(std::string path, LoadOptions optio
   auto item = std::make_shared<LoaderItem>();
   item->key = options.key.empty() ? path : std::move(options.key);
   item->url = m_owner ? m_owner->resolve(path) : path;
+  if (isFileUrl(item->url)) {
+    const bool belowBase = m_owner && !hasScheme(path) && isFileUrl(m_owner->baseUrl()) && staysBelow(path);
+    item->local = options.localFile || belowBase;
+  }
+  if (!item->local && !isRemote(item->url)) {
+    item->refused = true;
+    Log::warning("loader " + m_name + ": address refused: " + item->url);
+  }
   item->path = std::move(path);
   item->maxTries = std::max(1, options.maxTries);
   item->idleTimeoutMs = options.idleTimeoutMs;
@@ -55,7 +189,12 @@ std::string LoaderQueue::takeContent(std::string_view key) {
   return std::move(item->content);
 }
 
+std::string LoaderQueue::remoteAddress(std::string_view path) const {
+  return m_owner ? m_owner->remoteAddress(path) : std::string();
+}
+
 void LoaderQueue::cancelDownload(const LoaderItem& item) {
+  m_localReads.erase(&item);
   auto it = m_downloads.find(&item);
   if (it == m_downloads.end()) return;
   if (m_owner) m_owner->http().cancel(it->second);
@@ -169,7 +308,7 @@ void LoaderQueue::settle() {
   do {
     m_settlePending = false;
     if (m_running && m_owner) {
-      for (size_t i = 0; i < m_items.size() && m_downloads.size() < size_t(m_connections); ++i) {
+      for (size_t i = 0; i < m_items.size() && m_downloads.size() + m_localReads.size() < size_t(m_connections); ++i) {
         std::shared_ptr<LoaderItem> item = m_items[i];
         if (item->state == LoadState::Waiting) startItem(item);
       }
@@ -185,9 +324,12 @@ void LoaderQueue::startItem(const std::shared_ptr<LoaderItem>& item) {
   item->state = LoadState::Loading;
   item->tries += 1;
   item->bytesLoaded = 0;
+  if (item->local || item->refused) {
+    readLocal(item);
+    return;
+  }
   HttpRequest request;
   request.url = item->url;
-  request.allowFile = item->url.rfind("file:", 0) == 0;
   request.idleTimeoutMs = item->idleTimeoutMs;
   request.maxBodyBytes = item->maxBytes;
   std::weak_ptr<LoaderQueue> weak = weak_from_this();
@@ -203,6 +345,37 @@ void LoaderQueue::startItem(const std::shared_ptr<LoaderItem>& item) {
         if (total) item->bytesTotal = total;
         queue->dispatch(LoaderEventKind::Progress, item);
       });
+}
+
+void LoaderQueue::readLocal(const std::shared_ptr<LoaderItem>& item) {
+  const uint64_t id = m_nextLocal++;
+  m_localReads[item.get()] = id;
+  std::weak_ptr<LoaderQueue> weak = weak_from_this();
+  auto deliver = [weak, item, id](const std::shared_ptr<HttpResponse>& response) {
+    if (auto queue = weak.lock()) queue->endWith(item, id, *response);
+  };
+  std::shared_ptr<AssetLoader::Worker> worker = m_owner->m_worker;
+  if (item->refused) {
+    item->tries = item->maxTries;  // trying again would not change the address
+    auto response = std::make_shared<HttpResponse>();
+    response->url = item->url;
+    response->error = HttpError::Invalid;
+    response->errorText = "address refused: " + item->url;
+    worker->runtime->post([deliver, response] { deliver(response); });
+    return;
+  }
+  std::thread([worker, deliver, url = item->url, maxBytes = item->maxBytes] {
+    auto response = std::make_shared<HttpResponse>(readRegularFile(url, maxBytes));
+    std::lock_guard lock(worker->mutex);
+    if (worker->runtime) worker->runtime->post([deliver, response] { deliver(response); });
+  }).detach();
+}
+
+void LoaderQueue::endWith(const std::shared_ptr<LoaderItem>& item, uint64_t id, HttpResponse& response) {
+  auto it = m_localReads.find(item.get());
+  if (it == m_localReads.end() || it->second != id || !holds(item.get())) return;  // cancelled meanwhile
+  m_localReads.erase(it);
+  itemDone(item, response);
 }
 
 void LoaderQueue::itemDone(const std::shared_ptr<LoaderItem>& item, HttpResponse& response) {
@@ -232,9 +405,16 @@ void LoaderQueue::itemDone(const std::shared_ptr<LoaderItem>& item, HttpResponse
 
 // --- loader --------------------------------------------------------------------------------------------------------
 
-AssetLoader::AssetLoader(HttpClient& http, std::string baseUrl) : m_http(http) { setBaseUrl(std::move(baseUrl)); }
+AssetLoader::AssetLoader(HttpClient& http, std::string baseUrl) : m_http(http), m_worker(std::make_shared<Worker>()) {
+  m_worker->runtime = &http.runtime();
+  setBaseUrl(std::move(baseUrl));
+}
 
 AssetLoader::~AssetLoader() {
+  {
+    std::lock_guard lock(m_worker->mutex);
+    m_worker->runtime = nullptr;
+  }
   for (auto& [name, queue] : m_queues) {
     queue->removeAll();
     queue->m_owner = nullptr;
@@ -259,6 +439,11 @@ std::string AssetLoader::resolve(std::string_view path) const {
     return m_base.substr(0, root) + std::string(path);
   }
   return m_base + std::string(path);
+}
+
+std::string AssetLoader::remoteAddress(std::string_view path) const {
+  std::string url = resolve(path);
+  return isRemote(url) ? url : std::string();
 }
 
 std::shared_ptr<LoaderQueue> AssetLoader::createQueue(std::string name, int connections) {

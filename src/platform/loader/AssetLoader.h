@@ -5,7 +5,14 @@
 // progress, of each item that arrives, of items that failed every attempt, and of the moment all its items are in.
 // Items hold bytes; the game turns them into movies, images or sounds.
 //
-// Everything runs on the game thread: downloads go through HttpClient, and listeners run inside Runtime::step().
+// Addresses: http and https ones load through HttpClient. A path relative to a base of local files ("file:" or a
+// folder) loads from below that base, never above it. A full "file:" address loads only when the item says it
+// names one of the client's own files (LoadOptions::localFile: set by code that made the address itself, never for
+// an address from the server or from game data); any other address is refused and its item fails. Local files are
+// read on a worker thread, and only regular files (no pipes or devices), so a load never blocks the game thread.
+//
+// Everything else runs on the game thread: downloads go through HttpClient, and listeners run inside
+// Runtime::step().
 // A listener may add, remove or empty items, remove listeners or clear the queue; a listener removed while an event
 // is being dispatched is not called for it.
 #include <cstdint>
@@ -33,6 +40,8 @@ struct LoaderItem {
   int tries = 0;      // attempts started so far
   int64_t idleTimeoutMs = 30000;
   size_t maxBytes = 64u << 20;
+  bool local = false;    // read from a local file
+  bool refused = false;  // an address the loader does not load (see above)
   LoadState state = LoadState::Waiting;
   std::string content;  // the bytes, once loaded (takeContent moves them out)
   uint64_t bytesLoaded = 0;
@@ -57,6 +66,7 @@ struct LoadOptions {
   int maxTries = 3;          // attempts in all, at least 1
   int64_t idleTimeoutMs = 30000;
   size_t maxBytes = 64u << 20;
+  bool localFile = false;    // a full "file:" address of the client's own file, made by the caller's code
 };
 
 class LoaderQueue : public std::enable_shared_from_this<LoaderQueue> {
@@ -66,6 +76,8 @@ class LoaderQueue : public std::enable_shared_from_this<LoaderQueue> {
 
   const std::string& name() const { return m_name; }
   int connections() const { return m_connections; }
+  // The loader's remoteAddress of a path ("" once the queue is cleared).
+  std::string remoteAddress(std::string_view path) const;
 
   // Adds an item (a new item under a key already in the queue replaces the old one). Loading begins at start().
   std::shared_ptr<LoaderItem> add(std::string path, LoadOptions options = {});
@@ -110,6 +122,8 @@ class LoaderQueue : public std::enable_shared_from_this<LoaderQueue> {
   void startItem(const std::shared_ptr<LoaderItem>& item);
   void itemDone(const std::shared_ptr<LoaderItem>& item, HttpResponse& response);
   void cancelDownload(const LoaderItem& item);
+  void readLocal(const std::shared_ptr<LoaderItem>& item);
+  void endWith(const std::shared_ptr<LoaderItem>& item, uint64_t id, HttpResponse& response);
   bool erase(std::string_view key);
   void dispatch(LoaderEventKind kind, std::shared_ptr<LoaderItem> item);
   bool holds(const LoaderItem* item) const;
@@ -131,6 +145,8 @@ class LoaderQueue : public std::enable_shared_from_this<LoaderQueue> {
   bool m_settlePending = false;
   std::vector<std::shared_ptr<LoaderItem>> m_items;
   std::map<const LoaderItem*, HttpRequestId> m_downloads;
+  std::map<const LoaderItem*, uint64_t> m_localReads;  // local reads and refusals under way, by a number of their own
+  uint64_t m_nextLocal = 1;
   std::vector<Entry> m_listeners;
   ListenerToken m_nextToken = 1;
 };
@@ -148,6 +164,9 @@ class AssetLoader {
   // The address of a path: full addresses unchanged, a path starting with "/" from the base's root, others below
   // the base.
   std::string resolve(std::string_view path) const;
+  // The address of a path from outside (the server, game data): resolved as above, and "" unless it is http or
+  // https.
+  std::string remoteAddress(std::string_view path) const;
 
   // A new queue under name; nullptr when the name is taken.
   std::shared_ptr<LoaderQueue> createQueue(std::string name, int connections);
@@ -163,7 +182,9 @@ class AssetLoader {
   friend class LoaderQueue;
   void release(const std::string& name);
 
+  struct Worker;
   HttpClient& m_http;
+  std::shared_ptr<Worker> m_worker;  // what local reads post their results through
   std::string m_base;
   std::map<std::string, std::shared_ptr<LoaderQueue>, std::less<>> m_queues;
   uint64_t m_unique = 0;

@@ -235,7 +235,34 @@ bool getBool(const Value& v, std::string_view key, bool fallback) {
   return toBoolean(m);
 }
 
+namespace {
+constexpr size_t kMaxJsonDepth = 512;
+}  // namespace
+
+bool jsonNestsDeeperThan(std::string_view text, size_t maxDepth) {
+  size_t depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return true;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
 Value parseJson(std::string_view text, std::string* error) {
+  if (jsonNestsDeeperThan(text, kMaxJsonDepth)) {
+    if (error) *error = "nesting deeper than " + std::to_string(kMaxJsonDepth);
+    return Value(Value::value_t::discarded);
+  }
   Value result = Value::parse(text.begin(), text.end(), nullptr, false);
   if (result.is_discarded() && error) {
     try {

@@ -60,6 +60,12 @@ std::string getString(const Value& v, std::string_view key, std::string_view fal
 bool getBool(const Value& v, std::string_view key, bool fallback = false);
 
 // Parses JSON text without throwing; a parse error gives a discarded value (is_discarded()) and, if asked, the error.
+// Text that nests arrays and objects deeper than 512 is refused the same way, before parsing (what reads a parsed
+// value may recurse through it).
 Value parseJson(std::string_view text, std::string* error = nullptr);
+
+// Whether the arrays and objects of a JSON text nest deeper than maxDepth (strings are skipped; the text need not be
+// valid): a reader of outside text asks before it parses.
+bool jsonNestsDeeperThan(std::string_view text, size_t maxDepth);
 
 }  // namespace platform

@@ -38,68 +38,54 @@ struct InflateStream {
   }
 };
 
-}  // namespace
-
-Result<Bytes> inflate(ByteView compressed, size_t limit, Format format) {
+// Runs the stream through zlib, handing each piece of output to sink. Stops with an error as soon as the output
+// passes limit, without producing the rest.
+template <typename Sink>
+Result<size_t> run(ByteView compressed, size_t limit, Format format, Sink&& sink) {
   const std::string kind = formatName(format);
   if (compressed.empty()) return fail(kind + " stream is empty");
-
   InflateStream stream;
   if (::inflateInit2(&stream.zs, windowBits(format)) != Z_OK) return fail("inflate could not be set up");
   stream.open = true;
-
-  // Start near the usual ratio of text and grow by doubling, never past the limit.
-  Bytes out(std::min(limit, std::max<size_t>(compressed.size() * 4, 64 * 1024)));
+  uint8_t piece[64 * 1024];
   size_t produced = 0;
   size_t consumed = 0;
   for (;;) {
-    if (produced == out.size()) {
-      if (out.size() == limit) {
-        // Full at the limit: the stream is fine only if it ends without producing another byte.
-        uint8_t probe = 0;
-        stream.zs.next_out = &probe;
-        stream.zs.avail_out = 1;
-        const size_t inChunk = std::min(compressed.size() - consumed, kMaxChunk);
-        stream.zs.next_in = const_cast<Bytef*>(compressed.data() + consumed);
-        stream.zs.avail_in = static_cast<uInt>(inChunk);
-        const int rc = ::inflate(&stream.zs, Z_NO_FLUSH);
-        if (rc == Z_STREAM_END && stream.zs.avail_out == 1) break;
-        if (stream.zs.avail_out == 0) {
-          return fail(kind + " data inflates to more than the limit of " + std::to_string(limit) + " bytes");
-        }
-        if (rc == Z_DATA_ERROR || rc == Z_NEED_DICT) {
-          return fail(kind + " data is damaged: " + (stream.zs.msg ? stream.zs.msg : "bad data"));
-        }
-        consumed += inChunk - stream.zs.avail_in;
-        if (consumed == compressed.size()) return fail(kind + " stream is truncated");
-        continue;
-      }
-      // reserve() first: resize() alone may round the capacity up past the limit.
-      const size_t next = std::min(limit, std::max(out.size() * 2, out.size() + 1));
-      out.reserve(next);
-      out.resize(next);
-    }
     const size_t inChunk = std::min(compressed.size() - consumed, kMaxChunk);
-    const size_t outChunk = std::min(out.size() - produced, kMaxChunk);
     stream.zs.next_in = const_cast<Bytef*>(compressed.data() + consumed);
     stream.zs.avail_in = static_cast<uInt>(inChunk);
-    stream.zs.next_out = out.data() + produced;
-    stream.zs.avail_out = static_cast<uInt>(outChunk);
+    stream.zs.next_out = piece;
+    stream.zs.avail_out = sizeof piece;
     const int rc = ::inflate(&stream.zs, Z_NO_FLUSH);
     consumed += inChunk - stream.zs.avail_in;
-    produced += outChunk - stream.zs.avail_out;
-    if (rc == Z_STREAM_END) break;
+    const size_t got = sizeof piece - stream.zs.avail_out;
+    if (got > limit - produced) {
+      return fail(kind + " data inflates to more than the limit of " + std::to_string(limit) + " bytes");
+    }
+    sink(piece, got, produced);
+    produced += got;
+    if (rc == Z_STREAM_END) return produced;
     if (rc == Z_DATA_ERROR || rc == Z_NEED_DICT) {
       return fail(kind + " data is damaged: " + (stream.zs.msg ? stream.zs.msg : "bad data"));
     }
     if (rc == Z_MEM_ERROR) return fail("inflate ran out of memory");
-    // With all input used and room left for output, the stream stopped before its end.
-    if (consumed == compressed.size() && produced < out.size()) return fail(kind + " stream is truncated");
-    if (rc == Z_BUF_ERROR && stream.zs.avail_out != 0) return fail(kind + " stream is truncated");
+    // All input used and the output not full: the stream stopped before its end.
+    if (consumed == compressed.size() && stream.zs.avail_out != 0) return fail(kind + " stream is truncated");
   }
-  out.resize(produced);
-  // Give back a large unused tail (the last doubling); a small one is not worth the copy.
-  if (out.capacity() - produced > produced / 4) out.shrink_to_fit();
+}
+
+}  // namespace
+
+// Two passes: the first only measures (and refuses a stream that would pass the limit before anything is kept),
+// the second fills a buffer of the exact size. Inflating costs twice, but the memory held never exceeds the result.
+Result<Bytes> inflate(ByteView compressed, size_t limit, Format format) {
+  auto size = run(compressed, limit, format, [](const uint8_t*, size_t, size_t) {});
+  if (!size) return fail(size.error());
+  Bytes out(*size);
+  auto again = run(compressed, *size, format, [&](const uint8_t* piece, size_t n, size_t at) {
+    std::copy(piece, piece + n, out.data() + at);
+  });
+  if (!again) return fail(again.error());
   return out;
 }
 

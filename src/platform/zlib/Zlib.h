@@ -1,7 +1,8 @@
 #pragma once
 // Inflating and deflating whole buffers. Inflation takes a limit on the inflated size: a stream that would grow
-// past it (a zip bomb, or a file that is not what it claims) is an error, and no more than the limit is ever
-// allocated. Truncated or damaged streams are errors too; bytes after a complete stream are ignored.
+// past it (a zip bomb, or a file that is not what it claims) is an error, found before anything is kept: the stream
+// is measured first, and only a stream within the limit is inflated again into a buffer of its exact size.
+// Truncated or damaged streams are errors too; bytes after a complete stream are ignored.
 #include "platform/core/Bytes.h"
 #include "platform/core/Result.h"
 

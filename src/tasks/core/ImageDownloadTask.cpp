@@ -99,8 +99,19 @@ void ImageDownloadTask::onReply(const Value& reply) {
     return complete();
   }
   m_data = events;
-  if (const Value& list = platform::at(m_data, "seasonal"); list.is_array())
-    for (const Value& entry : list) m_files.push_back(bannerFileName(platform::getString(entry, "img")));
+  if (const Value& list = platform::at(m_data, "seasonal"); list.is_array()) {
+    for (const Value& entry : list) {
+      const std::string img = platform::getString(entry, "img");
+      std::string file = bannerFileName(img);
+      std::string address = file.empty() || !m_tempLoader ? std::string() : m_tempLoader->remoteAddress(img);
+      if (!file.empty() && address.empty()) {
+        platform::Log::warning("event banner: address refused: " + img);
+        file.clear();
+      }
+      m_files.push_back(std::move(file));
+      m_addresses.push_back(std::move(address));
+    }
+  }
   if (Character::web) return loadBanners();
   if (seasonalCount() == 0) return storeAndComplete();
   queueDownloads();
@@ -113,7 +124,7 @@ void ImageDownloadTask::queueDownloads() {
     if (m_files[i].empty()) continue;
     const std::string file = std::string(STORAGE_FOLDER) + m_files[i];
     if (app.isFile(file) || storage.isFile(file)) continue;
-    m_downloadQueue.push_back({ i, platform::getString(seasonal()[i], "img"), file });
+    m_downloadQueue.push_back({ i, m_addresses[i], file });
   }
   if (m_downloadQueue.empty()) return loadBanners();
   status("Downloading events images...");
@@ -166,11 +177,14 @@ void ImageDownloadTask::loadBanners() {
   for (size_t i = 0; i < m_files.size() && m_tempLoader; ++i) {
     if (m_files[i].empty()) continue;
     const std::string file = std::string(STORAGE_FOLDER) + m_files[i];
-    std::string address = platform::getString(seasonal()[i], "img");
-    if (!Character::web && (app.isFile(file) || storage.isFile(file))) address = Util::url(file);
     platform::LoadOptions options;
     options.key = std::string(ITEM_PREFIX) + std::to_string(i);
     options.maxTries = 1;
+    std::string address = m_addresses[i];
+    if (!Character::web && (app.isFile(file) || storage.isFile(file))) {
+      address = Util::url(file);
+      options.localFile = true;  // our own copy, by a name checked above
+    }
     m_tempLoader->add(address, options);
     ++m_added;
   }
@@ -199,7 +213,8 @@ void ImageDownloadTask::bannerEnded(const std::shared_ptr<platform::LoaderItem>&
     if (EventBanners::putPng(key, m_tempLoader->takeContent(item->key))) seasonal()[index]["image"] = key;
   }
   ++m_loaded;
-  const size_t n = std::max<size_t>(seasonalCount(), 1);
+  // Out of the banners being loaded: an entry without one never ends, and would keep the line short of 100%.
+  const size_t n = std::max<size_t>(m_added, 1);
   status(percentText("Loading events images...", m_loaded, n));
   increase(static_cast<double>(m_loaded) / static_cast<double>(n));
   if (m_loaded >= m_added) storeAndComplete();

@@ -8,6 +8,9 @@
 //
 // Banner file names come from the server: a name that is "." or "..", holds a "/", a backslash or a control
 // character is refused (logged, and the entry counts as having no banner), so nothing is fetched or written for it.
+// So is an address that is not http or https once resolved against the content host (a relative `img` is a path
+// there): only the banner copies in "tmp/" load from local files. The loading step counts out of the banners it
+// loads, so its status line ends at 100% with the splash.
 #include <deque>
 #include <map>
 #include <memory>
@@ -70,6 +73,7 @@ class ImageDownloadTask : public ITask, public std::enable_shared_from_this<Imag
   std::unique_ptr<AmfManager> m_ownAmf;
   platform::Value m_data;
   std::vector<std::string> m_files;  // the banner file name of each seasonal entry ("" for none)
+  std::vector<std::string> m_addresses;  // and the http or https address of its banner
   size_t m_loaded { 0 }, m_added { 0 };
   int m_downloading { 0 };
   std::deque<Download> m_downloadQueue;

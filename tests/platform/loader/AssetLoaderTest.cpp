@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <filesystem>
@@ -249,4 +250,58 @@ TEST(LoaderFiles, LocalFoldersLoadToo) {
   runtime.runUntil([&] { return q->get("none")->failed() && q->get("sounds/click.mp3")->loaded(); }, 5000);
   EXPECT_EQ(q->get("sounds/click.mp3")->content, "ID3 bytes");
   EXPECT_TRUE(q->get("none")->failed());
+}
+
+// Addresses from outside are web addresses: a full "file:" address loads only where the caller vouches that it names
+// a file of the client's own, a relative path stays below a local base, and anything else fails without a read.
+// Local reads take regular files only, off the game thread: a pipe with no writer or a device never blocks a frame.
+TEST(LoaderFiles, LocalFilesLoadOnlyWhereTheClientNamedThemAndNeverBlock) {
+  std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
+  Runtime runtime { clock };
+  HttpClient http { runtime };
+  std::string dir = std::string(DW_BINARY_DIR) + "/loader_policy";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "/content/sounds");
+  std::ofstream(dir + "/content/sounds/click.mp3") << "ID3 bytes";
+  std::ofstream(dir + "/secret.txt") << "not for the server";
+  const std::string fifo = dir + "/pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string own = "file://" + dir + "/secret.txt";
+
+  struct Case {
+    const char* what;
+    std::string base, path;
+    bool localFile;
+    bool loads;
+  };
+  const Case cases[] = {
+    { "below a local base", dir + "/content", "sounds/click.mp3", false, true },
+    { "the client's own file", "", own, true, true },
+    { "a file named from outside", dir + "/content", own, false, false },
+    { "climbing out of the base", dir + "/content", "../secret.txt", false, false },
+    { "climbing out, encoded", dir + "/content", "%2e%2e/secret.txt", false, false },
+    { "rooted below a local base", dir + "/content", "/etc/hostname", false, false },
+    { "a relative path without a base", "", "events/a.png", false, false },
+    { "another scheme", "", "ftp://127.0.0.1/a.png", false, false },
+    { "a device, even when vouched for", "", "file:///dev/zero", true, false },
+    { "a pipe, even when vouched for", "", "file://" + fifo, true, false },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AssetLoader loader(http, c.base);
+    auto q = loader.createUniqueQueue(2);
+    LoadOptions options;
+    options.key = "item";
+    options.maxTries = 1;
+    options.localFile = c.localFile;
+    auto item = q->add(c.path, options);
+    q->start();
+    ASSERT_TRUE(runtime.runUntil([&] { return item->loaded() || item->failed(); }, 5000))
+        << "the game thread goes on while the item loads";
+    EXPECT_EQ(item->loaded(), c.loads) << item->error;
+    if (!c.loads) {
+      EXPECT_TRUE(item->content.empty());
+    }
+  }
+  std::filesystem::remove_all(dir);
 }

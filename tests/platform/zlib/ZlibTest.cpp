@@ -71,11 +71,17 @@ TEST(Zlib, SizeLimitStopsABombWithoutAllocatingPastIt) {
   g_tracking = false;
   ASSERT_FALSE(result.ok());
   EXPECT_NE(result.error().find("limit"), std::string::npos) << result.error();
-  EXPECT_LE(g_largest.load(), limit + 4096);
+  EXPECT_LT(g_largest.load(), size_t(16) << 10) << "the refused output was never kept, not even up to the limit";
 
-  // Exactly at the limit is fine; one byte under it is not.
+  // Exactly at the limit is fine; one byte under it is not. A stream within its limit takes a buffer of its size.
   const Bytes data = pattern(100'000);
   const Bytes packed = *zlib::deflate(data);
+  g_largest = 0;
+  g_tracking = true;
+  auto fits = zlib::inflate(packed, size_t(64) << 20);
+  g_tracking = false;
+  EXPECT_EQ(*fits, data);
+  EXPECT_EQ(g_largest.load(), data.size()) << "no doubling past the size, whatever the limit";
   EXPECT_EQ(*zlib::inflate(packed, data.size()), data);
   EXPECT_FALSE(zlib::inflate(packed, data.size() - 1).ok());
   EXPECT_EQ(*zlib::inflate(*zlib::deflate(""), 0), Bytes{});

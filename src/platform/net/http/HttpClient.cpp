@@ -304,6 +304,8 @@ size_t HttpClient::inFlight() const { return m_impl->transfers.size(); }
 
 bool HttpClient::runtimeAlive() const { return !m_impl->runtimeAlive.expired(); }
 
+Runtime& HttpClient::runtime() const { return m_impl->runtime; }
+
 void HttpClient::poll() { m_impl->poll(); }
 
 HttpRequestId HttpClient::get(std::string url, Done done, HttpHeaders headers) {

@@ -73,6 +73,8 @@ class HttpClient {
   size_t inFlight() const;
   // False once the runtime the client polls on has been destroyed (even if another now stands at its address).
   bool runtimeAlive() const;
+  // The runtime the client polls on (its callbacks run there).
+  Runtime& runtime() const;
 
   // Drives the transfers and delivers completions; the runtime calls this at the start of every step.
   void poll();

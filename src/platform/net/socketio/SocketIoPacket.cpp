@@ -14,24 +14,7 @@ bool setError(std::string* error, std::string text) {
 // Nesting of JSON payloads accepted from peers; deeper documents are refused before parsing.
 constexpr int MAX_DEPTH = 128;
 
-bool tooDeep(std::string_view json) {
-  int depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < json.size(); ++i) {
-    char c = json[i];
-    if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > MAX_DEPTH) return true;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return false;
-}
+bool tooDeep(std::string_view json) { return platform::jsonNestsDeeperThan(json, MAX_DEPTH); }
 
 }  // namespace
 
