@@ -14,6 +14,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation
   openssl xdg-utils
   dbus-daemon gnome-keyring
+  xvfb xdotool x11-apps x11-utils
 )
 # Node.js brings npm with it; Debian's own npm package conflicts with some Node.js builds.
 command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs npm)

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The windowed road: the client in a real X window (Xvfb) against the local server, clicked by xdotool as a player
+# would. It waits for the login screen to stand still, clicks its Login button where the player sees it, and checks
+# from screenshots of the window that the screen was drawn (not one colour) and that the click opened the form.
+# Storage goes to a temporary folder, never the user's own.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+BUILD_DIR=${DW_BUILD_DIR:-build}
+for tool in Xvfb xdotool xwd; do
+  command -v "$tool" >/dev/null || { echo "window road: $tool is missing (scripts/install-deps.sh installs it)"; exit 1; }
+done
+
+work=$(mktemp -d -t dw-window.XXXXXX)
+display=""
+for n in $(seq 90 140); do
+  [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+  display=":$n"
+  break
+done
+[[ -n $display ]] || { echo "window road: no free X display"; exit 1; }
+
+Xvfb "$display" -screen 0 960x540x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+client=""
+cleanup() {
+  [[ -n $client ]] && kill "$client" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done 2>/dev/null || true
+
+# The client runs for at most 60 s of frames; the road below takes a few seconds.
+DISPLAY=$display HOME=$work XDG_DATA_HOME=$work/data SDL_AUDIODRIVER=dummy \
+  bash scripts/run-client.sh --size 960x540 --frames 2400 >"$work/client.log" 2>&1 &
+client=$!
+
+shot() { DISPLAY=$display xwd -root -silent >"$1"; }
+# Colours in a screenshot, counted over its pixel bytes (the header is small beside them).
+colours() { tail -c 400000 "$1" | od -An -v -tx4 -w4 | sort -u | wc -l; }
+fail() {
+  echo "window road: $*"
+  echo "--- client log"; tail -40 "$work/client.log"
+  exit 1
+}
+
+# Wait for the window, then for the login screen: two screenshots a second apart that match and are drawn.
+window=""
+for _ in $(seq 120); do
+  window=$(DISPLAY=$display xdotool search --onlyvisible --name . 2>/dev/null | head -1 || true)
+  [[ -n $window ]] && break
+  kill -0 "$client" 2>/dev/null || fail "the client ended before it opened a window"
+  sleep 0.5
+done
+[[ -n $window ]] || fail "no window appeared"
+steady=""
+for _ in $(seq 60); do
+  shot "$work/a.xwd"; sleep 1; shot "$work/b.xwd"; sleep 1; shot "$work/c.xwd"
+  if cmp -s "$work/a.xwd" "$work/b.xwd" && cmp -s "$work/b.xwd" "$work/c.xwd" &&
+     (( $(colours "$work/c.xwd") > 8 )); then steady=1; break; fi
+  kill -0 "$client" 2>/dev/null || fail "the client ended before the login screen"
+done
+[[ -n $steady ]] || fail "the screen never settled on a drawn picture"
+
+# A click on the empty backdrop changes nothing: what changes after the next click is the click's doing.
+DISPLAY=$display xdotool mousemove --sync 20 520 click 1
+sleep 1.5
+shot "$work/d.xwd"
+cmp -s "$work/c.xwd" "$work/d.xwd" || fail "a click on the empty backdrop changed the screen"
+
+# The Login button of the login screen's first view stands at (960, 492) on the 1920 x 1080 stage, which the
+# 960 x 540 window shows at half size.
+DISPLAY=$display xdotool mousemove --sync 480 246 click 1
+sleep 1.5
+shot "$work/e.xwd"
+cmp -s "$work/d.xwd" "$work/e.xwd" && fail "the click on the Login button changed nothing on the screen"
+(( $(colours "$work/e.xwd") > 8 )) || fail "after the click the window shows one colour"
+echo "window road: the login screen was drawn in a window and its Login button answered a real click"
