@@ -9,6 +9,7 @@
 #include "Storage/MissionLibrary.h"
 #include "Storage/NpcInfo.h"
 #include "amf/Reply.h"
+#include "missions/BoardValues.h"
 #include "com/utils/GF.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
@@ -43,17 +44,8 @@ int integerOf(const Value& v, int fallback = 0) {
   return std::isnan(figure) ? fallback : static_cast<int>(figure);
 }
 
-std::string textOf(const Value& v) { return v.is_null() ? std::string() : platform::toString(v); }
-
-bool truthy(const Value& v) {
-  if (v.is_boolean()) return v.get<bool>();
-  if (v.is_number()) return v.get<double>() != 0;
-  if (v.is_string()) {
-    const auto& s = v.get_ref<const std::string&>();
-    return !s.empty() && s != "0" && s != "false";
-  }
-  return false;
-}
+using board::textOf;
+using board::truthy;
 
 // The catalogue row in the board's record shape.
 Value catalogueRecord(const std::string& id) {

@@ -10,6 +10,7 @@
 #include "Storage/Character.h"
 #include "Storage/EnemyInfo.h"
 #include "amf/Reply.h"
+#include "missions/BoardValues.h"
 #include "missions/MissionRoom.h"
 #include "missions/MissionStart.h"
 #include "platform/log/Log.h"
@@ -21,17 +22,8 @@ using platform::Value;
 
 namespace {
 
-std::string textOf(const Value& v) { return v.is_null() ? std::string() : platform::toString(v); }
-
-bool truthy(const Value& v) {
-  if (v.is_boolean()) return v.get<bool>();
-  if (v.is_number()) return v.get<double>() != 0;
-  if (v.is_string()) {
-    const auto& s = v.get_ref<const std::string&>();
-    return !s.empty() && s != "0" && s != "false";
-  }
-  return false;
-}
+using board::textOf;
+using board::truthy;
 
 std::string fieldText(const Value& row, const char* key, const char* fallback) {
   const Value& v = platform::at(row, key);
