@@ -71,6 +71,7 @@ constexpr Screen::Part PARTS[] = {
   { "teamTxt", Screen::Text },          { "rekrut", Screen::Text },           { "versionTxt", Screen::Text },
   { "woodFrame" },
 };
+DW_REGISTER_PARTS(Battle::NAME, PARTS);
 
 Battle::Battle(main& shell, const Value&) : Screen(shell, NAME, PARTS) {}
 

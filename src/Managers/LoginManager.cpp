@@ -68,6 +68,7 @@ constexpr Screen::Part PARTS[] = {
   { "ui_register.txt_version", Screen::Text, Screen::OPTIONAL },
 };
 // clang-format on
+DW_REGISTER_PARTS(LoginManager::NAME, PARTS);
 
 constexpr std::string_view VIEWS[] = { "ui_login", "ui_continue", "ui_register" };
 constexpr std::string_view FORMS[] = { "ui_continue", "ui_register" };

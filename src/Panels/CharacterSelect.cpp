@@ -42,6 +42,7 @@ constexpr Screen::Part PARTS[] = {
   { "txt_version", Screen::Text, Screen::OPTIONAL },
 };
 // clang-format on
+DW_REGISTER_PARTS(CharacterSelect::NAME, PARTS);
 
 std::shared_ptr<TextField> rosterText(double size, bool bold, TextAlign align, double width) {
   auto text = std::make_shared<TextField>();

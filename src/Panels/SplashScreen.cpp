@@ -27,6 +27,7 @@ constexpr Screen::Part PARTS[] = {
   { "versionTxt", Screen::Text, Screen::OPTIONAL },
 };
 // clang-format on
+DW_REGISTER_PARTS(SplashScreen::NAME, PARTS);
 
 constexpr double BACKDROP_MARGIN = 400;
 constexpr double PCT_MIN_WIDTH = 120;

@@ -27,6 +27,7 @@ namespace {
 constexpr Screen::Part PARTS[] = {
   { "panelMC", Screen::Holder, Screen::REQUIRED },
 };
+DW_REGISTER_PARTS(MissionRoom::NAME, PARTS);
 
 constexpr const char* LIST_KEYS[] = { "c", "b", "a", "s", "ss", "tp", "daily", "special" };
 constexpr int TILES = 3;

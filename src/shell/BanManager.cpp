@@ -15,11 +15,21 @@ using platform::display::MouseEvent;
 using platform::display::TextEvent;
 using platform::display::TextField;
 
-DW_REGISTER_SCREEN("Managers.BanManager", BanManager);
+DW_REGISTER_SCREEN(BanManager::NAME, BanManager);
 
 namespace {
 
-constexpr std::string_view CLASS_NAME = "Managers.BanManager";
+// clang-format off
+constexpr Screen::Part PARTS[] = {
+  { "errorMsg", Screen::Text, Screen::REQUIRED },
+  { "errorCode", Screen::Text, Screen::REQUIRED },
+  { "ban_txt", Screen::Text, Screen::REQUIRED },
+  { "nameTxt", Screen::Text, Screen::REQUIRED },
+  { "csMsg", Screen::Text, Screen::REQUIRED },  // the support link
+  { "amnestyMsg", Screen::Text, Screen::OPTIONAL },  // keeps the text drawn in the art
+  { "btn_refresh", Screen::Object, Screen::REQUIRED },
+};
+// clang-format on
 
 const std::string WARNING =
     "WARNING! Illegal activities have been detected in your account and thus your account is being disabled\n"
@@ -33,42 +43,17 @@ const std::string PERMANENT = "Ban Status: Permanent.";
 
 }  // namespace
 
-BanManager::BanManager(main&, const platform::Value&)
-    : m_art(std::dynamic_pointer_cast<DisplayObjectContainer>(
-          platform::movie::ClassSpace::applicationSpace()->make(CLASS_NAME))) {
-  setName(std::string(CLASS_NAME));
-  if (!m_art) {
-    platform::Log::warning("the art library has no ban screen: the ban shows as a bare screen");
-    return;
-  }
-  addChild(m_art);
-}
+DW_REGISTER_PARTS(BanManager::NAME, PARTS);
 
-BanManager::~BanManager() {
-  for (auto& [target, id] : m_listeners)
-    if (auto t = target.lock()) t->removeEventListener(id);
-}
+BanManager::BanManager(main& shell, const platform::Value&)
+    : Screen(&shell, NAME,
+             std::dynamic_pointer_cast<DisplayObjectContainer>(
+                 platform::movie::ClassSpace::applicationSpace()->make(NAME)),
+             PARTS) {}
 
-std::shared_ptr<TextField> BanManager::field(std::string_view name) const {
-  return m_art ? m_art->getChild<TextField>(name) : nullptr;
-}
-
-platform::display::DisplayObjectPtr BanManager::btn_refresh() const {
-  return m_art ? m_art->getChildByName("btn_refresh") : nullptr;
-}
-
-void BanManager::listen(const platform::display::DisplayObjectPtr& target, std::string_view type,
-                        std::function<void()> action) {
-  if (!target) return;
-  auto id = target->addEventListener(type, [action = std::move(action)](Event&) { action(); });
-  m_listeners.emplace_back(target, id);
-}
-
-void BanManager::show(main& shell, const std::string& type, const std::string& reason, const std::string& message,
+void BanManager::show(const std::string& type, const std::string& reason, const std::string& message,
                       const std::string& punishment) {
-  auto set = [this](std::string_view name, const std::string& text) {
-    if (auto f = field(name)) f->setText(text);
-  };
+  auto set = [this](std::string_view name, const std::string& text) { field(name)->setText(text); };
   if (type == "1" || type == "2" || type == "3" || type == "4" || type == "5") set("errorMsg", WARNING);
   if (type == "1") set("errorCode", "Ban Status: " + punishment + " days left.");
   if (type == "2" || type == "4" || type == "5") set("errorCode", PERMANENT);
@@ -82,28 +67,16 @@ void BanManager::show(main& shell, const std::string& type, const std::string& r
     set("errorCode", message);
     set("ban_txt", "Your account just lost 1000 tokens!");
   }
-  std::weak_ptr<main> host = std::static_pointer_cast<main>(shell.shared_from_this());
   if (type == "4") {
     std::string toast = "Banned Reason : " + reason;
-    shell.showMessage(toast);
-    // In the shell's registry, so it goes with the shell's other listeners.
-    shell.eventHandler->addListener(field("errorMsg"), MouseEvent::CLICK, [host, toast](Event&) {
-      if (auto m = host.lock()) m->showMessage(toast);
-    });
+    shell().showMessage(toast);
+    wire("errorMsg", [this, toast] { shell().showMessage(toast); });
   }
   set("nameTxt", Character::account_username.empty() ? "" : "Username: " + Character::account_username);
-  if (auto support = field("csMsg")) {
-    support->setHtmlText("<a href=\"event:support\">" + std::string(SUPPORT_LINK) + "</a>");
-    listen(support, TextEvent::LINK, [host] {
-      if (auto m = host.lock()) m->customerServiceRedirect();
-    });
-  }
-  if (auto button = btn_refresh()) {
-    if (auto* sprite = dynamic_cast<platform::display::Sprite*>(button.get())) sprite->setButtonMode(true);
-    listen(button, MouseEvent::CLICK, [host] {
-      if (auto m = host.lock()) m->logout();
-    });
-  }
+  field("csMsg")->setHtmlText("<a href=\"event:support\">" + std::string(SUPPORT_LINK) + "</a>");
+  wire(
+      "csMsg", [this] { shell().customerServiceRedirect(); }, TextEvent::LINK);
+  wire("btn_refresh", [this] { shell().logout(); });
 }
 
 }  // namespace dw

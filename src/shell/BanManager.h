@@ -13,34 +13,29 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/value/Value.h"
+#include "shell/Screen.h"
 
 namespace dw {
 
 class main;
 
-class BanManager : public platform::display::Sprite {
+class BanManager : public Screen {
  public:
+  static constexpr std::string_view NAME = "Managers.BanManager";
   static constexpr std::string_view SUPPORT_LINK = "[Contact Support]";
 
-  // Made by the name "Managers.BanManager" with the shell; it keeps nothing of the shell.
+  // Made by the name "Managers.BanManager" with the shell.
   BanManager(main& shell, const platform::Value& argument = nullptr);
-  ~BanManager() override;
 
   // Fills the texts for a ban record and wires the support link and the refresh button. Type "4" also shows
   // "Banned Reason : " with the reason in the toast, now and on every click on `errorMsg`.
-  void show(main& shell, const std::string& type, const std::string& reason, const std::string& message,
+  void show(const std::string& type, const std::string& reason, const std::string& message,
             const std::string& punishment);
 
-  std::shared_ptr<platform::display::TextField> field(std::string_view name) const;
-  platform::display::DisplayObjectPtr btn_refresh() const;
-
- private:
-  void listen(const platform::display::DisplayObjectPtr& target, std::string_view type,
-              std::function<void()> action);
-
-  std::shared_ptr<platform::display::DisplayObjectContainer> m_art;
-  std::vector<std::pair<std::weak_ptr<platform::display::DisplayObject>, platform::display::EventListenerId>>
-      m_listeners;
+  std::shared_ptr<platform::display::TextField> field(std::string_view name) const {
+    return part<platform::display::TextField>(name);
+  }
+  platform::display::DisplayObjectPtr btn_refresh() const { return part("btn_refresh"); }
 };
 
 }  // namespace dw

@@ -13,6 +13,7 @@ constexpr Screen::Part PARTS[] = {
   { "btn_close", Screen::Object, Screen::REQUIRED },
 };
 // clang-format on
+DW_REGISTER_PARTS("Confirmation", PARTS);
 
 }  // namespace
 

@@ -13,11 +13,18 @@ using platform::display::DisplayObjectContainer;
 using platform::display::MouseEvent;
 using platform::display::TextField;
 
-DW_REGISTER_SCREEN("Managers.ErrorManager", ErrorManager);
+DW_REGISTER_SCREEN(ErrorManager::NAME, ErrorManager);
 
 namespace {
 
-constexpr std::string_view CLASS_NAME = "Managers.ErrorManager";
+// clang-format off
+constexpr Screen::Part PARTS[] = {
+  { "errorTitle", Screen::Text, Screen::REQUIRED },
+  { "errorMsg", Screen::Text, Screen::REQUIRED },
+  { "errorCode", Screen::Text, Screen::REQUIRED },
+  { "btn_refresh", Screen::Object, Screen::REQUIRED },
+};
+// clang-format on
 
 struct Row {
   std::string_view code, title, message;
@@ -37,6 +44,8 @@ constexpr ErrorManager::Info CONNECTION = { "Connection Error", "You have discon
 
 }  // namespace
 
+DW_REGISTER_PARTS(ErrorManager::NAME, PARTS);
+
 ErrorManager::Info ErrorManager::describe(std::string_view code) {
   for (const Row& row : TABLE)
     if (row.code == code) return { row.title, row.message };
@@ -44,52 +53,29 @@ ErrorManager::Info ErrorManager::describe(std::string_view code) {
 }
 
 ErrorManager::ErrorManager(main* shell)
-    : m_main(shell),
-      m_art(std::dynamic_pointer_cast<DisplayObjectContainer>(
-          platform::movie::ClassSpace::applicationSpace()->make(CLASS_NAME))) {
-  setName(std::string(CLASS_NAME));
-  if (!m_art) {
-    platform::Log::warning("the art library has no error screen: the error shows as a bare screen");
-    return;
-  }
-  addChild(m_art);
-  if (!m_main) return;
-  if (auto button = btn_refresh()) {
-    if (auto* sprite = dynamic_cast<platform::display::Sprite*>(button.get())) sprite->setButtonMode(true);
-    m_refreshListener = button->addEventListener(MouseEvent::CLICK, [this](platform::display::Event&) { refresh(); });
-  }
+    : Screen(shell, NAME,
+             std::dynamic_pointer_cast<DisplayObjectContainer>(
+                 platform::movie::ClassSpace::applicationSpace()->make(NAME)),
+             PARTS),
+      m_shell(shell) {
+  wire("btn_refresh", [this] { refresh(); });
 }
 
 ErrorManager::ErrorManager(main& shell, const platform::Value&) : ErrorManager(&shell) {}
 
-ErrorManager::~ErrorManager() {
-  if (m_refreshListener)
-    if (auto button = btn_refresh()) button->removeEventListener(m_refreshListener);
-}
-
-platform::display::DisplayObjectPtr ErrorManager::btn_refresh() const {
-  return m_art ? m_art->getChildByName("btn_refresh") : nullptr;
-}
-
-std::shared_ptr<TextField> ErrorManager::field(std::string_view name) const {
-  return m_art ? m_art->getChild<TextField>(name) : nullptr;
-}
-
 void ErrorManager::errorInfo(std::string_view code) {
   Info info = describe(code);
-  if (auto f = errorTitle()) f->setText(info.title);
-  if (auto f = errorMsg()) f->setText(info.message);
-  if (auto f = errorCode()) f->setText("Error Code: " + std::string(code));
+  errorTitle()->setText(info.title);
+  errorMsg()->setText(info.message);
+  errorCode()->setText("Error Code: " + std::string(code));
 }
 
 void ErrorManager::refresh() {
-  main* shell = m_main;
-  if (!shell) return;
+  main* shell = m_shell;
+  if (!shell || destroyed()) return;
   // Everything below may destroy screens that hold this one; it stays alive until the refresh is over.
   auto self = shared_from_this();
-  if (m_refreshListener)
-    if (auto button = btn_refresh()) button->removeEventListener(m_refreshListener);
-  m_refreshListener = 0;
+  m_shell = nullptr;
   shell->removeAllChildsFromLoader();
   shell->removeAllLoadedPanels();
   // A loading overlay still up belongs to a call of a screen that is gone now: nothing else would take it down
@@ -103,10 +89,8 @@ void ErrorManager::refresh() {
     shell->combat = nullptr;
   }
   // Emptied, the screen shows nothing; it also leaves the display, so nothing of it stays above the login.
+  destroy();
   GF::removeAllChild(this);
-  m_art.reset();
-  removeFromParent();
-  m_main = nullptr;
 }
 
 }  // namespace dw

@@ -4,7 +4,7 @@
 // to the login screen after clearing every screen, kept screen, loader queue and the battle; the screen then
 // empties itself.
 //
-// Art ("Managers.ErrorManager" in the client's library): text fields `errorTitle`, `errorMsg`, `errorCode` and
+// Art ("Managers.ErrorManager" in the client's library; without it the screen is bare): text fields `errorTitle`, `errorMsg`, `errorCode` and
 // the button `btn_refresh`.
 #include <memory>
 #include <string>
@@ -13,13 +13,15 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/value/Value.h"
+#include "shell/Screen.h"
 
 namespace dw {
 
 class main;
 
-class ErrorManager : public platform::display::Sprite {
+class ErrorManager : public Screen {
  public:
+  static constexpr std::string_view NAME = "Managers.ErrorManager";
   static constexpr std::string_view DEFAULT_CODE = "2000";
 
   // The title and message of a code; any code outside the table is a lost connection.
@@ -28,28 +30,27 @@ class ErrorManager : public platform::display::Sprite {
   };
   static Info describe(std::string_view code);
 
-  // Made with the shell, or without one (nullptr) only to borrow a drawing from the art; it is never shown then.
   explicit ErrorManager(main* shell);
   // The registry's form (by the name "Managers.ErrorManager").
   ErrorManager(main& shell, const platform::Value& argument);
-  ~ErrorManager() override;
 
   // Fills the title, the message and the code line for the code.
   void errorInfo(std::string_view code = DEFAULT_CODE);
   void refresh();
 
-  std::shared_ptr<platform::display::TextField> errorTitle() const { return field("errorTitle"); }
-  std::shared_ptr<platform::display::TextField> errorMsg() const { return field("errorMsg"); }
-  std::shared_ptr<platform::display::TextField> errorCode() const { return field("errorCode"); }
-  platform::display::DisplayObjectPtr btn_refresh() const;
-  main* shell() const { return m_main; }
+  std::shared_ptr<platform::display::TextField> errorTitle() const {
+    return part<platform::display::TextField>("errorTitle");
+  }
+  std::shared_ptr<platform::display::TextField> errorMsg() const {
+    return part<platform::display::TextField>("errorMsg");
+  }
+  std::shared_ptr<platform::display::TextField> errorCode() const {
+    return part<platform::display::TextField>("errorCode");
+  }
+  platform::display::DisplayObjectPtr btn_refresh() const { return part("btn_refresh"); }
 
  private:
-  std::shared_ptr<platform::display::TextField> field(std::string_view name) const;
-
-  main* m_main;
-  std::shared_ptr<platform::display::DisplayObjectContainer> m_art;
-  platform::display::EventListenerId m_refreshListener { 0 };
+  main* m_shell;
 };
 
 }  // namespace dw

@@ -83,7 +83,7 @@ void FeedbackServices::loading(bool show) {
   if (m_loading) {
     // One loading overlay at a time: a second loading(true) replaces the first, so none stays without an owner.
     if (slot && *slot == m_loading) slot->reset();
-    m_loading->removeFromParent();
+    m_loading->destroy();
     GF::removeAllChild(m_loading.get());
     m_loading.reset();
   }

@@ -25,6 +25,7 @@ constexpr Screen::Part PARTS[] = {
   { "loadingTxt", Screen::Text, Screen::OPTIONAL },
 };
 // clang-format on
+DW_REGISTER_PARTS("Panels.GetPromotion", PARTS);
 
 }  // namespace
 

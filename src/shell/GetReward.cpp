@@ -19,6 +19,18 @@ using platform::Value;
 
 namespace {
 
+// clang-format off
+constexpr Screen::Part PARTS[] = {
+  { "bg", Screen::Object, Screen::OPTIONAL },  // the backdrop closes it too
+  { "backgroundMC", Screen::Clip, Screen::REQUIRED },  // a frame labelled for each theme
+  { "rewardMC", Screen::Clip, Screen::REQUIRED },  // frame n holds the cells iconMC0 .. iconMC(n-1)
+  { "txt_title", Screen::Text, Screen::REQUIRED },
+  { "txt_description", Screen::Text, Screen::REQUIRED },
+  { "btn_confirm", Screen::Object, Screen::REQUIRED },
+  { "btn_close", Screen::Object, Screen::REQUIRED },
+};
+// clang-format on
+
 bool hasText(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 void setText(const DisplayObjectContainer* parent, std::string_view name, std::string_view text) {
@@ -34,7 +46,7 @@ std::shared_ptr<DisplayObjectContainer> holderOf(const DisplayObjectContainer& c
 // Currencies have no icon movie: their cell names the amount.
 const std::pair<std::string_view, std::string_view> CURRENCIES[] = {
   { "gold", "Gold" }, { "golds", "Gold" }, { "tokens", "Tokens" }, { "token", "Tokens" }, { "tp", "TP" },
-  { "tps", "TP" },    { "ss", "SS" },     { "xp", "XP" },           { "exp", "XP" },
+  { "tps", "TP" },    { "ss", "SS" },      { "xp", "XP" },         { "exp", "XP" },
 };
 
 std::optional<std::string_view> currencyName(std::string_view kind) {
@@ -45,12 +57,15 @@ std::optional<std::string_view> currencyName(std::string_view kind) {
 
 }  // namespace
 
+DW_REGISTER_PARTS(GetReward::CLASS_NAME, PARTS);
+
 std::vector<std::string> GetReward::entries(const Value& rewards) {
   std::vector<std::string> out;
   if (rewards.is_null()) return out;
   if (rewards.is_array()) {
     for (const Value& r : rewards)
-      if (!r.is_null() && !(r.is_string() && r.get_ref<const std::string&>().empty())) out.push_back(platform::toString(r));
+      if (!r.is_null() && !(r.is_string() && r.get_ref<const std::string&>().empty()))
+        out.push_back(platform::toString(r));
     return out;
   }
   const std::string text = platform::toString(rewards);
@@ -74,8 +89,8 @@ GetReward::Entry GetReward::parseEntry(std::string_view entry, int gender) {
   }
   out.id = std::string(id);
   if (size_t s = out.id.find("%s"); s != std::string::npos) out.id.replace(s, 2, std::to_string(gender));
-  out.skill = hasText(entry, "skill_") && !hasText(entry, "pet_") && !hasText(entry, "essential_") &&
-              !hasText(entry, "item_");
+  out.skill =
+      hasText(entry, "skill_") && !hasText(entry, "pet_") && !hasText(entry, "essential_") && !hasText(entry, "item_");
   return out;
 }
 
@@ -113,34 +128,23 @@ std::shared_ptr<GetReward> GetReward::create(main& shell, int kind, const std::v
   return popup;
 }
 
-GetReward::GetReward(main& shell, std::shared_ptr<MovieClip> art) : m_shell(shell), m_art(std::move(art)) {
-  addChild(m_art);
-}
-
-GetReward::~GetReward() = default;
-
-DisplayObjectPtr GetReward::btn_confirm() const { return m_art->getChildByName("btn_confirm"); }
+GetReward::GetReward(main& shell, std::shared_ptr<MovieClip> art) : Screen(&shell, CLASS_NAME, std::move(art), PARTS) {}
 
 std::shared_ptr<MovieClip> GetReward::cell(size_t index) const {
-  auto grid = m_art->getChild<MovieClip>("rewardMC");
-  return grid ? grid->getChild<MovieClip>("iconMC" + std::to_string(index)) : nullptr;
+  return grid()->getChild<MovieClip>("iconMC" + std::to_string(index));
 }
 
-size_t GetReward::shownCells() const {
-  auto grid = m_art->getChild<MovieClip>("rewardMC");
-  return grid ? static_cast<size_t>(grid->currentFrame()) : 0;
-}
+size_t GetReward::shownCells() const { return static_cast<size_t>(grid()->currentFrame()); }
 
 void GetReward::show(int kind, const std::vector<std::string>& rewards, std::string_view theme,
                      const std::optional<std::string>& title, const std::optional<std::string>& text) {
   const size_t n = std::min(rewards.size(), MAX_ICONS);
-  if (auto background = m_art->getChild<MovieClip>("backgroundMC")) {
-    background->gotoAndStop(1);
-    // The theme may come from the server: a theme the art has no frame for keeps the first one.
-    if (theme != DEFAULT_THEME && !background->gotoAndStop(theme))
-      Log::warning("GetReward", "show", "no background for the theme " + std::string(theme));
-  }
-  if (auto grid = m_art->getChild<MovieClip>("rewardMC")) grid->gotoAndStop(static_cast<int>(n));
+  auto background = part<MovieClip>("backgroundMC");
+  background->gotoAndStop(1);
+  // The theme may come from the server: a theme the art has no frame for keeps the first one.
+  if (theme != DEFAULT_THEME && !background->gotoAndStop(theme))
+    Log::warning("GetReward", "show", "no background for the theme " + std::string(theme));
+  grid()->gotoAndStop(static_cast<int>(n));
   for (size_t i = 0; i < n; ++i) {
     auto slot = cell(i);
     if (!slot) continue;
@@ -153,15 +157,13 @@ void GetReward::show(int kind, const std::vector<std::string>& rewards, std::str
     loadIcon(i, entry);
   }
   auto setTexts = [&](std::string_view defaultText) {
-    setText(m_art.get(), "txt_title", title && !title->empty() ? *title : "Congratulations !");
-    setText(m_art.get(), "txt_description", text && !text->empty() ? *text : defaultText);
+    part<TextField>("txt_title")->setText(title && !title->empty() ? *title : "Congratulations !");
+    part<TextField>("txt_description")->setText(text && !text->empty() ? *text : defaultText);
   };
   if (kind == 1) setTexts("You got");
   else if (kind == 2) setTexts("You learned");
 
-  auto closes = [this](Event&) { destroy(); };
-  for (const char* part : { "btn_confirm", "btn_close", "bg" })
-    m_events.addListener(m_art->getChildByName(part), MouseEvent::CLICK, closes);
+  for (const char* closer : { "btn_confirm", "btn_close", "bg" }) wire(closer, [this] { destroy(); });
 }
 
 void GetReward::loadIcon(size_t index, const Entry& entry) {
@@ -170,21 +172,20 @@ void GetReward::loadIcon(size_t index, const Entry& entry) {
   if (!holder) return;
   // The name stands in for the picture only: it goes as soon as the holder has one.
   std::weak_ptr<MovieClip> weakSlot = slot;
-  m_events.addListener(holder, Event::ADDED, [weakSlot](Event&) {
-    if (auto s = weakSlot.lock())
-      if (auto name = s->getChildByName("nameTxt")) name->setVisible(false);
-  });
+  wire(
+      holder,
+      [weakSlot] {
+        if (auto s = weakSlot.lock())
+          if (auto name = s->getChildByName("nameTxt")) name->setVisible(false);
+      },
+      Event::ADDED);
   Tolvenhart::loadItemIcon(holder, entry.id, "icon");
 }
 
-void GetReward::destroy() {
-  if (m_closed) return;
-  m_closed = true;
-  auto keep = weak_from_this().lock();  // a click handler may be running inside this popup
+void GetReward::teardown() {
   // Only this popup's icons and tooltips: the screen under it keeps loading its own.
   Tolvenhart::clearLoader(*this);
   Tolvenhart::clearEventListener(*this);
-  m_events.removeAllEventListeners();
   for (size_t i = 0, n = shownCells(); i < n; ++i) {
     auto slot = cell(i);
     if (!slot) continue;
@@ -192,7 +193,6 @@ void GetReward::destroy() {
       if (auto holder = holderOf(*slot, frame)) GF::removeAllChild(holder.get());
   }
   GF::removeAllChild(this);
-  removeFromParent();
 }
 
 }  // namespace dw

@@ -20,29 +20,28 @@
 #include <string_view>
 #include <vector>
 
-#include "com/utils/GF.h"
 #include "platform/display/MovieClip.h"
 #include "platform/value/Value.h"
-#include "shell/EventHandler.h"
+#include "shell/Screen.h"
 
 namespace dw {
 
 class main;
 
-class GetReward : public platform::display::Sprite, public Destroyable {
+class GetReward : public Screen {
  public:
   static constexpr size_t MAX_ICONS = 12;
   static constexpr std::string_view CLASS_NAME = "Popups.GetReward";
   static constexpr std::string_view DEFAULT_THEME = "default";
   // The themes callers pass; the background carries a frame label for each.
-  static constexpr std::array<std::string_view, 13> THEMES = {
-    "default", "halloween", "summer",   "winter", "independence", "hanami",   "easter",
-    "worldcup", "anniversary", "moyai", "thanksgiving", "ramadhan", "christmas"
-  };
+  static constexpr std::array<std::string_view, 13> THEMES = { "default",      "halloween", "summer",       "winter",
+                                                               "independence", "hanami",    "easter",       "worldcup",
+                                                               "anniversary",  "moyai",     "thanksgiving", "ramadhan",
+                                                               "christmas" };
 
   // One entry as a cell shows it.
   struct Entry {
-    std::string id;      // before the first ":", with the first "%s" as the player's gender digit
+    std::string id;  // before the first ":", with the first "%s" as the player's gender digit
     std::string amount;  // "x" and the text between the first and second ":", or "" without ":"
     bool skill { false };
   };
@@ -61,27 +60,21 @@ class GetReward : public platform::display::Sprite, public Destroyable {
                                            std::string_view theme, const std::optional<std::string>& title,
                                            const std::optional<std::string>& text);
   GetReward(main& shell, std::shared_ptr<platform::display::MovieClip> art);
-  ~GetReward() override;
 
-  // Closes the popup: listeners off, icons dropped, the icon queue released, the art taken away.
-  void destroy() override;
-
-  const std::shared_ptr<platform::display::MovieClip>& art() const { return m_art; }
-  platform::display::DisplayObjectPtr btn_confirm() const;
+  platform::display::DisplayObjectPtr btn_confirm() const { return part("btn_confirm"); }
   // The cell of that index on the grid's current frame, or null.
   std::shared_ptr<platform::display::MovieClip> cell(size_t index) const;
   size_t shownCells() const;
-  bool closed() const { return m_closed; }
+  bool closed() const { return destroyed(); }
 
  private:
+  // Closing: icons dropped, the icon queue released, the art taken away.
+  void teardown() override;
   void show(int kind, const std::vector<std::string>& rewards, std::string_view theme,
             const std::optional<std::string>& title, const std::optional<std::string>& text);
   void loadIcon(size_t index, const Entry& entry);
 
-  main& m_shell;
-  std::shared_ptr<platform::display::MovieClip> m_art;
-  EventHandler m_events;
-  bool m_closed { false };
+  std::shared_ptr<platform::display::MovieClip> grid() const { return part<platform::display::MovieClip>("rewardMC"); }
 };
 
 }  // namespace dw

@@ -18,6 +18,7 @@ constexpr Screen::Part PARTS[] = {
   { "txt_cp", Screen::Text, Screen::REQUIRED },      { "txt_agility", Screen::Text, Screen::REQUIRED },
   { "btn_confirm", Screen::Object, Screen::REQUIRED },
 };
+DW_REGISTER_PARTS(LevelUp::NAME, PARTS);
 
 }  // namespace
 

@@ -11,10 +11,22 @@ namespace dw {
 
 using namespace platform::display;
 
-LoadingMC::LoadingMC() : m_art(placeholder::art("LoadingMC")) {
+namespace {
+
+// clang-format off
+constexpr Screen::Part PARTS[] = {
+  { "bg", Screen::Object, Screen::OPTIONAL },    // hidden: the backdrop replaces it
+  { "logo", Screen::Object, Screen::OPTIONAL },  // without it the overlay is the backdrop alone
+};
+// clang-format on
+
+}  // namespace
+
+DW_REGISTER_PARTS(LoadingMC::NAME, PARTS);
+
+LoadingMC::LoadingMC() : Screen(nullptr, NAME, placeholder::art(NAME), PARTS) {
   setPosition(0, 0);
-  addChild(m_art);
-  Rectangle bounds = m_art->getBounds(this);
+  Rectangle bounds = art()->getBounds(this);
   if (bounds.width < 1 || bounds.height < 1) bounds = { 0, 0, 1920, 1080 };
   auto backdrop = std::make_shared<Shape>();
   backdrop->graphics().beginFill(0x000000, 1);
@@ -22,16 +34,16 @@ LoadingMC::LoadingMC() : m_art(placeholder::art("LoadingMC")) {
                                 bounds.width + 2 * BACKDROP_MARGIN, bounds.height + 2 * BACKDROP_MARGIN);
   backdrop->graphics().endFill();
   addChildAt(backdrop, 0);
-  if (auto bg = m_art->getChildByName("bg")) bg->setVisible(false);
+  if (auto bg = part("bg")) bg->setVisible(false);
 
-  auto logo = m_art->getChildByName("logo");
+  auto logo = part("logo");
   if (!logo) return;
   m_logoBounds = logo->getBounds(this);
   if (m_logoBounds.width < 1 || m_logoBounds.height < 1) return;
   auto picture = std::make_shared<BitmapData>(static_cast<int>(std::ceil(m_logoBounds.width)),
                                               static_cast<int>(std::ceil(m_logoBounds.height)), true, 0);
   // The logo as shown (its own transform), moved to the picture's origin.
-  Matrix shown = logo->matrix().concat(m_art->matrix()).concat(Matrix::translation(-m_logoBounds.x, -m_logoBounds.y));
+  Matrix shown = logo->matrix().concat(art()->matrix()).concat(Matrix::translation(-m_logoBounds.x, -m_logoBounds.y));
   platform::drawIntoBitmap(*picture, *logo, shown, {}, true);
   logo->setVisible(false);
 

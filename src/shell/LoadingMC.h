@@ -14,11 +14,13 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
+#include "shell/Screen.h"
 
 namespace dw {
 
-class LoadingMC : public platform::display::Sprite {
+class LoadingMC : public Screen {
  public:
+  static constexpr std::string_view NAME = "LoadingMC";
   static constexpr int CYCLE_FRAMES = 60;
   static constexpr double BACKDROP_MARGIN = 400;
   static constexpr double DARKEN = 0.16;
@@ -36,11 +38,13 @@ class LoadingMC : public platform::display::Sprite {
   std::optional<double> maskShift() const;
   const std::shared_ptr<platform::display::TextField>& statusLine() const { return m_status; }
 
+  // The overlay leaves: the fill stops and its snapshot goes.
+  void teardown() override { stopFill(); }
+
  private:
   void step();
   void stopFill();
 
-  std::shared_ptr<platform::display::MovieClip> m_art;
   std::shared_ptr<platform::display::Bitmap> m_dark, m_lit;
   std::shared_ptr<platform::display::Shape> m_mask;
   std::shared_ptr<platform::display::TextField> m_status;

@@ -5,42 +5,65 @@
 
 namespace dw {
 
+using platform::display::MovieClip;
 using platform::display::TextField;
 
-Messages::Messages(std::string text) : m_art(placeholder::art("Popups.Messages")), m_text(std::move(text)) {
-  addChild(m_art);
-  m_art->stop();
-  // The art belongs to this toast alone, so its frame actions cannot outlive it.
-  m_art->addFrameScript(SHOW_FRAME - 1, [this] { showMessageNow(); });
-  m_art->addFrameScript(END_FRAME - 1, [this] { deleteMsg(); });
+namespace {
+
+// clang-format off
+constexpr Screen::Part TOAST_PARTS[] = {
+  { "msgTxt", Screen::Text, Screen::REQUIRED },
+};
+constexpr Screen::Part MESSAGE_PARTS[] = {
+  { "txt_msg", Screen::Text, Screen::REQUIRED },
+};
+// clang-format on
+
+// The popup's timeline; a surface without art gets an empty clip, which never ends by itself.
+std::shared_ptr<MovieClip> timelineOf(const Screen& screen) {
+  auto clip = std::dynamic_pointer_cast<MovieClip>(screen.art());
+  return clip ? clip : std::make_shared<MovieClip>();
 }
 
-void Messages::show() { m_art->gotoAndPlay("show"); }
+}  // namespace
+
+DW_REGISTER_PARTS(Messages::NAME, TOAST_PARTS);
+DW_REGISTER_PARTS(Popup_msg::NAME, MESSAGE_PARTS);
+
+Messages::Messages(std::string text)
+    : Screen(nullptr, NAME, placeholder::art(NAME), TOAST_PARTS), m_clip(timelineOf(*this)), m_text(std::move(text)) {
+  m_clip->stop();
+  // The art belongs to this toast alone, so its frame actions cannot outlive it.
+  m_clip->addFrameScript(SHOW_FRAME - 1, [this] { showMessageNow(); });
+  m_clip->addFrameScript(END_FRAME - 1, [this] { deleteMsg(); });
+}
+
+void Messages::show() {
+  if (!destroyed()) m_clip->gotoAndPlay("show");
+}
 
 void Messages::showMessageNow() {
-  if (!m_text) return;
-  if (auto field = m_art->getChild<TextField>("msgTxt")) field->setText(*m_text);
+  if (m_text) part<TextField>("msgTxt")->setText(*m_text);
 }
 
-void Messages::deleteMsg() {
-  m_art->stop();
+void Messages::teardown() {
+  m_clip->stop();
   m_text.reset();
-  if (parent()) removeFromParent();
-  else setVisible(false);
+  setVisible(false);
 }
 
-Popup_msg::Popup_msg(std::string text) : m_art(placeholder::art("Popup_msg")), m_text(std::move(text)) {
-  addChild(m_art);
-  m_art->addFrameScript(SHOW_FRAME - 1, [this] {
-    if (m_text.empty()) return;
-    if (auto field = m_art->getChild<TextField>("txt_msg")) field->setText(m_text);
+Popup_msg::Popup_msg(std::string text)
+    : Screen(nullptr, NAME, placeholder::art(NAME), MESSAGE_PARTS), m_clip(timelineOf(*this)), m_text(std::move(text)) {
+  m_clip->addFrameScript(SHOW_FRAME - 1, [this] {
+    if (!m_text.empty()) part<TextField>("txt_msg")->setText(m_text);
   });
-  m_art->addFrameScript(END_FRAME - 1, [this] {
-    m_art->stop();
-    m_text.clear();
-    removeFromParent();
-  });
-  m_art->gotoAndPlay(1);
+  m_clip->addFrameScript(END_FRAME - 1, [this] { destroy(); });
+  m_clip->gotoAndPlay(1);
+}
+
+void Popup_msg::teardown() {
+  m_clip->stop();
+  m_text.clear();
 }
 
 }  // namespace dw

@@ -10,32 +10,37 @@
 #include <string>
 
 #include "platform/display/MovieClip.h"
+#include "shell/Screen.h"
 
 namespace dw {
 
-class Messages : public platform::display::Sprite {
+class Messages : public Screen {
  public:
+  static constexpr std::string_view NAME = "Popups.Messages";
   static constexpr int SHOW_FRAME = 16, END_FRAME = 49;
   explicit Messages(std::string text);
   // Starts the toast from its label "show".
   void show();
   void showMessageNow();
-  void deleteMsg();
-  const std::shared_ptr<platform::display::MovieClip>& art() const { return m_art; }
+  void deleteMsg() { destroy(); }
 
  private:
-  std::shared_ptr<platform::display::MovieClip> m_art;
+  void teardown() override;
+
+  std::shared_ptr<platform::display::MovieClip> m_clip;
   std::optional<std::string> m_text;
 };
 
-class Popup_msg : public platform::display::Sprite {
+class Popup_msg : public Screen {
  public:
+  static constexpr std::string_view NAME = "Popup_msg";
   static constexpr int SHOW_FRAME = 14, END_FRAME = 98;
   explicit Popup_msg(std::string text);
-  const std::shared_ptr<platform::display::MovieClip>& art() const { return m_art; }
 
  private:
-  std::shared_ptr<platform::display::MovieClip> m_art;
+  void teardown() override;
+
+  std::shared_ptr<platform::display::MovieClip> m_clip;
   std::string m_text;
 };
 

@@ -15,10 +15,12 @@ constexpr Screen::Part NOTICE_PARTS[] = {
   { "btn_close", Screen::Object, Screen::REQUIRED },
   { "bg", Screen::Object, Screen::OPTIONAL },  // the backdrop closes it too
 };
+DW_REGISTER_PARTS("Panels.GetNotice", NOTICE_PARTS);
 constexpr Screen::Part UPDATE_PARTS[] = {
   { "btn_site", Screen::Object, Screen::REQUIRED },
 };
 // clang-format on
+DW_REGISTER_PARTS("Panels.Update", UPDATE_PARTS);
 
 }  // namespace
 

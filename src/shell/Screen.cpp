@@ -84,9 +84,27 @@ EventListenerId Screen::wire(const DisplayObjectPtr& target, std::function<void(
   return m_events.addListener(target, type, [handler = std::move(handler)](Event&) { handler(); });
 }
 
+namespace {
+
+std::vector<PartsTables::Entry>& tables() {
+  static std::vector<PartsTables::Entry> all;
+  return all;
+}
+
+}  // namespace
+
+bool PartsTables::add(std::string_view art, std::span<const Screen::Part> parts) {
+  tables().push_back({ std::string(art), parts });
+  return true;
+}
+
+const std::vector<PartsTables::Entry>& PartsTables::all() { return tables(); }
+
 void Screen::destroy() {
   if (m_destroyed) return;
   m_destroyed = true;
+  // A screen often closes from its own button's handler: it stays alive until its teardown is over.
+  auto keep = weak_from_this().lock();
   m_events.removeAllEventListeners();
   teardown();
   removeFromParent();

@@ -9,6 +9,7 @@
 //     { "btn_ok", Screen::Clip, Screen::REQUIRED },
 //     { "btn_close", Screen::Clip, Screen::OPTIONAL },            // may be missing: part() gives null
 //   };
+//   DW_REGISTER_PARTS(Greeting::NAME, PARTS);                     // the art check holds the art to it
 //
 //   Greeting::Greeting(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
 //     part<TextField>("txt_name")->setText(Character::character_name);   // a required part is never null
@@ -116,4 +117,20 @@ class Screen : public platform::display::MovieClip, public Destroyable {
   bool m_destroyed { false };
 };
 
+// Every screen's parts table under the name of its art, so that the art check holds each screen's art to what its
+// code wires without a second list. A screen registers its table once, beside it, with DW_REGISTER_PARTS.
+class PartsTables {
+ public:
+  struct Entry {
+    std::string art;
+    std::span<const Screen::Part> parts;
+  };
+  static bool add(std::string_view art, std::span<const Screen::Part> parts);
+  static const std::vector<Entry>& all();
+};
+
 }  // namespace dw
+
+#define DW_REGISTER_PARTS(ArtName, Table)                                                 \
+  [[maybe_unused]] static const bool DW_REGISTRY_CONCAT(dw_registered_parts_, __LINE__) = \
+      ::dw::PartsTables::add(ArtName, Table)

@@ -34,7 +34,7 @@ void main::showBanInfo(const platform::Value& type, const platform::Value& reaso
     return;
   }
   loader()->addChild(screen);
-  screen->show(*this, text(type), text(reason), text(message), text(punishment));
+  screen->show(text(type), text(reason), text(message), text(punishment));
 }
 
 void main::customerServiceRedirect() {

@@ -1,5 +1,6 @@
 // The login gift and the reward popup the shell opens for every screen.
 #include "Storage/Character.h"
+#include "amf/Reply.h"
 #include "shell/GetReward.h"
 #include "shell/main.h"
 
@@ -8,11 +9,6 @@ namespace dw {
 using platform::Value;
 
 namespace {
-
-bool succeeded(const Value& reply) {
-  const Value& status = platform::at(reply, "status");
-  return !status.is_null() && platform::toNumber(status) == 1;
-}
 
 std::optional<std::string> textOf(const Value& reply, std::string_view key) {
   const Value& value = platform::at(reply, key);
@@ -41,7 +37,7 @@ std::shared_ptr<GetReward> main::giveReward(int kind, const Value& rewards, std:
 }
 
 void main::applyMarketRewards(const Value& reply) {
-  if (!succeeded(reply)) return;
+  if (!Reply(reply).ok()) return;
   const Value& extra = platform::at(reply, "extraData");
   if (extra.is_null() || extra == Value(false) || !platform::has(extra, "rewards")) return;
   const Value& rewards = platform::at(extra, "rewards");
@@ -62,7 +58,7 @@ void main::checkLoginGift() {
 }
 
 void main::onLoginGiftData(const Value& reply) {
-  if (!succeeded(reply)) return;
+  if (!Reply(reply).ok()) return;
   Character::addRewards(platform::at(reply, "rewards"));
   refreshHudFigures(HUD);
   showLoginGift(reply);
@@ -94,7 +90,7 @@ void main::claimLoginGift(int giftId) {
 }
 
 void main::onLoginGiftClaimed(const Value& reply) {
-  if (succeeded(reply)) {
+  if (Reply(reply).ok()) {
     Character::addRewards(platform::at(reply, "rewards"));
     refreshHudFigures(HUD);
   }

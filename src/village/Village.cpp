@@ -45,6 +45,8 @@ constexpr Screen::Part PARTS[] = {
   { "seasonCrewTxt", Screen::Text, Screen::OPTIONAL },
   { "seasonSwTxt", Screen::Text, Screen::OPTIONAL },
 };
+DW_REGISTER_PARTS(Village::NAME, PARTS);
+DW_REGISTER_PARTS(HalloweenVillage::NAME, PARTS);
 
 int level() { return platform::parseInt(Character::character_lvl); }
 int rank() { return platform::parseInt(Character::character_rank); }

@@ -4,12 +4,14 @@
 #include <fstream>
 #include <iterator>
 
-#include "support/ShellFixture.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
 #include "platform/sound/SoundBackend.h"
+#include "shell/Screen.h"
+#include "support/ShellFixture.h"
 
 namespace dw::test {
 namespace {
@@ -29,36 +31,63 @@ TEST(Art, EveryScreenHasThePartsItsCodeWires) {
     std::string className;
     std::vector<std::string> parts;  // paths below the screen's art
   } cases[] = {
-    { "Panels.SplashScreen", { "bg", "logo", "versionTxt", "progressBar.titleTxt",
-                               "progressBar.loadingIcon.progressbarNow" } },
+    { "Panels.SplashScreen",
+      { "bg", "logo", "versionTxt", "progressBar.titleTxt", "progressBar.loadingIcon.progressbarNow" } },
     { "Managers.LoginManager",
-      { "ui_login.btn_login", "ui_login.btn_register", "ui_login.btn_quicklogin", "ui_login.btn_clearSaved",
-        "ui_login.btn_exitGame", "ui_login.txt_version", "ui_continue.txt_user", "ui_continue.txt_pass",
-        "ui_continue.btn_show", "ui_continue.btn_hide", "ui_continue.btn_login", "ui_continue.btn_back",
-        "ui_continue.btn_empty", "ui_continue.txt_forgot", "ui_continue.txt_website", "ui_continue.txt_help",
-        "ui_register.txt_user", "ui_register.txt_mail", "ui_register.txt_pass", "ui_register.txt_repeat",
-        "ui_register.btn_show1", "ui_register.btn_hide1", "ui_register.btn_show2", "ui_register.btn_hide2",
-        "ui_register.btn_register", "ui_register.txt_tnc", "ui_register.txt_policy" } },
+      { "ui_login.btn_login",       "ui_login.btn_register",  "ui_login.btn_quicklogin", "ui_login.btn_clearSaved",
+        "ui_login.btn_exitGame",    "ui_login.txt_version",   "ui_continue.txt_user",    "ui_continue.txt_pass",
+        "ui_continue.btn_show",     "ui_continue.btn_hide",   "ui_continue.btn_login",   "ui_continue.btn_back",
+        "ui_continue.btn_empty",    "ui_continue.txt_forgot", "ui_continue.txt_website", "ui_continue.txt_help",
+        "ui_register.txt_user",     "ui_register.txt_mail",   "ui_register.txt_pass",    "ui_register.txt_repeat",
+        "ui_register.btn_show1",    "ui_register.btn_hide1",  "ui_register.btn_show2",   "ui_register.btn_hide2",
+        "ui_register.btn_register", "ui_register.txt_tnc",    "ui_register.txt_policy" } },
     { "Panels.Village", { "btn_MissionRoom", "btn_Scroll_Battle", "btn_Cooperative", "seasonTxt" } },
     { "Panels.HalloweenVillage", { "btn_MissionRoom", "btn_Scroll_Battle", "btn_Cooperative", "seasonTxt" } },
     { "Panels.HUD", { "txt_name", "txt_level", "txt_gold", "txt_tokens", "btn_option" } },
     { "ReconnectNotice", { "txt_msg", "btn_reconnect" } },
     { "Combat.Battle",
-      { "bgHolder", "charMc_0.charMc", "charMc_2.hpBar", "enemyMc_1.targetArrow", "enemyMc_2.skillMc",
-        "charPetMc_0.hpBar", "enemyPetMc_2.charMc", "scrollDisplayMc_1", "actionBar.enemyMcInfo_2",
-        "actionBar.btn_senjutsu", "actionBar.btn_ninjutsu", "actionBar1", "actionBar2", "atbBar.holder",
-        "char_hpcp.btn_activate_senjutsu", "char_hpcp.spBar", "char_hpcp.black_bg", "atk_turnTimerTxt.txt",
-        "btn_UI_Gear", "btnOption", "btn_WorldChat", "btn_AutoBattle", "logo", "dh_hint.captureBtn", "sushiMc",
-        "totalDamageHint", "senjutsuTransition", "teamMc", "teamTxt", "rekrut", "versionTxt", "woodFrame" } },
+      { "bgHolder",
+        "charMc_0.charMc",
+        "charMc_2.hpBar",
+        "enemyMc_1.targetArrow",
+        "enemyMc_2.skillMc",
+        "charPetMc_0.hpBar",
+        "enemyPetMc_2.charMc",
+        "scrollDisplayMc_1",
+        "actionBar.enemyMcInfo_2",
+        "actionBar.btn_senjutsu",
+        "actionBar.btn_ninjutsu",
+        "actionBar1",
+        "actionBar2",
+        "atbBar.holder",
+        "char_hpcp.btn_activate_senjutsu",
+        "char_hpcp.spBar",
+        "char_hpcp.black_bg",
+        "atk_turnTimerTxt.txt",
+        "btn_UI_Gear",
+        "btnOption",
+        "btn_WorldChat",
+        "btn_AutoBattle",
+        "logo",
+        "dh_hint.captureBtn",
+        "sushiMc",
+        "totalDamageHint",
+        "senjutsuTransition",
+        "teamMc",
+        "teamTxt",
+        "rekrut",
+        "versionTxt",
+        "woodFrame" } },
     { "healing", { "txt" } },
     { "damagedeal", { "txt" } },
     { "Panels.CharacterSelect",
-      { "previewBody.upper_body", "previewBody.lower_body", "previewBody.left_upper_arm", "previewBody.left_lower_arm",
-        "previewBody.left_hand", "previewBody.left_upper_leg", "previewBody.left_lower_leg", "previewBody.left_shoe",
-        "previewBody.right_upper_arm", "previewBody.right_lower_arm", "previewBody.right_hand",
-        "previewBody.right_upper_leg", "previewBody.right_lower_leg", "previewBody.right_shoe", "previewBody.skirt",
-        "previewBody.weapon", "previewBody.back", "previewBody.back_hair", "previewBody.head.face",
-        "previewBody.head.hair", "previewBody.shadow" } },
+      { "previewBody.upper_body",      "previewBody.lower_body", "previewBody.left_upper_arm",
+        "previewBody.left_lower_arm",  "previewBody.left_hand",  "previewBody.left_upper_leg",
+        "previewBody.left_lower_leg",  "previewBody.left_shoe",  "previewBody.right_upper_arm",
+        "previewBody.right_lower_arm", "previewBody.right_hand", "previewBody.right_upper_leg",
+        "previewBody.right_lower_leg", "previewBody.right_shoe", "previewBody.skirt",
+        "previewBody.weapon",          "previewBody.back",       "previewBody.back_hair",
+        "previewBody.head.face",       "previewBody.head.hair",  "previewBody.shadow" } },
   };
   for (const Case& c : cases) {
     auto art = std::dynamic_pointer_cast<DisplayObjectContainer>(movie->make(c.className));
@@ -78,6 +107,35 @@ TEST(Art, EveryScreenHasThePartsItsCodeWires) {
   auto slots = Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/swfpanels/GAMBA.dwm");
   ASSERT_TRUE(slots) << slots.error;
   EXPECT_TRUE(slots.movie->makeRoot()->getChildByName("btn_close"));
+}
+
+// Each screen of the kit declares its parts once, in its parts table: its art (in the client's library, or the
+// screen's own movie for an external screen) has every required part there, of the kind the table asks for.
+TEST(Art, EveryScreenArtHasTheRequiredPartsOfItsTable) {
+  auto movie = library();
+  ASSERT_TRUE(movie) << "build the dw_content target";
+  const auto& tables = PartsTables::all();
+  ASSERT_FALSE(tables.empty());
+  auto isKind = [](const platform::display::DisplayObjectPtr& object, Screen::Kind kind) {
+    switch (kind) {
+      case Screen::Object: return object != nullptr;
+      case Screen::Holder: return std::dynamic_pointer_cast<DisplayObjectContainer>(object) != nullptr;
+      case Screen::Clip: return std::dynamic_pointer_cast<platform::display::MovieClip>(object) != nullptr;
+      case Screen::Text: return std::dynamic_pointer_cast<platform::display::TextField>(object) != nullptr;
+    }
+    return false;
+  };
+  for (const PartsTables::Entry& table : tables) {
+    SCOPED_TRACE(table.art);
+    auto art = std::dynamic_pointer_cast<DisplayObjectContainer>(movie->make(table.art));
+    if (!art) {
+      auto own = Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/swfpanels/" + table.art + ".dwm");
+      if (own) art = std::dynamic_pointer_cast<DisplayObjectContainer>(own.movie->makeRoot());
+    }
+    ASSERT_TRUE(art) << "no art in the library nor a movie of its own";
+    for (const Screen::Part& part : table.parts)
+      if (part.required) EXPECT_TRUE(isKind(art->getChildByPath(part.name), part.kind)) << part.name;
+  }
 }
 
 // The click every button plays: WAV data under the name the start-up asks for, beside the client program and on the

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "Managers/AmfManager.h"
+#include "amf/Reply.h"
 #include "tasks/ProgressSink.h"
 #include "Storage/Character.h"
 #include "Storage/EventBanners.h"
@@ -93,7 +94,7 @@ void ImageDownloadTask::onFault() {
 void ImageDownloadTask::onReply(const Value& reply) {
   if (m_done) return;
   const Value& events = platform::at(reply, "events");
-  if (platform::toNumber(platform::at(reply, "status")) != 1 || !platform::has(reply, "events")) return complete();
+  if (!Reply(reply).ok() || !platform::has(reply, "events")) return complete();
   if (!events.is_object()) {
     platform::Log::warning("event catalogue: the reply's events is not an object");
     return complete();

@@ -1,9 +1,10 @@
 #include "tasks/core/VersionCheckTask.h"
 
 #include "Managers/AmfManager.h"
-#include "tasks/ProgressSink.h"
 #include "Storage/Character.h"
+#include "amf/Reply.h"
 #include "platform/log/Log.h"
+#include "tasks/ProgressSink.h"
 
 namespace dw {
 
@@ -39,7 +40,7 @@ void VersionCheckTask::send() {
   m_retry = 0;
   std::weak_ptr<VersionCheckTask> weak = weak_from_this();
   m_amf->service(
-      "SystemLogin.checkVersion", Value::array({Character::build_num}),
+      "SystemLogin.checkVersion", Value::array({ Character::build_num }),
       [weak](const Value& reply) {
         if (auto self = weak.lock()) self->onReply(reply);
       },
@@ -54,34 +55,31 @@ void VersionCheckTask::stopOnSplash(const std::string& text) {
   if (m_splash) m_splash->increase(1);
 }
 
-void VersionCheckTask::onReply(const Value& reply) {
+void VersionCheckTask::onReply(const Value& raw) {
   if (m_done) return;
-  const Value& code = platform::at(reply, "status");
-  int status = platform::toInt(code);
-  if (!code.is_null() && platform::toNumber(code) == 1) {
+  const Reply reply(raw);
+  if (reply.ok()) {
     this->status("Already latest version");
-    Character::login_cipher_iv = platform::toNumber(platform::at(reply, "_"));
-    Character::login_cipher_key = platform::toString(platform::at(reply, "__"));
-    if (platform::at(reply, "__").is_null()) Character::login_cipher_key.clear();
-    Character::cdn = platform::getString(reply, "cdn");
-    Character::storage_delete = platform::toBoolean(platform::at(reply, "_rm"));
-    if (platform::has(reply, "client_version")) {
-      const Value& version = platform::at(reply, "client_version");
-      Character::client_version = version.is_null() ? "" : platform::toString(version);
+    Character::login_cipher_iv = reply.number("_");
+    Character::login_cipher_key = reply.text("__");
+    Character::cdn = reply.text("cdn");
+    Character::storage_delete = reply.flag("_rm");
+    if (reply.has("client_version")) {
+      Character::client_version = reply.text("client_version");
       if (m_shell.updateVersionLabel) m_shell.updateVersionLabel(Character::client_version);
     }
     complete();
     return;
   }
-  if (status == 2 && !code.is_null()) {
+  if (reply.is(2)) {
     stopOnSplash("Please update your game.");
     if (m_shell.getUpdate) m_shell.getUpdate();
-  } else if (status == 3 && !code.is_null()) {
+  } else if (reply.is(3)) {
     stopOnSplash("Game is under maintenance.");
     if (m_shell.getNotice) m_shell.getNotice("The game is under active maintenance, please check back later!");
   } else {
     std::string text = "Failed to start the game.";
-    if (platform::has(reply, "status")) text += " Error Code: " + platform::toString(code);
+    if (reply.has("status")) text += " Error Code: " + platform::toString(reply["status"]);
     stopOnSplash(text);
   }
   // The start stops here: the task does not report.
