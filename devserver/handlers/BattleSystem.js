@@ -3,6 +3,7 @@
 // server refuses. The code is kept per character for the battle's finish.
 'use strict';
 const crypto = require('crypto');
+const { resultDigest } = require('../lib/digest');
 const { params, sessionCharacter } = require('./SystemLogin');
 
 function codes(ctx) {
@@ -15,7 +16,7 @@ exports.startMission = (args, ctx) => {
   const [charId, missionId, enemyIds, enemyStats, agility, digest, sessionkey] = params(args);
   const character = sessionCharacter(ctx, charId, sessionkey);
   if (!character) return { status: 0, error: 'Invalid session' };
-  const expected = crypto.createHash('sha256').update(`${enemyIds}${enemyStats}${agility}`).digest('hex');
+  const expected = resultDigest(`${enemyIds}${enemyStats}${agility}`);
   if (String(digest) !== expected || !String(missionId).startsWith('msn_')) {
     return { status: 2, result: 'Invalid mission data' };
   }
@@ -25,3 +26,5 @@ exports.startMission = (args, ctx) => {
 };
 
 exports.battleCodeOf = (ctx, charId) => codes(ctx).get(String(charId));
+// A battle code serves one finish.
+exports.forgetBattle = (ctx, charId) => codes(ctx).delete(String(charId));

@@ -1,5 +1,6 @@
-// Calls of the local server itself, for tests of the gateway: echo returns its arguments, headers the envelope's
-// headers, fail always faults.
+// Calls of the local server itself, for tests: echo returns its arguments, headers the envelope's headers, fail
+// always faults; finishCalls lists the battle finish calls received so far (lib/finish.js), each with its call name,
+// its argument list, the arguments by name, the digest input the server joined, the decoded payload and the answer.
 'use strict';
 
 exports.echo = (args) => ({ status: 1, result: args });
@@ -7,3 +8,4 @@ exports.fail = () => {
   throw new Error('failure on request');
 };
 exports.headers = (args, ctx, call) => ({ status: 1, result: call.headers });
+exports.finishCalls = (args, ctx) => ({ status: 1, result: require('../lib/finish').received(ctx) });

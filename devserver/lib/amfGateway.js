@@ -3,7 +3,8 @@
 //   1. handlers/<Service>.js, when it exports a function named after the method: (args, ctx, call) -> value or
 //      Promise of value; call is { target, headers, origin } (headers by name; origin "http://host:port" as the
 //      client addressed the server);
-//   2. <fixtures>/amf/<Service.method>.json: the reply value itself;
+//   2. lib/finish.js for the finish calls of PvE battles (every mode and event; see there);
+//   3. <fixtures>/amf/<Service.method>.json: the reply value itself;
 // and on "<response>/onStatus" with a fault when neither exists or the handler throws.
 'use strict';
 const fs = require('fs');
@@ -11,6 +12,7 @@ const path = require('path');
 const { decodePacket, encodePacket } = require('./amf');
 const { isSafeName } = require('./context');
 const { readBody } = require('./json');
+const finish = require('./finish');
 
 const HANDLER_DIR = path.join(__dirname, '..', 'handlers');
 const MAX_BODY = 8 * 1024 * 1024;
@@ -39,6 +41,7 @@ async function answer(message, headers, ctx, origin) {
     if (handler && typeof handler[method] === 'function') {
       return { ok: true, value: await handler[method](args, ctx, { target, headers, origin }) };
     }
+    if (finish.isFinishCall(target)) return { ok: true, value: await finish.answerFinish(target, args, ctx) };
     const fixture = ctx.readFixture(path.join('amf', `${service}.${method}.json`));
     if (fixture !== undefined) return { ok: true, value: fixture };
     return { ok: false, value: fault('Server.ResourceNotFound', `no handler or fixture for ${target}`) };

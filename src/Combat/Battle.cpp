@@ -6,6 +6,7 @@
 #include "Combat/AgilityBarManager.h"
 #include "Combat/BattleLoader.h"
 #include "Combat/BattleManager.h"
+#include "Combat/BattleTimer.h"
 #include "Combat/BattleUnitLink.h"
 #include "Combat/BattleVars.h"
 #include "Combat/Combatant.h"
@@ -13,6 +14,7 @@
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
 #include "Storage/Character.h"
+#include "com/utils/GF.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
 #include "shell/Log.h"
@@ -63,7 +65,7 @@ constexpr Screen::Part PARTS[] = {
   { "char_hpcp", Screen::Holder },      { "char_hpcp.btn_activate_senjutsu" }, { "char_hpcp.txt_sp" },
   { "char_hpcp.spBar" },                { "char_hpcp.spBarBg" },              { "char_hpcp.spIcon" },
   { "char_hpcp.black_bg" },
-  { "atk_turnTimerTxt" },               { "bgHolder", Screen::Holder },
+  { "atk_turnTimerTxt" },               { "atk_turnTimerTxt.txt", Screen::Text }, { "bgHolder", Screen::Holder },
   { "btn_UI_Gear" },                    { "btnOption" },                      { "btn_WorldChat" },
   { "btn_AutoBattle", Screen::Object, Screen::OPTIONAL },                     { "logo" },
   { "dh_hint" },                        { "dh_hint.captureBtn" },             { "sushiMc" },
@@ -199,8 +201,19 @@ void Battle::clearTimeout(platform::TimerId id) {
 // --- teardown ---------------------------------------------------------------------------------------------------
 
 void Battle::teardown() {
+  // Skill clips still playing in a holder stop where they are, silent.
+  for (std::string_view team : { "player", "enemy", "player_pet", "enemy_pet" })
+    for (int slot = 0; slot < BattleVars::TEAM_SIZE; ++slot)
+      if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(getObjectHolder(team, slot)))
+        if (auto skill = holder->getChildByName("skillMc")) GF::freezeArt(skill.get());
   for (platform::TimerId id : pendingTimeouts) runtime().clearTimer(id);
   pendingTimeouts.clear();
+  removeTutorialTooltip();
+  try {
+    shell().restoreLoaderChildrenAfterBattle();
+  } catch (const std::exception& e) {
+    Log::warning(this, "teardown", std::string("showing the hidden screens again: ") + e.what());
+  }
   if (m_texts) m_texts->destroy();
   if (agility_bar_manager) agility_bar_manager->destroy();
   agility_bar_manager = nullptr;
@@ -223,6 +236,7 @@ void Battle::teardown() {
   deathTrigger.reset();
   if (m_unitLink && UnitBattle::current() == m_unitLink) UnitBattle::setCurrent(nullptr);
   m_unitLink = nullptr;
+  BattleTimer::destroy();
   if (BattleManager::getBattle().get() == this) BattleManager::destroyCombat();
 }
 
@@ -482,6 +496,7 @@ void Battle::setActionsAvailable(const std::string& team, int slot, std::string_
     bar->setVisible(true);
     raiseToTop(bar->parent(), bar);
   }
+  BattleTimer::startTurnTimer();
   if (auto gearButton = part("btn_UI_Gear")) gearButton->setVisible(showGUI);
   if (auto sage = part("char_hpcp.btn_activate_senjutsu"))
     sage->setVisible(unit && platform::toInt(platform::getNumber(unit->character_info, "character_rank")) > 7);
@@ -495,6 +510,7 @@ void Battle::setActionsAvailable(const std::string& team, int slot, std::string_
   }
   handlePlayerTurn(unit);
   if (BattleVars::IS_TUTORIAL && _tutorialStep == 0) _tutorialStep = 1;
+  if (BattleVars::IS_TUTORIAL && _tutorialStep < 5) _setupTutorialStep();
   if (onPlayerTurn) onPlayerTurn(unit, kind);
 }
 
@@ -600,12 +616,6 @@ void Battle::ensureLivingTarget() {
     targetEnemy(i);
     return;
   }
-}
-
-void Battle::endBattle(bool won) {
-  if (!BattleVars::MATCH_RUNNING) return;
-  BattleVars::MATCH_RUNNING = false;
-  if (onBattleEnd) onBattleEnd(won);
 }
 
 // --- co-op room chat --------------------------------------------------------------------------------------------

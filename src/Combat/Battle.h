@@ -134,9 +134,39 @@ class Battle : public Screen, public FloatingTextHost {
   bool showsInterface() const override { return showGUI; }
   std::string attackerType() const override;
   DisplayObjectPtr makeTextClip(std::string_view className) override;
-  // The battle is decided: it stops running and onBattleEnd hears the result.
+
+  // --- the tutorial battle (BattleTutorial.cpp) -------------------------------------------------------------------
+  static constexpr int64_t TUTORIAL_END_DELAY_MS = 1500;
+  static constexpr const char* TUTORIAL_TOOLTIP_NAME = "__tutorialTooltip";
+  // The action bar reports a use of a jutsu ("skill"), the weapon ("weapon") or charge ("charge"): the expected one
+  // moves the tutorial on; anything else, and any call outside the tutorial, changes nothing.
+  void advanceTutorialStep(std::string_view action);
+  // The hint bubble shown now, or none.
+  DisplayObjectPtr _tutorialTooltip;
+
+  // --- the end of the battle (BattleFinish.cpp, BattleFinishReply.cpp) -------------------------------------------
+  // The battle is decided: it stops running, the turn timer stops, and END_DELAY_MS later the finish request of its
+  // mode or event goes out, the next battle of its chain takes over, or the loss shows. A battle ends once: a
+  // second end is ignored, unless the battle was handed to an ambush run (continueAmbush), whose goal ends it again.
   void endBattle(bool won);
+  // Watches every end that is acted on (tests and the staff tools).
   std::function<void(bool won)> onBattleEnd;
+  bool ended() const { return m_ended; }
+  // An ambush run takes over this ended battle and will end it once more when the runner reaches the goal.
+  void continueAmbush() { m_ended = false; }
+  // The answers to the finish requests.
+  void onBattleFinishAmf(const platform::Value& reply);
+  void finishClanBattleRes(const platform::Value& reply);
+  void reportedClanLoss(const platform::Value& reply);
+  void finishCrewBattle(const platform::Value& reply);
+  // The per-battle flags of the shell and the record are cleared (at every end and every way out of a battle).
+  void resetGameModes();
+  // Back to the village (co-op raids).
+  void backToVillage();
+  // The player side's HP, CP, SP, revive and unyielding state, for the next battle of a chain.
+  std::vector<platform::Value> carryOverList();
+  // What the player's side did to the enemies in this battle.
+  double getTotalDamageDoneToEnemies() const { return total_damage_done; }
 
   // --- co-op room chat --------------------------------------------------------------------------------------------
   // In a co-op raid the screen carries a chat box (art "Combat.CoopChatBox": input `chatInputMc`, output
@@ -218,6 +248,19 @@ class Battle : public Screen, public FloatingTextHost {
   void handlePlayerTurn(const UnitPtr& unit);
   void handleNonControllableAttacker(const UnitPtr& unit);
   void runAfterAbort();
+  void _setupTutorialStep();
+  void _showTutorialTooltip(std::string_view text, std::string_view button);
+  void removeTutorialTooltip();
+  void endBattleAndCallAmf(bool won);
+  void finishWon(const std::string& payload);
+  void finishLost(const std::string& payload);
+  void finishMissionChain(const std::string& payload);
+  void finishEvent(const std::string& payload);
+  void finishClan(const std::string& payload, bool won);
+  void finishCrew(const std::string& payload);
+  void finishExamChain();
+  void sendFinish(const struct FinishRequest& request);
+  void finishFailed(const platform::Value& message, const platform::Value& code, bool toErrorScreen);
   void setupCoopChat();
   void keepCoopChatOnTop();
 
@@ -225,6 +268,7 @@ class Battle : public Screen, public FloatingTextHost {
   std::shared_ptr<FloatingTexts> m_texts;
   bool m_agilityBarSetUp { false };
   bool m_loadAborted { false };
+  bool m_ended { false };
 };
 
 }  // namespace dw

@@ -1,13 +1,13 @@
 #include "Managers/LoginManagerShell.h"
 
-#include "platform/crypto/Digest.h"
+#include "net/Deployment.h"
 #include "platform/runtime/Runtime.h"
 
 namespace dw {
 
 std::string LoginRoadShell::hash(std::string_view text) {
   if (getHash) return getHash(text);
-  return platform::crypto::sha256Hex(text);
+  return Deployment::resultDigest(text);
 }
 
 bool LoginRoadShell::quitApplication() {

@@ -9,7 +9,8 @@
 namespace dw {
 
 struct LoginRoadShell {
-  // The result digest shared with the server (the deployment's routine); by default SHA-256 in hexadecimal.
+  // The result digest shared with the server (the deployment's routine); by default the
+  // deployment's result digest (net/Deployment.h).
   static inline std::function<std::string(std::string_view)> getHash;
   // Asks the native application to quit; false when it cannot. By default the running game loop ends.
   static inline std::function<bool()> quit;

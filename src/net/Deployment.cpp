@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/crypto/Digest.h"
 #include "platform/log/Log.h"
 #include "platform/value/Value.h"
 
@@ -15,7 +16,12 @@ struct Settings {
   std::optional<std::string> webHost;
   std::optional<std::string> signingKey;
   std::optional<std::string> queuedReplyKey;
+  std::optional<std::string> digestAlgorithm;
+  std::optional<std::string> digestKey;
 };
+
+constexpr std::string_view SHA256 = "sha256";
+constexpr std::string_view HMAC_SHA256 = "hmac-sha256";
 
 Settings& settings() {
   static Settings s;
@@ -77,6 +83,37 @@ const std::string& Deployment::queuedReplyKey() {
 }
 
 void Deployment::setQueuedReplyKey(std::string key) { settings().queuedReplyKey = std::move(key); }
+
+const std::string& Deployment::resultDigestKey() {
+  auto& s = settings().digestKey;
+  if (!s) s = lookUp("DUSKWARDEN_RESULT_DIGEST_KEY", "result_digest_key");
+  return *s;
+}
+
+const std::string& Deployment::resultDigestAlgorithm() {
+  auto& s = settings().digestAlgorithm;
+  if (!s) {
+    std::string name = lookUp("DUSKWARDEN_RESULT_DIGEST", "result_digest");
+    if (!name.empty() && name != SHA256 && name != HMAC_SHA256) {
+      platform::Log::warning("deployment: unknown result digest \"" + name + "\", taking the default");
+      name.clear();
+    }
+    if (name.empty()) name = resultDigestKey().empty() ? SHA256 : HMAC_SHA256;
+    s = name;
+  }
+  return *s;
+}
+
+std::string Deployment::resultDigest(std::string_view text) {
+  if (resultDigestAlgorithm() == HMAC_SHA256) return platform::crypto::hmacSha256Hex(resultDigestKey(), text);
+  return platform::crypto::sha256Hex(text);
+}
+
+void Deployment::setResultDigest(std::string algorithm, std::string key) {
+  settings().digestKey = std::move(key);
+  settings().digestAlgorithm.reset();
+  if (!algorithm.empty()) settings().digestAlgorithm = std::move(algorithm);
+}
 
 void Deployment::setWebHost(std::string host) { settings().webHost = withoutTrailingSlash(std::move(host)); }
 void Deployment::setSigningKey(std::string key) { settings().signingKey = std::move(key); }

@@ -22,10 +22,20 @@ class Deployment {
   // "queued_reply_key"; shared with the server). "" when unset. Never logged.
   static const std::string& queuedReplyKey();
 
+  // The result digest that the server checks on battle starts and results: its algorithm
+  // (DUSKWARDEN_RESULT_DIGEST or "result_digest": "sha256" or "hmac-sha256") and key (DUSKWARDEN_RESULT_DIGEST_KEY or
+  // "result_digest_key", never logged). Unset, the algorithm is "hmac-sha256" when a key is set and "sha256"
+  // otherwise; an unknown name is logged and the default taken.
+  static const std::string& resultDigestAlgorithm();
+  static const std::string& resultDigestKey();
+  // The digest of a text in lower-case hexadecimal, by the deployment's algorithm and key.
+  static std::string resultDigest(std::string_view text);
+
   // The program or a test setting a value directly (takes precedence over environment and file).
   static void setWebHost(std::string host);
   static void setSigningKey(std::string key);
   static void setQueuedReplyKey(std::string key);
+  static void setResultDigest(std::string algorithm, std::string key);
 };
 
 }  // namespace dw

@@ -212,11 +212,35 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   std::set<std::string, std::less<>> bgmThemeFailed;
 
   // --- the way into play (main_village.cpp) ---------------------------------------------------------------------
-  // Opens the village (the theme picks its class). A new character would play the tutorial first; this client
-  // has none yet, so it enters at once with the HUD and the music it would get at the tutorial's end. Entering
-  // from character select (recheckGift) asks for the login gift once more; other entries ask only when it was
-  // never asked.
+  // Opens the village (the theme picks its class); a new character plays the tutorial instead. Entering from
+  // character select (recheckGift) asks for the login gift once more; other entries ask only when it was never
+  // asked.
   void loadVillageAndHUD(bool recheckGift = false);
+
+  // --- the tutorial (main_tutorial.cpp) ---------------------------------------------------------------------------
+  static constexpr std::string_view TUTORIAL_MISSION = "msn0";
+  static constexpr std::string_view TUTORIAL_BATTLE_CODE = "tutorial";
+  // The opening line, then the battle.
+  void startTutorialDialogue();
+  // The mission and battle code of the tutorial, then the battle engine's starter.
+  void startTutorialBattle();
+  // The battle engine calls it once the tutorial battle is won: three closing lines, then completeTutorial.
+  void showPostTutorialDialogue();
+  // The record's new-character mark cleared, "Tutorial.complete" sent (its answer is not read), the tutorial
+  // battle torn down, the village, the HUD and the default music. No login gift is asked for on this way.
+  void completeTutorial();
+  // A dialogue box over any open one, without a portrait.
+  void _showDialogueShin(std::vector<std::string> lines, std::function<void()> callback);
+  // Registered by the battle engine at start-up: makes the battle screen and starts the tutorial battle on it; and
+  // clears the engine's tutorial state once the tutorial is complete.
+  static std::function<void(main&)>& tutorialBattleStarter() {
+    static std::function<void(main&)> starter;
+    return starter;
+  }
+  static std::function<void()>& tutorialFinished() {
+    static std::function<void()> finished;
+    return finished;
+  }
 
   // --- the login gift (main_gift.cpp) -----------------------------------------------------------------------------
   // Asks the server whether a gift waits; a gift is added to the record and shown in the reward popup, whose confirm
@@ -253,6 +277,18 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   // After a battle's claim: opens the feature screen of the first return flag of the record that is set (squad war,
   // crew war, the tower, the two event menus, then ext_event_panel) and clears the squad, crew and tower flags.
   void returnAfterBattle();
+  // Leaves a battle that ends without a result popup: the battle torn down, the village and the HUD, the feature
+  // screen of the return flags, the record's battle information reset.
+  void leaveBattleToVillage();
+
+  // --- chains of battles (main_battle_result.cpp) ---------------------------------------------------------------
+  // A feature that runs a chain of battles (grade-S stages, ambush runs, two-step event specials, exam stages,
+  // community missions) registers each step that a battle's end hands over to, by the step's name
+  // ("startGradeSBattle", "continueAmbushBattle", "continueStage3", "showFailDialog", ...); the battle end calls it
+  // with the chain's counter. A name that no feature registered is logged and does nothing: returns false.
+  using BattleChainStep = std::function<void(int counter)>;
+  std::map<std::string, BattleChainStep, std::less<>> battleChains;
+  bool continueBattleChain(std::string_view step, int counter = 0);
   // The navigation menu registers how to open the crew village; a crew war returns there.
   static inline std::function<void(main&)> openCrewWar;
 
@@ -341,6 +377,9 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   std::vector<std::string> stage4_enemies { "ene_68", "ene_67", "ene_66" };
   std::vector<std::string> stage5_enemies { "ene_45", "ene_59" };
   std::vector<std::string> grade_s_battle_enemies;
+  // counters of the battle chains
+  int grade_s_battle_counter { 0 }, thanksgiving_battle_counter { 0 }, valentine_battle_counter { 0 },
+      sakura_battle_counter { 0 }, confronting_death_battle_counter { 0 }, poseidon_battle_counter { 0 };
   DisplayObjectPtr exam_panel_mc;
 
  private:
@@ -352,6 +391,7 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   bool isExamStageBattle() const;
   void silenceOutgoingLoaderChildren();
   bool openBattle();
+  void leaveTutorialBattle();
   void onExternalSwfPanelLoaded(const std::shared_ptr<platform::LoaderItem>& item);
   void openControlledScreen(const std::string& name, DisplayObjectPtr art);
   void openOwnClassScreen(const std::string& name, DisplayObjectPtr screen);

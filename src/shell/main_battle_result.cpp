@@ -1,5 +1,6 @@
 // The end of a PvE battle: the battle result popup, and the way back to the screen that started the battle.
 #include "Storage/Character.h"
+#include "platform/log/Log.h"
 #include "shell/Log.h"
 #include "shell/MissionReward.h"
 #include "shell/main.h"
@@ -55,6 +56,29 @@ void main::returnAfterBattle() {
       row.open();
       break;
     }
+}
+
+void main::leaveBattleToVillage() {
+  if (combat) {
+    if (auto* battle = dynamic_cast<Destroyable*>(combat.get())) battle->destroy();
+    combat = nullptr;
+  }
+  stopAllBgm();
+  startBgm();
+  loadPanel("Panels.Village");
+  loadPanel("Panels.HUD");
+  returnAfterBattle();
+  Character::resetBattleInfo(this);
+}
+
+bool main::continueBattleChain(std::string_view step, int counter) {
+  auto it = battleChains.find(step);
+  if (it == battleChains.end() || !it->second) {
+    platform::Log::warning("battle chain: no feature continues with " + std::string(step));
+    return false;
+  }
+  it->second(counter);
+  return true;
 }
 
 }  // namespace dw

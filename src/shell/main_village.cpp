@@ -1,19 +1,12 @@
 // The way from character select into play.
 #include "Storage/Character.h"
-#include "platform/log/Log.h"
 #include "shell/main.h"
 
 namespace dw {
 
 void main::loadVillageAndHUD(bool recheckGift) {
   if (Character::is_new_char) {
-    // The tutorial (its dialogue and battle) is not part of this client yet: the new character enters as it
-    // would at the tutorial's end, with the village, the HUD and the default music.
-    platform::Log::info("new character: the tutorial is not available, entering the village");
-    loadPanel("Panels.Village");
-    loadPanel("Panels.HUD");
-    stopAllBgm();
-    startBgm();
+    startTutorialDialogue();
     return;
   }
   loadPanel("Panels.Village");

@@ -61,14 +61,18 @@ TEST_F(BackgroundMusicTest, ThemedTrackFallsBackOnceAndPausedTracksResumeButBatt
   EXPECT_EQ(std::count(fetched.begin(), fetched.end(), "battle.mp3"), 1) << "loaded once for the run";
 }
 
-// Without a tutorial in the client, a new character enters at once as it would at the tutorial's end.
-TEST_F(BackgroundMusicTest, ANewCharacterEntersTheVillageWithTheHudAndTheMusic) {
+// A new character plays the tutorial first, and enters the village with the HUD and the music at its end.
+TEST_F(BackgroundMusicTest, ANewCharacterEntersTheVillageWithTheHudAndTheMusicAtTheTutorialsEnd) {
   shell->loader()->removeChildren();
   shell->bgm_enabled = true;
   Character::is_new_char = true;
   shell->loadVillageAndHUD(true);
+  EXPECT_TRUE(hostNames().empty()) << "no village before the tutorial";
+  EXPECT_TRUE(shell->dialogue) << "the tutorial's opening line";
+  shell->completeTutorial();
   EXPECT_EQ(hostNames(), (std::vector<std::string> { "Panels.Village", "Panels.HUD" }));
   EXPECT_TRUE(sounds.isPlaying("anniv"));
+  EXPECT_FALSE(Character::is_new_char);
 }
 
 // The tracks the client starts are in the content: whole sounds that loop for a while.

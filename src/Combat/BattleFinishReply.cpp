@@ -1,0 +1,97 @@
+// The answers to a battle's finish requests, and the plain ways out of a battle. Every handler first checks that
+// the screen is still there: an answer that comes after the teardown is dropped.
+//
+// A failed finish never opens the result popup (which would show rewards the server did not grant): a refusal
+// with a status above 1 shows the server's message and returns the player to the village; any other failure
+// (status 0, no status, no reply) shows its message and the error screen.
+#include "Combat/Battle.h"
+#include "Combat/BattleFinish.h"
+#include "Combat/BattleManager.h"
+#include "Managers/OutfitManager.h"
+#include "Storage/Character.h"
+#include "amf/Reply.h"
+#include "platform/log/Log.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+
+namespace {
+
+std::string text(const Value& v) {
+  if (v.is_number()) return Character::textOf(v.get<double>());
+  return platform::toString(v);
+}
+
+}  // namespace
+
+void Battle::onBattleFinishAmf(const Value& reply) {
+  if (destroyed()) return;
+  auto keep = shared_from_this();
+  Character::spendRecruits();
+  main& m = shell();
+  const Reply r(reply);
+  if (!r.ok()) {
+    const std::optional<double> status = r.status();
+    finishFailed(r["result"], r.error(), !(status && *status > 1));
+    return;
+  }
+  Character::character_xp = text(r["xp"]);
+  // The free element points grow by the levels gained; a battle without a level-up leaves unspent points alone.
+  const int32_t gained = platform::parseInt(text(r["level"])) - platform::parseInt(Character::character_lvl);
+  if (gained > 0) Character::atrrib_free += gained;
+  if (r.has("level")) Character::character_lvl = text(r["level"]);
+  const BattleFinish::Rewards rewards = BattleFinish::normalizeBattleRewardResult(reply);
+  m.battleRewards(text(rewards.xp), text(rewards.gold), rewards.items, r.flag("level_up"), reply);
+  if (Character::is_confronting_death_event) m.continueBattleChain("loadConfrontingDeathDialogue", 3);
+}
+
+void Battle::finishFailed(const Value& message, const Value& code, bool toErrorScreen) {
+  main& m = shell();
+  const std::string shown = message.is_string() && !message.get_ref<const std::string&>().empty()
+                                ? message.get<std::string>()
+                                : std::string("Unknown Error");
+  platform::Log::warning("battle end: the finish was refused: " + shown);
+  m.showMessage(shown);
+  if (toErrorScreen) m.getError(code.is_null() ? Value("2000") : code);
+  else m.leaveBattleToVillage();
+}
+
+void Battle::finishClanBattleRes(const Value& reply) {
+  if (destroyed()) return;
+  auto keep = shared_from_this();
+  Character::spendRecruits();
+  main& m = shell();
+  if (!platform::has(reply, "gain")) {
+    m.getError("");
+    return;
+  }
+  // The clan's own result popup and village are not part of this client: the player goes back to the village.
+  platform::Log::warning("battle end: the clan battle was reported; no clan result screen to show it");
+  m.leaveBattleToVillage();
+}
+
+void Battle::reportedClanLoss(const Value&) {}
+
+void Battle::finishCrewBattle(const Value& reply) {
+  if (destroyed()) return;
+  auto keep = shared_from_this();
+  main& m = shell();
+  if (!platform::has(reply, "data")) {
+    const Value& message = platform::at(reply, "errorMessage");
+    finishFailed(message, nullptr, false);
+    return;
+  }
+  m.battleRewards("0", "0", Value::array(), false, reply);
+}
+
+void Battle::backToVillage() {
+  main* m = destroyed() ? BattleManager::getMain().get() : &shell();
+  if (!m) return;
+  OutfitManager::removeChildsFromClips(m->loader().get());
+  m->loadPanel("Panels.Village");
+  m->loadPanel("Panels.HUD");
+}
+
+}  // namespace dw

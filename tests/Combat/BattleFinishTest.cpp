@@ -1,0 +1,464 @@
+// The end of a PvE battle: the finish request of each mode and event with its arguments and digest input, the
+// payload, the reading of the reply's rewards, and on the battle screen the delay, the single end, the reply's
+// result popup and its failures, the loss, the per-battle reset and the teardown that cancels everything.
+#include <gtest/gtest.h>
+
+#include "BattleFixture.h"
+#include "FinishRecord.h"
+#include "Combat/BattleFinish.h"
+#include "Combat/BattleTimer.h"
+#include "Managers/AmfManager.h"
+#include "amf/amfConnect.h"
+#include "net/Deployment.h"
+#include "platform/crypto/Digest.h"
+#include "platform/crypto/Encoding.h"
+#include "platform/net/amf/ScriptedGateway.h"
+#include "shell/ErrorManager.h"
+#include "shell/MissionReward.h"
+
+namespace dw::test {
+namespace {
+
+using platform::Value;
+using platform::amf::ScriptedGateway;
+
+std::string sha(const std::string& text) { return platform::crypto::sha256Hex(text); }
+
+template <class T>
+std::vector<std::shared_ptr<T>> findAll(const platform::display::DisplayObjectPtr& root) {
+  std::vector<std::shared_ptr<T>> out;
+  if (!root) return out;
+  if (auto t = std::dynamic_pointer_cast<T>(root)) out.push_back(t);
+  if (auto container = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(root))
+    for (size_t i = 0; i < container->numChildren(); ++i) {
+      auto inner = findAll<T>(container->getChildAt(static_cast<int>(i)));
+      out.insert(out.end(), inner.begin(), inner.end());
+    }
+  return out;
+}
+
+
+class FinishRequests : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Character::reset();
+    BattleVars::resetAll();
+    Deployment::setResultDigest("", "");
+    fillFinishRecord();
+  }
+  void TearDown() override {
+    Character::reset();
+    BattleVars::resetAll();
+  }
+};
+
+TEST_F(FinishRequests, ThePayloadCarriesTheElementPointsAndEveryGearSlot) {
+  auto bytes = platform::crypto::base64Decode(BattleFinish::payload());
+  ASSERT_TRUE(bytes);
+  const Value record = platform::parseJson(std::string(bytes->begin(), bytes->end()));
+  EXPECT_EQ(record["status"],
+            (Value { { "wind", 5 }, { "fire", 0 }, { "lightning", 0 }, { "water", 0 }, { "earth", 0 } }));
+  EXPECT_EQ(
+      record["items"],
+      (Value { { "weapon", "wpn_01" }, { "set", "set_01_0" }, { "back_item", "" }, { "accessory", "accessory_01" } }));
+}
+
+TEST_F(FinishRequests, HeldInputsAddLeadingNumbersAndTextInputsAreJoined) {
+  struct Case {
+    std::vector<Value> inputs;
+    std::string held, text;
+  } cases[] = {
+    { { 3, 70001, "abc" }, "70004abc", "370001abc" },
+    { { 3, "70001", "abc" }, "370001abc", "370001abc" },
+    { { 70001, "abc", 250, "p" }, "70001abc250p", "70001abc250p" },
+    { { 2.5, 1 }, "3.5", "2.51" },
+    { { "x", 1, 2 }, "x12", "x12" },
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BattleFinish::heldJoin(c.inputs), c.held) << c.held;
+    EXPECT_EQ(BattleFinish::textJoin(c.inputs), c.text) << c.text;
+  }
+}
+
+TEST_F(FinishRequests, EachModeSendsItsCallWithItsArgumentsAndDigest) {
+  const std::string p = BattleFinish::payload();
+  struct Case {
+    const char* name;
+    std::function<FinishRequest()> make;
+    std::string call;
+    Value args;  // "#" stands for the digest
+    std::string joined;
+  } cases[] = {
+    { "mission", [&] { return BattleFinish::missionRequest(p, 250); }, "BattleSystem.finishMission",
+      Value::array({ 70001, "msn_18", "abc1234567", "#", 250, "sk", p, 0 }), "msn_1870001abc1234567250" },
+    { "friendly", [&] { return BattleFinish::friendlyRequest(p); }, "FriendService.endBerantem",
+      Value::array({ 70001, "abc1234567", "#", "sk", p }), "70001abc1234567sk" },
+    { "shadow war lost", [&] { return BattleFinish::shadowWarRequest(p, 12.5, false); }, "ShadowWar.executeService",
+      Value::array({ "finishBattle", Value::array({ 70001, "sk", "abc1234567", 12.5, p, "#", false }) }),
+      "70001abc123456712.5" + p },
+    { "dragon hunt",
+      [&] {
+        BattleVars::DH_MODE = 2;
+        BattleVars::CAPTURED_AT = 40;
+        return BattleFinish::dragonHuntRequest(p, 9);
+      },
+      "DragonHuntEvent.finishBattle", Value::array({ 70001, "ene_7", "abc1234567", "#", 9, "sk", p, 2, 40 }),
+      "70001ene_7abc12345679" + p + "240" },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FinishRequest request = c.make();
+    EXPECT_EQ(request.call, c.call);
+    EXPECT_EQ(request.digestInput, c.joined);
+    Value expected = c.args;
+    Value& list = c.call == "ShadowWar.executeService" ? expected[1] : expected;
+    for (Value& v : list)
+      if (v == "#") v = sha(c.joined);
+    EXPECT_EQ(request.args, expected);
+  }
+}
+
+TEST_F(FinishRequests, TheFirstEventRowThatHoldsIsTheOnlyOneAndClearsWhatItNames) {
+  const std::string p = BattleFinish::payload();
+  struct Case {
+    const char* name;
+    std::function<void()> set;
+    std::string call;  // "" : no request
+    std::string joined;
+    std::function<bool()> after;
+  } cases[] = {
+    { "tower, id as a number", [] { Character::is_kojima_tower = true; }, "KojimaTower.finishBattle", "70004abc1234567",
+      [] { return Character::is_kojima_tower_return; } },
+    { "tower, id as a text",
+      [] {
+        Character::is_kojima_tower = true;
+        Character::char_id = "70001";
+      },
+      "KojimaTower.finishBattle", "370001abc1234567", [] { return true; } },
+    { "hanami before summer",
+      [] {
+        Character::is_hanami_event = true;
+        Character::is_summer_event = true;
+      },
+      "HanamiEvent2026.finishBattle", "70001ene_7abc1234567250" + p,
+      [] { return !Character::is_hanami_event && Character::is_summer_event; } },
+    { "valentine special as texts", [] { Character::is_valentine_special_event = true; },
+      "ValentineEvent2024.finishSpecialBattle", "ene_770001abc1234567250", [] { return true; } },
+    { "salus by boss number", [] { Character::is_salus_event = true; }, "SalusEvent2023.finishBattle",
+      "370001abc1234567250", [] { return true; } },
+    { "a named service", [] { Character::ext_event_service = "KageEvent"; }, "KageEvent.finishBattle",
+      "70001ene_7abc1234567250" + p, [] { return true; } },
+    { "a named service before the world cup",
+      [] {
+        Character::ext_event_service = "KageEvent";
+        Character::is_worldcup_event = true;
+      },
+      "KageEvent.finishBattle", "70001ene_7abc1234567250" + p, [] { return Character::is_worldcup_event; } },
+    { "an unknown service", [] { Character::ext_event_service = "SystemLogin"; }, "", "", [] { return true; } },
+    { "no row", [] {}, "", "", [] { return true; } },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Character::reset();
+    fillFinishRecord();
+    c.set();
+    const auto request = BattleFinish::eventRequest(p, 250);
+    ASSERT_EQ(request.has_value(), !c.call.empty());
+    if (request) {
+      EXPECT_EQ(request->call, c.call);
+      EXPECT_EQ(request->digestInput, c.joined);
+    }
+    EXPECT_TRUE(c.after());
+  }
+}
+
+TEST_F(FinishRequests, TheValentineSpecialSendsIdAndDamageAsTextsAndDeliveryItsCheckValue) {
+  const std::string p = BattleFinish::payload();
+  Character::is_valentine_special_event = true;
+  auto valentine = BattleFinish::eventRequest(p, 250);
+  ASSERT_TRUE(valentine);
+  EXPECT_EQ(valentine->args[0], "70001");
+  EXPECT_EQ(valentine->args[4], "250");
+  Character::is_valentine_special_event = false;
+  Character::is_delivery_event = true;
+  auto delivery = BattleFinish::eventRequest(p, 250);
+  ASSERT_TRUE(delivery);
+  EXPECT_EQ(delivery->args.size(), 8u);
+  EXPECT_EQ(delivery->args[3], 250);
+  EXPECT_EQ(delivery->args[6], sha("abc1234567" + p));
+}
+
+TEST_F(FinishRequests, TheDigestIsTheDeploymentsHmacOnceAKeyIsSet) {
+  Deployment::setResultDigest("", "deployment-key");
+  const FinishRequest request = BattleFinish::missionRequest(BattleFinish::payload(), 250);
+  EXPECT_EQ(request.args[3], platform::crypto::hmacSha256Hex("deployment-key", request.digestInput));
+  Deployment::setResultDigest("", "");
+}
+
+TEST_F(FinishRequests, TheRewardsAreReadFromEveryShapeOfTheResult) {
+  const Value items = Value::array({ "wpn_1", "material_2" });
+  struct Case {
+    Value result;
+    Value xp, gold, items;
+  } cases[] = {
+    { Value::array({ "50", "20", items }), "50", "20", items },
+    { Value::array({ "50", "20", "wpn_1", "material_2" }), "50", "20", items },
+    { Value::array({ "50", "20" }), "50", "20", Value::array() },
+    { Value::array({ "wpn_1", "material_2" }), "0", "0", items },
+    { Value::array({ "wpn_1" }), "0", "0", Value::array({ "wpn_1" }) },
+    { "50", "0", "0", Value::array() },
+    { Value { { "xp", 1 } }, "0", "0", Value::array() },
+    { nullptr, "0", "0", Value::array() },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.result.dump());
+    const auto rewards = BattleFinish::normalizeBattleRewardResult(Value { { "status", 1 }, { "result", c.result } });
+    EXPECT_EQ(rewards.xp, c.xp);
+    EXPECT_EQ(rewards.gold, c.gold);
+    EXPECT_EQ(rewards.items, c.items);
+  }
+}
+
+// --- on the battle screen -----------------------------------------------------------------------------------------
+
+class BattleEnd : public BattleTest {
+ protected:
+  void SetUp() override {
+    BattleTest::SetUp();
+    Deployment::setResultDigest("", "");
+    amfConnect::useGateway([this] { return gateway.connect(); });
+    shell->amf_manager = std::make_shared<AmfManager>();
+    stage->addChild(shell);
+    for (const char* name : { "Panels.Village", "Panels.HUD" })
+      shell->setScreenClass(name, [name](main&, const Value&) {
+        auto screen = std::make_shared<platform::display::Sprite>();
+        screen->setName(name);
+        return screen;
+      });
+    fillFinishRecord();
+    Character::character_lvl = "10";
+    Character::character_xp = "100";
+    Character::character_gold = "1000";
+  }
+  void TearDown() override {
+    amfConnect::useGateway({});
+    amfConnect::resetAll();
+    BattleTest::TearDown();
+  }
+
+  std::shared_ptr<Battle> mission(const std::string& mode = "MISSION") {
+    auto b = openBattle(mode, { "char_70001" }, { "ene_1" });
+    BattleManager::startBattle();
+    runtime.advance(3000);
+    return b;
+  }
+  std::vector<std::shared_ptr<ScriptedGateway::Call>> callsOf(std::string_view command) const {
+    std::vector<std::shared_ptr<ScriptedGateway::Call>> out;
+    for (const auto& call : gateway.calls())
+      if (call->command == command) out.push_back(call);
+    return out;
+  }
+  std::shared_ptr<MissionReward> popup() const {
+    auto all = findAll<MissionReward>(shell);
+    return all.empty() ? nullptr : all.back();
+  }
+  bool errorScreen() const { return !findAll<ErrorManager>(shell).empty(); }
+
+  ScriptedGateway gateway { runtime };
+};
+
+TEST_F(BattleEnd, AWonMissionIsReported1200msLaterOnceAndItsRewardsShown) {
+  auto b = mission();
+  Character::atrrib_free = 4;
+  gateway.answerWith("BattleSystem.finishMission",
+                     Value { { "status", 1 },
+                             { "xp", "340" },
+                             { "level", "10" },
+                             { "level_up", false },
+                             { "result", Value::array({ "240", "150", Value::array({ "material_01" }) }) } });
+  b->endBattle(true);
+  b->endBattle(true);
+  EXPECT_FALSE(BattleVars::MATCH_RUNNING);
+  runtime.advance(1199);
+  EXPECT_TRUE(callsOf("BattleSystem.finishMission").empty()) << "not before the delay";
+  runtime.advance(1);
+  runtime.advance(10);
+  ASSERT_EQ(callsOf("BattleSystem.finishMission").size(), 1u) << "a battle ends once";
+  const Value args = callsOf("BattleSystem.finishMission")[0]->parametersValue()[0];
+  EXPECT_EQ(args[1], "msn_18");
+  EXPECT_EQ(args[7], 0);
+  auto shown = popup();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->part<platform::display::TextField>("txt_xp")->text(), "240");
+  EXPECT_EQ(Character::character_xp, "340");
+  EXPECT_EQ(Character::character_gold, "1150");
+  EXPECT_EQ(Character::atrrib_free, 4) << "unspent points stay without a level-up";
+}
+
+TEST_F(BattleEnd, ALevelUpAddsItsLevelsToTheFreePoints) {
+  auto b = mission();
+  Character::atrrib_free = 4;
+  gateway.answerWith(
+      "BattleSystem.finishMission",
+      Value { { "status", 1 }, { "xp", 900 }, { "level", 12 }, { "level_up", true }, { "result", Value::array() } });
+  b->endBattle(true);
+  runtime.advance(1300);
+  EXPECT_EQ(Character::atrrib_free, 6);
+  EXPECT_EQ(Character::character_lvl, "12");
+}
+
+TEST_F(BattleEnd, AFailedFinishShowsNoRewardPopup) {
+  struct Case {
+    const char* name;
+    Value reply;
+    bool toError, leaves;
+  } cases[] = {
+    { "refused with status 2", Value { { "status", 2 }, { "result", "Battle expired" } }, false, true },
+    { "status 0 with its code", Value { { "status", 0 }, { "error", "110" } }, true, false },
+    { "no reply", nullptr, true, false },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto b = mission();
+    gateway.answerWith("BattleSystem.finishMission", c.reply);
+    b->endBattle(true);
+    runtime.advance(1300);
+    EXPECT_FALSE(popup());
+    EXPECT_EQ(errorScreen(), c.toError);
+    EXPECT_EQ(b->destroyed(), c.leaves) << "a refusal leaves the finished battle";
+    for (auto& e : findAll<ErrorManager>(shell)) e->removeFromParent();
+    b->destroy();
+    shell->loader()->removeChildren();
+  }
+}
+
+TEST_F(BattleEnd, ALostMissionSendsNothingAndShowsTheLoss) {
+  auto b = mission();
+  b->endBattle(false);
+  runtime.advance(1300);
+  EXPECT_TRUE(callsOf("BattleSystem.finishMission").empty());
+  auto shown = popup();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->part<platform::display::TextField>("battleStatus")->text(), "You've died !");
+}
+
+TEST_F(BattleEnd, TearingTheScreenDownBeforeTheDelaySendsNothingAndLeavesNoTimer) {
+  auto b = mission();
+  b->endBattle(true);
+  b->destroy();
+  EXPECT_TRUE(b->pendingTimeouts.empty());
+  EXPECT_FALSE(BattleTimer::isTurnTimerRunning());
+  runtime.advance(5000);
+  EXPECT_TRUE(callsOf("BattleSystem.finishMission").empty());
+  EXPECT_FALSE(popup());
+}
+
+TEST_F(BattleEnd, EveryEndClearsThePerBattleFlags) {
+  auto b = mission();
+  shell->is_exam_stage3 = true;
+  Character::is_halloween_event = true;
+  Character::is_kojima_tower = true;
+  Character::parked_recruit_ids = { "char_5" };
+  Character::character_recruit_ids = {};
+  b->endBattle(false);
+  runtime.advance(1300);
+  EXPECT_FALSE(shell->is_exam_stage3);
+  EXPECT_FALSE(Character::is_halloween_event);
+  EXPECT_FALSE(Character::is_kojima_tower);
+  EXPECT_EQ(Character::character_recruit_ids, std::vector<std::string> { "char_5" });
+  EXPECT_TRUE(Character::parked_recruit_ids.empty());
+}
+
+TEST_F(BattleEnd, TheTutorialMissionSendsNothingAndClosesWithItsDialogue) {
+  Character::mission_id = "msn0";
+  Character::is_new_char = true;
+  auto b = mission();
+  BattleVars::IS_TUTORIAL = true;
+  b->endBattle(true);
+  runtime.advance(1300);
+  EXPECT_TRUE(callsOf("BattleSystem.finishMission").empty());
+  EXPECT_FALSE(BattleVars::IS_TUTORIAL);
+  ASSERT_TRUE(shell->dialogue);
+  for (int click = 0; click < 3; ++click) shell->nextDialog();
+  runtime.advance(10);
+  EXPECT_EQ(callsOf("Tutorial.complete").size(), 1u);
+  EXPECT_FALSE(Character::is_new_char);
+  EXPECT_TRUE(b->destroyed());
+}
+
+TEST_F(BattleEnd, TheGuidedStepsEndTheTutorialAsWonWhateverTheEnemysHealth) {
+  auto b = mission();
+  BattleVars::IS_TUTORIAL = true;
+  b->_tutorialStep = 1;
+  struct Step {
+    const char* action;
+    int step;
+  } steps[] = { { "charge", 1 }, { "skill", 2 }, { "skill", 2 }, { "weapon", 3 }, { "skill", 4 }, { "charge", 5 } };
+  for (const Step& s : steps) {
+    b->advanceTutorialStep(s.action);
+    EXPECT_EQ(b->_tutorialStep, s.step) << s.action;
+  }
+  EXPECT_FALSE(b->_tutorialTooltip);
+  runtime.advance(1499);
+  EXPECT_FALSE(b->ended());
+  runtime.advance(1);
+  EXPECT_TRUE(b->ended());
+}
+
+TEST_F(BattleEnd, EachTutorialStepShowsItsHintAndEnablesItsButton) {
+  auto b = mission();
+  BattleVars::IS_TUTORIAL = true;
+  struct Case {
+    int step;
+    const char* button;
+    double x, y;
+  } cases[] = { { 1, "skill_1", 444, 863 }, { 2, "btnAttack", 841, 606 }, { 4, "btnCharge", 845, 903 } };
+  for (const Case& c : cases) {
+    b->_tutorialStep = c.step;
+    b->setActionsAvailable("player", 0);
+    ASSERT_TRUE(b->_tutorialTooltip) << c.step;
+    EXPECT_EQ(b->_tutorialTooltip->x(), c.x);
+    EXPECT_EQ(b->_tutorialTooltip->y(), c.y);
+  }
+  size_t bubbles = 0;
+  for (const auto& sprite : findAll<platform::display::Sprite>(b))
+    bubbles += sprite->name() == Battle::TUTORIAL_TOOLTIP_NAME;
+  EXPECT_EQ(bubbles, 1u) << "one bubble at a time";
+}
+
+TEST_F(BattleEnd, ThePlayersTurnCountsDownTwentySecondsThenPasses) {
+  auto b = mission();
+  auto field = b->part<platform::display::TextField>("atk_turnTimerTxt.txt");
+  ASSERT_TRUE(field);
+  b->setActionsAvailable("player", 0);
+  EXPECT_EQ(field->text(), "20");
+  EXPECT_TRUE(b->part("atk_turnTimerTxt")->visible());
+  runtime.advance(1000);
+  EXPECT_EQ(field->text(), "19");
+  const size_t turnsBefore = linesStarting("turn").size();
+  runtime.advance(18000);
+  EXPECT_EQ(field->text(), "1");
+  runtime.advance(1000);
+  EXPECT_FALSE(BattleTimer::isTurnTimerRunning());
+  EXPECT_FALSE(b->part("atk_turnTimerTxt")->visible());
+  EXPECT_FALSE(b->part("actionBar")->visible());
+  runtime.advance(2000);
+  EXPECT_GT(linesStarting("turn").size(), turnsBefore) << "the turn passed";
+}
+
+TEST_F(BattleEnd, ARestartedCountdownStartsAgainAndAnExpiryAfterTheEndPassesNothing) {
+  auto b = mission();
+  auto field = b->part<platform::display::TextField>("atk_turnTimerTxt.txt");
+  b->setActionsAvailable("player", 0);
+  runtime.advance(5000);
+  BattleTimer::startTurnTimer();
+  EXPECT_EQ(field->text(), "20");
+  BattleVars::MATCH_RUNNING = false;
+  const size_t turnsBefore = linesStarting("turn").size();
+  runtime.advance(21000);
+  EXPECT_FALSE(b->part("actionBar")->visible());
+  EXPECT_EQ(linesStarting("turn").size(), turnsBefore);
+}
+
+}  // namespace
+}  // namespace dw::test
