@@ -407,6 +407,7 @@ void Battle::setupViewForAmbush(const std::string& team, int slot) {
   effects.checkMeridianCutOffFinish();
   effects.checkDecreaseMaxCPFinish();
   effects.checkIncreaseMaxHPCPFinish();
+  effects.checkDeferFinish();
 
   const bool hasServerAction = BattleVars::IS_ONLINE_PVE && !_serverEnemyActions.is_null();
   if (!unit->isCharacter() && unit->isDead() && !hasServerAction) {

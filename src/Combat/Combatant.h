@@ -138,6 +138,8 @@ class Combatant : public std::enable_shared_from_this<Combatant> {
   virtual void reduceRandomSkillCoolDown(int32_t /*turns*/) {}
   virtual void increaseSkillTypeCds(int32_t /*turns*/, int32_t /*element*/) {}
   virtual void rapidGenjutusuCooldown(int32_t /*turns*/) {}
+  // Lowers the cooldown of every equipped jutsu of that element by the turns, never below 0.
+  virtual void reduceElementSkillsCD(int32_t /*element*/, int32_t /*turns*/) {}
   virtual void setCooldownFromEffect(int32_t /*turns*/, std::string_view /*text*/) {}
   virtual void setSingleCooldownFromEffect(int32_t /*turns*/, std::string_view /*text*/) {}
   // Characters: the action bar's passive senjutsu entries, each with its skill id in `item_id`.

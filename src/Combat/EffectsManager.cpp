@@ -398,17 +398,18 @@ bool EffectsManager::passiveRowInScope(const Value& row) const {
 double EffectsManager::sumPassiveStatIn(std::string_view list, bool isTalent, std::string_view field,
                                         std::string_view kind) const {
   double sum = 0;
-  for (const auto& [id, level] : EffectsManager::skillEntries(list)) {
-    const Value row = isTalent ? TalentSkillLevel::getCopy(id, Field(std::string_view(level)))
-                               : SenjutsuSkillLevel::getCopy(id, Field(std::string_view(level)));
+  forEachLevelRow(list, isTalent, [&](std::string_view, const Value& row) {
     const Value& stats = platform::at(row, "passive_stats");
-    if (!stats.is_array()) continue;
+    if (!stats.is_array()) return;
     for (const Value& stat : stats) {
-      if (stat.is_null() || platform::getString(stat, "field") != field || !passiveRowInScope(stat)) continue;
-      const std::string rowKind = platform::getString(stat, "calc") == "percent" ? "percent" : "number";
+      const Value& statField = platform::at(stat, "field");
+      if (!statField.is_string() || statField.get_ref<const std::string&>() != field || !passiveRowInScope(stat)) {
+        continue;
+      }
+      const std::string_view rowKind = platform::getString(stat, "calc") == "percent" ? "percent" : "number";
       if (rowKind == kind) sum += platform::getNumber(stat, "amount");
     }
-  }
+  });
   return sum;
 }
 

@@ -11,6 +11,7 @@
 //   - The unit is found through the battle at the moment of each call (getCurrentModel), unless setModel fixed it.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -246,6 +247,94 @@ class EffectsManager : public BattleStatEffects {
   // The drain of a "parasite" record: its source heals what the unit whose turn starts loses.
   void parasiteDrain(const platform::Value& record);
 
+  // --- the damage of a hit and its triggers -------------------------------------------------------------------------
+  // The battle's damage step calls these for every target that takes a hit. The attacker and defender that the
+  // triggers name are the battle's current ones at the call.
+  using UnitRef = std::shared_ptr<Combatant>;
+  // What a collector of damage terms gives: damage points, and percentages applied one after another in list order
+  // (each application rounded, so the order is part of the result).
+  struct ModifierPair {
+    int32_t additive { 0 };
+    std::vector<double> multiplicative;
+  };
+  // The most that a defender's summed passive cutting percentages may remove.
+  static constexpr int32_t PASSIVE_DAMAGE_REDUCTION_CAP = 75;
+  // On the attacker's manager: the hit's base damage through the raising terms, the clan training hall, the
+  // critical multiplier and the cutting terms, to the damage the defender is asked to take. Never below 0; shows
+  // nothing.
+  int32_t calculateDamage(int32_t damage, const UnitRef& defender);
+  // The first and last of those stages on their own.
+  int32_t increaseDamage(int32_t damage, Combatant* defender);
+  int32_t decreaseDamage(int32_t damage, Combatant* defender);
+  // On the attacker's manager, for jutsu hits: the per-enemy element rule on the base damage.
+  int32_t addElementalDamage(int32_t damage, int32_t skillType, const UnitRef& defender);
+  // The collectors of the pipeline's terms.
+  ModifierPair increaseDamageFromPassive_Buff(Combatant* attacker);
+  ModifierPair decreaseDamageFromPassive_Buff(Combatant* defender);
+  // The talent and senjutsu damage rules of the unit (0 when the rule does not apply).
+  double checkIncreaseDamageFromChakraConvergence(Combatant* unit) const;
+  double checkIncreaseDamageFromUltimateEvolution(Combatant* unit) const;
+  double checkIncreaseDamageFromEssenceOfTime(Combatant* unit) const;
+  double checkIncreaseDamageFromMarionette(Combatant* unit) const;
+  double checkIncreaseDamageFromExtrimities(Combatant* unit) const;
+  double checkIncreaseDamageFromExplosiveLava(Combatant* unit) const;
+  double checkIncreaseDamageFromMountainFlavor(Combatant* unit) const;
+  double checkIncreaseDamageFromSlugEarthMastery(Combatant* unit) const;
+  // Reactive-force chance points of senjutsu "skill_3204" for the manager's own unit.
+  double getIncreaseReactiveFromSlugEarthMastery() const;
+  // The value of one "power_up_by_hp" gear row for the unit.
+  static int32_t applyPowerUpByHP(const Combatant& unit, const platform::Value& row);
+  // The summed `increase_critical_damage` of the unit's talent levels; 0 while its passives are off.
+  double talentCriticalDamageFor(const Combatant* unit) const;
+  // The stored level row of a talent (senjutsu) at the unit's level of it, read in place and never written; an
+  // empty object when there is none.
+  const platform::Value& talentLevel(const Combatant* unit, std::string_view talentId) const;
+  const platform::Value& senjutsuLevel(const Combatant* unit, std::string_view skillId) const;
+
+  // The triggered-effect builder: one roll, and on a chance at least the roll the record is given to the target as
+  // a debuff (or a buff). The eleventh argument is accepted for its callers and not read.
+  void checkPassiveEffectToActiveAfterBeingHit(const UnitRef& target, int32_t chance, int32_t duration, int32_t amount,
+                                               std::string_view calcType, std::string_view effectId,
+                                               bool isDebuff = true, bool switchAttDef = false,
+                                               std::string_view name = "", bool passive = false,
+                                               bool ignored = false, bool noDisperse = false);
+  // On the hit unit's manager: the defender's effects that strike back at the attacker, the attacker's capture
+  // talent, and the attacker's theft debuff (its HP cost paid once per action, its gain to every target).
+  void checkRandomLock();
+  void checkBurnAfterDidDamage();
+  void checkLavaShield();
+  void checkCapture();
+  void checkBleedingAfterDidDamage();
+  void checkStunAfterDidDamage();
+  void checkDisorientAttacker();
+  void checkSlowAttacker();
+  void checkReduceHPAttacker();
+  void checkTheft();
+  // A hit character's buffs and gear that answer the hit; other kinds have none. The third argument is accepted
+  // for the battle's call and changes nothing.
+  void checkPassiveEffectsAfterBeingHit(const UnitRef& hitUnit, const UnitRef& attacker, bool zeroHit = false);
+  // On the damaged unit's manager once a plain hit has really lowered its HP, in this order.
+  void checkDeductAttackerCP();
+  void checkInstantDeductAttackerHP();
+  void checkRecoverEnemyHPAfterDidDamage();
+  void checkRecoverHpIfUserIsUnderBloodlust();
+  void checkReduceWindCD();
+  // Critical-hit triggers from the attacker's gear: the first two given to the target, the last two to the attacker.
+  void checkBurnAfterCritical(const UnitRef& target);
+  void checkStunAfterCritical(const UnitRef& target);
+  void checkRecoverHPAfterCritical(const UnitRef& attacker);
+  void checkConcentrationAfterCritical(const UnitRef& attacker);
+  // Dodge triggers, on the manager of the unit that dodged.
+  void checkAddHPAfterDodge();
+  void checkStrengthenAfterDodgedTheAttack();
+  // On the hit unit's manager after its HP loss, with the damage handed to it: reactive force, rebound, reflect.
+  void checkReboundAfterHPDeduct(int32_t damage);
+  // The whole-number reactive-force chance of a unit (0 for none).
+  int32_t getReactiveForceChance(const UnitRef& model);
+  // After every CP loss the health manager applies: the Meridian Kekkai talent may hurt and stun the attacker.
+  void activateMeridianKekkai(int32_t cpLoss, std::string_view label, int32_t cpBefore);
+  void checkForReboundAsDamage(int32_t cpLoss, int32_t cpBefore);
+
   // --- the turn start ---------------------------------------------------------------------------------------------
   // The tick: every record acts once and shows its turns left; gives the turn-skip status ("" to act normally,
   // "stun", "chaos", "barrier", "meridian_seal", or the id of the last ticked lock record).
@@ -282,6 +371,24 @@ class EffectsManager : public BattleStatEffects {
   void checkIncreaseMaxHPCPFinish();
   // Gives back every raise and cut whose effect is no longer active.
   void restoreEndedMaxima();
+
+  // --- a plain hit on its way into HP, and damage moved elsewhere -------------------------------------------------
+  // On the hit unit's manager, for a hit with the plain label "-" while "fast_forward" is not active: absorptions,
+  // throw-backs and CP shields; gives the damage left for the HP shield and HP.
+  int32_t checkReduceHealthEffects(const UnitRef& model, int32_t damage);
+  // The talent's CP shield ("Snow CP Shield -") and the gear's ("Chakra Shield -"): the damage left.
+  int32_t applyPassiveCpShield(const UnitRef& model, int32_t damage);
+  int32_t applyGearCpShield(const UnitRef& model, int32_t damage);
+  // On the defender's manager with the hit unit and the damage after the pipeline: gear that heals part of the hit
+  // (the damage goes on unchanged), and gear and passives that turn it into CP.
+  int32_t checkAbsorbDamage(const UnitRef& target, int32_t damage);
+  void checkDamageToCP(const UnitRef& target, int32_t damage);
+  // Banks what room the "defer" buff has left; gives the part not banked. The bank falls due, with its heal block,
+  // at the first turn start after the buff has ended.
+  int32_t bankDeferredDamage(int32_t damage);
+  void checkDeferFinish();
+  // While a skill's or talent's CP is paid: gear and passives that heal by the cost.
+  void checkConsumeCPToHealth(HealthManager& health, int32_t cpCost);
 
   // --- stored damage ("fast_forward") -----------------------------------------------------------------------------
   void calculateKnowledgeOfTime(int32_t damage);
@@ -327,6 +434,32 @@ class EffectsManager : public BattleStatEffects {
   void onDebuffLanded(Combatant& unit);
   void handleInstantEffect(platform::Value& record, Combatant& unit);
   platform::Value applyWeaponEfficiency(const Combatant* unit, platform::Value rows) const;
+
+  // The damage stages and their collectors; a collector appends its terms to the pair it is given.
+  int32_t increaseFromPassiveEffects_Clan(int32_t damage, Combatant* attacker);
+  int32_t calculateCriticalDamage(int32_t damage);
+  void collectPassiveRaising(Combatant* attacker, ModifierPair& out);
+  void collectPassiveCutting(Combatant* defender, ModifierPair& out);
+  void collectActiveRaising(Combatant* attacker, Combatant* defender, ModifierPair& out);
+  void collectActiveCutting(Combatant* attacker, Combatant* defender, ModifierPair& out);
+  void gearExposeDefence(Combatant* defender, ModifierPair& out);
+  // The reactive debuffs that roll against the defender's record chance.
+  void giveRolledReaction(std::string_view id, std::string_view effect, std::string_view name,
+                          std::string_view countdown, bool ownCalc);
+  // The terms of the stage in progress: one pair reused by every hit, so the hot path allocates nothing.
+  ModifierPair scratch_;
+
+  // f(id, row) for each entry of a talent or senjutsu list text that has a level row. The rows are looked up once
+  // per list text and table contents and then read in place: the lists do not change within a battle.
+  void forEachLevelRow(std::string_view list, bool talents,
+                       const std::function<void(std::string_view, const platform::Value&)>& f) const;
+  static const platform::Value& emptyLevelRow();
+  struct LevelRows {
+    std::string list;
+    uint64_t generation { ~uint64_t { 0 } };
+    std::vector<std::pair<std::string, std::shared_ptr<platform::Value>>> rows;
+  };
+  mutable LevelRows talentRows_, senjutsuRows_;
 
   std::weak_ptr<Combatant> model_;
   bool hasModel_ { false };

@@ -207,9 +207,9 @@ double EffectsManager::getReduceDamageTakenByTalent(const Combatant* unit) const
   const CharacterManager* record = recordOf(unit);
   if (!record) return 0;
   double sum = 0;
-  for (const auto& [id, level] : EffectsManager::skillEntries(record->getTalentSkillsString())) {
-    if (id != "skill_1107") sum += platform::getNumber(talentLevelRow(id, level), "reduce_damage_taken");
-  }
+  forEachLevelRow(record->getTalentSkillsString(), true, [&](std::string_view id, const Value& row) {
+    if (id != "skill_1107") sum += platform::getNumber(row, "reduce_damage_taken");
+  });
   return std::isfinite(sum) && sum > 0 ? sum : 0;
 }
 

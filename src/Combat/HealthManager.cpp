@@ -230,6 +230,7 @@ void HealthManager::reduceHealth(double rawAmount, std::string label) {
       createDisplay(withAmount("Stored damage: ", owner ? owner->knowledge_of_time.stored_damage : amount));
       return;
     }
+    amount = std::max(engine->checkReduceHealthEffects(owner, amount), 0);
   }
   temp_damage_taken += amount;
   if (battle) battle->setTotalDamage(amount);
@@ -270,6 +271,14 @@ void HealthManager::reduceHealth(double rawAmount, std::string label) {
   }
   setCurrentHP(static_cast<double>(current_hp) - amount);
   if (current_hp < 0) current_hp = 0;
+  // The damage-taken hooks run only for a plain hit that really lowered HP.
+  if (plainHit && engine && amount > 0) {
+    engine->checkDeductAttackerCP();
+    engine->checkInstantDeductAttackerHP();
+    engine->checkRecoverEnemyHPAfterDidDamage();
+    engine->checkRecoverHpIfUserIsUnderBloodlust();
+    engine->checkReduceWindCD();
+  }
   if (plainHit && battle && battle->isCritical()) label = "Critical -";
   if (battle && player_team == "enemy") battle->addToTotalDamageDoneToEnemies(amount);
   createDisplay(withAmount(label, amount, " HP"));
@@ -402,6 +411,7 @@ void HealthManager::reduceCP(double rawAmount, std::string_view label) {
     createDisplay("No Chakra Cost");
   }
   if (no_cp_cost) amount = 0;
+  if (cast && engine) engine->checkConsumeCPToHealth(*this, amount);
   if (cast) {
     for (const Value& group : gearGroups) {
       if (!group.is_array()) continue;
@@ -424,7 +434,7 @@ void HealthManager::reduceCP(double rawAmount, std::string_view label) {
   current_cp = std::max(platform::toInt(static_cast<double>(current_cp) - amount), 0);
   createDisplay(cast ? withAmount("- ", amount, " CP") : withAmount(label, amount, " CP"));
   updateHealthBar();
-  (void)before;
+  if (engine) engine->activateMeridianKekkai(amount, label, before);
 }
 
 void HealthManager::reduceSP(double amount, std::string_view label) {

@@ -40,7 +40,14 @@ std::string SkillLevelTable::key(std::string_view skillId, const Field& level) {
   return k;
 }
 
+namespace {
+uint64_t tableGeneration = 0;
+}  // namespace
+
+uint64_t SkillLevelTable::generation() { return tableGeneration; }
+
 void SkillLevelTable::constructData(TapeView doc) {
+  ++tableGeneration;
   rows_.clear();
   store_ = TapePtr(new DataTape);
   if (doc) {
@@ -77,6 +84,7 @@ size_t SkillLevelTable::bytes() const {
 }
 
 void SkillLevelTable::reset() {
+  ++tableGeneration;
   rows_.clear();
   store_ = TapePtr();
   constructed_ = false;

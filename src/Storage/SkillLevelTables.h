@@ -2,6 +2,7 @@
 // Rows of figures per skill and level: talent skills ("talents" file) and senjutsu skills ("senjutsu" file), keyed
 // by the skill id and the level joined by ":". Rows are kept whole; their effect rows get the level defaults once,
 // at the first lookup.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ class SkillLevelTable {
   void reset();
 
   static std::string key(std::string_view skillId, const Field& level);
+  // Grows whenever any level table is filled or emptied: a reader that keeps rows checks it to know they still hold.
+  static uint64_t generation();
 
  private:
   struct Row {

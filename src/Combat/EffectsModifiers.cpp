@@ -1,0 +1,424 @@
+// The terms that raise and cut a hit's damage: which gear rows, talents, senjutsu skills, element points, buffs and
+// debuffs count, how each is valued, and in which order each family lists them (the pipeline applies percentages
+// one after another with rounding, so the order is part of the result).
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+
+#include "Combat/BattleVars.h"
+#include "Combat/EffectFields.h"
+#include "Combat/EffectsManager.h"
+#include "Combat/HealthManager.h"
+#include "Combat/UnitBattle.h"
+#include "Storage/SkillLevelTables.h"
+
+namespace dw {
+
+using platform::Value;
+using namespace effectfields;
+
+namespace {
+
+using Ids = std::span<const std::string_view>;
+
+constexpr std::string_view kAttackerDamageBuffs[] = {
+    "solar_might", "kyubi_cloak", "dodge_damage_bonus", "tolerance", "shukaku_blessing", "rampage", "extreme_mode",
+    "senjutsu_strengthen", "sage_mode", "invincible", "unyielding", "pet_frenzy", "power_up", "inquisitor",
+    "domain_expansion", "strengthen", "strengthen_special", "pet_strengthen", "stealth", "rage",
+    "taijutsu_strengthen", "pet_lightning_armor", "lightning_armor", "power_up_battle", "flame_armor",
+    "boss_enraged", "boss_fury", "labyrinth_rage"};
+constexpr std::string_view kDefenderRage[] = {"rage"};
+constexpr std::string_view kDefenderRaisingDebuffs[] = {"chill", "bleeding", "pet_bleeding", "vulnerable",
+                                                        "pet_vulnerable", "expose_defence"};
+constexpr std::string_view kDefenderProtectiveBuffs[] = {
+    "emberstep_demonic", "preservation", "tolerance", "wolfram", "invincible", "unyielding", "self_love",
+    "protection", "pet_protection", "stealth", "guard", "pet_guard", "plus_protection"};
+constexpr std::string_view kAttackerWeakening[] = {"weaken_unpurify", "holdback", "infection", "vulnerable",
+                                                   "pet_vulnerable", "weaken", "pet_weaken", "ecstasy",
+                                                   "pet_ecstasy", "dark_curse", "embrace"};
+constexpr std::string_view kDefenderProtectiveDebuffs[] = {
+    "preservation", "petrify", "frozen", "chill", "tolerance", "wolfram", "invincible", "unyielding", "self_love",
+    "protection", "pet_protection", "stealth", "guard", "pet_guard", "plus_protection"};
+
+// The element faints that the current jutsu of a character counts on its defender, by skill type.
+constexpr std::array<std::array<std::string_view, 2>, 6> kElementFaints { {
+    {"", ""},
+    {"wind_faint", ""},
+    {"fire_faint", ""},
+    {"thunder_faint", "lightning_faint"},
+    {"earth_faint", ""},
+    {"water_faint", ""},
+} };
+
+bool listed(Ids ids, std::string_view id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+// The plain rule of an active family: a "number" record adds its amount, a "percent" record lists it.
+void plainTerm(const Value& record, EffectsManager::ModifierPair& out) {
+  const std::string_view calc = textOf(record, "calc_type");
+  if (calc == "number") {
+    out.additive = platform::toInt(static_cast<double>(out.additive) + whole(record, "amount"));
+  } else if (calc == "percent") {
+    out.multiplicative.push_back(num(record, "amount"));
+  }
+}
+
+void addPoints(EffectsManager::ModifierPair& out, double points) {
+  out.additive = platform::toInt(static_cast<double>(out.additive) + platform::toInt(points));
+}
+
+// Walks the records of a unit's lists whose id the family holds, in list order; special(id, record, out) returns
+// true when it valued the record itself.
+template <class Special>
+void scanFamily(const Combatant* unit, bool buffs, bool debuffs, Ids ids, EffectsManager::ModifierPair& out,
+                Special&& special) {
+  if (!unit || !unit->effects_manager) return;
+  const EffectsManager& engine = *unit->effects_manager;
+  for (const EffectList* list : {buffs ? &engine.dataBuff : nullptr, debuffs ? &engine.dataDebuff : nullptr}) {
+    if (!list) continue;
+    for (const EffectRecord& record : *list) {
+      if (!record) continue;
+      const std::string_view id = textOf(*record, "effect");
+      if (!listed(ids, id)) continue;
+      if (!special(id, *record, out)) plainTerm(*record, out);
+    }
+  }
+}
+
+constexpr auto kNoSpecial = [](std::string_view, const Value&, EffectsManager::ModifierPair&) { return false; };
+
+int32_t skillNumber(std::string_view skillId) {
+  const std::string_view id = skillId.substr(0, skillId.find(':'));
+  const size_t underscore = id.find('_');
+  return underscore == std::string_view::npos ? 0 : platform::parseInt(id.substr(underscore + 1));
+}
+
+int32_t elementPoints(const CharacterManager& record, int32_t skillType) {
+  switch (skillType) {
+    case 1: return record.getWindAttributes();
+    case 2: return record.getFireAttributes();
+    case 3: return record.getLightningAttributes();
+    case 4: return record.getEarthAttributes();
+    case 5: return record.getWaterAttributes();
+    default: return 0;
+  }
+}
+
+int32_t currentSkillType() {
+  auto battle = UnitBattle::current();
+  return battle ? battle->skillUsedType() : 0;
+}
+
+}  // namespace
+
+// --- level rows read in place ---------------------------------------------------------------------------------------
+
+const Value& EffectsManager::talentLevel(const Combatant* unit, std::string_view talentId) const {
+  const CharacterManager* record = characterRecord(unit);
+  if (!record) return emptyLevelRow();
+  auto row = TalentSkillLevel::getTalentSkillLevels(talentId, Field(record->getTalentLevel(talentId)));
+  return row ? *row : emptyLevelRow();
+}
+
+const Value& EffectsManager::senjutsuLevel(const Combatant* unit, std::string_view skillId) const {
+  const CharacterManager* record = characterRecord(unit);
+  if (!record) return emptyLevelRow();
+  auto row = SenjutsuSkillLevel::getSenjutsuSkillLevels(skillId, Field(record->getSenjutsuLevel(skillId)));
+  return row ? *row : emptyLevelRow();
+}
+
+void EffectsManager::forEachLevelRow(std::string_view list, bool talents,
+                                     const std::function<void(std::string_view, const Value&)>& f) const {
+  LevelRows& cache = talents ? talentRows_ : senjutsuRows_;
+  const uint64_t generation = SkillLevelTable::generation();
+  if (cache.generation != generation || cache.list != list) {
+    cache.list.assign(list);
+    cache.generation = generation;
+    cache.rows.clear();
+    for (auto& [id, level] : skillEntries(list)) {
+      const Field key { std::string_view(level) };
+      auto row = talents ? TalentSkillLevel::getTalentSkillLevels(id, key)
+                         : SenjutsuSkillLevel::getSenjutsuSkillLevels(id, key);
+      if (row) cache.rows.emplace_back(std::move(id), std::move(row));
+    }
+  }
+  for (const auto& [id, row] : cache.rows) f(id, *row);
+}
+
+const Value& EffectsManager::emptyLevelRow() {
+  static const Value empty = Value::object();
+  return empty;
+}
+
+// --- talent and senjutsu rules ----------------------------------------------------------------------------------------
+
+double EffectsManager::checkIncreaseDamageFromChakraConvergence(Combatant* unit) const {
+  if (!passiveTalentOn(unit, "skill_1058") || currentSkillType() <= 0 || !unit->health_manager) return 0;
+  const double v = num(talentLevel(unit, "skill_1058"), "amount");
+  if (v == 0) return 0;
+  return std::floor(static_cast<double>(unit->health_manager->temp_skill_cp_cost) * v / 100);
+}
+
+double EffectsManager::checkIncreaseDamageFromUltimateEvolution(Combatant* unit) const {
+  if (!passiveTalentOn(unit, "skill_1055") || !unit->health_manager) return 0;
+  const double v = num(talentLevel(unit, "skill_1055"), "increase_damage");
+  return platform::roundHalfUp(static_cast<double>(unit->health_manager->max_cp) * v / 100);
+}
+
+double EffectsManager::checkIncreaseDamageFromEssenceOfTime(Combatant* unit) const {
+  if (!passiveTalentOn(unit, "skill_1120")) return 0;
+  const double v = num(talentLevel(unit, "skill_1120"), "agility_point");
+  if (v == 0) return 0;
+  const double share = std::floor(unit->getAgility() / v);
+  return std::isfinite(share) ? share : 0;
+}
+
+double EffectsManager::checkIncreaseDamageFromMarionette(Combatant* unit) const {
+  return passiveTalentOn(unit, "skill_1102") ? num(talentLevel(unit, "skill_1102"), "increase_damage") : 0;
+}
+
+double EffectsManager::checkIncreaseDamageFromExtrimities(Combatant* unit) const {
+  if (!passiveTalentOn(unit, "skill_1001") || !isTaijutsuAttack()) return 0;
+  return num(talentLevel(unit, "skill_1001"), "amount_increase");
+}
+
+double EffectsManager::checkIncreaseDamageFromExplosiveLava(Combatant* unit) const {
+  const int32_t type = currentSkillType();
+  if (!passiveTalentOn(unit, "skill_1039") || (type != 2 && type != 4)) return 0;
+  return num(talentLevel(unit, "skill_1039"), "amount");
+}
+
+// Senjutsu rules hold whenever the character has the skill, disabled passives notwithstanding.
+double EffectsManager::checkIncreaseDamageFromMountainFlavor(Combatant* unit) const {
+  const CharacterManager* record = characterRecord(unit);
+  if (!record || !record->hasSenjutsuSkill("skill_3001")) return 0;
+  return num(senjutsuLevel(unit, "skill_3001"), "increase_damage");
+}
+
+double EffectsManager::checkIncreaseDamageFromSlugEarthMastery(Combatant* unit) const {
+  const CharacterManager* record = characterRecord(unit);
+  const int32_t type = currentSkillType();
+  if (!record || !record->hasSenjutsuSkill("skill_3204") || (type != 4 && type != 11)) return 0;
+  return num(senjutsuLevel(unit, "skill_3204"), "increase_damage");
+}
+
+double EffectsManager::getIncreaseReactiveFromSlugEarthMastery() const {
+  auto unit = getCurrentModel();
+  const CharacterManager* record = characterRecord(unit.get());
+  if (!record || !record->hasSenjutsuSkill("skill_3204")) return 0;
+  return num(senjutsuLevel(unit.get(), "skill_3204"), "increase_reactive");
+}
+
+int32_t EffectsManager::applyPowerUpByHP(const Combatant& unit, const Value& row) {
+  const double amount = num(row, "amount");
+  if (!textIs(row, "calc_type", "percent")) return platform::toInt(amount);
+  if (!unit.health_manager) return 0;
+  const HealthManager& health = *unit.health_manager;
+  const double base = textIs(row, "reduce_type", "MAX") ? health.max_hp : health.current_hp;
+  return floored(base * amount / 100);
+}
+
+double EffectsManager::talentCriticalDamageFor(const Combatant* unit) const {
+  const CharacterManager* record = characterRecord(unit);
+  if (!record || arePassivesDisabled(unit)) return 0;
+  double sum = 0;
+  forEachLevelRow(record->getTalentSkillsString(), true,
+                  [&](std::string_view, const Value& row) { sum += num(row, "increase_critical_damage"); });
+  return sum;
+}
+
+// --- passive families -----------------------------------------------------------------------------------------------
+
+void EffectsManager::collectPassiveRaising(Combatant* attacker, ModifierPair& out) {
+  const CharacterManager* record = characterRecord(attacker);
+  if (record) {
+    auto battle = UnitBattle::current();
+    const int32_t type = battle ? battle->skillUsedType() : 0;
+    const bool jutsu = battle && battle->attackType() == "skill";
+    const bool taijutsu = isTaijutsuAttack();
+    // Gear, talent and senjutsu points (the senjutsu ones are always 0).
+    double gear = 0;
+    forEachGearRow(attacker, [&](const Value& row) {
+      const std::string_view effect = textOf(row, "effect");
+      if (effect == "power_up_by_hp") {
+        gear += applyPowerUpByHP(*attacker, row);
+      } else if ((effect == "damage_increase" || effect == "increase_damage_number") &&
+                 textIs(row, "calc_type", "number")) {
+        gear += num(row, "amount");
+      }
+    });
+    double talent = checkIncreaseDamageFromChakraConvergence(attacker);
+    talent += platform::roundHalfUp(sumPassiveStatFor(attacker, "damage", "number"));
+    if (taijutsu) talent += platform::roundHalfUp(sumPassiveStatFor(attacker, "taijutsu_damage", "number"));
+    talent += checkIncreaseDamageFromUltimateEvolution(attacker);
+    addPoints(out, gear);
+    addPoints(out, talent);
+
+    // Element percentages: fire on every attack, then the points of the jutsu's own element.
+    out.multiplicative.push_back(0.4 * record->getFireAttributes());
+    if (type >= 1 && type <= 5) out.multiplicative.push_back(elementPoints(*record, type));
+    // Gear percentages, rows in list order.
+    forEachGearRow(attacker, [&](const Value& row) {
+      const std::string_view effect = textOf(row, "effect");
+      if (effect == "damage_increase" && textIs(row, "calc_type", "percent")) {
+        out.multiplicative.push_back(num(row, "amount"));
+      } else if (effect == "element_skill_damage" && jutsu && type >= 1 && type <= 5) {
+        out.multiplicative.push_back(num(row, "amount"));
+      }
+    });
+    // Talent percentages.
+    if (const double essence = checkIncreaseDamageFromEssenceOfTime(attacker); essence > 0) {
+      out.multiplicative.push_back(essence);
+    }
+    if (const double marionette = checkIncreaseDamageFromMarionette(attacker); marionette > 0) {
+      out.multiplicative.push_back(std::trunc(marionette));
+    }
+    if (taijutsu) {
+      out.multiplicative.push_back(checkIncreaseDamageFromExtrimities(attacker));
+      const double share = platform::roundHalfUp(sumPassiveStatFor(attacker, "taijutsu_damage", "percent"));
+      if (share > 0) out.multiplicative.push_back(share);
+    }
+    if (type == 2 || type == 4) out.multiplicative.push_back(checkIncreaseDamageFromExplosiveLava(attacker));
+    const double share = platform::roundHalfUp(sumPassiveStatFor(attacker, "damage", "percent"));
+    if (share > 0) out.multiplicative.push_back(share);
+    // Senjutsu percentages, always listed.
+    out.multiplicative.push_back(checkIncreaseDamageFromMountainFlavor(attacker));
+    out.multiplicative.push_back(checkIncreaseDamageFromSlugEarthMastery(attacker));
+  }
+  if (BattleVars::IS_COMBUSTION) out.multiplicative.push_back(30);
+}
+
+void EffectsManager::collectPassiveCutting(Combatant* defender, ModifierPair& out) {
+  if (!characterRecord(defender)) return;
+  double gear = 0;
+  forEachGearRow(defender, [&](const Value& row) {
+    const std::string_view effect = textOf(row, "effect");
+    if ((effect == "damage_reduce" || effect == "flat_damage_reduce") && textIs(row, "calc_type", "number")) {
+      gear += num(row, "amount");
+    }
+  });
+  addPoints(out, gear);
+  addPoints(out, platform::roundHalfUp(sumPassiveStatFor(defender, "damage_reduction", "number")));
+  forEachGearRow(defender, [&](const Value& row) {
+    if (textIs(row, "effect", "damage_reduce") && textIs(row, "calc_type", "percent")) {
+      out.multiplicative.push_back(num(row, "amount"));
+    }
+  });
+  const double taken = platform::roundHalfUp(getReduceDamageTakenByTalent(defender));
+  if (taken > 0) out.multiplicative.push_back(taken);
+  const double reduction = platform::roundHalfUp(sumPassiveStatFor(defender, "damage_reduction", "percent"));
+  if (reduction > 0) out.multiplicative.push_back(reduction);
+}
+
+EffectsManager::ModifierPair EffectsManager::increaseDamageFromPassive_Buff(Combatant* attacker) {
+  ModifierPair out;
+  collectPassiveRaising(attacker, out);
+  return out;
+}
+
+EffectsManager::ModifierPair EffectsManager::decreaseDamageFromPassive_Buff(Combatant* defender) {
+  ModifierPair out;
+  collectPassiveCutting(defender, out);
+  return out;
+}
+
+// --- active families ------------------------------------------------------------------------------------------------
+
+void EffectsManager::collectActiveRaising(Combatant* attacker, Combatant* defender, ModifierPair& out) {
+  auto battle = UnitBattle::current();
+  const int32_t type = battle ? battle->skillUsedType() : 0;
+  // The attacker's damage buffs.
+  scanFamily(attacker, true, true, kAttackerDamageBuffs, out, [&](std::string_view id, const Value& r, ModifierPair& o) {
+    if (id == "senjutsu_strengthen") {
+      const double sp = attacker->health_manager ? attacker->health_manager->max_sp : 0;
+      addPoints(o, platform::roundHalfUp(sp * num(r, "amount") / 100));
+      return true;
+    }
+    if (id == "extreme_mode") {
+      const int32_t number = battle ? skillNumber(battle->skillUsedId()) : 0;
+      if (type == 6 || (number >= 1000 && number <= 1005)) o.multiplicative.push_back(num(r, "amount"));
+      return true;
+    }
+    return false;
+  });
+  // The defender's rage; the attacker's raising debuffs are an empty family.
+  scanFamily(defender, true, true, kDefenderRage, out, kNoSpecial);
+  // The defender's raising debuffs, the faints of the current jutsu, then its own gear's exposure.
+  std::array<std::string_view, 2> faints {};
+  if (battle && battle->attackType() == "skill" && type >= 1 && type <= 5) {
+    auto current = battle->getAttacker();
+    if (current && current->isCharacter()) faints = kElementFaints[static_cast<size_t>(type)];
+  }
+  if (defender && defender->effects_manager) {
+    for (const EffectList* list : {&defender->effects_manager->dataBuff, &defender->effects_manager->dataDebuff}) {
+      for (const EffectRecord& record : *list) {
+        if (!record) continue;
+        const std::string_view id = textOf(*record, "effect");
+        if (id == "chill") {
+          out.multiplicative.push_back(80);
+        } else if (listed(kDefenderRaisingDebuffs, id) || (!id.empty() && (id == faints[0] || id == faints[1]))) {
+          plainTerm(*record, out);
+        }
+      }
+    }
+  }
+  gearExposeDefence(defender, out);
+}
+
+void EffectsManager::gearExposeDefence(Combatant* defender, ModifierPair& out) {
+  forEachGearRow(defender, [&](const Value& row) {
+    const std::string_view effect = textOf(row, "effect");
+    if (effect != "expose_defense" && effect != "expose_defence") return;
+    if (textIs(row, "calc_type", "percent")) {
+      out.multiplicative.push_back(num(row, "amount"));
+    } else {
+      addPoints(out, num(row, "amount"));
+    }
+  });
+}
+
+void EffectsManager::collectActiveCutting(Combatant* attacker, Combatant* defender, ModifierPair& out) {
+  // The attacker's cutting buffs are an empty family. The defender's protective buffs, from its buff list only:
+  scanFamily(defender, true, false, kDefenderProtectiveBuffs, out, [](std::string_view id, const Value& r, ModifierPair& o) {
+    if (id == "stealth") {
+      if (textIs(r, "calc_type", "percent")) {
+        o.multiplicative.push_back(num(r, "amount_protection"));
+      } else {
+        addPoints(o, num(r, "amount_protection"));
+      }
+      return true;
+    }
+    if (id == "plus_protection") {
+      const Value& given = platform::at(r, "new_amount");
+      if (given.is_null()) return true;
+      const double amount = num(r, "new_amount");
+      if (textIs(r, "calc_type", "percent")) {
+        o.multiplicative.push_back(amount);
+      } else {
+        addPoints(o, amount);
+      }
+      return true;
+    }
+    return false;
+  });
+  // The attacker's weakening effects.
+  scanFamily(attacker, true, true, kAttackerWeakening, out, [](std::string_view id, const Value& r, ModifierPair& o) {
+    if (id != "infection") return false;
+    o.multiplicative.push_back(num(r, "amount_reduce"));
+    return true;
+  });
+  // The defender's protective debuffs, from its debuff list only.
+  scanFamily(defender, false, true, kDefenderProtectiveDebuffs, out, [](std::string_view id, const Value&, ModifierPair& o) {
+    if (id == "petrify") {
+      o.multiplicative.push_back(100);
+      return true;
+    }
+    if (id == "chill") {
+      o.multiplicative.push_back(80);
+      return true;
+    }
+    return false;
+  });
+}
+
+}  // namespace dw

@@ -1,0 +1,118 @@
+// A hit unit striking back at its attacker: reactive force, the rebound talent and reflection after the hit's HP
+// loss, and the Meridian Kekkai talent after a CP loss. Strike-back damage carries its own labels, so it never runs
+// the attacker's incoming-damage stage or damage-taken hooks.
+#include <algorithm>
+#include <cmath>
+
+#include "Combat/BattleRoll.h"
+#include "Combat/EffectFields.h"
+#include "Combat/EffectsManager.h"
+#include "Combat/HealthManager.h"
+#include "Combat/UnitBattle.h"
+#include "Storage/SkillLevelTables.h"
+
+namespace dw {
+
+using platform::Value;
+using namespace effectfields;
+
+namespace {
+
+constexpr std::string_view kReactiveBuffs[] = {"reactive_force", "plus_reactive"};
+constexpr std::string_view kReactiveDebuffs[] = {"decrease_reactive_chance", "disorient", "disorient_2",
+                                                 "pet_disorient", "weak_body"};
+
+}  // namespace
+
+int32_t EffectsManager::getReactiveForceChance(const UnitRef& model) {
+  if (!model) return 0;
+  double chance = 0;
+  if (const CharacterManager* record = characterRecord(model.get())) {
+    chance = record->getEarthAttributes() * 0.4;
+    forEachGearRow(model.get(), [&](const Value& row) {
+      const std::string_view effect = textOf(row, "effect");
+      if (effect == "increase_reactive" || effect == "reactive_increase" || effect == "weapon_reactive_force" ||
+          effect == "reflect") {
+        chance = std::trunc(chance + num(row, "amount"));
+      }
+    });
+    chance = std::trunc(chance);
+    if (record->hasSenjutsuSkill("skill_3204")) chance += num(senjutsuLevel(model.get(), "skill_3204"), "increase_reactive");
+  } else {
+    chance = model->getReactiveForce();
+  }
+  if (model->effects_manager) {
+    const EffectsManager& engine = *model->effects_manager;
+    for (const std::string_view id : kReactiveBuffs) {
+      for (const EffectRecord& record : engine.dataBuff) {
+        if (record && textIs(*record, "effect", id) && num(*record, "duration") > 0) chance += num(*record, "amount");
+      }
+    }
+    for (const std::string_view id : kReactiveDebuffs) {
+      for (const EffectRecord& record : engine.dataDebuff) {
+        if (record && textIs(*record, "effect", id) && num(*record, "duration") > 0) chance -= num(*record, "amount");
+      }
+    }
+  }
+  return platform::toInt(chance);
+}
+
+void EffectsManager::checkReboundAfterHPDeduct(int32_t damage) {
+  auto unit = getCurrentModel();
+  auto attacker = battleAttacker();
+  HealthManager* attackerHealth = attacker ? attacker->health_manager.get() : nullptr;
+
+  // Reactive force and rebound strike back only when the chance beats the roll.
+  const int32_t reactive = getReactiveForceChance(unit);
+  const double share = hadEffect("reactive_force") && platform::has(*getEffect("reactive_force"), "amount_reactive")
+                           ? num(*getEffect("reactive_force"), "amount_reactive")
+                           : 30;
+  if (reactive > battleRoll() && attackerHealth) {
+    attackerHealth->reduceHealth(std::floor(share * damage / 100), "Reactive Force HP -");
+  }
+  const Value rebound = getReboundAndReboundAmountChance();
+  const double reboundChance = platform::toNumber(platform::at(rebound, size_t { 0 }));
+  if (reboundChance > battleRoll() && attackerHealth) {
+    attackerHealth->reduceHealth(std::floor(platform::toNumber(platform::at(rebound, size_t { 1 })) * damage / 100),
+                                 "Rebound HP -");
+  }
+
+  if (damage <= 0 || !attackerHealth || attacker == unit) return;
+  double reflect = std::floor(sumPassiveStatFor(unit.get(), "damage_reflect", "percent") * damage / 100) +
+                   platform::roundHalfUp(sumPassiveStatFor(unit.get(), "damage_reflect", "number"));
+  const int32_t roll = battleRoll();
+  forEachGearRow(unit.get(), [&](const Value& row) {
+    if (!textIs(row, "effect", "reflect_damage_taken")) return;
+    if (platform::has(row, "chance") && num(row, "chance") < roll) return;
+    reflect += textIs(row, "calc_type", "percent") ? std::floor(num(row, "amount") * damage / 100)
+                                                   : whole(row, "amount");
+  });
+  if (reflect > 0) attackerHealth->reduceHealth(reflect, "Reflect HP -");
+}
+
+void EffectsManager::activateMeridianKekkai(int32_t cpLoss, std::string_view label, int32_t cpBefore) {
+  // The unit's own costs and the named drains never strike back.
+  static constexpr std::string_view kQuiet[] = {"skill",     "talent",     "CP -",   "CP Reduce -",
+                                                "Flaming -", "Suffocate -", "Prison -", "Reduce HP & CP -"};
+  if (std::find(std::begin(kQuiet), std::end(kQuiet), label) != std::end(kQuiet)) return;
+  auto unit = getCurrentModel();
+  if (!unit || !unit->isCharacter()) return;
+  checkForReboundAsDamage(cpLoss, cpBefore);
+}
+
+void EffectsManager::checkForReboundAsDamage(int32_t cpLoss, int32_t cpBefore) {
+  const double percent = getReboundAsDamageByTalent();
+  const double stun = getStunChanceAfterReboundByTalent();
+  auto attacker = battleAttacker();
+  if (!attacker || hasDebuffResist(attacker.get())) return;
+  if (percent > 0 && attacker->health_manager) {
+    const int32_t damage = std::min(rounded(percent * cpBefore / 100), rounded(percent * cpLoss / 100));
+    if (damage > 0) attacker->health_manager->reduceHealth(damage, "Meridian Kekkai HP -");
+  }
+  const bool accepted = attacker->effects_manager && attacker->effects_manager->getAcceptChance("stun");
+  if (stun > 0 && accepted) {
+    checkPassiveEffectToActiveAfterBeingHit(attacker, platform::toInt(stun), 1, 0, "", "stun", true, false, "Stun");
+  }
+}
+
+}  // namespace dw
