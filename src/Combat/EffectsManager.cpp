@@ -10,6 +10,7 @@
 #include "Combat/HealthManager.h"
 #include "Combat/BattleRoll.h"
 #include "Combat/CharacterManager.h"
+#include "Combat/EffectFields.h"
 #include "Combat/Effects.h"
 #include "Combat/UnitBattle.h"
 #include "Storage/GearBuffs.h"
@@ -84,8 +85,11 @@ const Family* familyOf(std::string_view name) {
   return nullptr;
 }
 
+// Compared in place: the lists are scanned by every query, so no copy of the id is made.
 bool isId(const EffectRecord& record, std::string_view id) {
-  return record && platform::getString(*record, "effect") == id;
+  if (!record) return false;
+  const Value& effect = platform::at(*record, "effect");
+  return effect.is_string() ? effect.get_ref<const std::string&>() == id : platform::toString(effect) == id;
 }
 
 EffectList recordsOf(const EffectList& list, std::span<const std::string_view> ids) {
@@ -397,19 +401,14 @@ bool EffectsManager::passiveRowInScope(const Value& row) const {
 
 double EffectsManager::sumPassiveStatIn(std::string_view list, bool isTalent, std::string_view field,
                                         std::string_view kind) const {
+  if (kind != "number" && kind != "percent") return 0;
+  const bool percent = kind == "percent";
   double sum = 0;
-  forEachLevelRow(list, isTalent, [&](std::string_view, const Value& row) {
-    const Value& stats = platform::at(row, "passive_stats");
-    if (!stats.is_array()) return;
-    for (const Value& stat : stats) {
-      const Value& statField = platform::at(stat, "field");
-      if (!statField.is_string() || statField.get_ref<const std::string&>() != field || !passiveRowInScope(stat)) {
-        continue;
-      }
-      const std::string_view rowKind = platform::getString(stat, "calc") == "percent" ? "percent" : "number";
-      if (rowKind == kind) sum += platform::getNumber(stat, "amount");
-    }
-  });
+  for (const PassiveStat& stat : levelRows(list, isTalent).stats) {
+    if (stat.percent != percent || stat.field != field) continue;
+    if (stat.scoped && !passiveRowInScope(stat.scope)) continue;
+    sum += stat.amount;
+  }
   return sum;
 }
 
@@ -586,9 +585,9 @@ int32_t EffectsManager::getIncreaseCriticalByPassiveEffects(std::string_view cal
   int32_t sum = 0;
   for (const Value& group : getAllCharacterSetEffects()) {
     for (const Value& row : group) {
-      const std::string effect = platform::getString(row, "effect");
+      const std::string_view effect = effectfields::textOf(row, "effect");
       if ((effect == "attacker_critical_damage_bonus" || effect == "mortal") &&
-          platform::getString(row, "calc_type") == calcType) {
+          effectfields::textIs(row, "calc_type", calcType)) {
         sum += platform::toInt(std::floor(platform::getNumber(row, "amount")));
       }
     }

@@ -454,12 +454,21 @@ class EffectsManager : public BattleStatEffects {
   void forEachLevelRow(std::string_view list, bool talents,
                        const std::function<void(std::string_view, const platform::Value&)>& f) const;
   static const platform::Value& emptyLevelRow();
-  struct LevelRows {
-    std::string list;
-    uint64_t generation { ~uint64_t { 0 } };
-    std::vector<std::pair<std::string, std::shared_ptr<platform::Value>>> rows;
+  // One `passive_stats` row of those levels, laid out for the sums: a row limited to an element or to skills keeps
+  // a copy of itself for the scope test.
+  struct PassiveStat {
+    std::string field;
+    bool percent { false };
+    double amount { 0 };
+    bool scoped { false };
+    platform::Value scope;
   };
-  mutable LevelRows talentRows_, senjutsuRows_;
+  struct LevelRows {
+    std::vector<std::pair<std::string, std::shared_ptr<platform::Value>>> rows;
+    std::vector<PassiveStat> stats;
+  };
+  // Kept per list text for every unit alike, and dropped whenever a level table is filled anew.
+  static const LevelRows& levelRows(std::string_view list, bool talents);
 
   std::weak_ptr<Combatant> model_;
   bool hasModel_ { false };

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <string>
+#include <unordered_map>
 
 #include "Combat/BattleVars.h"
 #include "Combat/EffectFields.h"
@@ -127,22 +129,50 @@ const Value& EffectsManager::senjutsuLevel(const Combatant* unit, std::string_vi
   return row ? *row : emptyLevelRow();
 }
 
+namespace {
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view> {}(text); }
+};
+}  // namespace
+
+const EffectsManager::LevelRows& EffectsManager::levelRows(std::string_view list, bool talents) {
+  // One game thread reads these; the level tables only change between battles (and in tests).
+  static std::unordered_map<std::string, LevelRows, TextHash, std::equal_to<>> kept[2];
+  static uint64_t keptGeneration = ~uint64_t { 0 };
+  if (const uint64_t generation = SkillLevelTable::generation(); generation != keptGeneration) {
+    kept[0].clear();
+    kept[1].clear();
+    keptGeneration = generation;
+  }
+  auto& lists = kept[talents ? 1 : 0];
+  if (auto found = lists.find(list); found != lists.end()) return found->second;
+  LevelRows& cache = lists[std::string(list)];
+  for (auto& [id, level] : skillEntries(list)) {
+    const Field key { std::string_view(level) };
+    auto row = talents ? TalentSkillLevel::getTalentSkillLevels(id, key)
+                       : SenjutsuSkillLevel::getSenjutsuSkillLevels(id, key);
+    if (!row) continue;
+    const Value& stats = platform::at(*row, "passive_stats");
+    if (stats.is_array()) {
+      for (const Value& stat : stats) {
+        if (stat.is_null()) continue;
+        PassiveStat laid { platform::getString(stat, "field"), platform::getString(stat, "calc") == "percent",
+                           platform::getNumber(stat, "amount") };
+        const Value& skills = platform::at(stat, "skills");
+        laid.scoped = platform::getNumber(stat, "element") > 0 || (skills.is_array() && !skills.empty());
+        if (laid.scoped) laid.scope = stat;
+        cache.stats.push_back(std::move(laid));
+      }
+    }
+    cache.rows.emplace_back(std::move(id), std::move(row));
+  }
+  return cache;
+}
+
 void EffectsManager::forEachLevelRow(std::string_view list, bool talents,
                                      const std::function<void(std::string_view, const Value&)>& f) const {
-  LevelRows& cache = talents ? talentRows_ : senjutsuRows_;
-  const uint64_t generation = SkillLevelTable::generation();
-  if (cache.generation != generation || cache.list != list) {
-    cache.list.assign(list);
-    cache.generation = generation;
-    cache.rows.clear();
-    for (auto& [id, level] : skillEntries(list)) {
-      const Field key { std::string_view(level) };
-      auto row = talents ? TalentSkillLevel::getTalentSkillLevels(id, key)
-                         : SenjutsuSkillLevel::getSenjutsuSkillLevels(id, key);
-      if (row) cache.rows.emplace_back(std::move(id), std::move(row));
-    }
-  }
-  for (const auto& [id, row] : cache.rows) f(id, *row);
+  for (const auto& [id, row] : levelRows(list, talents).rows) f(id, *row);
 }
 
 const Value& EffectsManager::emptyLevelRow() {
