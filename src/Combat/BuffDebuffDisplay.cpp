@@ -1,5 +1,6 @@
 #include "Combat/BuffDebuffDisplay.h"
 
+#include "Combat/EffectTooltipData.h"
 #include "Combat/Effects.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/TextField.h"
@@ -21,24 +22,15 @@ std::string BuffDebuffDisplay::labelFor(const Value& record) {
   std::string label = Effects::displayNameFor(&record, name);
   const Value& duration = platform::at(record, "duration");
   if (duration.is_number()) {
-    const Value& shown = platform::has(record, "display_duration") ? platform::at(record, "display_duration") : duration;
+    const Value& shown =
+        platform::has(record, "display_duration") ? platform::at(record, "display_duration") : duration;
     label += " (" + platform::toString(shown) + ")";
   }
   return label;
 }
 
 std::shared_ptr<Sprite> BuffDebuffDisplay::makePill(const std::string& label, uint32_t color, double& width) const {
-  auto text = std::make_shared<TextField>();
-  platform::display::TextFormat format;
-  format.font = "Arial";
-  format.size = FONT_SIZE;
-  format.bold = true;
-  format.color = TEXT_COLOR;
-  text->setDefaultTextFormat(format);
-  text->setAutoSize(TextField::AutoSize::Left);
-  text->setSelectable(false);
-  text->setMouseEnabled(false);
-  text->setText(label);
+  auto text = EffectTooltipView::label(label, FONT_SIZE, TEXT_COLOR);
   width = text->textWidth() + 2 * MARGIN + 4;
   text->setPosition(MARGIN, (PILL_HEIGHT - text->height()) / 2 - 2);
 

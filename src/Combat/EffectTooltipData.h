@@ -2,6 +2,8 @@
 // What the effect tooltip panel shows of one unit: its bars, the optional stat grid and one row per effect. The
 // record is plain data, built afresh for every show and re-poll; two records are the same when their JSON text is.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +11,12 @@
 #include <vector>
 
 #include "platform/value/Value.h"
+
+namespace platform::display {
+class DisplayObjectContainer;
+class Stage;
+class TextField;
+}  // namespace platform::display
 
 namespace dw {
 
@@ -41,9 +49,55 @@ struct EffectTooltipData {
   std::string json() const { return toValue().dump(); }
 };
 
-// The row building of the effect tooltip; the panel itself is built on these.
+// The effect tooltip: its rows, and the one floating panel that shows a unit's bars, stat grid and effect rows while
+// the pointer rests on the unit's info button. The panel follows the pointer and re-polls its source every
+// REFRESH_MS, rebuilding only when the data changed; badges at their last turn blink. It dresses itself with art
+// captured once from a battle screen (the enemy info card for its frame, the bar icons and fills) and draws vector
+// stand-ins for whatever art is missing. At most one panel is open at a time.
 class EffectTooltipView {
  public:
+  static constexpr std::string_view LOGO_PATH = "swfpanels/EffectTooltipLogo.png";
+  static constexpr double LOGO_ALPHA = 0.18;
+  static constexpr double SCALE = 1.7;
+  static constexpr int64_t REFRESH_MS = 200;
+  static constexpr int64_t BLINK_MS = 450;
+  static constexpr double X0 = 18;
+  static constexpr uint32_t INK = 0x1E160C, GOLD = 0xF0BE28, STAT_TEXT = 0x3C2D19, RULE = 0x968C6E;
+  static constexpr uint32_t BAR_BG = 0x463C28, BAR_EDGE = 0x3A2412;
+  static constexpr uint32_t HP_COLOR = 0xD6342A, CP_COLOR = 0x2A78D4, SP_COLOR = 0xDEA814;
+  static constexpr uint32_t BADGE_LAST = 0xB8322C, BADGE = 0x6E4C28;
+
+  // Builds the unit's data again for a re-poll; none (or a throw) counts as no data for that tick.
+  using Source = std::function<std::optional<EffectTooltipData>()>;
+
+  // Captures from the battle screen whatever art is still missing, and starts the logo's one load. None does
+  // nothing.
+  static void captureArt(const platform::display::DisplayObjectContainer* screen);
+  // Closes any open panel and opens one for the data on top of the stage; with a source, re-polls it.
+  static void show(const std::shared_ptr<platform::display::Stage>& stage, const EffectTooltipData& data,
+                   Source source = {});
+  // Closes the panel and stops its timers; harmless when nothing is open.
+  static void hide();
+
+  // The open panel, or none; its size in panel units (before SCALE).
+  static std::shared_ptr<platform::display::DisplayObjectContainer> panel();
+  static double panelWidth();
+  static double panelHeight();
+  // The art captured so far (frame, hp/cp/sp icons, hp/cp/sp fills, track) and the logo, as present or not.
+  static std::vector<bool> capturedArt();
+  static bool hasLogo();
+  // Forgets the captured art and the logo (a new run; tests).
+  static void forgetArt();
+
+  // "Critical" reads "Critical Chance", ...; other stat names unchanged.
+  static std::string statLabel(std::string_view name);
+  // "1 Turn", "2 Turns".
+  static std::string turnsText(int32_t turns);
+  // A label of the battle's small displays: bold Arial, one line sized to its text, not selectable, transparent to
+  // the pointer; outlined ones carry a dark glow.
+  static std::shared_ptr<platform::display::TextField> label(std::string_view text, double size, uint32_t color,
+                                                             bool outlined = false);
+
   // Debuffs whose amount is shown with "+", buffs whose amount is shown with "-", and the CP-to-HP shields.
   static const EffectIdList& INCREASING_DEBUFFS();
   static const EffectIdList& REDUCING_BUFFS();
