@@ -12,6 +12,7 @@
 #include "Combat/Combatant.h"
 #include "Combat/Effects.h"
 #include "Combat/EffectsManager.h"
+#include "Combat/EnemyModel.h"
 #include "Combat/HealthManager.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
@@ -106,6 +107,7 @@ void Battle::setupAgilityBar() {
   showTargetArrow();
   agility_bar_manager = std::make_shared<AgilityBarManager>();
   agility_bar_manager->start();
+  EnemyModel::applyBattleLayers();
   if (BattleVars::IS_ONLINE_PVE) setupCoopChat();
 }
 
@@ -282,8 +284,10 @@ void Battle::showTargetArrow(int slot) {
   if (!holder) return;
   if (auto arrow = std::dynamic_pointer_cast<MovieClip>(part(holderName("enemy", target) + ".targetArrow")))
     arrow->gotoAndPlay("show");
-  if (auto* parent = holder->parent(); parent && parent->numChildren() >= 2)
+  if (auto* parent = holder->parent(); parent && parent->numChildren() >= 2) {
     parent->setChildIndex(holder.get(), static_cast<int>(parent->numChildren()) - 2);
+    EnemyModel::applyBattleLayers();
+  }
 }
 
 void Battle::resetTargetArrows() {

@@ -126,6 +126,17 @@ class Battle : public Screen, public FloatingTextHost {
   // acts, through the battle's queue of floating texts.
   void showEffectInfo(std::string_view team, int slot, const std::string& text);
 
+  // --- what a computer-controlled unit's attack asks of the battle (BattleEnemyActions.cpp) -------------------------
+  // The unit of that side and slot becomes the defender, and the dodge and critical rolls of the attack are made
+  // against it; a missing unit keeps the current defender.
+  void setDefender(std::string_view team, int slot);
+  // One hit frame of an enemy's attack: the attack result of the attacker reaches its targets.
+  void hitPlayer();
+  // An enemy's attack has ended: the turn moves on.
+  void enemyAttacked();
+  // A unit's body reached the end of its death.
+  void enemyDead() {}
+
   // --- floating texts ---------------------------------------------------------------------------------------------
   // The battle's one queue of floating texts: started when the view is set up, stopped by the teardown alone, so
   // no unit's teardown silences the others. Texts rise on this screen, above everything on it.

@@ -4,11 +4,12 @@
 // whose screen is gone answers like no battle (no units, no texts).
 //
 // Some questions belong to rules this client does not have yet; until they come, they answer as a battle without
-// them would: no boss refuses a hit or an effect, no body is a multi-part boss, the dragon is never capturable,
+// them would: no boss refuses a hit or an effect, the dragon is never capturable,
 // health bars are drawn by nobody, and a revival stands the unit up again and goes on with the battle after
 // REVIVE_CONTINUE_MS instead of playing its own clip.
 #include <memory>
 
+#include "Combat/BossTables.h"
 #include "Combat/UnitBattle.h"
 
 namespace dw {
@@ -49,8 +50,11 @@ class BattleUnitLink : public UnitBattle {
   void onPartDeath(Combatant&) override {}
   bool refusesEffect(Combatant&, const platform::Value&) override { return false; }
   bool dragonCapturable() override { return false; }
-  bool isBossHeadSwf(std::string_view) override { return false; }
-  bool isMultiPartBossSwf(std::string_view) override { return false; }
+  bool isBossHeadSwf(std::string_view id) override { return BossTables::isBossHeadSwf(id); }
+  // Limb bosses, triple bosses and the parts of the raid bosses: their dead pose waits for all three parts.
+  bool isMultiPartBossSwf(std::string_view id) override {
+    return BossTables::isLimbBossSwf(id) || BossTables::isTripleBossSwf(id) || BossTables::isBossPartSwf(id);
+  }
   void queueDeath(std::string_view kind, std::string_view team, int32_t slot) override;
   void checkForBattleStatus() override;
   void stopRun() override;
