@@ -6,6 +6,7 @@
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
 #include "Combat/Combatant.h"
+#include "Combat/HealthDisplay.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -54,6 +55,18 @@ const ShellBattleFlags* BattleUnitLink::shellFlags() { return BattleManager::get
 
 void BattleUnitLink::createDisplay(std::string_view team, int32_t slot, const std::string& text, std::string_view) {
   if (auto b = battle()) b->floatingTexts().showMcAndPlay(b->getObjectHolder(team, slot), text);
+}
+
+void BattleUnitLink::fillPlayerInfo(HealthManager& health) {
+  if (auto b = battle()) HealthDisplay::fillPlayerInfo(*b, health);
+}
+
+void BattleUnitLink::updateHealthBar(HealthManager& health) {
+  if (auto b = battle()) HealthDisplay::updateHealthBar(*b, health);
+}
+
+void BattleUnitLink::refreshShieldVisuals(HealthManager& health) {
+  if (auto b = battle()) HealthDisplay::refreshShieldVisuals(*b, health);
 }
 
 void BattleUnitLink::refreshEffectPills(std::string_view team, int32_t slot,

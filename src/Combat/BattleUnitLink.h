@@ -4,8 +4,8 @@
 // whose screen is gone answers like no battle (no units, no texts).
 //
 // Some questions belong to rules this client does not have yet; until they come, they answer as a battle without
-// them would: no boss refuses a hit or an effect, the dragon is never capturable,
-// health bars are drawn by nobody, and a revival stands the unit up again and goes on with the battle after
+// them would: no boss refuses a hit or an effect, the dragon is never capturable, and a revival stands the unit
+// up again and goes on with the battle after
 // REVIVE_CONTINUE_MS instead of playing its own clip.
 #include <memory>
 
@@ -37,8 +37,9 @@ class BattleUnitLink : public UnitBattle {
   int32_t skillUsedType() override;
   const ShellBattleFlags* shellFlags() override;
   void createDisplay(std::string_view team, int32_t slot, const std::string& text, std::string_view kind) override;
-  void updateHealthBar(HealthManager&) override {}
-  void refreshShieldVisuals(HealthManager&) override {}
+  void fillPlayerInfo(HealthManager& health) override;
+  void updateHealthBar(HealthManager& health) override;
+  void refreshShieldVisuals(HealthManager& health) override;
   // While the debug switch is on, the holder gets its strip of pills once, at (0, 55), and every refresh redraws it.
   void refreshEffectPills(std::string_view team, int32_t slot, std::span<const platform::Value* const> buffs,
                           std::span<const platform::Value* const> debuffs) override;

@@ -102,7 +102,7 @@ void HealthManager::fillHealth(const Value& info) {
   if (Character::is_jounin_stage_5_2 && platform::getString(info, "enemy_id") == "ene_101") {
     setCurrentHP(std::floor(max_hp * 0.4));
   }
-  updateHealthBar();
+  if (auto battle = UnitBattle::current()) battle->fillPlayerInfo(*this);
 }
 
 void HealthManager::setCurrentHP(double value) {

@@ -67,6 +67,8 @@ class UnitBattle {
   // Floating text over the holder of that side and slot; kind "Health", "CP" or "".
   virtual void createDisplay(std::string_view team, int32_t slot, const std::string& text,
                              std::string_view kind) = 0;
+  // Shows the unit of a freshly filled health manager: carried-over values, name plate, bars, shields.
+  virtual void fillPlayerInfo(HealthManager& health) { updateHealthBar(health); }
   // Redraws the bars of the unit whose health manager this is.
   virtual void updateHealthBar(HealthManager& health) = 0;
   // Redraws the shield overlays of the unit's holder.

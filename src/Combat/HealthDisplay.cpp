@@ -1,0 +1,257 @@
+#include "Combat/HealthDisplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Combat/Battle.h"
+#include "Combat/BattleManager.h"
+#include "Combat/BattleVars.h"
+#include "Combat/Combatant.h"
+#include "Combat/EffectsManager.h"
+#include "Combat/HealthManager.h"
+#include "Managers/StatManager.h"
+#include "Storage/Character.h"
+#include "platform/display/Filters.h"
+#include "platform/display/Shape.h"
+#include "platform/display/TextField.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::MovieClip;
+using platform::display::Shape;
+using platform::display::TextField;
+
+namespace {
+
+using DisplayObjectPtr = platform::display::DisplayObjectPtr;
+
+DisplayObjectPtr childOf(const DisplayObjectPtr& parent, std::string_view name) {
+  auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(parent);
+  return container ? container->getChildByName(name) : nullptr;
+}
+
+std::shared_ptr<TextField> textOf(const DisplayObjectPtr& parent, std::string_view name) {
+  return std::dynamic_pointer_cast<TextField>(childOf(parent, name));
+}
+
+void setText(const DisplayObjectPtr& parent, std::string_view name, const std::string& text) {
+  if (auto field = textOf(parent, name)) field->setText(text);
+}
+
+std::string text(const Value& record, std::string_view key) { return platform::toString(platform::at(record, key)); }
+
+std::string ratio(int32_t value, int32_t maximum) { return std::to_string(value) + "/" + std::to_string(maximum); }
+
+void scaleBar(const DisplayObjectPtr& bar, double scale) {
+  if (bar) bar->setScaleX(scale);
+}
+
+void showFrame(const DisplayObjectPtr& clip, const Value& frame) {
+  auto mc = std::dynamic_pointer_cast<MovieClip>(clip);
+  if (!mc) return;
+  const int32_t number = platform::toInt(frame);
+  if (number > 0) mc->gotoAndStop(number);
+}
+
+// The name in the character's own colours when the record says so, else as plain text.
+void showName(const std::shared_ptr<TextField>& field, const Value& charId, const std::string& name) {
+  if (!field) return;
+  if (Character::hasCustomNameColor(charId)) {
+    field->setHtmlText(Character::colorifyText(charId, name, field));
+  } else {
+    Character::resetNameTextField(field);
+    field->setText(name);
+  }
+}
+
+double property(DisplayObject& target, std::string_view name) {
+  const double* value = target.property<double>(name);
+  return value ? *value : 0;
+}
+
+}  // namespace
+
+double HealthDisplay::barScale(double value, double maximum) { return maximum == 0 ? 0 : value / maximum; }
+
+std::string HealthDisplay::getUnitHolder(std::string_view team, int32_t slot) {
+  std::string prefix = "charMc_";
+  if (team == "player_pet") prefix = "charPetMc_";
+  else if (team == "enemy") prefix = "enemyMc_";
+  else if (team == "enemy_pet") prefix = "enemyPetMc_";
+  return prefix + std::to_string(slot);
+}
+
+std::string HealthDisplay::getPetHolder(std::string_view team, int32_t slot) {
+  return (team == "enemy" || team == "enemy_pet" ? "enemyPetMc_" : "charPetMc_") + std::to_string(slot);
+}
+
+std::string HealthDisplay::getCharacterForDisplayEffect(std::string_view team, int32_t slot) {
+  return (team == "enemy" || team == "enemy_pet" ? "enemyMc_" : "charMc_") + std::to_string(slot);
+}
+
+bool HealthDisplay::isLocalPanelUnit(const HealthManager& health) {
+  return health.player_team == "player" && health.player_number == BattleVars::localPlayerSlot();
+}
+
+// --- filling ------------------------------------------------------------------------------------------------------
+
+void HealthDisplay::fillPlayerInfo(Battle& battle, HealthManager& health) {
+  auto unit = battle.getUnit(health.player_team, health.player_number);
+  DisplayObjectPtr holder = battle.part(getUnitHolder(health.player_team, health.player_number));
+  const Value& info = health.player_info;
+  if (holder) {
+    holder->setVisible(true);
+    auto rank = childOf(holder, "rankMC");
+    if (platform::has(info, "character_level")) {
+      showName(textOf(holder, "nameTxt"), platform::at(info, "character_id"),
+               "Lv." + text(info, "character_level") + " " + text(info, "character_name"));
+      if (platform::has(info, "character_rank")) showFrame(rank, platform::at(info, "character_rank"));
+    } else if (platform::has(info, "pet_level")) {
+      setText(holder, "txtmc", "Lv." + text(info, "pet_level") + " " + text(info, "pet_name"));
+    } else if (platform::has(info, "enemy_hp")) {
+      if (rank) rank->setVisible(false);
+      setText(holder, "nameTxt", "Lv." + text(info, "enemy_level") + " " + text(info, "enemy_name"));
+    } else {
+      showFrame(rank, platform::at(info, "npc_rank"));
+      setText(holder, "nameTxt", "Lv." + text(info, "npc_level") + " " + text(info, "npc_name"));
+    }
+  }
+  auto shell = BattleManager::getMain();
+  if (health.player_team == "player" && shell && !shell->remainingStatus.empty())
+    updateRemainingStatus(battle, health, unit.get());
+  if (holder) scaleBar(childOf(holder, "hpBar"), barScale(health.current_hp, health.max_hp));
+  if (isLocalPanelUnit(health)) fillMainHealthBarInfo(battle, health);
+  refreshShieldVisuals(battle, health);
+}
+
+void HealthDisplay::updateRemainingStatus(Battle&, HealthManager& health, Combatant* unit) {
+  auto shell = BattleManager::getMain();
+  const int32_t slot = health.player_number;
+  if (!shell || slot < 0 || slot >= static_cast<int32_t>(shell->remainingStatus.size())) return;
+  const Value& carried = shell->remainingStatus[static_cast<size_t>(slot)];
+  health.current_hp = platform::getInt(carried, "remaining_hp");
+  health.current_cp = platform::getInt(carried, "remaining_cp");
+  health.current_sp = platform::getInt(carried, "remaining_sp");
+  health.player_info["character_hp"] = health.current_hp;
+  health.player_info["character_cp"] = health.current_cp;
+  health.player_info["character_sp"] = health.current_sp;
+  if (slot < BattleVars::TEAM_SIZE) BattleVars::CHARACTER_REVIVED[slot] = platform::getBool(carried, "remaining_eom");
+  if (unit && unit->isCharacter()) unit->unyielding_mode = platform::getBool(carried, "remaining_unyielding");
+  if (health.isDead()) health.playDeadAnimation();
+}
+
+void HealthDisplay::fillMainHealthBarInfo(Battle& battle, HealthManager& health) {
+  DisplayObjectPtr panel = battle.part("char_hpcp");
+  if (!panel) return;
+  const Value& info = health.player_info;
+  panel->setVisible(true);
+  if (auto sage = battle.part("char_hpcp.btn_activate_senjutsu"))
+    if (auto shell = BattleManager::getMain()) shell->disableButton(*sage);
+  const int32_t hp = platform::getInt(info, "character_hp"), maxHp = platform::getInt(info, "character_max_hp");
+  const int32_t cp = platform::getInt(info, "character_cp"), maxCp = platform::getInt(info, "character_max_cp");
+  const int32_t maxSp = platform::getInt(info, "character_max_sp");
+  setText(panel, "txt_hp", ratio(hp, maxHp));
+  setText(panel, "txt_cp", ratio(cp, maxCp));
+  setText(panel, "txt_sp", "0/" + std::to_string(maxSp));
+  const int32_t level = platform::getInt(info, "character_level");
+  auto shell = BattleManager::getMain();
+  const int32_t needed = shell && shell->stat_manager ? shell->stat_manager->calculate_xp(level) : 0;
+  const int32_t xp = platform::getInt(info, "character_xp");
+  setText(panel, "txt_xp", ratio(xp, needed));
+  setText(panel, "txt_lvl", text(info, "character_level"));
+  showName(textOf(panel, "txt_name"), platform::at(info, "character_id"), text(info, "character_name"));
+  scaleBar(childOf(panel, "hpBar"), barScale(hp, maxHp));
+  scaleBar(childOf(panel, "cpBar"), barScale(cp, maxCp));
+  scaleBar(childOf(panel, "spBar"), 0);
+  scaleBar(childOf(panel, "xpBar"), std::clamp(barScale(xp, needed), 0.0, 1.0));
+}
+
+// --- redraw -------------------------------------------------------------------------------------------------------
+
+void HealthDisplay::updateHealthBar(Battle& battle, HealthManager& health) {
+  DisplayObjectPtr holder = battle.part(getUnitHolder(health.player_team, health.player_number));
+  if (holder) scaleBar(childOf(holder, "hpBar"), barScale(health.current_hp, health.max_hp));
+  if (isLocalPanelUnit(health)) {
+    if (DisplayObjectPtr panel = battle.part("char_hpcp")) {
+      setText(panel, "txt_hp", ratio(health.current_hp, health.max_hp));
+      setText(panel, "txt_cp", ratio(health.current_cp, health.max_cp));
+      setText(panel, "txt_sp", ratio(health.current_sp, health.max_sp));
+      scaleBar(childOf(panel, "hpBar"), barScale(health.current_hp, health.max_hp));
+      scaleBar(childOf(panel, "cpBar"), barScale(health.current_cp, health.max_cp));
+      scaleBar(childOf(panel, "spBar"), barScale(health.current_sp, health.max_sp));
+    }
+  }
+  refreshShieldVisuals(battle, health);
+}
+
+// --- shields ------------------------------------------------------------------------------------------------------
+
+void HealthDisplay::refreshShieldVisuals(Battle& battle, HealthManager& health) {
+  auto unit = battle.getUnit(health.player_team, health.player_number);
+  syncShieldOverlays(battle.part(getUnitHolder(health.player_team, health.player_number)), health, unit.get());
+  if (isLocalPanelUnit(health)) syncShieldOverlays(battle.part("char_hpcp"), health, unit.get());
+}
+
+bool HealthDisplay::isCpShieldActive(Combatant* unit) {
+  if (!unit || !unit->effects_manager) return false;
+  for (const char* id : { "cp_shield", "cp_shield_and_increase_purify", "pet_cp_shield" }) {
+    if (!unit->effects_manager->hadEffect(id)) continue;
+    EffectRecord record = unit->effects_manager->getEffect(id);
+    if (record && platform::getNumber(*record, "duration") > 0) return true;
+  }
+  return false;
+}
+
+void HealthDisplay::syncShieldOverlays(const DisplayObjectPtr& target, HealthManager& health, Combatant* unit) {
+  DisplayObjectPtr bar = childOf(target, "hpBar");
+  if (!target || !bar || !bar->parent()) return;
+  // The bar's unscaled size is remembered while it can be measured, so an empty bar still gets a full overlay.
+  if (bar->scaleX() != 0) target->setProperty("_barW", bar->width() / std::fabs(bar->scaleX()));
+  if (bar->scaleY() != 0) target->setProperty("_barH", bar->height() / std::fabs(bar->scaleY()));
+  const double width = property(*target, "_barW"), height = property(*target, "_barH");
+  if (!(width > 0) || !(height > 0)) return;
+  DisplayObjectContainer* parent = bar->parent();
+
+  auto* kept = target->property<DisplayObjectPtr>("_shieldBar");
+  DisplayObjectPtr shield = kept ? *kept : nullptr;
+  if (!shield) {
+    auto shape = std::make_shared<Shape>();
+    shape->graphics().beginFill(SHIELD_COLOR, SHIELD_ALPHA);
+    shape->graphics().drawRect(0, 0, width, height);
+    shape->graphics().endFill();
+    shape->setPosition(bar->x(), bar->y());
+    parent->addChildAt(shape, parent->getChildIndex(bar.get()) + 1);
+    target->setProperty("_shieldBar", DisplayObjectPtr(shape));
+    shield = shape;
+  }
+  const double share = health.max_hp == 0 ? 0 : static_cast<double>(health.amount_shield) / health.max_hp;
+  shield->setScaleX(std::clamp(share, 0.0, 1.0));
+  shield->setVisible(health.amount_shield > 0);
+
+  const bool cpShield = isCpShieldActive(unit);
+  auto* keptBorder = target->property<DisplayObjectPtr>("_cpBorder");
+  DisplayObjectPtr border = keptBorder ? *keptBorder : nullptr;
+  if (cpShield && !border) {
+    auto shape = std::make_shared<Shape>();
+    shape->graphics().lineStyle(2, CP_BORDER_COLOR, CP_BORDER_ALPHA);
+    shape->graphics().drawRect(0, 0, width, height);
+    platform::display::GlowFilter glow;
+    glow.color = CP_BORDER_COLOR;
+    glow.alpha = 0.9;
+    glow.blurX = glow.blurY = 6;
+    glow.strength = 2;
+    glow.quality = 1;
+    shape->setFilters({ glow });
+    shape->setPosition(bar->x(), bar->y());
+    parent->addChild(shape);
+    target->setProperty("_cpBorder", DisplayObjectPtr(shape));
+    border = shape;
+  }
+  if (border) border->setVisible(cpShield);
+}
+
+}  // namespace dw
