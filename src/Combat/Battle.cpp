@@ -104,6 +104,7 @@ void Battle::setupView() {
 void Battle::setupAgilityBar() {
   if (destroyed() || m_agilityBarSetUp) return;
   m_agilityBarSetUp = true;
+  wire("logo", [this] { hideUI(); });
   showTargetArrow();
   agility_bar_manager = std::make_shared<AgilityBarManager>();
   agility_bar_manager->start();
@@ -378,6 +379,8 @@ void Battle::setupViewForAmbush(const std::string& team, int slot) {
   BattleVars::checkPurify(*unit);
   unit->debuff_resist = false;
   effects.resetKnowledgeOfTime();
+  effects.getCriticalAndAccuracyWhenHPBelow();
+  effects.getAccuracyBelowHP();
   unit->IS_CHAOS = false;
 
   const bool serverDriven = BattleVars::IS_ONLINE_PVE && BattleVars::SERVER_ENEMY_TURNS && !unit->isCharacter();
@@ -425,6 +428,7 @@ void Battle::setupViewForAmbush(const std::string& team, int slot) {
     BattleManager::startRun();
     return;
   }
+  effects.checkBackgroundChangeFinish();
 
   if (serverDriven || word.empty()) {
     setActionsAvailable(team, slot);

@@ -174,6 +174,9 @@ class Battle : public Screen, public FloatingTextHost {
   void resetGameModes();
   // Back to the village (co-op raids).
   void backToVillage();
+  // A click on the logo: the overlay (status panel, agility bar, buttons, frames, the units' bars, names and rank
+  // badges) hides, or shows again; the action bars stay as they are. A non-character enemy's rank badge stays hidden.
+  void hideUI();
   // The player side's HP, CP, SP, revive and unyielding state, for the next battle of a chain.
   std::vector<platform::Value> carryOverList();
   // What the player's side did to the enemies in this battle.

@@ -7,6 +7,8 @@
 #include "Combat/Battle.h"
 #include "Combat/BattleFinish.h"
 #include "Combat/BattleManager.h"
+#include "Combat/BattleVars.h"
+#include "Combat/Combatant.h"
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
@@ -84,6 +86,32 @@ void Battle::finishCrewBattle(const Value& reply) {
     return;
   }
   m.battleRewards("0", "0", Value::array(), false, reply);
+}
+
+void Battle::hideUI() {
+  showGUI = !showGUI;
+  auto show = [this](const std::string& name, bool visible) {
+    if (auto p = part(name)) p->setVisible(visible);
+  };
+  auto showIn = [this](const std::string& holder, std::initializer_list<const char*> children, bool visible) {
+    auto h = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(part(holder));
+    if (!h) return;
+    for (const char* child : children)
+      if (auto c = h->getChildByName(child)) c->setVisible(visible);
+  };
+  for (const char* name : { "char_hpcp", "atbBar", "btn_UI_Gear", "teamMc", "teamTxt", "rekrut", "woodFrame",
+                            "btn_WorldChat", "btnOption", "versionTxt" })
+    show(name, showGUI);
+  if (coopChat) coopChat->setVisible(showGUI);
+  for (int slot = 0; slot < BattleVars::TEAM_SIZE; ++slot) {
+    const std::string n = std::to_string(slot);
+    showIn("charMc_" + n, { "hpBar", "rankMC", "nameTxt", "targetArrow", "wood" }, showGUI);
+    if (getUnit("player_pet", slot)) showIn("charPetMc_" + n, { "hpBar", "txtmc", "wood" }, showGUI);
+    showIn("enemyMc_" + n, { "hpBar", "nameTxt", "wood", "targetArrow" }, showGUI);
+    const UnitPtr enemy = getUnit("enemy", slot);
+    showIn("enemyMc_" + n, { "rankMC" }, showGUI && enemy && enemy->isCharacter());
+    if (getUnit("enemy_pet", slot)) showIn("enemyPetMc_" + n, { "hpBar", "txtmc", "wood" }, showGUI);
+  }
 }
 
 void Battle::backToVillage() {

@@ -390,6 +390,15 @@ class EffectsManager : public BattleStatEffects {
   // While a skill's or talent's CP is paid: gear and passives that heal by the cost.
   void checkConsumeCPToHealth(HealthManager& health, int32_t cpCost);
 
+  // --- turn-start grants and restores (EffectsTurnStart.cpp) -------------------------------------------------------
+  // For this turn: a character with the senjutsu "skill_3006" at or below its level row's `hp_condition` percent of
+  // health gets "toad_concentration" (`amount`) and "toad_attention" (`increase_accuracy`); each gear row
+  // "accuracy_up_below_hp" whose `chance` percent of max HP the unit is below grants "increase_accuracy".
+  void getCriticalAndAccuracyWhenHPBelow();
+  void getAccuracyBelowHP();
+  // Once this unit's "domain_expansion" has ended, the background it changed returns to the battle's first one.
+  void checkBackgroundChangeFinish();
+
   // --- stored damage ("fast_forward") -----------------------------------------------------------------------------
   void calculateKnowledgeOfTime(int32_t damage);
   // Pays out the stored damage when "fast_forward" has at most one turn left.

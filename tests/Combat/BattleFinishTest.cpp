@@ -462,3 +462,32 @@ TEST_F(BattleEnd, ARestartedCountdownStartsAgainAndAnExpiryAfterTheEndPassesNoth
 
 }  // namespace
 }  // namespace dw::test
+
+namespace dw::test {
+namespace {
+
+TEST_F(BattleEnd, TheLogoHidesTheOverlayAndShowsItAgainWithoutAnEnemysRankBadge) {
+  auto b = mission();
+  auto child = [&](const char* holder, const char* name) {
+    return std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(b->part(holder))->getChildByName(name);
+  };
+  for (auto shown : { b->part("char_hpcp"), b->part("atbBar"), child("charMc_0", "hpBar"), child("enemyMc_0", "hpBar"),
+                      child("enemyMc_0", "rankMC") })
+    shown->setVisible(true);
+  b->hideUI();
+  EXPECT_FALSE(b->showGUI);
+  EXPECT_FALSE(b->part("char_hpcp")->visible());
+  EXPECT_FALSE(b->part("atbBar")->visible());
+  EXPECT_FALSE(child("charMc_0", "hpBar")->visible());
+  EXPECT_FALSE(child("enemyMc_0", "rankMC")->visible());
+  b->hideUI();
+  EXPECT_TRUE(b->showGUI);
+  EXPECT_TRUE(b->part("char_hpcp")->visible());
+  EXPECT_TRUE(b->part("atbBar")->visible());
+  EXPECT_TRUE(child("charMc_0", "hpBar")->visible());
+  EXPECT_TRUE(child("enemyMc_0", "hpBar")->visible());
+  EXPECT_FALSE(child("enemyMc_0", "rankMC")->visible()) << "an enemy that is no character shows no rank";
+}
+
+}  // namespace
+}  // namespace dw::test
