@@ -175,7 +175,16 @@ void Battle::runAfterAbort() {
   main& m = shell();
   auto self = shared_from_this();
   if (m.combat == self) m.combat = nullptr;
+  const bool tutorial = BattleVars::IS_TUTORIAL;
   destroy();
+  if (tutorial) {
+    // A tutorial that cannot be fought leaves the new character in the village; the tutorial stays due for the
+    // next entry instead of starting over at once.
+    BattleVars::IS_TUTORIAL = false;
+    m.loadPanel("Panels.Village");
+    m.loadPanel("Panels.HUD");
+    return;
+  }
   m.loadVillageAndHUD();
 }
 

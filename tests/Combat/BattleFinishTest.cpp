@@ -491,3 +491,24 @@ TEST_F(BattleEnd, TheLogoHidesTheOverlayAndShowsItAgainWithoutAnEnemysRankBadge)
 
 }  // namespace
 }  // namespace dw::test
+
+namespace dw::test {
+namespace {
+
+TEST_F(BattleEnd, ATutorialBattleThatCannotLoadLeavesTheNewCharacterInTheVillage) {
+  Character::is_new_char = true;
+  scripts["ene_9001"].arrives = false;
+  shell->startTutorialBattle();
+  ASSERT_TRUE(BattleVars::IS_TUTORIAL);
+  auto b = std::dynamic_pointer_cast<Battle>(shell->combat);
+  ASSERT_TRUE(b);
+  runtime.advance(BattleLoader::UNIT_LOAD_TIMEOUT_MS + 1000);
+  EXPECT_TRUE(b->destroyed());
+  EXPECT_FALSE(BattleVars::IS_TUTORIAL);
+  EXPECT_FALSE(shell->dialogue) << "not the tutorial's opening again";
+  EXPECT_TRUE(Character::is_new_char) << "the tutorial stays due";
+  EXPECT_EQ(Character::mission_id, "msn0");
+}
+
+}  // namespace
+}  // namespace dw::test
