@@ -14,6 +14,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/sound/SoundManager.h"
+#include "shell/Notices.h"
 
 namespace dw::feedback_test {
 
@@ -89,6 +90,16 @@ inline void click(platform::display::DisplayObject& target) {
 inline void mouse(platform::display::DisplayObject& target, std::string_view type) {
   platform::display::MouseEvent e { std::string(type) };
   target.dispatchEvent(e);
+}
+
+// The texts of every notice shown under the object, in order.
+inline void collectNotices(const platform::display::DisplayObject& object, std::vector<std::string>& out) {
+  if (auto* notice = dynamic_cast<const GetNotice*>(&object)) {
+    out.push_back(notice->txt_msg()->text());
+    return;
+  }
+  if (auto* container = dynamic_cast<const platform::display::DisplayObjectContainer*>(&object))
+    for (const auto& child : container->children()) collectNotices(*child, out);
 }
 
 }  // namespace dw::feedback_test

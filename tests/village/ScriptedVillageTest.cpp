@@ -12,7 +12,7 @@
 namespace dw::test {
 namespace {
 
-TEST(ScriptedVillage, TheVillageOpensAndALockedBuildingShowsItsNotice) {
+TEST(ScriptedVillage, TheVillageOpensALockedBuildingShowsItsNoticeAndTheBattleScrollLeadsToTheBoard) {
   RealStart start;
   ASSERT_TRUE(start.serverUp()) << start.serverError();
   const std::string pictures = std::string(DW_BINARY_DIR) + "/snapshots/village";
@@ -21,7 +21,8 @@ TEST(ScriptedVillage, TheVillageOpensAndALockedBuildingShowsItsNotice) {
     app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/village.txt", pictures));
     ASSERT_EQ(app.run(), 0) << app.script()->error();
   }
-  for (const char* picture : { "village.png", "village-locked.png", "village-again.png" }) {
+  for (const char* picture : { "village.png", "village-locked.png", "village-again.png", "scroll-battle.png",
+                               "scroll-to-missions.png" }) {
     auto read = platform::readPng(pictures + "/" + picture);
     ASSERT_TRUE(read) << picture;
     EXPECT_EQ(read->width(), 1920) << picture;

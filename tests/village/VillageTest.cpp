@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "../shell/FeedbackFixture.h"
-#include "support/ShellFixture.h"
 #include "Managers/AmfManager.h"
 #include "amf/amfConnect.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/GetReward.h"
 #include "shell/Notices.h"
+#include "support/ShellFixture.h"
 #include "village/Village.h"
 
 namespace dw::test {
@@ -19,25 +19,14 @@ using platform::amf::ScriptedGateway;
 using platform::display::DisplayObject;
 using platform::display::DisplayObjectContainer;
 
-// The texts of every notice shown under the object, in order.
-void collectNotices(const DisplayObject& object, std::vector<std::string>& out) {
-  if (auto* notice = dynamic_cast<const GetNotice*>(&object)) {
-    if (auto txt = notice->txt_msg()) out.push_back(txt->text());
-    return;
-  }
-  if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&object))
-    for (const auto& child : container->children()) collectNotices(*child, out);
-}
-
 class VillageTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
     ASSERT_TRUE(feedback_test::useArtLibrary()) << "build the dw_content target";
     for (const char* name : { "Panels.Village", "Panels.HalloweenVillage" })
-      shell->setScreenClass(name, [name](main& m, const Value& arg) {
-        return ScreenRegistry::instance().make(name, m, arg);
-      });
+      shell->setScreenClass(
+          name, [name](main& m, const Value& arg) { return ScreenRegistry::instance().make(name, m, arg); });
     for (const char* name : { "Panels.TalentShop", "Panels.Encyclopedia", "Panels.PVE_Menu", "Popups.Scroll_Pet",
                               "Popups.Scroll_Senjutsu", "Popups.Scroll_Battle" })
       addScreen(name);
@@ -52,9 +41,7 @@ class VillageTest : public ShellTest {
     amfConnect::resetAll();
     ShellTest::TearDown();
   }
-  std::shared_ptr<Village> open() {
-    return std::dynamic_pointer_cast<Village>(shell->loadPanel("Panels.Village"));
-  }
+  std::shared_ptr<Village> open() { return std::dynamic_pointer_cast<Village>(shell->loadPanel("Panels.Village")); }
   void clickPart(const std::shared_ptr<Village>& village, const std::string& name) {
     auto target = village->art()->getChildByPath(name);
     ASSERT_TRUE(target) << name;
@@ -62,7 +49,7 @@ class VillageTest : public ShellTest {
   }
   std::vector<std::string> notices() {
     std::vector<std::string> out;
-    collectNotices(*shell, out);
+    feedback_test::collectNotices(*shell, out);
     return out;
   }
   ScriptedGateway gateway { runtime };
@@ -221,8 +208,8 @@ TEST_F(VillageTest, TheRamadhanClaimIsSentOnceAfterAnyReply) {
   int calls = 0;
   gateway.answer("RamadhanEvent2025.getDailyReward", [&calls](const ScriptedGateway::Call&) {
     ++calls;
-    return std::optional(ScriptedGateway::Answer { ScriptedGateway::Answer::Kind::Result,
-                                                   claimReply(2, nullptr, "Come back tomorrow"), {} });
+    return std::optional(ScriptedGateway::Answer {
+        ScriptedGateway::Answer::Kind::Result, claimReply(2, nullptr, "Come back tomorrow"), {} });
   });
   auto village = open();
   village->ramadhanDaily();

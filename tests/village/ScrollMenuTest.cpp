@@ -1,0 +1,158 @@
+// The village's scroll menus on their own art: what each button opens, the gates that lock a button or refuse a
+// press with a notice, the neutral look of enabled buttons, and the ways a menu closes.
+#include <gtest/gtest.h>
+
+#include "../shell/FeedbackFixture.h"
+#include "platform/display/ColorTransform.h"
+#include "shell/Notices.h"
+#include "support/ShellFixture.h"
+#include "village/ScrollMenus.h"
+
+namespace dw::test {
+namespace {
+
+using platform::Value;
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+
+class ScrollMenuTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    ASSERT_TRUE(feedback_test::useArtLibrary()) << "build the dw_content target";
+    for (const ScrollMenu::Menu& m : ScrollMenu::menus())
+      shell->setScreenClass(std::string(m.name), [name = std::string(m.name)](main& s, const Value& arg) {
+        return ScreenRegistry::instance().make(name, s, arg);
+      });
+    for (const char* name : { "Panels.Shop", "Panels.MaterialMarket", "Panels.PetShop", "Panels.PetVilla",
+                              "Panels.Academy", "Panels.ClanItemUpgrade" })
+      addScreen(name);
+    stage->addChild(shell);
+    Character::features.clear();
+    Character::character_senjutsu.reset();
+  }
+  std::shared_ptr<ScrollMenu> open(const std::string& name) {
+    shell->loader()->removeChildren();
+    journal->made.clear();
+    shell->extSwfPanel.clear();
+    shell->loadPanel(name);  // the host keeps no reference to a popup: it is the top of the host
+    auto* host = shell->loader().get();
+    return host->numChildren() ? std::dynamic_pointer_cast<ScrollMenu>(host->getChildAt(host->numChildren() - 1))
+                               : nullptr;
+  }
+  std::vector<std::string> notices() {
+    std::vector<std::string> out;
+    feedback_test::collectNotices(*shell, out);
+    return out;
+  }
+};
+
+TEST_F(ScrollMenuTest, ButtonsOpenTheirScreenOrAreRefusedByTheirGates) {
+  struct Case {
+    const char* menu;
+    const char* button;
+    const char* level;
+    const char* rank;
+    std::string opens;  // "Panels.X" through the host, "ext:X" an external screen, "" nothing
+    std::string notice;  // a refusal's text
+    const char* lock;  // a lock clip that shows
+  } cases[] = {
+    { "Popups.Scroll_Shop", "btn_Shop", "1", "1", "Panels.Shop", "", nullptr },
+    { "Popups.Scroll_Shop", "btn_EventShop", "1", "1", "Panels.MaterialMarket", "", nullptr },
+    { "Popups.Scroll_Academy", "btn_Academy", "1", "1", "Panels.Academy", "", nullptr },
+    { "Popups.Scroll_Battle", "btn_Mission_Room", "1", "1", "ext:MissionRoom", "", nullptr },
+    { "Popups.Scroll_Battle", "btn_Hunting_House", "19", "9", "", "", "huntingLock" },
+    { "Popups.Scroll_Battle", "btn_Hunting_House", "20", "1", "ext:HuntingHouse", "", nullptr },
+    { "Popups.Scroll_Hunting", "btn_HuntingHouse", "20", "1", "", "", "huntingLock" },
+    { "Popups.Scroll_Hunting", "btn_HuntingHouse", "20", "3", "ext:HuntingHouse", "", nullptr },
+    { "Popups.Scroll_Hunting", "btn_EudemonGarden", "9", "9", "", "", "eudemonLock" },
+    { "Popups.Scroll_Hunting", "btn_EudemonGarden", "10", "1", "ext:EudemonGarden", "", nullptr },
+    { "Popups.New_Scroll_Battle", "btn_HuntingHouse", "19", "1", "", "Unlocks on Level 20 and Rank Chunin!", nullptr },
+    { "Popups.New_Scroll_Battle", "btn_HuntingHouse", "20", "1", "ext:HuntingHouse", "", nullptr },
+    { "Popups.New_Scroll_Battle", "btn_HuntingHouse", "19", "3", "ext:HuntingHouse", "", nullptr },
+    { "Popups.New_Scroll_Battle", "btn_EudemonGarden", "9", "9", "", "Unlocks on Level 10 !", nullptr },
+    { "Popups.New_Scroll_Hunting", "btn_HuntingHouse", "19", "2", "ext:HuntingHouse", "", nullptr },
+    { "Popups.New_Scroll_Hunting", "btn_HuntingHouse", "19", "1", "", "Unlocks on Level 20 and Rank Chunin!", nullptr },
+    { "Popups.Scroll_Pet", "btn_PetShop", "20", "2", "", "You must be at least Level 20 and a Chunin to access Pets!",
+      nullptr },
+    { "Popups.Scroll_Pet", "btn_PetVilla", "20", "3", "Panels.PetVilla", "", nullptr },
+    { "Popups.Scroll_Pet", "btn_PetCombination", "1", "1", "ext:PetCombination", "", nullptr },
+    { "Popups.Scroll_Clan_Shop", "btn_ClanItemUpgrade", "1", "1", "Panels.ClanItemUpgrade", "", nullptr },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.menu) + " " + c.button + " at level " + c.level + " rank " + c.rank);
+    Character::character_lvl = c.level;
+    Character::character_rank = c.rank;
+    auto menu = open(c.menu);
+    ASSERT_TRUE(menu);
+    // The button's own lock clip, in the older menus that have them: shown exactly when the gate is closed.
+    const std::string button = c.button;
+    const char* ownLock = button.find("Hunting") != std::string::npos   ? "huntingLock"
+                          : button.find("Eudemon") != std::string::npos ? "eudemonLock"
+                                                                        : nullptr;
+    if (auto clip = ownLock ? menu->art()->getChildByName(ownLock) : nullptr)
+      EXPECT_EQ(clip->visible(), c.lock != nullptr) << ownLock;
+    feedback_test::click(*menu->art()->getChildByName(c.button));
+    std::string opened;
+    if (!journal->made.empty()) opened = journal->made.back();
+    if (!shell->extSwfPanel.empty()) opened = "ext:" + shell->extSwfPanel;
+    EXPECT_EQ(opened, c.opens);
+    EXPECT_EQ(notices(), c.notice.empty() ? std::vector<std::string> {} : std::vector<std::string> { c.notice });
+    EXPECT_EQ(menu->destroyed(), !c.opens.empty()) << "the menu closes after opening its target, only then";
+    EXPECT_EQ(menu->parent() != nullptr, c.opens.empty());
+    for (const auto& child : std::vector(shell->loader()->children()))
+      if (dynamic_cast<GetNotice*>(child.get())) child->removeFromParent();
+  }
+}
+
+TEST_F(ScrollMenuTest, TheEventShopOpensTheMaterialMarketInItsEventForm) {
+  auto menu = open("Popups.Scroll_Shop");
+  feedback_test::click(*menu->art()->getChildByName("btn_EventShop"));
+  auto market = std::dynamic_pointer_cast<TestScreen>(shell->loader()->getChildAt(shell->loader()->numChildren() - 1));
+  ASSERT_TRUE(market);
+  EXPECT_EQ(market->className, "Panels.MaterialMarket");
+  EXPECT_EQ(market->argument, Value("EventShop"));
+}
+
+// Enabled arena and sage-mode buttons take the neutral colour transform; the gate leaves the others as drawn.
+TEST_F(ScrollMenuTest, EnabledArenaAndSageButtonsTakeTheNeutralLook) {
+  auto offsets = [](const std::shared_ptr<ScrollMenu>& menu, const char* button) {
+    const auto& t = menu->art()->getChildByName(button)->colorTransform();
+    return t.redOffset == 1 && t.greenOffset == 1 && t.blueOffset == 1;
+  };
+  auto arena = open("Popups.Scroll_Arena");
+  EXPECT_FALSE(offsets(arena, "btn_Pvp")) << "no pvp feature";
+  EXPECT_TRUE(offsets(arena, "btn_Arena"));
+  Character::features = { "pvp" };
+  arena = open("Popups.New_Scroll_Arena");
+  EXPECT_TRUE(offsets(arena, "btn_Pvp"));
+
+  for (const char* mode : { "0", "null", "" }) {
+    Character::character_senjutsu = mode;
+    auto sage = open("Popups.Scroll_Senjutsu");
+    EXPECT_TRUE(offsets(sage, "btn_equip"));
+    EXPECT_FALSE(offsets(sage, "btn_upgrade")) << "no sage mode: '" << mode << "'";
+  }
+  Character::character_senjutsu = "wind";
+  EXPECT_TRUE(offsets(open("Popups.Scroll_Senjutsu"), "btn_upgrade"));
+}
+
+TEST_F(ScrollMenuTest, CloseButtonBackdropAndForTheNewerFamilyEscapeCloseTheMenu) {
+  for (const char* closer : { "btn_close", "bg" }) {
+    auto menu = open("Popups.Scroll_Battle");
+    feedback_test::click(*menu->art()->getChildByName(closer));
+    EXPECT_TRUE(menu->destroyed()) << closer;
+    EXPECT_FALSE(menu->parent()) << closer;
+    EXPECT_EQ(menu->numChildren(), 0) << "its art goes with it";
+  }
+  constexpr uint32_t ESCAPE = 27;
+  auto older = open("Popups.Scroll_Battle");
+  stage->handleKeyDown(ESCAPE);
+  EXPECT_FALSE(older->destroyed()) << "the older family ignores Escape";
+  auto newer = open("Popups.New_Scroll_Battle");
+  stage->handleKeyDown(ESCAPE);
+  EXPECT_TRUE(newer->destroyed());
+}
+
+}  // namespace
+}  // namespace dw::test
