@@ -1,0 +1,408 @@
+// The character unit: its record request and the failures that end the set-up, its body base (positions, labels,
+// animation sets), its stats, and its computer control (the defence script and the random choice) against a
+// recording action bar.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "Combat/UnitsBattleFixture.h"
+
+namespace dw::test {
+
+using platform::Value;
+
+namespace {
+
+// An action bar that records what computer control asked for and answers from a table.
+class RecordingBar : public CharacterActions {
+ public:
+  struct Skill {
+    std::string id;
+    bool ready { true };
+    bool accepts { true };
+  };
+  std::vector<Skill> skills, talents, senjutsu;
+  std::string classId;
+  bool classReady { true }, classUsable { true }, classAdvised { true };
+  std::vector<std::string> done;
+
+  std::vector<Skill>& list(Group g) { return g == Group::Skill ? skills : g == Group::Talent ? talents : senjutsu; }
+  const std::vector<Skill>& list(Group g) const {
+    return g == Group::Skill ? skills : g == Group::Talent ? talents : senjutsu;
+  }
+  int32_t count(Group g) const override { return static_cast<int32_t>(list(g).size()); }
+  bool exists(Group g, int32_t i) const override { return i >= 0 && i < count(g); }
+  std::string skillId(Group g, int32_t i) const override { return list(g)[static_cast<size_t>(i)].id; }
+  int32_t cooldown(Group g, int32_t i) const override { return list(g)[static_cast<size_t>(i)].ready ? 0 : 2; }
+  bool ready(Group g, int32_t i) const override { return list(g)[static_cast<size_t>(i)].ready; }
+  bool use(Group g, int32_t i, bool selfOnly) override {
+    const Skill& s = list(g)[static_cast<size_t>(i)];
+    if (!s.accepts || selfOnly) return false;
+    done.push_back(s.id);
+    return true;
+  }
+  bool hasClassSkill() const override { return !classId.empty(); }
+  std::string classSkillId() const override { return classId; }
+  bool classSkillReady() const override { return classReady; }
+  bool canUseClassSkill() const override { return classUsable; }
+  bool shouldAiUseClassSkill() const override { return classAdvised; }
+  bool useClassSkill() override {
+    done.push_back(classId);
+    return true;
+  }
+  void weaponAttack() override { done.push_back("weapon"); }
+  void charge() override { done.push_back("charge"); }
+  void skipTurn() override { done.push_back("skip"); }
+  void chaos() override { done.push_back("chaos"); }
+  void tease() override { done.push_back("tease"); }
+};
+
+}  // namespace
+
+class CharacterModelTest : public UnitsBattleTest {
+ public:
+  // A battle of one character of ours against one of theirs, loaded up to the first turn.
+  std::shared_ptr<Battle> loadDuel(const std::string& mode = "FRIENDLY") {
+    auto screen = openBattle(mode, { "char_70001" }, { "char_80002" });
+    BattleManager::startBattle();
+    // Both sides loaded, before the agility bar's first run.
+    runtime.advance(150);
+    return screen;
+  }
+  RecordingBar* giveBar(const std::shared_ptr<CharacterModel>& unit) {
+    auto bar = std::make_unique<RecordingBar>();
+    RecordingBar* raw = bar.get();
+    unit->setActions(std::move(bar));
+    return raw;
+  }
+};
+
+TEST_F(CharacterModelTest, AsksForTheRecordWithTheBattleMode) {
+  struct Case {
+    std::string mode;
+    std::string call;
+    Value args;
+  };
+  const Case cases[] = {
+    { "FRIENDLY", "CharacterService.getInfo", Value::array({ OWN_ID, SESSION_KEY, 80002, "FRIENDLY" }) },
+    { "SHADOWWAR", "ShadowWar.executeService",
+      Value::array({ "getEnemyInfo", Value::array({ OWN_ID, SESSION_KEY, 80002 }) }) },
+  };
+  for (const Case& c : cases) {
+    records = { { OWN_ID, record(OWN_ID, 20) }, { 80002, record(80002, 20) } };
+    loadDuel(c.mode);
+    bool seen = false;
+    for (const auto& call : gateway.calls())
+      if (call->command == c.call && call->parametersValue()[0] == c.args) seen = true;
+    EXPECT_TRUE(seen) << c.mode;
+    if (auto b = BattleManager::getBattle()) b->destroy();
+    BattleManager::destroyCombat();
+  }
+}
+
+TEST_F(CharacterModelTest, AFailedOrWrongRecordEndsTheSetUpWithANotice) {
+  struct Case {
+    const char* what;
+    std::optional<Value> reply;  // none: the gateway faults
+  };
+  const Case cases[] = {
+    { "error reply", Value { { "status", 0 }, { "error", "Invalid session" } } },
+    { "reply without a record", Value { { "status", 1 }, { "character_sets", Value::object() } } },
+    { "not an object", Value("oops") },
+    { "fault", std::nullopt },
+  };
+  for (const Case& c : cases) {
+    records = { { OWN_ID, record(OWN_ID, 20) } };
+    gateway.answer("CharacterService.getInfo", [&](const platform::amf::ScriptedGateway::Call& call) {
+      const int id = platform::toInt(platform::at(call.parametersValue()[0], 2));
+      if (id == OWN_ID) return answerFor(id);
+      if (!c.reply)
+        return std::optional(platform::amf::ScriptedGateway::Answer {
+            platform::amf::ScriptedGateway::Answer::Kind::Fault, Value { { "code", "Server.Error" } }, {} });
+      return std::optional(platform::amf::ScriptedGateway::Answer {
+          platform::amf::ScriptedGateway::Answer::Kind::Result, *c.reply, {} });
+    });
+    auto screen = loadDuel();
+    EXPECT_TRUE(screen->destroyed()) << c.what << ": the set-up ended";
+    EXPECT_FALSE(BattleVars::MATCH_RUNNING) << c.what;
+    runtime.advance(100);
+    for (const auto& line : journal.lines) EXPECT_EQ(line.find(SESSION_KEY), std::string::npos);
+    if (auto b = BattleManager::getBattle()) b->destroy();
+    BattleManager::destroyCombat();
+  }
+}
+
+TEST_F(CharacterModelTest, ARecordOfAnotherPlayerKeepsNoSessionKey) {
+  records = { { OWN_ID, record(OWN_ID, 20) }, { 80002, record(80002, 20) } };
+  records[OWN_ID]["sessionkey"] = SESSION_KEY;
+  records[80002]["sessionkey"] = SESSION_KEY;
+  loadDuel();
+  ASSERT_TRUE(character("player", 0) && character("enemy", 0));
+  EXPECT_EQ(character("player", 0)->character_manager->getSessionKey(), SESSION_KEY);
+  EXPECT_EQ(character("enemy", 0)->character_manager->getSessionKey(), "");
+}
+
+TEST_F(CharacterModelTest, EnemySideRecordsBringTheirDefenceScriptAndOwnPresetWins) {
+  records = { { OWN_ID, record(OWN_ID, 20) }, { 80002, record(80002, 20) } };
+  const Value script = Value { { "order", Value::array({ "skill_1", "attack_01" }) } };
+  for (int id : { OWN_ID, 80002 }) {
+    records[id]["defense_setup"] = script;
+    records[id]["auto_battle"] = Value { { "cfg", Value { { "preset", id } } } };
+  }
+  loadDuel();
+  auto own = character("player", 0);
+  auto enemy = character("enemy", 0);
+  ASSERT_TRUE(own && enemy);
+  EXPECT_TRUE(own->defense_cfg.is_null()) << "the player side plays no defence script";
+  EXPECT_EQ(enemy->defense_cfg, script);
+  EXPECT_EQ(platform::getInt(Character::auto_cfg, "preset"), OWN_ID) << "only our own preset is taken";
+  EXPECT_TRUE(Character::auto_cfg_server);
+}
+
+TEST_F(CharacterModelTest, StatsComeFromTheAttributePoints) {
+  struct Case {
+    int wind, lightning, fire;
+    int dodge, critical, combustion;
+  };
+  const Case cases[] = { { 10, 0, 7, 9, 5, 3 }, { 13, 13, 0, 10, 10, 0 }, { 0, 5, 1, 5, 7, 1 } };
+  for (const Case& c : cases) {
+    records = { { OWN_ID, record(OWN_ID, 20) }, { 80002, record(80002, 20) } };
+    records[OWN_ID]["character_points"]["atrrib_wind"] = c.wind;
+    records[OWN_ID]["character_points"]["atrrib_lightning"] = c.lightning;
+    records[OWN_ID]["character_points"]["atrrib_fire"] = c.fire;
+    loadDuel();
+    auto own = character("player", 0);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->getDodgeRate(), c.dodge) << c.wind;
+    EXPECT_EQ(own->getCriticalChance(), c.critical) << c.lightning;
+    EXPECT_EQ(own->getCombustionChance(), c.combustion) << c.fire;
+    own->effects_manager->dataBuff.push_back(
+        makeEffectRecord({ { "effect", "increase_dodge" }, { "duration", 2 }, { "amount", 4 }, { "type", "Buff" } }));
+    EXPECT_EQ(own->getDodgeRate(), c.dodge + 4) << "a dodge buff counts as points";
+    if (auto b = BattleManager::getBattle()) b->destroy();
+    BattleManager::destroyCombat();
+  }
+}
+
+TEST_F(CharacterModelTest, BodyBaseAnimationsLabelsAndPositions) {
+  auto body = CharacterModel::create();
+  ASSERT_TRUE(body->body());
+  body->setModelFramescript();
+  EXPECT_EQ(body->characterAnimations.at("standby"), "ani_5");
+  body->setAnimations(Value { { "standby", "ani_21" }, { "attack", "ani_20" } }, "wpn_01");
+  EXPECT_EQ(body->characterAnimations.at("standby"), "ani_21");
+  EXPECT_EQ(body->characterAnimations.at("dodge"), "ani_1") << "keys the record lacks keep their default";
+  body->overrideAnimations(Value { { "hit", "ani_3" }, { "attack", "ani_1" }, { "win", nullptr } });
+  EXPECT_EQ(body->characterAnimations.at("hit"), "ani_3");
+  EXPECT_EQ(body->characterAnimations.at("attack"), "ani_20") << "a weapon never overrides the attack";
+  EXPECT_EQ(body->characterAnimations.at("win"), "ani_7");
+
+  // The attack animation when the body has its label, else the weapon's attack type, else attack_01.
+  EXPECT_EQ(body->weaponAttackLabel(Value { { "attack_type", "attack_02" } }), "attack_03");
+  body->characterAnimations["attack"] = "ani_22";
+  EXPECT_EQ(body->weaponAttackLabel(Value { { "attack_type", "attack_02" } }), "attack_02");
+  EXPECT_EQ(body->weaponAttackLabel(Value()), "attack_01");
+
+  struct Position {
+    int own, target;
+    CharacterModelBase::Point at;
+  };
+  const Position positions[] = {
+    { 0, 0, { -400, 0 } }, { 1, 2, { -700, 170 } }, { 0, 1, { -525, -100 } }, { 2, 0, { -525, -70 } }
+  };
+  for (const Position& p : positions) {
+    body->player_number = p.own;
+    EXPECT_EQ(body->calculateAttackPosition(p.target, "attack_01"), p.at) << p.own << " at " << p.target;
+  }
+  body->player_number = 0;
+  EXPECT_EQ(body->calculateAttackPosition(0, "smoke", { "smoke" }).x, 0);
+
+  EXPECT_EQ(CharacterModelBase::getRandomSequence(0, 0), std::vector<int32_t> { 0 });
+  EXPECT_THROW(CharacterModelBase::getRandomSequence(0, -1), std::invalid_argument);
+  auto order = CharacterModelBase::getRandomSequence(3, 7);
+  std::sort(order.begin(), order.end());
+  EXPECT_EQ(order, (std::vector<int32_t> { 3, 4, 5, 6, 7 }));
+}
+
+TEST_F(CharacterModelTest, IdleOffHoldsTheBodyAndItsWeaponStill) {
+  BattleVars::IDLE_ANIM_PLAYERS = false;
+  auto body = CharacterModel::create();
+  body->player_team = "player";
+  body->setModelFramescript();
+  auto weapon =
+      std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(body->body()->getChildByName("weapon"));
+  ASSERT_TRUE(weapon);
+  auto spinning = platform::movie::ClassSpace::applicationSpace()->make("CharacterBody");
+  auto clip = std::dynamic_pointer_cast<platform::display::MovieClip>(spinning);
+  ASSERT_TRUE(clip);
+  weapon->addChild(clip);
+  clip->play();
+  body->gotoStandby();
+  EXPECT_FALSE(body->body()->isPlaying());
+  EXPECT_FALSE(clip->isPlaying()) << "an animated weapon stops with the body";
+  body->playAnimation("hit");
+  EXPECT_TRUE(clip->isPlaying()) << "the next animation releases it";
+  EXPECT_EQ(body->body()->currentLabel(), "hit");
+}
+
+TEST_F(CharacterModelTest, EnemyInfoPanelShowsUpToFourSkillsWithTheirCooldowns) {
+  records = { { OWN_ID, record(OWN_ID, 20) }, { 80002, record(80002, 20) } };
+  loadDuel();
+  auto enemy = character("enemy", 0);
+  ASSERT_TRUE(enemy);
+  RecordingBar* bar = giveBar(enemy);
+  bar->skills = { { "skill_1", false }, { "skill_2", true } };
+  std::vector<std::shared_ptr<platform::display::Sprite>> slots;
+  for (int n = 0; n < 4; ++n) {
+    auto slot = std::make_shared<platform::display::Sprite>();
+    auto cd = std::make_shared<platform::display::TextField>();
+    cd->setName("cdTxt");
+    slot->addChild(cd);
+    enemy->handleRandomSkill(*slot, n);
+    slots.push_back(slot);
+  }
+  std::vector<bool> shown;
+  std::multiset<std::string> cooldowns;
+  for (const auto& slot : slots) {
+    shown.push_back(slot->visible());
+    if (slot->visible()) cooldowns.insert(slot->getChild<platform::display::TextField>("cdTxt")->text());
+  }
+  EXPECT_EQ(shown, (std::vector<bool> { true, true, false, false }));
+  EXPECT_EQ(cooldowns, (std::multiset<std::string> { "", "2" }));
+}
+
+// --- computer control -------------------------------------------------------------------------------------------
+
+TEST_F(CharacterModelTest, DefenceScriptWalksItsOrderInACircle) {
+  records = { { OWN_ID, record(OWN_ID, 20) }, { 80002, record(80002, 20) } };
+  records[80002]["defense_setup"] = Value { { "order", Value::array({ "skill_A", "attack_01", "skill_B" }) } };
+  loadDuel();
+  auto enemy = character("enemy", 0);
+  ASSERT_TRUE(enemy);
+  RecordingBar* bar = giveBar(enemy);
+  bar->skills = { { "skill_A:2", false }, { "skill_B", true } };
+  enemy->getAttack();
+  bar->skills[0].ready = true;
+  enemy->getAttack();
+  enemy->getAttack();
+  enemy->getAttack();
+  EXPECT_EQ(bar->done, (std::vector<std::string> { "weapon", "skill_B", "skill_A:2", "weapon" }));
+}
+
+TEST_F(CharacterModelTest, DefenceScriptSwitchesAndFallbacks) {
+  struct Case {
+    const char* what;
+    Value script;
+    bool asleep;
+    int hpPercent;
+    std::string classId;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+    { "an entry switched off is never used",
+      Value::parse(R"({"order":["skill_A"],"off":["skill_A"]})"),
+      false,
+      100,
+      "",
+      { "weapon" } },
+    { "fallback 2 skips",
+      Value::parse(R"({"order":["skill_A"],"off":["skill_A"],"fallback":2})"),
+      false,
+      100,
+      "",
+      { "skip" } },
+    { "fallback 1 charges", Value::parse(R"({"order":["attack_9"],"fallback":1})"), true, 100, "", { "charge" } },
+    { "fallback 0 charges at a sleeping target",
+      Value::parse(R"({"order":["attack_1"]})"),
+      true,
+      100,
+      "",
+      { "charge" } },
+    { "the heal class skill waits for low HP",
+      Value::parse(R"({"order":["skill_4000"]})"),
+      false,
+      80,
+      "skill_4000",
+      { "weapon" } },
+    { "the heal class skill below the script's HP",
+      Value::parse(R"({"order":["skill_4000"],"hp":90})"),
+      false,
+      80,
+      "skill_4000",
+      { "skill_4000" } },
+    { "no class skill with cls false",
+      Value::parse(R"({"order":["skill_4000"],"cls":false})"),
+      false,
+      10,
+      "skill_4000",
+      { "weapon" } },
+  };
+  for (const Case& c : cases) {
+    records = { { OWN_ID, record(OWN_ID, 20) }, { 80002, record(80002, 20) } };
+    records[80002]["defense_setup"] = c.script;
+    loadDuel();
+    auto enemy = character("enemy", 0);
+    auto own = character("player", 0);
+    ASSERT_TRUE(enemy && own) << c.what;
+    RecordingBar* bar = giveBar(enemy);
+    bar->skills = { { "skill_A", true } };
+    bar->classId = c.classId;
+    if (c.asleep)
+      own->effects_manager->dataDebuff.push_back(
+          makeEffectRecord({ { "effect", "sleep" }, { "duration", 2 }, { "type", "Debuff" } }));
+    enemy->health_manager->current_hp = enemy->health_manager->max_hp * c.hpPercent / 100;
+    enemy->getAttack();
+    EXPECT_EQ(bar->done, c.expected) << c.what;
+    if (auto b = BattleManager::getBattle()) b->destroy();
+    BattleManager::destroyCombat();
+  }
+}
+
+TEST_F(CharacterModelTest, RandomChoiceIsBoundedAndFallsBackToTheWeapon) {
+  records = { { OWN_ID, record(OWN_ID, 20) }, { 80002, record(80002, 20) } };
+  loadDuel();
+  auto enemy = character("enemy", 0);
+  ASSERT_TRUE(enemy);
+  RecordingBar* bar = giveBar(enemy);
+  // Skills but no talents, none of them usable: only skills are tried, then the weapon.
+  bar->skills = { { "skill_A", false }, { "skill_B", true, false } };
+  enemy->getAttack();
+  EXPECT_EQ(bar->done, std::vector<std::string> { "weapon" });
+
+  // A usable skill is taken; without skills the weapon; with none of either and a sleeping target a charge.
+  bar->done.clear();
+  bar->skills = { { "skill_C", true } };
+  enemy->getAttack();
+  EXPECT_EQ(bar->done, std::vector<std::string> { "skill_C" });
+  bar->done.clear();
+  bar->skills.clear();
+  character("player", 0)
+      ->effects_manager->dataDebuff.push_back(
+          makeEffectRecord({ { "effect", "sleep" }, { "duration", 2 }, { "type", "Debuff" } }));
+  enemy->getAttack();
+  EXPECT_EQ(bar->done, std::vector<std::string> { "charge" });
+  bar->done.clear();
+  enemy->handleChaos();
+  enemy->handleTease();
+  EXPECT_EQ(bar->done, (std::vector<std::string> { "chaos", "tease" }));
+}
+
+TEST_F(CharacterModelTest, ABarredWeaponChargesAndABarredChargeSkips) {
+  records = { { OWN_ID, record(OWN_ID, 20) }, { 80002, record(80002, 20) } };
+  loadDuel();
+  auto enemy = character("enemy", 0);
+  ASSERT_TRUE(enemy);
+  enemy->effects_manager->dataDebuff.push_back(
+      makeEffectRecord({ { "effect", "dismantle" }, { "duration", 2 }, { "type", "Debuff" } }));
+  const int32_t cp = enemy->health_manager->current_cp = 0;
+  enemy->actions().weaponAttack();
+  EXPECT_GT(enemy->health_manager->current_cp, cp) << "the weapon attack became a charge";
+  EXPECT_EQ(enemy->body()->currentLabel(), "charge");
+  enemy->effects_manager->dataDebuff.push_back(
+      makeEffectRecord({ { "effect", "charge_disable" }, { "duration", 2 }, { "type", "Debuff" } }));
+  enemy->body()->gotoAndStop("standby");
+  enemy->actions().weaponAttack();
+  EXPECT_EQ(enemy->body()->currentLabel(), "standby") << "nothing left to do: the turn is skipped";
+}
+
+}  // namespace dw::test
