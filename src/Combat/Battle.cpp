@@ -561,6 +561,7 @@ void Battle::handleSkipTurns(std::string_view word, const std::string& team, int
   }
   const bool skip = word == "stun" || Effects::doesEffectSkipTurns(word);
   const bool chaos = word == "barrier" || word == "chaos" || word == "pet_chaos";
+  if ((skip || chaos) && unit->isCharacter() && team != "player" && unit->defenseSensorTurn()) return;
   if (skip) {
     BattleManager::startRun();
   } else if (chaos) {

@@ -97,7 +97,7 @@ class CharacterModel : public Combatant, public CharacterModelBase {
   void getAttack(int32_t tries, int32_t kind);
   void handleChaos() override;
   void handleTease() override;
-  bool defenseSensorTurn();
+  bool defenseSensorTurn() override;
   int32_t defensePosition() const { return m_defensePos; }
 
   // --- contract -----------------------------------------------------------------------------------------------------

@@ -99,6 +99,9 @@ class Combatant : public std::enable_shared_from_this<Combatant> {
   virtual void getAttack() = 0;
   virtual void handleChaos() = 0;
   virtual void handleTease() {}
+  // Enemy-side characters with a defence script: under a status that takes the turn, the script's sensor class
+  // skill may act instead; true when it did.
+  virtual bool defenseSensorTurn() { return false; }
   virtual int32_t getAccuracy() { return 0; }
   virtual int32_t getDodgeRate() { return 0; }
   virtual int32_t getCombustionChance() { return 0; }

@@ -358,6 +358,33 @@ TEST_F(CharacterModelTest, DefenceScriptSwitchesAndFallbacks) {
   }
 }
 
+TEST_F(CharacterModelTest, UnderChaosTheSensorClassSkillOfADefenceScriptActs) {
+  struct Case {
+    const char* script;
+    std::string classId;
+    bool acts;
+  };
+  const Case cases[] = {
+    { R"({"order":["attack_1"]})", "skill_4001", true },
+    { R"({"order":["attack_1"],"cls":false})", "skill_4001", false },
+    { R"({"order":["attack_1"]})", "skill_4000", false },
+  };
+  for (const Case& c : cases) {
+    records = { { OWN_ID, record(OWN_ID, 20) }, { 80002, record(80002, 20) } };
+    records[80002]["defense_setup"] = Value::parse(c.script);
+    auto screen = loadDuel();
+    auto enemy = character("enemy", 0);
+    ASSERT_TRUE(enemy);
+    RecordingBar* bar = giveBar(enemy);
+    bar->classId = c.classId;
+    screen->handleSkipTurns("chaos", "enemy", 0);
+    EXPECT_EQ(bar->done, c.acts ? std::vector<std::string> { c.classId } : std::vector<std::string> { "chaos" })
+        << c.script << " " << c.classId;
+    screen->destroy();
+    BattleManager::destroyCombat();
+  }
+}
+
 TEST_F(CharacterModelTest, RandomChoiceIsBoundedAndFallsBackToTheWeapon) {
   records = { { OWN_ID, record(OWN_ID, 20) }, { 80002, record(80002, 20) } };
   loadDuel();
