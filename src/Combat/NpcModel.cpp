@@ -11,6 +11,8 @@
 #include "Managers/Tolvenhart.h"
 #include "Storage/NpcInfo.h"
 #include "com/utils/GF.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
 #include "platform/display/Timeline.h"
 #include "shell/Log.h"
 
@@ -146,6 +148,7 @@ void NpcModel::playAnimation(std::string_view label) {
 
 void NpcModel::standByFrameEnd() {
   if (!m_body) return;
+  setBuffRetarget(false);
   m_body->setX(0);
   m_body->setY(0);
   idle();
@@ -239,6 +242,9 @@ Value NpcModel::getAttack(bool countDown) {
     self->m_watchdog = 0;
     self->attackFinish();
   });
+  bool buffsMaster = false;
+  for (const Value& effect : effects) buffsMaster = buffsMaster || platform::getString(effect, "target") == "master";
+  if (buffsMaster) setBuffRetarget(true);
   m_body->gotoAndPlay(platform::getString(attack, "animation"));
   return attack;
 }
@@ -272,6 +278,63 @@ void NpcModel::gotoAttackPos(const Value& attack, int32_t targetSlot, bool multi
   m_body->setY(y);
 }
 
+// --- buff retargeting -------------------------------------------------------------------------------------------
+
+NpcModel::Trim NpcModel::buffFxTrim(std::string_view identifier) {
+  if (identifier == "npc_3") return { -17, 75, true };
+  if (identifier == "npc_5") return { -17, 129, true };
+  if (identifier == "npc_6") return { 0, -60, true };
+  return {};
+}
+
+void NpcModel::setBuffRetarget(bool on) {
+  if (on == m_retarget || !m_body) return;
+  m_retarget = on;
+  if (!on) {
+    m_body->removeEventListener(m_retargetListener);
+    m_retargetListener = 0;
+    return;
+  }
+  m_rememberedY.clear();
+  std::weak_ptr<Combatant> weak = weak_from_this();
+  m_retargetListener =
+      m_body->addEventListener(platform::display::Event::ENTER_FRAME, [weak](platform::display::Event&) {
+        if (auto self = std::static_pointer_cast<NpcModel>(weak.lock()); self && !self->m_destroyed)
+          self->retargetBuffFx();
+      });
+}
+
+void NpcModel::retargetBuffFx() {
+  auto b = battle();
+  auto* stage = m_body ? m_body->stage() : nullptr;
+  if (!stage || !b || !b->master_model) return;
+  const auto& master = b->master_model;
+  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(b->getObjectHolder(
+      master->isPet() ? master->getPlayerTeam() + "_pet" : master->getPlayerTeam(), master->getPlayerNumber()));
+  if (!holder) return;
+  platform::display::DisplayObjectPtr aim = holder->getChildByName("charMc");
+  if (!aim) aim = holder;
+  const auto aimBounds = aim->getBounds(stage);
+  const Trim trim = buffFxTrim(player_identification);
+  const double wanted =
+      (aimBounds.width > 0 ? aimBounds.x + aimBounds.width / 2 : holder->localToGlobal({ 0, 0 }).x) + trim.x;
+  const auto origin = m_body->localToGlobal({ 0, 0 });
+  const double sx = m_body->localToGlobal({ 1, 0 }).x - origin.x;
+  const double sy = m_body->localToGlobal({ 0, 1 }).y - origin.y;
+  for (const auto& child : m_body->children()) {
+    const std::string& name = child->name();
+    if (name.rfind("effect", 0) != 0 || name.find("Mc", 1) == std::string::npos) continue;
+    const auto bounds = child->getBounds(stage);
+    if (!(bounds.width > 0)) continue;
+    if (sx != 0) child->setX(child->x() + (wanted - (bounds.x + bounds.width / 2)) / sx);
+    if (trim.hasY) {
+      auto [it, fresh] = m_rememberedY.try_emplace(name, child->y());
+      (void)fresh;
+      if (sy != 0) child->setY(it->second + trim.y / sy);
+    }
+  }
+}
+
 void NpcModel::attackHit() {
   if (auto b = battle(); b && !b->destroyed()) b->hitEnemyNpc();
 }
@@ -279,6 +342,7 @@ void NpcModel::attackHit() {
 void NpcModel::attackFinish() {
   if (m_attackFinished) return;
   m_attackFinished = true;
+  setBuffRetarget(false);
   standByFrameEnd();
   if (auto b = battle(); b && !b->destroyed()) b->npcAttacked();
 }
@@ -317,6 +381,7 @@ void NpcModel::randomOblivion(int32_t turns, std::string_view text, int32_t trie
 
 void NpcModel::destroy() {
   if (m_destroyed) return;
+  setBuffRetarget(false);
   m_destroyed = true;
   m_load.reset();
   auto b = battle();

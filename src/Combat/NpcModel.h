@@ -9,6 +9,7 @@
 // late watchdog of an earlier attack does nothing. A movie that does not load, or has no body, ends the battle's
 // set-up with a notice.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,6 +82,18 @@ class NpcModel : public Combatant {
   void deadFrame() override;
   bool attackFinished() const { return m_attackFinished; }
 
+  // While an attack that buffs the master plays, the effect art of the body ("effect...Mc" children) is moved over
+  // the master's body every frame (per-NPC trims in BUFF_FX_TRIM). Switching it on forgets the remembered y
+  // values; switching it the same way twice changes nothing; a frame that fails tries again on the next.
+  void setBuffRetarget(bool on);
+  bool buffRetarget() const { return m_retarget; }
+  void retargetBuffFx();
+  struct Trim {
+    double x { 0 }, y { 0 };
+    bool hasY { false };
+  };
+  static Trim buffFxTrim(std::string_view identifier);
+
   std::shared_ptr<platform::display::MovieClip> body() const { return m_body; }
   void destroy() override;
 
@@ -102,6 +115,9 @@ class NpcModel : public Combatant {
   uint64_t m_watchdogToken { 0 };
   platform::TimerId m_watchdog { 0 };
   bool m_destroyed { false };
+  bool m_retarget { false };
+  uint64_t m_retargetListener { 0 };
+  std::map<std::string, double, std::less<>> m_rememberedY;
 };
 
 }  // namespace dw

@@ -4,6 +4,8 @@
 
 #include "Combat/UnitsBattleFixture.h"
 #include "multiplayer/battle/base/PetModelBase.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
 
 namespace dw::test {
 
@@ -105,6 +107,34 @@ TEST_F(NpcPetModelTest, NpcAttackEndsOnceByItsWatchdog) {
   npc->attackFinish();
   npc->attackFinish();
   EXPECT_TRUE(npc->attackFinished());
+}
+
+TEST_F(NpcPetModelTest, AnAttackThatBuffsTheMasterMovesItsEffectArtOverTheMaster) {
+  load();
+  auto own = character("player", 0);
+  ASSERT_TRUE(own);
+  screen->master_model = own;
+  auto art = std::make_shared<platform::display::Shape>();
+  art->graphics().beginFill(0xffff00, 1);
+  art->graphics().drawRect(-20, -20, 40, 40);
+  art->graphics().endFill();
+  art->setName("effectBuffMc");
+  art->setX(300);
+  npc->body()->addChild(art);
+  npc->npc_info["attacks"][0]["effects"] =
+      Value::array({ Value { { "effect", "increase_dodge" }, { "target", "master" }, { "amount", 5 } } });
+  npc->npc_info["attacks"][0]["animation"] = "no_such_label";
+  ASSERT_FALSE(npc->getAttack(true).is_null());
+  EXPECT_TRUE(npc->buffRetarget());
+  runtime.advance(50);
+  auto* stage = npc->body()->stage();
+  ASSERT_TRUE(stage);
+  const auto aim = own->bodySlot()->getBounds(stage);
+  const auto moved = art->getBounds(stage);
+  EXPECT_NEAR(moved.x + moved.width / 2, aim.x + aim.width / 2, 0.5) << "the buff art stands over the master";
+  npc->attackFinish();
+  EXPECT_FALSE(npc->buffRetarget()) << "the end of the attack stops it";
+  EXPECT_EQ(NpcModel::buffFxTrim("npc_5").y, 129);
 }
 
 TEST_F(NpcPetModelTest, PetBattleFieldsAndDamage) {
