@@ -224,6 +224,20 @@ TEST_F(CharacterModelTest, BodyBaseAnimationsLabelsAndPositions) {
   EXPECT_EQ(order, (std::vector<int32_t> { 3, 4, 5, 6, 7 }));
 }
 
+TEST_F(CharacterModelTest, LabelsTheBodyLacksFallBackSoTheTurnStillEnds) {
+  records = { { OWN_ID, record(OWN_ID, 20, "wpn_02") }, { 80002, record(80002, 20) } };
+  records[OWN_ID]["character_sets"]["anims"] = Value { { "charge", "ani_22" } };
+  loadDuel();
+  auto own = character("player", 0);
+  ASSERT_TRUE(own);
+  // The weapon names an attack the body does not have: the first attack plays, so its hit and end frames come.
+  own->attackWithWeapon();
+  EXPECT_EQ(own->body()->currentLabel(), "attack_01");
+  // The charge animation names a label the body does not have: the body's own charge plays.
+  own->chargePlayer();
+  EXPECT_EQ(own->body()->currentLabel(), "charge");
+}
+
 TEST_F(CharacterModelTest, IdleOffHoldsTheBodyAndItsWeaponStill) {
   BattleVars::IDLE_ANIM_PLAYERS = false;
   auto body = CharacterModel::create();
