@@ -13,6 +13,8 @@ using platform::Value;
 class UnitsBattle : public UnitsBattleTest {};
 
 TEST_F(UnitsBattle, CharacterPetAndNpcFightEnemiesToTheEnd) {
+  PM_PRNG seeded(20261231);
+  BattleRollSource rolls(seeded);
   records = { { OWN_ID, record(OWN_ID, 10) }, { 80002, record(80002, 3) } };
   records[OWN_ID]["pet_data"] = Value { { "pet_id", 5512 },
                                         { "pet_swf", "pet_kitsune" },
@@ -42,7 +44,9 @@ TEST_F(UnitsBattle, CharacterPetAndNpcFightEnemiesToTheEnd) {
       if (auto b = weak.lock()) b->scheduleTimeout(0, [unit] { unit->getAttack(); });
   };
   BattleManager::startBattle();
-  ASSERT_TRUE(waitFor([&] { return screen->getUnit("player_pet", 0) && screen->getUnit("player", 1); }));
+  ASSERT_TRUE(waitFor([&] {
+    return screen->getUnit("player_pet", 0) && screen->getUnit("player", 1) && screen->getUnit("enemy", 1);
+  }));
   auto own = character("player", 0);
   ASSERT_TRUE(own) << "our character is placed";
   auto pet = std::dynamic_pointer_cast<PetModel>(screen->getUnit("player_pet", 0));
@@ -53,6 +57,8 @@ TEST_F(UnitsBattle, CharacterPetAndNpcFightEnemiesToTheEnd) {
   ASSERT_TRUE(npc);
   EXPECT_EQ(platform::getString(npc->health_manager->player_info, "npc_name"), "Ally");
 
+  // The enemy stand-in lasts long enough to be seen acting.
+  unit("ene_1")->health_manager->max_hp = unit("ene_1")->health_manager->current_hp = 400;
   EXPECT_TRUE(BattleVars::MATCH_RUNNING);
   EXPECT_FALSE(screen->destroyed());
   for (int i = 0; i < 600 && BattleVars::MATCH_RUNNING; ++i) runtime.advance(500);
