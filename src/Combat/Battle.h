@@ -134,6 +134,15 @@ class Battle : public Screen, public FloatingTextHost {
   void hitPlayer();
   // An enemy's attack has ended: the turn moves on.
   void enemyAttacked();
+  // The same plain hit and end for a character's weapon, an ally NPC and a pet.
+  void weaponAttack() { hitPlayer(); }
+  void hitEnemyNpc() { hitPlayer(); }
+  void hitByPet() { hitPlayer(); }
+  void weaponAttackFinish() { enemyAttacked(); }
+  void npcAttacked() { enemyAttacked(); }
+  void petAttacked() { enemyAttacked(); }
+  // Every attack passes its effect list through here (the dispersal itself happens per target).
+  static const platform::Value& checkForDisperse(const platform::Value& effects) { return effects; }
   // A unit's body reached the end of its death.
   void enemyDead() {}
 

@@ -7,6 +7,7 @@
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
 #include "Combat/EffectsManager.h"
+#include "Combat/EnemyModel.h"
 #include "Combat/HealthManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/NpcInfo.h"
@@ -151,7 +152,18 @@ void NpcModel::standByFrameEnd() {
   setBuffRetarget(false);
   m_body->setX(0);
   m_body->setY(0);
+  applyBattleOffset("standby");
   idle();
+}
+
+void NpcModel::applyBattleOffset(std::string_view label) {
+  if (!m_body || player_identification.empty()) return;
+  EnemyModel::layoutLabels["npc" + std::to_string(player_number)] = std::string(label);
+  const std::string key = label.empty() ? player_identification : player_identification + "@" + std::string(label);
+  auto found = EnemyModel::BATTLE_OFFSET.find(key);
+  if (found == EnemyModel::BATTLE_OFFSET.end()) return;
+  m_body->setX(m_body->x() + found->second.x);
+  m_body->setY(m_body->y() + found->second.y);
 }
 
 // --- stats ------------------------------------------------------------------------------------------------------
@@ -252,9 +264,11 @@ Value NpcModel::getAttack(bool countDown) {
 void NpcModel::gotoAttackPos(const Value& attack, int32_t targetSlot, bool multiHit) {
   if (!m_body) return;
   const std::string pos = platform::getString(attack, "posType");
+  const std::string label = platform::getString(attack, "animation");
   if (pos == BattleVars::Position_START) {
     m_body->setX(0);
     m_body->setY(0);
+    applyBattleOffset(label);
     return;
   }
   static const std::pair<std::string_view, double> xs[] = {
@@ -276,6 +290,7 @@ void NpcModel::gotoAttackPos(const Value& attack, int32_t targetSlot, bool multi
   if (multiHit) y = 0;
   m_body->setX(x);
   m_body->setY(y);
+  applyBattleOffset(label);
 }
 
 // --- buff retargeting -------------------------------------------------------------------------------------------

@@ -70,6 +70,8 @@ class NpcModel : public Combatant {
 
   // Where the body stands for an attack, in the body slot's coordinates.
   void gotoAttackPos(const platform::Value& attack, int32_t targetSlot, bool multiHit);
+  // The battle offset of the body for a label (EnemyModel::BATTLE_OFFSET by id@label, or by id for no label).
+  void applyBattleOffset(std::string_view label);
   // The level factor of a defender of that level: round(20 + L / 2 x (1 + 0.06 L)), halves up.
   static int32_t levelFactor(int32_t level);
 

@@ -2,6 +2,7 @@
 // effect rows and routing, the pet body's frame wiring, and the NPC's attack watchdog on the virtual clock.
 #include <gtest/gtest.h>
 
+#include "Combat/EnemyModel.h"
 #include "Combat/UnitsBattleFixture.h"
 #include "multiplayer/battle/base/PetModelBase.h"
 #include "platform/display/Shape.h"
@@ -81,6 +82,7 @@ TEST_F(NpcPetModelTest, NpcAttackPositions) {
     { "melee_1", 0, 0, false, -470, 0 },   { "melee_2", 1, 2, false, -680, 160 }, { "melee_3", 2, 1, true, -370, 0 },
     { "range_3", 0, 1, false, -110, -80 }, { "start", 2, 2, false, 0, 0 },
   };
+  EnemyModel::BATTLE_OFFSET["npc_1@attack_02"] = { 7, -3 };
   for (const Case& c : cases) {
     npc->body()->setX(0);
     npc->body()->setY(0);
@@ -89,6 +91,14 @@ TEST_F(NpcPetModelTest, NpcAttackPositions) {
     EXPECT_EQ(npc->body()->x(), c.x) << c.pos;
     EXPECT_EQ(npc->body()->y(), c.y) << c.pos;
   }
+  npc->body()->setX(0);
+  npc->body()->setY(0);
+  npc->player_number = 0;
+  npc->gotoAttackPos(Value { { "posType", "melee_1" }, { "animation", "attack_02" } }, 0, false);
+  EXPECT_EQ(npc->body()->x(), -463) << "the battle offset of the label comes on top";
+  EXPECT_EQ(npc->body()->y(), -3);
+  EXPECT_EQ(EnemyModel::layoutLabels["npc0"], "attack_02");
+  EnemyModel::BATTLE_OFFSET.erase("npc_1@attack_02");
 }
 
 TEST_F(NpcPetModelTest, NpcAttackEndsOnceByItsWatchdog) {
