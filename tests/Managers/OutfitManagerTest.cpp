@@ -1,0 +1,402 @@
+// The appearance composer over real loads of the placeholder item movies (build/content/items/, logos/): figures
+// dressed and re-dressed, each fill bound to its own figure, head fills in turn, colours, clearing, the hand-weapon
+// mount and gauntlet layer, and the clan logo on the arm.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <memory>
+#include <string>
+
+#include "Managers/OutfitManager.h"
+#include "Storage/Character.h"
+#include "net/AssetLoaders.h"
+#include "net/Network.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Stage.h"
+#include "platform/loader/AssetLoader.h"
+#include "platform/movie/Movie.h"
+#include "platform/render/Renderer.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Runtime.h"
+#include "support/Snapshot.h"
+
+namespace dw::test {
+namespace {
+
+using namespace platform::display;
+using Manager = std::shared_ptr<OutfitManager>;
+using Figure = std::shared_ptr<DisplayObjectContainer>;
+
+const std::string CONTENT = std::string(DW_BINARY_DIR) + "/content/";
+
+std::shared_ptr<platform::movie::Movie> library() {
+  static auto movie = platform::movie::Movie::loadFile(CONTENT + "library.dwm").movie;
+  return movie;
+}
+
+DisplayObjectContainer* slot(const Figure& figure, std::string_view path) {
+  return dynamic_cast<DisplayObjectContainer*>(figure->getChildByPath(path).get());
+}
+
+int kids(const Figure& figure, std::string_view path) {
+  auto* s = slot(figure, path);
+  return s ? s->numChildren() : -1;
+}
+
+bool tinted(const DisplayObject* hook, uint32_t colour) {
+  const ColorTransform& t = hook->colorTransform();
+  return t.redMultiplier == 0 && t.greenMultiplier == 0 && t.blueMultiplier == 0 &&
+         static_cast<uint32_t>(t.redOffset) == (colour >> 16 & 0xFF) &&
+         static_cast<uint32_t>(t.greenOffset) == (colour >> 8 & 0xFF) &&
+         static_cast<uint32_t>(t.blueOffset) == (colour & 0xFF);
+}
+
+bool untouched(const DisplayObject* hook) { return hook->colorTransform().redMultiplier == 1; }
+
+class OutfitManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Character::reset();
+    Character::play_items_animation = false;
+    Character::character_gender = 0;
+    Character::character_color_hair = "0|0";
+    Character::character_color_skin = "0|0";
+    OutfitManager::ENABLE_CLAN_LOGO_ON_BODY = false;
+    OutfitManager::clearStaticMc();
+    runtime.makeCurrent();
+    http = std::make_unique<platform::HttpClient>(runtime);
+    Network::use(http.get());
+    assets = std::make_unique<platform::AssetLoader>(Network::http(), CONTENT);
+    AssetLoaders::use(assets.get());
+    ASSERT_TRUE(library()) << "build the dw_content target";
+    stage->setStageSize(400, 300);
+    stage->setColor(0x2b3a4a);
+  }
+  void TearDown() override {
+    OutfitManager::clearStaticMc();
+    AssetLoaders::use(nullptr);
+    Network::use(nullptr);
+    Character::reset();
+  }
+
+  // The figure of the character creation art, on the stage.
+  Figure figure(double x = 200, double y = 260) {
+    auto art = std::dynamic_pointer_cast<DisplayObjectContainer>(library()->make("Panels.CharacterCreate"));
+    auto f = art->getChild<DisplayObjectContainer>("char_mc");
+    f->removeFromParent();
+    f->setPosition(x, y);
+    f->setScale(2.5);
+    stage->addChild(f);
+    return f;
+  }
+  // A head holder as screens draw them: the slots `back_hair`, `face` and `hair`.
+  static Figure head() {
+    auto h = std::make_shared<MovieClip>();
+    for (const char* name : { "back_hair", "face", "hair" }) {
+      auto s = std::make_shared<MovieClip>();
+      s->setName(name);
+      h->addChild(s);
+    }
+    return h;
+  }
+  // Runs until the manager has nothing waiting and its retries are done.
+  // Movies are read on a worker thread, so real time passes too; the virtual clock brings the head retries.
+  void settle(const Manager& m) {
+    auto done = [&] { return m->pendingLoads() == 0 && m->char_head_loaded(); };
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < giveUp) {
+      runtime.advance(25);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(done());
+    stage->tick();
+  }
+
+  std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
+  platform::Runtime runtime { clock };
+  std::shared_ptr<Stage> stage = Stage::create(&runtime);
+  std::unique_ptr<platform::HttpClient> http;
+  std::unique_ptr<platform::AssetLoader> assets;
+};
+
+TEST_F(OutfitManagerTest, DressesAFigureAndRedressesItWithoutLeftovers) {
+  OutfitManager::ENABLE_CLAN_LOGO_ON_BODY = true;
+  auto m = OutfitManager::create(false);
+  m->genderOverride = 1;
+  auto f = figure();
+  m->fillOutfit(f, "wpn_06", "back_01", "set_01_%s", "hair_03_%s", "face_01_%s", "0x3355ff|0xffcc00",
+                "0xc08060|0xe0b090", "logo_01");
+  settle(m);
+  for (std::string_view part : OutfitManager::BODY_PARTS) EXPECT_EQ(kids(f, part), part == "left_upper_arm" ? 2 : 1) << part;
+  EXPECT_EQ(kids(f, "skirt"), 1);
+  EXPECT_EQ(kids(f, "back"), 1);
+  EXPECT_EQ(kids(f, "back_hair"), 1);
+  EXPECT_EQ(kids(f, "head.hair"), 1);
+  EXPECT_EQ(kids(f, "head.face"), 1);
+  EXPECT_EQ(m->armLogo()->parent(), slot(f, "left_upper_arm"));
+  // The colours went onto their hooks: hair 1 and 2, skin on the clothing and the face.
+  auto* hair = slot(f, "head.hair")->getChildAt(0).get();
+  EXPECT_TRUE(tinted(OutfitManager::findNamedDescendant(hair, "hair_color_1"), 0x3355ff));
+  EXPECT_TRUE(tinted(OutfitManager::findNamedDescendant(hair, "hair_color_2"), 0xffcc00));
+  EXPECT_TRUE(tinted(OutfitManager::findNamedDescendant(slot(f, "left_hand")->getChildAt(0).get(), "skin_color"), 0xc08060));
+  EXPECT_TRUE(tinted(OutfitManager::findNamedDescendant(slot(f, "head.face")->getChildAt(0).get(), "skin_color"), 0xe0b090));
+  // The gauntlet: a hand part over the left hand, the layer on top, the weapon drawing hidden.
+  auto mount = f->getChild<DisplayObjectContainer>(OutfitManager::HAND_WEAPON);
+  ASSERT_TRUE(mount);
+  EXPECT_EQ(f->getChildIndex(mount.get()), f->getChildIndex(slot(f, "left_hand")) + 1);
+  EXPECT_EQ(mount->numChildren(), 1);
+  EXPECT_FALSE(slot(f, "weapon")->visible());
+  platform::Renderer renderer;
+  expectMatchesSnapshot(renderer.renderStage(*stage), "tests/Managers/snapshots/figure_dressed.png");
+
+  m->genderOverride = 0;
+  m->fillOutfit(f, "wpn_02", "back_01", "set_01_0", "hair_01_0", "face_01_0", "0x222222|0x777777", "");
+  settle(m);
+  for (std::string_view part : OutfitManager::BODY_PARTS) EXPECT_EQ(kids(f, part), part == "left_upper_arm" ? 2 : 1) << part;
+  EXPECT_EQ(kids(f, "skirt"), 0) << "a set without a skirt takes the earlier skirt away";
+  EXPECT_EQ(kids(f, "back_hair"), 0);
+  EXPECT_EQ(kids(f, "weapon"), 1);
+  EXPECT_TRUE(slot(f, "weapon")->visible());
+  EXPECT_EQ(mount->numChildren(), 0);
+  EXPECT_FALSE(mount->visible());
+  for (const auto& child : f->children()) EXPECT_FALSE(child->hasProperty("_gauntlet")) << "an old gauntlet layer";
+  // The skin colours of the earlier fill are kept when the new one gives "".
+  EXPECT_TRUE(tinted(OutfitManager::findNamedDescendant(slot(f, "left_hand")->getChildAt(0).get(), "skin_color"), 0xc08060));
+  expectMatchesSnapshot(renderer.renderStage(*stage), "tests/Managers/snapshots/figure_redressed.png");
+}
+
+TEST_F(OutfitManagerTest, EachFillDressesItsOwnFigureAndTheNewerRequestWins) {
+  auto m = OutfitManager::create();
+  auto a = figure(100), b = figure(300);
+  m->fillOutfit(a, std::nullopt, std::nullopt, "set_01_1", std::nullopt, std::nullopt);
+  m->fillOutfit(b, std::nullopt, std::nullopt, "set_01_0", std::nullopt, std::nullopt);
+  settle(m);
+  EXPECT_EQ(kids(a, "skirt"), 1) << "the women's set stays on the first figure";
+  EXPECT_EQ(kids(b, "skirt"), 0);
+  EXPECT_EQ(kids(b, "upper_body"), 1);
+
+  // Two sets for one figure: the older arrives first and is dropped.
+  m->fillOutfit(a, std::nullopt, std::nullopt, "set_01_1", std::nullopt, std::nullopt);
+  m->fillOutfit(a, std::nullopt, std::nullopt, "set_01_0", std::nullopt, std::nullopt);
+  settle(m);
+  EXPECT_EQ(kids(a, "skirt"), 0);
+  EXPECT_EQ(kids(a, "upper_body"), 1);
+}
+
+TEST_F(OutfitManagerTest, AFillWithoutIdsRequestsNothingAndLateMoviesAfterDestroyChangeNothing) {
+  auto m = OutfitManager::create();
+  auto f = figure();
+  m->fillOutfit(f, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  EXPECT_EQ(m->pendingLoads(), 0u);
+  EXPECT_EQ(m->char_mc(), f);
+  EXPECT_FALSE(m->hair_colors) << "a null colour string brings back the player's own";
+
+  m->fillOutfit(f, "wpn_01", std::nullopt, "set_01_0", "hair_01_0", "face_01_0");
+  m->destroy();
+  for (int i = 0; i < 50; ++i) {
+    runtime.advance(25);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(f->numChildren(), 0) << "destroy empties the whole figure and nothing arrives after it";
+}
+
+TEST_F(OutfitManagerTest, ClearingKeepsTheSlotsUnlessTheWholeFigureGoes) {
+  for (bool removeCharMc : { false, true }) {
+    auto m = OutfitManager::create(removeCharMc);
+    auto f = figure();
+    m->fillOutfit(f, "wpn_01", "back_01", "set_01_1", "hair_02_1", "face_01_1");
+    settle(m);
+    m->destroy();
+    if (removeCharMc) {
+      EXPECT_EQ(f->numChildren(), 0);
+    } else {
+      for (std::string_view part : OutfitManager::BODY_PARTS) EXPECT_EQ(kids(f, part), 0) << part;
+      for (std::string_view part : { "weapon", "skirt", "back", "back_hair", "head.hair", "head.face" })
+        EXPECT_EQ(kids(f, part), 0) << part;
+    }
+  }
+}
+
+TEST_F(OutfitManagerTest, HeadFillsRunInTurnAndAFailedHairEndsItsFill) {
+  auto m = OutfitManager::create();
+  auto first = head(), second = head(), third = head();
+  m->fillHead(first, "hair_99_%s", "face_01_%s", "0|0", "0|0x123456");  // no such hair movie
+  m->fillHead(second, "hair_04_%s", "face_01_%s", "0xff0000|null", "0|0x123456");
+  EXPECT_FALSE(m->char_head_loaded());
+  settle(m);
+  EXPECT_EQ(m->char_head_mc(), second);
+  EXPECT_EQ(kids(first, "hair"), 0);
+  EXPECT_EQ(kids(first, "face"), 1) << "the first head's face goes into the first head";
+  EXPECT_EQ(kids(second, "hair"), 1);
+  EXPECT_EQ(kids(second, "back_hair"), 1) << "the tied-up style has a back part";
+  auto* hair = slot(second, "hair")->getChildAt(0).get();
+  EXPECT_TRUE(tinted(OutfitManager::findNamedDescendant(hair, "hair_color_1"), 0xff0000));
+  EXPECT_TRUE(untouched(OutfitManager::findNamedDescendant(hair, "hair_color_2")));
+  EXPECT_TRUE(tinted(OutfitManager::findNamedDescendant(slot(second, "face")->getChildAt(0).get(), "skin_color"), 0x123456));
+
+  m->destroy();
+  EXPECT_EQ(second->numChildren(), 0) << "a filled head is left with no children";
+
+  // A head fill without a hair id ends at once, so the next one need not wait.
+  auto other = OutfitManager::create();
+  other->fillHead(third, std::nullopt);
+  EXPECT_TRUE(other->char_head_loaded());
+  EXPECT_EQ(other->pendingLoads(), 1u) << "its face still loads";
+}
+
+TEST_F(OutfitManagerTest, ColourStringsOnTheHooks) {
+  struct Case {
+    const char* hair;
+    const char* skin;
+    std::optional<uint32_t> hair1, hair2, clothing, face;  // nullopt: left as drawn
+  };
+  const Case cases[] = {
+    { "0x112233|null", "0x445566|0x778899", 0x112233, std::nullopt, 0x445566, 0x778899 },
+    { "null|null", "null|null", std::nullopt, std::nullopt, std::nullopt, std::nullopt },
+    { "255|65280", "123", 0x0000ff, 0x00ff00, 123, 0 },  // one skin colour only: the face's hook turns black
+  };
+  for (const Case& c : cases) {
+    auto m = OutfitManager::create();
+    auto f = figure();
+    m->fillOutfit(f, std::nullopt, std::nullopt, "set_01_0", "hair_01_0", "face_01_0", c.hair, c.skin);
+    settle(m);
+    auto* hair = slot(f, "head.hair")->getChildAt(0).get();
+    auto check = [&](const DisplayObject* hook, std::optional<uint32_t> colour) {
+      ASSERT_TRUE(hook);
+      if (colour)
+        EXPECT_TRUE(tinted(hook, *colour)) << c.hair << " " << c.skin;
+      else
+        EXPECT_TRUE(untouched(hook)) << c.hair << " " << c.skin;
+    };
+    check(OutfitManager::findNamedDescendant(hair, "hair_color_1"), c.hair1);
+    check(OutfitManager::findNamedDescendant(hair, "hair_color_2"), c.hair2);
+    check(slot(f, "upper_body")->getChildAt(0)->as<DisplayObjectContainer>()->getChildByName("skin_color").get(),
+          c.clothing);
+    check(slot(f, "head.face")->getChildAt(0)->as<DisplayObjectContainer>()->getChildByName("skin_color").get(), c.face);
+    m->destroy();
+    f->removeFromParent();
+  }
+}
+
+TEST_F(OutfitManagerTest, GenderDigitsOfIds) {
+  struct Case {
+    OutfitManager::Text id;
+    int gender;
+    OutfitManager::Text out;
+  };
+  const Case cases[] = {
+    { "set_01_0", 1, "set_01_1" }, { "hair_03_%s", 1, "hair_03_1" }, { "wpn_01", 1, "wpn_01" },
+    { "face_01_1", 0, "face_01_0" }, { std::nullopt, 1, std::nullopt },
+  };
+  for (const Case& c : cases) EXPECT_EQ(OutfitManager::forceGender(c.id, c.gender), c.out) << c.id.value_or("null");
+
+  // "%s" takes the player's gender digit unless the manager overrides it; fillOutfitSelfAs overrides it.
+  Character::character_gender = 1;
+  Character::character_set = "set_01_0";
+  Character::character_hair = "hair_02_%s";
+  Character::character_face = "face_01_0";
+  auto m = OutfitManager::create();
+  EXPECT_EQ(m->currentGender(), 1);
+  auto f = figure();
+  m->fillOutfitSelfAs(f, 1);
+  settle(m);
+  EXPECT_EQ(m->currentGender(), 1);
+  EXPECT_EQ(kids(f, "skirt"), 1) << "the set was loaded in the women's form";
+  EXPECT_EQ(kids(f, "back_hair"), 1);
+}
+
+TEST_F(OutfitManagerTest, TheGauntletLayerFollowsTheWeaponSlotAndTheHandPartSitsAboveTheHand) {
+  auto m = OutfitManager::create();
+  auto f = figure();
+  m->fillOutfit(f, "wpn_06", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  settle(m);
+  auto layer = f->getChildAt(f->numChildren() - 1);
+  ASSERT_TRUE(layer->hasProperty("_gauntlet"));
+  auto* weapon = slot(f, "weapon");
+  auto* hand = slot(f, "left_hand");
+  // A pose of the animation: the hand and the weapon slot move and turn together.
+  for (double angle : { 0.0, 30.0, -45.0 }) {
+    weapon->setRotation(angle);
+    weapon->setPosition(-12 + angle / 10, -33 + angle / 20);
+    hand->setPosition(-12 + angle / 10, -35 + angle / 20);
+    stage->tick();
+    Matrix expected = Matrix {}.concat(weapon->matrix());
+    EXPECT_NEAR(layer->matrix().tx, expected.tx, 1e-9) << angle;
+    EXPECT_NEAR(layer->matrix().ty, expected.ty, 1e-9) << angle;
+    EXPECT_NEAR(layer->rotation(), angle, 1e-6);
+    auto mount = f->getChild<DisplayObjectContainer>(OutfitManager::HAND_WEAPON);
+    EXPECT_NEAR(mount->matrix().tx, weapon->matrix().tx, 1e-9);
+    EXPECT_NEAR(mount->rotation(), angle, 1e-6);
+    EXPECT_FALSE(weapon->visible());
+  }
+  // Off the stage the layer lets go: both weapon slots show again.
+  f->removeFromParent();
+  EXPECT_TRUE(weapon->visible());
+}
+
+TEST_F(OutfitManagerTest, ClanLogoOnTheArm) {
+  auto m = OutfitManager::create();
+  auto f = figure();
+  // Switch off, ordinary account: no logo from a fill.
+  m->fillOutfit(f, std::nullopt, std::nullopt, "set_01_0", std::nullopt, std::nullopt, "", "", "logo_01");
+  settle(m);
+  EXPECT_FALSE(m->armLogo());
+  // A logo overtaken by a newer loadLogo is dropped; the newer one is fitted into the box.
+  m->loadLogo("logo_01");
+  m->loadLogo("logo_02");
+  settle(m);
+  ASSERT_TRUE(m->armLogo());
+  EXPECT_EQ(slot(f, "left_upper_arm")->numChildren(), 2);
+  EXPECT_NEAR(m->armLogo()->scaleX(), 21.3 / 60, 1e-9) << "60 by 30: fitted by its width";
+  Rectangle placed = m->armLogo()->getBounds(slot(f, "left_upper_arm"));
+  EXPECT_NEAR(placed.x + placed.width / 2, 3.44, 1e-6);
+  EXPECT_NEAR(placed.y + placed.height / 2, 0.10, 1e-6);
+  // A new set keeps the logo above the clothing.
+  m->fillOutfit(f, std::nullopt, std::nullopt, "set_01_1", std::nullopt, std::nullopt);
+  settle(m);
+  EXPECT_EQ(slot(f, "left_upper_arm")->getChildAt(1), m->armLogo());
+  EXPECT_NEAR(m->armLogo()->scaleX(), 21.3 / 60, 1e-9) << "fitting again changes nothing";
+
+  struct Case {
+    bool on, show;
+    int accountType;
+    const char* charId;
+    const char* out;
+  };
+  const Case cases[] = {
+    { true, true, 0, "7", "logo_05" },  { true, true, 0, "8", "" }, { true, false, 0, "7", "" },
+    { false, true, 0, "7", "" },        { false, true, 99, "7", "logo_05" },
+  };
+  Character::char_id = 7;
+  Character::clan_banner = "logo_05";
+  for (const Case& c : cases) {
+    OutfitManager::ENABLE_CLAN_LOGO_ON_BODY = c.on;
+    Character::clan_show_logo = c.show;
+    Character::account_type = c.accountType;
+    EXPECT_EQ(OutfitManager::ownLogo(c.charId), c.out) << c.on << c.show << c.accountType << c.charId;
+  }
+}
+
+TEST_F(OutfitManagerTest, TheClassWideRecordListsThePartsInBodyOrder) {
+  auto m = OutfitManager::create();
+  auto f = figure();
+  m->fillOutfit(f, "wpn_06", "back_01", "set_01_1", "hair_02_1", "face_01_1");
+  settle(m);
+  ASSERT_EQ(OutfitManager::set_mc.size(), 15u);
+  for (size_t i = 0; i < OutfitManager::BODY_PARTS.size(); ++i)
+    EXPECT_EQ(OutfitManager::set_mc[i]->parent(), slot(f, OutfitManager::BODY_PARTS[i])) << i;
+  EXPECT_EQ(OutfitManager::set_mc[14]->parent(), slot(f, "skirt"));
+  ASSERT_EQ(OutfitManager::weapon_mc.size(), 2u) << "the weapon, then the gauntlet layer";
+  EXPECT_EQ(OutfitManager::weapon_mc[0]->parent(), slot(f, "weapon"));
+  EXPECT_EQ(OutfitManager::hair_mc.size(), 2u);
+  EXPECT_EQ(OutfitManager::back_mc.size(), 1u);
+  EXPECT_EQ(OutfitManager::face_mc.size(), 1u);
+  OutfitManager::clearStaticMc();
+  EXPECT_TRUE(OutfitManager::set_mc.empty());
+  EXPECT_EQ(kids(f, "upper_body"), 1) << "the clips stay where they are shown";
+}
+
+}  // namespace
+}  // namespace dw::test
