@@ -282,6 +282,15 @@ void OutfitManager::complete(const Request& r, DisplayObjectContainer& root, con
 
 void OutfitManager::headDone() { m_headLoaded = true; }
 
+void OutfitManager::dropLostRequests() {
+  auto q = m_queue.lock();
+  std::erase_if(m_requests, [&](const Request& r) { return !q || !q->hasItem(r.key); });
+  if (!m_headLoaded && std::none_of(m_requests.begin(), m_requests.end(), [](const Request& r) {
+        return r.kind == HeadHair;
+      }))
+    headDone();
+}
+
 void OutfitManager::takePart(const DisplayObjectPtr& part) const {
   if (!part) return;
   part->removeFromParent();
@@ -332,6 +341,9 @@ void OutfitManager::fillAsPlayer(const ContainerPtr& figure, std::optional<int> 
 void OutfitManager::fillHead(const ContainerPtr& head, const Text& hair, const Text& face,
                              const std::string& hairColors, const std::string& skinColors) {
   if (m_destroyed) return;
+  // Requests dropped from the queue (the shell empties "assets" after battles) never complete: a head fill
+  // waiting for such a hair would wait for ever.
+  dropLostRequests();
   if (!m_headLoaded) {
     if (auto* runtime = platform::Runtime::current()) {
       std::weak_ptr<OutfitManager> weak = weak_from_this();

@@ -189,6 +189,7 @@ class OutfitManager : public std::enable_shared_from_this<OutfitManager> {
   using MoviePtr = std::shared_ptr<platform::movie::Movie>;
   void complete(const Request& r, DisplayObjectContainer& root, const MoviePtr& movie);
   void headDone();
+  void dropLostRequests();
   void takePart(const DisplayObjectPtr& part) const;
   std::string resolveId(const Text& id) const;
   void fillAsPlayer(const ContainerPtr& figure, std::optional<int> gender);

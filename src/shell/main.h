@@ -299,6 +299,10 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   // set, the rewards added to the record, the HUD refreshed and the rewards shown. An empty list changes nothing.
   void makeChunin(const platform::Value& rewards);
   void makeJounin(const platform::Value& rewards);
+  // A new head clip (art class "CharHead") dressed as the player: hair, face and their colours arrive as their
+  // movies load. The builder of the previous head is destroyed (that head is emptied); only one lives at a time.
+  std::shared_ptr<platform::display::DisplayObjectContainer> getPlayerHead();
+  std::shared_ptr<OutfitManager> outfitManagerTemp;
 
   // --- the dialogue box (main_dialogue.cpp) ---------------------------------------------------------------------
   // Opens the box on top of the shell object with a portrait of its art by name. An open box is replaced: it is

@@ -1,4 +1,5 @@
 // The player's progress: the level-up popup and the promotions to Chunin and Jounin.
+#include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "shell/GetReward.h"
 #include "shell/LevelUp.h"
@@ -53,5 +54,18 @@ void main::levelUp() { loadPanel(std::string(LevelUp::NAME)); }
 void main::makeChunin(const Value& rewards) { promote(*this, rewards, CHUNIN); }
 
 void main::makeJounin(const Value& rewards) { promote(*this, rewards, JOUNIN); }
+
+std::shared_ptr<platform::display::DisplayObjectContainer> main::getPlayerHead() {
+  if (outfitManagerTemp) {
+    outfitManagerTemp->destroy();
+    outfitManagerTemp.reset();
+  }
+  outfitManagerTemp = OutfitManager::create();
+  auto head = makeArt("CharHead");
+  if (!head) return nullptr;
+  outfitManagerTemp->fillHead(head, Character::character_hair, Character::character_face,
+                              Character::character_color_hair, Character::character_color_skin);
+  return head;
+}
 
 }  // namespace dw

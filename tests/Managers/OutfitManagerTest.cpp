@@ -239,6 +239,15 @@ TEST_F(OutfitManagerTest, HeadFillsRunInTurnAndAFailedHairEndsItsFill) {
   m->destroy();
   EXPECT_EQ(second->numChildren(), 0) << "a filled head is left with no children";
 
+  // The shell empties the queue "assets": a head fill waiting for its hair goes on with the next.
+  auto emptied = OutfitManager::create();
+  emptied->fillHead(head(), "hair_01_%s");
+  AssetLoaders::loader().queue("assets")->removeAll();
+  auto later = head();
+  emptied->fillHead(later, "hair_01_%s");
+  settle(emptied);
+  EXPECT_EQ(kids(later, "hair"), 1);
+
   // A head fill without a hair id ends at once, so the next one need not wait.
   auto other = OutfitManager::create();
   other->fillHead(third, std::nullopt);

@@ -45,6 +45,7 @@ TEST(Art, EveryScreenHasThePartsItsCodeWires) {
     { "Panels.HalloweenVillage", { "btn_MissionRoom", "btn_Scroll_Battle", "btn_Cooperative", "seasonTxt" } },
     { "Panels.HUD", { "txt_name", "txt_level", "txt_gold", "txt_tokens", "btn_option" } },
     { "ReconnectNotice", { "txt_msg", "btn_reconnect" } },
+    { "CharHead", { "hair", "face", "back_hair" } },
     { "Combat.Battle",
       { "bgHolder",
         "charMc_0.charMc",

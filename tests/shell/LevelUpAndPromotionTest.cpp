@@ -1,8 +1,14 @@
-// The level-up popup's animation and confirm, and the promotions to Chunin and Jounin.
+// The level-up popup's animation and confirm, the promotions to Chunin and Jounin, and the player's head.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "FeedbackFixture.h"
+#include "Managers/OutfitManager.h"
 #include "Managers/StatManager.h"
+#include "net/AssetLoaders.h"
+#include "platform/loader/AssetLoader.h"
 #include "support/ShellFixture.h"
 #include "shell/GetReward.h"
 #include "shell/LevelUp.h"
@@ -154,6 +160,38 @@ TEST_F(Progress, PromotionsSetTheRankAddTheirRewardsRefreshTheHudAndShowThem) {
       EXPECT_EQ(title->text(), "Congratulations !");
     }
   }
+}
+
+TEST_F(Progress, ThePlayersHeadIsDressedByOneBuilderAtATime) {
+  platform::AssetLoader content(Network::http(), std::string(DW_BINARY_DIR) + "/content/");
+  AssetLoaders::use(&content);
+  Character::character_gender = 0;
+  Character::character_hair = "hair_04_%s";
+  Character::character_face = "face_01_%s";
+  Character::character_color_hair = "0x3355ff|0xffcc00";
+  Character::character_color_skin = "0|0xc08060";
+  auto first = shell->getPlayerHead();
+  ASSERT_TRUE(first);
+  auto firstBuilder = shell->outfitManagerTemp;
+  auto second = shell->getPlayerHead();
+  EXPECT_TRUE(firstBuilder->destroyed());
+  EXPECT_NE(shell->outfitManagerTemp, firstBuilder);
+  auto builder = shell->outfitManagerTemp;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((builder->pendingLoads() > 0 || !builder->char_head_loaded()) && std::chrono::steady_clock::now() < giveUp) {
+    runtime.advance(25);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(first->numChildren(), 0) << "the ended builder leaves its head empty";
+  for (const char* slot : { "hair", "back_hair", "face" }) {
+    auto holder = second->getChild<platform::display::DisplayObjectContainer>(slot);
+    ASSERT_TRUE(holder) << slot;
+    EXPECT_EQ(holder->numChildren(), 1) << slot;
+  }
+  auto* hook = OutfitManager::findNamedDescendant(second->getChildByName("hair").get(), "hair_color_1");
+  ASSERT_TRUE(hook);
+  EXPECT_EQ(hook->colorTransform().redOffset, 0x33);
+  AssetLoaders::use(nullptr);
 }
 
 }  // namespace
