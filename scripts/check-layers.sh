@@ -28,12 +28,15 @@ TIERS='
 3 tools
 3 brisquell
 3 Storage/StorageLoader
+3 pvp/PvPBattleManager
+3 pvp/PvPBattleHandler
 4 tasks/core/InitTask
 4 Managers/Tolvenhart
 4 shell
 5 Panels
 5 village
 5 missions
+5 pvp
 5 Popups
 5 Managers/LoginManager
 '

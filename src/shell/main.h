@@ -22,6 +22,7 @@
 
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
+#include "Storage/SkillByteCache.h"
 #include "net/ShellServices.h"
 #include "platform/display/Filters.h"
 #include "platform/display/MovieClip.h"
@@ -37,6 +38,10 @@
 namespace platform::display {
 class KeyboardEvent;
 }
+namespace platform::movie {
+class ClassSpace;
+class Movie;
+}  // namespace platform::movie
 
 namespace dw {
 
@@ -53,6 +58,7 @@ class SenjutsuSkillDescriptions;
 class SenjutsuSkillLevel;
 class SkillBuffs;
 class SkillCatalogue;
+class SkillMovieLoad;
 
 class main : public platform::display::MovieClip, public ShellBattleFlags, public ShellServices {
  public:
@@ -73,7 +79,7 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   // --- constants -----------------------------------------------------------------------------------------------
   static constexpr int REWARD_SLOTS = 10;
   static constexpr std::array<std::string_view, 2> THEMED_BGM_TRACKS = { "anniv", "battle" };
-  static constexpr double SKILL_BYTE_CACHE_MAX = 64.0 * 1024 * 1024;
+  static constexpr uint64_t SKILL_BYTE_CACHE_MAX = SkillByteCache::MAX;
   static constexpr std::array<std::string_view, 5> TRIPLE_TEST_BOSSES = { "Minotaur", "Cerberus", "Griffin",
                                                                           "Wanyudo", "Gashadokuro" };
   static constexpr std::array<std::string_view, 5> TRIPLE_TEST_BOSS_IDS = { "ene_501", "ene_533", "ene_546",
@@ -136,10 +142,12 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   LoaderQueuePtr getTempLoader() override;
   // The call layer: amf_manager, made here when the start-up failed before it made one.
   AmfManager* amf() override;
-  // Exam-stage battles hide the host's screens and show them again afterwards.
+  // Exam-stage battles hide the host's visible screens and show them again afterwards; hides before a restore add
+  // up, and the restore shows every screen they hid that is still in the host.
   void hideLoaderChildrenForBattle();
   void restoreLoaderChildrenAfterBattle();
-  // Back to the login screen: battle information reset, battle ended, the seven queues emptied. Kept screens stay.
+  // Back to the login screen: battle information reset, battle ended, the seven queues emptied, the kept screens
+  // destroyed and forgotten.
   void logout();
   // The kept screen of a name, or null.
   DisplayObjectPtr keptScreen(std::string_view name) const;
@@ -148,8 +156,61 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   using ScreenFactory = std::function<DisplayObjectPtr(main&, const platform::Value&)>;
   void setScreenClass(std::string name, ScreenFactory factory) { m_screenClasses[std::move(name)] = std::move(factory); }
 
-  // Set by the PvP client while its battle screen runs, so that opening screens leaves it alone.
-  static inline std::function<DisplayObject*()> runningPvpBattle;
+
+  // --- unit and skill movies (main_loaders.cpp) -----------------------------------------------------------------
+  // A movie as its waiting caller gets it: the movie, its main timeline, and the class space that makes its
+  // exported classes. Ids are given without folder or extension ("ene_31", "skill_1022").
+  struct MovieLoad {
+    std::string path;  // the folder and id ("enemy/ene_31")
+    std::shared_ptr<const platform::movie::Movie> movie;
+    std::shared_ptr<platform::display::MovieClip> content;
+    std::shared_ptr<platform::movie::ClassSpace> classSpace;
+  };
+  using MovieCallback = std::function<void(const MovieLoad&)>;
+  using LoadFailed = std::function<void(const std::string& reason)>;
+  using LoadedItems = std::vector<std::shared_ptr<platform::LoaderItem>>;
+
+  // Longer than an on-demand download's own idle time-out, so a fetch that is slow but moving is not cut short.
+  static constexpr int64_t SKILL_LOAD_TIMEOUT_MS = 20000;
+
+  // Bodies and skills on a queue ("combat"): every call is a load and a completion of its own, also for a movie
+  // asked for before, so two units of one id each get their own copy. A movie that fails calls nothing; the unit
+  // loader's own watchdog keeps the battle going.
+  void loadEnemySWF(std::string_view enemyId, MovieCallback onComplete);
+  void loadNpcSWF(std::string_view npcId, MovieCallback onComplete);
+  void loadPetSWF(std::string_view petId, MovieCallback onComplete);
+  void loadSkillSWF(std::string_view skillId, MovieCallback onComplete);
+  // The battles' skill loader. The movie gets a class space of its own (its classes are not the program's, and two
+  // skills' classes of one name do not clash); a local file's bytes are kept in the run's skill byte cache (64 MiB,
+  // emptied whole when a file would take it past the bound), so a skill loaded again reads no file. Skill clips of
+  // the movie's root and its direct children (SkillClip) are stopped and given a target and an effect holder before
+  // onComplete sees them. A load that fails or has not arrived within SKILL_LOAD_TIMEOUT_MS calls onFailed instead,
+  // and when a PvP battle is playing that very skill, its handler hears that the skill has finished.
+  void battleLoadSkillSWF(std::string skillId, MovieCallback onComplete, LoadFailed onFailed = {});
+  // A batch of skill movies on "etc": onComplete once, with the queue's items, when the whole queue has loaded.
+  // A later batch replaces the callback of one still loading.
+  void loadSkillSWF2(const std::vector<std::string>& skillIds, std::function<void(const LoadedItems&)> onComplete);
+  // The skill's name into nameField (when given) at once, and its movie's `icon` part into holder once it arrived.
+  void getSkillIcon(std::string_view skillId, const std::shared_ptr<platform::display::DisplayObjectContainer>& holder,
+                    platform::display::TextField* nameField = nullptr);
+  static void onSkillSWFLoaded(const MovieLoad& load,
+                               const std::shared_ptr<platform::display::DisplayObjectContainer>& holder);
+  // Skill loads under way.
+  size_t skillLoadsRunning() const { return m_skillLoads.size(); }
+
+  // --- battle starters (Combat/BattleStarters.cpp, beside the battle's facade they set the battle up through) ----
+  // An event battle on the background (matchType is not read): a battle screen still open is destroyed first, the
+  // background becomes Character::mission_id, the ids join the player side and then the enemy side, in order.
+  void startFight(std::string_view matchType, const std::vector<std::string>& playerIds,
+                  const std::vector<std::string>& enemyIds, const std::string& background);
+  // A co-op raid battle on the stage, with the co-op flags set after the set-up that clears them.
+  void startFightPvE(const std::vector<std::string>& playerIds, const std::vector<std::string>& enemyIds,
+                     const std::string& battleStage, bool isHost = false, int slot = 0);
+  // Staff tools on the first enemy's body: rescale it by delta (relative to the battle's enemy scale, never
+  // below 0.05), or play its next (previous) body animation; each says what it did in a notice.
+  void scaleBossBody(double delta);
+  void stepBossAnim(bool back);
+  int bossAnimIdx { -1 };
 
   // --- what the call layer and the start-up tasks ask of the shell (main_services.cpp) -------------------------
   std::shared_ptr<platform::display::Stage> stage() override;
@@ -409,6 +470,16 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   std::vector<DisplayObjectPtr> m_hiddenForBattle;
   std::map<std::string, LoaderQueuePtr, std::less<>> m_queues;
   platform::LoaderQueue::ListenerToken m_extToken { 0 };
+  // unit and skill movies (main_loaders.cpp)
+  void loadMovieOnQueue(std::string_view queueName, std::string path, MovieCallback onComplete);
+  void startSkillLoad(uint64_t serial, const std::string& address);
+  bool loadSkillLocalBytes(SkillMovieLoad& load);
+  void loadSkillFromAddress(SkillMovieLoad& load);
+  void skillBytesArrived(uint64_t serial, const std::string& bytes);
+  void endSkillLoad(uint64_t serial, const std::string& failure);
+  std::map<uint64_t, std::shared_ptr<SkillMovieLoad>> m_skillLoads;
+  std::function<void(const LoadedItems&)> loadSkillSWF2Callback;
+  platform::LoaderQueue::ListenerToken m_skillBatchToken { 0 };
   std::vector<platform::display::EventListenerId> m_stageListeners;
 };
 

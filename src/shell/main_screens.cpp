@@ -9,6 +9,7 @@
 #include "com/utils/GF.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
+#include "pvp/PvPBattleManager.h"
 #include "shell/Log.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
@@ -124,9 +125,10 @@ DisplayObjectPtr main::loadPanel(std::string name, bool keep, const platform::Va
 }
 
 void main::silenceOutgoingLoaderChildren() {
-  DisplayObject* pvp = runningPvpBattle ? runningPvpBattle() : nullptr;
+  // Opening screens leaves a running PvP battle alone.
+  DisplayObjectPtr pvp = PvPBattleManager::getBattle();
   for (const DisplayObjectPtr& child : std::vector<DisplayObjectPtr>(m_loader->children())) {
-    if (child == village2Content || child == combat || child.get() == pvp) continue;
+    if (child == village2Content || child == combat || (pvp && child == pvp)) continue;
     bool kept = false;
     for (const auto& [n, screen] : m_keptScreens) kept = kept || screen == child;
     if (kept) continue;
@@ -176,7 +178,7 @@ bool main::openBattle() {
 }
 
 void main::hideLoaderChildrenForBattle() {
-  m_hiddenForBattle.clear();
+  // A second hide before the restore adds to the list: the screens the first one hid come back too.
   for (const DisplayObjectPtr& child : m_loader->children()) {
     if (!child->visible()) continue;
     child->setVisible(false);
@@ -228,6 +230,8 @@ void main::logout() {
   }
   for (std::string_view queue : { "combat", "assets", "skills", "specialclass", "talents", "panels", "etc" })
     if (auto q = m_queues.find(queue); q != m_queues.end()) q->second->removeAll();
+  // The next character must not find the last one's village, HUD or clan village.
+  removeAllLoadedPanels();
   loadPanel("Managers.LoginManager");
 }
 

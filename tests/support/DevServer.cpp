@@ -175,7 +175,7 @@ std::string DevServer::directory() { return std::string(DW_SOURCE_DIR) + "/devse
 namespace {
 
 std::vector<std::string> devServerArgs(const DevServer::Options& o) {
-  std::vector<std::string> args { "--port", "0" };
+  std::vector<std::string> args { "--port", std::to_string(o.port) };
   if (!o.gameData.empty()) args.insert(args.end(), { "--game-data", o.gameData });
   if (!o.content.empty()) args.insert(args.end(), { "--content", o.content });
   if (!o.fixtures.empty()) args.insert(args.end(), { "--fixtures", o.fixtures });

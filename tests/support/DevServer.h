@@ -59,6 +59,7 @@ class DevServer : public NodeServer {
     std::string content;   // --content
     std::string fixtures;  // --fixtures
     bool verbose { false };
+    int port { 0 };  // 0: a free one (a restarted server asks for the port it had)
   };
   DevServer() : DevServer(Options {}) {}
   explicit DevServer(const Options& options);

@@ -1,0 +1,52 @@
+#include "pvp/PvPBattleHandler.h"
+
+#include <utility>
+
+namespace dw {
+
+PvPBattleHandler::Emit PvPBattleHandler::overSocket(std::shared_ptr<platform::SocketIoSocket> socket) {
+  return [socket = std::move(socket)](const std::string& event, platform::Value args) {
+    if (socket) socket->emit(event, std::move(args));
+  };
+}
+
+PvPBattleHandler::PvPBattleHandler(Emit emit, std::string battleId)
+    : m_emit(std::move(emit)), m_battleId(std::move(battleId)) {}
+
+void PvPBattleHandler::startAnimation(std::string skillId) {
+  m_playing = true;
+  m_playingSkill = std::move(skillId);
+}
+
+void PvPBattleHandler::whenAnimationDone(std::function<void()> update) {
+  if (!update) return;
+  if (!m_playing) {
+    update();
+    return;
+  }
+  m_waiting.push_back(std::move(update));
+}
+
+void PvPBattleHandler::handleSkillFinished(std::string_view skillId) {
+  m_playing = false;
+  m_playingSkill.clear();
+  // An update may start the next animation; what it queues then waits for that one.
+  std::vector<std::function<void()>> waiting;
+  waiting.swap(m_waiting);
+  for (size_t i = 0; i < waiting.size(); ++i) {
+    if (m_playing) {
+      m_waiting.insert(m_waiting.begin(), std::make_move_iterator(waiting.begin() + static_cast<std::ptrdiff_t>(i)),
+                       std::make_move_iterator(waiting.end()));
+      break;
+    }
+    waiting[i]();
+  }
+  if (m_emit)
+    m_emit(ACTION_FINISHED, platform::Value::array({ platform::Value {
+                                { "battle_id", m_battleId },
+                                { "action", "skill" },
+                                { "skillId", std::string(skillId) },
+                            } }));
+}
+
+}  // namespace dw
