@@ -143,6 +143,8 @@ class Battle : public Screen, public FloatingTextHost {
   void petAttacked() { enemyAttacked(); }
   // Every attack passes its effect list through here (the dispersal itself happens per target).
   static const platform::Value& checkForDisperse(const platform::Value& effects) { return effects; }
+  // A torment spirit's strike has ended: the turn moves on.
+  void tormentSpiritAttacked();
   // A unit's body reached the end of its death.
   void enemyDead() {}
 

@@ -95,4 +95,10 @@ void Battle::enemyAttacked() {
   BattleManager::startRun();
 }
 
+void Battle::tormentSpiritAttacked() {
+  if (destroyed()) return;
+  BattleVars::CAN_NOT_DODGE = false;
+  BattleManager::startRun();
+}
+
 }  // namespace dw

@@ -132,6 +132,10 @@ class Combatant : public std::enable_shared_from_this<Combatant> {
   virtual void gotoStandby() { playAnimation("standby"); }
   // Torment spirits: the damage their death deals.
   virtual void triggerTormentDeathDamage() {}
+  // Torment spirits: whether this is a living spirit of the unit at that side and slot, and its follow-up strike at
+  // the target of that side and slot (false when it cannot strike; other kinds never strike).
+  virtual bool isLiveTormentSpiritOf(std::string_view /*team*/, int32_t /*slot*/) const { return false; }
+  virtual bool performTormentAttack(std::string_view /*team*/, int32_t /*slot*/) { return false; }
   // Characters: re-read the character info and refill the health.
   virtual void reloadInfo() {}
   // Characters: the action bar has loaded every skill movie.

@@ -181,6 +181,8 @@ void EffectsManager::handleInstantEffect(Value& record, Combatant& unit) {
     victim->effects_manager->refreshBuffDebuffIcons();
     attacker->effects_manager->refreshBuffDebuffIcons();
     if (attacker->health_manager) attacker->health_manager->createDisplay("Steal Buff");
+  } else if (id == "torment_spirits") {
+    if (unit.isCharacter()) engine->handleTormentSpirits(unit.shared_from_this(), record);
   } else if (id == "instant_kill") {
     health->reduceHealth(health->current_hp, "Instant Kill -");
     health->createDisplay("EZ");

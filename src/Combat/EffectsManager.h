@@ -96,6 +96,18 @@ class EffectsManager : public BattleStatEffects {
   std::vector<std::string> getTitanCopySkills() const;
   bool hasTitanCopy(std::string_view skillId) const;
 
+  // --- torment spirits (EffectsTorment.cpp) ----------------------------------------------------------------------
+  // The summoning skills, each with whether a recast needs the caster's spirits dead; the slots spirits may take.
+  static const std::map<std::string, bool, std::less<>>& TORMENT_SKILLS();
+  static constexpr int32_t TORMENT_FIRST_SLOT = 1, TORMENT_LAST_SLOT = 2;
+  // The skill is an id ("skill_1325", anything from ":" on cut off) or a record with `skill_id` or `id`.
+  static bool isTormentSpiritSkill(const platform::Value& skill);
+  static bool tormentRecastNeedsDeath(const platform::Value& skill);
+  // Whether this unit may use the skill now; with showMessages the refusal is told in a message box.
+  bool canUseTormentSpiritSkill(const platform::Value& skill, bool showMessages = true);
+  // The summon effect landed on the owner: spirits are refilled or made in the free slots 1 and 2 of its side.
+  void handleTormentSpirits(const std::shared_ptr<Combatant>& owner, const platform::Value& effect);
+
   // --- applying ---------------------------------------------------------------------------------------------------
   // Builds the record and hands it to addBuff or addDebuff; rolls nothing.
   void addEffect(std::string_view kind, std::string_view id, std::string_view name, int32_t amount,

@@ -243,7 +243,12 @@ void EnemyModel::attackFinish() {
   torment_attacking = false;
   lowerRaisedBody();
   standByFrameEnd();
-  if (auto b = battle()) b->enemyAttacked();
+  auto b = battle();
+  if (!b) return;
+  // The battle knows which unit attacked; a limb part's end runs on the leader's frame scripts.
+  const bool spirit = b->attacker_model ? b->attacker_model->is_torment_spirit : is_torment_spirit;
+  if (spirit) b->tormentSpiritAttacked();
+  else b->enemyAttacked();
 }
 
 void EnemyModel::deadFrame() {

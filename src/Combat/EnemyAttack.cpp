@@ -153,7 +153,10 @@ Value EnemyModel::getAttack(bool decrement, int retries, int index) {
     BattleVars::getRandomPlayerTarget();
     b->setDefender("enemy", BattleVars::PLAYER_TARGET);
   } else {
-    if (index < 0) BattleVars::getRandomEnemyTarget();
+    if (index < 0) {
+      BattleVars::getRandomEnemyTarget();
+      BattleVars::ENEMY_TARGET = tormentTauntTarget(BattleVars::ENEMY_TARGET);
+    }
     b->setDefender("player", BattleVars::ENEMY_TARGET);
   }
 

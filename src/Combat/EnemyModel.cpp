@@ -303,6 +303,7 @@ void EnemyModel::prepareEnemyInfo() {
   record["order_used_count"] = 0;
   record["next_skill"] = -1;
   applyDifficultyScaling(record);
+  if (is_torment_spirit) applyTormentSpiritInfo(record);
   enemy_info = std::move(record);
 }
 

@@ -91,7 +91,20 @@ class EnemyModel : public Combatant {
   platform::Value enemy_info;
   std::vector<DisplayObjectPtr> triple_limbs;  // a triple boss leader's three limbs (a missing one stays none)
   int32_t _lastAttackIndex { 0 };
-  bool torment_attacking { false };  // a torment spirit between its attack's start and end
+  // --- torment spirits: a character's summons that strike after its damaging attacks (EnemyTorment.cpp) ---------
+  std::string torment_owner_team;
+  int32_t torment_owner_number { 0 };
+  int32_t torment_level { 1 };
+  int32_t torment_max_hp { 1 };
+  double torment_attack_hp_percent { 0 };
+  int32_t torment_stun_duration { 1 };
+  double torment_bleeding_amount { 0 };
+  int32_t torment_bleeding_duration { 1 };
+  int32_t torment_death_damage { 0 };
+  bool torment_taunt { true };
+  int32_t torment_attack_index { 0 };  // strikes since it was configured: plain, stun, bleeding, plain, ...
+  bool torment_attacking { false };    // between its strike's start and end
+  bool torment_death_resolved { false };
 
   // --- combatant ------------------------------------------------------------------------------------------------
   double getAgility() override;
@@ -121,6 +134,22 @@ class EnemyModel : public Combatant {
   void randomOblivion(int32_t amount, std::string_view text, int32_t tries = 0) override;
   bool setModes(std::string_view stageElement, std::string_view ownElement);
   bool targetIsSleeping() override;
+
+  // --- torment spirits ----------------------------------------------------------------------------------------
+  // Makes this unit a spirit of the owner (a character) from the summon record; a figure the record lacks counts as
+  // 0 before the floors apply.
+  void configureTormentSpirit(const std::shared_ptr<Combatant>& owner, const platform::Value& effect);
+  // The spirit's record: its name, level, HP and chances from the configuration.
+  void applyTormentSpiritInfo(platform::Value& record);
+  // Back to full HP at the configured maximum.
+  void refillTormentSpirit();
+  bool isLiveTormentSpiritOf(std::string_view team, int32_t slot) const override;
+  // Strikes the unit of that side and slot with an undodgeable hit of a share of its own HP; false when it cannot.
+  bool performTormentAttack(std::string_view team, int32_t slot) override;
+  // Its HP reached 0: every other living unit takes its death damage, once per configuration.
+  void triggerTormentDeathDamage() override;
+  // The slot of the first living taunting spirit on the player side, else the slot given.
+  static int32_t tormentTauntTarget(int32_t slot);
 
   // --- body and frame scripts -----------------------------------------------------------------------------------
   void setFrameScript();

@@ -72,10 +72,13 @@ class EnemyBattleTest : public BattleTest {
   void play(int64_t ms) {
     const int64_t end = now() + ms;
     while (now() < end) {
-      for (size_t i = 0; i < enemies.size(); ++i) {
-        auto e = enemies[i];
+      std::vector<std::shared_ptr<EnemyModel>> loading(enemies.begin(), enemies.end());
+      if (auto battle = BattleManager::getBattle())
+        for (const auto* side : { &battle->character_team_players, &battle->enemy_team_players })
+          for (const auto& unit : *side)
+            if (auto e = std::dynamic_pointer_cast<EnemyModel>(unit)) loading.push_back(e);
+      for (const auto& e : loading)
         if (e->isLoading()) runtime.runUntil([&] { return !e->isLoading(); }, 5000);
-      }
       runtime.advance(std::min<int64_t>(10, end - now()));
     }
   }
