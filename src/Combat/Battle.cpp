@@ -376,6 +376,8 @@ void Battle::setupViewForAmbush(const std::string& team, int slot) {
   BattleVars::IS_CRITICAL = false;
   BattleVars::GENJUTSU_REBOUND = false;
   _pendingHostStartRun = false;
+  // A guest's own results of the last action give way to the host's.
+  if (BattleVars::IS_ONLINE_PVE && !BattleVars::IS_ONLINE_HOST && _lastHpSnapshot) _applyHpSnapshot(*_lastHpSnapshot);
 
   attacker_model = getUnit(team, slot);
   const UnitPtr unit = attacker_model;
@@ -451,6 +453,7 @@ void Battle::resetVarsForNextTurn(const std::string& team, int slot) {
   resetNewAmountOnNextTurn(team, slot);
   BattleVars::resetVarsForNextTurn();
   total_damage = 0;
+  copyExchanges = 0;
   hideActionBars();
   handleObjectLayers(attacker_model);
 }

@@ -225,6 +225,102 @@ class Battle : public Screen, public FloatingTextHost {
   // The pending death trigger, or none.
   DeathTrigger* deathTriggerPending() { return deathTrigger ? &*deathTrigger : nullptr; }
 
+  // --- attackers and defenders (BattleAttackers.cpp) ----------------------------------------------------------
+  // The holder's unit of that side and slot becomes the defender and the dodge and critical rolls are made; a
+  // missing holder or unit keeps the current defender.
+  void setDefender(std::string_view team, int slot);
+  UnitPtr getDefender() const { return defender_model; }
+  UnitPtr getAttacker() const { return attacker_model; }
+  // "attacker": defender_models = the side opposite the attacker; "defender": attacker_models = the side opposite
+  // the defender.
+  void fillPlayers(std::string_view side);
+  // The character a pet (its own slot) or an NPC (slot 0) fights for.
+  void fillMasterModel();
+  // The units' end-of-attack calls.
+  void weaponAttackFinish();
+  void enemyAttacked();
+  void petAttacked();
+  void npcAttacked();
+  void tormentSpiritAttacked();
+  // After a character's damaging, undodged, non-fatal hit: its living torment spirits queue up to strike the same
+  // target one after another (never in co-op, never while a chain runs).
+  void prepareTormentSpiritFollowUps(bool defenderDodged, bool defenderDead);
+  void playNextTormentSpirit();
+  void finishTormentSpiritFollowUps();
+  // Plays the deaths the health managers queued, each once.
+  void checkPlayDeadAnimation();
+
+  // --- hit resolution (BattleHits.cpp) ------------------------------------------------------------------------
+  // Hit frames of the unit kinds; each resolves the acting unit's attack result.
+  void weaponAttack();
+  void hitPlayer();
+  void hitByPet();
+  void hitEnemyNpc();
+  // One hit of the attacker's attack result: purify, dodge rolls, per-target disperse, debuffs and damage, gear
+  // triggers, recoil, the hit's effects, and the co-op snapshot.
+  void handleDamageAndEffects();
+  // Removes, last to first, every record of the list that the mode may remove ("disperse", "purify", or any other
+  // word for everything but "unyielding"); records marked no_disperse stay. The number removed.
+  static int removeEffect(std::vector<std::shared_ptr<platform::Value>>& list, std::string_view mode);
+  // A gear record's passive turned active on the defender (debuff) or the attacker (buff). Works on a copy: the
+  // gear record itself keeps its passive id.
+  void handlePassiveToActiveEffect(const platform::Value& record);
+  static std::string geetTarget(bool selfTarget) { return selfTarget ? "attacker" : "defender"; }
+
+  // --- skill hits (SkillHits.cpp) -----------------------------------------------------------------------------
+  void hitByTalentSkill(const std::string& team, int slot, const std::string& skillId);
+  void hitBySenjutsuSkill(const std::string& team, int slot, const std::string& skillId);
+  void hitBySpecialSkill(const std::string& team, int slot, const std::string& skillId);
+  void talentSkillAttackFinished(const std::string& team, int slot, const std::string& skillId);
+  void senjutsuSkillAttackFinished(const std::string& team, int slot, const std::string& skillId);
+  // Every attack source passes its effect list through here; the dispersal itself happens per target.
+  static const platform::Value& checkForDisperse(const platform::Value& effects) { return effects; }
+  // REDUCED_HP_AS_DAMAGE: the list carries a percent-of-HP effect.
+  static void checkForReduceHpAsDamage(const platform::Value& effects);
+  // The HP percentage the skill's stored records take from the target; clears REDUCED_HP_AS_DAMAGE.
+  static int32_t handleReduceHpAsDamage(std::string_view skillId, const UnitPtr& target);
+
+  // --- after-attack chain (AfterAttack.cpp) -------------------------------------------------------------------
+  // Hit frame of an ordinary jutsu: cooldown cuts, the skill's damage and effects, then the hit resolution.
+  void playHitAnimation(const std::string& team, int slot, const std::string& skillId);
+  void skillAttackFinished(const std::string& team, int slot, const std::string& skillId);
+  void specialSkillAttackFinished(const std::string& team, int slot, const std::string& skillId);
+  // After every action: one follow-up cast 250 ms later (Titan, Emberstep, Overload, counter, copy, steal, in
+  // that priority), torment-spirit strikes, or the hand-over to the agility bar.
+  void afterAttackChecks(const std::string& skillId = "", bool allowCopy = false, bool attackEnded = false);
+  // A cooldown cut of the acting unit's last used skill, spending one of the side's and slot's allowance.
+  void updateCooldown(std::string_view team, int slot, int32_t amount);
+  // The attacker's elemental extras, appended to the list in place.
+  platform::Value& getElementalEffects(platform::Value& effects, int32_t skillType);
+  void checkUltimateStringActive();
+  // A cast that no action bar chose: the caster (the attacker when none) becomes the acting unit and its movie is
+  // asked for through onFollowUpCast.
+  void copySkill(const std::string& skillId, const UnitPtr& caster = nullptr);
+  // Loads and plays the movie of the cast that copySkill prepared (BattleVars::COPY_SKILL_ID).
+  std::function<void(const std::string& skillId)> onFollowUpCast;
+  // A copied jutsu may be copied back this often in one turn; after that the exchange stops.
+  static constexpr int MAX_COPY_EXCHANGES = 1;
+
+  // --- co-op snapshot (CoopSnapshot.cpp) ----------------------------------------------------------------------
+  // The host's record of every unit's HP, CP, SP and timed effects, stamped with the battle and a sequence number.
+  platform::Value buildHpSnapshot();
+  static platform::Value buildEffectReport(Combatant& unit);
+  static platform::Value buildCcReport(Combatant& unit);
+  static bool isReconcilableEffect(const platform::Value* record);
+  static platform::Value packEffect(const platform::Value& record, bool buff);
+  static platform::Value unpackEffect(const platform::Value& packed);
+  // A guest receives a snapshot: taken and applied only when it names the room's host as its sender and this battle,
+  // and its sequence number is newer than the last one taken. True when it was taken.
+  bool onlineSetAttackResults(const platform::Value& attackResults);
+  static void reconcileEffects(Combatant& unit, const platform::Value& packed);
+  // Writes a snapshot's figures (clamped to each unit's ranges) and effects onto the units.
+  void _applyHpSnapshot(const platform::Value& snapshot);
+  // The co-op room's host (its character id) and this battle's code, set by the co-op client when the raid battle
+  // starts; a host stamps its snapshots with them.
+  std::string coopHostId, coopBattleId;
+  // The host's end-of-action relay, after the snapshot.
+  void sendAfterAttackRelay(const std::string& skillId);
+
   // --- the battle in progress -------------------------------------------------------------------------------------
   std::vector<UnitPtr> character_team_players, enemy_team_players;
   std::shared_ptr<AgilityBarManager> agility_bar_manager;
@@ -244,6 +340,22 @@ class Battle : public Screen, public FloatingTextHost {
   bool showGUI { true };
   DisplayObjectPtr gear, option, world_chat;
   int32_t _tutorialStep { 0 };
+  // follow-up state
+  std::vector<UnitPtr> torment_spirit_queue;
+  bool torment_spirit_active { false };
+  UnitPtr torment_original_attacker, torment_original_defender;
+  std::string torment_target_team;
+  int32_t torment_target_number { -1 };
+  std::string torment_saved_skill_id;
+  std::vector<std::string> titan_queue;
+  int32_t titan_base_damage { 0 };
+  UnitPtr stealJutsuThief;
+  int copyExchanges { 0 };
+  // co-op follow-ups and snapshots
+  bool _waitingForExecuteAction { false };
+  platform::Value _pendingExecuteAction;
+  std::optional<platform::Value> _lastHpSnapshot;
+  int64_t hpSnapshotSeq { 0 }, lastAppliedSnapshotSeq { 0 };
   // co-op turn state
   bool _pendingHostStartRun { false };
   platform::Value _serverEnemyActions, _serverEnemySkipped;
@@ -265,6 +377,27 @@ class Battle : public Screen, public FloatingTextHost {
   void teardown() override;
 
  private:
+  // steps of a hit
+  void handlePurify(const platform::Value& effects, UnitPtr receiver);
+  void displayDodge(const UnitPtr& unit);
+  void handlingExtraEffects(const std::string& skillId);
+  void handlingDamage(const UnitPtr& target, int32_t damage);
+  bool checkForReboundDamage(const UnitPtr& attacker, const UnitPtr& target, int32_t damage);
+  void initiateAssaultClass(const UnitPtr& target, int32_t damage);
+  void handleThornedStrike(int32_t damage, const UnitPtr& target);
+  void handlingWeaponAttackEffect();
+  static bool shouldActivateEffect(const platform::Value& record, std::string_view kind);
+  void handleAbsorbAgility(const platform::Value& record);
+  void handlingEffect(const platform::Value& effects);
+  void setEffect(const std::string& kind, const platform::Value& record);
+  void applyEffect(const std::vector<UnitPtr>& receivers, const platform::Value& record, const std::string& kind);
+  // steps of the after-attack chain
+  // The caster's body shows again and its skill layer is emptied.
+  void showCasterAgain(const std::string& team, int slot);
+  bool isLocalActor() const;
+  bool runQueuedCoopAction();
+  void scheduleFollowUp(const std::string& skillId, const UnitPtr& caster);
+
   std::weak_ptr<Battle> weakSelf();
   std::map<std::string, UnitPtr, std::less<>> m_holderUnits;
   void wireControls();

@@ -149,6 +149,10 @@ class Combatant : public std::enable_shared_from_this<Combatant> {
   virtual void reduceElementSkillsCD(int32_t /*element*/, int32_t /*turns*/) {}
   virtual void setCooldownFromEffect(int32_t /*turns*/, std::string_view /*text*/) {}
   virtual void setSingleCooldownFromEffect(int32_t /*turns*/, std::string_view /*text*/) {}
+  // Characters: the current cooldown of the skill last used from the action bar, and a cut of it that never takes
+  // it below 0 (other kinds have no such skill).
+  virtual int32_t getLastUsedSkillCooldown() const { return 0; }
+  virtual void reduceLastUsedSkillCooldown(int32_t /*turns*/) {}
   // Characters: the action bar's passive senjutsu entries, each with its skill id in `item_id`.
   virtual platform::Value getSenjutsuPassiveSkills() const { return platform::Value::array(); }
   virtual std::string getPlayerTeam() const = 0;

@@ -347,6 +347,16 @@ class EffectsManager : public BattleStatEffects {
   void activateMeridianKekkai(int32_t cpLoss, std::string_view label, int32_t cpBefore);
   void checkForReboundAsDamage(int32_t cpLoss, int32_t cpBefore);
 
+  // --- what the after-attack chain asks of a hit unit --------------------------------------------------------------
+  // Serene mind: a gear "serene_mind_item" row passes its chance, or "serene_mind" is active.
+  bool checkSereneMind();
+  // A character under "counter_effect" owning "skill_7036" ("skill_7037") saves "skill_7038" ("skill_7039") as the
+  // counter strike in BattleVars::COPY_SKILL_ID_SAVE.
+  bool dealCounterSkill();
+  // A hit character copies the jutsu: its copy talent chance plus passive copy chance (at most 100) against a roll;
+  // never after its talent revive or under a lock. The copied id (or "") goes to BattleVars::COPY_SKILL_ID_SAVE.
+  bool checkCopySkill(std::string_view skillId);
+
   // --- the turn start ---------------------------------------------------------------------------------------------
   // The tick: every record acts once and shows its turns left; gives the turn-skip status ("" to act normally,
   // "stun", "chaos", "barrier", "meridian_seal", or the id of the last ticked lock record).

@@ -69,7 +69,7 @@ class FieldUnit : public Combatant {
     BattleManager::startRun();
   }
   void handleTease() override { ++teases; }
-  int32_t getLevel() override { return 1; }
+  int32_t getLevel() override { return level; }
   bool isCharacter() const override { return m_kind == UnitKind::Character; }
   bool isPet() const override { return m_kind == UnitKind::Pet; }
   bool isEnemy() const override { return m_kind == UnitKind::Enemy; }
@@ -90,6 +90,7 @@ class FieldUnit : public Combatant {
 
   double agility { 10 };
   int32_t purify { 0 }, combustion { 0 }, block { 0 }, ignoreBlock { 0 }, accuracy { 0 }, dodge { 0 }, critical { 0 };
+  int32_t level { 1 };
   bool actionBarLoaded { true };
   int attacks { 0 }, wins { 0 }, chaos { 0 }, teases { 0 };
   std::function<void(FieldUnit&)> onAttack;

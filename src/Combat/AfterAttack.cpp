@@ -1,0 +1,377 @@
+// The hit frame of an ordinary jutsu, the ends of skill casts, and the after-attack chain: one follow-up cast 250 ms
+// after an action (each one's own end runs the chain again) or the hand-over to the agility bar.
+#include <algorithm>
+#include <cmath>
+
+#include "Combat/AgilityBarManager.h"
+#include "Combat/Battle.h"
+#include "Combat/BattleManager.h"
+#include "Combat/BattleVars.h"
+#include "Combat/Combatant.h"
+#include "Combat/EffectsManager.h"
+#include "Combat/HealthManager.h"
+#include "Managers/OutfitManager.h"
+#include "Storage/SkillBuffs.h"
+#include "Storage/SkillLibrary.h"
+
+namespace dw {
+
+using platform::Value;
+
+namespace {
+
+constexpr int64_t FOLLOW_UP_DELAY_MS = 250;
+
+bool hasEffect(const Battle::UnitPtr& unit, std::string_view id) {
+  return unit && unit->effects_manager && unit->effects_manager->hadEffect(id);
+}
+
+Value skillEffects(std::string_view skillId) {
+  Value list = platform::at(SkillBuffs::getCopy(skillId).toValue(), "skill_effect");
+  return list.is_array() ? list : Value::array();
+}
+
+std::string holderTeam(const Combatant& unit) {
+  return unit.isPet() ? unit.getPlayerTeam() + "_pet" : unit.getPlayerTeam();
+}
+
+}  // namespace
+
+// --- the hit of an ordinary jutsu -------------------------------------------------------------------------------
+
+void Battle::playHitAnimation(const std::string& team, int slot, const std::string& skillId) {
+  BattleVars::ATTACK_TYPE = "skill";
+  BattleVars::SKILL_USED_ID = skillId;
+  if (team == "player") setDefender("enemy", BattleVars::PLAYER_TARGET);
+  else setDefender("player", BattleVars::ENEMY_TARGET);
+  UnitPtr caster = getUnit(team, slot);
+  if (!caster) caster = attacker_model;
+  if (!caster || !caster->effects_manager) return;
+  EffectsManager& em = *caster->effects_manager;
+  const bool overloadActive = em.hadEffect("overload");
+
+  // All three cuts are worked out before any is applied.
+  const int32_t talentDecrease = em.getCooldownDecreaseForSkills();
+  int32_t talentHalving = 0;
+  if (em.getCooldownReduceFromTalent(skillId) && skillId != "skill_3000")
+    talentHalving = std::max(0, static_cast<int32_t>(std::floor(caster->getLastUsedSkillCooldown() / 2.0 - 1)));
+  const int32_t senjutsuCut = em.getCooldownReduceBySenjutsu(skillId);
+  for (const int32_t cut : { senjutsuCut, talentDecrease, talentHalving })
+    if (cut > 0) updateCooldown(team, slot, cut);
+
+  const Value skill = SkillLibrary::getCopy(skillId).toValue();
+  const std::string target = platform::getString(skill, "skill_target", "Target");
+  const bool selfSkill = target == "Self";
+  const int32_t type = platform::toInt(platform::at(skill, "skill_type"));
+  BattleVars::IS_GENJUTSU = type == 7;
+  BattleVars::SKILL_USED_TYPE = type;
+  BattleVars::IS_SELF_SKILL = selfSkill;
+  const UnitPtr defender = defender_model;
+  if (defender && defender->isCharacter() && !selfSkill && type == 7 && defender->effects_manager)
+    BattleVars::GENJUTSU_REBOUND = defender->effects_manager->checkReboundEffects();
+
+  int32_t damage = platform::toInt(platform::at(skill, "skill_damage"));
+  if (overloadActive && BattleVars::OVERLOAD_MODE && caster->health_manager)
+    damage += std::min(caster->health_manager->temp_damage_taken, 1000);
+  damage = em.addElementalDamage(damage, type, defender);
+
+  Value effects = skillEffects(skillId);
+  getElementalEffects(effects, type);
+  checkForDisperse(effects);
+  checkForReduceHpAsDamage(effects);
+
+  auto sacrifice = [&](int32_t span) {
+    damage = static_cast<int32_t>(std::floor(BattleVars::random() * span)) + 101;
+    if (caster->health_manager) {
+      caster->health_manager->current_hp = 1;
+      caster->health_manager->updateHealthBar();
+    }
+  };
+  if (skillId == "skill_576") {
+    sacrifice(2900);
+  } else if (skillId == "skill_2010") {
+    const int32_t roll = BattleVars::roll();
+    for (const Value& record : effects) {
+      if (platform::getString(record, "effect") != "sacrifice_self_health_chance") continue;
+      if (platform::getNumber(record, "chance") >= roll) sacrifice(3900);
+      break;
+    }
+  } else if (skillId == "skill_2113") {
+    BattleVars::JUST_USED_OVERLOAD = true;
+    if (overloadActive && defender) defender->IS_DODGED = false;
+    else if (!overloadActive && defender && !defender->IS_DODGED) handlingEffect(effects);
+  }
+  if (!effects.empty() && platform::getString(effects[0], "effect") == "critical_on_heavy_voltage" &&
+      em.hadEffect("heavy_voltage"))
+    BattleVars::IS_CRITICAL = true;
+  if (!overloadActive && caster->health_manager) caster->health_manager->temp_damage_taken = 0;
+
+  const bool multiHit = target == "All" || platform::getBool(skill, "multi_hit");
+  if (multiHit && selfSkill) BattleVars::SWITCH_ATTACK_MODELS = true;
+  const bool titanFollowUp =
+      (BattleVars::JUST_USED_TITAN || BattleVars::TITAN_MODE) && skillId == BattleVars::TITAN_COPY_SKILL;
+  if (titanFollowUp) {
+    Value kept = Value::array();
+    for (const Value& record : effects)
+      if (platform::getString(record, "target") != "self") kept.push_back(record);
+    effects = std::move(kept);
+  }
+  caster->attack_result = AttackResult { damage, effects, multiHit, selfSkill };
+  attacker_model = caster;
+  handleDamageAndEffects();
+}
+
+void Battle::updateCooldown(std::string_view team, int slot, int32_t amount) {
+  if (slot < 0 || slot >= BattleVars::TEAM_SIZE || amount <= 0) return;
+  const auto index = static_cast<size_t>(slot);
+  auto& allowance = team == "player" ? BattleVars::CHARACTER_LEFT_REDUCE_CD : BattleVars::ENEMY_LEFT_REDUCE_CD;
+  auto& counter = team == "player" ? BattleVars::CHARACTER_REDUCE_CD : BattleVars::ENEMY_REDUCE_CD;
+  if (allowance[index] <= 0) return;
+  // The cut acts on the named unit and spends its allowance; the unit keeps its cooldown at 0 or above.
+  if (UnitPtr unit = getUnit(team, slot)) unit->reduceLastUsedSkillCooldown(amount);
+  --allowance[index];
+  --counter[index];
+}
+
+Value& Battle::getElementalEffects(Value& effects, int32_t skillType) {
+  if (!effects.is_array()) effects = Value::array();
+  const UnitPtr attacker = attacker_model;
+  if (!attacker || !attacker->effects_manager) return effects;
+  EffectsManager& em = *attacker->effects_manager;
+  if (em.hadEffect("heavy_voltage") && skillType == 3) {
+    effects.push_back({ { "passive", false },
+                        { "type", "Debuff" },
+                        { "target", "enemy" },
+                        { "effect", "stun" },
+                        { "calc_type", "number" },
+                        { "duration", platform::at(*em.getEffect("heavy_voltage"), "amount") },
+                        { "amount", 0 } });
+  }
+  if (em.hadEffect("plus_protection") && skillType == 4) (*em.getEffect("plus_protection"))["new_amount"] = 100;
+  if (skillType == 4 || skillType == 5) {
+    const Value talent = em.getChanceToRecoverPercentHPCP();
+    const double chance = platform::getNumber(talent, "chance");
+    if (chance > BattleVars::roll()) {
+      em.addBuff(Value { { "effect", "recover_hp_cp" },
+                         { "type", "Buff" },
+                         { "calc_type", "percent" },
+                         { "amount", platform::at(talent, "amount") },
+                         { "chance", 100 } },
+                 attacker);
+    }
+  }
+  return effects;
+}
+
+void Battle::checkUltimateStringActive() {
+  for (const UnitPtr& unit : { attacker_model, defender_model }) {
+    if (!unit || !unit->isCharacter() || !unit->ultimate_string.isTrue) continue;
+    if (unit->health_manager) unit->health_manager->addHealth(unit->ultimate_string.amount, "Recover HP +");
+    unit->ultimate_string = {};
+  }
+}
+
+// --- ends of casts ------------------------------------------------------------------------------------------------
+
+void Battle::showCasterAgain(const std::string& team, int slot) {
+  auto holder = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(getObjectHolder(team, slot));
+  if (!holder) return;
+  if (auto body = holder->getChildByName("charMc")) body->setVisible(true);
+  if (auto layer =
+          std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(holder->getChildByName("skillMc")))
+    OutfitManager::removeChildsFromClips(layer.get());
+}
+
+void Battle::skillAttackFinished(const std::string& team, int slot, const std::string& skillId) {
+  showCasterAgain(team, slot);
+  afterAttackChecks(skillId, true, true);
+}
+
+void Battle::specialSkillAttackFinished(const std::string& team, int slot, const std::string& skillId) {
+  showCasterAgain(team, slot);
+  if (skillId == "skill_4002") {
+    // The intelligence class's opening: the player's turn goes on.
+    if (auto bar = part(getActionBarName(slot))) bar->setVisible(true);
+    return;
+  }
+  afterAttackChecks(skillId, false, true);
+}
+
+// --- the chain --------------------------------------------------------------------------------------------------
+
+bool Battle::isLocalActor() const {
+  return agility_bar_manager && agility_bar_manager->ambush_team == "player" &&
+         agility_bar_manager->ambush_num == BattleVars::IS_ONLINE_SLOT;
+}
+
+void Battle::sendAfterAttackRelay(const std::string& skillId) {
+  if (coopSend)
+    coopSend({ { "action", "pveManager" }, { "function", "afterAttackChecksPve" }, { "skillId", skillId } });
+}
+
+void Battle::scheduleFollowUp(const std::string& skillId, const UnitPtr& caster) {
+  std::weak_ptr<Combatant> weakCaster = caster;
+  const bool withCaster = caster != nullptr;
+  scheduleTimeout(FOLLOW_UP_DELAY_MS, [this, skillId, weakCaster, withCaster] {
+    UnitPtr unit = weakCaster.lock();
+    if (withCaster && !unit) {
+      BattleManager::startRun();
+      return;
+    }
+    copySkill(skillId, unit);
+  });
+}
+
+void Battle::copySkill(const std::string& skillId, const UnitPtr& caster) {
+  if (!BattleVars::MATCH_RUNNING) return;
+  if (caster) {
+    defender_model = attacker_model;
+    attacker_model = caster;
+  }
+  static const std::pair<std::string_view, std::string_view> captions[] = {
+    { "skill_1050", "Unyielding Saint" },
+    { "skill_1022", "Titan Mode" },
+    { "skill_3000", "Sage Mode" },
+    { "skill_2113", "Overload Cannon" },
+  };
+  BattleVars::COPY_SKILL_TEXT.clear();
+  for (const auto& [id, caption] : captions)
+    if (id == skillId) BattleVars::COPY_SKILL_TEXT = caption;
+  BattleVars::COPY_SKILL_ID = skillId;
+  if (skillId == "skill_4002") {
+    BattleManager::startRun();
+    return;
+  }
+  const bool titanSpent = skillId == BattleVars::TITAN_COPY_SKILL && BattleVars::JUST_USED_TITAN &&
+                          (titan_base_damage <= 0 || !attacker_model || attacker_model->isDead() || !defender_model ||
+                           defender_model->isDead());
+  if (titanSpent || !attacker_model) {
+    BattleManager::startRun();
+    return;
+  }
+  if (agility_bar_manager) {
+    agility_bar_manager->ambush_team = holderTeam(*attacker_model);
+    agility_bar_manager->ambush_num = attacker_model->getPlayerNumber();
+  }
+  if (onFollowUpCast) onFollowUpCast(skillId);
+  else BattleManager::startRun();
+}
+
+void Battle::afterAttackChecks(const std::string& skillId, bool allowCopy, bool attackEnded) {
+  const bool coop = BattleVars::IS_ONLINE_PVE;
+  const bool host = BattleVars::IS_ONLINE_HOST;
+  if (skillId == "skill_7038" || skillId == "skill_7039") {
+    if (coop && !host) return;
+    if (coop) sendAfterAttackRelay(skillId);
+    copyExchanges = 0;
+    BattleManager::startRun();
+    return;
+  }
+  BattleVars::TITAN_MODE = BattleVars::EMBERSTEP = BattleVars::OVERLOAD_MODE = false;
+
+  const UnitPtr attacker = attacker_model;
+  const UnitPtr defender = defender_model;
+  const bool defenderIsCharacter = defender && defender->isCharacter();
+  const bool defenderDodged = defender && defender->IS_DODGED;
+  const bool attackerDead = attacker && attacker->isDead();
+  const bool defenderDead = defender && defender->isDead();
+
+  if (attackEnded && defenderIsCharacter && !BattleVars::IS_SELF_SKILL && total_damage != 0 && !defenderDodged &&
+      defender->effects_manager)
+    BattleVars::COUNTER_SKILL = defender->effects_manager->dealCounterSkill();
+  if (skillId.empty() && attackEnded && !BattleVars::COUNTER_SKILL && agility_bar_manager)
+    agility_bar_manager->checkForBattleStatus();
+  checkUltimateStringActive();
+  // A copied jutsu may be copied back once; the exchange stops there for the turn.
+  if (!BattleVars::COUNTER_SKILL && allowCopy && defenderIsCharacter && !BattleVars::IS_SELF_SKILL &&
+      !BattleVars::GENJUTSU_REBOUND && !defenderDodged && defender->effects_manager &&
+      copyExchanges <= MAX_COPY_EXCHANGES)
+    BattleVars::COPY_SKILL = defender->effects_manager->checkCopySkill(skillId);
+
+  if (!hasEffect(attacker, "titan_mode")) BattleVars::TITAN_MODE = false;
+  if (!hasEffect(attacker, "emberstep_demonic")) BattleVars::EMBERSTEP = false;
+  if (!hasEffect(attacker, "overload")) {
+    BattleVars::OVERLOAD_MODE = false;
+    BattleVars::JUST_USED_OVERLOAD = false;
+  } else if (!BattleVars::JUST_USED_OVERLOAD) {
+    BattleVars::OVERLOAD_MODE = true;
+  }
+  if (BattleVars::IS_BLOCKED || BattleVars::IS_DAMAGE_CONVERTED) BattleVars::TITAN_MODE = false;
+  if (defenderDead) {
+    BattleVars::TITAN_MODE = BattleVars::EMBERSTEP = BattleVars::COPY_SKILL = BattleVars::COUNTER_SKILL =
+        BattleVars::STEAL_JUTSU = BattleVars::OVERLOAD_MODE = false;
+  }
+  if (attackerDead) {
+    BattleVars::OVERLOAD_MODE = BattleVars::TITAN_MODE = BattleVars::EMBERSTEP = false;
+    BattleVars::EMBERSTEP_USED.clear();
+  }
+  if (BattleVars::JUST_USED_TITAN) BattleVars::TITAN_MODE = false;
+  if (BattleVars::JUST_USED_OVERLOAD) BattleVars::OVERLOAD_MODE = false;
+  if (BattleVars::JUST_USED_EMBERSTEP) BattleVars::EMBERSTEP = false;
+  if (!BattleVars::TITAN_MODE && !BattleVars::OVERLOAD_MODE && !BattleVars::EMBERSTEP) {
+    titan_queue.clear();
+    BattleVars::JUST_USED_TITAN = BattleVars::JUST_USED_OVERLOAD = BattleVars::JUST_USED_EMBERSTEP = false;
+  }
+
+  const bool followUpDue = BattleVars::TITAN_MODE || BattleVars::EMBERSTEP || BattleVars::COUNTER_SKILL ||
+                           BattleVars::COPY_SKILL || BattleVars::OVERLOAD_MODE || BattleVars::STEAL_JUTSU;
+  if (!followUpDue) {
+    prepareTormentSpiritFollowUps(defenderDodged, defenderDead);
+    if (!torment_spirit_queue.empty()) {
+      scheduleTimeout(FOLLOW_UP_DELAY_MS, [this] { playNextTormentSpirit(); });
+      return;
+    }
+    copyExchanges = 0;
+    if (coop) {
+      if (!host) {
+        if (_pendingHostStartRun) {
+          _pendingHostStartRun = false;
+          BattleManager::startRun();
+        }
+        return;
+      }
+      if (coopSend)
+        coopSend(
+            { { "action", "pveManager" }, { "function", "setAttackResults" }, { "attackResults", buildHpSnapshot() } });
+      sendAfterAttackRelay(skillId);
+    }
+    BattleManager::startRun();
+    return;
+  }
+
+  // Mode follow-ups are cast by the client whose player acts; the others wait for the cast to reach them.
+  auto modeFollowUp = [&](bool& justUsed, const std::string& followUp) {
+    if (coop && !isLocalActor()) {
+      _waitingForExecuteAction = true;
+      return;
+    }
+    justUsed = true;
+    if (coop && coopSend)
+      coopSend({ { "action", "pveManager" },
+                 { "function", "submitAction" },
+                 { "actionType", "skill" },
+                 { "skillId", followUp },
+                 { "target", BattleVars::ENEMY_TARGET } });
+    scheduleFollowUp(followUp, nullptr);
+  };
+  if (BattleVars::TITAN_MODE && !BattleVars::JUST_USED_TITAN) {
+    modeFollowUp(BattleVars::JUST_USED_TITAN, BattleVars::TITAN_COPY_SKILL);
+  } else if (BattleVars::EMBERSTEP && !BattleVars::JUST_USED_EMBERSTEP) {
+    modeFollowUp(BattleVars::JUST_USED_EMBERSTEP, BattleVars::EMBERSTEP_USED);
+  } else if (BattleVars::OVERLOAD_MODE && !BattleVars::JUST_USED_OVERLOAD) {
+    modeFollowUp(BattleVars::JUST_USED_OVERLOAD, "skill_2113");
+  } else if (BattleVars::COUNTER_SKILL) {
+    BattleVars::COUNTER_SKILL = false;
+    scheduleFollowUp(BattleVars::COPY_SKILL_ID_SAVE, defender);
+  } else if (BattleVars::COPY_SKILL) {
+    BattleVars::COPY_SKILL = false;
+    ++copyExchanges;
+    scheduleFollowUp(BattleVars::COPY_SKILL_ID_SAVE, defender);
+  } else if (BattleVars::STEAL_JUTSU) {
+    BattleVars::STEAL_JUTSU = false;
+    scheduleFollowUp(BattleVars::STEAL_JUTSU_ID,
+                     stealJutsuThief && stealJutsuThief != attacker ? stealJutsuThief : nullptr);
+  }
+}
+
+}  // namespace dw

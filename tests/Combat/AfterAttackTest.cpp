@@ -1,0 +1,201 @@
+// The after-attack chain on the virtual clock: follow-up casts 250 ms apart in their priority, each cast's end
+// running the chain again, and the hand-over to the agility bar; torment spirits; the copy-back bound.
+#include "BattleFixture.h"
+
+#include "Combat/CharacterManager.h"
+#include "Storage/SkillLevelTables.h"
+
+namespace dw::test {
+namespace {
+
+class AfterAttack : public BattleTest {
+ protected:
+  // The player's character against an enemy-side character; the player's first turn opens and waits.
+  void openDuel() {
+    scripts["char_1"] = { .agility = 100 };
+    scripts["char_2"] = { .agility = 90 };
+    battle = openBattle("MISSION", { "char_1" }, { "char_2" });
+    battle->onFollowUpCast = [this](const std::string& skill) {
+      const auto caster = battle->attacker_model;
+      journal.note(
+          now(), "cast " + skill + " by " + caster->getPlayerTeam() + " " + std::to_string(caster->getPlayerNumber()));
+      // The cast plays at once: its hit, then its end.
+      battle->playHitAnimation(caster->getPlayerTeam(), caster->getPlayerNumber(), skill);
+      battle->skillAttackFinished(caster->getPlayerTeam(), caster->getPlayerNumber(), skill);
+    };
+    BattleManager::startBattle();
+    runtime.advance(5000);
+    ASSERT_EQ(linesStarting("turn "), std::vector<std::string> { "turn player 0" });
+    for (auto& u : units) u->health_manager->max_hp = u->health_manager->current_hp = 5000;
+  }
+  // The player strikes its target with a weapon of that damage; the strike ends at once.
+  void strike(int32_t damage) {
+    auto player = unit("char_1");
+    battle->attacker_model = player;
+    battle->setDefender("enemy", 0);
+    player->attack_result = { damage, platform::Value::array(), false, false };
+    battle->weaponAttack();
+    journal.note(now(), "struck");
+    battle->weaponAttackFinish();
+  }
+  static void give(FieldUnit& unit, const std::string& effect) {
+    unit.effects_manager->dataBuff.push_back(
+        makeEffectRecord({ { "effect", effect }, { "duration", 5 }, { "type", "Buff" } }));
+  }
+  // The times of the journal lines after the strike, relative to it.
+  std::vector<std::string> afterStrike() {
+    std::vector<std::string> out;
+    int64_t start = -1;
+    for (size_t i = 0; i < journal.lines.size(); ++i) {
+      if (journal.lines[i] == "struck") start = journal.times[i];
+      else if (start >= 0) out.push_back(std::to_string(journal.times[i] - start) + " " + journal.lines[i]);
+    }
+    return out;
+  }
+  std::shared_ptr<Battle> battle;
+};
+
+TEST_F(AfterAttack, OverloadThenCounterStrikeThenTheNextTurn) {
+  openDuel();
+  give(*unit("char_1"), "overload");
+  auto enemy = unit("char_2");
+  give(*enemy, "counter_effect");
+  auto record =
+      std::make_shared<CharacterManager>(platform::Value::parse(R"({"character_sets":{"skills":"skill_7036"}})"));
+  enemy->character_manager = record;
+  record->setModel(enemy);
+
+  strike(100);
+  runtime.advance(5000);
+  const auto lines = afterStrike();
+  ASSERT_GE(lines.size(), 3u);
+  // The Overload Cannon goes first; the counter strike stays due and follows the Cannon's end; its end hands on.
+  EXPECT_EQ(lines[0], "250 cast skill_2113 by player 0");
+  EXPECT_EQ(lines[1], "500 cast skill_7038 by enemy 0");
+  EXPECT_EQ(lines[2].substr(lines[2].find(' ') + 1), "turn enemy 0");
+  EXPECT_FALSE(BattleVars::JUST_USED_OVERLOAD) << "the sequence is over";
+  EXPECT_FALSE(BattleVars::COUNTER_SKILL);
+}
+
+TEST_F(AfterAttack, AKilledDefenderCancelsEveryFollowUp) {
+  openDuel();
+  give(*unit("char_1"), "overload");
+  give(*unit("char_2"), "counter_effect");
+  strike(6000);
+  runtime.advance(5000);
+  for (const std::string& line : afterStrike()) EXPECT_EQ(line.find("cast"), std::string::npos) << line;
+}
+
+TEST_F(AfterAttack, NoFollowUpHandsTheTurnOnOnce) {
+  openDuel();
+  strike(100);
+  runtime.advance(5000);
+  const auto lines = afterStrike();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0].substr(lines[0].find(' ') + 1), "turn enemy 0");
+  EXPECT_EQ(unit("char_2")->health_manager->current_hp, 4900);
+}
+
+TEST_F(AfterAttack, AFollowUpDueWhenTheScreenIsDestroyedNeverStarts) {
+  openDuel();
+  give(*unit("char_1"), "overload");
+  strike(100);
+  battle->destroy();
+  runtime.advance(5000);
+  for (const std::string& line : afterStrike()) EXPECT_EQ(line.find("cast"), std::string::npos) << line;
+}
+
+TEST_F(AfterAttack, ACopiedJutsuIsCopiedBackOnceAndTheExchangeStops) {
+  TalentSkillLevel::constructData(platform::Value::parse(R"([{"id":"skill_1018:1","chance":100}])"));
+  openDuel();
+  for (const char* id : { "char_1", "char_2" }) {
+    auto copier = unit(id);
+    auto record = std::make_shared<CharacterManager>(
+        platform::Value::parse(R"({"character_inventory":{"char_talent_skills":"skill_1018:1"}})"));
+    copier->character_manager = record;
+    record->setModel(copier);
+  }
+  battle->attacker_model = unit("char_1");
+  journal.note(now(), "struck");
+  battle->playHitAnimation("player", 0, "skill_50");
+  battle->skillAttackFinished("player", 0, "skill_50");
+  runtime.advance(5000);
+  const auto lines = afterStrike();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "250 cast skill_50 by enemy 0");
+  EXPECT_EQ(lines[1], "500 cast skill_50 by player 0");
+  EXPECT_EQ(lines[2].substr(lines[2].find(' ') + 1), "turn enemy 0") << "no third copy";
+  TalentSkillLevel::reset();
+}
+
+// --- torment spirits --------------------------------------------------------------------------------------------
+
+class Spirit : public FieldUnit {
+ public:
+  using FieldUnit::FieldUnit;
+  bool isLiveTormentSpiritOf(std::string_view team, int32_t slot) const override {
+    return team == "player" && slot == 0 && !isDead();
+  }
+  bool performTormentAttack(std::string_view team, int32_t slot) override {
+    strikes.push_back(std::string(team) + std::to_string(slot));
+    auto battle = BattleManager::getBattle();
+    attack_result = { damage, platform::Value::array(), false, false };
+    battle->hitPlayer();
+    battle->tormentSpiritAttacked();
+    return true;
+  }
+  int32_t damage { 10 };
+  std::vector<std::string> strikes;
+};
+
+TEST_F(AfterAttack, TormentSpiritsStrikeInSlotOrderThenTheSkillIdComesBack) {
+  openDuel();
+  std::vector<std::shared_ptr<Spirit>> spirits;
+  for (int slot : { 1, 2 }) {
+    auto spirit = std::make_shared<Spirit>(UnitKind::Enemy, "player", slot, "spirit" + std::to_string(slot));
+    spirit->is_torment_spirit = true;
+    battle->placeUnit("player", slot, spirit, std::make_shared<platform::display::Sprite>());
+    battle->character_team_players.resize(3);
+    battle->character_team_players[static_cast<size_t>(slot)] = spirit;
+    spirits.push_back(spirit);
+  }
+  spirits[1]->damage = 4890;  // the second strike kills the target
+  BattleVars::SKILL_USED_ID = "skill_100";
+  const int64_t start = now();
+  strike(100);
+  EXPECT_EQ(BattleVars::SKILL_USED_ID, "") << "the spirits strike without the owner's skill";
+  runtime.advance(250);
+  EXPECT_EQ(spirits[0]->strikes, std::vector<std::string> { "enemy0" });
+  EXPECT_TRUE(spirits[1]->strikes.empty()) << "250 ms after the previous strike's end";
+  runtime.advance(250);
+  EXPECT_EQ(spirits[1]->strikes, std::vector<std::string> { "enemy0" });
+  EXPECT_EQ(BattleVars::SKILL_USED_ID, "skill_100");
+  EXPECT_EQ(battle->attacker_model, unit("char_1")) << "the owner is the attacker again";
+  EXPECT_EQ(unit("char_2")->health_manager->current_hp, 0);
+  EXPECT_GE(now() - start, 500);
+}
+
+TEST_F(AfterAttack, CoopBattlesAndDodgedHitsQueueNoSpirits) {
+  openDuel();
+  auto spirit = std::make_shared<Spirit>(UnitKind::Enemy, "player", 1, "spirit1");
+  spirit->is_torment_spirit = true;
+  battle->character_team_players.resize(2);
+  battle->character_team_players[1] = spirit;
+  battle->attacker_model = unit("char_1");
+  battle->defender_model = unit("char_2");
+  battle->total_damage = 100;
+  struct Case {
+    bool coop, dodged, dead;
+  } cases[] = { { true, false, false }, { false, true, false }, { false, false, true } };
+  for (const Case& c : cases) {
+    BattleVars::IS_ONLINE_PVE = c.coop;
+    battle->prepareTormentSpiritFollowUps(c.dodged, c.dead);
+    EXPECT_TRUE(battle->torment_spirit_queue.empty()) << c.coop << c.dodged << c.dead;
+  }
+  BattleVars::IS_ONLINE_PVE = false;
+  battle->prepareTormentSpiritFollowUps(false, false);
+  EXPECT_EQ(battle->torment_spirit_queue.size(), 1u);
+}
+
+}  // namespace
+}  // namespace dw::test

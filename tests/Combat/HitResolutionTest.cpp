@@ -1,0 +1,303 @@
+// One hit of an attack on the battle screen: dodges, parries, self-targeted hits, zero damage, rebounds, the
+// thorned strike's threshold, the assault class, percent-of-HP skills, and the skill hits of talents and class
+// skills.
+#include "BattleFixture.h"
+
+#include "Combat/CharacterManager.h"
+#include "Storage/GearBuffs.h"
+#include "Storage/SkillLevelTables.h"
+
+namespace dw::test {
+namespace {
+
+class Hits : public BattleTest {
+ public:
+  // A battle screen with a player character and two enemies placed in their holders, no agility bar; the player
+  // acts and the first enemy is its defender.
+  void SetUp() override {
+    BattleTest::SetUp();
+    units.clear();
+    battle = openBattle("MISSION", {}, {});
+    BattleVars::MATCH_RUNNING = true;
+    place("player", 0, UnitKind::Character);
+    place("enemy", 0, UnitKind::Enemy);
+    place("enemy", 1, UnitKind::Enemy);
+    battle->linkUnits();
+    battle->attacker_model = attacker();
+    battle->setDefender("enemy", 0);
+  }
+  void place(const std::string& team, int slot, UnitKind kind) {
+    auto unit = std::make_shared<FieldUnit>(kind, team, slot, team + std::to_string(slot));
+    auto& health = *unit->health_manager;
+    health.max_hp = health.original_max_hp = health.current_hp = 1000;
+    units.push_back(unit);
+    battle->placeUnit(team, slot, unit, std::make_shared<platform::display::Sprite>());
+    (team == "player" ? battle->character_team_players : battle->enemy_team_players).push_back(unit);
+  }
+  std::shared_ptr<FieldUnit> at(const std::string& team, int slot) {
+    return std::static_pointer_cast<FieldUnit>(battle->getUnit(team, slot));
+  }
+  std::shared_ptr<FieldUnit> attacker() { return at("player", 0); }
+  std::shared_ptr<FieldUnit> target() { return at("enemy", 0); }
+  static EffectRecord give(FieldUnit& unit, const std::string& effect, bool debuff, double amount = 0) {
+    auto record = makeEffectRecord(
+        { { "effect", effect }, { "duration", 2 }, { "amount", amount }, { "type", debuff ? "Debuff" : "Buff" } });
+    (debuff ? unit.effects_manager->dataDebuff : unit.effects_manager->dataBuff).push_back(record);
+    return record;
+  }
+  bool textQueued(const std::string& text) {
+    for (const auto& item : battle->floatingTexts().buff_overlay())
+      if (item.text == text) return true;
+    return false;
+  }
+  std::shared_ptr<Battle> battle;
+};
+
+TEST_F(Hits, TheHitStepsWorkedExamples) {
+  struct Case {
+    const char* name;
+    std::function<void(Hits&, AttackResult&)> arrange;
+    int32_t targetHp, attackerHp;
+    const char* text;  // a floating text the hit queues, or none
+    std::function<void(Hits&)> verify;
+  } cases[] = {
+    { "a plain hit; the whole opposing side is rolled for dodge",
+      [](Hits& t, AttackResult&) { t.at("enemy", 1)->IS_DODGED = true; }, 900, 1000, nullptr,
+      [](Hits& t) {
+        EXPECT_FALSE(t.at("enemy", 1)->IS_DODGED) << "the bystander's flag is replaced by the hit's roll";
+        EXPECT_EQ(t.battle->total_damage, 100);
+      } },
+    { "a dodged hit", [](Hits& t, AttackResult&) { t.target()->dodge = 200; }, 1000, 1000, "Dodge", nullptr },
+    { "a pet's full-accuracy hit cannot be dodged",
+      [](Hits& t, AttackResult& r) {
+        t.target()->dodge = 200;
+        r.full_accuracy = true;
+      },
+      900, 1000, nullptr, nullptr },
+    { "a parried hit", [](Hits& t, AttackResult&) { t.target()->IS_BLOCK_DAMAGE = true; }, 1000, 1000, "Damage Blocked",
+      nullptr },
+    { "base damage 0 still carries internal injury",
+      [](Hits&, AttackResult& r) {
+        r.damage = 0;
+        r.effects = platform::Value::array({ { { "effect", "internal_injury" },
+                                               { "type", "Debuff" },
+                                               { "target", "enemy" },
+                                               { "duration", 2 },
+                                               { "amount", 0 } } });
+      },
+      1000, 1000, nullptr, [](Hits& t) { EXPECT_TRUE(t.target()->effects_manager->hadEffect("internal_injury")); } },
+    { "a self-targeted hit rolls no dodge and deals no damage",
+      [](Hits& t, AttackResult& r) {
+        r.self_target = true;
+        t.target()->IS_DODGED = true;
+      },
+      1000, 1000, nullptr, [](Hits& t) { EXPECT_TRUE(t.target()->IS_DODGED); } },
+    { "serene mind and confinement together cost the attacker twice",
+      [](Hits& t, AttackResult&) {
+        give(*t.target(), "serene_mind", false);
+        give(*t.attacker(), "confinement", true);
+      },
+      1000, 800, nullptr, nullptr },
+    { "an assault-class hit takes the damage directly",
+      [](Hits&, AttackResult& r) {
+        BattleVars::SKILL_USED_ID = "skill_4004";
+        r.damage = 300;
+      },
+      700, 1000, nullptr, nullptr },
+    { "a thorned strike of 1499 neither disperses nor slows",
+      [](Hits& t, AttackResult& r) {
+        BattleVars::SKILL_USED_ID = "skill_7046";
+        t.target()->health_manager->max_hp = t.target()->health_manager->current_hp = 5000;
+        r.damage = 1499;
+      },
+      3501, 1000, nullptr, [](Hits& t) { EXPECT_FALSE(t.target()->effects_manager->hadEffect("slow")); } },
+    { "a thorned strike of 1500 slows",
+      [](Hits& t, AttackResult& r) {
+        BattleVars::SKILL_USED_ID = "skill_7046";
+        t.target()->health_manager->max_hp = t.target()->health_manager->current_hp = 5000;
+        r.damage = 1500;
+      },
+      3500, 1000, nullptr, [](Hits& t) { EXPECT_TRUE(t.target()->effects_manager->hadEffect("slow")); } },
+    { "every target dodges: no damage, enemy debuffs pass over them, self buffs still land",
+      [](Hits& t, AttackResult& r) {
+        t.target()->dodge = t.at("enemy", 1)->dodge = 200;
+        r.multi_hit = true;
+        r.effects = platform::Value::array({ { { "effect", "strengthen" },
+                                               { "type", "Buff" },
+                                               { "target", "self" },
+                                               { "duration", 2 },
+                                               { "amount", 20 } },
+                                             { { "effect", "weaken" },
+                                               { "type", "Debuff" },
+                                               { "target", "enemy" },
+                                               { "duration", 2 },
+                                               { "amount", 20 } } });
+      },
+      1000, 1000, "Dodge",
+      [](Hits& t) {
+        EXPECT_EQ(t.at("enemy", 1)->health_manager->current_hp, 1000);
+        EXPECT_TRUE(t.attacker()->effects_manager->hadEffect("strengthen"));
+        EXPECT_FALSE(t.target()->effects_manager->hadEffect("weaken"));
+        EXPECT_FALSE(t.at("enemy", 1)->effects_manager->hadEffect("weaken"));
+      } },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    AttackResult result { 100, platform::Value::array(), false, false };
+    c.arrange(*this, result);
+    attacker()->attack_result = result;
+    battle->hitPlayer();
+    EXPECT_EQ(target()->health_manager->current_hp, c.targetHp);
+    EXPECT_EQ(attacker()->health_manager->current_hp, c.attackerHp);
+    if (c.text) { EXPECT_TRUE(textQueued(c.text)) << c.text; }
+    if (c.verify) c.verify(*this);
+  }
+}
+
+TEST_F(Hits, AGenjutsuReboundTurnsTheDebuffOntoTheAttacker) {
+  BattleVars::GENJUTSU_REBOUND = true;
+  attacker()->attack_result = { 0,
+                                platform::Value::array({ { { "effect", "weaken" },
+                                                           { "type", "Debuff" },
+                                                           { "target", "enemy" },
+                                                           { "duration", 2 },
+                                                           { "amount", 20 } } }),
+                                false, false };
+  battle->hitPlayer();
+  EXPECT_TRUE(attacker()->effects_manager->hadEffect("weaken"));
+  EXPECT_FALSE(target()->effects_manager->hadEffect("weaken"));
+  EXPECT_TRUE(textQueued("Genjutsu Rebound"));
+}
+
+TEST_F(Hits, APercentOfHpSkillTakesItsShareFromEveryTargetOfTheHit) {
+  SkillBuffs::constructData(platform::Value::parse(
+      R"([{"skill_id":"skill_900","skill_effect":[{"effect":"reduce_hp_as_damage","amount":10,"reduce_type":"MAX"}]}])"));
+  target()->health_manager->current_hp = 500;
+  BattleVars::SKILL_USED_ID = "skill_900";
+  Battle::checkForReduceHpAsDamage(platform::at(SkillBuffs::getCopy("skill_900").toValue(), "skill_effect"));
+  ASSERT_TRUE(BattleVars::REDUCED_HP_AS_DAMAGE);
+  attacker()->attack_result = { 50, platform::Value::array(), true, false };
+  battle->hitPlayer();
+  // 50 base damage and 10 % of the maximum, 100, on each target, whatever it has left.
+  EXPECT_EQ(target()->health_manager->current_hp, 350);
+  EXPECT_EQ(at("enemy", 1)->health_manager->current_hp, 850);
+  EXPECT_FALSE(BattleVars::REDUCED_HP_AS_DAMAGE) << "the flag ends with the hit";
+}
+
+TEST_F(Hits, PurifyClearsTheReceiversDebuffsButWhatCannotBePurified) {
+  give(*attacker(), "poison", true);
+  give(*attacker(), "weaken", true)->operator[]("no_disperse") = true;
+  attacker()->attack_result = {
+    0,
+    platform::Value::array({ { { "effect", "purify" }, { "type", "Buff" }, { "target", "self" }, { "duration", 0 } } }),
+    false, true
+  };
+  battle->hitPlayer();
+  EXPECT_FALSE(attacker()->effects_manager->hadEffect("poison"));
+  EXPECT_TRUE(attacker()->effects_manager->hadEffect("weaken"));
+}
+
+TEST_F(Hits, RemovalRuleByMode) {
+  auto list = [] {
+    return EffectList { makeEffectRecord({ { "effect", "unyielding" } }), makeEffectRecord({ { "effect", "poison" } }),
+                        makeEffectRecord({ { "effect", "weaken" }, { "no_disperse", true } }) };
+  };
+  EffectList all = list();
+  EXPECT_EQ(Battle::removeEffect(all, "disperse_all"), 1);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(platform::getString(*all[0], "effect"), "unyielding");
+  EXPECT_EQ(platform::getString(*all[1], "effect"), "weaken");
+}
+
+TEST_F(Hits, AGearPassiveTurnsActiveOnEveryWeaponHitAndTheGearRowKeepsItsId) {
+  WeaponBuffs::constructData(platform::Value::parse(
+      R"([{"id":"wpn_p","effects":[{"effect":"weapon_poison","type":"Debuff","chance":100,"amount":10,"duration":2}]}])"));
+  auto record = std::make_shared<CharacterManager>(platform::Value::parse(R"({"character_sets":{"weapon":"wpn_p"}})"));
+  attacker()->character_manager = record;
+  record->setModel(attacker());
+  for (int hit = 1; hit <= 2; ++hit) {
+    SCOPED_TRACE(hit);
+    target()->effects_manager->dataDebuff.clear();
+    attacker()->attack_result = { 10, platform::Value::array(), false, false };
+    battle->weaponAttack();
+    EXPECT_TRUE(target()->effects_manager->hadEffect("poison"));
+    EXPECT_EQ(platform::getString(attacker()->effects_manager->getAllCharacterSetEffects()[0][0], "effect"),
+              "weapon_poison");
+  }
+  WeaponBuffs::reset();
+}
+
+class CoolingUnit : public FieldUnit {
+ public:
+  using FieldUnit::FieldUnit;
+  int32_t getLastUsedSkillCooldown() const override { return cooldown; }
+  void reduceLastUsedSkillCooldown(int32_t turns) override { cooldown = std::max(0, cooldown - turns); }
+  int32_t cooldown { 5 };
+};
+
+TEST_F(Hits, CooldownCutsSpendTheirAllowanceOnTheNamedUnit) {
+  auto ally = std::make_shared<CoolingUnit>(UnitKind::Character, "player", 1, "ally");
+  battle->placeUnit("player", 1, ally, std::make_shared<platform::display::Sprite>());
+  battle->updateCooldown("player", 1, 2);
+  battle->updateCooldown("player", 1, 2);
+  battle->updateCooldown("player", 1, 2);
+  EXPECT_EQ(ally->cooldown, 1) << "two cuts of the allowance of two";
+  EXPECT_EQ(BattleVars::CHARACTER_LEFT_REDUCE_CD[1], 0);
+  EXPECT_EQ(BattleVars::CHARACTER_LEFT_REDUCE_CD[0], 2) << "the acting unit's allowance is untouched";
+}
+
+// --- skill hits -------------------------------------------------------------------------------------------------
+
+TEST_F(Hits, TalentDamageIsItsRowTimesTheCharacterLevelAndAMissingEffectListIsEmpty) {
+  TalentSkillLevel::constructData(
+      platform::Value::parse(R"([{"id":"skill_1038:1","talent_skill_damage":12,"skill_target":"Target"}])"));
+  attacker()->character_manager = std::make_shared<CharacterManager>(
+      platform::Value::parse(R"({"character_inventory":{"char_talent_skills":"skill_1038:1"}})"));
+  attacker()->level = 80;
+  target()->health_manager->max_hp = target()->health_manager->current_hp = 5000;
+  battle->hitByTalentSkill("player", 0, "skill_1038");
+  EXPECT_EQ(attacker()->attack_result.damage, 960);
+  EXPECT_TRUE(attacker()->attack_result.effects.is_array());
+  EXPECT_EQ(target()->health_manager->current_hp, 5000 - 960);
+
+  TalentSkillLevel::constructData(platform::Value::parse(
+      R"([{"id":"skill_1037:1","talent_skill_damage":1,"effects":[{"effect":"poison","type":"Debuff","target":"enemy","duration":2,"amount":5}]}])"));
+  attacker()->character_manager = std::make_shared<CharacterManager>(
+      platform::Value::parse(R"({"character_inventory":{"char_talent_skills":"skill_1037:1"}})"));
+  give(*target(), "silhouette", true);
+  battle->hitByTalentSkill("player", 0, "skill_1037");
+  EXPECT_EQ(attacker()->attack_result.effects.size(), 1u) << "no third record to triple, none made";
+
+  TalentSkillLevel::constructData(
+      platform::Value::parse(R"([{"id":"skill_1038:1","talent_skill_damage":12,"skill_target":"Target"}])"));
+  attacker()->character_manager = std::make_shared<CharacterManager>(
+      platform::Value::parse(R"({"character_inventory":{"char_talent_skills":"skill_1038:1"}})"));
+  give(*target(), "capture", true);
+  battle->hitByTalentSkill("player", 0, "skill_1038");
+  EXPECT_EQ(attacker()->attack_result.damage, 2880) << "a captured defender takes three times the talent";
+  TalentSkillLevel::reset();
+}
+
+TEST_F(Hits, TheAssaultClassScalesWithLevelAndTheDefendersHealth) {
+  struct Case {
+    int level;
+    int32_t hp;
+    int32_t damage;
+  } cases[] = { { 80, 4000, 1980 }, { 80, 2000, 990 }, { 60, 4000, 700 }, { 49, 4000, -4 } };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.level) + " at " + std::to_string(c.hp));
+    TearDown();
+    SetUp();
+    attacker()->level = c.level;
+    target()->health_manager->max_hp = 4000;
+    target()->health_manager->current_hp = c.hp;
+    battle->hitBySpecialSkill("player", 0, "skill_4004");
+    EXPECT_EQ(attacker()->attack_result.damage, c.damage);
+    EXPECT_EQ(target()->health_manager->current_hp, c.damage > 0 ? c.hp - c.damage : c.hp);
+  }
+}
+
+}  // namespace
+}  // namespace dw::test
