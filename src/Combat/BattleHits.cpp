@@ -114,6 +114,18 @@ void Battle::handleDamageAndEffects() {
     }
 
     handlingWeaponAttackEffect();
+    if (BattleVars::ATTACK_TYPE == "weapon" && attacker->effects_manager)
+      attacker->effects_manager->checkWeaponAttackPenalty();
+    auto struck = [](const UnitPtr& target) {
+      return target->health_manager && !target->isDead() && !target->IS_DODGED;
+    };
+    const int32_t hits = static_cast<int32_t>(std::count_if(targets.begin(), targets.end(), struck));
+    const int32_t recoil =
+        attacker->effects_manager ? attacker->effects_manager->checkAoeAttackerDamage("recoil_curse", hits) : 0;
+    if (recoil > 0)
+      for (const UnitPtr& target : targets)
+        if (struck(target) && target->health_manager->getCurrentHP() > 0)
+          target->health_manager->addHealth(recoil, "Recoil Curse +");
   }
   // The percent-of-HP flag belongs to the whole hit: every target took its share above.
   BattleVars::REDUCED_HP_AS_DAMAGE = false;
@@ -207,6 +219,10 @@ void Battle::handlingDamage(const UnitPtr& target, int32_t damage) {
   EffectsManager* em = target->effects_manager.get();
   if (!em) return;
 
+  if (attacker->effects_manager && attacker->effects_manager->handleLightMatter() && !target->IS_BLOCK_DAMAGE)
+    em->addEffect("Debuff", "internal_injury", "Internal Injury", 0, "", 2, 100, "after_attack");
+  if (attacker->effects_manager && attacker->effects_manager->handleDarkMatter() && !target->IS_BLOCK_DAMAGE)
+    em->addEffect("Debuff", "disable_weapon_effect", "Disable Weapon Effect", 0, "", 2, 100, "immediately");
   if (BattleVars::SKILL_USED_ID == "skill_4004") {
     initiateAssaultClass(target, damage);
     return;

@@ -356,6 +356,14 @@ class EffectsManager : public BattleStatEffects {
   // A hit character copies the jutsu: its copy talent chance plus passive copy chance (at most 100) against a roll;
   // never after its talent revive or under a lock. The copied id (or "") goes to BattleVars::COPY_SKILL_ID_SAVE.
   bool checkCopySkill(std::string_view skillId);
+  // The attacker's light-matter and dark-matter talents: a roll against the talent row's chance.
+  bool handleLightMatter();
+  bool handleDarkMatter();
+  // After the unit's attack: its curse of that id costs it the amount per target hit (a percent of its maximum HP
+  // for a percent record); the HP it actually lost.
+  int32_t checkAoeAttackerDamage(std::string_view effectId, int32_t hits);
+  // After a weapon attack: "weapon_attack_penalty" costs the unit HP and CP.
+  void checkWeaponAttackPenalty();
 
   // --- the turn start ---------------------------------------------------------------------------------------------
   // The tick: every record acts once and shows its turns left; gives the turn-skip status ("" to act normally,
@@ -443,6 +451,7 @@ class EffectsManager : public BattleStatEffects {
   void destroy();
 
  private:
+  bool matterRoll(std::string_view talentId, std::string_view field) const;
   bool passiveRowInScope(const platform::Value& row) const;
   double sumPassiveStatIn(std::string_view list, bool isTalent, std::string_view field, std::string_view kind) const;
   bool builtGear_ { false };

@@ -98,6 +98,20 @@ TEST_F(Hits, TheHitStepsWorkedExamples) {
         give(*t.attacker(), "confinement", true);
       },
       1000, 800, nullptr, nullptr },
+    { "a recoil curse of 5 percent on a hit of two costs the attacker 10 percent, which each target heals",
+      [](Hits& t, AttackResult& r) {
+        auto curse = give(*t.attacker(), "recoil_curse", true, 5);
+        (*curse)["calc_type"] = "percent";
+        (*curse)["effect_name"] = "Recoil Curse";
+        r.multi_hit = true;
+      },
+      1000, 900, nullptr, [](Hits& t) { EXPECT_EQ(t.at("enemy", 1)->health_manager->current_hp, 1000); } },
+    { "a weapon attack under its penalty costs the attacker",
+      [](Hits& t, AttackResult&) {
+        BattleVars::ATTACK_TYPE = "weapon";
+        (*give(*t.attacker(), "weapon_attack_penalty", true, 10))["effect_name"] = "Weapon Attack Penalty";
+      },
+      900, 990, nullptr, nullptr },
     { "an assault-class hit takes the damage directly",
       [](Hits&, AttackResult& r) {
         BattleVars::SKILL_USED_ID = "skill_4004";
