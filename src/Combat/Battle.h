@@ -126,25 +126,6 @@ class Battle : public Screen, public FloatingTextHost {
   // acts, through the battle's queue of floating texts.
   void showEffectInfo(std::string_view team, int slot, const std::string& text);
 
-  // --- what a computer-controlled unit's attack asks of the battle (BattleEnemyActions.cpp) -------------------------
-  // The unit of that side and slot becomes the defender, and the dodge and critical rolls of the attack are made
-  // against it; a missing unit keeps the current defender.
-  void setDefender(std::string_view team, int slot);
-  // One hit frame of an enemy's attack: the attack result of the attacker reaches its targets.
-  void hitPlayer();
-  // An enemy's attack has ended: the turn moves on.
-  void enemyAttacked();
-  // The same plain hit and end for a character's weapon, an ally NPC and a pet.
-  void weaponAttack() { hitPlayer(); }
-  void hitEnemyNpc() { hitPlayer(); }
-  void hitByPet() { hitPlayer(); }
-  void weaponAttackFinish() { enemyAttacked(); }
-  void npcAttacked() { enemyAttacked(); }
-  void petAttacked() { enemyAttacked(); }
-  // Every attack passes its effect list through here (the dispersal itself happens per target).
-  static const platform::Value& checkForDisperse(const platform::Value& effects) { return effects; }
-  // A torment spirit's strike has ended: the turn moves on.
-  void tormentSpiritAttacked();
   // A unit's body reached the end of its death.
   void enemyDead() {}
 
