@@ -213,6 +213,7 @@ void Battle::clearTimeout(platform::TimerId id) {
 // --- teardown ---------------------------------------------------------------------------------------------------
 
 void Battle::teardown() {
+  teardownSkillCast();
   // Skill clips still playing in a holder stop where they are, silent.
   for (std::string_view team : { "player", "enemy", "player_pet", "enemy_pet" })
     for (int slot = 0; slot < BattleVars::TEAM_SIZE; ++slot)

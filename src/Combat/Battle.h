@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "Combat/FloatingTexts.h"
+#include "Combat/SkillCast.h"
 #include "Combat/UnitBattle.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -45,6 +46,7 @@ namespace dw {
 
 class AgilityBarManager;
 class Combatant;
+class SkillHandler;
 
 class Battle : public Screen, public FloatingTextHost {
  public:
@@ -199,6 +201,41 @@ class Battle : public Screen, public FloatingTextHost {
   platform::TimerId scheduleTimeout(int64_t delayMs, std::function<void()> callback);
   void clearTimeout(platform::TimerId id);
   platform::Runtime& runtime() const;
+
+  // --- skill casting (SkillCast.cpp) -----------------------------------------------------------------------------
+  // The battle operations that skill frames and the cast watchdog call by name, each with the caster's team, slot
+  // and the skill id: the hit operations ("playHitAnimation", "hitByTalentSkill", "hitBySenjutsuSkill",
+  // "hitBySpecialSkill"), the finish operations ("skillAttackFinished", "talentSkillAttackFinished",
+  // "senjutsuSkillAttackFinished", "specialSkillAttackFinished"), "resolveDeathTriggerDamage" and
+  // "afterAttackChecks" (the watchdog's forced finish; the skill id is the cast id). The hit resolution registers
+  // them here. false when no operation of that name is registered.
+  using SkillOperation = std::function<void(const std::string& team, int32_t slot, const std::string& skillId)>;
+  std::map<std::string, SkillOperation, std::less<>> skillOperations;
+  bool callSkillOperation(std::string_view name, const std::string& team, int32_t slot, const std::string& skillId);
+  // Starts a cast: the watchdog is armed, the caster's holder raised, and 250 ms later the caster's body hidden and
+  // the clip shown in its skill layer, wired and played. A cast with a missing clip or holder ends the turn as a
+  // skill without a clip does (endCastWithoutClip).
+  void playTheSkillAnimation(const std::shared_ptr<platform::display::MovieClip>& clip,
+                             const DisplayObjectPtr& defenderHolder, const DisplayObjectPtr& casterHolder);
+  void hideCharacterAndShowSkill(const DisplayObjectPtr& casterHolder,
+                                 const std::shared_ptr<platform::display::MovieClip>& clip,
+                                 const DisplayObjectPtr& defenderHolder);
+  void startSkillClip(const std::shared_ptr<platform::display::MovieClip>& clip);
+  static void playItemAtFrameOne(const std::shared_ptr<platform::display::MovieClip>& clip);
+  // The target anchor of a clip at the target's present place; none when the clip has no registered target.
+  DisplayObjectPtr getCompatTargetClip(const DisplayObjectPtr& clip);
+  void armCastWatchdog(const std::string& castId, const std::shared_ptr<platform::display::MovieClip>& clip);
+  void clearCastWatchdog();
+  // Destroys the follow-up's handler.
+  void clearCopySkillMC();
+  // A cast that cannot play: the watchdog is cleared, a pending death trigger's damage released, the turn handed on.
+  void endCastWithoutClip();
+  // The end of a cast whose battle has no finish operation for its kind, and the watchdog's forced finish when no
+  // after-attack chain is registered: the caster shows again, its skill layer empties, the follow-up's handler goes,
+  // and the turn is handed on.
+  void finishCast(const std::string& skillId);
+  std::shared_ptr<SkillHandler> copySkillMC;
+  SkillCastState skill_cast;
 
   // --- what the units ask of the battle ------------------------------------------------------------------------
   // The unit that the holder of that side and slot carries, or none.
@@ -402,6 +439,16 @@ class Battle : public Screen, public FloatingTextHost {
   void finishFailed(const platform::Value& message, const platform::Value& code, bool toErrorScreen);
   void setupCoopChat();
   void keepCoopChatOnTop();
+  void onCastWatchdogExpired(uint64_t token, const std::string& castId);
+  void startCastProbe(const std::shared_ptr<platform::display::MovieClip>& clip);
+  void stopCastProbe();
+  void onCastProbeFrame();
+  void syncCasterVisibility();
+  void restoreCasterVisibility();
+  DisplayObjectPtr rigOf(const DisplayObjectPtr& x) const;
+  DisplayObjectPtr anchorFor(const DisplayObjectPtr& x);
+  void wireFxLayer(const std::shared_ptr<platform::display::MovieClip>& clip);
+  void teardownSkillCast();
 
   std::shared_ptr<UnitBattle> m_unitLink;
   std::shared_ptr<FloatingTexts> m_texts;

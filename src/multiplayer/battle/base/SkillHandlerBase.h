@@ -1,0 +1,204 @@
+#pragma once
+// The driver of one skill's animation clip for one caster, shared by the PvE and the PvP battle. It scales and
+// faces the clip, installs the frame actions that the skill record's animation data asks for, moves the clip to
+// its attack position, keeps the skill's cooldown, lets a full-screen effect escape into an outer layer, and
+// cleans everything up. What a hit or the end of the clip means is its subclasses' business: they override the
+// hooks marked "override" below.
+//
+// Frames in this class are zero-based (frame 0 is the clip's first frame). The skill record fields read:
+//   skill_id; skill_type, else type, else talent_type; skill_cooldown, else cooldown; attack_hit_position;
+//   anims: position (default 2), hit (list of frames), splash {add, remove}, fullscreen {add, remove, scale},
+//          bunshin (list of frames), effects (list of {add, name, type}).
+//
+// Frame actions. A frame may carry several actions; they run in this order whatever the record lists first:
+//   stop (frame 0) or cooldown (frame 1), position, hits, gender splash, full-screen add and remove, shadow clones,
+//   flying objects, and the end of the clip last. So a hit listed on the last frame still ends the cast, and a hit
+//   on frame 1 still starts the cooldown. A "rip:" frame-label command (SkillHandlerBase::installRipShim) runs only
+//   on frames that carry no record action.
+//
+// How to make one: SkillHandlerBase::create<T>(args...) (or a subclass's own create), which builds the handler and
+// then installs its frame actions, so the actions reach the subclass's overrides. The frame actions hold the handler
+// weakly: a clip that outlives its handler runs none of them.
+//
+// Child clips a skill clip may carry, by name: `fullScreenEffect`, `splash` (`splash_0`, `splash_1`), shadow
+// clones "shandow1", "shandow2", ... (one per bunshin frame), the flying objects named in anims.effects, and the
+// body parts listed in BODY_PARTS that destroy() empties.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Event.h"
+#include "platform/display/Geometry.h"
+#include "platform/display/MovieClip.h"
+#include "platform/value/Value.h"
+
+namespace dw {
+
+// The operations a skill clip offers the battle. A scripted clip (a class registered for the skill's symbol) fills
+// them itself; the "rip:" shim fills setTarget, setCenter and setSpecialEffectHolder for a plain clip whose frame
+// labels carry commands. Kept on the clip under PROPERTY; a clip "answers setTarget" when that member is set.
+struct SkillClipInterface {
+  using DisplayObjectPtr = platform::display::DisplayObjectPtr;
+  static constexpr const char* PROPERTY = "skillClipInterface";
+
+  std::function<void(const DisplayObjectPtr& target)> playAnimation, playAnimationInTarget;
+  std::function<void(const DisplayObjectPtr& clip)> setCenter, setMaster, setTarget;
+  std::function<void(const std::shared_ptr<platform::display::DisplayObjectContainer>& layer)>
+      setSpecialEffectHolder;
+
+  // The clip's interface, or none.
+  static SkillClipInterface* of(platform::display::DisplayObject* clip);
+  // The clip's interface, made empty when it has none.
+  static SkillClipInterface& on(platform::display::DisplayObject& clip);
+  static bool answersSetTarget(platform::display::DisplayObject* clip);
+};
+
+class SkillHandlerBase : public std::enable_shared_from_this<SkillHandlerBase> {
+ public:
+  using MovieClip = platform::display::MovieClip;
+  using MovieClipPtr = std::shared_ptr<MovieClip>;
+  using DisplayObject = platform::display::DisplayObject;
+  using DisplayObjectPtr = platform::display::DisplayObjectPtr;
+  using DisplayObjectContainer = platform::display::DisplayObjectContainer;
+  using Point = platform::display::Point;
+
+  // Body and effect parts that the outfit dresser fills and destroy() empties.
+  static constexpr std::array<std::string_view, 24> BODY_PARTS = {
+    "effectMc",       "fullScreenEffect", "back",           "back_hair",       "head",           "hitAreaMc",
+    "left_hand",      "left_lower_arm",   "left_lower_leg", "left_shoe",       "left_upper_arm", "left_upper_leg",
+    "lower_body",     "right_hand",       "right_lower_arm", "right_lower_leg", "right_shoe",    "right_upper_arm",
+    "right_upper_leg", "shadow",          "skirt",          "throw02Mc",       "upper_body",     "weapon",
+  };
+  // The skill whose full-screen effect stays inside its clip, added on frame 27.
+  static constexpr std::string_view CENTRED_FULL_SCREEN_SKILL = "skill_100077";
+  static constexpr int CENTRED_FULL_SCREEN_FRAME = 27;
+  static constexpr double CENTRED_FULL_SCREEN_SCALE = 2.8;
+  static constexpr double FULL_SCREEN_SCALE = 2;
+  static constexpr int FILTER_DEPTH_LIMIT = 6;
+  static constexpr double FLIGHT_FRAMES_PER_SECOND = 40;
+
+  // Builds a handler of type T and installs its frame actions.
+  template <class T, class... Args>
+  static std::shared_ptr<T> create(Args&&... args) {
+    std::shared_ptr<T> handler(new T(std::forward<Args>(args)...));
+    handler->setUp();
+    return handler;
+  }
+
+  virtual ~SkillHandlerBase();
+  SkillHandlerBase(const SkillHandlerBase&) = delete;
+  SkillHandlerBase& operator=(const SkillHandlerBase&) = delete;
+
+  // --- what the action bar and the battle use ---------------------------------------------------------------------
+  bool isOutfitFilled() const { return outfit_filled; }
+  // Records the caster's gender (third "_"-field of the clothing id) for the splash. Dressing the clip's body waits
+  // for the outfit composer; until then the clip keeps the body its art draws and isOutfitFilled() stays false.
+  void fillOutfit(std::string_view weapon, std::string_view backItem, std::string_view clothing,
+                  std::string_view hair, std::string_view face, std::string_view hairColor,
+                  std::string_view skinColor, const DisplayObjectPtr& target = nullptr);
+  virtual void setCurrentCooldown(int32_t turns);
+  virtual int32_t getCurrentCooldown() const;
+  // Without force: a readiness test (false while the cooldown is above 0), the clip does not move. With force (the
+  // position frame): the clip moves to the skill's attack position and by the caster and target slots.
+  bool setPositionAndAttack(std::string_view team, int target, int slot, bool force = false);
+  void playFlyingObject(const DisplayObjectPtr& clip);
+  // Releases the full-screen effect, the frame actions, the body parts and every child of the clip.
+  virtual void destroy();
+
+  // --- frame actions (public so a preview or a test can run one) --------------------------------------------------
+  virtual void addFullScreen();
+  virtual void removeFullScreen() {}  // override
+  void stopAnimation();
+  virtual void handleHitAnimation() {}  // override
+  // Removes the full-screen effect, stops the clip and everything in it, shows frame 0 and puts the clip at 0,0.
+  virtual void handleEndAnimation();  // override, calling the base
+  virtual void handleCooldown();
+  void handleCooldownThenPosition();
+  void stopAnimationThenPosition();
+  virtual void handlePosition();  // override, calling the base first
+  virtual void handleBunshin(const DisplayObjectPtr& clone) {}                       // override
+  virtual void handleFlyingObject(const DisplayObjectPtr& object, std::string_view type) {}  // override
+  void handleGenderSplash();
+
+  // --- statics ----------------------------------------------------------------------------------------------------
+  // Lowers the quality of glow, shadow, blur and bevel filters (none given: BattleVars::SKILL_FILTER_QUALITY; below
+  // 0 nothing changes), each object once, at most FILTER_DEPTH_LIMIT levels down. Quality 0 removes the filters.
+  static void cheapenSkillFilters(DisplayObject* object, int depth = 0, std::optional<int32_t> quality = {});
+  // Gives a plain clip whose frame labels carry "rip:" commands the aiming interface and runs the commands when
+  // the playhead enters their frames. Nothing for a clip that already answers setTarget or has no such label.
+  static void installRipShim(const MovieClipPtr& clip);
+  // The shim's helpers: the commands of one label ("rip:" and the list), a glide and a placing of a child on a point
+  // of the clip's space, and a child shown as a full-screen effect in the effect holder.
+  static void ripStep(const MovieClipPtr& clip, std::string_view label);
+  static void ripThrow(const DisplayObjectPtr& child, Point point);
+  static void ripSummon(const DisplayObjectPtr& child, Point point);
+  static void ripFullScreen(const MovieClipPtr& clip, const DisplayObjectPtr& child,
+                            const std::shared_ptr<DisplayObjectContainer>& holder);
+  static constexpr double RIP_GLIDE_FRAMES_PER_SECOND = 24;
+  static constexpr double RIP_FULL_SCREEN_SCALE_X = 4.0 / 3.0, RIP_FULL_SCREEN_SCALE_Y = 72.0 / 55.0;
+  static constexpr double RIP_NEAR_TARGET_DX = 150;
+
+  // The battle operation a hit ("hit") or the end (any other kind) of a skill of this type calls.
+  static std::string getActionType(const platform::Value& skillType, std::string_view kind);
+  // The horizontal move of an attack position name (0 for none or an unknown name).
+  static double attackPositionMove(std::string_view position);
+
+  // --- state ------------------------------------------------------------------------------------------------------
+  MovieClipPtr skill_mc;
+  platform::Value skill_info;
+  int32_t c_skill_cooldown { 0 };
+  std::string skill_attack_hit_position;
+  std::string player_team;
+  int32_t player_number { 0 };
+  int32_t player_target { 0 };
+  bool outfit_filled { false };
+  std::optional<Point> startPoint, targetPoint, point;
+  int32_t gender { 0 };
+
+ protected:
+  SkillHandlerBase(MovieClipPtr clip, std::string team, int32_t slot, platform::Value record, double scale);
+
+  // Run once by create(): filters, init and the frame actions.
+  virtual void setUp();
+  virtual void init(double scale);
+  virtual void setFrameScript();
+  virtual void clearFrameScript();
+  std::string getActionType(std::string_view kind) const { return getActionType(skill_info["skill_type"], kind); }
+  void holdFullScreen(const std::shared_ptr<DisplayObjectContainer>& layer);
+  void releaseFullScreen();
+  void goToAttackPosition();
+  void toStartPosition();
+  virtual int32_t getTarget() const { return 0; }
+  std::string getEnemyTeam() const { return player_team == "player" ? "enemy" : "player"; }
+  std::string skillId() const;
+  const platform::Value& anims() const;
+  // Says what the turn trace should hear about a record that cannot play as written.
+  static void trace(const std::string& line);
+
+ private:
+  // The order of actions that share a frame.
+  enum class Step { Stop, Cooldown, Position, Hit, Splash, FullScreen, Bunshin, Flying, End };
+  struct FrameAction {
+    Step step;
+    std::function<void(SkillHandlerBase&)> run;
+  };
+  void addAction(int frame, Step step, std::function<void(SkillHandlerBase&)> run);
+  void runFrame(int frame);
+  void fitFullScreen(const DisplayObjectPtr& effect);
+  void onFrameWhileHolding();
+
+  double m_scale { 0 };
+  std::vector<std::pair<int, std::vector<FrameAction>>> m_frames;  // by frame, in the order installed
+  DisplayObjectPtr m_heldFullScreen;
+  std::weak_ptr<DisplayObjectContainer> m_fullScreenLayer;
+  platform::display::EventListenerId m_holdListener { 0 };
+  bool m_destroyed { false };
+};
+
+}  // namespace dw

@@ -1,0 +1,217 @@
+// Skill casting on the battle screen: a skill from the placeholder art cast in a running battle, its hits on their
+// frames and the turn handed on at its end; the watchdog that finishes a cast whose clip never ends, on the virtual
+// clock; a cast that cannot play; the target anchors; the PvE handler's lightning cooldown and its calls by name.
+#include "BattleFixture.h"
+
+#include "Combat/BattleTimer.h"
+#include "Combat/SkillHandler.h"
+
+namespace dw::test {
+namespace {
+
+using platform::Value;
+using platform::display::DisplayObjectContainer;
+using platform::display::DisplayObjectPtr;
+using platform::display::MovieClip;
+
+class SkillCast : public BattleTest {
+ protected:
+  // The skill's clip as the battle gets it: the class named after the skill id in its movie.
+  std::shared_ptr<MovieClip> skillArt(const std::string& id) {
+    auto loaded = platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/skills/" + id + ".dwm");
+    EXPECT_TRUE(loaded) << loaded.error;
+    if (!loaded) return nullptr;
+    movies.push_back(loaded.movie);
+    auto clip = std::dynamic_pointer_cast<MovieClip>(loaded.movie->make(id));
+    if (clip) clip->setName(id);
+    return clip;
+  }
+
+  // A battle of one character against one enemy, opened on the character's turn (the enemy's turn, once opened,
+  // waits for ever: its unit does nothing).
+  std::shared_ptr<Battle> battleOnPlayersTurn() {
+    stage->addChild(shell);  // frames reach what is on the stage
+    scripts["char_1"] = { .agility = 100 };
+    scripts["ene_1"] = { .agility = 90 };
+    auto battle = openBattle("MISSION", { "char_1" }, { "ene_1" });
+    BattleManager::startBattle();
+    runtime.advance(5000);
+    EXPECT_EQ(linesStarting("turn "), (std::vector<std::string> { "turn player 0" }));
+    BattleTimer::stopTurnTimer();  // as the action bar does when the player acts
+    return battle;
+  }
+
+  DisplayObjectPtr holder(const std::shared_ptr<Battle>& battle, const std::string& team) {
+    return battle->getObjectHolder(team, 0);
+  }
+  static DisplayObjectPtr bodyIn(const DisplayObjectPtr& holder) {
+    return std::dynamic_pointer_cast<DisplayObjectContainer>(holder)->getChildByName("charMc");
+  }
+  static std::shared_ptr<DisplayObjectContainer> skillLayerIn(const DisplayObjectPtr& holder) {
+    return std::dynamic_pointer_cast<DisplayObjectContainer>(holder)->getChild<DisplayObjectContainer>("skillMc");
+  }
+
+  void expectWatchdogFinish(bool scripted);
+  std::vector<std::shared_ptr<platform::movie::Movie>> movies;
+};
+
+TEST_F(SkillCast, APlaceholderSkillLandsItsHitsOnTheirFramesAndItsEndHandsTheTurnOn) {
+  auto battle = battleOnPlayersTurn();
+  auto clip = skillArt("skill_3");
+  ASSERT_TRUE(clip);
+  const int last = clip->totalFrames() - 1;
+  auto handler = SkillHandler::create(
+      clip, "player", 0,
+      Value { { "skill_id", "skill_3" }, { "skill_type", 2 }, { "cooldown", 2 },
+              { "attack_hit_position", "range_1" }, { "anims", { { "position", 3 }, { "hit", { 20, last } } } } });
+  std::vector<std::string> calls;
+  battle->skillOperations["playHitAnimation"] = [&](const std::string& team, int slot, const std::string& id) {
+    calls.push_back("hit " + team + " " + std::to_string(slot) + " " + id + " on frame " +
+                    std::to_string(clip->currentFrame() - 1));
+  };
+
+  auto caster = holder(battle, "player");
+  battle->playTheSkillAnimation(clip, holder(battle, "enemy"), caster);
+  EXPECT_EQ(battle->art()->getChildIndex(caster.get()), battle->art()->numChildren() - 1) << "the caster is raised";
+  runtime.advance(200);
+  EXPECT_TRUE(bodyIn(caster)->visible()) << "the clip shows 250 ms after the cast starts";
+  runtime.advance(100);
+  EXPECT_FALSE(bodyIn(caster)->visible());
+  EXPECT_EQ(clip->parent(), skillLayerIn(caster).get());
+
+  runtime.advance(40 * 25 * 2);  // every frame of the clip, twice over
+  EXPECT_EQ(calls, (std::vector<std::string> { "hit player 0 skill_3 on frame 20",
+                                                "hit player 0 skill_3 on frame " + std::to_string(last) }));
+  EXPECT_EQ(handler->getCurrentCooldown(), 2);
+  EXPECT_TRUE(bodyIn(caster)->visible()) << "the caster shows again";
+  EXPECT_EQ(skillLayerIn(caster)->numChildren(), 0) << "the skill layer is emptied";
+  EXPECT_EQ(battle->skill_cast._castWatchId, 0u) << "the watchdog is cleared";
+  runtime.advance(5000);
+  EXPECT_EQ(linesStarting("turn "), (std::vector<std::string> { "turn player 0", "turn enemy 0" }))
+      << "the cast's end hands the turn on, once";
+  runtime.advance(120000);
+  EXPECT_EQ(linesStarting("turn ").size(), 2u) << "no watchdog finishes it a second time";
+}
+
+// Casts a clip that never reaches its end and checks that the watchdog hands the turn on 30 s later: the first 15 s
+// window sees new frames (the nudge, or the first run through the loop) and earns one more, the second sees none.
+void SkillCast::expectWatchdogFinish(bool scripted) {
+  auto battle = battleOnPlayersTurn();
+  auto clip = skillArt("skill_5");
+  ASSERT_TRUE(clip);
+  if (scripted) {
+    // A scripted clip whose start does nothing: it rests on its first frame.
+    clip->gotoAndStop(1);
+    SkillClipInterface::on(*clip).playAnimation = [](const auto&) {};
+  }
+  battle->playTheSkillAnimation(clip, holder(battle, "enemy"), holder(battle, "player"));
+  runtime.advance(29900);
+  EXPECT_EQ(linesStarting("turn ").size(), 1u) << "still casting";
+  EXPECT_FALSE(bodyIn(holder(battle, "player"))->visible());
+  runtime.advance(2000);
+  EXPECT_EQ(linesStarting("turn "), (std::vector<std::string> { "turn player 0", "turn enemy 0" }));
+  EXPECT_TRUE(bodyIn(holder(battle, "player"))->visible());
+  EXPECT_FALSE(clip->isPlaying()) << "stopped, so a late end cannot finish the turn again";
+  if (scripted) {
+    EXPECT_EQ(clip->currentFrame(), 2) << "the nudge";
+  }
+  runtime.advance(120000);
+  EXPECT_EQ(linesStarting("turn ").size(), 2u);
+}
+
+TEST_F(SkillCast, TheWatchdogNudgesAClipThatNeverMovesAndFinishesItsCast) { expectWatchdogFinish(true); }
+
+TEST_F(SkillCast, TheWatchdogFinishesACastWhoseClipLoopsWithoutNewFrames) { expectWatchdogFinish(false); }
+
+TEST_F(SkillCast, ACastThatCannotPlayHandsTheTurnOnAtOnce) {
+  auto battle = battleOnPlayersTurn();
+  auto clip = skillArt("skill_1");
+  battle->playTheSkillAnimation(clip, nullptr, holder(battle, "player"));
+  runtime.advance(2000);
+  EXPECT_EQ(linesStarting("turn "), (std::vector<std::string> { "turn player 0", "turn enemy 0" }));
+  EXPECT_EQ(battle->skill_cast._castWatchId, 0u);
+}
+
+TEST_F(SkillCast, AScriptedClipIsAimedAtAnchorsThatFollowTheirHolders) {
+  auto battle = battleOnPlayersTurn();
+  auto clip = skillArt("skill_2");
+  DisplayObjectPtr centre, target;
+  SkillClipInterface& api = SkillClipInterface::on(*clip);
+  int started = 0;
+  api.playAnimation = [&](const auto&) { ++started; };
+  api.setCenter = [&](const DisplayObjectPtr& c) { centre = c; };
+  api.setTarget = [&](const DisplayObjectPtr& t) { target = t; };
+  auto caster = holder(battle, "player");
+  auto enemy = holder(battle, "enemy");
+  battle->playTheSkillAnimation(clip, enemy, caster);
+  runtime.advance(300);
+  ASSERT_EQ(started, 1);
+  ASSERT_TRUE(centre && target);
+  EXPECT_DOUBLE_EQ(centre->x(), caster->x() + Battle::TARGET_ANCHOR_X);
+  // The fixture's bodies are 200 high above the holder's origin: the anchor stands at the bottom of the body.
+  const auto rig = bodyIn(caster)->getBounds(battle->art().get());
+  EXPECT_DOUBLE_EQ(centre->y(), rig.y + rig.height);
+  EXPECT_FALSE(target->visible());
+
+  enemy->setX(enemy->x() - 300);
+  auto anchor = battle->getCompatTargetClip(clip);
+  ASSERT_TRUE(anchor);
+  EXPECT_DOUBLE_EQ(anchor->x(), enemy->x() + Battle::TARGET_ANCHOR_X) << "the anchor follows its holder";
+  EXPECT_EQ(battle->getCompatTargetClip(skillArt("skill_4")), nullptr);
+}
+
+// Gear effect lists given straight, as a character's engine builds them from its weapon, back item and accessory.
+class GearEffects : public EffectsManager {
+ public:
+  GearEffects(Value gear) : EffectsManager("player", 0), m_gear(std::move(gear)) {}
+  const Value& getAllCharacterSetEffects() override { return m_gear; }
+
+ private:
+  Value m_gear;
+};
+
+TEST_F(SkillCast, LightningGearShortensALightningJutsusCooldownButNeverBelowOne) {
+  struct Case {
+    Value type;
+    int cooldown;
+    std::vector<int> amounts;
+    int expected;
+  } cases[] = {
+    { 3, 5, { 1, 1 }, 3 }, { 3, 5, { 4, 5 }, 1 }, { "3", 1, { 2 }, 1 }, { 3, 0, { 2 }, 0 },
+    { 2, 5, { 1, 1 }, 5 }, { "secret", 5, { 1, 1 }, 5 }, { 3, 5, { -3 }, 5 }, { 3, 4, {}, 4 },
+  };
+  auto battle = battleOnPlayersTurn();
+  auto unit = battle->getUnit("player", 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type.dump() + " cooldown " + std::to_string(c.cooldown));
+    Value weapon = Value::array(), back = Value::array({ { { "effect", "damage_bonus" }, { "amount", 7 } } });
+    for (int amount : c.amounts) weapon.push_back({ { "effect", "reduce_cd_lightning" }, { "amount", amount } });
+    unit->effects_manager = std::make_shared<GearEffects>(Value::array({ weapon, back }));
+    auto h = SkillHandler::create(skillArt("skill_6"), "player", 0,
+                                  Value { { "skill_type", c.type }, { "skill_cooldown", c.cooldown } });
+    h->handleCooldown();
+    EXPECT_EQ(h->getCurrentCooldown(), c.expected);
+  }
+}
+
+TEST_F(SkillCast, TheEndOfTheDeathTriggerAnimationReleasesItsDamageOnceBeforeTheFinish) {
+  auto battle = battleOnPlayersTurn();
+  std::vector<std::string> calls;
+  for (const char* name : { "resolveDeathTriggerDamage", "hitBySpecialSkill", "specialSkillAttackFinished" })
+    battle->skillOperations[name] = [&calls, name](const std::string& team, int slot, const std::string& id) {
+      calls.push_back(std::string(name) + " " + team + " " + std::to_string(slot) + " " + id + " anim '" +
+                      BattleVars::DEATH_TRIGGER_ANIM_ID + "'");
+    };
+  BattleVars::DEATH_TRIGGER_ANIM_ID = "skill_7";
+  auto clip = skillArt("skill_7");
+  auto h = SkillHandler::create(clip, "enemy", 0,
+                                Value { { "skill_id", "skill_7" }, { "skill_type", 10 }, { "anims", { { "hit", { 30 } } } } });
+  battle->playTheSkillAnimation(clip, holder(battle, "player"), holder(battle, "enemy"));
+  runtime.advance(4000);
+  EXPECT_EQ(calls, (std::vector<std::string> { "hitBySpecialSkill enemy 0 skill_7 anim 'skill_7'",
+                                               "resolveDeathTriggerDamage enemy 0 skill_7 anim ''",
+                                               "specialSkillAttackFinished enemy 0 skill_7 anim ''" }));
+}
+
+}  // namespace
+}  // namespace dw::test
