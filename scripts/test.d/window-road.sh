@@ -54,6 +54,14 @@ for _ in $(seq 120); do
   sleep 0.5
 done
 [[ -n $window ]] || fail "no window appeared"
+# The splash can hold still for seconds while the start-up fetches its pictures: the login screen tells the log.
+for _ in $(seq 240); do
+  grep -q "login screen shown" "$work/client.log" && break
+  kill -0 "$client" 2>/dev/null || fail "the client ended before the login screen"
+  sleep 0.5
+done
+grep -q "login screen shown" "$work/client.log" || fail "the login screen never opened"
+sleep 5  # its late parts (the version label, the saved account) settle
 steady=""
 for _ in $(seq 60); do
   shot "$work/a.xwd"; sleep 1; shot "$work/b.xwd"; sleep 1; shot "$work/c.xwd"

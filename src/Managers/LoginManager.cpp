@@ -99,6 +99,7 @@ size_t utf16Length(std::string_view text) {
 }  // namespace
 
 LoginManager::LoginManager(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
+  platform::Log::debug("login screen shown");
   m_store = shell.platformServices().store ? shell.platformServices().store : platform::store::LocalStore::current();
   m_credentials = platform::store::CredentialStore::current();
   shell.removeAllChildsFromLoader();
