@@ -37,7 +37,11 @@ DISPLAY=$display HOME=$work XDG_DATA_HOME=$work/data SDL_AUDIODRIVER=dummy \
 client=$!
 
 shot() { DISPLAY=$display xwd -root -silent >"$1"; }
-# Colours in a screenshot, counted over its pixel bytes (the header is small beside them).
+# Two screenshots show the same picture when their pixels match. The xwd header before them carries the colour map,
+# whose flag bytes the X server may change between two dumps of an unchanged screen.
+pixel_bytes=$((960 * 540 * 4))
+same() { cmp -s <(tail -c "$pixel_bytes" "$1") <(tail -c "$pixel_bytes" "$2"); }
+# Colours in a screenshot, counted over the last of its pixel bytes (enough to tell a drawn screen from a blank one).
 colours() { tail -c 400000 "$1" | od -An -v -tx4 -w4 | sort -u | wc -l; }
 fail() {
   echo "window road: $*"
@@ -65,7 +69,7 @@ sleep 5  # its late parts (the version label, the saved account) settle
 steady=""
 for _ in $(seq 60); do
   shot "$work/a.xwd"; sleep 1; shot "$work/b.xwd"; sleep 1; shot "$work/c.xwd"
-  if cmp -s "$work/a.xwd" "$work/b.xwd" && cmp -s "$work/b.xwd" "$work/c.xwd" &&
+  if same "$work/a.xwd" "$work/b.xwd" && same "$work/b.xwd" "$work/c.xwd" &&
      (( $(colours "$work/c.xwd") > 8 )); then steady=1; break; fi
   kill -0 "$client" 2>/dev/null || fail "the client ended before the login screen"
 done
@@ -75,13 +79,13 @@ done
 DISPLAY=$display xdotool mousemove --sync 20 520 click 1
 sleep 1.5
 shot "$work/d.xwd"
-cmp -s "$work/c.xwd" "$work/d.xwd" || fail "a click on the empty backdrop changed the screen"
+same "$work/c.xwd" "$work/d.xwd" || fail "a click on the empty backdrop changed the screen"
 
 # The Login button of the login screen's first view stands at (960, 492) on the 1920 x 1080 stage, which the
 # 960 x 540 window shows at half size.
 DISPLAY=$display xdotool mousemove --sync 480 246 click 1
 sleep 1.5
 shot "$work/e.xwd"
-cmp -s "$work/d.xwd" "$work/e.xwd" && fail "the click on the Login button changed nothing on the screen"
+same "$work/d.xwd" "$work/e.xwd" && fail "the click on the Login button changed nothing on the screen"
 (( $(colours "$work/e.xwd") > 8 )) || fail "after the click the window shows one colour"
 echo "window road: the login screen was drawn in a window and its Login button answered a real click"
