@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <thread>
 #include <memory>
 #include <string>
 
 #include "Managers/OutfitManager.h"
+#include "Managers/SetMain.h"
+#include "Storage/AnimationLibrary.h"
 #include "Storage/Character.h"
 #include "net/AssetLoaders.h"
 #include "net/Network.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
 #include "platform/loader/AssetLoader.h"
@@ -343,6 +347,140 @@ TEST_F(OutfitManagerTest, TheGauntletLayerFollowsTheWeaponSlotAndTheHandPartSits
   // Off the stage the layer lets go: both weapon slots show again.
   f->removeFromParent();
   EXPECT_TRUE(weapon->visible());
+}
+
+// A battle figure: its standby animation row names the label the layer calibrates on; in any other pose the layer
+// rides on the hand nearer to the weapon slot and turns with that forearm, wherever the weapon slot has gone.
+TEST_F(OutfitManagerTest, TheGauntletLayerCalibratesInStandbyAndThenRidesOnTheHand) {
+  AnimationLibrary::constructData(platform::Value::parse(R"([{"id":"ani_5","category":"standby","label":"standby"}])"));
+  auto timeline = std::make_shared<Timeline>();
+  timeline->frames.resize(2);
+  timeline->states.resize(1);
+  timeline->scenes.push_back({ "Scene 1", 0, 2, { { "standby", 1 }, { "run", 2 } } });
+  auto f = std::make_shared<MovieClip>(timeline, nullptr);
+  for (const char* name : { "left_lower_arm", "left_hand", "right_lower_arm", "right_hand", "weapon" }) {
+    auto s = std::make_shared<MovieClip>();
+    s->setName(name);
+    f->addChild(s);
+  }
+  f->setProperty("characterAnimations", platform::Value::parse(R"({"standby":"ani_5"})"));
+  f->gotoAndStop("standby");
+  f->setPosition(200, 200);
+  stage->addChild(f);
+  auto* weapon = slot(f, "weapon");
+  auto* hand = slot(f, "left_hand");
+  auto* arm = slot(f, "left_lower_arm");
+  weapon->setPosition(-10, -30);
+  hand->setPosition(-12, -28);
+  arm->setPosition(-12, -18);
+  slot(f, "right_hand")->setPosition(20, -28);
+  slot(f, "right_lower_arm")->setPosition(20, -18);
+
+  auto m = OutfitManager::create();
+  m->fillOutfit(f, "wpn_06", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  settle(m);
+  auto layer = f->getChildAt(f->numChildren() - 1);
+  ASSERT_TRUE(layer->hasProperty("_gauntlet"));
+  stage->tick();
+  // Standby: exactly where the weapon slot carries it, at the base matrix the movie gave it.
+  const Matrix standby = layer->matrix();
+  const double baseRotation = layer->rotation() - weapon->rotation();
+
+  // Another pose: the forearm turns a quarter back (it pointed up from the elbow, now it points left), the weapon slot
+  // goes elsewhere; the layer keeps its offset from the hand and turns with the forearm.
+  f->gotoAndStop("run");
+  arm->setPosition(0, -20);
+  hand->setPosition(-10, -20);
+  weapon->setPosition(50, 50);
+  stage->tick();
+  EXPECT_NEAR(layer->x(), -10 + (standby.tx + 12), 1e-9);
+  EXPECT_NEAR(layer->y(), -20 + (standby.ty + 28), 1e-9);
+  EXPECT_NEAR(std::remainder(layer->rotation() - (baseRotation - 90), 360), 0, 1e-6);
+  EXPECT_TRUE(layer->visible());
+  EXPECT_FALSE(weapon->visible());
+
+  // Back in standby with the right hand now nearer the weapon slot: it calibrates again, on that hand.
+  f->gotoAndStop("standby");
+  weapon->setPosition(19, -29);
+  stage->tick();
+  EXPECT_NEAR(layer->x(), 19 + (standby.tx - -10), 1e-9) << "sits on the weapon slot in standby";
+  slot(f, "right_hand")->setPosition(30, -28);
+  f->gotoAndStop("run");
+  stage->tick();
+  EXPECT_NEAR(layer->x(), 30 + (19 + standby.tx + 10 - 20), 1e-9) << "follows the right hand now";
+  AnimationLibrary::reset();
+}
+
+// The three picture-built sets of the content: the sixteen part clips in their order at the main clip's origin,
+// each picture at its layout's offset scaled by a third, the skirt empty, the icon cut to its 100 by 100 box.
+TEST_F(OutfitManagerTest, PictureBuiltSetsLayTheirPartsOutByTheirLayout) {
+  const std::pair<const char*, SetMain::Layout> sets[] = {
+    { "set_02_0", SetMain::Layout::A }, { "set_03_1", SetMain::Layout::B }, { "set_04_0", SetMain::Layout::C } };
+  for (const auto& [id, layout] : sets) {
+    auto movie = platform::movie::Movie::loadFile(CONTENT + "items/" + id + ".dwm");
+    ASSERT_TRUE(movie.movie) << id << ": " << movie.error;
+    auto set = std::dynamic_pointer_cast<SetMain>(movie.movie->makeRoot());
+    ASSERT_TRUE(set) << id << " is made as the picture-built set";
+    EXPECT_EQ(set->layout(), layout) << id;
+    ASSERT_EQ(set->numChildren(), 16);
+    for (int i = 0; i < 16; ++i) {
+      const std::string_view name = SetMain::PARTS[static_cast<size_t>(i)];
+      auto part = set->part(name);
+      ASSERT_TRUE(part) << id << " " << name;
+      EXPECT_EQ(set->getChildIndex(part.get()), i) << name;
+      EXPECT_EQ(part->x(), 0);
+      EXPECT_EQ(part->y(), 0);
+      if (name == "skirt") {
+        EXPECT_EQ(part->numChildren(), 0) << "a picture-built set has an empty skirt";
+        continue;
+      }
+      auto picture = std::dynamic_pointer_cast<Bitmap>(part->getChildAt(0));
+      ASSERT_TRUE(picture) << id << " " << name;
+      const auto at = SetMain::offset(layout, name);
+      ASSERT_TRUE(at);
+      EXPECT_DOUBLE_EQ(picture->x(), at->x) << id << " " << name;
+      EXPECT_DOUBLE_EQ(picture->y(), at->y) << id << " " << name;
+      EXPECT_DOUBLE_EQ(picture->scaleX(), SetMain::PICTURE_SCALE);
+      EXPECT_DOUBLE_EQ(picture->scaleY(), SetMain::PICTURE_SCALE);
+      EXPECT_TRUE(picture->smoothing());
+    }
+    // The icon's picture reaches past its box (x to 60, y to 10.56); only the square from (-50, -100) to (50, 0)
+    // shows.
+    EXPECT_TRUE(set->part("icon")->hitTestPoint(0, -50, true));
+    EXPECT_FALSE(set->part("icon")->hitTestPoint(55, -50, true));
+    EXPECT_FALSE(set->part("icon")->hitTestPoint(0, 5, true));
+  }
+  EXPECT_DOUBLE_EQ(SetMain::offset(SetMain::Layout::B, "right_upper_leg")->y, -46);
+  EXPECT_DOUBLE_EQ(SetMain::offset(SetMain::Layout::C, "left_shoe")->y, -16.4167);
+  EXPECT_FALSE(SetMain::offset(SetMain::Layout::A, "skirt"));
+}
+
+// Worn over a set with a skirt, a picture-built set leaves the figure without one; skin colours do not change it
+// and still change the face.
+TEST_F(OutfitManagerTest, APictureBuiltSetTakesTheSkirtAwayAndKeepsItsColours) {
+  auto m = OutfitManager::create();
+  auto f = figure();
+  m->fillOutfit(f, std::nullopt, std::nullopt, "set_01_1", "hair_01_1", "face_01_1", std::nullopt,
+                "0xc08060|0xe0b090");
+  settle(m);
+  ASSERT_EQ(kids(f, "skirt"), 1);
+  ASSERT_GT(slot(f, "skirt")->getChildAt(0)->as<DisplayObjectContainer>()->numChildren(), 0);
+  m->fillOutfit(f, std::nullopt, std::nullopt, "set_02_1", "hair_01_1", "face_01_1", std::nullopt,
+                "0xc08060|0xe0b090");
+  settle(m);
+  for (std::string_view part : OutfitManager::BODY_PARTS) {
+    ASSERT_EQ(kids(f, part), 1) << part;
+    auto worn = slot(f, part)->getChildAt(0)->as<DisplayObjectContainer>();
+    ASSERT_TRUE(worn && worn->numChildren() == 1) << part;
+    EXPECT_TRUE(dynamic_cast<Bitmap*>(worn->getChildAt(0).get())) << part << " is the set's picture";
+    EXPECT_TRUE(untouched(worn.get())) << part;
+    EXPECT_TRUE(untouched(worn->getChildAt(0).get())) << part;
+  }
+  ASSERT_LE(kids(f, "skirt"), 1);
+  if (kids(f, "skirt") == 1) {
+    EXPECT_EQ(slot(f, "skirt")->getChildAt(0)->as<DisplayObjectContainer>()->numChildren(), 0);
+  }
+  EXPECT_TRUE(tinted(OutfitManager::findNamedDescendant(slot(f, "head.face")->getChildAt(0).get(), "skin_color"), 0xe0b090));
 }
 
 TEST_F(OutfitManagerTest, ClanLogoOnTheArm) {
