@@ -45,6 +45,7 @@ class Movie;
 
 namespace dw {
 
+class CharacterModel;
 class OutfitManager;
 class StatManager;
 class ToolTip;
@@ -364,6 +365,11 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   // movies load. The builder of the previous head is destroyed (that head is emptied); only one lives at a time.
   std::shared_ptr<platform::display::DisplayObjectContainer> getPlayerHead();
   std::shared_ptr<OutfitManager> outfitManagerTemp;
+  // A new figure of the player for exam and event maps, outside any battle (src/Combat/PlayerFigure.cpp): the battle
+  // state is reset with no battle screen first, so the figure reads an empty mode; it asks the server for the
+  // player's record and dresses itself, without health, action or effect managers. Its body slot (`bodySlot()`)
+  // is drawn 1.7 times as large. Each call makes a new one.
+  std::shared_ptr<CharacterModel> createPlayerMc();
 
   // --- the dialogue box (main_dialogue.cpp) ---------------------------------------------------------------------
   // Opens the box on top of the shell object with a portrait of its art by name. An open box is replaced: it is

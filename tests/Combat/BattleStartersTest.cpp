@@ -2,6 +2,7 @@
 // staff tools on the first enemy's body.
 #include "Combat/BattleFixture.h"
 
+#include "Combat/CharacterModel.h"
 #include "platform/movie/Movie.h"
 #include "shell/Notices.h"
 
@@ -64,6 +65,28 @@ TEST_F(BattleStarters, ACoopBattleAfterASoloOneKeepsTheCoopFlagsItWasGiven) {
   EXPECT_TRUE(BattleVars::IS_ONLINE_PVE);
   EXPECT_FALSE(BattleVars::IS_ONLINE_HOST);
   EXPECT_EQ(BattleVars::IS_ONLINE_SLOT, 0);
+}
+
+TEST_F(BattleStarters, APlayerFigureOutsideABattleResetsTheBattleStateFirst) {
+  shell->startFightPvE({ "char_7", "char_8" }, { "ene_600" }, "mission_275", true, 1);
+  Character::char_id = 7;
+  auto figure = shell->createPlayerMc();
+  ASSERT_TRUE(figure);
+  EXPECT_FALSE(BattleVars::IS_ONLINE_PVE) << "the co-op flags of the battle before are cleared";
+  EXPECT_FALSE(BattleVars::IS_ONLINE_HOST);
+  EXPECT_TRUE(BattleManager::getPlayerTeam().empty());
+  EXPECT_EQ(BattleManager::BATTLE_VARS->BATTLE_MODE, "");
+  EXPECT_EQ(BattleManager::getBackgound(), "");
+  EXPECT_EQ(figure->player_team, "playerX");
+  EXPECT_EQ(figure->player_number, 0);
+  EXPECT_EQ(figure->player_identification, "char_7");
+  EXPECT_TRUE(figure->for_exam);
+  EXPECT_FALSE(figure->health_manager) << "a figure has no battle managers";
+  EXPECT_FALSE(figure->effects_manager);
+  ASSERT_TRUE(figure->bodySlot());
+  EXPECT_DOUBLE_EQ(figure->bodySlot()->scaleX(), 1.7);
+  EXPECT_DOUBLE_EQ(figure->bodySlot()->scaleY(), 1.7);
+  EXPECT_NE(shell->createPlayerMc(), figure) << "each call makes a new figure";
 }
 
 // A body with the labels standby, range_1 and attack, at the given scale.
