@@ -11,7 +11,10 @@
 #include "Combat/HealthManager.h"
 #include "Storage/Character.h"
 #include "platform/tween/DisplayTween.h"
+#include "platform/movie/ClassSpace.h"
+#include "shell/BattleClips.h"
 #include "shell/Log.h"
+#include "shell/main.h"
 
 namespace dw {
 
@@ -131,6 +134,7 @@ void AgilityBarManager::run() {
       });
       return;
     }
+    playStartBanner();
     BattleManager::loading(false);
   }
   if (auto gear = b->part("btn_UI_Gear")) gear->setVisible(false);
@@ -171,6 +175,7 @@ void AgilityBarManager::coopRun() {
       b->scheduleTimeout(POLL_MS, again);
       return;
     }
+    playStartBanner();
     BattleManager::loading(false);
     turns = 1;
     if (FIRST_TURN_GRACE_MS > 0) b->scheduleTimeout(FIRST_TURN_GRACE_MS, again);
@@ -349,6 +354,21 @@ bool AgilityBarManager::checkDeathTriggerAnimation() {
   // Casting a skill outside an action bar is not part of this client yet: the battle goes on without the strike.
   Log::warning(this, "checkDeathTriggerAnimation", "no cast for the death trigger " + pending->skill_id);
   return false;
+}
+
+void AgilityBarManager::playStartBanner() {
+  auto shell = BattleManager::getMain();
+  auto host = shell ? shell->loader() : nullptr;
+  if (!host) return;
+  auto banner = std::dynamic_pointer_cast<Animation>(
+      platform::movie::ClassSpace::applicationSpace()->make(Animation::CLASS_NAME));
+  if (!banner) {
+    Log::warning("AgilityBarManager", "playStartBanner", "the art has no battle-start banner");
+    return;
+  }
+  banner->setUp({ {}, host }, false);
+  host->addChild(banner);
+  banner->gotoAndPlay(1);
 }
 
 bool AgilityBarManager::checkAllActionsManagerLoaded() {

@@ -61,6 +61,8 @@ class AgilityBarManager : public std::enable_shared_from_this<AgilityBarManager>
   bool checkAllActionsManagerLoaded();
   // Co-op: every enemy of the set-up is there with its body (characters need none).
   bool checkAllEnemiesLoaded();
+  // The battle-start banner on the shell's screen host, played once; it takes itself off at its last frame.
+  static void playStartBanner();
   // Co-op: the heads move to the positions the server sends ({players, enemies, playerPets} with `barX`, pets by
   // `ownerSlot`); the winner's head goes to the end of the bar and only its move calls onWinner (at once when no
   // head is the winner's or there is no state).

@@ -1,6 +1,7 @@
 // The agility bar: the passes that pick each actor, the win and loss test, and the headless battle that it drives
 // turn after turn.
 #include "BattleFixture.h"
+#include "shell/BattleClips.h"
 
 namespace dw::test {
 namespace {
@@ -185,6 +186,27 @@ TEST_F(AgilityBar, AHeadlessBattleOpensTurnsInOrderAndEndsWhenTheEnemiesFall) {
   EXPECT_EQ(unit("npc_2")->wins, 1);
   EXPECT_FALSE(BattleVars::MATCH_RUNNING);
   EXPECT_EQ(battle->agility_bar_manager->player_turns, 4);
+}
+
+TEST_F(AgilityBar, TheStartBannerPlaysOnceOnTheScreenHostWhenEveryBarHasLoaded) {
+  scripts["char_1"] = { .agility = 100, .actionBarLoaded = false };
+  auto battle = openBattle("MISSION", { "char_1" }, { "ene_1" });
+  ASSERT_TRUE(battle);
+  stage->addChild(shell);
+  auto banners = [&] {
+    int n = 0;
+    for (const auto& child : shell->loader()->children()) n += dynamic_cast<Animation*>(child.get()) != nullptr;
+    return n;
+  };
+  BattleManager::startBattle();
+  runtime.advance(2000);
+  EXPECT_EQ(banners(), 0) << "no banner while a skill bar is still loading";
+  unit("char_1")->actionBarLoaded = true;
+  runtime.advance(AgilityBarManager::POLL_MS + 50);
+  EXPECT_EQ(banners(), 1);
+  // Eighteen frames at the stage's rate, and it has taken itself off.
+  runtime.advance(2000);
+  EXPECT_EQ(banners(), 0);
 }
 
 TEST_F(AgilityBar, ASecondEndOfTheSameTurnIsIgnored) {
