@@ -9,6 +9,7 @@
 #include "Combat/BattleTimer.h"
 #include "Combat/BattleUnitLink.h"
 #include "Combat/BattleVars.h"
+#include "Combat/TurnTrace.h"
 #include "Combat/Combatant.h"
 #include "Combat/Effects.h"
 #include "Combat/EffectsManager.h"
@@ -104,6 +105,7 @@ void Battle::setupView() {
 void Battle::setupAgilityBar() {
   if (destroyed() || m_agilityBarSetUp) return;
   m_agilityBarSetUp = true;
+  TurnTrace::begin();
   wire("logo", [this] { hideUI(); });
   showTargetArrow();
   agility_bar_manager = std::make_shared<AgilityBarManager>();
@@ -160,6 +162,7 @@ void Battle::unitLoadFailed(const std::string& identifier, std::string_view why)
 void Battle::abortLoad(std::string_view notice) {
   if (destroyed() || m_loadAborted) return;
   m_loadAborted = true;
+  TurnTrace::fail("LOAD", "battle load", notice);
   Log::warning(this, "abortLoad", std::string(notice));
   BattleVars::MATCH_RUNNING = false;
   BattleManager::loading(false);
@@ -213,6 +216,7 @@ void Battle::clearTimeout(platform::TimerId id) {
 // --- teardown ---------------------------------------------------------------------------------------------------
 
 void Battle::teardown() {
+  TurnTrace::end();
   teardownSkillCast();
   // Skill clips still playing in a holder stop where they are, silent.
   for (std::string_view team : { "player", "enemy", "player_pet", "enemy_pet" })
@@ -508,6 +512,7 @@ void Battle::stunOnParry(const UnitPtr& defender) {
 }
 
 void Battle::setActionsAvailable(const std::string& team, int slot, std::string_view kind) {
+  TurnTrace::actor(team, slot);
   if (team == "player") ensureLivingTarget();
   const UnitPtr unit = getUnit(team, slot);
   if (!isMainPlayerOrControllable(team, slot)) {

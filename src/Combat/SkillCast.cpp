@@ -3,6 +3,7 @@
 // given a layer above the whole screen for its special effects, and started; a watchdog makes sure the turn goes on
 // even when the clip never reaches its end frame.
 #include "Combat/Battle.h"
+#include "Combat/TurnTrace.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
 #include "Combat/Combatant.h"
@@ -216,6 +217,7 @@ Battle::DisplayObjectPtr Battle::getCompatTargetClip(const DisplayObjectPtr& cli
 // --- the watchdog ---------------------------------------------------------------------------------------------------
 
 void Battle::armCastWatchdog(const std::string& castId, const MovieClipPtr& clip) {
+  TurnTrace::mark("CAST", castId);
   if (CAST_WATCHDOG_MS <= 0 || destroyed()) return;
   clearCastWatchdog();
   skill_cast._castClip = clip;
@@ -326,6 +328,7 @@ void Battle::clearCopySkillMC() {
 }
 
 void Battle::endCastWithoutClip() {
+  TurnTrace::mark("CAST", "no clip: the turn goes on");
   clearCastWatchdog();
   const std::string deathAnim = BattleVars::DEATH_TRIGGER_ANIM_ID;
   BattleVars::DEATH_TRIGGER_ANIM_ID.clear();
