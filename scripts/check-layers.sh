@@ -34,6 +34,7 @@ TIERS='
 4 Managers/Tolvenhart
 4 shell
 5 Panels
+5 features
 5 village
 5 missions
 5 pvp

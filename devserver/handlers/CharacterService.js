@@ -70,3 +70,25 @@ exports.removeRecruitments = (args, ctx) => {
   character.recruit = [];
   return { status: 1, result: 'Your teammates have left the squad.' };
 };
+
+// [character id, session key, wind, fire, lightning, water, earth, free] -> the element points kept for the
+// character (getCharacterData hands them out from then on). Points must be whole, not below 0 and add up to the
+// character's level with the free ones.
+exports.setPoints = (args, ctx) => {
+  const [charId, sessionkey, ...values] = params(args);
+  const character = sessionCharacter(ctx, charId, sessionkey);
+  if (!character) return { status: 0, error: 'Invalid session' };
+  const points = values.slice(0, 6).map(Number);
+  if (points.length !== 6 || points.some((p) => !Number.isInteger(p) || p < 0)) {
+    return { status: 0, error: 'Invalid points' };
+  }
+  const level = Number(character.summary.character_level) || 0;
+  if (points.reduce((a, b) => a + b, 0) !== level) return { status: 0, error: 'Invalid points' };
+  const [wind, fire, lightning, water, earth, free] = points;
+  character.points = {
+    atrrib_wind: wind, atrrib_fire: fire, atrrib_lightning: lightning, atrrib_water: water, atrrib_earth: earth,
+    atrrib_free: free,
+  };
+  ctx.state.setPointsCalls = (ctx.state.setPointsCalls || 0) + 1;
+  return { status: 1 };
+};

@@ -1,6 +1,7 @@
 // Calls of the local server itself, for tests: echo returns its arguments, headers the envelope's headers, fail
-// always faults; finishCalls lists the battle finish calls received so far (lib/finish.js), each with its call name,
-// its argument list, the arguments by name, the digest input the server joined, the decoded payload and the answer.
+// always faults; setPointsCalls counts the accepted element point saves; finishCalls lists the battle finish calls
+// received so far (lib/finish.js), each with its call name, its argument list, the arguments by name, the digest
+// input the server joined, the decoded payload and the answer.
 'use strict';
 
 exports.echo = (args) => ({ status: 1, result: args });
@@ -9,3 +10,5 @@ exports.fail = () => {
 };
 exports.headers = (args, ctx, call) => ({ status: 1, result: call.headers });
 exports.finishCalls = (args, ctx) => ({ status: 1, result: require('../lib/finish').received(ctx) });
+// How many element point saves (CharacterService.setPoints) the server accepted so far.
+exports.setPointsCalls = (args, ctx) => ({ status: 1, result: ctx.state.setPointsCalls || 0 });

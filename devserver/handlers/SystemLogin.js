@@ -149,6 +149,7 @@ exports.getCharacterData = (args, ctx) => {
   data.character_sets = { ...data.character_sets, ...character.sets };
   data.character_data = { ...data.character_data, character_level: character.summary.character_level,
     character_rank: character.summary.character_rank };
+  if (character.points) data.character_points = { ...character.points };
   data.events = { ...data.events, tutorial_complete: character.tutorial_complete === false ? 0 : 1 };
   data.server_time = Math.floor(Date.now() / 1000);
   return data;

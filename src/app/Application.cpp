@@ -12,6 +12,7 @@
 #include "net/AssetLoaders.h"
 #include "net/Deployment.h"
 #include "net/Network.h"
+#include "platform/clipboard/Clipboard.h"
 #include "platform/log/Log.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
@@ -80,6 +81,8 @@ Application::~Application() {
   store::LocalStore::setCurrent(nullptr);
   store::CredentialStore::setCurrent(nullptr);
   m_credentials = nullptr;
+  // The window system's clipboard goes with the window.
+  platform::Clipboard::setCurrent(nullptr);
 }
 
 void Application::openWindow() {
@@ -101,6 +104,7 @@ void Application::openWindow() {
   };
   m_window->onCloseRequest = [this] { m_runtime->quit(); };
   m_poller = m_runtime->addPoller([this] { m_window->pollEvents(); });
+  platform::Clipboard::setCurrent(std::make_shared<platform::SystemClipboard>());
   applyViewport();
 }
 
