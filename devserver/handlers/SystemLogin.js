@@ -147,9 +147,16 @@ exports.getCharacterData = (args, ctx) => {
   const data = JSON.parse(JSON.stringify(base));
   data.status = 1;
   data.character_sets = { ...data.character_sets, ...character.sets };
-  data.character_data = { ...data.character_data, character_level: character.summary.character_level,
-    character_rank: character.summary.character_rank };
+  const s = character.summary;
+  data.character_data = { ...data.character_data, character_level: s.character_level,
+    character_rank: s.character_rank, character_talent_1: s.character_talent_1,
+    character_talent_2: s.character_talent_2, character_talent_3: s.character_talent_3 };
   if (character.points) data.character_points = { ...character.points };
+  // The talent skills learned this run (handlers/TalentService.js).
+  if (character.talent_skills) {
+    data.character_inventory = { ...data.character_inventory,
+      char_talent_skills: character.talent_skills.map((e) => `${e.item_id}:${e.item_level}`).join(',') };
+  }
   data.events = { ...data.events, tutorial_complete: character.tutorial_complete === false ? 0 : 1 };
   data.server_time = Math.floor(Date.now() / 1000);
   return data;

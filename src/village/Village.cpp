@@ -4,6 +4,7 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
+#include "Panels/TalentShop.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
@@ -128,7 +129,7 @@ void Village::openExternalPanel(const std::string& button) {
 
 void Village::openPanel(const std::string& button) {
   const std::string screen = stripButtonPrefix(button);
-  if (screen == "TalentShop" && level() <= 40 && rank() < 4) return shell().getNotice(TALENT_LOCK);
+  if (screen == "TalentShop" && !TalentShop::jouninGateOpen()) return shell().getNotice(TALENT_LOCK);
   shell().loadPanel("Panels." + screen);
 }
 
