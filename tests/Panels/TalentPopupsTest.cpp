@@ -102,16 +102,21 @@ TEST_F(TalentPopupsTest, UpgradeAsksWithTheCostAndTargetAndSendsTheMaxFlag) {
 TEST_F(TalentPopupsTest, ARefusedOrFailedUpgradeLeavesThePopupAsItWas) {
   struct Case {
     Value reply;
-    bool notice, error;
+    bool fault, notice, error;
   } cases[] = {
-    { { { "status", 2 }, { "result", "Not enough TP!" } }, true, false },
-    { { { "status", 0 }, { "error", "ERR_TALENT" } }, false, true },
+    { { { "status", 2 }, { "result", "Not enough TP!" } }, false, true, false },
+    // A remoting fault takes the overlay away and changes nothing else.
+    { { { "code", "Server.Error" } }, true, false, false },
+    { { { "status", 0 }, { "error", "ERR_TALENT" } }, false, false, true },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply.dump());
     auto popup = levelUp("skill_1002", 4);
     const size_t before = notices().size();
-    answer("TalentService.upgradeSkill", c.reply);
+    gateway.answer("TalentService.upgradeSkill", [c](const ScriptedGateway::Call&) {
+      return std::optional(ScriptedGateway::Answer {
+          c.fault ? ScriptedGateway::Answer::Kind::Fault : ScriptedGateway::Answer::Kind::Result, c.reply, {} });
+    });
     click(popup->part("btnTrain"));
     click(panel->confirmBox()->getChildByName("yesBtn"));
     runtime.advance(50);

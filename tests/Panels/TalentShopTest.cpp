@@ -95,6 +95,9 @@ TEST_F(TalentShopTest, TheEntranceHidesTheVillageAndOpensThePopupOnTheExtremeLis
   EXPECT_EQ(text(*popup->art(), "treePriceMC.priceGold"), "1.500.000");
   EXPECT_TRUE(popup->part("btnDiscover")->visible());
   EXPECT_GT(std::dynamic_pointer_cast<DisplayObjectContainer>(popup->art()->getChildByPath("skill_0.icon.holder"))->numChildren(), 0) << "the talent's logo";
+  // The tree's slots carry the description rows' texts.
+  feedback_test::mouse(*popup->art()->getChildByPath("treeMC.skill_1"), platform::display::MouseEvent::ROLL_OVER);
+  EXPECT_EQ(ToolTip::getInstance()->label(), "Eye 2\n(Skill)\nEye skill 2");
 
   click(popup->part("btnClose"));
   EXPECT_FALSE(popup->visible());
