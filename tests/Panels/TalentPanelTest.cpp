@@ -9,6 +9,14 @@ namespace {
 
 using platform::display::MouseEvent;
 
+// A HUD that counts its redraws.
+class CountingHud : public platform::display::Sprite, public CharacterHud {
+ public:
+  void setBasicData() override { ++basic; }
+  void loadFrame() override { ++frame; }
+  int basic { 0 }, frame { 0 };
+};
+
 class TalentPanelTest : public TalentFixture {
  protected:
   std::shared_ptr<MovieClip> area(const TalentPanel& panel, const char* name) {
@@ -236,6 +244,45 @@ TEST_F(TalentPanelTest, ALevelUpRefillsOnlyItsAreaAndTheRecordFollowsWhicheverWa
   EXPECT_EQ(journal->made, (std::vector<std::string> { "Panels.ResetTalent" }));
   EXPECT_EQ(callsOf("TalentService.getTalentSkills"), 2u) << "leaving for the reset fetches nothing";
   EXPECT_EQ(Character::character_talent_skills, "skill_1001:10,skill_1002:5,skill_1011:5");
+}
+
+TEST_F(TalentPanelTest, TheExitAndALeaveAfterALevelUpRedrawTheHudOtherLeavesDoNot) {
+  auto hud = std::make_shared<CountingHud>();
+  shell->HUD = hud;
+  struct Case {
+    const char* button;
+    bool refilled;
+    int redraws;
+  } cases[] = { { "btnExit", false, 1 }, { "btnReset", false, 0 }, { "btnReset", true, 1 }, { "btnBPMission", true, 1 } };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + (c.refilled ? " after a refill" : ""));
+    hud->basic = hud->frame = 0;
+    auto panel = openPanel(Value::array({ entry("skill_1002", 3) }));
+    if (c.refilled) {
+      panel->reloadTalentInfo("BloodlineMC");
+      runtime.advance(50);
+    }
+    click(panel->part(c.button));
+    runtime.advance(50);
+    EXPECT_TRUE(panel->destroyed());
+    EXPECT_EQ(hud->basic, c.redraws);
+    EXPECT_EQ(hud->frame, c.redraws);
+  }
+}
+
+TEST_F(TalentPanelTest, DiscoveryOpensOverAHiddenVillage) {
+  shell->setScreenClass(std::string(TalentShop::NAME), [](main& m, const Value& arg) {
+    return ScreenRegistry::instance().make(std::string(TalentShop::NAME), m, arg);
+  });
+  Character::character_talent_2.reset();
+  auto village = shell->loadPanel("Panels.Village");
+  auto panel = openPanel(Value::array());
+  click(area(*panel, "SecretMC_1")->getChildByName("btnDiscover"));
+  EXPECT_TRUE(panel->destroyed());
+  bool shop = false;
+  for (const auto& child : shell->loader()->children()) shop = shop || dynamic_cast<TalentShop*>(child.get());
+  EXPECT_TRUE(shop);
+  EXPECT_FALSE(village->visible()) << "the tree's teardown came before the hall hid the village";
 }
 
 TEST_F(TalentPanelTest, TrainingLeavesForTheMissionBoardAndTheVillageComesBack) {
