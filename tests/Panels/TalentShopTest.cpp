@@ -196,6 +196,20 @@ TEST_F(TalentShopTest, ARefusalKeepsEverythingAndAnErrorGoesToTheErrorScreen) {
   EXPECT_EQ(toasts(), (std::vector<std::string> { "You don't have enough tokens!" }));
 }
 
+TEST_F(TalentShopTest, GameDataWithoutFamiliesShowsOnePageAndNothingToDiscover) {
+  *GameData::get("talent_shop") = Value::object();
+  Character::character_talent_1.reset();
+  Character::character_lvl = "45";
+  auto popup = openShop()->popup();
+  EXPECT_EQ(text(*popup->art(), "pageTxt"), "1/1");
+  EXPECT_TRUE(cardNames(*popup).empty());
+  EXPECT_FALSE(popup->part("btnDiscover")->visible());
+  click(popup->part("btnNextPage"));
+  click(popup->art()->getChildByPath("panelMC.btnSecret"));
+  EXPECT_EQ(text(*popup->art(), "pageTxt"), "1/1");
+  EXPECT_FALSE(popup->part("btnDiscover")->visible());
+}
+
 TEST_F(TalentShopTest, TheGateOpensFromLevelFortyOneOrTheJouninRank) {
   struct Case {
     const char* level;
