@@ -1,15 +1,23 @@
 // Character calls of the local server: the roster preview and new characters.
 'use strict';
 const crypto = require('crypto');
-const { accounts, params, sessionAccount, sessionCharacter } = require('./SystemLogin');
+const { accounts, getCharacterData, params, sessionAccount, sessionCharacter } = require('./SystemLogin');
 
-// [character id, session key, character to show, null] -> the character's looks.
+// [character id, session key, character to show, null] -> the character's looks; a battle names its mode in place
+// of the null and gets the character's whole record, as a battle unit reads it.
 exports.getInfo = (args, ctx) => {
-  const [, sessionkey, shown] = params(args);
+  const [, sessionkey, shown, mode] = params(args);
   const character = sessionCharacter(ctx, shown, sessionkey);
   if (!character) return { status: 0, error: 'Invalid session' };
   // A fixture character may be marked so that its looks cannot be had, for the client's failure path.
   if (character.info_fails) return { status: 0, error: 'Appearance unavailable' };
+  if (mode !== undefined && mode !== null && mode !== '') {
+    const record = getCharacterData([shown, sessionkey], ctx);
+    record.character_data = { ...record.character_data, character_id: character.char_id,
+      character_name: character.summary.character_name, character_gender: character.summary.character_gender,
+      character_element_1: character.summary.character_element_1 };
+    return record;
+  }
   return { status: 1, character_sets: character.sets };
 };
 
@@ -46,7 +54,7 @@ exports.characterRegister = (args, ctx) => {
     sets: {
       weapon: 'wpn_01', back_item: 'back_01', accessory: 'accessory_01', clothing: `set_01_${g}`,
       hairstyle: `hair_${style}_${g}`, face: `face_01_${g}`, hair_color: String(colors || '0|0'),
-      skin_color: 'null|null', skills: 'skill_01', senjutsu_skills: '',
+      skin_color: 'null|null', skills: 'skill_1', senjutsu_skills: '',
     },
   });
   return { status: 1 };

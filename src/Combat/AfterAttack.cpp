@@ -191,6 +191,7 @@ void Battle::specialSkillAttackFinished(const std::string& team, int slot, const
   showCasterAgain(team, slot);
   if (skillId == "skill_4002") {
     // The intelligence class's opening: the player's turn goes on.
+    clearCastWatchdog();
     if (auto bar = part(getActionBarName(slot))) bar->setVisible(true);
     return;
   }
@@ -258,6 +259,8 @@ void Battle::copySkill(const std::string& skillId, const UnitPtr& caster) {
 }
 
 void Battle::afterAttackChecks(const std::string& skillId, bool allowCopy, bool attackEnded) {
+  // The cast is over: its watchdog must not hand the turn on a second time later.
+  clearCastWatchdog();
   const bool coop = BattleVars::IS_ONLINE_PVE;
   const bool host = BattleVars::IS_ONLINE_HOST;
   if (skillId == "skill_7038" || skillId == "skill_7039") {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Combat/ActionsManager.h"
 #include "Combat/AgilityBarManager.h"
 #include "Combat/BattleLoader.h"
 #include "Combat/BattleManager.h"
@@ -95,6 +96,7 @@ void Battle::linkUnits() {
 
 void Battle::setupView() {
   linkUnits();
+  registerSkillOperations();
   floatingTexts().init();
   BattleManager::loadBackground();
   BattleManager::hideEverything();
@@ -443,6 +445,11 @@ void Battle::setupViewForAmbush(const std::string& team, int slot) {
   if (unit->isCharacter() && unit->isDead()) {
     BattleManager::startRun();
     return;
+  }
+  if (unit->isCharacter() && unit->actions_manager) {
+    unit->actions_manager->updateSkillsCooldownDisplay();
+    unit->actions_manager->updateTalentSkillsCooldownDisplay();
+    unit->actions_manager->updateSenjutsuSkillsCooldownDisplay();
   }
   effects.checkBackgroundChangeFinish();
 

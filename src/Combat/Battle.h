@@ -212,6 +212,8 @@ class Battle : public Screen, public FloatingTextHost {
   using SkillOperation = std::function<void(const std::string& team, int32_t slot, const std::string& skillId)>;
   std::map<std::string, SkillOperation, std::less<>> skillOperations;
   bool callSkillOperation(std::string_view name, const std::string& team, int32_t slot, const std::string& skillId);
+  // Fills skillOperations with this battle's hit resolution and after-attack chain (done by setupView).
+  void registerSkillOperations();
   // Starts a cast: the watchdog is armed, the caster's holder raised, and 250 ms later the caster's body hidden and
   // the clip shown in its skill layer, wired and played. A cast with a missing clip or holder ends the turn as a
   // skill without a clip does (endCastWithoutClip).

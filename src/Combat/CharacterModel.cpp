@@ -1,7 +1,9 @@
 #include "Combat/CharacterModel.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "Combat/ActionsManager.h"
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
@@ -9,6 +11,7 @@
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
 #include "Combat/PetModel.h"
+#include "Combat/SkillHandler.h"
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
@@ -125,6 +128,8 @@ void CharacterModel::start() {
   if (!for_exam) {
     health_manager = std::make_shared<HealthManager>(player_team, player_number);
     effects_manager = std::make_shared<EffectsManager>(player_team, player_number);
+    actions_manager = std::make_shared<ActionsManager>(player_team, player_number, shared_from_this());
+    setActions(actions_manager->computerControls());
   }
   std::string number = player_identification;
   if (number.rfind("char_", 0) == 0) number.erase(0, 5);
@@ -233,8 +238,9 @@ void CharacterModel::handleCharacterData(const Value& reply) {
     if (team == "player") BattleManager::loadPlayerTeam(next);
     else BattleManager::loadEnemyTeam(next);
   });
-  // A bar without skills has loaded them all at once.
-  reloadInfo();
+  // The bar loads the skill movies and then re-reads the info, which brings the talent and senjutsu bonuses in.
+  if (actions_manager) actions_manager->init();
+  else reloadInfo();
 }
 
 bool CharacterModel::petsAllowed() const {
@@ -279,7 +285,66 @@ void CharacterModel::setActions(std::unique_ptr<CharacterActions> actions) {
   if (actions) m_actions = std::move(actions);
 }
 
-bool CharacterModel::isActionsManagerLoaded() const { return m_recordArrived; }
+bool CharacterModel::isActionsManagerLoaded() const {
+  return m_recordArrived && (!actions_manager || actions_manager->all_loaded);
+}
+
+// --- cooldowns, through the action bar --------------------------------------------------------------------------
+
+void CharacterModel::rewindCooldown(int32_t turns, bool skills, bool talents) {
+  if (actions_manager) actions_manager->rewindCooldown(turns, skills, talents);
+}
+
+void CharacterModel::reduceRandomSkillCoolDown(int32_t turns) {
+  if (actions_manager) actions_manager->reduceRandomSkillCoolDown(turns);
+}
+
+void CharacterModel::increaseSkillTypeCds(int32_t turns, int32_t element) {
+  if (actions_manager) actions_manager->increaseSkillTypeCds(turns, element);
+}
+
+void CharacterModel::rapidGenjutusuCooldown(int32_t turns) {
+  if (actions_manager) actions_manager->rapidGenjutusuCooldown(turns);
+}
+
+void CharacterModel::reduceElementSkillsCD(int32_t element, int32_t turns) {
+  if (actions_manager) actions_manager->reduceElementSkillsCD(turns, element);
+}
+
+void CharacterModel::setCooldownFromEffect(int32_t turns, std::string_view text) {
+  if (actions_manager) actions_manager->setCooldownFromEffect(turns, text);
+}
+
+void CharacterModel::setSingleCooldownFromEffect(int32_t turns, std::string_view text) {
+  if (actions_manager) actions_manager->setSingleCooldownFromEffect(turns, text);
+}
+
+void CharacterModel::viceRapidCooldown(int32_t turns, std::string_view text) {
+  if (actions_manager) actions_manager->viceRapidCooldown(turns, text);
+}
+
+void CharacterModel::randomOblivion(int32_t turns, std::string_view text, int32_t) {
+  if (actions_manager) actions_manager->randomOblivion(turns, text);
+}
+
+int32_t CharacterModel::getLastUsedSkillCooldown() const {
+  return actions_manager && actions_manager->last_used_skill_mc ? actions_manager->last_used_skill_mc->getCurrentCooldown()
+                                                                : 0;
+}
+
+void CharacterModel::reduceLastUsedSkillCooldown(int32_t turns) {
+  if (!actions_manager || !actions_manager->last_used_skill_mc) return;
+  auto& handler = *actions_manager->last_used_skill_mc;
+  handler.setCurrentCooldown(std::max(0, handler.getCurrentCooldown() - turns));
+}
+
+Value CharacterModel::getSenjutsuPassiveSkills() const {
+  Value list = Value::array();
+  if (actions_manager)
+    for (const auto& entry : actions_manager->getSenjutsuPassiveSkills())
+      list.push_back(Value { { "item_id", entry.item_id }, { "item_level", entry.item_level } });
+  return list;
+}
 
 // --- stats ------------------------------------------------------------------------------------------------------
 
@@ -467,6 +532,8 @@ void CharacterModel::destroy() {
   }
   if (pet_model) pet_model->destroy();
   pet_model = nullptr;
+  if (actions_manager) actions_manager->destroy();
+  actions_manager = nullptr;
   outfits.clear();
   if (character_manager) character_manager->destroy();
   character_manager = nullptr;

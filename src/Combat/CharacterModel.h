@@ -15,7 +15,8 @@
 //   - The session key never reaches a log line or a text; a record of another player is kept without any
 //     `sessionkey` it may carry.
 //
-// Ready: once the record has arrived and the action bar has loaded (a bar without skills is loaded at once).
+// Ready: once the record has arrived and the action bar (ActionsManager, made with the unit; not for exam bodies) has
+// loaded every skill movie (a bar without skills is loaded at once). Computer control acts through that bar.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -66,6 +67,20 @@ class CharacterModel : public Combatant, public CharacterModelBase {
   CharacterActions& actions() { return *m_actions; }
   bool isActionsManagerLoaded() const override;
 
+  // --- cooldowns, through the action bar ------------------------------------------------------------------------
+  void rewindCooldown(int32_t turns, bool skills = true, bool talents = false) override;
+  void reduceRandomSkillCoolDown(int32_t turns) override;
+  void increaseSkillTypeCds(int32_t turns, int32_t element) override;
+  void rapidGenjutusuCooldown(int32_t turns) override;
+  void reduceElementSkillsCD(int32_t element, int32_t turns) override;
+  void setCooldownFromEffect(int32_t turns, std::string_view text) override;
+  void setSingleCooldownFromEffect(int32_t turns, std::string_view text) override;
+  void viceRapidCooldown(int32_t turns, std::string_view text) override;
+  void randomOblivion(int32_t turns, std::string_view text, int32_t tries = 0) override;
+  int32_t getLastUsedSkillCooldown() const override;
+  void reduceLastUsedSkillCooldown(int32_t turns) override;
+  platform::Value getSenjutsuPassiveSkills() const override;
+
   // --- stats --------------------------------------------------------------------------------------------------------
   int32_t getAccuracy() override;
   int32_t getDodgeRate() override;
@@ -81,10 +96,10 @@ class CharacterModel : public Combatant, public CharacterModelBase {
   bool targetIsSleeping() override;
 
   // --- actions --------------------------------------------------------------------------------------------------
-  void attackWithWeapon();
+  void attackWithWeapon() override;
   void handleHitFrame() override;
   void weaponAttackFinished() override;
-  void chargePlayer();
+  void chargePlayer() override;
   void chargeAnimationFinished() override;
   void playAnimation(std::string_view name) override;
   void setScalingAndSaveStartingPosition() override;

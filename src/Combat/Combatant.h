@@ -138,6 +138,9 @@ class Combatant : public std::enable_shared_from_this<Combatant> {
   virtual bool performTormentAttack(std::string_view /*team*/, int32_t /*slot*/) { return false; }
   // Characters: re-read the character info and refill the health.
   virtual void reloadInfo() {}
+  // Characters, through their action bar: the weapon attack against the side's current target, and the charge.
+  virtual void attackWithWeapon() {}
+  virtual void chargePlayer() {}
   // Characters: the action bar has loaded every skill movie.
   virtual bool isActionsManagerLoaded() const { return false; }
   // Characters: cooldown changes that effects make through the action bar (other kinds have no such skills).

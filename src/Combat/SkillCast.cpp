@@ -59,6 +59,33 @@ bool Battle::callSkillOperation(std::string_view name, const std::string& team, 
   return true;
 }
 
+void Battle::registerSkillOperations() {
+  using Member = void (Battle::*)(const std::string&, int, const std::string&);
+  static constexpr std::pair<std::string_view, Member> OPERATIONS[] = {
+    { "playHitAnimation", &Battle::playHitAnimation },
+    { "hitByTalentSkill", &Battle::hitByTalentSkill },
+    { "hitBySenjutsuSkill", &Battle::hitBySenjutsuSkill },
+    { "hitBySpecialSkill", &Battle::hitBySpecialSkill },
+    { "skillAttackFinished", &Battle::skillAttackFinished },
+    { "talentSkillAttackFinished", &Battle::talentSkillAttackFinished },
+    { "senjutsuSkillAttackFinished", &Battle::senjutsuSkillAttackFinished },
+    { "specialSkillAttackFinished", &Battle::specialSkillAttackFinished },
+  };
+  std::weak_ptr<Battle> weak = weakSelf();
+  for (const auto& [name, member] : OPERATIONS)
+    skillOperations[std::string(name)] = [weak, member](const std::string& team, int32_t slot,
+                                                        const std::string& skillId) {
+      if (auto self = weak.lock(); self && !self->destroyed()) ((*self).*member)(team, slot, skillId);
+    };
+  // The watchdog's forced finish: the caster shows again and the chain goes on as after an ended attack.
+  skillOperations["afterAttackChecks"] = [weak](const std::string& team, int32_t slot, const std::string& skillId) {
+    auto self = weak.lock();
+    if (!self || self->destroyed()) return;
+    self->showCasterAgain(team, slot);
+    self->afterAttackChecks(skillId, false, true);
+  };
+}
+
 // --- starting a cast ------------------------------------------------------------------------------------------------
 
 void Battle::playTheSkillAnimation(const MovieClipPtr& clip, const DisplayObjectPtr& defenderHolder,

@@ -1,0 +1,361 @@
+// Using a jutsu, a talent skill, a senjutsu or the class skill from the action bar: the rules that refuse a use
+// and their messages, what is spent and when, and the hand-over to the battle's skill casting.
+#include <algorithm>
+#include <cmath>
+
+#include "Combat/ActionsManager.h"
+#include "Combat/Battle.h"
+#include "Combat/BattleManager.h"
+#include "Combat/BattleTimer.h"
+#include "Combat/BattleVars.h"
+#include "Combat/CharacterManager.h"
+#include "Combat/Combatant.h"
+#include "Combat/EffectsManager.h"
+#include "Combat/HealthManager.h"
+#include "Combat/SkillHandler.h"
+#include "Storage/Character.h"
+#include "Storage/SkillLevelTables.h"
+#include "Storage/SkillLibrary.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+
+namespace {
+
+std::string recordId(const Value& record) { return platform::getString(record, "skill_id"); }
+
+bool targetsSelf(const Value& record, std::string_view field) { return platform::getString(record, field) == "Self"; }
+
+}  // namespace
+
+int32_t ActionsManager::talentNumber(std::string_view skillId) {
+  const auto at = skillId.find("skill_10");
+  if (at == std::string_view::npos) return 0;
+  std::string rest(skillId.substr(0, at));
+  rest += skillId.substr(at + 8);
+  return platform::toInt(platform::Value(rest));
+}
+
+// --- click helpers ------------------------------------------------------------------------------------------------
+
+std::string ActionsManager::slotName(const Click& click) {
+  auto* slot = click.currentTargetObject();
+  return slot ? slot->name() : "";
+}
+
+ActionsManager::HandlerPtr ActionsManager::slotHandler(const Click& click) {
+  auto* slot = click.currentTargetObject();
+  auto* handler = slot ? slot->property<HandlerPtr>("skill_handler") : nullptr;
+  return handler ? *handler : nullptr;
+}
+
+bool ActionsManager::slotEnabled(const Click& click) const {
+  auto* slot = click.currentTargetObject();
+  const bool* enabled = slot ? slot->property<bool>("enabled") : nullptr;
+  return !enabled || *enabled;
+}
+
+bool ActionsManager::isReady(const HandlerPtr& handler) const {
+  return handler && handler->setPositionAndAttack(player_team, getTarget(), player_number, false);
+}
+
+void ActionsManager::startCast(const HandlerPtr& handler) {
+  auto b = battle();
+  if (!b || !handler) return;
+  b->playTheSkillAnimation(handler->skill_mc, b->getObjectHolder(getEnemyTeam(), getTarget()),
+                           b->getObjectHolder(player_team, player_number));
+}
+
+void ActionsManager::goAhead(const Click* click, const HandlerPtr& handler, const std::string& skillId,
+                             void (ActionsManager::*play)(const HandlerPtr&), bool backToJutsuRow) {
+  sendSubmitAction("skill", skillId, getTarget());
+  checkFillOutfit(handler);
+  (this->*play)(handler);
+  setActionBarVisible(false);
+  if (!click) return;
+  stopTurnTimer();
+  if (backToJutsuRow) hideSenjutsu();
+}
+
+// --- jutsu --------------------------------------------------------------------------------------------------------
+
+bool ActionsManager::onUseSkill(const Click& click) { return useJutsu(&click, 0, false); }
+bool ActionsManager::onUseSkill(int index, bool selfOnly) { return useJutsu(nullptr, index, selfOnly); }
+
+bool ActionsManager::useJutsu(const Click* click, int index, bool selfOnly) {
+  auto unit = playerModel();
+  if (!unit || !unit->health_manager) return false;
+  if (click) {
+    if (!slotEnabled(*click)) {
+      message("Cannot use any skill");
+      return false;
+    }
+    const std::string name = slotName(*click);
+    index = name.rfind("skill_", 0) == 0 ? platform::toInt(Value(name.substr(6))) : -1;
+  }
+  if (index < 0 || index >= static_cast<int>(character_skills_mc.size())) return false;
+  HandlerPtr handler = character_skills_mc[static_cast<size_t>(index)];
+  if (!handler) return false;
+  const Value& record = handler->skill_info;
+  if (selfOnly && !targetsSelf(record, "skill_target")) return false;
+  if (unit->effects_manager &&
+      !unit->effects_manager->canPlayerUseSkill(player_team, player_number, record, click != nullptr))
+    return false;
+  const bool ready = isReady(handler);
+  const bool affordable = unit->health_manager->hasEnoughCPForSkill(record);
+  if (ready && affordable) {
+    goAhead(click, handler, recordId(record), &ActionsManager::playTheSkill, false);
+    advanceTutorial("skill");
+    return true;
+  }
+  if (ready) {
+    if (!click) {
+      onChargeUsed();
+      return true;
+    }
+    message("Not enough chakra");
+    return false;
+  }
+  if (click) message("Skill is under cooldown");
+  return false;
+}
+
+// --- talents ------------------------------------------------------------------------------------------------------
+
+bool ActionsManager::useTalentSkill(const Click& click) { return useTalent(&click, 0, false); }
+bool ActionsManager::useTalentSkill(int index, bool selfOnly) { return useTalent(nullptr, index, selfOnly); }
+
+bool ActionsManager::useTalent(const Click* click, int index, bool selfOnly) {
+  auto unit = playerModel();
+  if (!unit || !unit->health_manager) return false;
+  HandlerPtr handler;
+  if (click) {
+    auto* slot = click->currentTargetObject();
+    const std::string* item = slot ? slot->property<std::string>("item_id") : nullptr;
+    if (!slotEnabled(*click) && !(item && *item == "skill_1059")) {
+      message("Cannot use any skill");
+      return false;
+    }
+    handler = slotHandler(*click);
+  } else if (index >= 0 && index < static_cast<int>(character_talent_skills_mc.size())) {
+    handler = character_talent_skills_mc[static_cast<size_t>(index)];
+  }
+  if (!handler) return false;
+  const std::string id = recordId(handler->skill_info);
+  const int32_t number = talentNumber(id);
+  auto refuse = [&](std::string_view text) {
+    if (click) message(text);
+    return false;
+  };
+  auto b = battle();
+  if (unit->effects_manager && !unit->effects_manager->canUseTormentSpiritSkill(Value(id), click != nullptr))
+    return false;
+  if (id == "skill_1029" && (player_number == 1 || player_number == 2))
+    return refuse("This skill can be used by primary player/enemy only!");
+  if (BattleVars::isTalentLocked(player_team, player_number, id))
+    return refuse("This talent is sealed for the rest of this battle..");
+  if (unitHas("snake_mark")) return refuse("Cannot use Talent and Senjutsu under Snake Mark");
+  if (id == "skill_1005" && !unitHas("extreme_mode")) return refuse("This skill requires extreme mode!");
+  if (unitHas("barrier")) return refuse("Under barrier!");
+  if (unitHas("tease")) return refuse("Under Tease!");
+  const bool playerSide = player_team == "player";
+  const int slot = std::clamp(player_number, 0, BattleVars::TEAM_SIZE - 1);
+  if ((playerSide ? BattleVars::CHARACTER_REVIVED : BattleVars::ENEMY_REVIVED)[slot] && number >= 18 && number <= 23)
+    return refuse("Died once, cannot use Eye of Mirror for this battle..");
+  if (unitHas("unyielding")) return refuse("Cannot use any skill, under Unyielding Effect");
+  if (number == 29) {
+    const size_t side = b ? (playerSide ? b->character_team_players : b->enemy_team_players).size() : 0;
+    if (side == 1) return refuse("Cannot Revive, Teammates not found!");
+    // Computer control and auto battle never use the teammate revive.
+    if (!click) return false;
+    if (!isOneOrMoreTeammateDead()) return refuse("A teammate needs to die in order to use this skill!");
+  }
+  if ((playerSide ? BattleVars::CHARACTER_TEAM_REVIVED : BattleVars::ENEMY_TEAM_REVIVED)[slot] && number >= 24 &&
+      number <= 29)
+    return refuse("Died once, cannot use Orochi for this battle..");
+  const int32_t level = unit->character_manager ? unit->character_manager->getTalentLevel(id) : 0;
+  Value levelRecord = TalentSkillLevel::getCopy(id, Field(level));
+  if (selfOnly && !targetsSelf(levelRecord, "skill_target")) return false;
+  const bool ready = isReady(handler);
+  levelRecord["talent_skill_cp_cost"] = platform::roundHalfUp(
+      platform::getNumber(levelRecord, "talent_skill_cp_cost") * unit->getLevel());
+  const bool affordable = unit->health_manager->hasEnoughCPForSkill(levelRecord);
+  if (ready && affordable) {
+    goAhead(click, handler, id, &ActionsManager::playTheTalentSkill, true);
+    return true;
+  }
+  if (ready) {
+    if (!click) {
+      onChargeUsed();
+      return true;
+    }
+    return refuse("Not enough chakra");
+  }
+  return refuse("Talent skill is under cooldown");
+}
+
+// --- senjutsu -----------------------------------------------------------------------------------------------------
+
+bool ActionsManager::useSenjutsuSkill(const Click& click) { return useSenjutsu(&click, 0, false); }
+bool ActionsManager::useSenjutsuSkill(int index, bool selfOnly) { return useSenjutsu(nullptr, index, selfOnly); }
+
+bool ActionsManager::useSenjutsu(const Click* click, int index, bool selfOnly) {
+  auto unit = playerModel();
+  if (!unit || !unit->health_manager) return false;
+  HandlerPtr handler;
+  if (click) {
+    // A dimmed slot (not enough SP, cooling down, a status) refuses the click like the other skill slots.
+    if (!slotEnabled(*click)) {
+      message("Cannot use any skill");
+      return false;
+    }
+    handler = slotHandler(*click);
+  } else if (index >= 0 && index < static_cast<int>(character_senjutsu_skills_mc.size())) {
+    handler = character_senjutsu_skills_mc[static_cast<size_t>(index)];
+  }
+  if (!handler) return false;
+  const std::string id = recordId(handler->skill_info);
+  const auto libraryRow = SkillLibrary::getSkillInfo(id);
+  if (unit->effects_manager &&
+      !unit->effects_manager->canPlayerUseSkill(player_team, player_number,
+                                                libraryRow ? libraryRow->toValue() : Value::object(), click != nullptr))
+    return false;
+  const int32_t level = unit->character_manager ? unit->character_manager->getSenjutsuLevel(id) : 0;
+  const Value levelRecord = SenjutsuSkillLevel::getCopy(id, Field(level));
+  if (unitHas("snake_mark")) {
+    if (click) message("Cannot use Talent and Senjutsu under Snake Mark");
+    return false;
+  }
+  if (selfOnly && !targetsSelf(levelRecord, "target")) return false;
+  const bool ready = isReady(handler);
+  if (ready && unit->health_manager->hasEnoughSPForSkill(levelRecord)) {
+    goAhead(click, handler, id, &ActionsManager::playTheSenjutsuSkill, true);
+    return true;
+  }
+  if (ready) {
+    if (!click) {
+      onWeaponAttack(nullptr, true);
+      return true;
+    }
+    message("Not enough SP");
+    return false;
+  }
+  if (click) message("Senjutsu skill is under cooldown");
+  return false;
+}
+
+// --- class skill --------------------------------------------------------------------------------------------------
+
+bool ActionsManager::onUseClassSkill(const Click* click) {
+  if (!can_use_class_skill) return false;
+  if (click && !slotEnabled(*click)) {
+    message("Cannot use any skill");
+    return false;
+  }
+  auto unit = playerModel();
+  if (!unit) return false;
+  if (unitHas("unyielding")) {
+    if (click) message("Cannot use any skill, under Unyielding Effect");
+    return false;
+  }
+  if (unit->IS_CHAOS && !click && class_skill_id != "skill_4001") {
+    handleChaos();
+    return false;
+  }
+  if (!class_skill) return false;
+  checkFillOutfit(class_skill);
+  auto b = battle();
+  if (b && b->showGUI) BattleManager::giveMessage(platform::getString(class_skill->skill_info, "skill_name"));
+  sendSubmitAction("skill", class_skill_id, getTarget());
+  startCast(class_skill);
+  setActionBarVisible(false);
+  can_use_class_skill = false;
+  helpForActionBar("disable", "btnClassSkill_1");
+  if (click) {
+    stopTurnTimer();
+    if (auto button = barPart("btnClassSkill_1")) m_events.removeListener(button.get(), EventHandler::CLICK);
+    hideSenjutsu();
+  }
+  return true;
+}
+
+// --- casting ------------------------------------------------------------------------------------------------------
+
+void ActionsManager::checkFillOutfit(const HandlerPtr& handler) {
+  auto unit = playerModel();
+  if (!handler || !unit || !unit->character_manager || handler->isOutfitFilled() || Character::is_stickman) return;
+  const auto& manager = *unit->character_manager;
+  handler->fillOutfit(manager.getWeapon(), manager.getBackItem(), manager.getClothing(), manager.getHair(),
+                      manager.getFace(), platform::getString(unit->character_info, "hair_color"),
+                      platform::getString(unit->character_info, "skin_color"));
+}
+
+void ActionsManager::playTheSkill(const HandlerPtr& handler) {
+  auto unit = playerModel();
+  if (!handler || !unit || !unit->health_manager) return;
+  last_used_skill_mc = handler;
+  const std::string id = recordId(handler->skill_info);
+  Value record = SkillLibrary::getCopy(id).toValue();
+  record["skill_id"] = id;
+  if (platform::getString(record, "skill_type") == "6") reduceHPForUsingTaijutsu();
+  HealthManager& health = *unit->health_manager;
+  health.reduceCP(health.getSkillCpAmount(record), "skill");
+  health.getSkillCpCost(record);
+  if (unit->effects_manager) unit->effects_manager->checkCastHeal(id);
+  if (auto b = battle(); b && b->showGUI) BattleManager::giveMessage(platform::getString(record, "skill_name"));
+  startCast(handler);
+}
+
+void ActionsManager::playTheTalentSkill(const HandlerPtr& handler) {
+  auto unit = playerModel();
+  if (!handler || !unit || !unit->health_manager) return;
+  const std::string id = recordId(handler->skill_info);
+  const int32_t level = unit->character_manager ? unit->character_manager->getTalentLevel(id) : 0;
+  Value record = TalentSkillLevel::getCopy(id, Field(level));
+  record["talent_skill_cp_cost"] =
+      platform::roundHalfUp(platform::getNumber(record, "talent_skill_cp_cost") * unit->getLevel());
+  HealthManager& health = *unit->health_manager;
+  health.reduceCP(health.getSkillCpAmount(record), "talent");
+  health.getSkillCpCost(record);
+  if (unit->effects_manager) unit->effects_manager->checkCastHeal(id);
+  if (auto b = battle(); b && b->showGUI)
+    BattleManager::giveMessage(platform::getString(record, "talent_skill_name"));
+  startCast(handler);
+}
+
+void ActionsManager::playTheSenjutsuSkill(const HandlerPtr& handler) {
+  auto unit = playerModel();
+  if (!handler || !unit || !unit->health_manager) return;
+  const std::string id = recordId(handler->skill_info);
+  const int32_t level = unit->character_manager ? unit->character_manager->getSenjutsuLevel(id) : 0;
+  const Value record = SenjutsuSkillLevel::getDisplayCopy(id, Field(level));
+  HealthManager& health = *unit->health_manager;
+  health.reduceSP(health.getSkillSpAmount(record), "SP -");
+  if (auto b = battle(); b && b->showGUI) BattleManager::giveMessage(platform::getString(record, "name"));
+  startCast(handler);
+}
+
+void ActionsManager::reduceHPForUsingTaijutsu() {
+  auto unit = playerModel();
+  if (!unit || !unit->health_manager) return;
+  double percent = 5;
+  const int32_t improve = unit->effects_manager ? unit->effects_manager->getReduceTaijutsuImprove() : 0;
+  if (improve > 0) percent = 5 - improve * 5.0 / 100;
+  if (std::isnan(percent) || percent < 0) percent = 0;
+  const auto cost = static_cast<int32_t>(std::floor(unit->health_manager->max_hp * percent / 100));
+  if (cost > 0) unit->health_manager->reduceHealth(cost, "Taijutsu HP -");
+}
+
+bool ActionsManager::isOneOrMoreTeammateDead() const {
+  auto b = battle();
+  if (!b) return false;
+  const auto& side = player_team == "player" ? b->character_team_players : b->enemy_team_players;
+  if (side.size() <= 1) return false;
+  for (const auto& unit : side)
+    if (unit && unit->isDead()) return true;
+  return false;
+}
+
+}  // namespace dw

@@ -1,0 +1,63 @@
+// A mission battle to its end, as the player meets it: the won and the lost road scripts
+// (fixtures/scripts/mission-battle-won.txt, mission-battle-lost.txt) played headless against the local server through
+// the application object, on the real battle screen: the bar on the player's turn and a jutsu cast from it, the
+// finish, the result popup and the claim back into the village, with a picture of each step
+// (snapshots/mission-battle-won/, snapshots/mission-battle-lost/).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Storage/Character.h"
+#include "app/RealStart.h"
+#include "platform/render/Png.h"
+
+namespace dw::test {
+namespace {
+
+struct Road {
+  const char* script;
+  const char* mission;
+  std::vector<const char*> pictures;
+};
+
+// The gold of the record once the road has ended.
+int64_t playRoad(const Road& road, const std::string& pictures) {
+  RealStart start;
+  EXPECT_TRUE(start.serverUp()) << start.serverError();
+  app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/" + road.script, pictures));
+  EXPECT_EQ(app.run(), 0) << app.script()->error();
+  EXPECT_EQ(Character::mission_id, road.mission);
+  return platform::parseInt(Character::character_gold.get());
+}
+
+// The local server's kaito (devserver/fixtures/accounts.json) with the login gift's gold claimed on the way in.
+constexpr int64_t GOLD_BEFORE_THE_BATTLE = 215000;
+
+void expectPictures(const std::string& folder, const std::vector<const char*>& pictures) {
+  for (const char* picture : pictures) {
+    auto read = platform::readPng(folder + "/" + picture);
+    ASSERT_TRUE(read) << picture;
+    EXPECT_EQ(read->width(), 1920) << picture;
+  }
+}
+
+TEST(ScriptedMissionBattle, AJutsuFromTheBarWinsTheBattleAndItsRewardReachesTheRecord) {
+  const std::string pictures = std::string(DW_BINARY_DIR) + "/snapshots/mission-battle-won";
+  std::filesystem::remove_all(pictures);
+  const Road won { "mission-battle-won.txt", "msn_9101",
+                   { "battle-bar.png", "battle-cast.png", "battle-won.png", "village-after-won.png" } };
+  // The local server's default mission reward (devserver/fixtures/finish.json).
+  EXPECT_EQ(playRoad(won, pictures), GOLD_BEFORE_THE_BATTLE + 60);
+  expectPictures(pictures, won.pictures);
+}
+
+TEST(ScriptedMissionBattle, ALostBattleShowsItsPopupRewardsNothingAndReturnsToTheVillage) {
+  const std::string pictures = std::string(DW_BINARY_DIR) + "/snapshots/mission-battle-lost";
+  std::filesystem::remove_all(pictures);
+  const Road lost { "mission-battle-lost.txt", "msn_9102", { "battle-lost.png", "village-after-lost.png" } };
+  EXPECT_EQ(playRoad(lost, pictures), GOLD_BEFORE_THE_BATTLE);
+  expectPictures(pictures, lost.pictures);
+}
+
+}  // namespace
+}  // namespace dw::test
