@@ -100,3 +100,35 @@ exports.setPoints = (args, ctx) => {
   ctx.state.setPointsCalls = (ctx.state.setPointsCalls || 0) + 1;
   return { status: 1 };
 };
+
+// The gear screen's save: [character id, session key, weapon, back item, clothing, accessory, hairstyle, hair
+// colours, skin colours] -> the outfit kept for the next character load.
+exports.equipSet = (args, ctx) => {
+  const [charId, sessionkey, weapon, back, clothing, accessory, hair, hairColor, skinColor] = params(args);
+  const character = sessionCharacter(ctx, charId, sessionkey);
+  if (!character) return { status: 0, error: 'Invalid session' };
+  const ids = [weapon, back, clothing, accessory, hair];
+  if (!ids.every((id) => typeof id === 'string' && /^[A-Za-z0-9_%]+$/.test(id))) {
+    return { status: 2, result: 'That outfit cannot be worn.' };
+  }
+  const colours = [hairColor, skinColor].map((c) => String(c == null ? 'null|null' : c));
+  character.sets = {
+    ...character.sets, weapon, back_item: back, clothing, accessory, hairstyle: hair,
+    hair_color: colours[0], skin_color: colours[1],
+  };
+  return { status: 1 };
+};
+
+// [character id, session key, item id] -> the whole favourites list after the change. Only gear can be a favourite.
+const GEAR_ID = /^(wpn|set|back|accessory|hair)_[A-Za-z0-9_%]+$/;
+function changeFavorite(args, ctx, change) {
+  const [charId, sessionkey, itemId] = params(args);
+  const character = sessionCharacter(ctx, charId, sessionkey);
+  if (!character) return { status: 0, error: 'Invalid session' };
+  if (typeof itemId !== 'string' || !GEAR_ID.test(itemId)) return { status: 2, result: 'This item cannot be a favorite.' };
+  const list = Array.isArray(character.favorites) ? character.favorites : [];
+  character.favorites = change(list.filter((id) => id !== itemId), itemId);
+  return { status: 1, data: character.favorites };
+}
+exports.addItemFavorite = (args, ctx) => changeFavorite(args, ctx, (rest, id) => [id, ...rest]);
+exports.removeItemFavorite = (args, ctx) => changeFavorite(args, ctx, (rest) => rest);

@@ -147,6 +147,9 @@ exports.getCharacterData = (args, ctx) => {
   const data = JSON.parse(JSON.stringify(base));
   data.status = 1;
   data.character_sets = { ...data.character_sets, ...character.sets };
+  if (Array.isArray(character.favorites)) {
+    data.character_inventory = { ...data.character_inventory, char_item_favorites: character.favorites.join(',') };
+  }
   const s = character.summary;
   data.character_data = { ...data.character_data, character_level: s.character_level,
     character_rank: s.character_rank, character_talent_1: s.character_talent_1,

@@ -1,0 +1,160 @@
+// The gear screen against the local server, driven by its own buttons: the player logs in, enters the village,
+// opens the gear screen, equips a weapon, recolours the hair, takes off the back item and closes; the server keeps
+// the outfit, and logging in again brings it back. Favourites are kept by the server too. The screen with the
+// new outfit is kept as snapshots/gear.png.
+#include <filesystem>
+
+#include "support/LoginFixture.h"
+#include "Managers/LoginManager.h"
+#include "Managers/OutfitManager.h"
+#include "Panels/CharacterSelect.h"
+#include "Panels/UI_Gear.h"
+#include "com/utils/Util.h"
+#include "shell/GetPromotion.h"
+#include "shell/GetReward.h"
+#include "net/AssetLoaders.h"
+#include "platform/render/Png.h"
+#include "platform/render/Renderer.h"
+#include "platform/widgets/ColorPicker.h"
+#include "support/TempFolder.h"
+
+namespace dw::test {
+namespace {
+
+using platform::display::DisplayObjectContainer;
+using platform::display::TextField;
+
+class GearRoad : public LoginRoadTest {
+ protected:
+  GearRoad() { ::setenv("DUSKWARDEN_STORAGE_DIR", storage.path().c_str(), 1); }
+  void SetUp() override {
+    LoginRoadTest::SetUp();
+    // As the program does: the figures load their item movies from the content host too.
+    AssetLoaders::use(assets.get());
+  }
+  void TearDown() override {
+    AssetLoaders::use(nullptr);
+    AppManager::reset();
+    LoginRoadTest::TearDown();
+    ::unsetenv("DUSKWARDEN_STORAGE_DIR");
+    Util::resetCaches();
+  }
+  bool until(const std::function<bool()>& done) { return runtime.runUntil(done, 10000); }
+
+  // From the login screen into the village with the first character.
+  void enter() {
+    shell->loadPanel("Managers.LoginManager");
+    auto login = screen<LoginManager>();
+    ASSERT_TRUE(login);
+    click(login->child("ui_login", "btn_login"));
+    type(login->field("ui_continue", "txt_user"), "kaito");
+    type(login->field("ui_continue", "txt_pass"), "shadowleaf");
+    click(login->child("ui_continue", "btn_login"));
+    ASSERT_TRUE(until([&] { return screen<CharacterSelect>() && screen<CharacterSelect>()->occupied() > 0; }));
+    auto select = screen<CharacterSelect>();
+    click(select->part("btn_play"));
+    ASSERT_TRUE(until([&] { return !select->parent() && !overlayUp(); }));
+  }
+  std::shared_ptr<UI_Gear> openGear() {
+    auto gear = std::dynamic_pointer_cast<UI_Gear>(shell->loadPanel(std::string(UI_Gear::NAME), true));
+    EXPECT_TRUE(gear);
+    EXPECT_TRUE(settled(gear));
+    return gear;
+  }
+  bool settled(const std::shared_ptr<UI_Gear>& gear) {
+    return until([&] {
+      return !gear->isLoading && gear->pendingItemLoads() == 0 &&
+             (!gear->gearOutfit() || gear->gearOutfit()->pendingLoads() == 0);
+    });
+  }
+  // The slot showing the item, by the level of the page it is on.
+  std::shared_ptr<platform::display::DisplayObject> slotPart(const std::shared_ptr<UI_Gear>& gear,
+                                                             const std::string& id, const char* part) {
+    const int first = (gear->currentPage - 1) * UI_Gear::PAGE_SIZE;
+    for (int i = 0; i < UI_Gear::PAGE_SIZE && first + i < static_cast<int>(gear->selectedCategory.size()); ++i)
+      if (gear->selectedCategory[static_cast<size_t>(first + i)].rfind(id + ":", 0) == 0 ||
+          gear->selectedCategory[static_cast<size_t>(first + i)] == id)
+        return gear->slot(i)->getChildByName(part);
+    return nullptr;
+  }
+  void press(const std::shared_ptr<UI_Gear>& gear, const std::string& path) {
+    click(gear->art()->getChildByPath(path));
+    ASSERT_TRUE(settled(gear));
+  }
+
+  TempFolder storage { "dw_gear_road" };
+};
+
+TEST_F(GearRoad, TheOutfitChosenOnTheScreenIsKeptByTheServerForTheNextLogin) {
+  enter();
+  ASSERT_EQ(Character::character_weapon, "wpn_05");
+  ASSERT_EQ(Character::character_back_item, "back_01");
+  auto gear = openGear();
+  ASSERT_TRUE(gear);
+  EXPECT_EQ(gear->selectedCategory.front(), "wpn_05:1") << "the worn weapon first";
+
+  // Equip another weapon by its slot's button.
+  auto equip = slotPart(gear, "wpn_02", "btn_equip");
+  ASSERT_TRUE(equip && equip->visible());
+  click(equip);
+  ASSERT_TRUE(settled(gear));
+  EXPECT_EQ(Character::character_weapon, "wpn_02");
+
+  // Recolour the hair: the picker reports pure red.
+  press(gear, "mcColor");
+  auto picker = gear->picker(0, 1);
+  ASSERT_TRUE(picker && picker->parent());
+  picker->setSelectedColor(*platform::ColorPicker::parseHex("FF0000"));
+  platform::display::Event change(std::string(platform::display::Event::CHANGE));
+  picker->dispatchEvent(change);
+  EXPECT_EQ(Character::character_color_hair, "16711680|0");
+  EXPECT_TRUE(shell->messages.empty());
+
+  // Take off the back item.
+  press(gear, "mcBackItem");
+  press(gear, "btn_unequip");
+  EXPECT_EQ(Character::character_back_item, "back_00");
+
+  // A favourite, kept by the server.
+  press(gear, "mcWeapon");
+  auto favourite = slotPart(gear, "wpn_01", "btn_addFavorite");
+  ASSERT_TRUE(favourite && favourite->visible());
+  click(favourite);
+  ASSERT_TRUE(waitForReply());
+  ASSERT_TRUE(settled(gear));
+  EXPECT_EQ(Character::character_item_favorites, "wpn_01");
+
+  {
+    // The login gift and the banner of the village wait on top; the picture is of the gear screen.
+    for (const auto& child : std::vector(shell->loader()->children()))
+      if (std::dynamic_pointer_cast<GetReward>(child) || std::dynamic_pointer_cast<GetPromotion>(child))
+        child->removeFromParent();
+    if (!shell->parent()) stage->addChild(shell);
+    platform::Renderer renderer;
+    auto picture = renderer.renderStage(*stage);
+    std::error_code ignored;
+    std::filesystem::create_directories(std::string(DW_BINARY_DIR) + "/snapshots", ignored);
+    EXPECT_TRUE(platform::writePng(picture, std::string(DW_BINARY_DIR) + "/snapshots/gear.png"));
+  }
+
+  // Close: the outfit goes to the server, the screen goes once it is kept.
+  click(gear->art()->getChildByName("btn_close"));
+  ASSERT_TRUE(waitForReply());
+  EXPECT_TRUE(gear->destroyed());
+
+  // Log in again: the outfit comes back from the server.
+  Character::character_weapon = Character::character_back_item = Character::character_color_hair = "";
+  Character::character_item_favorites = "";
+  shell->logout();
+  ASSERT_TRUE(until([&] { return screen<LoginManager>() != nullptr; }));
+  shell->loader()->removeChildren();
+  enter();
+  EXPECT_EQ(Character::character_weapon, "wpn_02");
+  EXPECT_EQ(Character::character_back_item, "back_00");
+  EXPECT_EQ(Character::character_color_hair, "16711680|0");
+  EXPECT_EQ(Character::character_accessory, "accessory_01");
+  EXPECT_EQ(Character::character_item_favorites, "wpn_01");
+}
+
+}  // namespace
+}  // namespace dw::test
