@@ -256,7 +256,6 @@ class ActionsManager : public std::enable_shared_from_this<ActionsManager> {
   static void prepareClip(const DisplayObjectPtr& clip);
   HandlerPtr makeHandler(const DisplayObjectPtr& clip, const platform::Value& record);
   void putIcon(const std::shared_ptr<platform::display::DisplayObjectContainer>& slot, const DisplayObjectPtr& icon);
-  void addHover(const DisplayObjectPtr& slot);
   void addClick(const DisplayObjectPtr& slot, std::function<void(const Click&)> onClick);
   bool placePassive(const DisplayObjectPtr& icon, const std::string& skillId, bool senjutsu);
   void drawTalentLogo();

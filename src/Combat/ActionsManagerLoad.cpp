@@ -199,11 +199,6 @@ void ActionsManager::putIcon(const ContainerPtr& slot, const DisplayObjectPtr& i
   if (icon) holder->addChild(icon);
 }
 
-void ActionsManager::addHover(const DisplayObjectPtr&) {
-  // The action bar's tooltips hang on the slots' values (item_id, is_talent, ...) through the battle's tooltip,
-  // which is not part of this bar.
-}
-
 // Phase 1: jutsu.
 
 void ActionsManager::getEquippedSkillsAndLoad() {
@@ -246,7 +241,6 @@ void ActionsManager::onSkillSWFLoaded(const SkillMovie& loaded) {
       slot->setProperty("is_talent", false);
       slot->setProperty("is_passive", false);
       addClick(slot, [this](const Click& c) { onUseSkill(c); });
-      addHover(slot);
     }
   }
   character_skills_mc.push_back(handler);
@@ -307,7 +301,6 @@ bool ActionsManager::placePassive(const DisplayObjectPtr& icon, const std::strin
     slot->setProperty("item_id", skillId);
     slot->setProperty(senjutsu ? "is_senjutsu" : "is_talent", true);
     slot->setProperty("is_passive", true);
-    addHover(slot);
     return true;
   }
   return false;
@@ -357,7 +350,6 @@ void ActionsManager::onTalentSkillSWFLoaded(const SkillMovie& loaded) {
         slot->setProperty("is_passive", false);
         slot->setProperty("is_secondary", secret);
         addClick(slot, [this](const Click& c) { useTalentSkill(c); });
-        addHover(slot);
         placedIn = name;
       }
     }
@@ -401,7 +393,6 @@ void ActionsManager::onClassSkillSWFLoaded(const SkillMovie& loaded) {
       button->setProperty("is_class", true);
       button->setProperty("is_passive", false);
       if (id != "skill_4003") addClick(button, [this](const Click& c) { onUseClassSkill(&c); });
-      addHover(button);
     }
   }
   getSenjutsuSkillAndLoad();
@@ -472,7 +463,6 @@ void ActionsManager::onSenjutsuSkillSWFLoaded(const SkillMovie& loaded) {
         slot->setProperty("is_senjutsu", true);
         slot->setProperty("is_passive", false);
         addClick(slot, [this](const Click& c) { useSenjutsuSkill(c); });
-        addHover(slot);
         placedIn = slot->name();
       }
     }
