@@ -3,22 +3,72 @@
 const crypto = require('crypto');
 const { accounts, getCharacterData, params, sessionAccount, sessionCharacter } = require('./SystemLogin');
 
-// [character id, session key, character to show, null] -> the character's looks; a battle names its mode in place
-// of the null and gets the character's whole record, as a battle unit reads it.
+// Other players of the local server (fixtures/profiles.json) and who is whose friend.
+function profiles(ctx) {
+  if (!ctx.state.profiles) {
+    const seed = ctx.readFixture('profiles.json') || {};
+    ctx.state.profiles = new Map((seed.players || []).map((p) => [String(p.char_id), p]));
+    ctx.state.friends = new Map(Object.entries(seed.friends || {}).map(([id, list]) => [id, new Set(list.map(String))]));
+  }
+  return ctx.state.profiles;
+}
+exports.profiles = profiles;
+
+function friendsOf(ctx, charId) {
+  profiles(ctx);
+  const key = String(charId);
+  if (!ctx.state.friends.has(key)) ctx.state.friends.set(key, new Set());
+  return ctx.state.friends.get(key);
+}
+exports.friendsOf = friendsOf;
+
+// A character of the session's own account as others see it.
+function ownProfile(ctx, account, character) {
+  const s = character.summary;
+  const g = String(s.character_gender === 1 ? 1 : 0);
+  const sets = {};
+  for (const [k, v] of Object.entries(character.sets)) sets[k] = typeof v === 'string' ? v.replace('%s', g) : v;
+  const base = ctx.readFixture('character_data.json') || {};
+  return {
+    character_data: {
+      character_name: s.character_name, character_level: s.character_level, character_xp: s.character_xp,
+      character_rank: s.character_rank, character_class: null, character_element_1: s.character_element_1,
+      character_element_2: s.character_element_2, character_element_3: s.character_element_3,
+      character_talent_1: s.character_talent_1, character_talent_2: s.character_talent_2,
+      character_talent_3: s.character_talent_3,
+    },
+    character_sets: sets,
+    character_points: character.points || base.character_points || {},
+    character_inventory: { char_talent_skills: '', char_senjutsu_skills: '' },
+    pet_data: base.pet_data || null,
+    account_type: account.account_type || 0,
+    clan: null,
+  };
+}
+
+// [character id, session key, character to show, null] -> the character as others see it: a character of the own
+// account (the roster preview reads its looks) or another player of the server; friend tells whether the shown
+// player is the caller's friend. A battle names its mode in place of the null and gets an own character's whole
+// record, as a battle unit reads it.
 exports.getInfo = (args, ctx) => {
-  const [, sessionkey, shown, mode] = params(args);
-  const character = sessionCharacter(ctx, shown, sessionkey);
-  if (!character) return { status: 0, error: 'Invalid session' };
+  const [charId, sessionkey, shown, mode] = params(args);
+  const account = sessionAccount(ctx, sessionkey);
+  if (!account) return { status: 0, error: 'Invalid session' };
+  const own = account.characters.find((c) => String(c.char_id) === String(shown));
   // A fixture character may be marked so that its looks cannot be had, for the client's failure path.
-  if (character.info_fails) return { status: 0, error: 'Appearance unavailable' };
-  if (mode !== undefined && mode !== null && mode !== '') {
+  if (own && own.info_fails) return { status: 0, error: 'Appearance unavailable' };
+  if (own && mode !== undefined && mode !== null && mode !== '') {
     const record = getCharacterData([shown, sessionkey], ctx);
-    record.character_data = { ...record.character_data, character_id: character.char_id,
-      character_name: character.summary.character_name, character_gender: character.summary.character_gender,
-      character_element_1: character.summary.character_element_1 };
+    record.character_data = { ...record.character_data, character_id: own.char_id,
+      character_name: own.summary.character_name, character_gender: own.summary.character_gender,
+      character_element_1: own.summary.character_element_1 };
     return record;
   }
-  return { status: 1, character_sets: character.sets };
+  const found = own ? ownProfile(ctx, account, own) : profiles(ctx).get(String(shown));
+  if (!found) return { status: 2, result: 'This player could not be found.' };
+  const record = JSON.parse(JSON.stringify(found));
+  delete record.char_id;
+  return { status: 1, ...record, friend: friendsOf(ctx, charId).has(String(shown)) };
 };
 
 // [[account id, digest of the session key, name, gender, element, hair colours, hair style]]
