@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Managers/AssetsLoader.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
@@ -288,7 +289,8 @@ void UI_Profile::openStats() {
 void UI_Profile::addClanLogo() {
   auto holder = Screen::part<DisplayObjectContainer>("clanLogoHolder");
   const auto& banner = Character::clan_banner;
-  if (!ENABLE_CLAN_LOGO_ON_PROFILE || !holds(banner)) {
+  // The banner id names a movie of logos/: anything else (a path, an address) is never loaded.
+  if (!ENABLE_CLAN_LOGO_ON_PROFILE || !holds(banner) || !AssetsLoader::isMovieId(*banner)) {
     holder->setVisible(false);
     return;
   }
