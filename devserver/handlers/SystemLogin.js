@@ -162,5 +162,7 @@ exports.getCharacterData = (args, ctx) => {
   }
   data.events = { ...data.events, tutorial_complete: character.tutorial_complete === false ? 0 : 1 };
   data.server_time = Math.floor(Date.now() / 1000);
+  if (character.news_board) data.news_board = ctx.readFixture('news_board.json') || null;
+  if (character.tokens !== undefined) data.tokens = character.tokens;
   return data;
 };

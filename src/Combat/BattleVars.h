@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/value/Value.h"
+#include "tools/FpsDebug.h"
 
 namespace dw {
 
@@ -133,7 +134,10 @@ class BattleVars {
   static inline std::vector<PendingDeath> PENDING_DEATHS;
 
   // --- display and debug switches ---------------------------------------------------------------------------------
-  static inline bool IDLE_ANIM_PLAYERS { true }, IDLE_ANIM_ENEMIES { true }, IDLE_ANIM_NPCS { true };
+  // The idle-animation switches are the player's option, kept by FpsDebug (its presets set them).
+  static inline bool& IDLE_ANIM_PLAYERS = FpsDebug::idle_players;
+  static inline bool& IDLE_ANIM_ENEMIES = FpsDebug::idle_enemies;
+  static inline bool& IDLE_ANIM_NPCS = FpsDebug::idle_npcs;
   static inline bool IDLE_STAGGER { false };
   static inline bool CACHE_CHARACTER_PARTS { true };
   static inline int32_t SKILL_FILTER_QUALITY { -1 };

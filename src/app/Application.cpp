@@ -186,6 +186,7 @@ void Application::makeMain() {
   services.window = m_window.get();
   services.store = m_store;
   services.assets = m_assets.get();
+  services.renderer = m_renderer.get();
   registerStartupTasks({m_sounds.get(), m_renderer.get()});
   m_main = main::create(std::move(services));
   m_stage->addChild(m_main);

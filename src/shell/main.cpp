@@ -5,6 +5,7 @@
 #include "com/utils/CreateFilter.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"
+#include "platform/render/Renderer.h"
 #include "platform/value/Value.h"
 #include "shell/AppManager.h"
 
@@ -113,6 +114,22 @@ void main::onFullScreenChange() {
     window->setScaleMode(platform::ScaleMode::ExactFit);
     setScale(1);
   }
+}
+
+bool main::fullScreen() const { return m_platform.window ? m_platform.window->fullScreen() : m_fullScreen; }
+
+void main::setFullScreen(bool on) {
+  if (m_platform.window) return m_platform.window->setFullScreen(on);
+  if (m_fullScreen == on) return;
+  m_fullScreen = on;
+  if (Stage* st = MovieClip::stage()) st->dispatchEvent(Event::FULLSCREEN);
+}
+
+std::string main::displayQuality() const { return m_platform.renderer ? m_platform.renderer->quality() : m_quality; }
+
+void main::setDisplayQuality(std::string_view quality) {
+  if (m_platform.renderer) m_platform.renderer->setQuality(quality);
+  else m_quality = std::string(quality);
 }
 
 // --- version label -----------------------------------------------------------------------------------------------

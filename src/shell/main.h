@@ -35,6 +35,9 @@
 #include "platform/window/Window.h"
 #include "shell/EventHandler.h"
 
+namespace platform {
+class Renderer;
+}
 namespace platform::display {
 class KeyboardEvent;
 }
@@ -75,6 +78,8 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
     platform::AssetLoader* assets { nullptr };
     // True on Android and iOS (no window bounds, the iOS screen roots); the desktop client leaves it false.
     bool mobile { false };
+    // What draws the stage (its display quality); none in tests that draw nothing.
+    platform::Renderer* renderer { nullptr };
   };
 
   // --- constants -----------------------------------------------------------------------------------------------
@@ -104,6 +109,13 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   // --- boot, render scale, full screen, version label, staff keys (main.cpp) ------------------------------------
   void applyRenderScale(double scale);
   void onFullScreenChange();
+  // The window's interactive full screen. Without a window the client keeps the state it was asked for and
+  // announces each change on the stage as the window does (Event::FULLSCREEN).
+  bool fullScreen() const;
+  void setFullScreen(bool on);
+  // The stage's display quality ("LOW", "MEDIUM", "HIGH", "BEST"), kept by the renderer when there is one.
+  std::string displayQuality() const;
+  void setDisplayQuality(std::string_view quality);
   // Shows the client version at the bottom left: the text given, or Character::client_version.
   void updateVersionLabel(std::optional<std::string> text = std::nullopt);
   void onGlobalAdminKey(platform::display::KeyboardEvent& event);
@@ -471,6 +483,8 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   std::shared_ptr<platform::display::Sprite> m_loader;
   std::shared_ptr<platform::display::TextField> m_versionLabel;
   bool m_booted { false };
+  bool m_fullScreen { false };  // without a window
+  std::string m_quality { "HIGH" };  // without a renderer
   std::map<std::string, DisplayObjectPtr, std::less<>> m_keptScreens;
   std::map<std::string, ScreenFactory, std::less<>> m_screenClasses;
   std::vector<DisplayObjectPtr> m_hiddenForBattle;
