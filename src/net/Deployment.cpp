@@ -14,6 +14,7 @@ namespace {
 
 struct Settings {
   std::optional<std::string> webHost;
+  std::optional<std::string> chatHost;
   std::optional<std::string> signingKey;
   std::optional<std::string> queuedReplyKey;
   std::optional<std::string> digestAlgorithm;
@@ -70,6 +71,12 @@ const std::string& Deployment::webHost() {
 
 std::string Deployment::webAddress(std::string_view path) { return webHost() + std::string(path); }
 
+const std::string& Deployment::chatHost() {
+  auto& s = settings().chatHost;
+  if (!s) s = withoutTrailingSlash(lookUp("DUSKWARDEN_CHAT_HOST", "chat_host"));
+  return s->empty() ? webHost() : *s;
+}
+
 const std::string& Deployment::signingKey() {
   auto& s = settings().signingKey;
   if (!s) s = lookUp("DUSKWARDEN_SIGNING_KEY", "signing_key");
@@ -114,6 +121,8 @@ void Deployment::setResultDigest(std::string algorithm, std::string key) {
   settings().digestAlgorithm.reset();
   if (!algorithm.empty()) settings().digestAlgorithm = std::move(algorithm);
 }
+
+void Deployment::setChatHost(std::string host) { settings().chatHost = withoutTrailingSlash(std::move(host)); }
 
 void Deployment::setWebHost(std::string host) { settings().webHost = withoutTrailingSlash(std::move(host)); }
 void Deployment::setSigningKey(std::string key) { settings().signingKey = std::move(key); }

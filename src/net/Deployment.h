@@ -15,6 +15,8 @@ class Deployment {
   static const std::string& webHost();
   // The web host followed by a path ("/amf", "/downloads/manifest.json").
   static std::string webAddress(std::string_view path);
+  // The chat channels' host, "https://host[:port]" (DUSKWARDEN_CHAT_HOST or "chat_host"); the web host when unset.
+  static const std::string& chatHost();
   // "" when unset: then nothing is signed.
   static const std::string& signingKey();
 
@@ -33,6 +35,7 @@ class Deployment {
 
   // The program or a test setting a value directly (takes precedence over environment and file).
   static void setWebHost(std::string host);
+  static void setChatHost(std::string host);
   static void setSigningKey(std::string key);
   static void setQueuedReplyKey(std::string key);
   static void setResultDigest(std::string algorithm, std::string key);

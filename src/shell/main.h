@@ -146,6 +146,8 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   // An external screen: art from swfpanels/<movie>, driven by the compiled controller of that name.
   void loadExternalSwfPanel(std::string name, std::string movie, bool useScript = false);
   void removeExternalSwfPanel();
+  // A screen class of that name: registered, set by a test, or art of the program's library.
+  bool screenClassExists(std::string_view name) const;
   // One further movie for a standalone screen, on a queue of its own; the callback gets its root, or null.
   void loadPanelAssetSwf(std::string address, std::function<void(DisplayObjectPtr)> callback);
   void removeLoadedPanel(std::string_view name);
@@ -469,7 +471,6 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   void boot();
   void placeVersionLabel();
   bool isPopup(std::string_view name) const;
-  bool screenClassExists(std::string_view name) const;
   DisplayObjectPtr makeScreen(std::string_view name, const platform::Value& argument);
   bool isExamStageBattle() const;
   void silenceOutgoingLoaderChildren();

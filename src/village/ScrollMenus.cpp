@@ -9,6 +9,7 @@
 #include "shell/EscapeKeyManager.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
+#include "village/LinkMenu.h"
 
 namespace dw {
 
@@ -212,7 +213,7 @@ ScrollMenu::ScrollMenu(main& shell, const Menu& menu) : Screen(shell, menu.name,
       if (!b.open()) continue;
       if (m_menu.neutralLook) neutralLook(target);
     }
-    if (b.opens == Opens::Route || b.opens == Opens::SageProfile) continue;  // see the header
+    if (b.opens == Opens::SageProfile) continue;  // see the header
     wire(b.part, [this, &b] { press(b); });
   }
 }
@@ -226,7 +227,7 @@ void ScrollMenu::press(const Button& b) {
       shell().loadPanel("Panels." + std::string(b.target), false, std::string(b.argument));
       break;
     case Opens::External: shell().loadExternalSwfPanel(std::string(b.target), std::string(b.target)); break;
-    case Opens::Route:
+    case Opens::Route: LinkMenu::open(b.target); break;
     case Opens::SageProfile: return;
   }
   closePanel();

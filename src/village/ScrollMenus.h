@@ -8,8 +8,8 @@
 // One class serves every menu, each described by its table of buttons (ScrollMenus.cpp). The screen host makes a
 // menu by its name with the shell alone and keeps no reference to it.
 //
-// The arena's routes and the sage-mode profile's two buttons get their gates and looks but open nothing yet: the
-// link router and the sage-mode profile are not part of this client so far.
+// The arena's two buttons call the link router (LinkMenu) and close the menu. The sage-mode profile's two buttons
+// get their gates and looks but open nothing yet: the sage-mode profile is not part of this client so far.
 //
 // Art (fixtures/art/ScrollMenus.cpp), under the menu's name: `bg`, `btn_close`, the menu's buttons, and in the older
 // battle and hunting menus the lock clips `huntingLock` and `eudemonLock`. Optional buttons are wired only when the

@@ -144,7 +144,7 @@ TEST_F(LoginScreenTest, TheCharacterSelectOpensOnARecordTheLoginHasFilled) {
   ASSERT_TRUE(formLogin(screen, "kaito", "shadowleaf"));
   ASSERT_TRUE(seen->has_value()) << lastMessage();
   EXPECT_EQ((*seen)->session.size(), 32u);
-  EXPECT_EQ((*seen)->hidden, (std::vector<std::string> { "event", "leaderboard" }));
+  EXPECT_EQ((*seen)->hidden, (std::vector<std::string> { "event", "leaderboard", "world-chat" }));
   EXPECT_EQ((*seen)->clanSeason, 3);
 }
 

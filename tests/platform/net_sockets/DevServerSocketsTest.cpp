@@ -47,7 +47,7 @@ TEST_F(DevServerSocketsTest, PvpChatAndCoopChannelsAnswer) {
   ASSERT_TRUE(waitFor([&] { return !message.is_null(); }));
   EXPECT_TRUE(history.is_array());
   EXPECT_EQ(platform::getString(message, "message"), "hello village");
-  EXPECT_EQ(platform::getInt(message, "character_id"), 42);
+  EXPECT_EQ(platform::getInt(platform::at(message, "character"), "id"), 42);
 
   platform::WebSocket coop(rt);
   std::string reply;

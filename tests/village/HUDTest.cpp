@@ -1,0 +1,394 @@
+// The HUD on its own art: the figures from the record and their refresh, the rank bar's table, the feature
+// buttons with their gates, the icon rail's stray-button pass, the mail poll and the server clock on the virtual
+// clock, against a scripted gateway.
+#include <gtest/gtest.h>
+
+#include "../shell/FeedbackFixture.h"
+#include "Managers/AmfManager.h"
+#include "amf/amfConnect.h"
+#include "com/utils/IconCarousel.h"
+#include "platform/net/amf/ScriptedGateway.h"
+#include "shell/AppManager.h"
+#include "shell/Confirmation.h"
+#include "support/ShellFixture.h"
+#include "village/HUD.h"
+
+namespace dw::test {
+namespace {
+
+using platform::Value;
+using platform::amf::ScriptedGateway;
+using platform::display::DisplayObjectPtr;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+class HUDTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    ASSERT_TRUE(feedback_test::useArtLibrary()) << "build the dw_content target";
+    shell->setScreenClass(std::string(HUD::NAME), [](main& m, const Value& arg) {
+      return ScreenRegistry::instance().make(std::string(HUD::NAME), m, arg);
+    });
+    for (const char* name :
+         { "Panels.UI_Profile", "Panels.TalentPanel", "Panels.Pets", "Panels.Mailbox", "Panels.Recharge",
+           "Panels.DailyRewards", "Panels.DailyLogin", "Panels.BattlePassNew", "yoq.duskwarden.pvp.PvP" })
+      addScreen(name);
+    amfConnect::useGateway([this] { return gateway.connect(); });
+    shell->amf_manager = std::make_shared<AmfManager>();
+    Character::char_id = 70001;
+    Character::sessionkey = "session-1";
+    Character::character_name = "Kaito";
+    Character::character_lvl = "42";
+    Character::character_rank = "3";
+    Character::character_xp = "100";
+    Character::character_gold = "12345";
+    Character::account_tokens = 77;
+    stage->addChild(shell);
+    shell->loader()->removeChildren();
+    if (!AppManager::exists()) m_app = std::make_unique<AppManager>(*shell, *stage);
+  }
+  void TearDown() override {
+    shell->removeAllLoadedPanels();
+    m_app.reset();
+    amfConnect::useGateway({});
+    amfConnect::resetAll();
+    ShellTest::TearDown();
+  }
+  std::shared_ptr<HUD> open() {
+    shell->removeAllLoadedPanels();
+    return std::dynamic_pointer_cast<HUD>(shell->loadPanel(std::string(HUD::NAME)));
+  }
+  DisplayObjectPtr at(const std::shared_ptr<HUD>& hud, const std::string& path) {
+    auto part = hud->art()->getChildByPath(path);
+    EXPECT_TRUE(part) << path;
+    return part;
+  }
+  std::string text(const std::shared_ptr<HUD>& hud, const std::string& path) {
+    auto field = std::dynamic_pointer_cast<TextField>(at(hud, path));
+    return field ? field->text() : "<no text " + path + ">";
+  }
+  std::string label(const std::shared_ptr<HUD>& hud, const std::string& path) {
+    auto clip = std::dynamic_pointer_cast<MovieClip>(at(hud, path));
+    return clip ? clip->currentFrameLabel() : "<no clip " + path + ">";
+  }
+  std::vector<std::string> notices() {
+    std::vector<std::string> out;
+    feedback_test::collectNotices(*shell, out);
+    return out;
+  }
+  std::vector<std::shared_ptr<Confirmation>> confirmations() {
+    std::vector<std::shared_ptr<Confirmation>> out;
+    for (const auto& child : shell->loader()->children())
+      if (auto c = std::dynamic_pointer_cast<Confirmation>(child)) out.push_back(c);
+    return out;
+  }
+  // Answers every mail poll with the latest mail id (and a tournament when given).
+  void mailReplies(std::vector<Value> replies) {
+    auto queue = std::make_shared<std::vector<Value>>(std::move(replies));
+    gateway.answer("MailService.executeService", [queue](const ScriptedGateway::Call&) {
+      Value reply = queue->empty() ? Value { { "status", 0 } } : queue->front();
+      if (!queue->empty()) queue->erase(queue->begin());
+      return std::optional(ScriptedGateway::Answer { ScriptedGateway::Answer::Kind::Result, reply, {} });
+    });
+  }
+  // The mail polls sent so far.
+  std::vector<std::shared_ptr<ScriptedGateway::Call>> polls() const {
+    std::vector<std::shared_ptr<ScriptedGateway::Call>> out;
+    for (const auto& call : gateway.calls())
+      if (call->command == "MailService.executeService") out.push_back(call);
+    return out;
+  }
+  static Value mail(int latest) { return Value { { "status", 1 }, { "latest_mail_id", latest } }; }
+
+  ScriptedGateway gateway { runtime };
+  std::unique_ptr<AppManager> m_app;
+};
+
+TEST_F(HUDTest, TheRankBarFollowsTheLevelAndRank) {
+  struct Case {
+    const char* level;
+    const char* rank;
+    const char* frame;
+    const char* current;
+    const char* currentIcon;
+    const char* next;
+    const char* nextIcon;
+    const char* text;
+  } cases[] = {
+    { "1", "1", "lv1", "Genin", "rank1", "Chunin", "rank3", "19 levels to go" },
+    { "19", "1", "lv19", "Genin", "rank1", "Chunin", "rank3", "1 levels to go" },
+    { "20", "1", "lv20", "Genin", "rank1", "Chunin", "rank3", "Take the exam now!" },
+    { "20", "3", "lv0", "Chunin", "rank3", "Jounin", "rank5", "20 levels to go" },
+    { "35", "3", "lv15", "Chunin", "rank3", "Jounin", "rank5", "5 levels to go" },
+    { "40", "3", "lv20", "Chunin", "rank3", "Jounin", "rank5", "Take the exam now!" },
+    { "40", "5", "lv0", "Jounin", "rank5", "Special Jounin", "rank7", "20 levels to go" },
+    { "59", "5", "lv19", "Jounin", "rank5", "Special Jounin", "rank7", "1 levels to go" },
+    { "60", "5", "lv20", "Jounin", "rank5", "Special Jounin", "rank7", "Take the exam now!" },
+    { "60", "7", "lv0", "Special Jounin", "rank7", "Ninja Tutor", "rank9", "20 levels to go" },
+    { "75", "7", "lv15", "Special Jounin", "rank7", "Ninja Tutor", "rank9", "5 levels to go" },
+    { "80", "7", "lv20", "Special Jounin", "rank7", "Ninja Tutor", "rank9", "Take the exam now!" },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("level ") + c.level + " rank " + c.rank);
+    Character::character_lvl = c.level;
+    Character::character_rank = c.rank;
+    auto hud = open();
+    ASSERT_TRUE(hud);
+    EXPECT_TRUE(hud->missingParts().empty());
+    EXPECT_TRUE(at(hud, "lvStatusBar")->visible());
+    EXPECT_EQ(label(hud, "lvStatusBar.bar"), c.frame);
+    EXPECT_EQ(text(hud, "lvStatusBar.bar.rankbasetxt"), c.current);
+    EXPECT_EQ(label(hud, "lvStatusBar.bar.iconBase"), c.currentIcon);
+    EXPECT_EQ(text(hud, "lvStatusBar.bar.ranktxt"), c.next);
+    EXPECT_EQ(label(hud, "lvStatusBar.bar.icon"), c.nextIcon);
+    EXPECT_EQ(text(hud, "lvStatusBar.bar.txt"), c.text);
+  }
+}
+
+TEST_F(HUDTest, TheSpRowAndTheRankBarShowOnlyForTheirRanks) {
+  struct Case {
+    const char* level;
+    const char* rank;
+    bool spRow;
+    bool rankBar;
+  } cases[] = {
+    { "42", "3", false, true }, { "80", "7", false, true }, { "80", "8", true, false },
+    { "85", "9", true, false }, { "81", "7", true, true },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("level ") + c.level + " rank " + c.rank);
+    Character::character_lvl = c.level;
+    Character::character_rank = c.rank;
+    auto hud = open();
+    for (const char* part : { "frame.txt_sp", "frame.spBar", "frame.spBarBg", "frame.spIcon" })
+      EXPECT_EQ(at(hud, part)->visible(), c.spRow) << part;
+    if (!c.spRow) { EXPECT_DOUBLE_EQ(at(hud, "frame.black_bg")->height(), HUD::FOUR_ROW_BACKING); }
+    EXPECT_EQ(at(hud, "lvStatusBar")->visible(), c.rankBar);
+  }
+}
+
+TEST_F(HUDTest, FiguresComeFromTheRecordAndFollowItOnlyWhenAsked) {
+  Character::character_recruit_ids = {};
+  auto hud = open();
+  EXPECT_EQ(text(hud, "frame.txt_name"), "Kaito");
+  EXPECT_EQ(text(hud, "frame.txt_lvl"), "42");
+  EXPECT_EQ(text(hud, "txt_gold"), "12345");
+  EXPECT_EQ(text(hud, "txt_token"), "77");
+  EXPECT_EQ(text(hud, "rekrut"), "0/2");
+  EXPECT_FALSE(at(hud, "txt_mcoin")->visible());
+  // HP and CP are shown full: the maximum twice.
+  const std::string hp = text(hud, "frame.txt_hp");
+  const auto slash = hp.find(" / ");
+  ASSERT_NE(slash, std::string::npos);
+  EXPECT_EQ(hp.substr(0, slash), hp.substr(slash + 3));
+
+  // A reply changed the record: nothing moves until setBasicData, then the balances and the rank bar follow.
+  Character::character_gold = "99";
+  Character::account_tokens = 5;
+  Character::character_recruit_ids = { "npc_1", "char_7" };
+  Character::character_lvl = "45";
+  EXPECT_EQ(text(hud, "txt_gold"), "12345");
+  hud->setBasicData();
+  EXPECT_EQ(text(hud, "txt_gold"), "99");
+  EXPECT_EQ(text(hud, "txt_token"), "5");
+  EXPECT_EQ(text(hud, "rekrut"), "2/2");
+  EXPECT_EQ(text(hud, "lvStatusBar.bar.txt"), "15 levels to go");
+  EXPECT_EQ(text(hud, "frame.txt_lvl"), "42") << "the frame waits for loadFrame";
+  hud->loadFrame();
+  EXPECT_EQ(text(hud, "frame.txt_lvl"), "45");
+
+  // Experience beyond the requirement fills the bar and no more; the text keeps the real figures.
+  Character::character_xp = "999999999";
+  hud->loadFrame();
+  EXPECT_DOUBLE_EQ(at(hud, "frame.xpBar")->scaleX(), 1);
+  EXPECT_EQ(text(hud, "frame.txt_xp").substr(0, 12), "999999999 / ");
+  Character::character_xp = "0";
+  hud->loadFrame();
+  EXPECT_DOUBLE_EQ(at(hud, "frame.xpBar")->scaleX(), 0);
+  EXPECT_DOUBLE_EQ(at(hud, "frame.spBar")->scaleX(), 0);
+
+  // The badge follows the flag only when checkNotification runs.
+  EXPECT_FALSE(at(hud, "notification")->visible());
+  Character::has_notification = true;
+  EXPECT_FALSE(at(hud, "notification")->visible());
+  hud->checkNotification();
+  EXPECT_TRUE(at(hud, "notification")->visible());
+}
+
+TEST_F(HUDTest, FeatureButtonsShowByTheirGatesAndOpenTheirScreens) {
+  struct Case {
+    const char* button;
+    const char* level;
+    const char* rank;
+    int account;
+    std::vector<std::string> words;
+    bool shown;
+    const char* notice;  // the refusal at a click, "" for none
+    const char* panel;  // the screen made by a click, "" for none
+    const char* external;  // the external screen opened by a click, "" for none
+  } cases[] = {
+    { "btn_UI_Profile", "1", "1", 0, {}, true, "", "Panels.UI_Profile", "" },
+    { "btn_DailyRewards", "1", "1", 0, {}, false, "", "", "" },
+    { "btn_DailyRewards", "1", "1", 1, {}, true, "", "Panels.DailyRewards", "" },
+    { "btn_DailyRewards", "1", "1", 99, {}, true, "", "Panels.DailyRewards", "" },
+    { "btn_ChuninExam", "25", "2", 0, {}, false, "", "", "" },
+    { "btn_ChuninExam", "25", "1", 0, {}, true, "", "", "ChuninExam" },
+    { "btn_JouninExam", "40", "3", 0, {}, true, "", "", "JouninExam" },
+    { "btn_Pets", "20", "3", 0, {}, true, "", "Panels.Pets", "" },
+    { "btn_Pets", "25", "1", 0, {}, true, HUD::PET_LOCK.data(), "", "" },
+    { "btn_TalentPanel", "40", "3", 0, {}, true, HUD::TALENT_LOCK.data(), "", "" },
+    { "btn_TalentPanel", "40", "4", 0, {}, true, "", "Panels.TalentPanel", "" },
+    { "btn_SenjutsuProfile", "80", "7", 0, {}, true, HUD::SENJUTSU_LOCK.data(), "", "" },
+    { "btn_SenjutsuProfile", "81", "1", 0, {}, true, "", "", "SenjutsuProfile" },
+    { "btn_Mailbox", "1", "1", 0, {}, true, "", "Panels.Mailbox", "" },
+    { "buyTokens", "1", "1", 0, {}, true, "", "Panels.Recharge", "" },
+    { "btn_DailyRoulette", "1", "1", 0, {}, true, "", "", "LuckyDraw2014" },
+    { "btn_Social", "1", "1", 0, {}, true, "", "", "Social" },
+    { "btn_BattlePass", "1", "1", 0, {}, false, "", "", "" },
+    { "btn_BattlePass", "1", "1", 0, { "battle-pass" }, true, "", "Panels.BattlePassNew", "" },
+    { "btn_MekkorvathPackage", "1", "1", 0, { "elementalars" }, true, "", "", "ElementalArsPackage" },
+    { "btn_DailyLogin", "1", "1", 0, { "daily-login" }, true, "", "Panels.DailyLogin", "" },
+    { "btn_Notification", "1", "1", 0, {}, false, "", "", "" },
+    { "btn_Recharge", "1", "1", 0, {}, false, "", "", "" },
+    { "buyMcoin", "1", "1", 0, {}, false, "", "", "" },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + " at level " + c.level + " rank " + c.rank);
+    Character::character_lvl = c.level;
+    Character::character_rank = c.rank;
+    Character::account_type = c.account;
+    Character::hide_event = c.words;
+    auto hud = open();
+    auto button = at(hud, c.button);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->visible(), c.shown);
+    if (!c.shown) continue;
+    journal->made.clear();
+    shell->extSwfPanel.clear();
+    feedback_test::click(*button);
+    EXPECT_EQ(notices(), *c.notice ? std::vector<std::string> { c.notice } : std::vector<std::string> {});
+    if (*c.panel) {
+      EXPECT_EQ(journal->made, (std::vector<std::string> { c.panel }));
+    } else {
+      EXPECT_TRUE(journal->made.empty());
+    }
+    EXPECT_EQ(shell->extSwfPanel, c.external);
+    for (const auto& child : std::vector(shell->loader()->children()))
+      if (dynamic_cast<GetNotice*>(child.get())) child->removeFromParent();
+  }
+}
+
+TEST_F(HUDTest, TheRailTakesTheVisibleMembersAndHidesStrayButtons) {
+  Character::account_type = 1;
+  Character::hide_event = { "anniversary4th" };
+  auto hud = open();
+  ASSERT_TRUE(hud->rightCarousel());
+  std::vector<std::string> shown;
+  for (const auto& m : hud->rightCarousel()->shown()) shown.push_back(m.btn->name());
+  EXPECT_EQ(shown, (std::vector<std::string> { "btn_Mailbox", "btn_DailyStamp", "btn_DailyRoulette", "btn_DailyScratch",
+                                               "btn_JouninExam", "btn_DailyRewards", "btn_WelcomeLogin",
+                                               "btn_WelcomePackage" }));
+  // Off the rail: the fixed chrome, and the anniversary menu that its word shows.
+  EXPECT_TRUE(at(hud, "btn_Anniversary4th_Menu")->visible());
+  EXPECT_TRUE(at(hud, "btn_UI_Profile")->visible());
+  EXPECT_FALSE(at(hud, "btn_ChuninExam")->visible());
+
+  IconCarousel::ENABLED = false;
+  hud = open();
+  IconCarousel::ENABLED = true;
+  EXPECT_FALSE(hud->rightCarousel());
+  EXPECT_FALSE(at(hud, "rightIconUp")->visible());
+  EXPECT_FALSE(at(hud, "rightIconDown")->visible());
+}
+
+TEST_F(HUDTest, TheMailPollLightsTheBadgeOnlyForNewerMail) {
+  mailReplies({ mail(12), mail(12), mail(13), Value { { "status", 2 }, { "latest_mail_id", 20 } }, mail(11) });
+  auto hud = open();
+  runtime.advance(50);
+  ASSERT_EQ(polls().size(), 1u) << "the first request goes at once";
+  EXPECT_EQ(polls().back()->parametersValue(),
+            Value::array({ Value::array({ "checkNewMail", Value::array({ 70001, "session-1" }) }) }));
+  EXPECT_EQ(hud->lastMailId(), 12);
+  runtime.advance(HUD::MAIL_POLL_MS);
+  EXPECT_FALSE(Character::has_notification);
+  runtime.advance(HUD::MAIL_POLL_MS);
+  EXPECT_TRUE(Character::has_notification);
+  EXPECT_TRUE(at(hud, "notification")->visible());
+  EXPECT_EQ(hud->lastMailId(), 13);
+  runtime.advance(2 * HUD::MAIL_POLL_MS);  // a refusal and an older id change nothing
+  EXPECT_EQ(hud->lastMailId(), 13);
+  EXPECT_EQ(polls().size(), 5u);
+
+  // A rebuilt HUD's first answer only sets its mark.
+  Character::has_notification = false;
+  mailReplies({ mail(14) });
+  hud = open();
+  runtime.advance(50);
+  EXPECT_EQ(hud->lastMailId(), 14);
+  EXPECT_FALSE(at(hud, "notification")->visible());
+
+  // Destroyed, it polls no more.
+  const size_t calls = polls().size();
+  shell->removeAllLoadedPanels();
+  runtime.advance(3 * HUD::MAIL_POLL_MS);
+  EXPECT_EQ(polls().size(), calls);
+}
+
+TEST_F(HUDTest, ATournamentNoticeShowsOnceAndOnlyWhileTheHudShows) {
+  const Value ready { { "status", 1 },
+                      { "latest_mail_id", 1 },
+                      { "tournament_ready", { { "match_id", "31" }, { "name", "Winter Cup" } } } };
+  mailReplies({ ready, ready, ready, ready });
+  auto hud = open();
+  hud->setVisible(false);
+  runtime.advance(50);
+  EXPECT_TRUE(confirmations().empty());
+  hud->setVisible(true);
+  runtime.advance(HUD::MAIL_POLL_MS);
+  ASSERT_EQ(confirmations().size(), 1u);
+  EXPECT_EQ(confirmations()[0]->txt()->text(),
+            "Your match in Winter Cup is ready!\nGo to PvP now and press Ready before the time runs out.");
+  runtime.advance(2 * HUD::MAIL_POLL_MS);
+  ASSERT_EQ(confirmations().size(), 1u);
+  // Its confirm button takes the PvP route.
+  gateway.answerWith("PvPService.checkAccess", Value { { "status", 1 }, { "url", "wss://pvp" } });
+  feedback_test::click(*confirmations()[0]->btn_confirm());
+  runtime.advance(50);
+  EXPECT_NE(std::find(journal->made.begin(), journal->made.end(), "yoq.duskwarden.pvp.PvP"), journal->made.end());
+}
+
+TEST_F(HUDTest, TheServerClockTicksOnTheVirtualClockInUtc) {
+  EXPECT_EQ(HUD::clockTextFor(86400 + 3600), "Fri 2 Jan 1970 - 01:00:00");
+  EXPECT_EQ(HUD::clockTextFor(1798761599), "Thu 31 Dec 2026 - 23:59:59");
+
+  Character::server_time = 0;
+  EXPECT_FALSE(open()->clockText()) << "no server time, no clock";
+
+  struct Case {
+    const char* rank;
+    bool spRow;
+  } cases[] = { { "3", false }, { "8", true } };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rank);
+    Character::character_lvl = "80";
+    Character::character_rank = c.rank;
+    Character::server_time = 86400;
+    Character::server_utc_offset = 3600;
+    Character::server_time_at = runtime.now();
+    auto hud = open();
+    ASSERT_TRUE(hud->clockText());
+    EXPECT_EQ(hud->clockText()->text(), "Fri 2 Jan 1970 - 01:00:00");
+    runtime.advance(61000);
+    EXPECT_EQ(hud->clockText()->text(), "Fri 2 Jan 1970 - 01:01:01");
+    // In place of the hidden SP row, or one row below the shown one.
+    const double spY = at(hud, "frame.spBar")->y(), xpY = at(hud, "frame.xpBar")->y();
+    const double clockMid = hud->clockText()->y() + hud->clockText()->height() / 2;
+    const double spMid =
+        at(hud, "frame.spIcon")->getBounds(at(hud, "frame").get()).y + at(hud, "frame.spIcon")->height() / 2;
+    EXPECT_NEAR(clockMid, c.spRow ? spMid + (spY - xpY) : spMid, 1);
+  }
+}
+
+}  // namespace
+}  // namespace dw::test
