@@ -359,7 +359,7 @@ void RealtimeChat::checkProfile(const Value& characterId) {
     return;
   }
   auto profile = ScreenRegistry::instance().make(FRIEND_PROFILE, shell(),
-                                                 Value { { "char_id", characterId }, { "hide_skills", true } });
+                                                 Value { { "char_id", characterId }, { "is_sw", true } });
   if (!profile) return;
   profile->setName(std::string(FRIEND_PROFILE));
   shell().loader()->addChild(profile);
