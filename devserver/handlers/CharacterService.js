@@ -182,3 +182,100 @@ function changeFavorite(args, ctx, change) {
 }
 exports.addItemFavorite = (args, ctx) => changeFavorite(args, ctx, (rest, id) => [id, ...rest]);
 exports.removeItemFavorite = (args, ctx) => changeFavorite(args, ctx, (rest) => rest);
+
+// --- skills: the skill set, its presets and the academy ----------------------------------------------------------
+const { skillRows, skillState, split } = require('../lib/skills');
+
+const presetList = (state) => state.presets.map((p) => ({ id: p.id, skills: p.skills }));
+
+// The equipped set a client sends: at most 8 owned skills, no repeats.
+function checkedSet(state, text) {
+  const list = split(text);
+  if (list.length === 0) return { error: 'Equipped skill cannot empty' };
+  if (list.length > 8 || new Set(list).size !== list.length) return { error: 'Invalid skill set' };
+  if (!list.every((id) => state.owned.includes(id))) return { error: 'You do not own every skill of this set' };
+  return { list };
+}
+
+// [character id, session key] -> the presets.
+exports.getSkillSets = (args, ctx) => {
+  const [charId, sessionkey] = params(args);
+  const character = sessionCharacter(ctx, charId, sessionkey);
+  if (!character) return { status: 0, error: 'Invalid session' };
+  return { status: 1, skillsets: presetList(skillState(ctx, character)) };
+};
+
+// [character id, session key, preset id, skills] -> the preset holds the skills, which become the equipped set.
+exports.saveSkillSet = (args, ctx) => {
+  const [charId, sessionkey, presetId, skills] = params(args);
+  const character = sessionCharacter(ctx, charId, sessionkey);
+  if (!character) return { status: 0, error: 'Invalid session' };
+  const state = skillState(ctx, character);
+  const preset = state.presets.find((p) => String(p.id) === String(presetId));
+  if (!preset) return { status: 2, result: 'This preset does not exist' };
+  const checked = checkedSet(state, skills);
+  if (checked.error) return { status: 2, result: checked.error };
+  preset.skills = checked.list.join(',');
+  character.sets.skills = preset.skills;
+  return { status: 1, skillsets: presetList(state) };
+};
+
+// [character id, session key] -> one more preset, holding the equipped set; the first is free, then 200 tokens with
+// a premium account and 600 without.
+exports.createSkillSet = (args, ctx) => {
+  const [charId, sessionkey] = params(args);
+  const account = sessionAccount(ctx, sessionkey);
+  const character = sessionCharacter(ctx, charId, sessionkey);
+  if (!character || !account) return { status: 0, error: 'Invalid session' };
+  const state = skillState(ctx, character);
+  if (state.presets.length >= 4) return { status: 2, result: 'You already have every preset slot.' };
+  const price = state.presets.length === 0 ? 0 : Number(account.account_type) >= 1 ? 200 : 600;
+  if (Number(account.tokens || 0) < price) return { status: 2, result: 'Not enough tokens.' };
+  account.tokens = Number(account.tokens || 0) - price;
+  state.presets.push({ id: state.nextPresetId++, skills: String(character.sets.skills || '') });
+  return { status: 1, skillsets: presetList(state) };
+};
+
+// [character id, session key, skills] -> the equipped set.
+exports.equipSkillSet = (args, ctx) => {
+  const [charId, sessionkey, skills] = params(args);
+  const character = sessionCharacter(ctx, charId, sessionkey);
+  if (!character) return { status: 0, error: 'Invalid session' };
+  const checked = checkedSet(skillState(ctx, character), skills);
+  if (checked.error) return { status: 2, result: checked.error };
+  character.sets.skills = checked.list.join(',');
+  return { status: 1 };
+};
+
+// [session key, character id, skill id] -> learns an academy skill for its gold price, else its token price.
+// 2 owned, 3 short of gold or tokens, 4 an element the character lacks, 5 level too low, 6 premium only.
+exports.buySkill = (args, ctx) => {
+  const [sessionkey, charId, skillId] = params(args);
+  const account = sessionAccount(ctx, sessionkey);
+  const character = sessionCharacter(ctx, charId, sessionkey);
+  if (!character || !account) return { status: 0, error: 'Invalid session' };
+  const row = skillRows(ctx).get(String(skillId));
+  if (!row) return { status: 0, error: 'Unknown skill' };
+  const state = skillState(ctx, character);
+  const summary = character.summary;
+  if (state.owned.includes(row.id)) return { status: 2 };
+  const type = Number(row.type);
+  const elements = [summary.character_element_1, summary.character_element_2, summary.character_element_3].map(Number);
+  if (type >= 1 && type <= 5 && !elements.includes(type)) return { status: 4 };
+  if (Number(summary.character_level) < Number(row.level || 0)) return { status: 5 };
+  if (row.premium === true && Number(account.account_type) < 1) return { status: 6 };
+  const gold = Number(row.price_gold || 0);
+  const tokens = gold > 0 ? 0 : Number(row.price_tokens || 0);
+  if (Number(summary.character_gold) < gold || Number(account.tokens || 0) < tokens) return { status: 3 };
+  summary.character_gold = Number(summary.character_gold) - gold;
+  account.tokens = Number(account.tokens || 0) - tokens;
+  state.owned.unshift(row.id);
+  return {
+    status: 1,
+    data: {
+      character_gold: summary.character_gold, account_tokens: account.tokens,
+      character_element_1: summary.character_element_1, character_element_2: summary.character_element_2,
+      character_element_3: summary.character_element_3,
+    },
+  };
+};

@@ -154,6 +154,11 @@ exports.getCharacterData = (args, ctx) => {
   data.character_data = { ...data.character_data, character_level: s.character_level,
     character_rank: s.character_rank, character_talent_1: s.character_talent_1,
     character_talent_2: s.character_talent_2, character_talent_3: s.character_talent_3 };
+  // The owned skills and the token balance as this run changed them.
+  data.character_inventory = { ...data.character_inventory,
+    char_skills: require('../lib/skills').skillState(ctx, character).owned.join(',') };
+  const account = sessionAccount(ctx, sessionkey);
+  if (account && account.tokens !== undefined) data.tokens = account.tokens;
   if (character.points) data.character_points = { ...character.points };
   // The talent skills learned this run (handlers/TalentService.js).
   if (character.talent_skills) {
