@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "Panels/AutoBattlePanel.h"
 #include "Panels/UI_Skillset.h"
 #include "SkillScreensFixture.h"
 #include "shell/Confirmation.h"
@@ -75,12 +76,15 @@ class SkillSetTest : public SkillScreensTest {
 TEST_F(SkillSetTest, OwnedSkillsStandInTheirCategoriesAndAMissingMovieDropsItsSkill) {
   auto s = openSettled();
   ASSERT_TRUE(s);
-  // Kaito's fire skills in the order of his owned list; skill_01 and skill_02 are not in the catalogue.
+  // Kaito's fire skills in the order of his owned list.
   EXPECT_EQ(s->currentElement(), "fire");
   EXPECT_EQ(shownRows(*s), (std::vector<std::string> { "skill_1", "skill_14", "skill_22" }));
   EXPECT_EQ(textOf(s->row(0), "txt_name"), "Iron Strike Barrage");
-  // Level 42: skill_1 (level 35) may be equipped; skill_14 (level 49) shows neither the button nor the label.
-  EXPECT_TRUE(childOf(s->row(0), "btn_equip_skill")->visible());
+  // skill_1 is in Kaito's set: its row shows the label; skill_14 (level 49, Kaito is 42) neither button nor label;
+  // skill_22 (level 45) neither.
+  EXPECT_EQ(s->equippedSkill(), (std::vector<std::string> { "skill_1", "skill_2" }));
+  EXPECT_FALSE(childOf(s->row(0), "btn_equip_skill")->visible());
+  EXPECT_TRUE(childOf(s->row(0), "txt_equipped")->visible());
   EXPECT_FALSE(childOf(s->row(1), "btn_equip_skill")->visible());
   EXPECT_FALSE(childOf(s->row(1), "txt_equipped")->visible());
   EXPECT_EQ(s->part<TextField>("txt_page")->text(), "1/1");
@@ -345,6 +349,50 @@ TEST_F(SkillSetTest, ALateIconNeverFillsARowDrawnSince) {
     EXPECT_EQ(other->numChildren(), 0) << "row " << r << " stays empty";
   }
   EXPECT_TRUE(SkillIconCache::has("skill_14"));
+}
+
+// The auto-battle button opens the settings of the set; saved, they are the preset in force for this set.
+TEST_F(SkillSetTest, TheAutoBattleSettingsOfTheSetAreKeptAsThePresetInForce) {
+  Character::localStore = store;
+  equip("skill_1,skill_14,skill_22");
+  auto s = openSettled();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->autoButton()->x(), UI_Skillset::AUTO_BUTTON_X);
+  click(s->autoButton());
+  // The shell keeps the controller it made as a Destroyable.
+  auto controller = [&] {
+    auto made = std::static_pointer_cast<Destroyable>(shell->extClassLoaded);
+    return std::dynamic_pointer_cast<AutoBattlePanel>(made);
+  };
+  ASSERT_TRUE(until([&] { return controller() != nullptr; }));
+  auto panel = controller();
+  EXPECT_TRUE(panel->missingParts().empty());
+  EXPECT_FALSE(s->destroyed()) << "the skill set stays open beneath";
+  EXPECT_EQ(panel->order(), (std::vector<std::string> { "skill_1", "skill_14", "skill_22" }));
+  auto slot = [&](int i) { return panel->part("skill_" + std::to_string(i)); };
+  click(slot(0));
+  click(slot(2));
+  click(childOf(slot(1), "btn_toggle"));
+  click(panel->part("btn_fallback"));
+  panel->part<TextField>("txt_hp")->setText("140");
+  click(panel->part("btn_save"));
+  EXPECT_EQ(shell->messages.back(), AutoBattlePanel::SAVED);
+  const Value& cfg = Character::auto_cfg;
+  EXPECT_EQ(platform::toString(cfg["skills"]), "skill_1,skill_14,skill_22");
+  EXPECT_EQ(cfg["order"], Value::array({ "skill_22", "skill_14", "skill_1" }));
+  EXPECT_EQ(cfg["off"], Value::array({ "skill_14" }));
+  EXPECT_EQ(cfg["fallback"], Value(2));
+  EXPECT_EQ(cfg["hp"], Value(100)) << "a share is at most 100";
+  click(panel->part("btn_close"));
+  EXPECT_TRUE(panel->destroyed());
+
+  // Another set has no preset; the first set's comes back with it.
+  Character::character_skill_set = "skill_1";
+  Character::syncAutoCfg();
+  EXPECT_TRUE(Character::auto_cfg.is_null());
+  Character::character_skill_set = "skill_1,skill_14,skill_22";
+  EXPECT_EQ(AutoBattlePanel::storedPreset()["order"], Value::array({ "skill_22", "skill_14", "skill_1" }));
+  Character::localStore = nullptr;
 }
 
 }  // namespace

@@ -1,0 +1,213 @@
+#include "Panels/AutoBattlePanel.h"
+
+#include <algorithm>
+
+#include "Managers/Tolvenhart.h"
+#include "Panels/SkillScreenKit.h"
+#include "Storage/Character.h"
+#include "com/utils/CreateFilter.h"
+#include "platform/log/Log.h"
+#include "platform/store/LocalStore.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using namespace platform::display;
+using platform::Value;
+
+DW_REGISTER_FEATURE(AutoBattlePanel::NAME, AutoBattlePanel);
+
+namespace {
+
+// Slots hold iconMC.iconHolder, txt_order, btn_toggle (frame 1 in use, 2 left out) and offMark; the switches have
+// frame 1 off and 2 on; btn_fallback shows its choice in txt.
+const std::vector<Screen::Part>& partsTable() {
+  static skillkit::PartsTable table = [] {
+    skillkit::PartsTable t;
+    t.addNumbered("skill_", AutoBattlePanel::SLOTS, Screen::Clip);
+    t.add("btn_sage", Screen::Clip);
+    t.add("btn_cls", Screen::Clip);
+    t.add("txt_hp", Screen::Text);
+    t.add("btn_fallback", Screen::Holder);
+    t.add("btn_save", Screen::Object);
+    t.add("btn_close", Screen::Object);
+    return t;
+  }();
+  return table.parts();
+}
+DW_REGISTER_PARTS(AutoBattlePanel::NAME, partsTable());
+
+Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
+}
+
+std::vector<std::string> split(std::string_view text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = std::min(text.find(',', start), text.size());
+    if (end > start) out.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+std::vector<std::string> idsOf(const Value& list) {
+  std::vector<std::string> out;
+  if (list.is_array())
+    for (const auto& id : list) out.push_back(platform::toString(id));
+  return out;
+}
+
+std::string storeKey() { return "c" + platform::toString(Character::char_id); }
+
+}  // namespace
+
+Value AutoBattlePanel::storedPreset() {
+  if (!Character::localStore) return nullptr;
+  try {
+    const Value entry = Character::localStore->named(Character::AUTO_BATTLE_STORE).get(storeKey());
+    const Value& presets = platform::at(entry, "presets");
+    if (!presets.is_object()) return nullptr;
+    for (const auto& [key, preset] : presets.items())
+      if (platform::toString(platform::at(preset, "skills")) == Character::character_skill_set) return preset;
+  } catch (const std::exception& e) {
+    platform::Log::warning(std::string("auto-battle settings unreadable: ") + e.what());
+  }
+  return nullptr;
+}
+
+AutoBattlePanel::AutoBattlePanel(main& host, const std::shared_ptr<DisplayObject>& movie)
+    : Screen(&host, NAME, artOf(movie), partsTable()) {
+  const std::vector<std::string> set = split(Character::character_skill_set);
+  const Value stored = storedPreset();
+  if (!stored.is_null()) {
+    // The stored order, kept to the set's skills, then any skill of the set it lacks.
+    for (const auto& id : idsOf(platform::at(stored, "order")))
+      if (std::find(set.begin(), set.end(), id) != set.end() &&
+          std::find(m_order.begin(), m_order.end(), id) == m_order.end())
+        m_order.push_back(id);
+    for (const auto& id : idsOf(platform::at(stored, "off")))
+      if (std::find(set.begin(), set.end(), id) != set.end()) m_off.push_back(id);
+    m_sage = platform::toBoolean(platform::at(stored, "sage"));
+    m_class = platform::toBoolean(platform::at(stored, "cls"));
+    m_fallback = std::clamp(platform::toInt(platform::at(stored, "fallback")), 1, 3);
+    part<TextField>("txt_hp")->setText(std::to_string(std::clamp(platform::toInt(platform::at(stored, "hp")), 0, 100)));
+  } else {
+    part<TextField>("txt_hp")->setText("0");
+  }
+  for (const auto& id : set)
+    if (std::find(m_order.begin(), m_order.end(), id) == m_order.end() && m_order.size() < SLOTS) m_order.push_back(id);
+  part<TextField>("txt_hp")->setRestrict("0-9");
+  part<TextField>("txt_hp")->setMaxChars(3);
+  for (int s = 0; s < SLOTS; ++s) {
+    auto slot = part("skill_" + std::to_string(s));
+    wire(slot, [this, s] { pickSlot(s); });
+    if (auto toggle = skillkit::child(slot, "btn_toggle")) wire(toggle, [this, s] { toggleOff(s); });
+  }
+  wire("btn_sage", [this] { toggleSage(); });
+  wire("btn_cls", [this] { toggleClass(); });
+  wire("btn_fallback", [this] { cycleFallback(); });
+  wire("btn_save", [this] { save(); });
+  wire("btn_close", [this] { close(); });
+  draw();
+}
+
+void AutoBattlePanel::draw() {
+  for (int s = 0; s < SLOTS; ++s) {
+    auto slot = part<MovieClip>("skill_" + std::to_string(s));
+    const bool filled = s < static_cast<int>(m_order.size());
+    slot->setVisible(filled);
+    slot->setFilters(s == m_picked ? FilterList { CreateFilter::getGlowFilter(Value { { "color", 0xFFFF00 } }) }
+                                   : FilterList {});
+    if (!filled) continue;
+    const std::string& id = m_order[s];
+    const bool left = std::find(m_off.begin(), m_off.end(), id) != m_off.end();
+    skillkit::setText(slot, "txt_order", std::to_string(s + 1));
+    if (auto* toggle = skillkit::clip(skillkit::child(slot, "btn_toggle"))) toggle->gotoAndStop(left ? 2 : 1);
+    if (auto mark = skillkit::child(slot, "offMark")) mark->setVisible(left);
+    if (auto holder = skillkit::iconHolder(slot); holder && !holder->hasProperty("shown_" + id)) {
+      holder->removeChildren();
+      for (const auto& other : m_order) holder->deleteProperty("shown_" + other);
+      holder->setProperty("shown_" + id, true);
+      Tolvenhart::loadIconSWF("skills", id, holder, "icon");
+    }
+  }
+  part<MovieClip>("btn_sage")->gotoAndStop(m_sage ? 2 : 1);
+  part<MovieClip>("btn_cls")->gotoAndStop(m_class ? 2 : 1);
+  skillkit::setText(part("btn_fallback"), "txt", FALLBACKS[m_fallback - 1]);
+}
+
+void AutoBattlePanel::pickSlot(int s) {
+  if (s < 0 || s >= static_cast<int>(m_order.size())) return;
+  if (m_picked < 0) {
+    m_picked = s;
+  } else {
+    std::swap(m_order[m_picked], m_order[s]);
+    m_picked = -1;
+  }
+  draw();
+}
+
+void AutoBattlePanel::toggleOff(int s) {
+  if (s < 0 || s >= static_cast<int>(m_order.size())) return;
+  // The switch sits on the slot: its click is not a pick.
+  m_picked = m_picked == s ? -1 : m_picked;
+  const std::string& id = m_order[s];
+  auto it = std::find(m_off.begin(), m_off.end(), id);
+  if (it == m_off.end()) m_off.push_back(id);
+  else m_off.erase(it);
+  draw();
+}
+
+void AutoBattlePanel::toggleSage() {
+  m_sage = !m_sage;
+  draw();
+}
+
+void AutoBattlePanel::toggleClass() {
+  m_class = !m_class;
+  draw();
+}
+
+void AutoBattlePanel::cycleFallback() {
+  m_fallback = m_fallback % 3 + 1;
+  draw();
+}
+
+void AutoBattlePanel::save() {
+  if (!Character::localStore) return shell().showMessage("Auto Battle settings could not be saved");
+  const int hp = std::clamp(platform::parseInt(part<TextField>("txt_hp")->text()), 0, 100);
+  Value order = Value::array({});
+  for (const auto& id : m_order) order.push_back(id);
+  Value off = Value::array({});
+  for (const auto& id : m_off) off.push_back(id);
+  Value preset { { "skills", Character::character_skill_set }, { "order", order }, { "off", off }, { "sage", m_sage },
+                 { "cls", m_class },  { "hp", hp },     { "fallback", m_fallback } };
+  try {
+    auto store = Character::localStore->named(Character::AUTO_BATTLE_STORE);
+    Value entry = store.get(storeKey());
+    if (!entry.is_object()) entry = Value::object();
+    if (!platform::at(entry, "presets").is_object()) entry["presets"] = Value::object();
+    entry["presets"][Character::character_skill_set] = preset;
+    store.set(storeKey(), entry);
+    if (auto flushed = store.flush(); !flushed) return shell().showMessage("Auto Battle settings could not be saved");
+  } catch (const std::exception& e) {
+    platform::Log::warning(std::string("auto-battle settings not saved: ") + e.what());
+    return shell().showMessage("Auto Battle settings could not be saved");
+  }
+  Character::syncAutoCfg();
+  shell().showMessage(SAVED);
+}
+
+void AutoBattlePanel::close() {
+  if (shell().extContent == art()) shell().removeExternalSwfPanel();
+  destroy();
+}
+
+void AutoBattlePanel::teardown() {
+  Tolvenhart::clearLoader(*this);
+  GF::removeAllChild(art().get());
+}
+
+}  // namespace dw
