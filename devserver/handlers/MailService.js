@@ -1,9 +1,11 @@
 // The mailbox's calls of the local server, by sub-command: "MailService.executeService" with [sub-command, [character
-// id, session key, ...]]. The newest mail id of each character comes from fixtures/mail.json (0 without mail).
+// id, session key, ...]]. The newest mail id of each character comes from fixtures/mail.json (0 without mail); the
+// mailbox's own sub-commands live in lib/mailbox.js.
 'use strict';
 const { sessionCharacter } = require('./SystemLogin');
 
 const commands = {
+  ...require('../lib/mailbox').commands,
   // [character id, session key] -> the newest mail's id; a tournament ready for the character when the fixture
   // names one.
   checkNewMail([charId, sessionkey], ctx) {

@@ -1,0 +1,425 @@
+#include "village/Mailbox.h"
+
+#include <algorithm>
+
+#include "Managers/AmfManager.h"
+#include "Managers/Tolvenhart.h"
+#include "Storage/Character.h"
+#include "amf/Reply.h"
+#include "com/utils/GF.h"
+#include "platform/browser/Browser.h"
+#include "platform/display/Event.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "platform/log/Log.h"
+#include "shell/Confirmation.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObjectContainer;
+using platform::display::DisplayObjectPtr;
+using platform::display::Event;
+using platform::display::MovieClip;
+using platform::display::TextEvent;
+using platform::display::TextField;
+
+DW_REGISTER_SCREEN(Mailbox::NAME, Mailbox);
+
+namespace {
+
+// clang-format off
+constexpr Screen::Part PARTS[] = {
+  { "btn_close", Screen::Object, Screen::REQUIRED },
+  { "listMc", Screen::Clip, Screen::REQUIRED },
+  { "listMc.mail_0", Screen::Holder, Screen::REQUIRED },
+  { "listMc.mail_1", Screen::Holder, Screen::REQUIRED },
+  { "listMc.mail_2", Screen::Holder, Screen::REQUIRED },
+  { "listMc.mail_3", Screen::Holder, Screen::REQUIRED },
+  { "listMc.btn_prev", Screen::Object, Screen::REQUIRED },
+  { "listMc.btn_next", Screen::Object, Screen::REQUIRED },
+  { "listMc.txt_page", Screen::Text, Screen::REQUIRED },
+  { "listMc.btn_claim", Screen::Object, Screen::REQUIRED },
+  { "listMc.btn_delete", Screen::Object, Screen::REQUIRED },
+  { "contentMc", Screen::Clip, Screen::REQUIRED },
+  { "contentMc.titleTxt", Screen::Text, Screen::REQUIRED },
+  { "contentMc.senderTxt", Screen::Text, Screen::REQUIRED },
+  { "contentMc.dateTxt", Screen::Text, Screen::REQUIRED },
+  { "contentMc.bodyTxt", Screen::Text, Screen::REQUIRED },
+  { "contentMc.backBtn", Screen::Object, Screen::REQUIRED },
+  { "contentMc.deleteBtn", Screen::Object, Screen::REQUIRED },
+  { "contentMc.btn_claim", Screen::Object, Screen::REQUIRED },
+  { "contentMc.actionHolder", Screen::Clip, Screen::REQUIRED },
+};
+// clang-format on
+DW_REGISTER_PARTS(Mailbox::NAME, PARTS);
+
+const std::string ROW_NAMES[Mailbox::ROWS] = { "listMc.mail_0", "listMc.mail_1", "listMc.mail_2", "listMc.mail_3" };
+
+// The action part's frames.
+constexpr int ACTION_INVITATION = 1, ACTION_FRIEND = 2, ACTION_REWARDS = 5;
+
+void setText(const DisplayObjectContainer& holder, std::string_view name, std::string_view text) {
+  if (auto field = holder.getChild<TextField>(name)) field->setText(text);
+}
+void show(const DisplayObjectContainer& holder, std::string_view name, bool visible) {
+  if (auto child = holder.getChildByName(name)) child->setVisible(visible);
+}
+
+Mailbox::Mail mailOf(const Value& row) {
+  Mailbox::Mail m;
+  m.key = platform::at(row, "mail_id");
+  m.id = platform::getString(row, "mail_id");
+  m.title = platform::getString(row, "mail_title");
+  m.sender = platform::getString(row, "mail_sender");
+  m.date = platform::getString(row, "sent_date");
+  m.body = platform::getString(row, "mail_body");
+  m.rewards = platform::getString(row, "mail_rewards");
+  m.type = platform::getInt(row, "mail_type");
+  m.claimed = platform::getInt(row, "mail_claimed") != 0;
+  m.viewed = platform::getInt(row, "mail_viewed") != 0;
+  return m;
+}
+
+void redrawHudBalances(main& shell) {
+  if (auto* hud = dynamic_cast<CharacterHud*>(shell.HUD.get())) hud->setBasicData();
+}
+
+}  // namespace
+
+Mailbox::Mailbox(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
+  showFrame(1);
+  wire("btn_close", [this] { onClose(); });
+  addButtonListeners();
+  for (const std::string& row : ROW_NAMES) part(row)->setVisible(false);
+  wireRows();
+  getMails();
+  part<TextField>("listMc.txt_page")->setText("1/1");
+}
+
+// --- static rules ------------------------------------------------------------------------------------------------
+
+std::vector<Mailbox::RewardEntry> Mailbox::rewardEntries(std::string_view rewards) {
+  std::vector<RewardEntry> out;
+  if (rewards.empty()) return out;
+  size_t start = 0;
+  while (start <= rewards.size() && static_cast<int>(out.size()) < REWARD_SLOTS) {
+    const size_t comma = rewards.find(',', start);
+    const std::string_view entry = rewards.substr(start, comma == std::string_view::npos ? std::string_view::npos
+                                                                                          : comma - start);
+    const size_t colon = entry.find(':');
+    RewardEntry e;
+    e.id = std::string(entry.substr(0, colon));
+    if (colon != std::string_view::npos) {
+      e.countText = std::string(entry.substr(colon + 1));
+      e.count = platform::parseInt(e.countText);
+    }
+    out.push_back(std::move(e));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return out;
+}
+
+std::string Mailbox::linkAddress(std::string_view text) {
+  std::string lower(text.substr(0, 8));
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0) return std::string(text);
+  return "https://" + std::string(text);
+}
+
+// --- the list ----------------------------------------------------------------------------------------------------
+
+void Mailbox::showFrame(int frame) {
+  if (auto clip = std::dynamic_pointer_cast<MovieClip>(art())) clip->gotoAndStop(frame);
+  part("listMc")->setVisible(frame == 1);
+  part("contentMc")->setVisible(frame == 2);
+}
+
+void Mailbox::wireRows() {
+  for (int r = 0; r < ROWS; ++r) wire(ROW_NAMES[r], [this, r] { openMailInfo(r); });
+}
+
+void Mailbox::addButtonListeners() {
+  wire("listMc.btn_prev", [this] { changePage(false); });
+  wire("listMc.btn_next", [this] { changePage(true); });
+  wire("listMc.btn_claim", [this] { confirmationMessage("claim"); });
+  wire("listMc.btn_delete", [this] { confirmationMessage("delete"); });
+}
+
+void Mailbox::overlay(bool show) {
+  if (m_overlay == show) return;
+  m_overlay = show;
+  shell().loading(show);
+}
+
+void Mailbox::send(std::string_view command, bool withMail, void (Mailbox::*onReply)(const Value&), bool withOverlay) {
+  Value args = Value::array({ Character::char_id, Character::sessionkey });
+  if (withMail) args.push_back(m_current.key);
+  if (withOverlay) overlay(true);
+  auto reply = [this, onReply](const Value& r) { (this->*onReply)(r); };
+  // A call that brings no reply ends in the reply's failure path, with an empty record.
+  auto fault = [this, onReply](const Value&) { (this->*onReply)(Value::object()); };
+  shell().amf_manager->service(std::string(SERVICE), Value::array({ std::string(command), std::move(args) }),
+                               guard(std::move(reply)), false, guard(std::move(fault)));
+}
+
+void Mailbox::getMails() { send("getMails", false, &Mailbox::onGetMails, true); }
+
+void Mailbox::onGetMails(const Value& reply) {
+  overlay(false);
+  const Value& list = Reply(reply)["mails"];
+  if (!list.is_array()) {
+    // The list shown stays; the player learns the fetch failed.
+    shell().getError(Reply(reply).error());
+    return;
+  }
+  m_mails.clear();
+  for (const Value& row : list)
+    if (row.is_object()) m_mails.push_back(mailOf(row));
+  m_page = 1;
+  m_totalPages = (static_cast<int>(m_mails.size()) + ROWS - 1) / ROWS;
+  if (m_totalPages > 0) updatePageText();
+  setDisplay();
+}
+
+void Mailbox::updatePageText() {
+  part<TextField>("listMc.txt_page")->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPages));
+}
+
+void Mailbox::setDisplay() {
+  for (int r = 0; r < ROWS; ++r) {
+    auto row = part<DisplayObjectContainer>(ROW_NAMES[r]);
+    const size_t i = static_cast<size_t>(r + (m_page - 1) * ROWS);
+    if (i >= m_mails.size()) {
+      row->setVisible(false);
+      continue;
+    }
+    const Mail& mail = m_mails[i];
+    row->setVisible(true);
+    setText(*row, "titleTxt", mail.title);
+    setText(*row, "senderTxt", mail.sender);
+    setText(*row, "dateTxt", mail.date);
+    show(*row, "new_mc", !mail.viewed);
+  }
+}
+
+void Mailbox::changePage(bool next) {
+  if (next && m_page < m_totalPages) {
+    ++m_page;
+    setDisplay();
+  } else if (!next && m_page > 1) {
+    --m_page;
+    setDisplay();
+  }
+  updatePageText();
+}
+
+// --- one mail ----------------------------------------------------------------------------------------------------
+
+void Mailbox::openMailInfo(int row) {
+  const size_t i = static_cast<size_t>(row + (m_page - 1) * ROWS);
+  if (i >= m_mails.size()) return;
+  m_current = m_mails[i];
+  m_hasCurrent = true;
+  // Marks the mail read on the server; the reply tells nothing the screen needs.
+  Value args = Value::array({ Character::char_id, Character::sessionkey, m_current.key });
+  shell().amf_manager->service(std::string(SERVICE), Value::array({ "openMail", std::move(args) }));
+
+  showFrame(2);
+  wire("contentMc.backBtn", [this] { backToMails(); });
+  wire("contentMc.deleteBtn", [this] { deleteMail(); });
+  events().addListener(part("contentMc.bodyTxt"), TextEvent::LINK, [this](Event& e) {
+    if (auto* link = dynamic_cast<TextEvent*>(&e)) openLink(link->text);
+  });
+  part<TextField>("contentMc.titleTxt")->setText(m_current.title);
+  part<TextField>("contentMc.senderTxt")->setText(m_current.sender);
+  part<TextField>("contentMc.dateTxt")->setText(m_current.date);
+  part<TextField>("contentMc.bodyTxt")->setHtmlText(m_current.body);
+  part("contentMc.btn_claim")->setVisible(false);
+
+  auto action = part<MovieClip>("contentMc.actionHolder");
+  action->setVisible(true);
+  switch (m_current.type) {
+    case FRIEND_REQUEST:
+    case INVITATION:
+    case INVITATION_2: {
+      action->gotoAndStop(m_current.type == FRIEND_REQUEST ? ACTION_FRIEND : ACTION_INVITATION);
+      auto accept = action->getChildByName("btn_acceptinvite");
+      // A fresh view answers one press: an earlier view's listener goes first.
+      if (accept) events().removeListener(accept.get(), EventHandler::CLICK);
+      wire(accept, [this] { acceptAction(); });
+      break;
+    }
+    case REWARDS_SHOWN:
+    case REWARDS_TO_CLAIM:
+      action->gotoAndStop(ACTION_REWARDS);
+      displayRewardIcons();
+      if (m_current.type == REWARDS_TO_CLAIM && !m_current.claimed) {
+        part("contentMc.btn_claim")->setVisible(true);
+        wire("contentMc.btn_claim", [this] { claimRewards(); });
+      }
+      break;
+    default: action->setVisible(false); break;
+  }
+
+  Character::has_notification = false;
+}
+
+void Mailbox::displayRewardIcons() {
+  auto action = part<MovieClip>("contentMc.actionHolder");
+  const std::vector<RewardEntry> entries = rewardEntries(m_current.rewards);
+  for (int s = 0; s < REWARD_SLOTS; ++s) {
+    auto slot = action->getChild<DisplayObjectContainer>("rewardIcon_" + std::to_string(s));
+    if (!slot) continue;
+    if (s >= static_cast<int>(entries.size())) {
+      slot->setVisible(false);
+      continue;
+    }
+    const RewardEntry& entry = entries[static_cast<size_t>(s)];
+    slot->setVisible(true);
+    show(*slot, "amountTxt", false);
+    auto icon = slot->getChild<DisplayObjectContainer>("iconMc");
+    if (!icon) continue;
+    show(*icon, "ownedTxt", false);
+    setText(*icon, "amtTxt", "");
+    if (entry.count > 0) setText(*icon, "amtTxt", "x" + entry.countText);
+    if (Character::hasSkill(entry.id) > 0 || Character::isItemOwned(entry.id)) {
+      setText(*icon, "ownedTxt", OWNED);
+      show(*icon, "ownedTxt", true);
+    }
+    Tolvenhart::loadItemIcon(icon, entry.id);
+  }
+}
+
+void Mailbox::openLink(std::string_view text) {
+  const std::string address = linkAddress(text);
+  if (!platform::Browser::current().open(address)) platform::Log::warning("mail link not opened: " + address);
+}
+
+void Mailbox::applyRewards(const Value& rewards) {
+  Character::addRewards(rewards);
+  redrawHudBalances(shell());
+}
+
+void Mailbox::claimRewards() { send("claimReward", true, &Mailbox::onClaimMailRewards, true); }
+
+void Mailbox::onClaimMailRewards(const Value& raw) {
+  overlay(false);
+  Reply reply(raw);
+  if (reply.ok()) {
+    auto action = part<MovieClip>("contentMc.actionHolder");
+    for (int s = 0; s < REWARD_SLOTS; ++s)
+      if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(
+              action->getChildByPath("rewardIcon_" + std::to_string(s) + ".iconMc")))
+        for (const char* picture : { "rewardIcon.iconHolder", "skillIcon.iconHolder" })
+          if (auto place = std::dynamic_pointer_cast<DisplayObjectContainer>(holder->getChildByPath(picture)))
+            GF::removeAllChild(place.get());
+    applyRewards(reply["rewards"]);
+    shell().giveReward(1, reply["rewards"]);
+    backToMails();
+  } else if (reply.is(0)) {
+    shell().getError(reply.error());
+  } else {
+    shell().getNotice(reply.message());
+  }
+}
+
+void Mailbox::deleteMail() { send("deleteMail", true, &Mailbox::onDeleteMail, true); }
+
+void Mailbox::onDeleteMail(const Value& raw) {
+  overlay(false);
+  Reply reply(raw);
+  if (reply.has("result") && !reply["result"].is_null())
+    shell().getNotice(reply.message());
+  else if (reply.ok())
+    shell().getNotice(DELETED);
+  else
+    shell().getError(reply.error());
+  backToMails();
+}
+
+void Mailbox::acceptAction() {
+  auto accept = part<MovieClip>("contentMc.actionHolder")->getChildByName("btn_acceptinvite");
+  if (accept) events().removeListener(accept.get(), EventHandler::CLICK);
+  const bool friendRequest = m_current.type == FRIEND_REQUEST;
+  send(friendRequest ? "acceptFriendRequest" : "acceptInvitation", true, &Mailbox::onAccepted, true);
+}
+
+void Mailbox::onAccepted(const Value& raw) {
+  overlay(false);
+  shell().getNotice(Reply(raw).message());
+  backToMails();
+}
+
+void Mailbox::backToMails() {
+  showFrame(1);
+  wireRows();
+  getMails();
+  updatePageText();
+  addButtonListeners();
+}
+
+// --- claim all and delete all ------------------------------------------------------------------------------------
+
+void Mailbox::confirmationMessage(std::string_view verb) {
+  closeConfirmation();
+  m_confirmation = std::make_shared<Confirmation>();
+  m_confirmation->txt()->setText("Are you sure that you want to " + std::string(verb) +
+                                 " all mail that contain rewards?");
+  const bool claim = verb == "claim";
+  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
+  wire(m_confirmation->btn_confirm(), [this, claim] {
+    closeConfirmation();
+    if (claim)
+      send("claimAllRewards", false, &Mailbox::claimAllResponse, false);
+    else
+      send("deleteAllMails", false, &Mailbox::onResponse, false);
+  });
+  addChild(m_confirmation);
+}
+
+void Mailbox::closeConfirmation() {
+  if (!m_confirmation) return;
+  auto popup = std::move(m_confirmation);
+  m_confirmation.reset();
+  popup->destroy();
+}
+
+void Mailbox::claimAllResponse(const Value& raw) {
+  Reply reply(raw);
+  if (reply.ok()) {
+    const Value& rewards = reply["rewards"];
+    const bool granted = !rewards.is_null() && platform::toString(rewards) != "" && !(rewards.is_array() && rewards.empty());
+    if (granted) {
+      applyRewards(rewards);
+      shell().giveReward(1, rewards);
+    }
+    shell().showMessage(reply.message());
+    backToMails();
+  } else if (reply.status().value_or(0) > 1) {
+    shell().showMessage(reply.message());
+  } else {
+    shell().getError(reply.error());
+  }
+}
+
+void Mailbox::onResponse(const Value& raw) {
+  Reply reply(raw);
+  if (reply.ok())
+    backToMails();
+  else if (reply.status().value_or(0) > 1)
+    shell().showMessage(reply.message());
+  else
+    shell().getError(reply.error());
+}
+
+void Mailbox::teardown() {
+  closeConfirmation();
+  // An overlay this screen raised goes with it.
+  overlay(false);
+  Tolvenhart::clearLoader(*this);
+}
+
+}  // namespace dw
