@@ -40,6 +40,11 @@ std::string holderTeam(const Combatant& unit) {
 // --- the hit of an ordinary jutsu -------------------------------------------------------------------------------
 
 void Battle::playHitAnimation(const std::string& team, int slot, const std::string& skillId) {
+  // A death trigger's strike lands its parked damage instead of an ordinary hit.
+  if (!BattleVars::DEATH_TRIGGER_ANIM_ID.empty() && BattleVars::DEATH_TRIGGER_ANIM_ID == skillId) {
+    callSkillOperation("resolveDeathTriggerDamage", team, slot, skillId);
+    return;
+  }
   BattleVars::ATTACK_TYPE = "skill";
   BattleVars::SKILL_USED_ID = skillId;
   if (team == "player") setDefender("enemy", BattleVars::PLAYER_TARGET);
@@ -290,6 +295,10 @@ void Battle::afterAttackChecks(const std::string& skillId, bool allowCopy, bool 
       !BattleVars::GENJUTSU_REBOUND && !defenderDodged && defender->effects_manager &&
       copyExchanges <= MAX_COPY_EXCHANGES)
     BattleVars::COPY_SKILL = defender->effects_manager->checkCopySkill(skillId);
+  if (skillId == "skill_3005" && !defenderDodged && attacker && attacker->effects_manager) {
+    BattleVars::STEAL_JUTSU = attacker->effects_manager->checkStealJutsu();
+    stealJutsuThief = attacker;
+  }
 
   if (!hasEffect(attacker, "titan_mode")) BattleVars::TITAN_MODE = false;
   if (!hasEffect(attacker, "emberstep_demonic")) BattleVars::EMBERSTEP = false;

@@ -6,6 +6,7 @@
 
 #include "Combat/Battle.h"
 #include "Combat/BattleVars.h"
+#include "Combat/BossGimmicks.h"
 #include "Combat/Combatant.h"
 #include "Combat/Effects.h"
 #include "Combat/EffectsManager.h"
@@ -120,6 +121,7 @@ void Battle::handleDamageAndEffects() {
       return target->health_manager && !target->isDead() && !target->IS_DODGED;
     };
     const int32_t hits = static_cast<int32_t>(std::count_if(targets.begin(), targets.end(), struck));
+    if (attacker->isEnemy()) BossGimmicks::afterEnemyHits(*attacker, targets, damage);
     const int32_t recoil =
         attacker->effects_manager ? attacker->effects_manager->checkAoeAttackerDamage("recoil_curse", hits) : 0;
     if (recoil > 0)
@@ -219,6 +221,11 @@ void Battle::handlingDamage(const UnitPtr& target, int32_t damage) {
   EffectsManager* em = target->effects_manager.get();
   if (!em) return;
 
+  if (em->checkForShedding()) {
+    floatingTexts().showEffectInfo(target->getPlayerTeam(), target->getPlayerNumber(), "Shedding", false);
+    return;
+  }
+  if (attacker->effects_manager) attacker->effects_manager->checkForPowerofToad(target);
   if (attacker->effects_manager && attacker->effects_manager->handleLightMatter() && !target->IS_BLOCK_DAMAGE)
     em->addEffect("Debuff", "internal_injury", "Internal Injury", 0, "", 2, 100, "after_attack");
   if (attacker->effects_manager && attacker->effects_manager->handleDarkMatter() && !target->IS_BLOCK_DAMAGE)
@@ -250,11 +257,13 @@ void Battle::handlingDamage(const UnitPtr& target, int32_t damage) {
   const bool critical = BattleVars::IS_CRITICAL;
   if (BattleVars::ATTACKER_TYPE != "PET" && !BattleVars::IS_SELF_SKILL) em->checkRandomLock();
   if (attacker->effects_manager) damage = attacker->effects_manager->calculateDamage(damage, unit);
+  em->calculateChanceFromTalent_Wolfram(damage);
   handleThornedStrike(damage, unit);
   em->checkBurnAfterDidDamage();
   em->checkLavaShield();
   em->checkCapture();
   em->checkBleedingAfterDidDamage();
+  em->checkStealBuffPassiveAfterDidDamage();
   em->checkStunAfterDidDamage();
   em->checkDisorientAttacker();
   em->checkSlowAttacker();
@@ -270,13 +279,18 @@ void Battle::handlingDamage(const UnitPtr& target, int32_t damage) {
   }
   damage = em->checkAbsorbDamage(unit, damage);
   damage = em->bankDeferredDamage(damage);
+  if (BattleVars::SKILL_USED_TYPE == 1 || BattleVars::SKILL_USED_TYPE == 3) em->checkWeakenEnemy();
+  em->checkFreezeEnemy();
   health.addSP("attacked", damage);
   const bool zeroHit = damage == 0;
   if (checkForReboundDamage(attacker, unit, damage)) return;
 
   unit->playAnimation("hit");
   health.reduceHealth(damage, "-");
-  if (unit->effects_manager) unit->effects_manager->checkTheft();
+  if (unit->effects_manager) {
+    unit->effects_manager->handlingTransform(damage);
+    unit->effects_manager->checkTheft();
+  }
   if (unit->checkConvertDamage()) health.addHealth(damage, "Damage Converted HP +");
   if (unit->effects_manager) unit->effects_manager->checkReboundAfterHPDeduct(damage);
   em->checkPassiveEffectsAfterBeingHit(unit, attacker, zeroHit);

@@ -3,12 +3,12 @@
 // screen installs one link when it starts loading (UnitBattle::setCurrent) and removes it in its teardown; a link
 // whose screen is gone answers like no battle (no units, no texts).
 //
-// Some questions belong to rules this client does not have yet; until they come, they answer as a battle without
-// them would: no boss refuses a hit or an effect, the dragon is never capturable, and a revival stands the unit
-// up again and goes on with the battle after
-// REVIVE_CONTINUE_MS instead of playing its own clip.
+// The boss rules answer through BossGimmicks. Some questions belong to rules this client does not have yet; until
+// they come, they answer as a battle without them would: the dragon is never capturable, and a revival stands the
+// unit up again and goes on with the battle after REVIVE_CONTINUE_MS instead of playing its own clip.
 #include <memory>
 
+#include "Combat/BossGimmicks.h"
 #include "Combat/BossTables.h"
 #include "Combat/UnitBattle.h"
 
@@ -47,9 +47,11 @@ class BattleUnitLink : public UnitBattle {
   void getNotice(std::string_view text) override;
   void setTotalDamage(int32_t amount) override;
   void addToTotalDamageDoneToEnemies(int32_t amount) override;
-  bool refusesDamage(Combatant&, int32_t) override { return false; }
-  void onPartDeath(Combatant&) override {}
-  bool refusesEffect(Combatant&, const platform::Value&) override { return false; }
+  bool refusesDamage(Combatant& unit, int32_t) override { return BossGimmicks::refusesDamage(unit); }
+  void onPartDeath(Combatant& unit) override { BossGimmicks::onPartDeath(unit); }
+  bool refusesEffect(Combatant& unit, const platform::Value& record) override {
+    return BossGimmicks::refusesEffect(unit, &record);
+  }
   bool dragonCapturable() override { return false; }
   bool isBossHeadSwf(std::string_view id) override { return BossTables::isBossHeadSwf(id); }
   // Limb bosses, triple bosses and the parts of the raid bosses: their dead pose waits for all three parts.

@@ -1,5 +1,6 @@
 // Instant effects: the ids that act once, at the moment they land, and store no record; and the drains.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "Combat/BattleRoll.h"
@@ -155,32 +156,10 @@ void EffectsManager::handleInstantEffect(Value& record, Combatant& unit) {
   };
 
   if (id == "steal_buff" || id == "absorb_buff") {
-    Combatant* victim = (attacker && attacker.get() == &unit) ? defender.get() : &unit;
-    if (!attacker || !victim || !victim->effects_manager || !attacker->effects_manager) return;
-    const size_t limit = id == "absorb_buff" ? (platform::has(record, "amount") ? std::max(turns, 0) : 1) : SIZE_MAX;
-    EffectList& from = victim->effects_manager->dataBuff;
-    std::vector<size_t> order(from.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    for (size_t i = order.size(); i > 1; --i) {
-      std::swap(order[i - 1], order[static_cast<size_t>(battleFraction() * i)]);
-    }
-    EffectList moved;
-    for (size_t index : order) {
-      if (moved.size() >= limit) break;
-      const auto& r = from[index];
-      if (!r || platform::toBoolean(platform::at(*r, "no_disperse")) || platform::getString(*r, "effect") == "unyielding") {
-        continue;
-      }
-      moved.push_back(r);
-    }
-    if (moved.empty()) return;
-    for (const auto& r : moved) {
-      from.erase(std::find(from.begin(), from.end(), r));
-      attacker->effects_manager->dataBuff.push_back(r);
-    }
-    victim->effects_manager->refreshBuffDebuffIcons();
-    attacker->effects_manager->refreshBuffDebuffIcons();
-    if (attacker->health_manager) attacker->health_manager->createDisplay("Steal Buff");
+    const std::shared_ptr<Combatant> victim = (attacker && attacker.get() == &unit) ? defender : unit.shared_from_this();
+    const int32_t limit = id == "absorb_buff" ? (platform::has(record, "amount") ? turns : 1) : INT32_MAX;
+    if (stealBuffsFrom(attacker, victim, limit) > 0 && attacker->health_manager)
+      attacker->health_manager->createDisplay("Steal Buff");
   } else if (id == "torment_spirits") {
     if (unit.isCharacter()) engine->handleTormentSpirits(unit.shared_from_this(), record);
   } else if (id == "instant_kill") {
@@ -209,10 +188,7 @@ void EffectsManager::handleInstantEffect(Value& record, Combatant& unit) {
     unit.randomOblivion(turns, id == "oblivion" ? "Oblivion" : "Add Cooldown");
   } else if (in(id, {"increase_wind_cd", "increase_fire_cd", "increase_lightning_cd", "increase_earth_cd",
                      "increase_water_cd"})) {
-    static constexpr std::string_view kElements[] = {"increase_wind_cd", "increase_fire_cd", "increase_lightning_cd",
-                                                     "increase_earth_cd", "increase_water_cd"};
-    const auto element = std::find(std::begin(kElements), std::end(kElements), id) - std::begin(kElements) + 1;
-    if (unit.isCharacter()) unit.increaseSkillTypeCds(turns, static_cast<int32_t>(element));
+    if (unit.isCharacter()) unit.increaseSkillTypeCds(turns, checkIncreaseElementCooldown(id));
   } else if (in(id, {"reduce_cd", "rapid_cooldown", "attack_reduce_gen_cooldown"})) {
     if (unit.isCharacter()) {
       if (id == "attack_reduce_gen_cooldown") {
@@ -241,6 +217,8 @@ void EffectsManager::handleInstantEffect(Value& record, Combatant& unit) {
   } else if (id == "plague") {
     health->reduceHpFromDebuff(record, "Plague HP -");
     health->reduceCPFromDebuff(record, "Plague CP -");
+  } else if (id == "revive_teammates") {
+    engine->reviveTeammates(record);
   } else if (id == "toad_fire") {
     auto slow = engine->getEffect("slow");
     if (platform::getNumber(*slow, "duration") > 0 && platform::toBoolean(platform::at(*slow, "oil_increase")) &&

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -346,6 +347,58 @@ class EffectsManager : public BattleStatEffects {
   // After every CP loss the health manager applies: the Meridian Kekkai talent may hurt and stun the attacker.
   void activateMeridianKekkai(int32_t cpLoss, std::string_view label, int32_t cpBefore);
   void checkForReboundAsDamage(int32_t cpLoss, int32_t cpBefore);
+
+  // --- on-hit-taken, low-CP and after-damage triggers (EffectsTriggers.cpp) -----------------------------------------
+  // The trigger objects a character's talent and senjutsu level rows hold under the key, in list order (talents
+  // first), each with `skill_id` set to the skill holding it when it has none; empty while its passives are off.
+  platform::Value getOnHitTakenTriggers(const Combatant* model, std::string_view key = "on_hit_taken") const;
+  platform::Value getOnLowCpTriggers(const Combatant* model) const { return getOnHitTakenTriggers(model, "on_low_cp"); }
+  // After a CP loss left the unit at currentCP: each low-CP trigger whose threshold is above it fires once a battle,
+  // rolling its debuff (a stun by default) on every living opposing unit.
+  void checkLowCpTrigger(int32_t currentCP);
+  // The keys of the low-CP triggers that already fired for this unit.
+  std::set<std::string, std::less<>> lowCpFired;
+  // The defender's blind-and-numb talent may blind and numb the attacker.
+  void checkBlindAttackerPassive(const UnitRef& defender, const UnitRef& attacker);
+  // The hit unit's talent "skill_1107" raises a damage-cutting buff after a big enough hit.
+  void calculateChanceFromTalent_Wolfram(int32_t damage);
+  // The attacker's weaken and freeze talents and passive freeze chance, on the hit unit.
+  void checkWeakenEnemy();
+  void checkFreezeEnemy();
+  // After a plain hit really lowered HP by damage: the attacker regains CP and HP from the damage it dealt, and the
+  // hit character's gear may heal it.
+  void checkRestoreCPAfterDealtDamage(int32_t damage);
+  void checkRecoverHPAfterHealthDeduct(int32_t damage);
+  void checkRecoverHPAfterAttacked(const UnitRef& model);
+
+  // --- copy, steal and buff theft (EffectsTheft.cpp) -------------------------------------------------------------
+  // The caster of "skill_3005" takes one of the defender's ready jutsu into BattleVars::STEAL_JUTSU_ID and puts it
+  // on cooldown for the defender.
+  bool checkStealJutsu();
+  // The unit's action-bar jutsu that are off cooldown, in bar order; without any bar buttons, its equipped skills.
+  static std::vector<std::string> checkEnemiesSkill(const Combatant& model);
+  // Moves up to max randomly chosen buffs (never "unyielding" or one marked no_disperse) from victim to thief, as
+  // they are; the number moved.
+  static int32_t stealBuffsFrom(const UnitRef& thief, const UnitRef& victim, int32_t max);
+  // The weapon attacker's talent "chance_to_absorb_buff" takes buffs from the defender.
+  void checkStealBuffPassiveAfterDidDamage();
+
+  // --- hit-side immunities, item bonus and teammate revive (EffectsHitChecks.cpp) --------------------------------
+  bool isBurnImmune();
+  // Each "immune_internal_injury" gear row passes on a plain uniform draw below its chance (100 without one).
+  bool isInternalInjuryImmune();
+  // A restoring item's amount of kind "hp" or "cp", raised by the talent "skill_1045" and then the gear, each bonus
+  // on the amount already raised.
+  int32_t increaseRecoverByEffects(int32_t amount, std::string_view kind);
+  // The unit pays its share of HP and every fallen teammate of its side stands again with a share of its maxima.
+  void reviveTeammates(const platform::Value& effect);
+  // Effect actions of the hit step: the senjutsu "skill_3107" lets the hit unit shed the hit; the attacker's
+  // "skill_3009" takes a share of its own max HP from the target; a "transform" costs the hit unit CP.
+  bool checkForShedding();
+  void checkForPowerofToad(const UnitRef& target);
+  void handlingTransform(int32_t damage);
+  // The skill type (1 to 5) an "increase_<element>_cd" id names; 0 for any other id.
+  static int32_t checkIncreaseElementCooldown(std::string_view effectId);
 
   // --- what the after-attack chain asks of a hit unit --------------------------------------------------------------
   // Serene mind: a gear "serene_mind_item" row passes its chance, or "serene_mind" is active.

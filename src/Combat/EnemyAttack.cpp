@@ -5,6 +5,7 @@
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
+#include "Combat/BossGimmicks.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/EnemyModel.h"
 #include "Combat/HealthManager.h"
@@ -98,6 +99,7 @@ int prioritySet(const Value& priority, const Value& cooldowns, size_t count, int
 Value EnemyModel::getAttack(bool decrement, int retries, int index) {
   auto b = BattleManager::getBattle();
   if (!b || m_destroyed) return passedTurn();
+  if (retries == 0) BossGimmicks::beforeEnemyAttack(*this);
   const size_t count = attackCount();
   if (count == 0) {
     // Nothing to choose: the turn passes.

@@ -278,6 +278,9 @@ void HealthManager::reduceHealth(double rawAmount, std::string label) {
     engine->checkRecoverEnemyHPAfterDidDamage();
     engine->checkRecoverHpIfUserIsUnderBloodlust();
     engine->checkReduceWindCD();
+    engine->checkRestoreCPAfterDealtDamage(amount);
+    engine->checkRecoverHPAfterHealthDeduct(amount);
+    engine->checkRecoverHPAfterAttacked(owner);
   }
   if (plainHit && battle && battle->isCritical()) label = "Critical -";
   if (battle && player_team == "enemy") battle->addToTotalDamageDoneToEnemies(amount);
@@ -434,7 +437,10 @@ void HealthManager::reduceCP(double rawAmount, std::string_view label) {
   current_cp = std::max(platform::toInt(static_cast<double>(current_cp) - amount), 0);
   createDisplay(cast ? withAmount("- ", amount, " CP") : withAmount(label, amount, " CP"));
   updateHealthBar();
-  if (engine) engine->activateMeridianKekkai(amount, label, before);
+  if (engine) {
+    engine->activateMeridianKekkai(amount, label, before);
+    engine->checkLowCpTrigger(current_cp);
+  }
 }
 
 void HealthManager::reduceSP(double amount, std::string_view label) {

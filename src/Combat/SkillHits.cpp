@@ -4,6 +4,7 @@
 
 #include "Combat/Battle.h"
 #include "Combat/BattleVars.h"
+#include "Combat/BossGimmicks.h"
 #include "Combat/CharacterManager.h"
 #include "Combat/Combatant.h"
 #include "Combat/EffectsManager.h"
@@ -153,7 +154,7 @@ void Battle::checkForReduceHpAsDamage(const Value& effects) {
 }
 
 int32_t Battle::handleReduceHpAsDamage(std::string_view skillId, const UnitPtr& target) {
-  if (!target || !target->health_manager) return 0;
+  if (!target || !target->health_manager || BossGimmicks::refusesPercentHpDamage(*target)) return 0;
   const auto stored = SkillBuffs::getSkillBuff(skillId);
   if (!stored) return 0;
   const Value effects = platform::at(stored->toValue(), "skill_effect");

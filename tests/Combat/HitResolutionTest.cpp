@@ -6,6 +6,7 @@
 #include "Combat/CharacterManager.h"
 #include "Storage/GearBuffs.h"
 #include "Storage/SkillLevelTables.h"
+#include "Storage/SkillLibrary.h"
 
 namespace dw::test {
 namespace {
@@ -168,6 +169,76 @@ TEST_F(Hits, TheHitStepsWorkedExamples) {
     if (c.text) { EXPECT_TRUE(textQueued(c.text)) << c.text; }
     if (c.verify) c.verify(*this);
   }
+}
+
+// The effect actions and triggers that sit inside the damage step, on the real hit.
+TEST_F(Hits, TheDamageStepRunsTheTriggersOfItsEffects) {
+  SenjutsuSkillLevel::constructData(platform::Value::parse(R"([{"id":"skill_3009:1","amount":5}])"));
+  TalentSkillLevel::constructData(platform::Value::parse(R"([
+    {"id":"skill_1030:1","chance":101,"amount":20,"duration":2},
+    {"id":"skill_1250:1","effects":[{"effect":"chance_to_absorb_buff","amount_cp":100,"amount":1}]}])"));
+  struct Case {
+    const char* name;
+    const char* talents;
+    const char* senjutsu;
+    std::function<void(Hits&)> arrange;
+    int32_t targetHp, targetCp;
+    std::function<void(Hits&)> verify;
+  } cases[] = {
+    { "Power of Toad takes 5 percent of the attacker's max HP before the hit", "", "skill_3009:1",
+      [](Hits&) { BattleVars::SKILL_USED_ID = "skill_3009"; }, 850, 200, nullptr },
+    { "a transform costs the hit unit 10 percent of the damage as CP", "", "",
+      [](Hits& t) { (*give(*t.target(), "transform", true, 10))["calc_type"] = "percent"; }, 900, 190, nullptr },
+    { "the weaken talent on a wind skill", "skill_1030:1", "", [](Hits&) { BattleVars::SKILL_USED_TYPE = 1; }, 900,
+      200, [](Hits& t) { EXPECT_TRUE(t.target()->effects_manager->hadEffect("weaken")); } },
+    { "no weaken on a fire skill", "skill_1030:1", "", [](Hits&) { BattleVars::SKILL_USED_TYPE = 2; }, 900, 200,
+      [](Hits& t) { EXPECT_FALSE(t.target()->effects_manager->hadEffect("weaken")); } },
+    { "a weapon attacker's buff-theft talent takes the target's buff", "skill_1250:1", "",
+      [](Hits& t) {
+        BattleVars::ATTACK_TYPE = "weapon";
+        give(*t.target(), "bless", false);
+      },
+      900, 200,
+      [](Hits& t) {
+        EXPECT_TRUE(t.attacker()->effects_manager->hadEffect("bless"));
+        EXPECT_FALSE(t.target()->effects_manager->hadEffect("bless"));
+      } },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    attacker()->character_manager = std::make_shared<CharacterManager>(platform::Value {
+        { "character_inventory", { { "char_talent_skills", c.talents }, { "char_senjutsu_skills", c.senjutsu } } } });
+    target()->health_manager->max_cp = target()->health_manager->current_cp = 200;
+    c.arrange(*this);
+    attacker()->attack_result = AttackResult { 100, platform::Value::array(), false, false };
+    battle->hitPlayer();
+    EXPECT_EQ(target()->health_manager->current_hp, c.targetHp);
+    EXPECT_EQ(target()->health_manager->current_cp, c.targetCp);
+    if (c.verify) c.verify(*this);
+  }
+  SenjutsuSkillLevel::reset();
+  TalentSkillLevel::reset();
+}
+
+TEST_F(Hits, ADeathTriggersStrikeReleasesItsParkedDamageInsteadOfAHit) {
+  SkillLibrary::constructData(platform::Value::parse(R"([{"id":"skill_50","type":"1","damage":300}])"));
+  std::vector<std::string> released;
+  battle->skillOperations["resolveDeathTriggerDamage"] = [&](const std::string& team, int32_t slot,
+                                                              const std::string& id) {
+    released.push_back(team + std::to_string(slot) + " " + id);
+  };
+  BattleVars::PLAYER_TARGET = 0;
+  BattleVars::DEATH_TRIGGER_ANIM_ID = "skill_50";
+  battle->playHitAnimation("player", 0, "skill_50");
+  EXPECT_EQ(released, (std::vector<std::string> { "player0 skill_50" }));
+  EXPECT_EQ(target()->health_manager->current_hp, 1000) << "no ordinary hit";
+
+  BattleVars::DEATH_TRIGGER_ANIM_ID = "skill_1300";
+  battle->playHitAnimation("player", 0, "skill_50");
+  EXPECT_EQ(released.size(), 1u) << "another skill hits as usual";
+  EXPECT_LT(target()->health_manager->current_hp, 1000);
 }
 
 TEST_F(Hits, AGenjutsuReboundTurnsTheDebuffOntoTheAttacker) {

@@ -1,0 +1,374 @@
+// The boss rules of the enemies' gimmick objects, and their description for the co-op rooms.
+#include "Combat/BossGimmicks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "Combat/Battle.h"
+#include "Combat/BattleManager.h"
+#include "Combat/BattleVars.h"
+#include "Combat/EffectsManager.h"
+#include "Combat/EnemyModel.h"
+#include "Combat/HealthManager.h"
+#include "Storage/EnemyInfo.h"
+
+namespace dw {
+
+using platform::Value;
+
+const std::array<std::string_view, 17> BossGimmicks::PERCENT_HP_EFFECTS = {
+    "insta_reduce_max_hp", "insta_reduce_curr_hp", "reduce_hp_as_damage", "instant_reduce_hp", "current_hp_drain",
+    "hp_drain",            "burn",                 "pet_burn",            "inflict_burn",      "burning",
+    "ultra_burning",       "ultra_burning_im",     "fire_wall_burn",      "azure_scorch",      "poison",
+    "pet_poison",          "ultra_poison" };
+const std::array<std::string_view, 3> BossGimmicks::EXECUTES = { "instant_kill", "kill_instant_under", "mortal" };
+const std::array<std::string_view, 4> BossGimmicks::HEAL_BLOCKS = { "internal_injury", "pet_internal_injury",
+                                                                    "hanyaoni", "suffocate" };
+
+namespace {
+
+template <size_t N>
+bool listed(const std::array<std::string_view, N>& ids, std::string_view id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+double number(const Value& object, std::string_view key) {
+  const double figure = platform::getNumber(object, key);
+  return std::isfinite(figure) ? figure : 0;
+}
+
+// A configuration figure, or its default when missing or not above 0.
+double positiveOr(const Value& object, std::string_view key, double fallback) {
+  const double figure = number(object, key);
+  return figure > 0 ? figure : fallback;
+}
+int32_t wholeOr(const Value& object, std::string_view key, int32_t fallback) {
+  const int32_t figure = platform::toInt(number(object, key));
+  return figure > 0 ? figure : fallback;
+}
+
+bool given(const Value& gimmick, std::string_view key) {
+  return platform::has(gimmick, key) && !platform::at(gimmick, key).is_null();
+}
+
+// The sub-object of a rule; an empty one when the rule is given in another form.
+const Value& config(const Value& gimmick, std::string_view key) {
+  static const Value empty = Value::object();
+  const Value& found = platform::at(gimmick, key);
+  return found.is_object() ? found : empty;
+}
+
+bool alive(const Combatant& unit) { return unit.health_manager && !unit.isDead(); }
+
+void say(Combatant& unit, std::string_view text) {
+  try {
+    if (unit.health_manager) unit.health_manager->createDisplay(std::string(text));
+  } catch (const std::exception&) {
+    // A text that cannot be shown changes no rule.
+  }
+}
+
+bool active(const Combatant& unit, std::string_view id) {
+  return unit.effects_manager && unit.effects_manager->hadEffect(id);
+}
+
+// The last record of that id in a list, or none.
+EffectRecord lastOf(const EffectList& list, std::string_view id) {
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    if (*it && platform::getString(**it, "effect") == id) return *it;
+  return nullptr;
+}
+
+
+}  // namespace
+
+// --- reading -------------------------------------------------------------------------------------------------------
+
+const Value* BossGimmicks::of(const Combatant* unit) {
+  const auto* enemy = dynamic_cast<const EnemyModel*>(unit);
+  if (!enemy || !enemy->enemy_info.is_object()) return nullptr;
+  const Value& gimmick = platform::at(enemy->enemy_info, "enemy_gimmick");
+  return gimmick.is_object() ? &gimmick : nullptr;
+}
+
+bool BossGimmicks::authoritative() { return !BattleVars::IS_ONLINE_PVE || BattleVars::IS_ONLINE_HOST; }
+
+std::vector<std::shared_ptr<Combatant>> BossGimmicks::parts() {
+  std::vector<std::shared_ptr<Combatant>> found;
+  if (auto battle = BattleManager::getBattle())
+    for (const auto& unit : battle->enemy_team_players)
+      if (unit) found.push_back(unit);
+  return found;
+}
+
+// --- refusals ------------------------------------------------------------------------------------------------------
+
+bool BossGimmicks::refusesEffect(Combatant& unit, const Value* effect) {
+  const Value* gimmick = of(&unit);
+  if (!gimmick || !effect || !platform::getBool(*gimmick, "raw_only")) return false;
+  const std::string id = platform::getString(*effect, "effect");
+  const bool refused = listed(EXECUTES, id) ||
+                       (listed(PERCENT_HP_EFFECTS, id) && platform::getString(*effect, "calc_type") != "number");
+  if (refused) say(unit, "Immune");
+  return refused;
+}
+
+bool BossGimmicks::refusesPercentHpDamage(const Combatant& unit) {
+  const Value* gimmick = of(&unit);
+  return gimmick && platform::getBool(*gimmick, "raw_only");
+}
+
+bool BossGimmicks::refusesDamage(Combatant& unit) {
+  const Value* gimmick = of(&unit);
+  if (!gimmick || !platform::getBool(*gimmick, "shielded_by_parts")) return false;
+  const auto all = parts();
+  const bool othersAlive =
+      std::any_of(all.begin(), all.end(), [&](const auto& part) { return part.get() != &unit && alive(*part); });
+  if (!othersAlive) return false;
+  say(unit, "Immune");
+  auto battle = BattleManager::getBattle();
+  if (battle && s_messageShownIn.lock() != battle) {
+    s_messageShownIn = battle;
+    const std::string message = platform::getString(*gimmick, "message");
+    try {
+      BattleManager::showMessage(message.empty() ? DEFAULT_SHIELD_MESSAGE : std::string_view(message));
+    } catch (const std::exception&) {
+      // The refusal stands without its message.
+    }
+  }
+  return true;
+}
+
+// --- rules that change state ---------------------------------------------------------------------------------------
+
+void BossGimmicks::afterEnemyHits(Combatant& enemy, const std::vector<std::shared_ptr<Combatant>>& targets,
+                                  int32_t damage) {
+  const Value* gimmick = of(&enemy);
+  if (!gimmick || !alive(enemy) || !authoritative()) return;
+  std::vector<std::shared_ptr<Combatant>> hit;
+  for (const auto& target : targets)
+    if (target && alive(*target) && !target->IS_DODGED) hit.push_back(target);
+  if (hit.empty()) return;
+  const double vampire = number(*gimmick, "vampire_heal");
+  if (vampire > 0 && damage > 0) {
+    const bool blocked = std::any_of(HEAL_BLOCKS.begin(), HEAL_BLOCKS.end(),
+                                     [&](std::string_view id) { return active(enemy, id); });
+    if (blocked) {
+      say(enemy, "Heal Blocked");
+    } else {
+      const double heal = platform::roundHalfUp(enemy.health_manager->getMaxHP() * vampire / 100);
+      if (heal > 0) enemy.health_manager->addHealth(heal, "Vampire +");
+    }
+  }
+  if (given(*gimmick, "stack_burn"))
+    for (const auto& target : hit) addWheelFlame(*target, config(*gimmick, "stack_burn"));
+}
+
+void BossGimmicks::addWheelFlame(Combatant& target, const Value& settings) {
+  if (!target.effects_manager || active(target, "unyielding")) return;
+  const double step = positiveOr(settings, "amount", 3);
+  const int32_t most = wholeOr(settings, "max", 10);
+  const int32_t turns = wholeOr(settings, "duration", 3);
+  EffectsManager& engine = *target.effects_manager;
+  EffectRecord record = lastOf(engine.dataDebuff, WHEEL_FLAME);
+  if (!record) {
+    record = makeEffectRecord(Value { { "effect", WHEEL_FLAME },
+                                      { "type", "Debuff" },
+                                      { "calc_type", "percent" },
+                                      { "amount", 0 },
+                                      { "chance", 100 },
+                                      { "duration_deduct", "immediately" },
+                                      { "no_disperse", true },
+                                      { "duration", turns },
+                                      { "effect_name", "Wheel Flame x0" } });
+    engine.dataDebuff.push_back(record);
+  }
+  const int32_t stacks =
+      std::min(most, platform::toInt(platform::roundHalfUp(number(*record, "amount") / step)) + 1);
+  (*record)["amount"] = stacks * step;
+  (*record)["duration"] = turns;
+  const std::string name = "Wheel Flame x" + std::to_string(stacks);
+  (*record)["effect_name"] = name;
+  say(target, name);
+  engine.refreshBuffDebuffIcons();
+}
+
+void BossGimmicks::beforeEnemyAttack(Combatant& enemy) {
+  const Value* gimmick = of(&enemy);
+  if (!gimmick || !alive(enemy) || !authoritative()) return;
+  if (given(*gimmick, "hp_band")) checkHpBand(*gimmick);
+  if (given(*gimmick, "low_hp_rage")) addRageStack(enemy, config(*gimmick, "low_hp_rage"));
+}
+
+void BossGimmicks::checkHpBand(const Value& gimmick) {
+  const Value& settings = config(gimmick, "hp_band");
+  const double band = positiveOr(settings, "band", 10);
+  const double enrage = positiveOr(settings, "enrage", 100);
+  const auto all = parts();
+  double lowest = 100, highest = 0;
+  for (const auto& part : all) {
+    double percent = 0;
+    if (alive(*part)) {
+      const double maxHp = part->health_manager->getMaxHP();
+      percent = maxHp > 0 ? part->health_manager->getCurrentHP() * 100.0 / maxHp : 0;
+    }
+    lowest = std::min(lowest, percent);
+    highest = std::max(highest, percent);
+  }
+  const bool enraged = highest - lowest > band;
+  for (const auto& part : all) {
+    const Value* own = of(part.get());
+    if (!alive(*part) || !own || !given(*own, "hp_band")) continue;
+    const bool was = buffAmount(*part, ENRAGED) > 0;
+    setBuff(*part, ENRAGED, enraged ? enrage : 0, "Enraged");
+    if (enraged && !was) say(*part, "Enraged");
+  }
+}
+
+void BossGimmicks::addRageStack(Combatant& enemy, const Value& settings) {
+  const double below = positiveOr(settings, "below", 50);
+  const double step = positiveOr(settings, "step", 10);
+  const int32_t most = wholeOr(settings, "max", 10);
+  double current = 0, maximum = 0;
+  for (const auto& part : parts()) {
+    if (!part->health_manager) continue;
+    if (!part->isDead()) current += part->health_manager->getCurrentHP();
+    maximum += part->health_manager->getMaxHP();
+  }
+  if (maximum <= 0 || current * 100 / maximum >= below) return;
+  const int32_t stacks =
+      std::min(most, platform::toInt(platform::roundHalfUp(buffAmount(enemy, RAGE) / step)) + 1);
+  const std::string name = "Labyrinth Rage x" + std::to_string(stacks);
+  setBuff(enemy, RAGE, stacks * step, name);
+  say(enemy, name);
+}
+
+void BossGimmicks::onPartDeath(Combatant& dead) {
+  if (!dynamic_cast<EnemyModel*>(&dead) || !authoritative()) return;
+  for (const auto& part : parts()) {
+    if (part.get() == &dead || !alive(*part)) continue;
+    const Value* gimmick = of(part.get());
+    if (!gimmick || !given(*gimmick, "part_death_buff")) continue;
+    const Value& settings = config(*gimmick, "part_death_buff");
+    const std::string ownName = platform::getString(settings, "name");
+    const std::string name = ownName.empty() ? "Fury" : ownName;
+    setBuff(*part, FURY, buffAmount(*part, FURY) + number(settings, "amount"), name);
+    const double reflexes = number(settings, "reflexes");
+    if (reflexes > 0) setBuff(*part, "reflexes", buffAmount(*part, "reflexes") + reflexes, name);
+    say(*part, name);
+  }
+}
+
+// --- boss buffs ----------------------------------------------------------------------------------------------------
+
+double BossGimmicks::buffAmount(const Combatant& unit, std::string_view id) {
+  if (!unit.effects_manager) return 0;
+  for (const auto& record : unit.effects_manager->dataBuff)
+    if (record && platform::getString(*record, "effect") == id && platform::toInt(number(*record, "duration")) > 0)
+      return number(*record, "amount");
+  return 0;
+}
+
+void BossGimmicks::setBuff(Combatant& unit, std::string_view id, double amount, std::string_view name) {
+  if (!unit.effects_manager) return;
+  EffectsManager& engine = *unit.effects_manager;
+  EffectRecord record = lastOf(engine.dataBuff, id);
+  if (amount <= 0) {
+    if (record) {
+      engine.removeEffect(id);
+      engine.refreshBuffDebuffIcons();
+    }
+    return;
+  }
+  if (!record) {
+    record = makeEffectRecord(Value { { "effect", id },
+                                      { "type", "Buff" },
+                                      { "calc_type", "percent" },
+                                      { "chance", 100 },
+                                      { "duration", 99 },
+                                      { "duration_deduct", "never" },
+                                      { "no_disperse", true },
+                                      { "amount", amount },
+                                      { "effect_name", name } });
+    engine.dataBuff.push_back(record);
+  }
+  (*record)["amount"] = amount;
+  (*record)["duration"] = 99;
+  (*record)["effect_name"] = name;
+  engine.refreshBuffDebuffIcons();
+}
+
+// --- the information panel -----------------------------------------------------------------------------------------
+
+std::vector<std::string> BossGimmicks::gimmickLines(const Value& gimmick) {
+  std::vector<std::string> lines;
+  if (!gimmick.is_object()) return lines;
+  auto shown = [](const Value& settings, std::string_view key, double fallback) {
+    return platform::numberToString(positiveOr(settings, key, fallback));
+  };
+  auto whole = [](const Value& settings, std::string_view key, int32_t fallback) {
+    return std::to_string(wholeOr(settings, key, fallback));
+  };
+  if (given(gimmick, "raw_only"))
+    lines.push_back("Only raw damage hurts it: % HP effects (burn, poison, % drains, HP-as-damage, executes) are "
+                    "Immune.");
+  if (number(gimmick, "vampire_heal") > 0)
+    lines.push_back("Heals " + platform::numberToString(number(gimmick, "vampire_heal")) +
+                    "% of its max HP every time it hits. Internal Injury stops it.");
+  if (given(gimmick, "stack_burn")) {
+    const Value& s = config(gimmick, "stack_burn");
+    lines.push_back("Every hit stacks Wheel Flame on you: " + shown(s, "amount", 3) + "% max HP burn per stack, up to " +
+                    whole(s, "max", 10) + " stacks, " + whole(s, "duration", 3) + " turns. It cannot be removed.");
+  }
+  if (given(gimmick, "hp_band")) {
+    const Value& s = config(gimmick, "hp_band");
+    lines.push_back("Keep the parts' HP within " + shown(s, "band", 10) + "% of each other, or every part is Enraged: +" +
+                    shown(s, "enrage", 100) + "% damage.");
+  }
+  if (given(gimmick, "part_death_buff")) {
+    const Value& s = config(gimmick, "part_death_buff");
+    const std::string name = platform::getString(s, "name");
+    std::string line = "When another part dies it gains " + (name.empty() ? std::string("Fury") : name) + ": +" +
+                       platform::numberToString(number(s, "amount")) + "% damage";
+    if (number(s, "reflexes") > 0) line += " and +" + platform::numberToString(number(s, "reflexes")) + "% dodge";
+    lines.push_back(line + ", stacking per death.");
+  }
+  if (given(gimmick, "low_hp_rage")) {
+    const Value& s = config(gimmick, "low_hp_rage");
+    lines.push_back("Below " + shown(s, "below", 50) + "% HP it gains Labyrinth Rage: +" + shown(s, "step", 10) +
+                    "% damage every time it attacks, up to " + whole(s, "max", 10) + " stacks.");
+  }
+  if (given(gimmick, "shielded_by_parts")) {
+    std::string line = "Takes no damage while another part is alive.";
+    if (given(gimmick, "message")) line += " " + platform::getString(gimmick, "message");
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string BossGimmicks::describe(const std::vector<std::string>& enemyIds) {
+  struct Kept {
+    std::string name;
+    std::vector<std::string> lines;
+  };
+  std::vector<Kept> kept;
+  std::set<std::string, std::less<>> seen;
+  for (const std::string& id : enemyIds) {
+    if (id.empty() || !seen.insert(id).second || !EnemyInfo::hasEntry(id)) continue;
+    const auto record = EnemyInfo::getEnemyStats(id);
+    if (!record) continue;
+    std::vector<std::string> lines = gimmickLines(record->enemy_gimmick.toValue());
+    if (!lines.empty()) kept.push_back({ platform::toString(record->enemy_name.toValue()), std::move(lines) });
+  }
+  if (kept.empty()) return "No special mechanics.";
+  std::string text;
+  for (const Kept& enemy : kept) {
+    if (kept.size() > 1) text += "<font color='" + std::string(HIGHLIGHT) + "'>" + enemy.name + "</font><br>";
+    for (const std::string& line : enemy.lines) text += "- " + line + "<br>";
+    text += "<br>";
+  }
+  return text;
+}
+
+}  // namespace dw
