@@ -241,6 +241,26 @@ TEST_F(Hits, ADeathTriggersStrikeReleasesItsParkedDamageInsteadOfAHit) {
   EXPECT_LT(target()->health_manager->current_hp, 1000);
 }
 
+TEST_F(Hits, AChangedBackgroundGoesBackOnlyForItsCasterOnceItsDomainHasEnded) {
+  struct Case {
+    const char* caster;
+    bool domainActive;
+    bool restored;
+  } cases[] = { { "player_0", false, true }, { "player_0", true, false }, { "enemy_0", false, false } };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.caster) + (c.domainActive ? " domain" : ""));
+    auto& vars = BattleManager::BATTLE_VARS;
+    ASSERT_TRUE(vars);
+    vars->ORIGINAL_BATTLE_BACKGROUND = "mission_1";
+    vars->BATTLE_BACKGROUND = "domain_1";
+    BattleVars::BACKGROUND_CHANGED_CASTER = c.caster;
+    attacker()->effects_manager->clearAllEffect();
+    if (c.domainActive) give(*attacker(), "domain_expansion", false);
+    attacker()->effects_manager->checkBackgroundChangeFinish();
+    EXPECT_EQ(vars->BATTLE_BACKGROUND, c.restored ? "mission_1" : "domain_1");
+  }
+}
+
 TEST_F(Hits, AGenjutsuReboundTurnsTheDebuffOntoTheAttacker) {
   BattleVars::GENJUTSU_REBOUND = true;
   attacker()->attack_result = { 0,

@@ -20,7 +20,9 @@ class Theft : public ::testing::Test {
     TalentSkillLevel::constructData(Value::parse(R"([
       {"id":"skill_1018:1","chance":60},
       {"id":"skill_1260:1","passive_stats":[{"field":"copy_jutsu_chance","calc":"number","amount":50}]},
-      {"id":"skill_1045:1","effects":[{"effect":"item_restore_hp_bonus","amount":10}]}])"));
+      {"id":"skill_1045:1","effects":[{"effect":"item_restore_hp_bonus","amount":10}]},
+      {"id":"skill_1113:1","internal_injury_chance":30},
+      {"id":"skill_1116:1","disable_chance":30}])"));
     SenjutsuSkillLevel::constructData(Value::parse(R"([{"id":"skill_3005:1"},{"id":"skill_3005:2","setCooldown":4}])"));
     SkillLibrary::constructData(Value::parse(R"([{"id":"skill_10","type":"1"},{"id":"skill_11","type":"2"}])"));
     WeaponBuffs::constructData(Value::parse(R"([
@@ -28,7 +30,9 @@ class Theft : public ::testing::Test {
                                    {"effect":"item_restore_cp_bonus","amount":50}]},
       {"id":"wpn_ii_0","effects":[{"effect":"immune_internal_injury","chance":0}]},
       {"id":"wpn_ii","effects":[{"effect":"immune_internal_injury"}]},
-      {"id":"wpn_burn","effects":[{"effect":"immune_burn"}]}])"));
+      {"id":"wpn_burn","effects":[{"effect":"immune_burn"}]},
+      {"id":"wpn_serene","effects":[{"effect":"serene_mind_item","chance":100}]},
+      {"id":"wpn_serene_0","effects":[{"effect":"serene_mind_item","chance":0}]}])"));
   }
   void TearDown() override {
     TalentSkillLevel::reset();
@@ -182,6 +186,58 @@ TEST_F(Theft, HitSideChecksAndTheItemBonus) {
                                                        { "increase_lightning_cd", 3 }, { "increase_earth_cd", 4 },
                                                        { "increase_water_cd", 5 }, { "increase_cd", 0 } };
   for (const auto& [id, type] : elements) EXPECT_EQ(EffectsManager::checkIncreaseElementCooldown(id), type) << id;
+}
+
+TEST_F(Theft, QuestionsAroundAHit) {
+  struct Matter {
+    const char* talents;
+    int32_t roll;
+    bool light, dark;
+  } matters[] = { { "skill_1113:1,skill_1116:1", 30, true, true },
+                  { "skill_1113:1,skill_1116:1", 31, false, false },
+                  { "skill_1113:1", 1, true, false },
+                  { "", 1, false, false } };
+  for (const Matter& c : matters) {
+    SCOPED_TRACE(std::string(c.talents) + " " + std::to_string(c.roll));
+    const Look look { .talents = c.talents };
+    Scene s(&look, nullptr);
+    {
+      FirstRoll roll(c.roll);
+      EXPECT_EQ(s.attacker->effects_manager->handleLightMatter(), c.light);
+    }
+    FirstRoll roll(c.roll);
+    EXPECT_EQ(s.attacker->effects_manager->handleDarkMatter(), c.dark);
+  }
+
+  struct Serene {
+    const char* weapon;
+    bool buff, rebounds;
+  } serenes[] = { { "wpn_serene", false, true }, { "wpn_serene_0", false, false }, { "wpn_serene_0", true, true } };
+  for (const Serene& c : serenes) {
+    SCOPED_TRACE(c.weapon);
+    const Look look { .weapon = c.weapon };
+    Scene s(nullptr, &look);
+    if (c.buff) s.defender->give("serene_mind");
+    EXPECT_EQ(s.defender->effects_manager->checkSereneMind(), c.rebounds);
+  }
+
+  struct Counter {
+    const char* skills;
+    bool counterEffect;
+    const char* saved;  // "" when there is no counter
+  } counters[] = { { "skill_7037,skill_7036", true, "skill_7038" },
+                   { "skill_7037", true, "skill_7039" },
+                   { "skill_7036", false, "" },
+                   { "skill_10", true, "" } };
+  for (const Counter& c : counters) {
+    SCOPED_TRACE(c.skills);
+    const Look look {};
+    Scene s(nullptr, &look);
+    s.defender->record(withSkills(recordOf(look), c.skills));
+    if (c.counterEffect) s.defender->give("counter_effect");
+    EXPECT_EQ(s.defender->effects_manager->dealCounterSkill(), *c.saved != 0);
+    EXPECT_EQ(BattleVars::COPY_SKILL_ID_SAVE, c.saved);
+  }
 }
 
 TEST_F(Theft, ReviveOfTeammates) {
