@@ -12,6 +12,8 @@
 #include "Combat/EnemyModel.h"
 #include "Combat/HealthManager.h"
 #include "Storage/EnemyInfo.h"
+#include "platform/display/TextField.h"
+#include "shell/Notices.h"
 
 namespace dw {
 
@@ -71,6 +73,18 @@ void say(Combatant& unit, std::string_view text) {
 
 bool active(const Combatant& unit, std::string_view id) {
   return unit.effects_manager && unit.effects_manager->hadEffect(id);
+}
+
+// Names and titles go into rich text as plain text.
+std::string escaped(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else out += c;
+  }
+  return out;
 }
 
 // The last record of that id in a list, or none.
@@ -364,11 +378,57 @@ std::string BossGimmicks::describe(const std::vector<std::string>& enemyIds) {
   if (kept.empty()) return "No special mechanics.";
   std::string text;
   for (const Kept& enemy : kept) {
-    if (kept.size() > 1) text += "<font color='" + std::string(HIGHLIGHT) + "'>" + enemy.name + "</font><br>";
-    for (const std::string& line : enemy.lines) text += "- " + line + "<br>";
+    if (kept.size() > 1) text += "<font color='" + std::string(HIGHLIGHT) + "'>" + escaped(enemy.name) + "</font><br>";
+    for (const std::string& line : enemy.lines) text += "- " + escaped(line) + "<br>";
     text += "<br>";
   }
   return text;
+}
+
+void BossGimmicks::fillText(platform::display::TextField& field, std::string_view title,
+                            const std::vector<std::string>& enemyIds) {
+  std::string body = describe(enemyIds);
+  while (body.size() >= 4 && body.compare(body.size() - 4, 4, "<br>") == 0) body.resize(body.size() - 4);
+  double size = DEFAULT_FONT_SIZE;
+  if (const auto current = field.getTextFormat().size) size = *current;
+  else if (const auto preset = field.defaultTextFormat().size) size = *preset;
+  field.setHtmlText("<font color='" + std::string(HIGHLIGHT) + "'>" + escaped(title) + "</font><br><br>" + body);
+  platform::display::TextFormat left;
+  left.align = platform::display::TextAlign::Left;
+  field.setTextFormat(left, static_cast<long>(platform::display::utf8::length(std::string(title))), -1);
+  auto apply = [&] {
+    platform::display::TextFormat format;
+    format.size = size;
+    field.setTextFormat(format);
+  };
+  apply();
+  while (field.textHeight() > field.boxHeight() - 6 && size > 12) {
+    size -= 2;
+    apply();
+  }
+}
+
+void BossGimmicks::showInfo(platform::display::DisplayObjectContainer* container, std::string_view title,
+                            const std::vector<std::string>& enemyIds) {
+  if (!container) return;
+  if (auto old = container->getChildByName(PANEL_NAME)) {
+    if (auto screen = std::dynamic_pointer_cast<Screen>(old)) screen->destroy();
+    if (old->parent() == container) container->removeChild(old);
+  }
+  const platform::display::Rectangle area = container->getBounds(container);
+  auto panel = std::make_shared<GetNotice>("");
+  panel->setName(std::string(PANEL_NAME));
+  if (auto field = panel->txt_msg()) fillText(*field, title, enemyIds);
+  const auto backdrop = panel->part("bg");
+  platform::display::Rectangle back = backdrop ? backdrop->getBounds(panel.get()) : platform::display::Rectangle {};
+  if (back.width <= 0 || back.height <= 0) back = panel->getBounds(panel.get());
+  if (back.width > 0 && back.height > 0) {
+    const double scale = std::max(area.width / back.width, area.height / back.height);
+    panel->setScale(scale);
+    panel->setPosition(area.x + area.width / 2 - (back.x + back.width / 2) * scale,
+                       area.y + area.height / 2 - (back.y + back.height / 2) * scale);
+  }
+  container->addChild(panel);
 }
 
 }  // namespace dw

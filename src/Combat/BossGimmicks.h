@@ -20,6 +20,11 @@
 
 #include "platform/value/Value.h"
 
+namespace platform::display {
+class DisplayObjectContainer;
+class TextField;
+}  // namespace platform::display
+
 namespace dw {
 
 class Battle;
@@ -66,6 +71,16 @@ class BossGimmicks {
   static std::vector<std::string> gimmickLines(const platform::Value& gimmick);
   // The rich text of the listed enemies' rules, or "No special mechanics.".
   static std::string describe(const std::vector<std::string>& enemyIds);
+  // The title in the highlight colour over the description; the font shrinks in steps of 2 (not below 12) until the
+  // text fits the field's height less 6.
+  static void fillText(platform::display::TextField& field, std::string_view title,
+                       const std::vector<std::string>& enemyIds);
+  // A notice named PANEL_NAME over the container, replacing an earlier one, scaled so that its backdrop covers the
+  // container and centred on it. Nothing without a container.
+  static void showInfo(platform::display::DisplayObjectContainer* container, std::string_view title,
+                       const std::vector<std::string>& enemyIds);
+  static constexpr std::string_view PANEL_NAME = "bossInfoPanel";
+  static constexpr double DEFAULT_FONT_SIZE = 43;
 
  private:
   static bool authoritative();

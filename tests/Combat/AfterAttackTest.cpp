@@ -77,6 +77,32 @@ TEST_F(AfterAttack, OverloadThenCounterStrikeThenTheNextTurn) {
   EXPECT_FALSE(BattleVars::COUNTER_SKILL);
 }
 
+TEST_F(AfterAttack, TheSageSkillsStolenJutsuIsCastByTheThief) {
+  openDuel();
+  auto thief = unit("char_1");
+  auto thiefRecord = std::make_shared<CharacterManager>(
+      platform::Value::parse(R"({"character_inventory":{"char_senjutsu_skills":"skill_3005:1"}})"));
+  thief->character_manager = thiefRecord;
+  thiefRecord->setModel(thief);
+  auto victim = unit("char_2");
+  auto victimRecord =
+      std::make_shared<CharacterManager>(platform::Value::parse(R"({"character_sets":{"skills":"skill_11"}})"));
+  victim->character_manager = victimRecord;
+  victimRecord->setModel(victim);
+
+  battle->attacker_model = thief;
+  battle->setDefender("enemy", 0);
+  victim->IS_DODGED = false;
+  journal.note(now(), "struck");
+  battle->skillAttackFinished("player", 0, "skill_3005");
+  runtime.advance(5000);
+  const auto lines = afterStrike();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "250 cast skill_11 by player 0");
+  EXPECT_EQ(lines[1].substr(lines[1].find(' ') + 1), "turn enemy 0");
+  EXPECT_EQ(BattleVars::STEAL_JUTSU_ID, "skill_11");
+}
+
 TEST_F(AfterAttack, AKilledDefenderCancelsEveryFollowUp) {
   openDuel();
   give(*unit("char_1"), "overload");

@@ -4,7 +4,9 @@
 
 #include "Combat/BossGimmicks.h"
 #include "Combat/HealthManager.h"
+#include "platform/display/TextField.h"
 #include "shell/Messages.h"
+#include "shell/Notices.h"
 
 namespace dw::test {
 namespace {
@@ -272,6 +274,65 @@ TEST(BossGimmickText, LinesAndDescription) {
       { { "ene_3" }, "No special mechanics." },
   };
   for (const Case& c : cases) EXPECT_EQ(BossGimmicks::describe(c.ids), c.text);
+  EnemyInfo::reset();
+}
+
+TEST(BossGimmickText, ThePanelFitsItsTextAndReplacesAnEarlierOne) {
+  EnemyInfo::constructData(Value::parse(R"([
+    {"id":"ene_1","name":"Ember <Elder>","gimmick":{"vampire_heal":5,"stack_burn":{},"hp_band":{},"low_hp_rage":{}}},
+    {"id":"ene_2","name":"Stone","gimmick":{"raw_only":true,"shielded_by_parts":true,"part_death_buff":{}}}])"));
+  platform::display::TextField field;
+  field.setWordWrap(true);
+  field.setMultiline(true);
+  field.setWidth(400);
+  field.setHeight(300);
+  platform::display::TextFormat start;
+  start.size = 40;
+  field.setDefaultTextFormat(start);
+  BossGimmicks::fillText(field, "Twin Kings", { "ene_1", "ene_2" });
+  EXPECT_EQ(field.text().rfind("Twin Kings", 0), 0u);
+  EXPECT_NE(field.text().find("Ember <Elder>"), std::string::npos) << "names are text, not markup";
+  EXPECT_NE(field.text().back(), '\n') << "no trailing line breaks";
+  const double size = field.getTextFormat().size.value_or(0);
+  EXPECT_LT(size, 40) << "the long text shrinks";
+  EXPECT_GE(size, 12);
+  EXPECT_EQ(static_cast<int>(40 - size) % 2, 0) << "in steps of 2";
+  EXPECT_TRUE(field.textHeight() <= field.boxHeight() - 6 || size <= 12) << size;
+  if (size < 38) {
+    platform::display::TextFormat bigger;
+    bigger.size = size + 2;
+    field.setTextFormat(bigger);
+    EXPECT_GT(field.textHeight(), field.boxHeight() - 6) << "one step larger would not fit";
+  }
+
+  platform::display::TextField roomy;
+  roomy.setWidth(4000);
+  roomy.setHeight(4000);
+  platform::display::TextFormat large;
+  large.size = 30;
+  roomy.setDefaultTextFormat(large);
+  BossGimmicks::fillText(roomy, "Boss", { "ene_404" });
+  EXPECT_EQ(roomy.getTextFormat().size.value_or(0), 30) << "room enough: the field's own size stays";
+  EXPECT_EQ(roomy.text(), "Boss\n\nNo special mechanics.");
+
+  auto room = std::make_shared<platform::display::Sprite>();
+  room->graphics().beginFill(0x223344, 1);
+  room->graphics().drawRect(0, 0, 1600, 900);
+  room->graphics().endFill();
+  BossGimmicks::showInfo(nullptr, "Boss", { "ene_1" });
+  BossGimmicks::showInfo(room.get(), "Boss", { "ene_1" });
+  BossGimmicks::showInfo(room.get(), "Boss", { "ene_2" });
+  int panels = 0;
+  for (const auto& child : room->children()) panels += child->name() == BossGimmicks::PANEL_NAME;
+  EXPECT_EQ(panels, 1) << "a second panel replaces the first";
+  auto panel = std::dynamic_pointer_cast<GetNotice>(room->getChildByName(BossGimmicks::PANEL_NAME));
+  ASSERT_TRUE(panel);
+  EXPECT_NE(panel->txt_msg()->text().find("Only raw damage"), std::string::npos);
+  const auto covered = panel->getBounds(room.get());
+  EXPECT_LE(covered.x, 0.5);
+  EXPECT_LE(covered.y, 0.5);
+  EXPECT_GE(covered.x + covered.width, 1599.5);
+  EXPECT_GE(covered.y + covered.height, 899.5);
   EnemyInfo::reset();
 }
 
