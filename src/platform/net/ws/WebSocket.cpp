@@ -1,29 +1,13 @@
 #include "platform/net/ws/WebSocket.h"
 
-#include <openssl/ssl.h>
-
-#include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/ssl.hpp>
-#include <boost/asio/ssl/host_name_verification.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
 #include <charconv>
 #include <deque>
 
-#include "platform/log/Log.h"
 #include "platform/net/ws/NetIo.h"
+#include "platform/net/ws/WsConnection.h"
 
 namespace platform {
-
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace websocket = beast::websocket;
-namespace ssl = asio::ssl;
-using tcp = asio::ip::tcp;
-using error_code = boost::system::error_code;
 
 SocketUrl parseSocketUrl(const std::string& url) {
   SocketUrl out;
@@ -93,7 +77,7 @@ class WebSocket::Session : public std::enable_shared_from_this<WebSocket::Sessio
  public:
   // io outlives the session: the WebSocket holds both, and once it is gone the session lives only in io's handlers.
   Session(WebSocket* owner, NetIo& io, const WebSocketOptions& options)
-      : m_owner(owner), m_io(&io), m_options(options), m_resolver(io.context()) {}
+      : m_owner(owner), m_io(&io), m_options(options) {}
 
   ~Session() { clearTimer(); }
 
@@ -103,24 +87,11 @@ class WebSocket::Session : public std::enable_shared_from_this<WebSocket::Sessio
     m_state = State::Connecting;
     SocketUrl u = parseSocketUrl(url);
     if (!u.ok) {
-      asio::post(m_io->context(), [self = shared_from_this(), error = u.error] { self->fail(error); });
+      post([error = u.error](Session& self) { self.fail(error); });
       return;
     }
     m_url = u;
-    if (u.secure) {
-      m_ssl = std::make_unique<ssl::context>(ssl::context::tls_client);
-      m_ssl->set_default_verify_paths();
-      if (!m_options.caFile.empty()) {
-        error_code ec;
-        m_ssl->load_verify_file(m_options.caFile, ec);
-        if (ec) Log::warning("WebSocket: cannot read CA file " + m_options.caFile + ": " + ec.message());
-      }
-      m_ssl->set_verify_mode(ssl::verify_peer);
-      m_tls = std::make_unique<websocket::stream<ssl::stream<beast::tcp_stream>>>(m_io->context(), *m_ssl);
-    } else {
-      m_plain = std::make_unique<websocket::stream<beast::tcp_stream>>(m_io->context());
-    }
-    visit([this](auto& ws) { configure(ws); });
+    m_conn = std::make_unique<WsConnection>(*m_io, u, m_options);
     if (m_options.connectTimeoutMs > 0) {
       std::weak_ptr<Session> weak = shared_from_this();
       m_timer = m_io->runtime().setTimeout(m_options.connectTimeoutMs, [weak] {
@@ -130,10 +101,7 @@ class WebSocket::Session : public std::enable_shared_from_this<WebSocket::Sessio
         }
       });
     }
-    m_resolver.async_resolve(u.host, std::to_string(u.port),
-                             [self = shared_from_this()](error_code ec, tcp::resolver::results_type results) {
-                               self->onResolved(ec, std::move(results));
-                             });
+    m_conn->open([self = shared_from_this()](const std::string& error) { self->onOpened(error); });
   }
 
   bool write(std::string data, bool binary) {
@@ -147,9 +115,7 @@ class WebSocket::Session : public std::enable_shared_from_this<WebSocket::Sessio
     if (m_state == State::Connecting) {
       cancel();
       m_state = State::Closing;
-      asio::post(m_io->context(), [self = shared_from_this()] {
-        self->finish(close_code::ABNORMAL, "closed before open");
-      });
+      post([](Session& self) { self.finish(close_code::ABNORMAL, "closed before open"); });
       return;
     }
     if (m_state != State::Open) return;
@@ -172,67 +138,15 @@ class WebSocket::Session : public std::enable_shared_from_this<WebSocket::Sessio
     int code;
   };
 
+  // Runs f on the network context later, keeping the session alive till then.
   template <class F>
-  void visit(F&& f) {
-    if (m_tls) f(*m_tls);
-    else if (m_plain) f(*m_plain);
+  void post(F f) {
+    boost::asio::post(m_io->context(), [self = shared_from_this(), f = std::move(f)] { f(*self); });
   }
 
-  template <class Ws>
-  void configure(Ws& ws) {
-    websocket::stream_base::timeout timeouts {};
-    timeouts.handshake_timeout = std::chrono::seconds(10);  // closing handshake; opening is bounded by our timer
-    timeouts.idle_timeout = websocket::stream_base::none();
-    timeouts.keep_alive_pings = false;
-    ws.set_option(timeouts);
-    ws.read_message_max(m_options.maxMessageBytes);
-    ws.auto_fragment(false);
-    auto origin = m_options.origin;
-    auto headers = m_options.headers;
-    ws.set_option(websocket::stream_base::decorator([origin, headers](websocket::request_type& req) {
-      req.set(beast::http::field::user_agent, "Duskwarden-client");
-      if (!origin.empty()) req.set(beast::http::field::origin, origin);
-      for (const auto& [name, value] : headers) req.set(name, value);
-    }));
-  }
-
-  void onResolved(error_code ec, tcp::resolver::results_type results) {
+  void onOpened(const std::string& error) {
     if (m_state != State::Connecting) return;
-    if (ec) return fail("cannot resolve " + m_url.host + ": " + ec.message());
-    visit([&](auto& ws) {
-      beast::get_lowest_layer(ws).async_connect(
-          results, [self = shared_from_this()](error_code ec, const tcp::endpoint&) { self->onConnected(ec); });
-    });
-  }
-
-  void onConnected(error_code ec) {
-    if (m_state != State::Connecting) return;
-    if (ec) return fail("cannot connect to " + m_url.host + ":" + std::to_string(m_url.port) + ": " + ec.message());
-    if (!m_tls) return wsHandshake();
-    auto& stream = m_tls->next_layer();
-    // Server name for virtual hosts, and the certificate must name this host.
-    if (!SSL_set_tlsext_host_name(stream.native_handle(), m_url.host.c_str()))
-      return fail("TLS: cannot set the server name");
-    stream.set_verify_callback(ssl::host_name_verification(m_url.host));
-    stream.async_handshake(ssl::stream_base::client, [self = shared_from_this()](error_code ec) {
-      if (self->m_state != State::Connecting) return;
-      if (ec) return self->fail("TLS handshake with " + self->m_url.host + " failed: " + describe(ec));
-      self->wsHandshake();
-    });
-  }
-
-  void wsHandshake() {
-    std::string host = m_url.host;
-    if (host.find(':') != std::string::npos) host = "[" + host + "]";
-    if (m_url.port != (m_url.secure ? 443 : 80)) host += ":" + std::to_string(m_url.port);
-    visit([&](auto& ws) {
-      ws.async_handshake(host, m_url.target, [self = shared_from_this()](error_code ec) { self->onHandshake(ec); });
-    });
-  }
-
-  void onHandshake(error_code ec) {
-    if (m_state != State::Connecting) return;
-    if (ec) return fail("WebSocket handshake with " + m_url.host + " failed: " + ec.message());
+    if (!error.empty()) return fail(error);
     clearTimer();
     m_state = State::Open;
     notify([](WebSocket& o) {
@@ -242,42 +156,35 @@ class WebSocket::Session : public std::enable_shared_from_this<WebSocket::Sessio
   }
 
   void read() {
-    visit([&](auto& ws) {
-      ws.async_read(m_buffer, [self = shared_from_this()](error_code ec, size_t) { self->onRead(ec); });
-    });
+    m_conn->read([self = shared_from_this()](WsConnection::Read r) { self->onRead(std::move(r)); });
   }
 
-  void onRead(error_code ec) {
+  void onRead(WsConnection::Read r) {
     if (m_state == State::Closed) return;
-    if (ec) return onReadError(ec);
-    std::string data = beast::buffers_to_string(m_buffer.data());
-    m_buffer.consume(m_buffer.size());
-    bool binary = false;
-    visit([&](auto& ws) { binary = !ws.got_text(); });
+    switch (r.kind) {
+      case WsConnection::Read::Message: break;
+      case WsConnection::Read::Closed: return finishWithPeerReason();
+      case WsConnection::Read::TooBig:
+        return fail("message larger than " + std::to_string(m_options.maxMessageBytes) + " bytes",
+                    close_code::TOO_BIG);
+      case WsConnection::Read::Broken:
+        return fail("broken frame from " + m_url.host + ": " + r.detail, close_code::PROTOCOL_ERROR);
+      case WsConnection::Read::Aborted:
+        // Our closing handshake takes over the read; its completion ends the connection.
+        if (m_state == State::Closing) return;
+        [[fallthrough]];
+      case WsConnection::Read::Lost: return fail("connection to " + m_url.host + " lost: " + r.detail);
+    }
     notify([&](WebSocket& o) {
-      if (auto f = o.onMessage) f(data, binary);
+      if (auto f = o.onMessage) f(r.data, r.binary);
     });
     if (m_state == State::Open || m_state == State::Closing) read();
-  }
-
-  void onReadError(error_code ec) {
-    if (ec == websocket::error::closed) return finishWithPeerReason();
-    if (ec == websocket::error::message_too_big || ec == websocket::error::buffer_overflow)
-      return fail("message larger than " + std::to_string(m_options.maxMessageBytes) + " bytes", close_code::TOO_BIG);
-    if (ec == websocket::condition::protocol_violation)
-      return fail("broken frame from " + m_url.host + ": " + ec.message(), close_code::PROTOCOL_ERROR);
-    // Our closing handshake takes over the read; its completion ends the connection.
-    if (m_state == State::Closing && ec == asio::error::operation_aborted) return;
-    fail("connection to " + m_url.host + " lost: " + ec.message());
   }
 
   void finishWithPeerReason() {
     int code = close_code::NORMAL;
     std::string reason;
-    visit([&](auto& ws) {
-      if (ws.reason().code != websocket::close_code::none) code = int(ws.reason().code);
-      reason = std::string(ws.reason().reason.c_str());
-    });
+    m_conn->peerClose(code, reason);
     finish(code, reason);
   }
 
@@ -286,38 +193,23 @@ class WebSocket::Session : public std::enable_shared_from_this<WebSocket::Sessio
     m_writing = true;
     Out& out = m_queue.front();
     if (out.kind == Out::Close) {
-      websocket::close_reason reason(static_cast<websocket::close_code>(out.code), out.data);
-      visit([&](auto& ws) {
-        ws.async_close(reason, [self = shared_from_this()](error_code ec) {
-          self->m_writing = false;
-          self->m_queue.clear();
-          if (self->m_state != State::Closing) return;
-          if (ec) return self->finish(close_code::ABNORMAL, "");
-          self->finishWithPeerReason();
-        });
+      m_conn->close(out.code, out.data, [self = shared_from_this()](bool ok) {
+        self->m_writing = false;
+        self->m_queue.clear();
+        if (self->m_state != State::Closing) return;
+        if (!ok) return self->finish(close_code::ABNORMAL, "");
+        self->finishWithPeerReason();
       });
       return;
     }
-    visit([&](auto& ws) {
-      ws.binary(out.kind == Out::Binary);
-      ws.async_write(asio::buffer(out.data), [self = shared_from_this()](error_code ec, size_t) {
-        self->m_writing = false;
-        if (self->m_state == State::Closed) return;
-        if (ec) return self->fail("send to " + self->m_url.host + " failed: " + ec.message());
-        self->m_queue.pop_front();
-        self->pump();
-      });
+    // The message stays at the front of the queue until its write has ended.
+    m_conn->write(out.data, out.kind == Out::Binary, [self = shared_from_this()](const std::string& error) {
+      self->m_writing = false;
+      if (self->m_state == State::Closed) return;
+      if (!error.empty()) return self->fail("send to " + self->m_url.host + " failed: " + error);
+      self->m_queue.pop_front();
+      self->pump();
     });
-  }
-
-  static std::string describe(error_code ec) {
-    std::string text = ec.message();
-    if (ec.category() == asio::error::get_ssl_category()) {
-      char buf[256];
-      ERR_error_string_n(static_cast<unsigned long>(ec.value()), buf, sizeof buf);
-      if (text.empty() || text == "unknown error") text = buf;
-    }
-    return text;
   }
 
   void fail(const std::string& error, int code = close_code::ABNORMAL) {
@@ -352,11 +244,7 @@ class WebSocket::Session : public std::enable_shared_from_this<WebSocket::Sessio
 
   void cancel() {
     clearTimer();
-    m_resolver.cancel();
-    visit([](auto& ws) {
-      error_code ignored;
-      beast::get_lowest_layer(ws).socket().close(ignored);
-    });
+    if (m_conn) m_conn->cancel();
     // A message being written stays until its handler has run: the write may still refer to it.
     if (m_writing && !m_queue.empty()) m_queue.erase(m_queue.begin() + 1, m_queue.end());
     else m_queue.clear();
@@ -372,11 +260,7 @@ class WebSocket::Session : public std::enable_shared_from_this<WebSocket::Sessio
   WebSocketOptions m_options;
   SocketUrl m_url;
   State m_state { State::Idle };
-  tcp::resolver m_resolver;
-  std::unique_ptr<ssl::context> m_ssl;
-  std::unique_ptr<websocket::stream<ssl::stream<beast::tcp_stream>>> m_tls;
-  std::unique_ptr<websocket::stream<beast::tcp_stream>> m_plain;
-  beast::flat_buffer m_buffer;
+  std::unique_ptr<WsConnection> m_conn;
   std::deque<Out> m_queue;
   bool m_writing { false };
   TimerId m_timer { 0 };
