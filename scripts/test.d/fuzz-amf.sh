@@ -6,7 +6,7 @@ cd "$(dirname "$0")/../.."
 source scripts/fuzz.sh
 OUT=build-fuzz
 fuzz_build "$OUT" amf_fuzz fuzz/amf_fuzz.cpp src/platform/net/amf/AmfValue.cpp src/platform/net/amf/AmfCodec.cpp \
-  src/platform/net/amf/Envelope.cpp src/platform/value/Value.cpp
+  src/platform/net/amf/Envelope.cpp src/platform/net/amf/ValueDecoder.cpp src/platform/value/Value.cpp
 mkdir -p "$OUT/corpus-amf"
 # A few seeds: an AMF3 object with a shared member, an AMF0 object and a small request envelope.
 printf '\x00\x0a\x0b\x01\x03a\x0a\x01\x03b\x04\x01\x01\x03c\x0a\x02\x01' > "$OUT/corpus-amf/seed-amf3"

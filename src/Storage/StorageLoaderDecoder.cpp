@@ -24,7 +24,8 @@ ParsedDocument parseGameDataDocument(std::string_view text, bool secondReaderOnl
 DecodedFile decodeGameDataFile(std::string body, bool parse, size_t maxText) {
   DecodedFile out;
   try {
-    auto inflated = platform::zlib::inflate(platform::ByteView(body), maxText);
+    // Game data packs about 8 to 16 times: a buffer of 24 times the packed size takes nearly every file in one pass.
+    auto inflated = platform::zlib::inflateWithHint(platform::ByteView(body), body.size() * 24, maxText);
     // The compressed form goes as soon as the text is out.
     std::string().swap(body);
     if (!inflated) {

@@ -38,10 +38,9 @@ struct InflateStream {
   }
 };
 
-// Runs the stream through zlib, handing each piece of output to sink. Stops with an error as soon as the output
-// passes limit, without producing the rest.
-template <typename Sink>
-Result<size_t> run(ByteView compressed, size_t limit, Format format, Sink&& sink) {
+// Runs the stream through zlib and returns its inflated size: the first windowSize bytes go straight into window,
+// the rest is only counted. Stops with an error as soon as the output passes limit, without producing the rest.
+Result<size_t> run(ByteView compressed, size_t limit, Format format, uint8_t* window, size_t windowSize) {
   const std::string kind = formatName(format);
   if (compressed.empty()) return fail(kind + " stream is empty");
   InflateStream stream;
@@ -52,17 +51,19 @@ Result<size_t> run(ByteView compressed, size_t limit, Format format, Sink&& sink
   size_t consumed = 0;
   for (;;) {
     const size_t inChunk = std::min(compressed.size() - consumed, kMaxChunk);
+    const bool direct = produced < windowSize;
+    uint8_t* to = direct ? window + produced : piece;
+    const size_t room = direct ? std::min(windowSize - produced, kMaxChunk) : sizeof piece;
     stream.zs.next_in = const_cast<Bytef*>(compressed.data() + consumed);
     stream.zs.avail_in = static_cast<uInt>(inChunk);
-    stream.zs.next_out = piece;
-    stream.zs.avail_out = sizeof piece;
+    stream.zs.next_out = to;
+    stream.zs.avail_out = static_cast<uInt>(room);
     const int rc = ::inflate(&stream.zs, Z_NO_FLUSH);
     consumed += inChunk - stream.zs.avail_in;
-    const size_t got = sizeof piece - stream.zs.avail_out;
+    const size_t got = room - stream.zs.avail_out;
     if (got > limit - produced) {
       return fail(kind + " data inflates to more than the limit of " + std::to_string(limit) + " bytes");
     }
-    sink(piece, got, produced);
     produced += got;
     if (rc == Z_STREAM_END) return produced;
     if (rc == Z_DATA_ERROR || rc == Z_NEED_DICT) {
@@ -76,17 +77,27 @@ Result<size_t> run(ByteView compressed, size_t limit, Format format, Sink&& sink
 
 }  // namespace
 
-// Two passes: the first only measures (and refuses a stream that would pass the limit before anything is kept),
-// the second fills a buffer of the exact size. Inflating costs twice, but the memory held never exceeds the result.
-Result<Bytes> inflate(ByteView compressed, size_t limit, Format format) {
-  auto size = run(compressed, limit, format, [](const uint8_t*, size_t, size_t) {});
+// Two passes unless the stream fits the hint: the first fills a buffer of sizeHint bytes and only measures what goes
+// beyond (refusing a stream that would pass the limit before anything more is kept); a stream that outgrew the hint
+// is inflated again into a buffer of its exact size. The memory held never exceeds the larger of the hint and the
+// result.
+Result<Bytes> inflateWithHint(ByteView compressed, size_t sizeHint, size_t limit, Format format) {
+  Bytes out(std::min(sizeHint, limit));
+  auto size = run(compressed, limit, format, out.data(), out.size());
   if (!size) return fail(size.error());
-  Bytes out(*size);
-  auto again = run(compressed, *size, format, [&](const uint8_t* piece, size_t n, size_t at) {
-    std::copy(piece, piece + n, out.data() + at);
-  });
+  if (*size <= out.size()) {
+    out.resize(*size);
+    return out;
+  }
+  Bytes().swap(out);
+  out.resize(*size);
+  auto again = run(compressed, *size, format, out.data(), out.size());
   if (!again) return fail(again.error());
   return out;
+}
+
+Result<Bytes> inflate(ByteView compressed, size_t limit, Format format) {
+  return inflateWithHint(compressed, 0, limit, format);
 }
 
 Result<Bytes> deflate(ByteView data, Format format, int level) {

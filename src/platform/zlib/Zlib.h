@@ -18,6 +18,11 @@ enum class Format {
 constexpr size_t kDefaultInflateLimit = size_t(256) << 20;
 
 Result<Bytes> inflate(ByteView compressed, size_t limit = kDefaultInflateLimit, Format format = Format::Zlib);
+// The same, for a caller that knows about how large its data inflates: a stream of at most sizeHint bytes takes one
+// pass straight into a buffer of sizeHint bytes (reserved at once, then cut to the size); a larger one goes on as
+// inflate does, measured past the hint and refused as soon as it passes the limit.
+Result<Bytes> inflateWithHint(ByteView compressed, size_t sizeHint, size_t limit = kDefaultInflateLimit,
+                              Format format = Format::Zlib);
 
 // level 0 (store) to 9 (smallest); -1 is zlib's default.
 Result<Bytes> deflate(ByteView data, Format format = Format::Zlib, int level = -1);

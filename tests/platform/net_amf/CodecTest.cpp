@@ -57,6 +57,10 @@ TEST(AmfCodec, RichTypesRoundTripByteForByte) {
     if (*c.json) {
       EXPECT_EQ(toValue(r.value), parseJson(c.json)) << c.name;
     }
+    ValueResult direct = decodeAmf3Value(bytes);
+    ASSERT_TRUE(direct.ok()) << c.name << ": " << direct.error;
+    EXPECT_EQ(direct.value, toValue(r.value)) << c.name;
+    EXPECT_EQ(direct.consumed, bytes.size()) << c.name;
   }
 }
 
@@ -134,6 +138,13 @@ TEST(AmfCodec, HostileInputEndsInAnErrorNotACrash) {
     DecodeResult r = c.amf0 ? decodeAmf0(c.bytes) : decodeAmf3(c.bytes);
     EXPECT_FALSE(r.ok()) << c.name;
     EXPECT_NE(r.error.find(c.expect), std::string::npos) << c.name << ": " << r.error;
+    if (c.amf0) continue;
+    // The reader that builds the game's value refuses the same bytes for the same reason.
+    ValueResult direct = decodeAmf3Value(c.bytes);
+    EXPECT_FALSE(direct.ok()) << c.name;
+    EXPECT_FALSE(direct.tooLarge) << c.name;
+    EXPECT_TRUE(direct.value.is_discarded()) << c.name;
+    EXPECT_EQ(direct.error, r.error) << c.name;
   }
 }
 
@@ -152,6 +163,63 @@ TEST(AmfCodec, SharedReferencesCannotBlowUpTheGameValue) {
   std::string error;
   EXPECT_FALSE(toValue(r.value, out, &error));
   EXPECT_NE(error.find("budget"), std::string::npos) << error;
+}
+
+// Straight into the game's value: the value toValue gives of the AmfValue tree, on the shapes where building in
+// place could go wrong (a shared value copied after the member holding it was replaced, named members over items,
+// keys that are themselves objects, wrappers), and the same node budget.
+TEST(AmfCodec, DirectDecodeGivesTheConvertersValue) {
+  struct Case {
+    const char* name;
+    const char* hex;
+    const char* json;
+  };
+  const Case cases[] = {
+    // {a: [1], a: 2, b: <ref #1, the replaced [1]>}
+    { "a replaced member's array referenced later", "0a0b01" "0361" "0903010401" "0361" "0402" "0362" "0902" "01",
+      R"({"a":2,"b":[1]})" },
+    // array of 2 items with named members "0" (over item 0) and "k", then the item 0 object referenced as item 1
+    { "named members over items", "0905" "0330" "0603" "78" "036b" "0401" "01" "0a0b01" "0371" "0405" "01" "0a02",
+      R"({"0":"x","1":{"q":5},"k":1})" },
+    // dictionary {<object {n:1}>: "v"}, inside an array whose second item refers to the key object
+    { "an object key referenced later", "0905" "01" "1103" "00" "0a0b01" "036e" "0401" "01" "060376" "0a04",
+      R"([{"{\"n\":1}":"v"},{"n":1}])" },
+    // array collection wrapping [7], then a reference to the wrapper and one to the inner array
+    { "wrapper and its content referenced",
+      "0907" "01" "0a07" "43" "666c65782e6d6573736167696e672e696f2e4172726179436f6c6c656374696f6e" "0903" "01" "0407"
+      "0a02" "0904",
+      "[[7],[7],[7]]" },
+    // byte array [1,2], then a reference to it; an int vector, a uint vector and a double vector
+    { "bytes and vectors", "090b" "01" "0c05" "0102" "0c02" "0d05" "00" "ffffffff" "00000002" "0e03" "00" "ffffffff"
+      "0f03" "00" "3ff8000000000000",
+      "" },
+  };
+  for (const auto& c : cases) {
+    std::string bytes = unhex(c.hex);
+    DecodeResult tree = decodeAmf3(bytes);
+    ASSERT_TRUE(tree.ok()) << c.name << ": " << tree.error;
+    ValueResult direct = decodeAmf3Value(bytes);
+    ASSERT_TRUE(direct.ok()) << c.name << ": " << direct.error;
+    EXPECT_EQ(direct.value.dump(), toValue(tree.value).dump()) << c.name;
+    if (*c.json) EXPECT_EQ(direct.value, parseJson(c.json)) << c.name;
+  }
+
+  // The budget counts what references expand to, as the converter does: enough for the expanded value passes, one
+  // node less is refused as too large.
+  AmfValue level = AmfValue::null();
+  for (int i = 0; i < 6; ++i) level = AmfValue(makeArray({ level, level, makeByteArray(std::vector<uint8_t>(200)) }));
+  std::string encoded = encodeAmf3(level);
+  size_t nodes = 0;
+  for (size_t budget = 1; budget < 4096 && !nodes; ++budget) {
+    Value out;
+    if (toValue(decodeAmf3(encoded).value, out, nullptr, ConvertLimits { budget })) nodes = budget;
+  }
+  ASSERT_GT(nodes, 100u);
+  EXPECT_TRUE(decodeAmf3Value(encoded, {}, ConvertLimits { nodes }).ok());
+  ValueResult over = decodeAmf3Value(encoded, {}, ConvertLimits { nodes - 1 });
+  EXPECT_FALSE(over.ok());
+  EXPECT_TRUE(over.tooLarge);
+  EXPECT_NE(over.error.find("budget"), std::string::npos) << over.error;
 }
 
 TEST(AmfEnvelope, WrongLengthsAndCountsAreRejected) {
@@ -185,5 +253,19 @@ TEST(AmfEnvelope, WrongLengthsAndCountsAreRejected) {
     EnvelopeResult bad = decodeEnvelope(c.bytes);
     EXPECT_FALSE(bad.ok()) << c.name;
     EXPECT_NE(bad.error.find(c.expect), std::string::npos) << c.name << ": " << bad.error;
+    ReplyResult reply = decodeReply(c.bytes);
+    EXPECT_FALSE(reply.ok()) << c.name;
+    EXPECT_EQ(reply.error, bad.error) << c.name;
+    EXPECT_TRUE(reply.messages.empty()) << c.name;
+  }
+  // A reply reads its bodies straight into the game's value, behind the switch to AMF3 or in AMF0.
+  for (uint16_t version : { 3, 0 }) {
+    e.version = version;
+    e.messages[0].response = "null";
+    ReplyResult reply = decodeReply(encodeEnvelope(e));
+    ASSERT_TRUE(reply.ok()) << version << ": " << reply.error;
+    ASSERT_EQ(reply.messages.size(), 1u);
+    EXPECT_EQ(reply.messages[0].target, "A.b");
+    EXPECT_EQ(reply.messages[0].body, parseJson("[1]")) << version;
   }
 }

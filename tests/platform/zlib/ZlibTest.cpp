@@ -87,6 +87,37 @@ TEST(Zlib, SizeLimitStopsABombWithoutAllocatingPastIt) {
   EXPECT_EQ(*zlib::inflate(*zlib::deflate(""), 0), Bytes{});
 }
 
+TEST(Zlib, AHintSizesTheBufferOfOnePassAndNeverLiftsTheLimit) {
+  const Bytes data = pattern(100'000);
+  const Bytes packed = *zlib::deflate(data);
+  const Bytes bomb = *zlib::deflate(Bytes(size_t(64) << 20, 0), zlib::Format::Zlib, 9);
+  struct Case {
+    const char* name;
+    const Bytes& stream;
+    size_t hint, limit;
+    bool ok;
+    size_t largest;  // the largest buffer taken
+  };
+  const Case cases[] = {
+    { "fits the hint: one buffer of the hint", packed, 150'000, size_t(64) << 20, true, 150'000 },
+    { "exactly the hint", packed, data.size(), size_t(64) << 20, true, data.size() },
+    { "outgrows the hint: measured on, then one buffer of its size", packed, 10'000, size_t(64) << 20, true,
+      data.size() },
+    { "the limit below the hint still holds", packed, 150'000, data.size() - 1, false, data.size() - 1 },
+    { "a bomb keeps nothing past the hint", bomb, 200'000, size_t(1) << 20, false, 200'000 },
+  };
+  for (const auto& c : cases) {
+    g_largest = 0;
+    g_tracking = true;
+    auto result = zlib::inflateWithHint(c.stream, c.hint, c.limit);
+    g_tracking = false;
+    ASSERT_EQ(result.ok(), c.ok) << c.name << ": " << (result.ok() ? "" : result.error());
+    if (c.ok) EXPECT_EQ(*result, data) << c.name;
+    else EXPECT_NE(result.error().find("limit"), std::string::npos) << c.name << ": " << result.error();
+    EXPECT_EQ(g_largest.load(), c.largest) << c.name;
+  }
+}
+
 TEST(Zlib, TruncatedAndCorruptStreamsAreErrors) {
   const Bytes data = pattern(50'000);
   for (auto format : {zlib::Format::Zlib, zlib::Format::Gzip}) {

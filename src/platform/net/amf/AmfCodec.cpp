@@ -4,38 +4,16 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/net/amf/DecodeSupport.h"
+
 namespace platform::amf {
+
+using namespace detail;
 
 namespace {
 
-enum Amf3Marker : uint8_t {
-  A3_UNDEFINED = 0x00, A3_NULL = 0x01, A3_FALSE = 0x02, A3_TRUE = 0x03, A3_INTEGER = 0x04, A3_DOUBLE = 0x05,
-  A3_STRING = 0x06, A3_XML_DOC = 0x07, A3_DATE = 0x08, A3_ARRAY = 0x09, A3_OBJECT = 0x0A, A3_XML = 0x0B,
-  A3_BYTE_ARRAY = 0x0C, A3_VECTOR_INT = 0x0D, A3_VECTOR_UINT = 0x0E, A3_VECTOR_DOUBLE = 0x0F,
-  A3_VECTOR_OBJECT = 0x10, A3_DICTIONARY = 0x11,
-};
-
-enum Amf0Marker : uint8_t {
-  A0_NUMBER = 0x00, A0_BOOLEAN = 0x01, A0_STRING = 0x02, A0_OBJECT = 0x03, A0_MOVIECLIP = 0x04, A0_NULL = 0x05,
-  A0_UNDEFINED = 0x06, A0_REFERENCE = 0x07, A0_ECMA_ARRAY = 0x08, A0_OBJECT_END = 0x09, A0_STRICT_ARRAY = 0x0A,
-  A0_DATE = 0x0B, A0_LONG_STRING = 0x0C, A0_UNSUPPORTED = 0x0D, A0_RECORDSET = 0x0E, A0_XML_DOC = 0x0F,
-  A0_TYPED_OBJECT = 0x10, A0_AVMPLUS = 0x11,
-};
-
 constexpr uint32_t U29_MAX = (1u << 29) - 1;
 constexpr uint32_t AMF3_LENGTH_MAX = (1u << 28) - 1;
-
-// Classes whose externalised form is just one nested value; anything else externalizable cannot be read without
-// the class's own code.
-bool isWrapperClass(std::string_view name) {
-  return name == "flex.messaging.io.ArrayCollection" || name == "flex.messaging.io.ArrayList" ||
-         name == "flex.messaging.io.ObjectProxy";
-}
-
-std::string hex(uint8_t b) {
-  static const char* digits = "0123456789abcdef";
-  return std::string("0x") + digits[b >> 4] + digits[b & 15];
-}
 
 uint32_t lengthOf(size_t n, const char* what) {
   if (n > AMF3_LENGTH_MAX) throw std::length_error(std::string(what) + " too long for AMF3");
@@ -91,28 +69,7 @@ void ByteWriter::f64(double d) {
 
 // --- AMF3 reading --------------------------------------------------------------------------------------------------
 
-namespace {
-struct DepthGuard {
-  size_t& depth;
-  DepthGuard(size_t& d, size_t max, const ByteReader& in) : depth(d) {
-    if (++depth > max) {
-      --depth;
-      in.fail("values nested deeper than " + std::to_string(max) + " levels");
-    }
-  }
-  ~DepthGuard() { --depth; }
-};
-}  // namespace
-
-uint32_t Amf3Reader::u29() {
-  uint32_t v = 0;
-  for (int i = 0; i < 3; ++i) {
-    uint8_t b = m_in.u8();
-    if (!(b & 0x80)) return (v << 7) | b;
-    v = (v << 7) | (b & 0x7F);
-  }
-  return (v << 8) | m_in.u8();
-}
+uint32_t Amf3Reader::u29() { return readU29(m_in); }
 
 std::string Amf3Reader::readString() {
   uint32_t h = u29();

@@ -31,6 +31,19 @@ struct DecodeResult {
 DecodeResult decodeAmf3(std::string_view bytes, const DecodeLimits& limits = {});
 DecodeResult decodeAmf0(std::string_view bytes, const DecodeLimits& limits = {});
 
+// One AMF3 value straight into the game's value, as one tree: the value, and the refusals, of decodeAmf3 followed by
+// toValue (AmfValue.h), within the decoder's limits and the node budget that bounds what shared references expand
+// to. This is how replies are read.
+struct ValueResult {
+  Value value;          // discarded on failure
+  std::string error;    // empty on success
+  bool tooLarge = false;  // the node budget ran out
+  size_t consumed = 0;
+  bool ok() const { return error.empty(); }
+};
+ValueResult decodeAmf3Value(std::string_view bytes, const DecodeLimits& limits = {},
+                            const ConvertLimits& convert = {});
+
 std::string encodeAmf3(const AmfValue& value);
 // AMF0 has no byte arrays, vectors, dictionaries or XML (the newer type): such values, and any value below them, go
 // through the AMF3 switch marker.
@@ -74,6 +87,15 @@ class ByteReader {
   const uint8_t* m_p;
   const uint8_t* m_end;
 };
+
+// Thrown when a value would grow past its node budget.
+struct TooLargeError {
+  std::string message;
+};
+
+// Reads one AMF3 value at in's position into the game's value (what decodeAmf3Value runs); throws DecodeError or
+// TooLargeError.
+Value readAmf3Value(ByteReader& in, const DecodeLimits& limits, const ConvertLimits& convert);
 
 class ByteWriter {
  public:

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/net/amf/DecodeSupport.h"
+
 namespace platform::amf {
 
 const void* AmfValue::identity() const {
@@ -157,6 +159,8 @@ bool equal(const AmfValue& a, const AmfValue& b) {
   return false;
 }
 
+namespace detail {
+
 namespace {
 
 constexpr double MAX_SAFE_WHOLE = 9007199254740992.0;  // 2^53
@@ -180,9 +184,9 @@ size_t utf8Sequence(std::string_view s, size_t i) {
   return n;
 }
 
-// Text for the game's value: bytes that are not UTF-8 become U+FFFD, so that writing the value out as JSON never
-// fails on what a peer sent.
-std::string text(std::string_view s) {
+}  // namespace
+
+std::string valueText(std::string_view s) {
   size_t i = 0;
   while (i < s.size()) {
     size_t n = utf8Sequence(s, i);
@@ -204,12 +208,19 @@ std::string text(std::string_view s) {
   return out;
 }
 
-Value numberValue(double d) {
+Value valueNumber(double d) {
   if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) <= MAX_SAFE_WHOLE && !(d == 0 && std::signbit(d))) {
     return Value(static_cast<int64_t>(d));
   }
   return Value(d);
 }
+
+}  // namespace detail
+
+namespace {
+
+using detail::valueNumber;
+using detail::valueText;
 
 class Converter {
  public:
@@ -222,10 +233,10 @@ class Converter {
       case Type::Null: out = nullptr; return;
       case Type::Boolean: out = *in.get<bool>(); return;
       case Type::Integer: out = *in.get<int32_t>(); return;
-      case Type::Double: out = numberValue(*in.get<double>()); return;
-      case Type::String: out = text(*in.get<std::string>()); return;
-      case Type::Date: out = numberValue(in.get<Date>()->ms); return;
-      case Type::Xml: out = text(in.get<Xml>()->text); return;
+      case Type::Double: out = valueNumber(*in.get<double>()); return;
+      case Type::String: out = valueText(*in.get<std::string>()); return;
+      case Type::Date: out = valueNumber(in.get<Date>()->ms); return;
+      case Type::Xml: out = valueText(in.get<Xml>()->text); return;
       case Type::Array: {
         const auto& a = **in.get<std::shared_ptr<Array>>();
         if (a.assoc.empty()) {
@@ -236,7 +247,7 @@ class Converter {
         } else {
           out = Value::object();
           for (size_t i = 0; i < a.dense.size(); ++i) convert(a.dense[i], out[std::to_string(i)]);
-          for (const auto& [k, v] : a.assoc) convert(v, out[text(k)]);
+          for (const auto& [k, v] : a.assoc) convert(v, out[valueText(k)]);
         }
         return;
       }
@@ -245,10 +256,10 @@ class Converter {
         out = Value::object();
         if (o.traits) {
           for (size_t i = 0; i < o.traits->sealed.size() && i < o.sealedValues.size(); ++i) {
-            convert(o.sealedValues[i], out[text(o.traits->sealed[i])]);
+            convert(o.sealedValues[i], out[valueText(o.traits->sealed[i])]);
           }
         }
-        for (const auto& [k, v] : o.dynamicMembers) convert(v, out[text(k)]);
+        for (const auto& [k, v] : o.dynamicMembers) convert(v, out[valueText(k)]);
         return;
       }
       case Type::ByteArray: {
@@ -263,7 +274,7 @@ class Converter {
         const auto& items = (*in.get<std::shared_ptr<DoubleVector>>())->items;
         spend(items.size());
         out = Value::array();
-        for (double d : items) out.push_back(numberValue(d));
+        for (double d : items) out.push_back(valueNumber(d));
         return;
       }
       case Type::ObjectVector: {

@@ -39,9 +39,25 @@ struct EnvelopeResult {
   bool ok() const { return error.empty(); }
 };
 
+// The gateway's answer with each message body read straight into the game's value (see decodeAmf3Value); header
+// values are checked and dropped.
+struct ReplyMessage {
+  std::string target;
+  std::string response;
+  Value body;
+};
+
+struct ReplyResult {
+  std::vector<ReplyMessage> messages;
+  std::string error;
+  bool tooLarge = false;  // a body ran out of its node budget; otherwise error means the bytes are malformed
+  bool ok() const { return error.empty(); }
+};
+
 std::string encodeEnvelope(const Envelope& envelope);
 // Header and message lengths must match what their values take (0xFFFFFFFF means "not given"); counts are checked
 // against the bytes left; nothing may follow the last message.
 EnvelopeResult decodeEnvelope(std::string_view bytes, const DecodeLimits& limits = {});
+ReplyResult decodeReply(std::string_view bytes, const DecodeLimits& limits = {}, const ConvertLimits& convert = {});
 
 }  // namespace platform::amf

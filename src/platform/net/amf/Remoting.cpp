@@ -76,20 +76,18 @@ void RemotingConnection::finish(CallId id, HttpResponse& response) {
   if (response.status < 200 || response.status >= 300) {
     return status(STATUS_CALL_FAILED, "HTTP: Status " + std::to_string(response.status));
   }
-  EnvelopeResult decoded = decodeEnvelope(response.body);
+  ReplyResult decoded = decodeReply(response.body);
+  if (decoded.tooLarge) return status(STATUS_BAD_VERSION, "reply too large: " + decoded.error);
   if (!decoded.ok()) return status(STATUS_BAD_VERSION, "malformed reply: " + decoded.error);
   const std::string prefix = call.responseId + "/";
-  for (const auto& message : decoded.envelope.messages) {
+  for (auto& message : decoded.messages) {
     if (message.target.rfind(prefix, 0) != 0) continue;
     std::string_view kind = std::string_view(message.target).substr(prefix.size());
     if (kind != "onResult" && kind != "onStatus") continue;
-    Value body;
-    std::string error;
-    if (!toValue(message.body, body, &error)) return status(STATUS_BAD_VERSION, "reply too large: " + error);
     if (kind == "onResult") {
-      if (call.handlers.onResult) call.handlers.onResult(body);
+      if (call.handlers.onResult) call.handlers.onResult(message.body);
     } else if (call.handlers.onFault) {
-      call.handlers.onFault(body);
+      call.handlers.onFault(message.body);
     }
     return;
   }

@@ -1,0 +1,355 @@
+// AMF3 straight into the game's value. It reads exactly as Amf3Reader does (same checks, same reference tables, same
+// order of slots) and maps as toValue does, without the AmfValue tree in between: strings go from the input into
+// the value once, and a shared reference is copied from the value it was decoded into.
+#include <cmath>
+#include <deque>
+
+#include "platform/net/amf/AmfCodec.h"
+#include "platform/net/amf/DecodeSupport.h"
+
+namespace platform::amf {
+
+using namespace detail;
+
+namespace {
+
+using Array_t = Value::array_t;
+using Object_t = Value::object_t;
+using Binary_t = Value::binary_t;
+
+class ValueReader {
+ public:
+  ValueReader(ByteReader& in, const DecodeLimits& limits, const ConvertLimits& convert)
+      : m_in(in), m_limits(limits), m_left(convert.maxNodes) {}
+
+  void read(Value& out) {
+    spend(1);
+    uint8_t marker = m_in.u8();
+    switch (marker) {
+      case A3_UNDEFINED:
+      case A3_NULL: out = nullptr; return;
+      case A3_FALSE: out = false; return;
+      case A3_TRUE: out = true; return;
+      case A3_INTEGER: {
+        uint32_t v = readU29(m_in);
+        out = (v & 0x10000000) ? static_cast<int32_t>(v) - 0x20000000 : static_cast<int32_t>(v);
+        return;
+      }
+      case A3_DOUBLE: out = valueNumber(m_in.f64()); return;
+      case A3_STRING: out = valueText(readString()); return;
+      case A3_XML_DOC:
+      case A3_XML: {
+        uint32_t h = readU29(m_in);
+        if (!(h & 1)) return reference(h >> 1, out);
+        out = valueText(m_in.bytes(h >> 1, "XML text"));
+        complete(reserveSlot(), out, 1);
+        return;
+      }
+      case A3_DATE: {
+        uint32_t h = readU29(m_in);
+        if (!(h & 1)) return reference(h >> 1, out);
+        out = valueNumber(m_in.f64());
+        complete(reserveSlot(), out, 1);
+        return;
+      }
+      case A3_ARRAY: return readArray(out);
+      case A3_OBJECT: return readObject(out);
+      case A3_BYTE_ARRAY: {
+        uint32_t h = readU29(m_in);
+        if (!(h & 1)) return reference(h >> 1, out);
+        std::string_view b = m_in.bytes(h >> 1, "byte array");
+        size_t cost = b.size() / 64;
+        spend(cost);
+        out = Value::binary(std::vector<uint8_t>(b.begin(), b.end()));
+        complete(reserveSlot(), out, 1 + cost);
+        return;
+      }
+      case A3_VECTOR_INT:
+      case A3_VECTOR_UINT:
+      case A3_VECTOR_DOUBLE:
+      case A3_VECTOR_OBJECT: return readVector(marker, out);
+      case A3_DICTIONARY: return readDictionary(out);
+      default: m_in.fail("unknown AMF3 type marker " + hex(marker));
+    }
+  }
+
+ private:
+  // What a reference to a complex value copies: the array, object or binary behind a decoded value (their storage
+  // stays put however the value holding them moves), or a copy of a plain one.
+  struct Slot {
+    bool complete = false;
+    Value::value_t kind = Value::value_t::null;
+    const void* storage = nullptr;
+    Value plain;
+    size_t cost = 0;  // nodes a copy takes
+  };
+
+  std::string_view readString() {
+    uint32_t h = readU29(m_in);
+    if (!(h & 1)) {
+      uint32_t index = h >> 1;
+      if (index >= m_strings.size()) m_in.fail("string reference #" + std::to_string(index) + " out of range");
+      return m_strings[index];
+    }
+    uint32_t length = h >> 1;
+    if (length == 0) return {};
+    std::string_view s = m_in.bytes(length, "string");
+    m_strings.push_back(s);
+    return s;
+  }
+
+  size_t reserveSlot() {
+    m_slots.emplace_back();
+    return m_slots.size() - 1;
+  }
+
+  void complete(size_t index, const Value& value, size_t cost) {
+    Slot& slot = m_slots[index];
+    slot.complete = true;
+    slot.cost = cost;
+    slot.kind = value.type();
+    switch (slot.kind) {
+      case Value::value_t::array: slot.storage = &value.get_ref<const Array_t&>(); break;
+      case Value::value_t::object: slot.storage = &value.get_ref<const Object_t&>(); break;
+      case Value::value_t::binary: slot.storage = &value.get_binary(); break;
+      default: slot.plain = value;
+    }
+  }
+
+  void reference(uint32_t index, Value& out) {
+    if (index >= m_slots.size()) m_in.fail("object reference #" + std::to_string(index) + " out of range");
+    const Slot& slot = m_slots[index];
+    if (!slot.complete) m_in.fail("reference loop: object #" + std::to_string(index) + " refers to itself");
+    // The marker was paid for by read(); the copy pays for the rest.
+    spend(slot.cost - 1);
+    switch (slot.kind) {
+      case Value::value_t::array:
+        out = Value::array();
+        out.get_ref<Array_t&>() = *static_cast<const Array_t*>(slot.storage);
+        return;
+      case Value::value_t::object:
+        out = Value::object();
+        out.get_ref<Object_t&>() = *static_cast<const Object_t*>(slot.storage);
+        return;
+      case Value::value_t::binary:
+        out = Value::binary({});
+        out.get_binary() = *static_cast<const Binary_t*>(slot.storage);
+        return;
+      default: out = slot.plain;
+    }
+  }
+
+  // Sets key in object to value, later keys winning; a value it replaces is kept until the end, since a slot may
+  // refer to storage inside it.
+  void put(Object_t& object, std::string key, Value&& value) {
+    auto [it, added] = object.try_emplace(std::move(key), std::move(value));
+    if (added) return;
+    m_replaced.push_back(std::move(it->second));
+    it->second = std::move(value);
+  }
+
+  // Members up to the empty name, each as (name, value).
+  void readMembers(std::vector<std::pair<std::string, Value>>& members) {
+    for (;;) {
+      std::string_view key = readString();
+      if (key.empty()) return;
+      Value value;
+      read(value);
+      members.emplace_back(valueText(key), std::move(value));
+    }
+  }
+
+  void readArray(Value& out) {
+    uint32_t h = readU29(m_in);
+    if (!(h & 1)) return reference(h >> 1, out);
+    DepthGuard guard(m_depth, m_limits.maxDepth, m_in);
+    size_t start = m_spent;
+    uint32_t count = h >> 1;
+    size_t slot = reserveSlot();
+    std::vector<std::pair<std::string, Value>> named;
+    readMembers(named);
+    // Every item takes at least one byte, so a count beyond the bytes left is a lie and allocates nothing.
+    m_in.need(count, "array items");
+    if (named.empty()) {
+      Value result = Value::array();
+      auto& items = result.get_ref<Array_t&>();
+      items.resize(count);
+      for (uint32_t i = 0; i < count; ++i) read(items[i]);
+      out = std::move(result);
+    } else {
+      // Items under "0", "1", ... with the named members over them.
+      Value result = Value::object();
+      auto& members = result.get_ref<Object_t&>();
+      for (uint32_t i = 0; i < count; ++i) {
+        Value item;
+        read(item);
+        put(members, std::to_string(i), std::move(item));
+      }
+      for (auto& [key, value] : named) put(members, std::move(key), std::move(value));
+      out = std::move(result);
+    }
+    complete(slot, out, 1 + m_spent - start);
+  }
+
+  void readObject(Value& out) {
+    uint32_t h = readU29(m_in);
+    if (!(h & 1)) return reference(h >> 1, out);
+    DepthGuard guard(m_depth, m_limits.maxDepth, m_in);
+    size_t start = m_spent;
+    const Traits* traits = nullptr;
+    if (!(h & 2)) {
+      uint32_t index = h >> 2;
+      if (index >= m_traits.size()) m_in.fail("traits reference #" + std::to_string(index) + " out of range");
+      traits = &m_traits[index];
+    } else if (h & 4) {
+      Traits t;
+      t.externalizable = true;
+      t.dynamic = false;
+      t.className = std::string(readString());
+      traits = &m_traits.emplace_back(std::move(t));
+    } else {
+      Traits t;
+      t.dynamic = (h & 8) != 0;
+      uint32_t sealedCount = h >> 4;
+      t.className = std::string(readString());
+      m_in.need(sealedCount, "sealed member names");
+      t.sealed.reserve(sealedCount);
+      for (uint32_t i = 0; i < sealedCount; ++i) t.sealed.push_back(valueText(readString()));
+      traits = &m_traits.emplace_back(std::move(t));
+    }
+    size_t slot = reserveSlot();
+    if (traits->externalizable) {
+      if (!isWrapperClass(traits->className)) {
+        m_in.fail("cannot read externalizable class \"" + traits->className + "\"");
+      }
+      // The wrapper is its one value: it costs nothing of its own.
+      m_spent -= 1;
+      m_left += 1;
+      start = m_spent;
+      read(out);
+      complete(slot, out, m_spent - start);
+      return;
+    }
+    Value result = Value::object();
+    auto& members = result.get_ref<Object_t&>();
+    m_in.need(traits->sealed.size(), "sealed member values");
+    for (const std::string& name : traits->sealed) {
+      Value value;
+      read(value);
+      put(members, name, std::move(value));
+    }
+    if (traits->dynamic) {
+      for (;;) {
+        std::string_view key = readString();
+        if (key.empty()) break;
+        Value value;
+        read(value);
+        put(members, valueText(key), std::move(value));
+      }
+    }
+    out = std::move(result);
+    complete(slot, out, 1 + m_spent - start);
+  }
+
+  void readVector(uint8_t marker, Value& out) {
+    uint32_t h = readU29(m_in);
+    if (!(h & 1)) return reference(h >> 1, out);
+    uint32_t count = h >> 1;
+    m_in.u8();  // fixed length: nothing the game's value keeps
+    size_t slot = reserveSlot();
+    size_t start = m_spent;
+    Value result = Value::array();
+    auto& items = result.get_ref<Array_t&>();
+    auto fill = [&](size_t width, auto readOne) {
+      m_in.need(size_t(count) * width, "vector items");
+      spend(count);
+      items.reserve(count);
+      for (uint32_t i = 0; i < count; ++i) items.emplace_back(readOne());
+    };
+    switch (marker) {
+      case A3_VECTOR_INT: fill(4, [&] { return static_cast<int32_t>(m_in.u32()); }); break;
+      case A3_VECTOR_UINT: fill(4, [&] { return m_in.u32(); }); break;
+      case A3_VECTOR_DOUBLE: fill(8, [&] { return valueNumber(m_in.f64()); }); break;
+      default: {
+        DepthGuard guard(m_depth, m_limits.maxDepth, m_in);
+        readString();  // element class name
+        m_in.need(count, "vector items");
+        items.resize(count);
+        for (uint32_t i = 0; i < count; ++i) read(items[i]);
+      }
+    }
+    out = std::move(result);
+    complete(slot, out, 1 + m_spent - start);
+  }
+
+  void readDictionary(Value& out) {
+    uint32_t h = readU29(m_in);
+    if (!(h & 1)) return reference(h >> 1, out);
+    DepthGuard guard(m_depth, m_limits.maxDepth, m_in);
+    size_t start = m_spent;
+    uint32_t count = h >> 1;
+    m_in.u8();  // weak keys
+    size_t slot = reserveSlot();
+    m_in.need(size_t(count) * 2, "dictionary entries");
+    Value result = Value::object();
+    auto& members = result.get_ref<Object_t&>();
+    for (uint32_t i = 0; i < count; ++i) {
+      Value key, value;
+      read(key);
+      read(value);
+      put(members, platform::toString(key), std::move(value));
+      m_replaced.push_back(std::move(key));
+    }
+    out = std::move(result);
+    complete(slot, out, 1 + m_spent - start);
+  }
+
+  void spend(size_t n) {
+    if (n > m_left) throw TooLargeError { "value too large to convert (node budget exceeded)" };
+    m_left -= n;
+    m_spent += n;
+  }
+
+  struct Traits {
+    std::string className;
+    std::vector<std::string> sealed;  // as text of the game's value
+    bool dynamic = true;
+    bool externalizable = false;
+  };
+
+  ByteReader& m_in;
+  const DecodeLimits& m_limits;
+  size_t m_depth = 0;
+  size_t m_left;
+  size_t m_spent = 0;
+  std::vector<std::string_view> m_strings;  // views into the input, which outlives the reader
+  std::vector<Slot> m_slots;
+  std::deque<Traits> m_traits;  // grows while a member refers to its traits: references stay put
+  std::vector<Value> m_replaced;
+};
+
+}  // namespace
+
+Value readAmf3Value(ByteReader& in, const DecodeLimits& limits, const ConvertLimits& convert) {
+  Value out;
+  ValueReader(in, limits, convert).read(out);
+  return out;
+}
+
+ValueResult decodeAmf3Value(std::string_view bytes, const DecodeLimits& limits, const ConvertLimits& convert) {
+  ValueResult result;
+  ByteReader in(bytes);
+  try {
+    result.value = readAmf3Value(in, limits, convert);
+    result.consumed = in.offset();
+  } catch (const DecodeError& e) {
+    result.error = e.message + " (at byte " + std::to_string(e.offset) + ")";
+  } catch (const TooLargeError& e) {
+    result.error = e.message;
+    result.tooLarge = true;
+  } catch (const std::exception& e) { result.error = std::string("cannot decode: ") + e.what(); }
+  if (!result.ok()) result.value = Value(Value::value_t::discarded);
+  return result;
+}
+
+}  // namespace platform::amf
