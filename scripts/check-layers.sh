@@ -32,6 +32,7 @@ TIERS='
 3 pvp/PvPBattleHandler
 4 tasks/core/InitTask
 4 Managers/Tolvenhart
+4 Managers/PreviewManager
 4 shell
 5 Panels
 5 features

@@ -279,3 +279,66 @@ exports.buySkill = (args, ctx) => {
     },
   };
 };
+
+// --- the account popups: deleting a character, rename badges and renaming -----------------------------------------
+const RENAME_BADGE = 'essential_01';
+const BADGE_PRICE = 200;
+
+// [character id, session key, account user name, password] -> the character is gone from the account. The user name
+// must be the session's own and the password the account's; the character must be one of the account's.
+exports.deleteCharacter = (args, ctx) => {
+  const [charId, sessionkey, user, password] = params(args);
+  const account = sessionAccount(ctx, sessionkey);
+  if (!account || ctx.state.sessions.get(String(sessionkey)) !== String(user)) return { status: 0, error: 'Invalid session' };
+  const at = account.characters.findIndex((c) => String(c.char_id) === String(charId));
+  if (at < 0) return { status: 2, result: 'This character does not exist.' };
+  if (typeof password !== 'string' || password !== account.password) return { status: 2, result: 'Wrong password.' };
+  account.characters.splice(at, 1);
+  return { status: 1 };
+};
+
+// The rename badges a character owns: its fixture count at first, then as this run changes it.
+function badges(character) {
+  if (character.rename_badges === undefined) character.rename_badges = 0;
+  return character.rename_badges;
+}
+exports.renameBadges = badges;
+
+// [session key, character id, amount] -> the badges bought for 200 tokens each; 2 when the tokens do not reach.
+exports.buyRenameBadge = (args, ctx) => {
+  const [sessionkey, charId, amount] = params(args);
+  const account = sessionAccount(ctx, sessionkey);
+  const character = sessionCharacter(ctx, charId, sessionkey);
+  if (!account || !character) return { status: 0, error: 'Invalid session' };
+  const n = Number(amount);
+  if (!Number.isInteger(n) || n < 1 || n > 999) return { status: 0, error: 'Invalid amount' };
+  const cost = n * BADGE_PRICE;
+  if (Number(account.tokens || 0) < cost) return { status: 2 };
+  account.tokens = Number(account.tokens || 0) - cost;
+  character.rename_badges = badges(character) + n;
+  return { status: 1 };
+};
+
+// [session key, character id, new name] -> the character's new name, paid with 3 badges on a free account and 1 on
+// any other; 2 with the reason when the name cannot be had or the badges do not reach.
+exports.rename = (args, ctx) => {
+  const [sessionkey, charId, name] = params(args);
+  const account = sessionAccount(ctx, sessionkey);
+  const character = sessionCharacter(ctx, charId, sessionkey);
+  if (!account || !character) return { status: 0, error: 'Invalid session' };
+  const text = typeof name === 'string' ? name.trim() : '';
+  if ([...text].length < 2 || [...text].length > 20 || /[<>&"']/.test(text)) {
+    return { status: 2, result: 'This nickname cannot be used.' };
+  }
+  for (const other of ctx.state.accounts.values()) {
+    if (other.characters.some((c) => c !== character && c.summary.character_name.toLowerCase() === text.toLowerCase())) {
+      return { status: 2, result: 'This nickname is already taken.' };
+    }
+  }
+  const needed = Number(account.account_type) === 0 ? 3 : 1;
+  if (badges(character) < needed) return { status: 2, result: 'You do not have enough rename badges.' };
+  character.rename_badges -= needed;
+  character.summary.character_name = text;
+  return { status: 1, result: `Your nickname is now ${text}.` };
+};
+exports.RENAME_BADGE = RENAME_BADGE;

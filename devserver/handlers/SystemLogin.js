@@ -165,6 +165,13 @@ exports.getCharacterData = (args, ctx) => {
     data.character_inventory = { ...data.character_inventory,
       char_talent_skills: character.talent_skills.map((e) => `${e.item_id}:${e.item_level}`).join(',') };
   }
+  // The rename badges as this run changed them (handlers/CharacterService.js).
+  if (character.rename_badges > 0) {
+    const rest = String(data.character_inventory.char_essentials || '').split(',')
+      .filter((e) => e && !e.startsWith('essential_01:'));
+    data.character_inventory = { ...data.character_inventory,
+      char_essentials: [...rest, `essential_01:${character.rename_badges}`].join(',') };
+  }
   data.events = { ...data.events, tutorial_complete: character.tutorial_complete === false ? 0 : 1 };
   data.server_time = Math.floor(Date.now() / 1000);
   if (character.news_board) data.news_board = ctx.readFixture('news_board.json') || null;

@@ -36,6 +36,8 @@ class Popup_msg : public Screen {
   static constexpr std::string_view NAME = "Popup_msg";
   static constexpr int SHOW_FRAME = 14, END_FRAME = 98;
   explicit Popup_msg(std::string text);
+  // The text it shows from SHOW_FRAME on.
+  const std::string& text() const { return m_text; }
 
  private:
   void teardown() override;

@@ -266,6 +266,12 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   std::map<std::string, std::optional<platform::display::FilterList>, std::less<>> modifiedButtons;
   std::shared_ptr<class FeedbackServices> feedback;
 
+  // --- item and skill previews (main_previews.cpp) ---------------------------------------------------------------
+  // The click handler of preview buttons: the clicked control's metaData.itemId opens the skill preview when it
+  // names a skill ("skill_" in it), else the item preview, on top of the screen host.
+  void openPreview(platform::display::Event& event);
+  void openPreview(std::string_view itemId);
+
   // --- error and ban screens (main_errors.cpp) ------------------------------------------------------------------
   // The error screen for a code (a server reply's `error`, or any text in its place; none counts as "2000"), on
   // top of the shell object and of every earlier error screen, in the overlay slot.

@@ -31,16 +31,6 @@ class ProfileServerTest : public LoginRoadTest {
     ASSERT_EQ(platform::toString(Character::char_id), "70001");
     Character::character_lvl = "42";  // as the server has Kaito
   }
-  Value send(const std::string& call, Value args = Value::array()) {
-    Value reply;
-    bool done = false;
-    shell->amf_manager->service(call, std::move(args), [&](const Value& v) {
-      reply = v;
-      done = true;
-    });
-    EXPECT_TRUE(runtime.runUntil([&] { return done; }, 5000)) << call;
-    return reply;
-  }
   int saves() { return platform::toInt(send("DevServer.setPointsCalls")["result"]); }
   template <class T>
   std::shared_ptr<T> opened(std::string_view name, const Value& argument = nullptr) {

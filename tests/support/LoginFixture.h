@@ -132,6 +132,18 @@ class LoginRoadTest : public ::testing::Test, protected GameHarness {
     return host->numChildren() ? std::dynamic_pointer_cast<T>(host->getChildAt(host->numChildren() - 1)) : nullptr;
   }
 
+  // Makes a call through the call layer and waits for its reply.
+  platform::Value send(const std::string& call, platform::Value args = platform::Value::array()) {
+    platform::Value reply;
+    bool done = false;
+    shell->amf_manager->service(call, std::move(args), [&](const platform::Value& v) {
+      reply = v;
+      done = true;
+    });
+    EXPECT_TRUE(runtime.runUntil([&] { return done; }, 5000)) << call;
+    return reply;
+  }
+
   // The content host serves this build's placeholder art (the preview body's item movies).
   DevServer server { DevServer::Options { .content = std::string(DW_BINARY_DIR) + "/content" } };
   std::shared_ptr<platform::store::MemoryCredentialStore> credentials;

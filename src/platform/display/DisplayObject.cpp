@@ -166,6 +166,8 @@ Point DisplayObject::localToGlobal(Point p) const { return concatenatedMatrix().
 Point DisplayObject::globalToLocal(Point p) const { return concatenatedMatrix().inverted().apply(p); }
 
 static Matrix spaceChange(const DisplayObject& from, const DisplayObject* to) {
+  // An object's own space is its own also when it has no parent (it is then its own root).
+  if (to == &from) return Matrix {};
   Matrix m = from.concatenatedMatrix();
   if (to && to != from.root()) m = m.concat(to->concatenatedMatrix().inverted());
   return m;

@@ -1,6 +1,7 @@
 #include "platform/input/StageInput.h"
 
 #include "platform/input/KeyCodes.h"
+#include "platform/menu/ContextMenu.h"
 
 namespace platform {
 
@@ -21,6 +22,7 @@ void StageInput::handle(const InputEvent& e) {
       break;
     case InputEvent::Kind::MouseDown:
       if (e.button == InputEvent::Button::Left) m_stage.handleMouseDown(x, y, modifiers(e));
+      if (e.button == InputEvent::Button::Right) ContextMenu::openAt(m_stage, x, y);
       break;
     case InputEvent::Kind::MouseUp:
       if (e.button == InputEvent::Button::Left) m_stage.handleMouseUp(x, y, modifiers(e));

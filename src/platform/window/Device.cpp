@@ -1,6 +1,11 @@
 #include "platform/window/Device.h"
 
 #include <SDL.h>
+#if defined(__linux__)
+#include <unistd.h>
+
+#include <fstream>
+#endif
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
 #endif
@@ -32,6 +37,19 @@ Resolution screenResolution() {
   SDL_DisplayMode mode;
   if (SDL_GetCurrentDisplayMode(0, &mode) != 0) return {};
   return { mode.w, mode.h };
+}
+
+uint64_t memoryInUse() {
+#if defined(__linux__)
+  // The second figure of statm is the resident set, in pages.
+  std::ifstream statm("/proc/self/statm");
+  uint64_t size = 0, resident = 0;
+  if (!(statm >> size >> resident)) return 0;
+  long page = sysconf(_SC_PAGESIZE);
+  return page > 0 ? resident * static_cast<uint64_t>(page) : 0;
+#else
+  return 0;
+#endif
 }
 
 }  // namespace platform::device

@@ -1,5 +1,6 @@
 #pragma once
 // Facts of the machine the client runs on.
+#include <cstdint>
 #include <string>
 
 namespace platform::device {
@@ -14,5 +15,8 @@ struct Resolution {
 };
 // The primary screen's size in pixels; 0 by 0 where there is no display.
 Resolution screenResolution();
+
+// The memory the process has in use, in bytes (its resident set); 0 where the platform does not say.
+uint64_t memoryInUse();
 
 }  // namespace platform::device

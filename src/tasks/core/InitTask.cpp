@@ -18,6 +18,7 @@
 #include "platform/window/Device.h"
 #include "platform/window/Window.h"
 #include "shell/PanelManager.h"
+#include "shell/Stats.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 #include "tasks/ProgressSink.h"
@@ -119,6 +120,8 @@ void InitTask::initMain() {
   m_main->dimFilter = {CreateFilter::getSaturationFilter(0)};
   m_main->pvp_tooltip = ToolTip::getInstance(true);
   Tolvenhart::initTooltipAndEventHandler(*m_main);
+  // The profiler and the right-click menu, for the whole run, at the top left above everything.
+  m_stage->addChild(Stats::create(*m_main));
 }
 
 void InitTask::initSounds() {

@@ -110,6 +110,10 @@ TEST(Container, BoundsInAnySpace) {
   EXPECT_EQ(box->getBounds(root.get()), (Rectangle { 20, 20, 200, 100 }));
   EXPECT_EQ(holder->getBounds(root.get()), (Rectangle { 20, 20, 200, 100 }));
   EXPECT_DOUBLE_EQ(holder->width(), 200);  // the extent of its content, scaled
+  // Without a parent an object is its own root, and its own space is still its own.
+  root->setScale(3);
+  EXPECT_EQ(root->getBounds(root.get()), (Rectangle { 20, 20, 200, 100 }));
+  root->setScale(1);
 
   box->setRotation(90);
   Rectangle r = box->getBounds(holder.get());
