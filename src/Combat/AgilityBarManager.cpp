@@ -140,7 +140,7 @@ void AgilityBarManager::run() {
   if (auto gear = b->part("btn_UI_Gear")) gear->setVisible(false);
   if (auto sage = b->part("char_hpcp.btn_activate_senjutsu")) sage->setVisible(false);
   if (!BattleVars::MATCH_RUNNING) return;
-  if (auto hint = b->part("dh_hint")) hint->setVisible(false);
+  b->hideDragonHuntHint();
 
   const bool revived = checkActivateUnyielding() || checkReviveEOM() || checkDeathTriggerAnimation();
   const std::string status = checkForBattleStatus();
@@ -165,7 +165,7 @@ void AgilityBarManager::run() {
 void AgilityBarManager::coopRun() {
   auto b = battle();
   if (!BattleVars::MATCH_RUNNING || !b || !BattleManager::getMain()) return;
-  if (auto hint = b->part("dh_hint")) hint->setVisible(false);
+  b->hideDragonHuntHint();
   std::weak_ptr<AgilityBarManager> weak = weak_from_this();
   auto again = [weak] {
     if (auto self = weak.lock()) self->coopRun();

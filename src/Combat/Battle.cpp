@@ -71,8 +71,11 @@ constexpr Screen::Part PARTS[] = {
   { "atk_turnTimerTxt" },               { "atk_turnTimerTxt.txt", Screen::Text }, { "bgHolder", Screen::Holder },
   { "btn_UI_Gear" },                    { "btnOption" },                      { "btn_WorldChat" },
   { "btn_AutoBattle", Screen::Object, Screen::OPTIONAL },                     { "logo" },
-  { "dh_hint" },                        { "dh_hint.captureBtn" },             { "sushiMc" },
-  { "totalDamageHint" },                { "senjutsuTransition" },             { "teamMc" },
+  { "dh_hint" },                        { "dh_hint.captureBtn" },             { "dh_hint.dragonIconMc", Screen::Clip },
+  { "dh_hint.catchableTxt", Screen::Text }, { "dh_hint.redHpBarMc" },     { "dh_hint.greenHpBarMc" },
+  { "sushiMc" },                        { "sushiMc.txt_hp", Screen::Text },   { "sushiMc.txt_hp_prc", Screen::Text },
+  { "sushiMc.btnClose" },               { "totalDamageHint" },                { "totalDamageHint.descTxt", Screen::Text },
+  { "totalDamageHint.turnTxt", Screen::Text }, { "totalDamageHint.dmgTxt", Screen::Text },                { "senjutsuTransition" },             { "teamMc" },
   { "teamTxt", Screen::Text },          { "rekrut", Screen::Text },           { "versionTxt", Screen::Text },
   { "woodFrame" },
 };
@@ -112,7 +115,12 @@ void Battle::setupAgilityBar() {
   showTargetArrow();
   agility_bar_manager = std::make_shared<AgilityBarManager>();
   agility_bar_manager->start();
+  primeEffectsTooltipButtons();
+  primeEnemyIdleAnimations();
+  primeCharacterPartCache();
+  scheduleTimeout(CACHE_RETRY_MS, [this] { primeCharacterPartCache(); });
   EnemyModel::applyBattleLayers();
+  setupBattleEffectTooltips();
   if (BattleVars::IS_ONLINE_PVE) setupCoopChat();
 }
 
@@ -228,6 +236,8 @@ void Battle::teardown() {
   for (platform::TimerId id : pendingTimeouts) runtime().clearTimer(id);
   pendingTimeouts.clear();
   removeTutorialTooltip();
+  EffectTooltipView::hide();
+  clearBattleEffectTooltips();
   try {
     shell().restoreLoaderChildrenAfterBattle();
   } catch (const std::exception& e) {
@@ -552,6 +562,8 @@ void Battle::handlePlayerTurn(const UnitPtr&) {
   BattleVars::PLAYER_TARGET = BattleVars::MASTER_PLAYER_TARGET;
   resetTargetArrows();
   showTargetArrow(BattleVars::PLAYER_TARGET);
+  showDragonHuntHint();
+  showTotalDamageHint();
   if (Character::is_jounin_stage_4) {
     ++current_round;
     if (current_round > 1) current_round = 0;

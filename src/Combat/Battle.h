@@ -31,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Combat/EffectTooltipData.h"
 #include "Combat/FloatingTexts.h"
 #include "Combat/SkillCast.h"
 #include "Combat/UnitBattle.h"
@@ -175,6 +176,55 @@ class Battle : public Screen, public FloatingTextHost {
   std::vector<platform::Value> carryOverList();
   // What the player's side did to the enemies in this battle.
   double getTotalDamageDoneToEnemies() const { return total_damage_done; }
+  void addToTotalDamageDoneToEnemies(double amount) { total_damage_done += amount; }
+
+  // --- capture, dragon hunt hints and the damage hint (BattleCapture.cpp) -----------------------------------------
+  // The boss (enemy slot 0) lies inside the capturable range now, bounds included, each bound rounded up.
+  bool checkSealEnemy();
+  // The boss plays its death; the capture is recorded (its HP in percent, rounded up) and the battle ends as won.
+  void preCaptureEnemy();
+  void captureEnemy();
+  // The scan panel with the boss's exact HP; closing it hands the turn on (once: the bar's turn token).
+  void showPercentageHpOfEnemy();
+  void onCloseSushiMc();
+  // Dragon hunt and Chinese New Year battles: the capture hint, shown at each player turn's start.
+  void showDragonHuntHint();
+  void updateDragonHuntHpBar();
+  void hideDragonHuntHint();
+  // Ramadhan battles: the damage total and the player's turns left; with none left the battle ends as won, once.
+  void showTotalDamageHint();
+  static bool isCaptureBattle();
+
+  // --- effect tooltips of the holders and priming of the bodies (BattleEffectTooltips.cpp) -----------------------
+  // The limb clips of a body that the limb cache visits, in this order.
+  static constexpr const char* CHARACTER_LIMBS[21] = {
+    "head",          "upper_body",      "lower_body",      "skirt",          "back",
+    "back_hair",     "left_upper_arm",  "left_lower_arm",  "left_hand",      "right_upper_arm",
+    "right_lower_arm", "right_hand",    "left_upper_leg",  "left_lower_leg", "left_shoe",
+    "right_upper_leg", "right_lower_leg", "right_shoe",    "weapon",         "weapon1",
+    "shadow"
+  };
+  // Each player and enemy holder's info button shows the unit's tooltip while the pointer rests on it.
+  void setupBattleEffectTooltips();
+  void clearBattleEffectTooltips();
+  // What the tooltip shows of the unit of a side ("character" or "enemy") and slot: its bars, the seven live
+  // stats for player slot 0, its buffs then debuffs that have turns left. Zeros and no rows without a unit or
+  // effects manager.
+  EffectTooltipData getEffectTooltipData(std::string_view side, int slot);
+  // One decimal, halves up, no point when whole ("7", "12.5", "-7.2").
+  static std::string formatStat(double value);
+  // The turns a record lists: `shown_duration` when above 0, else `display_duration` when present (whatever its
+  // value), else `duration`; cut to a whole number, 0 for none.
+  static int32_t displayDurationOf(const platform::Value* record);
+  // Priming when the bar is set up: effect icons and HP bars, the enemies' idle animations, the still limbs of
+  // every body drawn once into cached pictures (animated limbs are left alone).
+  void primeEffectsTooltipButtons();
+  void primeEnemyIdleAnimations();
+  void primeCharacterPartCache();
+  DisplayObjectPtr resolveEffectInfoButton(const DisplayObjectPtr& holder);
+  void restoreHolderMouse(const DisplayObjectPtr& holder);
+  void prepareEffectInfoButton(const DisplayObjectPtr& button);
+  void bindEffectTooltip(const DisplayObjectPtr& button, const std::string& side, int slot);
 
   // --- co-op room chat --------------------------------------------------------------------------------------------
   // In a co-op raid the screen carries a chat box (art "Combat.CoopChatBox": input `chatInputMc`, output

@@ -7,6 +7,7 @@
 #include "Combat/BattleVars.h"
 #include "Combat/Combatant.h"
 #include "Combat/HealthDisplay.h"
+#include "Combat/HealthManager.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -62,7 +63,10 @@ void BattleUnitLink::fillPlayerInfo(HealthManager& health) {
 }
 
 void BattleUnitLink::updateHealthBar(HealthManager& health) {
-  if (auto b = battle()) HealthDisplay::updateHealthBar(*b, health);
+  auto b = battle();
+  if (!b) return;
+  HealthDisplay::updateHealthBar(*b, health);
+  if (health.player_team == "enemy") b->updateDragonHuntHpBar();
 }
 
 void BattleUnitLink::refreshShieldVisuals(HealthManager& health) {
@@ -94,7 +98,15 @@ void BattleUnitLink::setTotalDamage(int32_t amount) {
 }
 
 void BattleUnitLink::addToTotalDamageDoneToEnemies(int32_t amount) {
-  if (auto b = battle()) b->total_damage_done += amount;
+  auto b = battle();
+  if (!b) return;
+  b->addToTotalDamageDoneToEnemies(amount);
+  b->showTotalDamageHint();
+}
+
+bool BattleUnitLink::dragonCapturable() {
+  auto b = battle();
+  return b && battleMode() == BattleVars::DRAGON_HUNT_MATCH && BattleVars::DH_MODE == 2 && b->checkSealEnemy();
 }
 
 void BattleUnitLink::queueDeath(std::string_view kind, std::string_view team, int32_t slot) {

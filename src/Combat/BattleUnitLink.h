@@ -52,7 +52,7 @@ class BattleUnitLink : public UnitBattle {
   bool refusesEffect(Combatant& unit, const platform::Value& record) override {
     return BossGimmicks::refusesEffect(unit, &record);
   }
-  bool dragonCapturable() override { return false; }
+  bool dragonCapturable() override;
   bool isBossHeadSwf(std::string_view id) override { return BossTables::isBossHeadSwf(id); }
   // Limb bosses, triple bosses and the parts of the raid bosses: their dead pose waits for all three parts.
   bool isMultiPartBossSwf(std::string_view id) override {

@@ -44,13 +44,13 @@ const EffectEntry* entryFor(std::string_view id, bool isDebuff) {
   return Effects::all_debuffs().find(id);
 }
 
-// Turns shown for a record of a battle unit.
+// Turns shown for a record of a battle unit: `shown_duration` when above 0, else `display_duration` when the record
+// has one (whatever its value), else `duration`; cut to a whole number, 0 for what is no number.
 int32_t shownDuration(const Value& record) {
-  const int32_t shown = platform::getInt(record, "shown_duration");
+  const int32_t shown = platform::toInt(platform::at(record, "shown_duration"));
   if (shown > 0) return shown;
-  const Value& display = platform::at(record, "display_duration");
-  if (!display.is_null()) return platform::toInt(display);
-  return platform::getInt(record, "duration");
+  if (record.is_object() && record.contains("display_duration")) return platform::toInt(platform::at(record, "display_duration"));
+  return platform::toInt(platform::at(record, "duration"));
 }
 
 }  // namespace
@@ -188,6 +188,10 @@ std::string EffectTooltipView::amountOf(const Value& record, bool isDebuff) {
   text += platform::numberToString(std::fabs(amount));
   if (percent) text += '%';
   return text;
+}
+
+int32_t EffectTooltipView::displayDuration(const Value* record) {
+  return record && record->is_object() ? shownDuration(*record) : 0;
 }
 
 std::string EffectTooltipView::statText(double value) {

@@ -107,6 +107,8 @@ class EffectTooltipView {
   // Empty, or a text beginning with a blank (" -10%", " 1 CP = 2 HP").
   static std::string amountOf(const platform::Value& record, bool isDebuff = false);
 
+  // The turns a record is listed for (see forUnit); 0 for none.
+  static int32_t displayDuration(const platform::Value* record);
   // A stat as the grid writes it: rounded to one decimal, halves up, without decimals when whole ("12", "12.5").
   static std::string statText(double value);
 

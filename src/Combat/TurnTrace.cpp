@@ -6,6 +6,7 @@
 
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
+#include "Storage/Character.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
@@ -148,7 +149,8 @@ void stopStallTimer() {
 
 void startSink() {
   Trace& t = trace();
-  if (!TurnTrace::TCP_ENABLED || t.sink) return;
+  // A listening socket is a door into the battle's internals: only the staff's builds open it.
+  if (!TurnTrace::TCP_ENABLED || !Character::DEBUG_TOOLS || t.sink) return;
   platform::Runtime* rt = platform::Runtime::current();
   if (!rt) return;
   for (int i = 0; i < TurnTrace::TCP_PORT_TRIES && !t.sink; ++i) {

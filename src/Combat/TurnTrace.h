@@ -7,8 +7,9 @@
 //
 //   [12.045] TURN: actor=player#0 autoBattle=false match=true
 //
-// Nothing in the game switches it on; a developer sets ENABLED (and TCP_ENABLED) in a debugging build. Every
-// failure inside the trace is swallowed: it never interrupts the battle.
+// Nothing in the game switches it on; a developer sets ENABLED (and TCP_ENABLED) in a debugging build. The socket
+// sink opens only in a build with the staff tools (Character::DEBUG_TOOLS); elsewhere TCP_ENABLED binds nothing
+// and the trace reports its sink as off. Every failure inside the trace is swallowed: it never interrupts the battle.
 #include <cstdint>
 #include <string>
 #include <string_view>

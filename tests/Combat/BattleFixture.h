@@ -78,6 +78,7 @@ class FieldUnit : public Combatant {
   std::string getPlayerTeam() const override { return m_team; }
   int32_t getPlayerNumber() const override { return m_slot; }
   void playWin() override { ++wins; }
+  void playAnimation(std::string_view label) override { played.emplace_back(label); }
   double getPurify() override { return purify; }
   int32_t checkBlockDamage() override { return block; }
   int32_t getAccuracy() override { return accuracy; }
@@ -93,6 +94,7 @@ class FieldUnit : public Combatant {
   int32_t level { 1 };
   bool actionBarLoaded { true };
   int attacks { 0 }, wins { 0 }, chaos { 0 }, teases { 0 };
+  std::vector<std::string> played;  // labels asked of the body, in order
   std::function<void(FieldUnit&)> onAttack;
 
  private:

@@ -111,6 +111,13 @@ TEST_F(TurnTraceTest, TheFeedTakesTheFirstFreePortAndReplaysTheRingToALateClient
   ASSERT_TRUE(held);
   TurnTrace::TCP_ENABLED = true;
   TurnTrace::TCP_PORT = first;
+  // Without the staff tools the switch opens no socket.
+  Character::DEBUG_TOOLS = false;
+  TurnTrace::begin();
+  EXPECT_EQ(TurnTrace::boundPort(), -1);
+  EXPECT_EQ(lines()[0], "[0.000] BATTLE: begin  sink=off");
+  TurnTrace::end();
+  Character::DEBUG_TOOLS = true;
   TurnTrace::begin();
   ASSERT_GT(TurnTrace::boundPort(), first);
   ASSERT_LT(TurnTrace::boundPort(), first + TurnTrace::TCP_PORT_TRIES);

@@ -166,7 +166,8 @@ Point DisplayObject::localToGlobal(Point p) const { return concatenatedMatrix().
 Point DisplayObject::globalToLocal(Point p) const { return concatenatedMatrix().inverted().apply(p); }
 
 static Matrix spaceChange(const DisplayObject& from, const DisplayObject* to) {
-  // An object's own space is its own also when it has no parent (it is then its own root).
+  // An object's own space is its own also when it has no parent (it is then its own root), and needs no trip
+  // through the stage: a zero scale would leave no inverse to come back by.
   if (to == &from) return Matrix {};
   Matrix m = from.concatenatedMatrix();
   if (to && to != from.root()) m = m.concat(to->concatenatedMatrix().inverted());

@@ -88,6 +88,10 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   void setScrollRect(std::optional<Rectangle> r) { m_scrollRect = r; }
   bool cacheAsBitmap() const { return m_cacheAsBitmap; }
   void setCacheAsBitmap(bool v) { m_cacheAsBitmap = v; }
+  // The transform the cached picture is drawn with; with one set, the picture is reused however the object moves,
+  // turns or scales. None: the cache follows the object's own transform.
+  const std::optional<Matrix>& cacheAsBitmapMatrix() const { return m_cacheAsBitmapMatrix; }
+  void setCacheAsBitmapMatrix(std::optional<Matrix> m) { m_cacheAsBitmapMatrix = m; }
   BlendMode blendMode() const { return m_blendMode; }
   void setBlendMode(BlendMode m) { m_blendMode = m; }
 
@@ -174,6 +178,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   bool m_visible { true };
   bool m_mouseEnabled { true };
   bool m_cacheAsBitmap { false };
+  std::optional<Matrix> m_cacheAsBitmapMatrix;
   bool m_enterFrameListeners { false };
   BlendMode m_blendMode { BlendMode::Normal };
   ColorTransform m_colorTransform;

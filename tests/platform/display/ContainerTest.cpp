@@ -115,6 +115,11 @@ TEST(Container, BoundsInAnySpace) {
   EXPECT_EQ(root->getBounds(root.get()), (Rectangle { 20, 20, 200, 100 }));
   root->setScale(1);
 
+  // Its own space keeps its content's size whatever its scale, a scale of 0 included.
+  box->setScaleX(0);
+  EXPECT_EQ(box->getBounds(box.get()), (Rectangle { 0, 0, 100, 50 }));
+  box->setScaleX(1);
+
   box->setRotation(90);
   Rectangle r = box->getBounds(holder.get());
   EXPECT_NEAR(r.x, -45, 1e-9);
