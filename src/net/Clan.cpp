@@ -186,6 +186,11 @@ void Clan::finishManualAttack(const Value& values, HttpCallback callback, bool w
   post({ "/battle/manual/finish" }, body, std::move(callback));
 }
 
+void Clan::turnManualAttack(const Value& battleCode, int32_t turnSeq, const Value& action, HttpCallback callback) {
+  post({ "/battle/manual/turn" }, { { "code", battleCode }, { "turnSeq", turnSeq }, { "action", action } },
+       std::move(callback));
+}
+
 std::string Clan::manualFinishHash(const Value& clanId, const Value& battleCode) {
   return service::checkValue({ Character::char_id, Character::sessionkey, clanId, battleCode });
 }

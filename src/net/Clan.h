@@ -86,6 +86,9 @@ class Clan : public service::OneInstance<Clan> {
   // values: [encoded result (stats), attacked clan's id (id), battle code (code), check value (hash)]; won false
   // adds "won": false, won true sends no won field.
   void finishManualAttack(const Value& values, HttpCallback callback, bool won = true);
+  // One turn of a manual attack that the service plays: the player's action (type, skillId, targetTeam,
+  // targetSlot) for the battle's code and the turn number the service gave last.
+  void turnManualAttack(const Value& battleCode, int32_t turnSeq, const Value& action, HttpCallback callback);
 
   // The check value of a manual attack's finish: MD5 of char id | session key | clan id | battle code.
   static std::string manualFinishHash(const Value& clanId, const Value& battleCode);
