@@ -287,13 +287,13 @@ std::optional<std::string> EffectsManager::immunityOf(Combatant& unit, std::stri
     if (!in(id, kImmunities[family].ids)) continue;
     bool immune = false;
     if (family == 0) {
-      immune = gearRowPresent({"burn_protection", "immune_burn"});
+      immune = isBurnImmune();
     } else if (family == 1) {
       immune = hadEffect("bleeding_protection");
     } else if (family == 2) {
       immune = getResistPoisonPrcByTalent() > 0 || hadEffect("poison_protection");
     } else {
-      immune = hadEffect("vigor") || immuneToInternalInjury();
+      immune = hadEffect("vigor") || isInternalInjuryImmune();
     }
     if (immune) return kImmunities[family].text;
     return std::nullopt;

@@ -113,6 +113,13 @@ TEST_F(Hits, TheHitStepsWorkedExamples) {
         (*give(*t.attacker(), "weapon_attack_penalty", true, 10))["effect_name"] = "Weapon Attack Penalty";
       },
       900, 990, nullptr, nullptr },
+    { "a weapon attack on two targets costs its penalty once",
+      [](Hits& t, AttackResult& r) {
+        BattleVars::ATTACK_TYPE = "weapon";
+        (*give(*t.attacker(), "weapon_attack_penalty", true, 10))["effect_name"] = "Weapon Attack Penalty";
+        r.multi_hit = true;
+      },
+      900, 990, nullptr, [](Hits& t) { EXPECT_EQ(t.at("enemy", 1)->health_manager->current_hp, 900); } },
     { "an assault-class hit takes the damage directly",
       [](Hits&, AttackResult& r) {
         BattleVars::SKILL_USED_ID = "skill_4004";

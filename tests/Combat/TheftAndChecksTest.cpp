@@ -23,7 +23,8 @@ class Theft : public ::testing::Test {
       {"id":"skill_1045:1","effects":[{"effect":"item_restore_hp_bonus","amount":10}]},
       {"id":"skill_1113:1","internal_injury_chance":30},
       {"id":"skill_1116:1","disable_chance":30}])"));
-    SenjutsuSkillLevel::constructData(Value::parse(R"([{"id":"skill_3005:1"},{"id":"skill_3005:2","setCooldown":4}])"));
+    SenjutsuSkillLevel::constructData(Value::parse(R"([{"id":"skill_3005:1"},{"id":"skill_3005:2","setCooldown":4},
+      {"id":"skill_3107:1","sp_req":50,"trigger_chance":40}])"));
     SkillLibrary::constructData(Value::parse(R"([{"id":"skill_10","type":"1"},{"id":"skill_11","type":"2"}])"));
     WeaponBuffs::constructData(Value::parse(R"([
       {"id":"wpn_bonus","effects":[{"effect":"item_restore_hp_bonus","amount":10},
@@ -237,6 +238,27 @@ TEST_F(Theft, QuestionsAroundAHit) {
     if (c.counterEffect) s.defender->give("counter_effect");
     EXPECT_EQ(s.defender->effects_manager->dealCounterSkill(), *c.saved != 0);
     EXPECT_EQ(BattleVars::COPY_SKILL_ID_SAVE, c.saved);
+  }
+}
+
+TEST_F(Theft, SheddingAHit) {
+  struct Case {
+    const char* senjutsu;
+    int32_t sp;
+    bool sageMode;
+    int32_t roll;
+    bool sheds;
+  } cases[] = { { "skill_3107:1", 60, false, 40, true }, { "skill_3107:1", 60, false, 41, false },
+                { "skill_3107:1", 50, false, 1, false },  // the share must be above sp_req
+                { "skill_3107:1", 10, true, 40, true },   { "", 100, true, 1, false } };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.senjutsu) + " sp " + std::to_string(c.sp) + " roll " + std::to_string(c.roll));
+    const Look look { .senjutsu = c.senjutsu };
+    Scene s(nullptr, &look);
+    s.defender->health_manager->current_sp = c.sp;
+    if (c.sageMode) s.defender->give("sage_mode");
+    FirstRoll roll(c.roll);
+    EXPECT_EQ(s.defender->effects_manager->checkForShedding(), c.sheds);
   }
 }
 
