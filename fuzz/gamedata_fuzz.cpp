@@ -1,7 +1,8 @@
-// Fuzz target for the game-data reader: any text must end in a tape or an error, never a crash, a hang or unbounded
-// memory. The reader is checked against a second JSON reader: both accept the same texts (except nesting deeper
-// than the reader allows) and read the same document from them; the bounded fallback refuses that nesting too. A parsed tape must also copy into another tape
-// unchanged, and look-ups by member name must find the last member of that name.
+// Fuzz target for the game-data reader (simdjson copied into a tape): any text must end in a tape or an error, never
+// a crash, a hang or unbounded memory. The reader is checked against a second JSON reader: both accept the same
+// texts (except nesting deeper than the reader allows) and read the same document from them; the bounded fallback
+// refuses that nesting too. A parsed tape must also copy into another tape unchanged, and look-ups by member name
+// must find the last member of that name.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

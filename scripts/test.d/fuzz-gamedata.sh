@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the game-data reader fuzz target and runs it for about 30 s. Only the tape reader and the value helpers are
-# compiled; the build lives in build-fuzz-gamedata/.
+# Builds the game-data reader fuzz target and runs it for about 30 s. Only the tape reader (on simdjson) and the value
+# helpers are compiled; the build lives in build-fuzz-gamedata/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/fuzz.sh
 OUT=build-fuzz-gamedata
-fuzz_build "$OUT" gamedata_fuzz fuzz/gamedata_fuzz.cpp src/Storage/data/DataTape.cpp src/platform/value/Value.cpp
+fuzz_build "$OUT" gamedata_fuzz fuzz/gamedata_fuzz.cpp src/Storage/data/DataTape.cpp src/platform/value/Value.cpp \
+  -DSIMDJSON_THREADS_ENABLED=1 -lsimdjson
 CORPUS="$OUT/corpus"
 mkdir -p "$CORPUS"
 # Seeds: rows of a catalogue with repeated member names, numbers of every width, escapes and non-ASCII text.

@@ -10,9 +10,9 @@
 
 namespace dw {
 
-ParsedDocument parseGameDataDocument(std::string_view text, bool secondReaderOnly) {
+ParsedDocument parseGameDataDocument(std::string_view text, bool secondReaderOnly, bool padded) {
   if (!secondReaderOnly) {
-    auto first = DataTape::parse(text);
+    auto first = DataTape::parse(text, padded);
     if (first.error.empty()) return {std::move(first.tape), ""};
   }
   std::string error;
@@ -37,7 +37,9 @@ DecodedFile decodeGameDataFile(std::string body, bool parse, size_t maxText) {
       out.text.assign(text);
       return out;
     }
-    ParsedDocument parsed = parseGameDataDocument(text, false);
+    // The buffer was reserved at the hint: what it holds past the text lets the reader skip a copy.
+    ParsedDocument parsed =
+        parseGameDataDocument(text, false, inflated->capacity() - inflated->size() >= DataTape::kPadding);
     if (!parsed.error.empty()) {
       out.error = "does not parse: " + parsed.error;
       return out;

@@ -22,11 +22,12 @@ struct DecodedFile {
 };
 
 // The game-data reader first; a second, independent reader when it refuses the text (or only the second one).
+// padded: DataTape::kPadding bytes past the text may be read.
 struct ParsedDocument {
   TapePtr tape;
   std::string error;
 };
-ParsedDocument parseGameDataDocument(std::string_view text, bool secondReaderOnly);
+ParsedDocument parseGameDataDocument(std::string_view text, bool secondReaderOnly, bool padded = false);
 
 // Inflates a downloaded body and, when asked, parses it. A body that inflates to more than maxText bytes is refused
 // as soon as it passes them.

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <simdjson.h>
+
 namespace dw {
 
 TapePtr::TapePtr(DataTape* tape) : tape_(tape) {
@@ -292,314 +294,129 @@ TapeView TapeView::member(std::string_view key) const {
 
 // --- parsing -------------------------------------------------------------------------------------------------------
 
+namespace {
+
+constexpr size_t kMaxDepth = 512;
+static_assert(DataTape::kPadding >= simdjson::SIMDJSON_PADDING);
+
+// One reader per thread, kept: it grows to the largest document it has read and then parses without allocating.
+simdjson::dom::parser& threadParser() {
+  // Made in place: a parser refers into itself and must not move.
+  thread_local simdjson::dom::parser parser;
+  thread_local bool sized = [] {
+    // Its first document sets the size; only the depth is fixed here.
+    return parser.allocate(64 * 1024, kMaxDepth) == simdjson::SUCCESS;
+  }();
+  (void)sized;
+  return parser;
+}
+
+std::string describe(simdjson::error_code error) {
+  switch (error) {
+    case simdjson::DEPTH_ERROR: return "nesting too deep (more than " + std::to_string(kMaxDepth) + " levels)";
+    case simdjson::UTF8_ERROR: return "invalid UTF-8";
+    case simdjson::NUMBER_ERROR: return "invalid number";
+    case simdjson::STRING_ERROR: return "invalid string";
+    case simdjson::UNCLOSED_STRING: return "unterminated string";
+    case simdjson::UNESCAPED_CHARS: return "control character in string";
+    case simdjson::EMPTY: return "unexpected end of text";
+    default: return simdjson::error_message(error);
+  }
+}
+
+}  // namespace
+
 class TapeParser {
  public:
-  TapeParser(std::string_view text, DataTape& out) : p_(text.data()), end_(text.data() + text.size()), begin_(p_), out_(out) {}
+  explicit TapeParser(DataTape& out) : out_(out) {}
 
-  bool run() {
-    skipBlanks();
-    if (!value(0)) return false;
-    skipBlanks();
-    if (p_ != end_) return fail("unexpected text after the document");
-    return true;
-  }
-  std::string error() const { return error_ + " at offset " + std::to_string(errorAt_); }
-
- private:
-  static constexpr int kMaxDepth = 512;
-
-  bool fail(const char* what) {
-    if (error_.empty()) {
-      error_ = what;
-      errorAt_ = static_cast<size_t>(p_ - begin_);
-    }
-    return false;
-  }
-  void skipBlanks() {
-    while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
-  }
-  bool literal(const char* word, size_t n) {
-    if (static_cast<size_t>(end_ - p_) < n || std::memcmp(p_, word, n) != 0) return fail("invalid literal");
-    p_ += n;
-    return true;
-  }
-
-  bool value(int depth) {
-    if (p_ == end_) return fail("unexpected end of text");
-    switch (*p_) {
-      case '{': return object(depth + 1);
-      case '[': return array(depth + 1);
-      case '"': {
-        ++p_;
-        std::string_view text;
-        if (!string(text)) return false;
+  // Copies a parsed document into the tape: member names interned (a document stores each once), other strings
+  // as they come.
+  bool build(simdjson::dom::element e) {
+    using Type = simdjson::dom::element_type;
+    switch (e.type()) {
+      case Type::ARRAY: {
+        uint32_t at = out_.push(DataTape::Arr, 0, 0);
+        size_t n = 0;
+        simdjson::dom::array items = e.get_array().value_unsafe();
+        for (simdjson::dom::element item : items) {
+          if (!build(item)) return false;
+          ++n;
+        }
+        if (n > DataTape::kMaxCount) return fail("array too large");
+        out_.cells_[at] = DataTape::Cell{(uint32_t(n) << 4) | DataTape::Arr, out_.size() - at - 1};
+        return true;
+      }
+      case Type::OBJECT: {
+        uint32_t at = out_.push(DataTape::Obj, 0, 0);
+        size_t n = 0;
+        simdjson::dom::object members = e.get_object().value_unsafe();
+        for (simdjson::dom::key_value_pair member : members) {
+          if (member.key.size() > DataTape::kMaxCount) return fail("string too long");
+          out_.pushString(member.key, true);
+          if (!build(member.value)) return false;
+          ++n;
+        }
+        if (n > DataTape::kMaxCount) return fail("object too large");
+        out_.cells_[at] = DataTape::Cell{(uint32_t(n) << 4) | DataTape::Obj, out_.size() - at - 1};
+        return true;
+      }
+      case Type::STRING: {
+        std::string_view text = e.get_string().value_unsafe();
         if (text.size() > DataTape::kMaxCount) return fail("string too long");
         out_.pushString(text, false);
         return true;
       }
-      case 't': if (!literal("true", 4)) return false; out_.push(DataTape::True, 0, 0); return true;
-      case 'f': if (!literal("false", 5)) return false; out_.push(DataTape::False, 0, 0); return true;
-      case 'n': if (!literal("null", 4)) return false; out_.push(DataTape::Null, 0, 0); return true;
-      default: return number();
+      case Type::INT64: out_.pushInteger(e.get_int64().value_unsafe()); return true;
+      // Beyond the 64-bit integers: a figure, as any JSON reader of doubles reads it.
+      case Type::UINT64: out_.pushNumber(static_cast<double>(e.get_uint64().value_unsafe())); return true;
+      case Type::DOUBLE: out_.pushNumber(e.get_double().value_unsafe()); return true;
+      case Type::BOOL: out_.push(e.get_bool().value_unsafe() ? DataTape::True : DataTape::False, 0, 0); return true;
+      case Type::NULL_VALUE: out_.push(DataTape::Null, 0, 0); return true;
     }
+    return fail("unknown value");
   }
 
-  bool object(int depth) {
-    if (depth > kMaxDepth) return fail("nesting too deep");
-    ++p_;
-    uint32_t at = out_.push(DataTape::Obj, 0, 0);
-    uint32_t n = 0;
-    skipBlanks();
-    if (p_ < end_ && *p_ == '}') {
-      ++p_;
-    } else {
-      for (;;) {
-        skipBlanks();
-        if (p_ == end_ || *p_ != '"') return fail("expected a member name");
-        ++p_;
-        std::string_view name;
-        if (!string(name)) return false;
-        out_.pushString(name, true);
-        skipBlanks();
-        if (p_ == end_ || *p_ != ':') return fail("expected ':'");
-        ++p_;
-        skipBlanks();
-        if (!value(depth)) return false;
-        ++n;
-        skipBlanks();
-        if (p_ < end_ && *p_ == ',') { ++p_; continue; }
-        if (p_ < end_ && *p_ == '}') { ++p_; break; }
-        return fail("expected ',' or '}'");
-      }
-    }
-    if (n > DataTape::kMaxCount) return fail("object too large");
-    out_.cells_[at] = DataTape::Cell{(n << 4) | DataTape::Obj, out_.size() - at - 1};
-    return true;
+  const std::string& error() const { return error_; }
+
+ private:
+  bool fail(const char* what) {
+    error_ = what;
+    return false;
   }
 
-  bool array(int depth) {
-    if (depth > kMaxDepth) return fail("nesting too deep");
-    ++p_;
-    uint32_t at = out_.push(DataTape::Arr, 0, 0);
-    uint32_t n = 0;
-    skipBlanks();
-    if (p_ < end_ && *p_ == ']') {
-      ++p_;
-    } else {
-      for (;;) {
-        skipBlanks();
-        if (!value(depth)) return false;
-        ++n;
-        skipBlanks();
-        if (p_ < end_ && *p_ == ',') { ++p_; continue; }
-        if (p_ < end_ && *p_ == ']') { ++p_; break; }
-        return fail("expected ',' or ']'");
-      }
-    }
-    if (n > DataTape::kMaxCount) return fail("array too large");
-    out_.cells_[at] = DataTape::Cell{(n << 4) | DataTape::Arr, out_.size() - at - 1};
-    return true;
-  }
-
-  static int hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  }
-  bool hex4(uint32_t& out) {
-    if (end_ - p_ < 4) return fail("short \\u escape");
-    out = 0;
-    for (int i = 0; i < 4; ++i) {
-      int h = hex(p_[i]);
-      if (h < 0) return fail("bad \\u escape");
-      out = out * 16 + static_cast<uint32_t>(h);
-    }
-    p_ += 4;
-    return true;
-  }
-  void utf8(uint32_t cp) {
-    if (cp < 0x80) {
-      scratch_ += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      scratch_ += static_cast<char>(0xC0 | (cp >> 6));
-      scratch_ += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      scratch_ += static_cast<char>(0xE0 | (cp >> 12));
-      scratch_ += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      scratch_ += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      scratch_ += static_cast<char>(0xF0 | (cp >> 18));
-      scratch_ += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      scratch_ += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      scratch_ += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  // One UTF-8 sequence starting at p_ (a byte of 0x80 or more); steps over it when valid.
-  bool utf8Sequence() {
-    auto b0 = static_cast<unsigned char>(*p_);
-    int n;
-    uint32_t cp, min;
-    if (b0 >= 0xC2 && b0 <= 0xDF) { n = 1; cp = b0 & 0x1F; min = 0x80; }
-    else if (b0 >= 0xE0 && b0 <= 0xEF) { n = 2; cp = b0 & 0x0F; min = 0x800; }
-    else if (b0 >= 0xF0 && b0 <= 0xF4) { n = 3; cp = b0 & 0x07; min = 0x10000; }
-    else return fail("invalid UTF-8");
-    if (end_ - p_ <= n) return fail("invalid UTF-8");
-    for (int i = 1; i <= n; ++i) {
-      auto b = static_cast<unsigned char>(p_[i]);
-      if ((b & 0xC0) != 0x80) return fail("invalid UTF-8");
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return fail("invalid UTF-8");
-    p_ += n + 1;
-    return true;
-  }
-
-  // Steps over bytes that a string holds as they are: not a quote, a backslash, a control character or the start of
-  // a multi-byte sequence. Eight bytes at a time: a byte is flagged by the usual has-zero-byte test on the word (the
-  // lowest flag is exact, which is the one used).
-  void skipPlain() {
-    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-    auto zeroByte = [](uint64_t x) { return (x - kOnes) & ~x & kHighs; };
-    while (end_ - p_ >= 8) {
-      uint64_t v;
-      std::memcpy(&v, p_, 8);
-      uint64_t flagged = zeroByte(v ^ (kOnes * '"')) | zeroByte(v ^ (kOnes * '\\')) |
-                         ((v - kOnes * 0x20) & ~v & kHighs) | (v & kHighs);
-      if (flagged) {
-        p_ += std::countr_zero(flagged) / 8;
-        return;
-      }
-      p_ += 8;
-    }
-    while (p_ < end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20 &&
-           static_cast<unsigned char>(*p_) < 0x80)
-      ++p_;
-  }
-
-  // Reads a string body after its opening quote. `text` is the body as it stands in the input when it has no escape,
-  // else the decoded body in scratch_; either stays valid until the next string is read.
-  bool string(std::string_view& text) {
-    const char* start = p_;
-    bool escaped = false;  // from the first escape on, the body so far is in scratch_
-    for (;;) {
-      const char* run = p_;
-      skipPlain();
-      if (escaped) scratch_.append(run, static_cast<size_t>(p_ - run));
-      if (p_ == end_) return fail("unterminated string");
-      char c = *p_;
-      if (c == '"') {
-        text = escaped ? std::string_view(scratch_) : std::string_view(start, static_cast<size_t>(p_ - start));
-        ++p_;
-        return true;
-      }
-      if (static_cast<unsigned char>(c) < 0x20) return fail("control character in string");
-      if (static_cast<unsigned char>(c) >= 0x80) {
-        const char* sequence = p_;
-        if (!utf8Sequence()) return false;
-        if (escaped) scratch_.append(sequence, static_cast<size_t>(p_ - sequence));
-        continue;
-      }
-      if (!escaped) {
-        scratch_.assign(start, static_cast<size_t>(p_ - start));
-        escaped = true;
-      }
-      ++p_;  // backslash
-      if (p_ == end_) return fail("unterminated string");
-      switch (*p_++) {
-        case '"': scratch_ += '"'; break;
-        case '\\': scratch_ += '\\'; break;
-        case '/': scratch_ += '/'; break;
-        case 'b': scratch_ += '\b'; break;
-        case 'f': scratch_ += '\f'; break;
-        case 'n': scratch_ += '\n'; break;
-        case 'r': scratch_ += '\r'; break;
-        case 't': scratch_ += '\t'; break;
-        case 'u': {
-          uint32_t cp;
-          if (!hex4(cp)) return false;
-          if (cp >= 0xD800 && cp <= 0xDBFF) {
-            uint32_t low;
-            if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return fail("lone surrogate");
-            p_ += 2;
-            if (!hex4(low)) return false;
-            if (low < 0xDC00 || low > 0xDFFF) return fail("lone surrogate");
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-          } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-            return fail("lone surrogate");
-          }
-          utf8(cp);
-          break;
-        }
-        default: --p_; return fail("bad escape");
-      }
-    }
-  }
-
-  bool number() {
-    const char* start = p_;
-    if (p_ < end_ && *p_ == '-') ++p_;
-    if (p_ == end_) return fail("invalid number");
-    if (*p_ == '0') {
-      ++p_;
-    } else if (*p_ >= '1' && *p_ <= '9') {
-      while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
-    } else {
-      return fail("invalid value");
-    }
-    bool integral = true;
-    if (p_ < end_ && *p_ == '.') {
-      integral = false;
-      ++p_;
-      const char* digits = p_;
-      while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
-      if (p_ == digits) return fail("invalid number");
-    }
-    if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
-      integral = false;
-      ++p_;
-      if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-      const char* digits = p_;
-      while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
-      if (p_ == digits) return fail("invalid number");
-    }
-    if (integral) {
-      int64_t v;
-      auto [ptr, ec] = std::from_chars(start, p_, v);
-      if (ec == std::errc() && ptr == p_) {
-        out_.pushInteger(v);
-        return true;
-      }
-    }
-    double d;
-    auto [ptr, ec] = std::from_chars(start, p_, d);
-    if (ec == std::errc::result_out_of_range) {
-      d = std::strtod(std::string(start, p_).c_str(), nullptr);
-      if (!std::isfinite(d)) return fail("number out of range");
-    } else if (ec != std::errc() || ptr != p_) {
-      return fail("invalid number");
-    }
-    out_.pushNumber(d);
-    return true;
-  }
-
-  const char* p_;
-  const char* end_;
-  const char* begin_;
   DataTape& out_;
-  std::string scratch_;
   std::string error_;
-  size_t errorAt_ = 0;
 };
 
-DataTape::ParseResult DataTape::parse(std::string_view text) {
+DataTape::ParseResult DataTape::parse(std::string_view text, bool padded) {
   ParseResult result;
+  simdjson::padded_string copy;
+  if (!padded) {
+    copy = simdjson::padded_string(text);
+    text = std::string_view(copy.data(), copy.size());
+  }
+  simdjson::dom::element root;
+  if (auto error = threadParser().parse(text.data(), text.size(), false).get(root)) {
+    // Integers past 64 bits are the one thing that reader refuses and JSON allows: those documents go through the
+    // second reader, which reads such integers as figures.
+    if (error == simdjson::NUMBER_ERROR) {
+      std::string second;
+      platform::Value doc = platform::parseJson(text, &second);
+      if (!doc.is_discarded()) {
+        result.tape = fromValue(doc);
+        return result;
+      }
+    }
+    result.error = describe(error);
+    return result;
+  }
   TapePtr tape(new DataTape);
   // A row of game data takes about one cell per 12 bytes of text.
   tape->cells_.reserve(text.size() / 12 + 16);
   tape->chars_.reserve(text.size() / 3 + 16);
-  TapeParser parser(text, *tape.get());
-  if (!parser.run()) {
+  TapeParser parser(*tape.get());
+  if (!parser.build(root)) {
     result.error = parser.error();
     return result;
   }

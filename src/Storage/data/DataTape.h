@@ -47,12 +47,15 @@ class DataTape {
   };
   static constexpr uint32_t kMaxCount = (1u << 28) - 1;
 
-  // Parses JSON text (RFC 8259; strict: no comments, no trailing commas, valid UTF-8, nesting up to 512).
+  // Parses JSON text (RFC 8259; strict: no comments, no trailing commas, valid UTF-8, nesting up to 512) with
+  // simdjson, copying the document into a tape. padded: the caller lets the reader read kPadding bytes past the end
+  // of text (a buffer with room to spare), which saves a copy of the text.
   struct ParseResult {
     TapePtr tape;
     std::string error;  // empty on success
   };
-  static ParseResult parse(std::string_view text);
+  static constexpr size_t kPadding = 64;
+  static ParseResult parse(std::string_view text, bool padded = false);
   // A tape of an already parsed value, for callers holding a DOM (tests, the second JSON reader).
   static TapePtr fromValue(const platform::Value& value);
 
