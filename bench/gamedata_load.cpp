@@ -1,19 +1,27 @@
 // The whole start-up game-data load, as the client does it: sixteen downloads from the local server (realistic
 // fixture set), inflated, parsed and built into every catalogue. Beside it, in the same run, the floor: inflating the
-// same bytes with zlib and parsing them with simdjson, the fastest JSON reader available. The load reports its
-// ratio to the floor (target: at most 2).
+// same bytes with zlib into a buffer of the right size and parsing them with simdjson (a reused parser), the fastest
+// JSON reader available. Measured twice, each against its own floor: on one core (the whole process held to one
+// CPU, the floor one file after another; target: at most 2) and on the decoder threads (the floor spread over as
+// many threads; target: at most 1.2), so that a figure never compares threads with one core.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
+#include <zlib.h>
+
+#include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "Panels/SplashScreen.h"
 #include "Storage/GameDataCatalogues.h"
 #include "Storage/StorageLoader.h"
+#include "Storage/StorageLoaderDecoder.h"
 #include "amf/amfConnect.h"
 #include "net/Deployment.h"
 #include "net/Network.h"
@@ -40,40 +48,88 @@ bool runUntilDone(platform::Runtime& runtime, const bool& done) {
 
 std::string realisticDir() { return std::string(DW_BINARY_DIR) + "/gamedata/realistic"; }
 
-std::vector<std::string> packedFiles() {
-  std::vector<std::string> out;
+struct Packed {
+  std::string body;
+  size_t inflated = 0;
+};
+
+// The files with their inflated sizes (the floor's buffers are of the right size), largest first.
+std::vector<Packed> packedFiles() {
+  std::vector<Packed> out;
   for (const auto& name : GameDataCatalogues::fileNames()) {
     std::ifstream in(realisticDir() + "/" + name + ".bin", std::ios::binary);
-    out.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    Packed file { std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) };
+    if (auto text = platform::zlib::inflate(platform::ByteView(file.body))) file.inflated = text->size();
+    out.push_back(std::move(file));
   }
+  std::sort(out.begin(), out.end(), [](const Packed& a, const Packed& b) { return a.inflated > b.inflated; });
   return out;
 }
 
-double floorOnce(const std::vector<std::string>& packed, simdjson::dom::parser& parser) {
+// zlib straight into a padded buffer of the right size, then simdjson.
+void floorFile(const Packed& file, simdjson::dom::parser& parser) {
+  simdjson::padded_string text(file.inflated);
+  uLongf size = file.inflated;
+  if (uncompress(reinterpret_cast<Bytef*>(text.data()), &size, reinterpret_cast<const Bytef*>(file.body.data()),
+                 file.body.size()) != Z_OK)
+    return;
+  simdjson::dom::element doc;
+  auto error = parser.parse(text).get(doc);
+  benchmark::DoNotOptimize(error);
+}
+
+// The floor on the calling thread, in ms.
+double floorOnce(const std::vector<Packed>& packed, simdjson::dom::parser& parser) {
   auto start = std::chrono::steady_clock::now();
-  for (const auto& body : packed) {
-    auto text = platform::zlib::inflate(platform::ByteView(body));
-    if (!text) continue;
-    simdjson::padded_string padded(reinterpret_cast<const char*>(text->data()), text->size());
-    simdjson::dom::element doc;
-    auto error = parser.parse(padded).get(doc);
-    benchmark::DoNotOptimize(error);
-  }
+  for (const auto& file : packed) floorFile(file, parser);
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
+
+// The floor spread over threads that each take the next file (largest first), in ms.
+double floorThreaded(const std::vector<Packed>& packed, std::vector<simdjson::dom::parser>& parsers) {
+  std::atomic<size_t> next { 0 };
+  auto start = std::chrono::steady_clock::now();
+  std::vector<std::thread> threads;
+  for (auto& parser : parsers)
+    threads.emplace_back([&] {
+      for (size_t i; (i = next.fetch_add(1)) < packed.size();) floorFile(packed[i], parser);
+    });
+  for (auto& t : threads) t.join();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Holds the calling thread (and the threads it starts from then on) to one CPU while it lives.
+class OneCore {
+ public:
+  OneCore() {
+    sched_getaffinity(0, sizeof m_was, &m_was);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    int cpu = sched_getcpu();
+    CPU_SET(cpu < 0 ? 0 : cpu, &one);
+    sched_setaffinity(0, sizeof one, &one);
+  }
+  ~OneCore() { sched_setaffinity(0, sizeof m_was, &m_was); }
+
+ private:
+  cpu_set_t m_was;
+};
 
 void BM_Floor_InflateAndSimdjson(benchmark::State& state) {
   auto packed = packedFiles();
   simdjson::dom::parser parser;
   size_t inflated = 0;
-  for (const auto& body : packed)
-    if (auto text = platform::zlib::inflate(platform::ByteView(body))) inflated += text->size();
+  for (const auto& file : packed) inflated += file.inflated;
   for (auto _ : state) floorOnce(packed, parser);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * inflated));
 }
 BENCHMARK(BM_Floor_InflateAndSimdjson)->Unit(benchmark::kMillisecond);
 
+// state.range(0): 1 on one core, 0 on the decoder threads.
 void BM_StartupGameDataLoad(benchmark::State& state) {
+  const bool oneCore = state.range(0) == 1;
+  std::optional<OneCore> pinned;
+  if (oneCore) pinned.emplace();
   platform::Log::setSink([](platform::Log::Level, std::string_view) {});
   test::DevServer::Options options;
   options.gameData = realisticDir();
@@ -91,6 +147,7 @@ void BM_StartupGameDataLoad(benchmark::State& state) {
 
   auto packed = packedFiles();
   simdjson::dom::parser parser;
+  std::vector<simdjson::dom::parser> parsers(size_t(GameDataDecoder::defaultWorkers()));
   std::vector<double> loads, floors;
   for (auto _ : state) {
     state.PauseTiming();
@@ -112,7 +169,8 @@ void BM_StartupGameDataLoad(benchmark::State& state) {
       break;
     }
     // The better of two: the first may pay for memory the allocator has to find again after the load.
-    floors.push_back(std::min(floorOnce(packed, parser), floorOnce(packed, parser)));
+    auto measure = [&] { return oneCore ? floorOnce(packed, parser) : floorThreaded(packed, parsers); };
+    floors.push_back(std::min(measure(), measure()));
     state.ResumeTiming();
   }
   amfConnect::resetAll();
@@ -125,7 +183,8 @@ void BM_StartupGameDataLoad(benchmark::State& state) {
   state.counters["load_ms"] = load;
   state.counters["floor_ms"] = floor;
   state.counters["ratio_to_floor"] = floor > 0 ? load / floor : 0;
+  state.SetLabel(oneCore ? "one core" : std::to_string(parsers.size()) + " decoder threads");
 }
-BENCHMARK(BM_StartupGameDataLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartupGameDataLoad)->ArgName("one_core")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
