@@ -324,6 +324,18 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
     return finished;
   }
 
+  // --- the training grounds (main_tutorial.cpp) -------------------------------------------------------------------
+  static constexpr std::string_view TRAINING_NEEDS_SKILL = "Please equip at least 1 skill";
+  // A test battle of the player's character against three training dummies, at the character's own level; refused
+  // with a toast while no skill is equipped.
+  void startTrainingGrounds();
+  // Registered by the battle engine at start-up: replaces any battle screen with a new one and starts the test
+  // battle on it.
+  static std::function<void(main&)>& trainingBattleStarter() {
+    static std::function<void(main&)> starter;
+    return starter;
+  }
+
   // --- the login gift (main_gift.cpp) -----------------------------------------------------------------------------
   // Asks the server whether a gift waits; a gift is added to the record and shown in the reward popup, whose confirm
   // button claims it and asks again, so waiting gifts come one after another. Closing the popup otherwise claims

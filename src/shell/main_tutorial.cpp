@@ -1,6 +1,7 @@
 // The tutorial of a new character: one line of dialogue, the guided battle, three closing lines, then the server
 // hears that the tutorial is done and the village opens. The battle itself is started by the battle engine, which
-// registers its starter in main::tutorialBattleStarter (the shell does not include the battle's code).
+// registers its starter in main::tutorialBattleStarter (the shell does not include the battle's code). The training
+// grounds' test battle is started the same way.
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
@@ -55,6 +56,21 @@ void main::completeTutorial() {
   loadPanel("Panels.HUD");
   stopAllBgm();
   startBgm();
+}
+
+void main::startTrainingGrounds() {
+  if (Character::character_skill_set.empty()) {
+    showMessage(TRAINING_NEEDS_SKILL);
+    return;
+  }
+  Character::is_hard_mode = false;
+  if (Character::encyclopedia_battle.is_object()) Character::encyclopedia_battle["battle"] = false;
+  Character::mission_level = platform::parseInt(Character::character_lvl);
+  if (!trainingBattleStarter()) {
+    platform::Log::error("training grounds: no battle engine to start the training battle");
+    return;
+  }
+  trainingBattleStarter()(*this);
 }
 
 void main::leaveTutorialBattle() {

@@ -86,7 +86,8 @@ std::vector<ScrollMenu::Menu> makeMenus() {
     { "Popups.Scroll_Academy",
       false,
       false,
-      { panel("btn_Academy", "Academy"), panel("btn_AdvancedAcademy", "AdvancedAcademy") } },
+      { panel("btn_Academy", "Academy"), panel("btn_AdvancedAcademy", "AdvancedAcademy"),
+        { "btn_TrainingGrounds", Opens::TrainingBattle, {}, true } } },
     { "Popups.Scroll_Battle",
       false,
       false,
@@ -221,6 +222,12 @@ ScrollMenu::ScrollMenu(main& shell, const Menu& menu) : Screen(shell, menu.name,
 void ScrollMenu::press(const Button& b) {
   if (destroyed()) return;
   if (b.gate == Gate::Notice && !b.open()) return shell().getNotice(b.lockOrNotice);
+  if (b.opens == Opens::TrainingBattle) {
+    main& m = shell();
+    closePanel();
+    m.startTrainingGrounds();
+    return;
+  }
   switch (b.opens) {
     case Opens::Panel: shell().loadPanel("Panels." + std::string(b.target)); break;
     case Opens::PanelWithArg:
@@ -228,7 +235,8 @@ void ScrollMenu::press(const Button& b) {
       break;
     case Opens::External: shell().loadExternalSwfPanel(std::string(b.target), std::string(b.target)); break;
     case Opens::Route: LinkMenu::open(b.target); break;
-    case Opens::SageProfile: return;
+    case Opens::SageProfile:
+    case Opens::TrainingBattle: return;
   }
   closePanel();
 }

@@ -8,6 +8,9 @@
 // One class serves every menu, each described by its table of buttons (ScrollMenus.cpp). The screen host makes a
 // menu by its name with the shell alone and keeps no reference to it.
 //
+// The older academy menu's training grounds button closes the menu first and then starts the training battle
+// (main::startTrainingGrounds), which refuses without an equipped skill.
+//
 // The arena's two buttons call the link router (LinkMenu) and close the menu. The sage-mode profile's two buttons
 // get their gates and looks but open nothing yet: the sage-mode profile is not part of this client so far.
 //
@@ -35,6 +38,7 @@ class ScrollMenu : public Screen {
     PanelWithArg,  // "Panels." + target with the argument
     Route,  // a route of the link router ("PvP", "ShadowWar")
     SageProfile,  // the sage-mode profile, in the mode named by the button
+    TrainingBattle,  // closes the menu, then the shell starts the training battle
   };
   // When a gate is read and what a closed gate does.
   enum class Gate {

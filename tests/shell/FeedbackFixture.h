@@ -14,6 +14,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/sound/SoundManager.h"
+#include "shell/Messages.h"
 #include "shell/Notices.h"
 
 namespace dw::feedback_test {
@@ -100,6 +101,17 @@ inline void collectNotices(const platform::display::DisplayObject& object, std::
   }
   if (auto* container = dynamic_cast<const platform::display::DisplayObjectContainer*>(&object))
     for (const auto& child : container->children()) collectNotices(*child, out);
+}
+
+// The texts of the toasts in a screen host, each brought to the frame that writes its text.
+inline std::vector<std::string> toastTexts(const platform::display::DisplayObjectContainer& host) {
+  std::vector<std::string> out;
+  for (const auto& child : host.children())
+    if (auto toast = std::dynamic_pointer_cast<Messages>(child)) {
+      toast->showMessageNow();
+      out.push_back(toast->art()->getChild<platform::display::TextField>("msgTxt")->text());
+    }
+  return out;
 }
 
 }  // namespace dw::feedback_test

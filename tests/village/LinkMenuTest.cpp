@@ -56,15 +56,7 @@ class LinkMenuTest : public ShellTest {
     return out;
   }
   // The texts of the toasts in the host.
-  std::vector<std::string> messages() {
-    std::vector<std::string> out;
-    for (const auto& child : shell->loader()->children())
-      if (auto toast = std::dynamic_pointer_cast<Messages>(child)) {
-        toast->showMessageNow();
-        out.push_back(toast->art()->getChild<platform::display::TextField>("msgTxt")->text());
-      }
-    return out;
-  }
+  std::vector<std::string> messages() { return feedback_test::toastTexts(*shell->loader()); }
   std::string errorCode() {
     auto error = std::dynamic_pointer_cast<ErrorManager>(shell->loaderMC);
     return error ? error->errorCode()->text() : "";

@@ -105,6 +105,52 @@ TEST_F(ScrollMenuTest, ButtonsOpenTheirScreenOrAreRefusedByTheirGates) {
   }
 }
 
+// The older academy menu's training grounds: the menu is gone before the training battle starts, at the character's
+// own level and out of hard mode and the encyclopedia's battle; without an equipped skill a toast refuses.
+TEST_F(ScrollMenuTest, TrainingGroundsCloseTheMenuThenStartTheTestBattleOnlyWithASkillEquipped) {
+  struct Start {
+    bool menuGone;
+    Value missionLevel;
+  };
+  std::vector<Start> starts;
+  std::shared_ptr<ScrollMenu> menu;
+  struct KeptStarter {
+    std::function<void(main&)> kept = main::trainingBattleStarter();
+    ~KeptStarter() { main::trainingBattleStarter() = kept; }
+  } keep;
+  main::trainingBattleStarter() = [&](main&) {
+    starts.push_back({ !menu->parent() && menu->destroyed(), Character::mission_level });
+  };
+  auto toasts = [&] { return feedback_test::toastTexts(*shell->loader()); };
+  Character::character_lvl = "42";
+  for (const char* skills : { "", "skill_1,skill_2" }) {
+    SCOPED_TRACE(std::string("skill set '") + skills + "'");
+    Character::character_skill_set = skills;
+    Character::is_hard_mode = true;
+    Character::encyclopedia_battle = Value { { "battle", true } };
+    Character::mission_level = 7;
+    starts.clear();
+    menu = open("Popups.Scroll_Academy");
+    ASSERT_TRUE(menu);
+    feedback_test::click(*menu->art()->getChildByName("btn_TrainingGrounds"));
+    EXPECT_TRUE(menu->destroyed());
+    if (*skills == '\0') {
+      EXPECT_TRUE(starts.empty());
+      EXPECT_EQ(toasts(), std::vector<std::string> { std::string(main::TRAINING_NEEDS_SKILL) });
+      EXPECT_TRUE(Character::is_hard_mode) << "a refused start changes nothing";
+      continue;
+    }
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_TRUE(starts[0].menuGone) << "the menu closes before the battle starts";
+    EXPECT_EQ(platform::parseInt(platform::toString(starts[0].missionLevel)), 42);
+    EXPECT_FALSE(Character::is_hard_mode);
+    EXPECT_EQ(Character::encyclopedia_battle["battle"], Value(false));
+    EXPECT_TRUE(toasts().empty());
+  }
+  // The newer academy menu has no training grounds.
+  EXPECT_FALSE(open("Popups.New_Scroll_Academy")->art()->getChildByName("btn_TrainingGrounds"));
+}
+
 TEST_F(ScrollMenuTest, TheEventShopOpensTheMaterialMarketInItsEventForm) {
   auto menu = open("Popups.Scroll_Shop");
   feedback_test::click(*menu->art()->getChildByName("btn_EventShop"));
