@@ -66,6 +66,17 @@ void BM_Amf3DecodeToValue(benchmark::State& state) {
 }
 BENCHMARK(BM_Amf3DecodeToValue);
 
+// The same, as replies are read: straight into the Value, without the AmfValue tree.
+void BM_Amf3DecodeStraightToValue(benchmark::State& state) {
+  std::string encoded = encodeAmf3(fromValue(reply()));
+  for (auto _ : state) {
+    ValueResult r = decodeAmf3Value(encoded);
+    benchmark::DoNotOptimize(r);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * encoded.size()));
+}
+BENCHMARK(BM_Amf3DecodeStraightToValue);
+
 // What the game pays for a call's arguments: its Value to bytes.
 void BM_Amf3EncodeFromValue(benchmark::State& state) {
   size_t bytes = 0;
