@@ -350,10 +350,7 @@ void drawGraphics(const Frame& f, const Graphics& g, const Matrix& m, const Colo
 // Vector art and text rarely change from frame to frame, but filling them again (gradients and glyphs above all) costs
 // far more than copying their pixels. A leaf drawn twice in a row with the same content, the same scale and rotation,
 // the same colour transform and nearly the same sub-pixel offset is kept as a bitmap and copied from then on; moving
-// it by whole pixels keeps the copy good. A leaf that turns, or moves by fractions of a pixel, at the scale it had
-// the frame before is drawn from a second raster made at its own scale and resampled through the rest of its
-// transform; a change of content or scale makes it again. Leaves that change in any other way every frame are drawn
-// directly.
+// it by whole pixels keeps the copy good. Leaves that change every frame are drawn directly.
 
 }  // namespace
 
@@ -370,15 +367,8 @@ struct ShapeCache {
     FilterList filters;
     std::unique_ptr<BitmapData> raster;
     int ox { 0 }, oy { 0 };
-    // At the leaf's own scale (sx, sy), for drawing turned.
-    std::unique_ptr<BitmapData> turned;
-    double sx { 0 }, sy { 0 };
-    int tox { 0 }, toy { 0 };
     uint64_t lastUsed { 0 };
-    static size_t sizeOf(const std::unique_ptr<BitmapData>& r) {
-      return r ? size_t(r->width()) * size_t(r->height()) * 4 : 0;
-    }
-    size_t bytes() const { return sizeOf(raster) + sizeOf(turned); }
+    size_t bytes() const { return raster ? size_t(raster->width()) * size_t(raster->height()) * 4 : 0; }
   };
   std::unordered_map<const void*, Entry> entries;
   uint64_t frame { 0 };
@@ -405,67 +395,9 @@ using DirectPaint = std::function<void()>;
 // Fills a fresh transparent raster; the matrix maps the leaf's space to the raster's pixels.
 using RasterPaint = std::function<void(BitmapData& raster, const Frame& inner, const Matrix& m)>;
 
-// The scale of a matrix that only scales and turns (sy negative when it mirrors), or false for one that skews.
-bool ownScale(const Matrix& m, double& sx, double& sy) {
-  sx = std::hypot(m.a, m.b);
-  if (!(sx > 0)) return false;
-  sy = (m.a * m.d - m.b * m.c) / sx;
-  return std::abs(m.a * m.c + m.b * m.d) <= 1e-9 * sx * std::abs(sy) && sy != 0;
-}
-
-bool closeTo(double x, double y) { return std::abs(x - y) <= 1e-9 * std::max(std::abs(x), std::abs(y)); }
-
-// Draws a leaf from its raster at its own scale, made when missing; false when the leaf does not qualify (it skews,
-// or its scale is not the one of the frame before).
-bool drawTurned(const Frame& f, ShapeCache& cache, ShapeCache::Entry& e, const Matrix& m, const Rectangle& own,
-                const RasterPaint& rasterise) {
-  double sx, sy, wasX, wasY;
-  Matrix was { e.a, e.b, e.c, e.d, 0, 0 };
-  if (!ownScale(m, sx, sy) || !ownScale(was, wasX, wasY) || !closeTo(sx, wasX) || !closeTo(sy, wasY)) return false;
-  if (e.turned && !(closeTo(e.sx, sx) && closeTo(e.sy, sy))) {
-    cache.bytes -= ShapeCache::Entry::sizeOf(e.turned);
-    e.turned.reset();
-  }
-  if (!e.turned) {
-    Matrix scale { sx, 0, 0, sy, 0, 0 };
-    Rectangle b = scale.transformRect(own);
-    if (b.isEmpty() || !((b.width + 4) * (b.height + 4) < ShapeCache::MAX_PIXELS)) return false;
-    // One pixel of room on every side for anti-aliased edges.
-    e.tox = int(std::floor(b.x)) - 1;
-    e.toy = int(std::floor(b.y)) - 1;
-    int w = int(std::ceil(b.right())) + 1 - e.tox, h = int(std::ceil(b.bottom())) + 1 - e.toy;
-    auto raster = std::make_unique<BitmapData>(w, h, true, 0);
-    if (raster->empty()) return false;
-    cairo_surface_t* surface = wrap(*raster);
-    cairo_t* cr = createContext(surface, f);
-    Frame inner = f;
-    inner.cr = cr;
-    inner.cache = nullptr;
-    inner.clip = raster->rect();
-    rasterise(*raster, inner, scale.concat(Matrix::translation(-e.tox, -e.toy)));
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    e.turned = std::move(raster);
-    e.sx = sx, e.sy = sy;
-    cache.bytes += ShapeCache::Entry::sizeOf(e.turned);
-  }
-  // Raster pixels -> the leaf's space (undoing its own scale) -> the target through the rest of its transform.
-  cairo_surface_t* surface = wrap(*e.turned);
-  cairo_save(f.cr);
-  setMatrix(f.cr, Matrix { m.a / sx, m.b / sx, m.c / sy, m.d / sy, m.tx, m.ty });
-  cairo_set_source_surface(f.cr, surface, e.tox, e.toy);
-  cairo_rectangle(f.cr, e.tox, e.toy, e.turned->width(), e.turned->height());
-  cairo_fill(f.cr);
-  cairo_restore(f.cr);
-  cairo_surface_destroy(surface);
-  return true;
-}
-
-// own: the leaf's bounds in its own space, for a leaf that may be drawn turned from a raster (not a filtered one:
-// its filters work in the target's space).
 void drawCached(const Frame& f, const void* key, std::string content, const Matrix& m, const ColorTransform& ct,
                 const Rectangle& deviceBounds, const DirectPaint& direct, const RasterPaint& rasterise,
-                const FilterList& filters = {}, const Rectangle* own = nullptr) {
+                const FilterList& filters = {}) {
   ShapeCache* cache = f.cache;
   if (!cache || content.empty()) {
     direct();
@@ -474,21 +406,12 @@ void drawCached(const Frame& f, const void* key, std::string content, const Matr
   double ix = std::floor(m.tx), iy = std::floor(m.ty);
   double fx = m.tx - ix, fy = m.ty - iy;
   ShapeCache::Entry& e = cache->entries[key];
-  bool sameLook = e.content == content && e.ct == ct && e.filters == filters;
-  bool same = sameLook && e.a == m.a && e.b == m.b && e.c == m.c && e.d == m.d && std::abs(e.fx - fx) < 0.125 &&
-              std::abs(e.fy - fy) < 0.125;
+  bool same = e.content == content && e.a == m.a && e.b == m.b && e.c == m.c && e.d == m.d &&
+              std::abs(e.fx - fx) < 0.125 && std::abs(e.fy - fy) < 0.125 && e.ct == ct && e.filters == filters;
   e.lastUsed = cache->frame;
-  if (!same && sameLook && own && drawTurned(f, *cache, e, m, *own, rasterise)) {
-    // The raster of the target's pixels was for the matrix before.
-    cache->bytes -= ShapeCache::Entry::sizeOf(e.raster);
-    e.raster.reset();
-    e.a = m.a, e.b = m.b, e.c = m.c, e.d = m.d, e.fx = fx, e.fy = fy;
-    return;
-  }
   if (!same) {
     cache->bytes -= e.bytes();
     e.raster.reset();
-    e.turned.reset();
     e.content = std::move(content);
     e.filters = filters;
     e.a = m.a, e.b = m.b, e.c = m.c, e.d = m.d, e.fx = fx, e.fy = fy;
@@ -537,10 +460,9 @@ void drawGraphicsCached(const Frame& f, const Graphics& g, const Matrix& m, cons
   // Bitmap fills may show pixels that change under the same drawing.
   bool bitmapFill = std::any_of(g.fills().begin(), g.fills().end(),
                                 [](const FillStyle& fs) { return fs.kind == FillStyle::Kind::Bitmap; });
-  Rectangle own = g.bounds(true);
-  drawCached(f, &g, bitmapFill ? std::string() : "g" + std::to_string(g.version()), m, ct, m.transformRect(own),
-             [&] { drawGraphics(f, g, m, ct); },
-             [&](BitmapData&, const Frame& inner, const Matrix& mm) { drawGraphics(inner, g, mm, ct); }, {}, &own);
+  drawCached(f, &g, bitmapFill ? std::string() : "g" + std::to_string(g.version()), m, ct,
+             m.transformRect(g.bounds(true)), [&] { drawGraphics(f, g, m, ct); },
+             [&](BitmapData&, const Frame& inner, const Matrix& mm) { drawGraphics(inner, g, mm, ct); });
 }
 
 // --- leaves ------------------------------------------------------------------------------------------------------
@@ -686,9 +608,9 @@ std::string textKey(const TextField& t, bool caretOn) {
 }
 
 void drawTextCached(const Frame& f, const TextField& t, const Matrix& m, const ColorTransform& ct) {
-  Rectangle own = t.ownBounds(true);
-  drawCached(f, &t, textKey(t, f.caretOn), m, ct, m.transformRect(own), [&] { drawText(f, t, m, ct); },
-             [&](BitmapData&, const Frame& inner, const Matrix& mm) { drawText(inner, t, mm, ct); }, {}, &own);
+  drawCached(f, &t, textKey(t, f.caretOn), m, ct, m.transformRect(t.ownBounds(true)),
+             [&] { drawText(f, t, m, ct); },
+             [&](BitmapData&, const Frame& inner, const Matrix& mm) { drawText(inner, t, mm, ct); });
 }
 
 // --- the tree ----------------------------------------------------------------------------------------------------
