@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "Managers/NLOptimizer.h"
 #include "Managers/OutfitManager.h"
+#include "Managers/SWFLoader.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
+#include "net/AssetLoaders.h"
+#include "platform/display/TextField.h"
+#include "platform/movie/ClassSpace.h"
 #include "platform/display/MovieClip.h"
 #include "platform/movie/Movie.h"
 #include "shell/Log.h"
@@ -53,19 +58,7 @@ void paintSkin(DisplayObject& part, double skin) {
 
 }  // namespace
 
-std::string AssetsLoader::getItemPath(std::string_view id) {
-  if (has(id, "skill") && !has(id, "pet_")) return "skills/";
-  if (has(id, "essential")) return "essentials/";
-  if (has(id, "material")) return "materials/";
-  if (has(id, "item_")) return "consumables/";
-  if (has(id, "pet_") && !has(id, "back_pet_") && !has(id, "wpn_pet_")) return "pets/";
-  for (std::string_view wearable : { "accessory_", "back_", "hair_", "face_", "set_", "wpn_" })
-    if (has(id, wearable)) return "items/";
-  if (has(id, "ene_")) return "enemy/";
-  if (has(id, "npc_")) return "npc/";
-  if (has(id, "mission_")) return "mission/";
-  return "items/";
-}
+std::string AssetsLoader::getItemPath(std::string_view id) { return SWFLoader::findPath(id) + "/"; }
 
 bool AssetsLoader::isMovieId(std::string_view id) {
   return !id.empty() &&
@@ -87,19 +80,24 @@ size_t AssetsLoader::pendingRequests(const platform::LoaderQueue& loader) {
 
 bool AssetsLoader::addItemToLoader(const LoaderPtr& loader, const std::string& id, HolderPtr holder,
                                    PartList parts) {
+  return queueRequest(loader, id, Request { id, getItemPath(id), id, holder, std::move(parts) });
+}
+
+bool AssetsLoader::queueRequest(const LoaderPtr& loader, const std::string& key, Request request) {
   if (!loader) return false;
   // The id comes from the server and becomes part of a path: it must name a file in its folder, nothing else.
-  if (!isMovieId(id)) {
-    Log::warning("AssetsLoader", "addItemToLoader", "not a movie id: " + id);
+  if (!isMovieId(request.item)) {
+    Log::warning("AssetsLoader", "addItemToLoader", "not a movie id: " + request.item);
     return false;
   }
   Table* table = tableOf(*loader);
   if (!table) table = &s_tables.emplace_back(Table { loader, {} });
-  std::string path = getItemPath(id);
-  table->itemsData[id] = Request { id, path, id, holder, std::move(parts) };
+  const std::string file = request.path + request.item + std::string(MOVIE_EXTENSION);
+  request.id = key;
+  table->itemsData[key] = std::move(request);
   platform::LoadOptions options;
-  options.key = id;
-  loader->add(path + id + std::string(MOVIE_EXTENSION), options);
+  options.key = key;
+  loader->add(file, options);
   return true;
 }
 
@@ -149,6 +147,281 @@ void AssetsLoader::placeParts(DisplayObjectContainer& root, const HolderPtr& fig
 }
 
 void AssetsLoader::displayCharacter(platform::LoaderQueue& loader) {
+  workThrough(loader, [](const Request& request, const MoviePtr& movie) {
+    auto root = movie->makeRoot();
+    GF::stopAll(root.get());
+    root->gotoAndStop(1);
+    placeParts(request, *root);
+  });
+}
+
+void AssetsLoader::releaseLoader(const LoaderPtr& loader) {
+  if (!loader) return;
+  std::erase_if(s_tables, [&](const Table& t) { return t.loader.expired() || t.loader.lock() == loader; });
+  loader->clear();
+}
+
+
+// --- figures, icons and whole movies on loaders of their own -------------------------------------------------------
+
+namespace {
+
+uint64_t nextKeySerial() {
+  static uint64_t serial = 0;
+  return ++serial;
+}
+
+std::vector<std::string> idParts(std::string_view id) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (true) {
+    size_t cut = id.find('_', start);
+    out.emplace_back(id.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start));
+    if (cut == std::string_view::npos) return out;
+    start = cut + 1;
+  }
+}
+
+std::shared_ptr<DisplayObjectContainer> sub(const std::shared_ptr<DisplayObjectContainer>& parent,
+                                            std::string_view name) {
+  return parent ? parent->getChild<DisplayObjectContainer>(name) : nullptr;
+}
+
+void show(const std::shared_ptr<DisplayObjectContainer>& parent, std::string_view name, bool visible) {
+  if (!parent) return;
+  if (auto part = parent->getChildByName(name)) part->setVisible(visible);
+}
+
+bool isIconCurrency(std::string_view id) {
+  if (has(id, "pet_")) return false;
+  for (std::string_view marker : { "token_", "tokens_", "gold_", "golds_", "tp_", "trophy_", "xp_", "xpp_", "mcs_" })
+    if (has(id, marker)) return true;
+  return false;
+}
+
+std::shared_ptr<DisplayObjectContainer> libraryClip(const std::string& className) {
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(
+      platform::movie::ClassSpace::applicationSpace()->make(className));
+}
+
+// The first place that exists along a chain of names, going as deep as the chain exists.
+std::shared_ptr<DisplayObjectContainer> deepest(const std::shared_ptr<DisplayObjectContainer>& from,
+                                                std::initializer_list<std::string_view> chain) {
+  std::shared_ptr<DisplayObjectContainer> at;
+  auto cur = from;
+  for (std::string_view name : chain) {
+    auto next = sub(cur, name);
+    if (!next) break;
+    at = cur = next;
+  }
+  return at;
+}
+
+// Where an icon goes in its slot.
+std::shared_ptr<DisplayObjectContainer> iconPlace(const std::shared_ptr<DisplayObjectContainer>& slot, bool skill) {
+  if (skill) {
+    if (auto h = sub(slot, "holder")) return h;
+    if (auto mc = sub(slot, "skillIconMc")) {
+      mc->setVisible(true);
+      if (auto h = sub(mc, "iconHolder")) return h;
+      return mc;
+    }
+    for (std::string_view outer : { "iconMC", "iconMc" })
+      if (auto h = deepest(slot, { outer, "skillIcon", "iconHolder" })) return h;
+    if (auto h = deepest(slot, { "skillIcon", "iconHolder" })) return h;
+    if (auto h = sub(slot, "iconHolder")) return h;
+  } else {
+    if (auto h = sub(slot, "iconHolder")) return h;
+    if (auto h = deepest(slot, { "icon", "iconHolder" })) return h;
+    for (std::string_view outer : { "iconMc", "iconMC" })
+      if (auto h = deepest(slot, { outer, "icon", "iconHolder" })) return h;
+  }
+  if (auto ema = sub(slot, "ema")) return ema;
+  return slot;
+}
+
+}  // namespace
+
+void AssetsLoader::init(Listener toolTipOver, Listener toolTipOut) {
+  s_over = std::move(toolTipOver);
+  s_out = std::move(toolTipOut);
+}
+
+AssetsLoader::LoaderPtr AssetsLoader::makeLoader(void (*completion)(platform::LoaderQueue&)) {
+  LoaderPtr queue = AssetLoaders::loader().createUniqueQueue(LOADER_CONNECTIONS, "assets_loader");
+  if (!queue) return nullptr;
+  queue->addListener(platform::LoaderEventKind::Complete, [completion](const platform::LoaderEvent& e) {
+    if (e.queue) completion(*e.queue);
+  });
+  // A movie that fails keeps its place as it was: its item is dropped so that the others complete.
+  std::weak_ptr<platform::LoaderQueue> weak = queue;
+  queue->addListener(platform::LoaderEventKind::Error, [weak, completion](const platform::LoaderEvent&) {
+    auto q = weak.lock();
+    if (!q) return;
+    q->removeFailedItems();
+    // A loader left with nothing to wait for completes now (and lets go of its requests).
+    if (q->itemsTotal() == 0) completion(*q);
+  });
+  return queue;
+}
+
+void AssetsLoader::loadCharacter(const HolderPtr& figure, std::string weapon, std::string backItem, std::string set,
+                                 std::string hair, std::string face, std::string hairColour, double skinColour) {
+  if (!figure) return;
+  const auto ownSkin = [] {
+    return Character::character_color_skin.empty() ? -1.0 : platform::parseNumber(Character::character_color_skin);
+  };
+  if (weapon.empty() && backItem.empty() && set.empty() && hair.empty() && face.empty() && hairColour.empty() &&
+      skinColour == -1) {
+    weapon = Character::character_weapon;
+    backItem = Character::character_back_item;
+    set = Character::character_set;
+    hair = Character::character_hair;
+    face = Character::character_face;
+    hairColour = Character::character_color_hair;
+    skinColour = ownSkin();
+  } else if (weapon == "preview") {
+    weapon = Character::preview_wpn_id;
+    backItem = Character::preview_bis_id;
+    set = Character::preview_set_id;
+    hair = Character::preview_hai_id;
+    face = Character::character_face;
+    hairColour = Character::character_color_hair;
+    skinColour = ownSkin();
+  }
+  setFigureColours(*figure, hairColour, skinColour);
+  charLoader = makeLoader(displayCharacter);
+  if (!charLoader) return;
+  const std::pair<const std::string*, const PartList*> wanted[] = { { &weapon, &weaponParts },
+                                                                    { &backItem, &backItemParts },
+                                                                    { &set, &clothingParts },
+                                                                    { &hair, &hairstyleParts },
+                                                                    { &face, &faceParts } };
+  for (const auto& [id, parts] : wanted)
+    if (!id->empty()) addItemToLoader(charLoader, *id, figure, *parts);
+  charLoader->start();
+}
+
+void AssetsLoader::loadHead(const HolderPtr& figure, std::string hair, std::string face, std::string hairColour,
+                            double skinColour) {
+  if (!figure) return;
+  setFigureColours(*figure, std::move(hairColour), skinColour);
+  charLoader = makeLoader(displayCharacter);
+  if (!charLoader) return;
+  addItemToLoader(charLoader, hair, figure, hairstyleParts);
+  addItemToLoader(charLoader, face, figure, faceParts);
+  charLoader->start();
+}
+
+void AssetsLoader::addHover(const std::shared_ptr<NLOptimizer>& registry, const DisplayObjectPtr& target) {
+  if (!registry || !target) return;
+  if (s_over) registry->addListeners(target, MouseEvent::ROLL_OVER, s_over);
+  if (s_out) registry->addListeners(target, MouseEvent::ROLL_OUT, s_out);
+}
+
+void AssetsLoader::loadIcons(const std::vector<std::string>& ids, const HolderPtr& parent, const std::string& label,
+                             const std::shared_ptr<NLOptimizer>& registry, bool showOwned, bool exactLabel) {
+  if (ids.size() > 1) {
+    for (size_t i = 0; i < ids.size(); ++i)
+      loadIcons({ ids[i] }, parent, label + std::to_string(i), registry, showOwned, true);
+    return;
+  }
+  if (ids.empty() || !parent) return;
+  uniqueLoader = makeLoader(displayIcon);
+  if (!uniqueLoader) return;
+  loadOneIcon(ids.front(), parent, exactLabel ? label : label + "0", registry, showOwned);
+  uniqueLoader->start();
+}
+
+void AssetsLoader::loadOneIcon(const std::string& given, const HolderPtr& parent, const std::string& slotName,
+                               const std::shared_ptr<NLOptimizer>& registry, bool showOwned) {
+  if (given == "empty") return;
+  auto slot = parent->getChild<DisplayObjectContainer>(slotName);
+  if (!slot) {
+    Log::warning("AssetsLoader", "loadIcons", "no slot " + slotName + " for " + given);
+    return;
+  }
+  slot->setProperty("item_id", given);
+  auto iconMc = sub(slot, "iconMc");
+  if (isIconCurrency(given)) {
+    const std::vector<std::string> p = idParts(given);
+    show(iconMc ? iconMc : slot, "skillIcon", false);
+    auto clip = libraryClip(p[0] == "token" ? "tokens" : p[0]);
+    slot->setVisible(true);
+    addHover(registry, slot);
+    if (!clip) return;
+    if (auto txt = clip->getChild<platform::display::TextField>("txt")) txt->setText(p.size() > 1 ? p[1] : "");
+    std::shared_ptr<DisplayObjectContainer> place =
+        iconMc ? deepest(iconMc, { "icon", "iconHolder" }) : sub(slot, "icon") ? sub(sub(slot, "icon"), "iconHolder")
+                                                                               : sub(slot, "iconHolder");
+    if (!place) return;
+    GF::removeAllChild(place.get());
+    place->addChild(clip);
+    return;
+  }
+  if (has(given, "emblem")) {
+    slot->setVisible(true);
+    show(slot, "skillIcon", false);
+    addHover(registry, slot);
+    auto place = sub(slot, "icon") ? sub(sub(slot, "icon"), "iconHolder") : sub(slot, "iconHolder");
+    auto clip = libraryClip("emblem");
+    if (!place || !clip) return;
+    GF::removeAllChild(place.get());
+    place->addChild(clip);
+    return;
+  }
+  std::string id = given;
+  const std::string folder = getItemPath(id);
+  const bool skills = folder == "skills/";
+  slot->setVisible(true);
+  for (const auto& where : { slot, iconMc }) {
+    show(where, "skillIcon", skills);
+    show(where, "icon", !skills);
+  }
+  if (slot->getChildByName("skillIcon") && slot->getChildByName("icon")) {
+    show(slot, "skillIcon", has(id, "skill_"));
+    show(slot, "icon", !has(id, "skill_"));
+  }
+  auto amount = slot->getChild<platform::display::TextField>("amtTxt");
+  auto* amountSet = slot->property<bool>("amtTxtSet");
+  const bool keepAmount = amountSet && *amountSet;
+  if (amount && !keepAmount) amount->setText("");
+  const bool counted = folder == "materials/" || folder == "essentials/";
+  if (amount && !keepAmount && showOwned && counted)
+    amount->setText("x" + std::to_string(folder == "materials/" ? Character::getMaterialAmount(id)
+                                                                : Character::getEssentialAmount(id)));
+  const std::vector<std::string> p = idParts(id);
+  if ((p[0] == "essential" || p[0] == "material" || p[0] == "item") && p.size() >= 3 &&
+      !has(id, "item_elite_pass") && !has(id, "item_question_mark")) {
+    if (amount && !keepAmount && counted) amount->setText("x" + p[2]);
+    id = p[0] + "_" + p[1];
+    slot->setProperty("item_id", id);
+  }
+  Request request { id, getItemPath(id), id, slot, {}, Kind::Icon };
+  request.o = registry;
+  queueRequest(uniqueLoader, id + "_" + std::to_string(nextKeySerial()), std::move(request));
+}
+
+void AssetsLoader::placeIcon(const Request& request, DisplayObjectContainer& root) {
+  auto slot = request.holder.lock();
+  if (!slot) return;
+  auto place = iconPlace(slot, request.path == "skills/");
+  GF::removeAllChild(place.get());
+  if (auto registry = request.o.lock())
+    if (auto* parent = place->parent()) {
+      parent->setProperty("item_id", request.item);
+      addHover(registry, parent->shared_from_this());
+    }
+  if (auto icon = root.getChildByName("icon")) {
+    GF::freezeArt(icon.get());
+    icon->setPosition(0, 0);
+    place->addChild(icon);
+  }
+}
+
+// The loaded requests of the loader that sent its completion, in turn: each one's movie made and handed to place,
+// its item dropped; requests whose movie failed or is unreadable are passed over. Then the loader is cleared.
+void AssetsLoader::workThrough(platform::LoaderQueue& loader, const Placer& place) {
   auto keep = loader.shared_from_this();
   if (Table* table = tableOf(loader)) {
     // Placing never reaches back into the table, so it can be walked while requests leave it.
@@ -160,23 +433,39 @@ void AssetsLoader::displayCharacter(platform::LoaderQueue& loader) {
       auto movie = platform::movie::Movie::load(loader.takeContent(key));
       loader.remove(key);
       if (!movie) {
-        Log::warning("AssetsLoader", "displayCharacter", request.item + ": " + movie.error);
+        Log::warning("AssetsLoader", request.item + ": " + movie.error);
         continue;
       }
-      auto root = movie.movie->makeRoot();
-      GF::stopAll(root.get());
-      root->gotoAndStop(1);
-      placeParts(request, *root);
+      place(request, movie.movie);
     }
   }
   std::erase_if(s_tables, [&](const Table& t) { return t.loader.expired() || t.loader.lock().get() == &loader; });
   loader.clear();
 }
 
-void AssetsLoader::releaseLoader(const LoaderPtr& loader) {
+void AssetsLoader::displayIcon(platform::LoaderQueue& loader) {
+  workThrough(loader, [](const Request& request, const MoviePtr& movie) { placeIcon(request, *movie->makeRoot()); });
+}
+
+void AssetsLoader::load(const std::string& id, ModelCallback callback) {
+  loader = makeLoader(displayModel);
   if (!loader) return;
-  std::erase_if(s_tables, [&](const Table& t) { return t.loader.expired() || t.loader.lock() == loader; });
-  loader->clear();
+  Request request { id, getItemPath(id), id, {}, {}, Kind::Model };
+  request.callback = std::move(callback);
+  queueRequest(loader, id, std::move(request));
+  loader->start();
+}
+
+void AssetsLoader::displayModel(platform::LoaderQueue& queue) {
+  workThrough(queue, [](const Request& request, const MoviePtr& movie) {
+    auto root = movie->makeRoot();
+    for (const DisplayObjectPtr& part : std::vector<DisplayObjectPtr>(root->children())) {
+      if (part->name().empty()) continue;
+      part->setPosition(0, 0);
+      if (auto clip = std::dynamic_pointer_cast<MovieClip>(part)) clip->gotoAndStop(1);
+    }
+    if (request.callback) request.callback(Model { request.item, movie, root });
+  });
 }
 
 }  // namespace dw

@@ -9,6 +9,7 @@
 // colours joined by "|") and `character_color_skin` (number; -1 keeps the art's colours) colour the parts.
 // Item movie: its main timeline holds the parts of its list by name; hair parts may hold the hooks `hair_color_1`
 // and `hair_color_2`, face and clothing parts the hook `skin_color` (see OutfitManager).
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,10 +17,17 @@
 #include <vector>
 
 #include "platform/display/DisplayObject.h"
+#include "platform/display/Event.h"
 #include "platform/loader/AssetLoader.h"
+#include "platform/movie/Movie.h"
 
 namespace dw {
 
+class NLOptimizer;
+
+// Also loads item icons into numbered slots of a screen (loadIcons) and whole unit movies for a callback (load,
+// loadPet, loadNpc, loadEnemy). Each of these calls makes its own uniquely named queue of LOADER_CONNECTIONS, so
+// loads of different callers never mix; a newer call leaves an older queue loading for its own requests.
 class AssetsLoader {
  public:
   using PartList = std::vector<std::string>;
@@ -39,6 +47,9 @@ class AssetsLoader {
   static inline const PartList faceParts { "face" };
 
   static constexpr std::string_view MOVIE_EXTENSION = ".dwm";
+  static constexpr int LOADER_CONNECTIONS = 10;
+  // Characters of the random part of a unique request key.
+  static constexpr int KEY_RANDOM_LENGTH = 5;
   // The figure's colour fields.
   static constexpr std::string_view HAIR_COLOR_FIELD = "character_color_hair";
   static constexpr std::string_view SKIN_COLOR_FIELD = "character_color_skin";
@@ -69,12 +80,67 @@ class AssetsLoader {
   // Requests waiting on a loader (for callers that check what they queued).
   static size_t pendingRequests(const platform::LoaderQueue& loader);
 
+  // --- figures, icons and whole movies on loaders of their own ---------------------------------------------------
+  using Listener = std::function<void(platform::display::Event&)>;
+  // Once at boot: the shell's hover handlers of reward icons (the shared item tooltip of the slot's `item_id`).
+  static void init(Listener toolTipOver, Listener toolTipOut);
+
+  // Dresses the figure. With every argument after the figure at its default, the player's own appearance; with the
+  // weapon "preview", the preview weapon, back item, set and hair with the player's face and colours. Empty ids
+  // queue nothing and leave their parts as they were.
+  static void loadCharacter(const HolderPtr& figure, std::string weapon = "", std::string backItem = "",
+                            std::string set = "", std::string hair = "", std::string face = "",
+                            std::string hairColour = "", double skinColour = -1);
+  static void loadHead(const HolderPtr& figure, std::string hair, std::string face, std::string hairColour,
+                       double skinColour);
+
+  // Icons into the parent's slots: with several ids, ids[i] into label + i, each on a loader of its own; with one,
+  // into label + "0", or into label itself with exactLabel. Currencies and the emblem come from the art library;
+  // material and essential ids with an amount show it ("material_69_5": the icon of material_69 and "x5"); with
+  // showOwned, materials and essentials show the owned count. "empty" leaves its slot untouched. With a registry,
+  // the slot holding the icon gets the hover tooltip of its `item_id`, through the registry.
+  static void loadIcons(const std::vector<std::string>& ids, const HolderPtr& parent, const std::string& label,
+                        const std::shared_ptr<NLOptimizer>& registry = nullptr, bool showOwned = false,
+                        bool exactLabel = false);
+  static void displayIcon(platform::LoaderQueue& loader);
+
+  // One whole movie by id (its folder from the id, whichever of the four is called); the callback gets the movie
+  // with its root, whose named parts are at (0, 0) and stopped on their first frame.
+  struct Model {
+    std::string id;
+    std::shared_ptr<const platform::movie::Movie> movie;
+    std::shared_ptr<platform::display::MovieClip> content;
+  };
+  using ModelCallback = std::function<void(const Model&)>;
+  static void load(const std::string& id, ModelCallback callback);
+  static void loadPet(const std::string& id, ModelCallback callback) { load(id, std::move(callback)); }
+  static void loadNpc(const std::string& id, ModelCallback callback) { load(id, std::move(callback)); }
+  static void loadEnemy(const std::string& id, ModelCallback callback) { load(id, std::move(callback)); }
+  static void displayModel(platform::LoaderQueue& loader);
+
+  // The loaders of the latest calls.
+  static inline LoaderPtr loader, charLoader, uniqueLoader;
+
  private:
+  enum class Kind { Figure, Icon, Model };
   struct Request {
     std::string id, path, item;
     std::weak_ptr<platform::display::DisplayObjectContainer> holder;
     PartList loadType;
+    Kind kind { Kind::Figure };
+    ModelCallback callback;
+    std::weak_ptr<NLOptimizer> o;
   };
+  using MoviePtr = std::shared_ptr<platform::movie::Movie>;
+  using Placer = std::function<void(const Request&, const MoviePtr&)>;
+  static void workThrough(platform::LoaderQueue& loader, const Placer& place);
+  static bool queueRequest(const LoaderPtr& loader, const std::string& key, Request request);
+  static LoaderPtr makeLoader(void (*completion)(platform::LoaderQueue&));
+  static void placeIcon(const Request& request, platform::display::DisplayObjectContainer& root);
+  static void addHover(const std::shared_ptr<NLOptimizer>& registry, const platform::display::DisplayObjectPtr& target);
+  static void loadOneIcon(const std::string& id, const HolderPtr& parent, const std::string& slotName,
+                          const std::shared_ptr<NLOptimizer>& registry, bool showOwned);
+  static inline Listener s_over, s_out;
   struct Table {
     std::weak_ptr<platform::LoaderQueue> loader;
     std::map<std::string, Request, std::less<>> itemsData;

@@ -79,9 +79,16 @@ void MissionRoom::startMission() {
   }
   const Value& enemies = platform::at(mission, "msn_enemy");
   const bool hasEnemies = enemies.is_array() && !enemies.empty();
+  if (truthy(platform::at(mission, "msn_custom")) && textOf(platform::at(mission, "msn_qarv")).empty()) {
+    // The board goes first: the run's dialogues and battles take the screen.
+    main& m = shell();
+    destroy();
+    m.startCustomMission(id);
+    return;
+  }
   if (truthy(platform::at(mission, "msn_custom")) || id == MissionStart::STEAM_MACHINE_ID ||
       id == MissionStart::KEKKAI_ID || !hasEnemies) {
-    // Custom missions and the minigame missions need their own runners, which this client does not have yet.
+    // Community missions and the minigame missions need their own runners, which this client does not have yet.
     platform::Log::warning("mission " + id + " has no start of its own in this client");
     shell().showMessage(MissionStart::NOT_AVAILABLE);
     return;

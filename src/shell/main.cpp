@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "Managers/AssetsLoader.h"
+
 #include "com/utils/CreateFilter.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"
@@ -69,6 +71,14 @@ void main::boot() {
   std::shared_ptr<AppWindow> window;
   if (m_platform.window && !m_platform.mobile) window = std::make_shared<WindowAdapter>(*m_platform.window);
   AppManager::boot(*this, *st, window);
+  // The model loader's icons show the shared item tooltip of whichever shell is running.
+  AssetsLoader::init(
+      [](Event& e) {
+        if (auto* shell = dynamic_cast<main*>(dw::shell())) shell->newToolTiponOver(e);
+      },
+      [](Event& e) {
+        if (auto* shell = dynamic_cast<main*>(dw::shell())) shell->toolTiponOut(&e);
+      });
   m_stageListeners.push_back(st->on<KeyboardEvent>(KeyboardEvent::KEY_DOWN, [this](KeyboardEvent& e) {
     onGlobalAdminKey(e);
   }));

@@ -227,6 +227,61 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   void stepBossAnim(bool back);
   int bossAnimIdx { -1 };
 
+  // --- exam stages and stage movies (missions/ExamStageLoaders.cpp, beside the stage controllers) -------------
+  // The stage's movie comes from mission/ on the "panels" queue and its compiled controller is chosen by name
+  // (missions/ExamManager.h). A stage that cannot open says why and leaves the screen host as it was, so the
+  // player stays on the board: without an equipped skill, for a name outside the exam's table or a controller this
+  // client does not have, and when the movie fails to load (the loading overlay is then taken down).
+  static constexpr std::string_view NO_SKILL_EQUIPPED = "Please equip at least 1 skill";
+  static constexpr std::string_view STAGE_LOAD_FAILED = "The stage could not be loaded. Please try again.";
+  static constexpr std::string_view STAGE_NOT_AVAILABLE = "This stage cannot be opened in this client yet.";
+  // The boards ask this before they send the start of a stage, which spends the attempt on the server: false (and
+  // the message shown) when no skill is equipped.
+  bool canStartExamStage();
+  // "stage1".."stage5"; "stage1c1".."stage6c3" ("stage6c3" for the special jounin exam only). False when the
+  // stage does not open.
+  bool loadJouninStage(std::string_view stage);
+  bool loadSpecialJouninStage(std::string_view stage);
+  bool loadNinjaTutorStage(std::string_view stage);
+  // The screen host emptied, then the clip (the stage controller when none) as its only content.
+  void loadSwfPanel1(DisplayObjectPtr clip = nullptr);
+  // Grade-S stages 4 and 5: the map screen sets the stage flag and a counter of 0 first.
+  bool loadStage4GradeS();
+  bool loadStage5GradeS();
+  // Battle n of the stage (1 to 7 for stage 4, 1 to 4 for stage 5), from the stage's walk map.
+  void startStage4GradeSBattle(int n);
+  void startStage5GradeSBattle(int n);
+  // After a won battle: the walk map shown again with that battle's enemy marked killed, the battle screen
+  // destroyed.
+  void continueStage4GradeS();
+  void continueStage5GradeS();
+  // The ambush run of the grade-S map (swfpanels/Ambush) and each of its engagements.
+  struct AmbushBattleData {
+    std::vector<std::string> random_enemy, final_enemy;
+    int current_engagement { 0 }, min_engagement { 0 }, max_engagement { 0 };
+  };
+  bool loadAmbushBattle();
+  void startAmbushBattle();
+  void continueAmbushBattle();
+  // A minigame movie of the mission board: folder/movieName, its compiled controller named className.
+  bool loadMissionMiniGame(std::string movieName, std::string className, std::string folder = "mission");
+  // The enemy's figure (its body looping its stand-by label) into the holder, emptied first.
+  void getEnemy(std::string_view enemyId, const std::shared_ptr<platform::display::DisplayObjectContainer>& holder);
+  // folder/name on the "combat" queue (the battle's backgrounds); onComplete once it has loaded.
+  void loadSwf(std::string_view folder, std::string_view name, MovieCallback onComplete);
+  // The end of an exam stage: any battle destroyed, every exam flag and the exam skill pool off, the stage
+  // controller emptied, the exam enemy forgotten.
+  void resetExamBooleans();
+  std::string exam_msn_class;
+
+  // --- custom missions (missions/CustomMissionStarters.cpp) -------------------------------------------------------
+  // A server-defined mission of the board, run by a CustomMissionRunner kept in customMissionRunner; a running
+  // one is cleaned up first.
+  void startCustomMission(std::string missionId);
+  DisplayObjectPtr exam_enemy_mc;
+  bool exam_enemy_loaded { false };
+  AmbushBattleData ambushBattleData;
+
   // --- what the call layer and the start-up tasks ask of the shell (main_services.cpp) -------------------------
   std::shared_ptr<platform::display::Stage> stage() override;
   std::shared_ptr<platform::display::DisplayObjectContainer> loader() override { return m_loader; }
@@ -458,8 +513,9 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   std::shared_ptr<OutfitManager> outfit_manager;
   platform::display::FilterList dimFilter;
   // running screens (null when absent)
-  DisplayObjectPtr HUD, combat, pveMenu, man_pan, village2, village2Content, customMissionRunner, qarvMission,
-      exam_stage, confirmation, GetNotice;
+  DisplayObjectPtr HUD, combat, pveMenu, man_pan, village2, village2Content, qarvMission, exam_stage, confirmation,
+      GetNotice;
+  std::shared_ptr<class CustomMissionRunner> customMissionRunner;
   // screen host state
   DisplayObjectPtr panel_graph;
   std::string panel_class;

@@ -11,6 +11,13 @@ using platform::Value;
 
 std::shared_ptr<MissionReward> main::battleRewards(const std::string& xp, const std::string& gold, const Value& items,
                                                    bool levelUp, const Value& reply) {
+  // A lost or fled battle of a custom mission ends the mission's run.
+  if (customMissionRunner && items.is_string() && (items == "Lost" || items == "Run")) {
+    if (auto it = battleChains.find("endCustomMission"); it != battleChains.end()) {
+      BattleChainStep step = it->second;
+      step(0);
+    }
+  }
   auto popup = std::make_shared<MissionReward>(*this, xp, gold, items, reply);
   m_loader->addChild(popup);
   popup->applyItems(items);

@@ -236,7 +236,7 @@ TEST_F(AssetsLoaderTest, FoldersByKindAndIdsThatAreNotFileNames) {
     { "skill_12", "skills/" },  { "pet_skill_1", "pets/" }, { "essential_3", "essentials/" },
     { "material_69", "materials/" }, { "item_7", "consumables/" }, { "back_pet_2", "items/" },
     { "wpn_05", "items/" },     { "hair_03_1", "items/" }, { "ene_9", "enemy/" },
-    { "npc_4", "npc/" },        { "mission_2", "mission/" }, { "whatever", "items/" },
+    { "npc_4", "npcs/" },        { "mission_2", "mission/" }, { "whatever", "items/" },
   };
   for (const Case& c : cases) EXPECT_EQ(AssetsLoader::getItemPath(c.id), c.folder) << c.id;
 

@@ -1,0 +1,57 @@
+// The jounin exam of the local server: the board's five stages per character (fixtures/jounin_exam.json), the start
+// of an open stage and the report of a passed one. The server numbers the stages 6 to 10 (board stage n is n + 5).
+'use strict';
+const { params, sessionCharacter } = require('./SystemLogin');
+
+const FIRST_STAGE = 6;
+const STAGES = 5;
+
+function examOf(ctx, character) {
+  if (!character.jounin_exam) {
+    const seed = ctx.readFixture('jounin_exam.json') || {};
+    character.jounin_exam = {
+      stages: Array.from({ length: STAGES }, (_, i) => Number((seed.stages || [])[i] || 0)),
+      claimed: Number(seed.claimed || 0),
+    };
+  }
+  return character.jounin_exam;
+}
+
+function caller(ctx, args) {
+  const [sessionkey, charId, ...rest] = params(args);
+  return { character: sessionCharacter(ctx, charId, sessionkey), rest };
+}
+
+// [session key, character id] -> the stage records.
+exports.getData = (args, ctx) => {
+  const { character } = caller(ctx, args);
+  if (!character) return { status: 0, error: 'Invalid session' };
+  const exam = examOf(ctx, character);
+  const data = exam.stages.map((status) => ({ status }));
+  data[0].claimed = exam.claimed;
+  return { status: 1, data };
+};
+
+// [session key, character id, server stage 6..10] -> "start_stage_<board stage>" for an open or passed stage.
+exports.startStage = (args, ctx) => {
+  const { character, rest } = caller(ctx, args);
+  if (!character) return { status: 0, error: 'Invalid session' };
+  const board = Number(rest[0]) - FIRST_STAGE + 1;
+  if (!Number.isInteger(board) || board < 1 || board > STAGES) return { status: 0, error: 'Invalid stage' };
+  const exam = examOf(ctx, character);
+  if (exam.stages[board - 1] === 0) return { status: 2, result: 'Pass the stages before this one first.' };
+  return { status: 1, result: `start_stage_${board}` };
+};
+
+// [session key, character id, server stage, figures...] -> the stage passed and the next one open.
+exports.finishStage = (args, ctx) => {
+  const { character, rest } = caller(ctx, args);
+  if (!character) return { status: 0, error: 'Invalid session' };
+  const board = Number(rest[0]) - FIRST_STAGE + 1;
+  if (!Number.isInteger(board) || board < 1 || board > STAGES) return { status: 0, error: 'Invalid stage' };
+  const exam = examOf(ctx, character);
+  if (exam.stages[board - 1] === 0) return { status: 0, error: 'Stage not started' };
+  exam.stages[board - 1] = 2;
+  if (board < STAGES && exam.stages[board] === 0) exam.stages[board] = 1;
+  return { status: 1 };
+};
