@@ -40,6 +40,7 @@ TIERS='
 5 missions
 5 pvp
 5 Popups
+5 staff
 5 Managers/LoginManager
 '
 NAMES='1 data and helpers|2 call layer and services|3 tasks and managers|4 shell|5 screens'

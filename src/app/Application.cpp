@@ -19,6 +19,9 @@
 #include "platform/render/Png.h"
 #include "shell/AppManager.h"
 #include "shell/main.h"
+#if DW_DEBUG_TOOLS
+#include "staff/StaffTools.h"
+#endif
 
 namespace dw::app {
 
@@ -190,6 +193,9 @@ void Application::makeMain() {
   registerStartupTasks({m_sounds.get(), m_renderer.get()});
   m_main = main::create(std::move(services));
   m_stage->addChild(m_main);
+#if DW_DEBUG_TOOLS
+  installStaffTools(*m_main);
+#endif
   if (!m_options.scriptPath.empty()) {
     ScriptPlayer::Client client;
     client.stage = m_stage;

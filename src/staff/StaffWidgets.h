@@ -1,0 +1,27 @@
+#pragma once
+// The captions and buttons the staff panels are drawn with (no art: the tools draw themselves).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/display/DisplayObject.h"
+#include "platform/display/TextField.h"
+
+namespace dw::staff {
+
+// A one-line caption the pointer passes through, in "_sans" of that size, as high as the size + 16.
+std::shared_ptr<platform::display::TextField> makeTestLabel(const std::string& text, double size = 16,
+                                                            uint32_t colour = 0xFFFFFF, bool bold = false,
+                                                            double width = 400);
+// A rounded button with a centred bold white caption of size 18 that calls the action on a click.
+std::shared_ptr<platform::display::Sprite> makeTestButton(const std::string& caption, double x, double y, double width,
+                                                          double height, std::function<void()> action,
+                                                          uint32_t colour = 0x3A3A5A);
+// A one-line (or multi-line) text entry.
+std::shared_ptr<platform::display::TextField> makeTestInput(const std::string& text, double width, double height,
+                                                            bool multiline = false);
+// A framed panel of the size, to hold a tool.
+std::shared_ptr<platform::display::Sprite> makeTestPanel(double width, double height);
+
+}  // namespace dw::staff
