@@ -8,6 +8,7 @@
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleTimer.h"
+#include "Combat/BattleTooltip.h"
 #include "Combat/BattleVars.h"
 #include "Combat/Combatant.h"
 #include "Combat/EffectsManager.h"
@@ -192,6 +193,16 @@ void ActionsManager::addClick(const DisplayObjectPtr& target, std::function<void
   m_events.addListener(target, EventHandler::CLICK, [weak, onClick = std::move(onClick)](Click& event) {
     if (auto self = weak.lock(); self && !self->m_destroyed) onClick(event);
   });
+}
+
+void ActionsManager::addTooltipHover(const DisplayObjectPtr& slot) {
+  if (!slot) return;
+  std::weak_ptr<DisplayObject> weakSlot = slot;
+  m_events.addListener(slot, platform::display::MouseEvent::ROLL_OVER, [weakSlot](platform::display::Event&) {
+    if (auto s = weakSlot.lock()) BattleTooltip::showTooltip(*s);
+  });
+  m_events.addListener(slot, platform::display::MouseEvent::ROLL_OUT,
+                       [](platform::display::Event&) { BattleTooltip::hideTooltip(); });
 }
 
 void ActionsManager::addButtonListeners() {

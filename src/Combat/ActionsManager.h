@@ -257,6 +257,8 @@ class ActionsManager : public std::enable_shared_from_this<ActionsManager> {
   HandlerPtr makeHandler(const DisplayObjectPtr& clip, const platform::Value& record);
   void putIcon(const std::shared_ptr<platform::display::DisplayObjectContainer>& slot, const DisplayObjectPtr& icon);
   void addClick(const DisplayObjectPtr& slot, std::function<void(const Click&)> onClick);
+  // The slot's card while the pointer rests on it (BattleTooltip).
+  void addTooltipHover(const DisplayObjectPtr& slot);
   bool placePassive(const DisplayObjectPtr& icon, const std::string& skillId, bool senjutsu);
   void drawTalentLogo();
   bool slotEnabled(const Click& click) const;

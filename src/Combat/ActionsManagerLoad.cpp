@@ -241,6 +241,7 @@ void ActionsManager::onSkillSWFLoaded(const SkillMovie& loaded) {
       slot->setProperty("is_talent", false);
       slot->setProperty("is_passive", false);
       addClick(slot, [this](const Click& c) { onUseSkill(c); });
+      addTooltipHover(slot);
     }
   }
   character_skills_mc.push_back(handler);
@@ -301,6 +302,7 @@ bool ActionsManager::placePassive(const DisplayObjectPtr& icon, const std::strin
     slot->setProperty("item_id", skillId);
     slot->setProperty(senjutsu ? "is_senjutsu" : "is_talent", true);
     slot->setProperty("is_passive", true);
+    addTooltipHover(slot);
     return true;
   }
   return false;
@@ -350,6 +352,7 @@ void ActionsManager::onTalentSkillSWFLoaded(const SkillMovie& loaded) {
         slot->setProperty("is_passive", false);
         slot->setProperty("is_secondary", secret);
         addClick(slot, [this](const Click& c) { useTalentSkill(c); });
+        addTooltipHover(slot);
         placedIn = name;
       }
     }
@@ -393,6 +396,7 @@ void ActionsManager::onClassSkillSWFLoaded(const SkillMovie& loaded) {
       button->setProperty("is_class", true);
       button->setProperty("is_passive", false);
       if (id != "skill_4003") addClick(button, [this](const Click& c) { onUseClassSkill(&c); });
+      addTooltipHover(button);
     }
   }
   getSenjutsuSkillAndLoad();
@@ -463,6 +467,7 @@ void ActionsManager::onSenjutsuSkillSWFLoaded(const SkillMovie& loaded) {
         slot->setProperty("is_senjutsu", true);
         slot->setProperty("is_passive", false);
         addClick(slot, [this](const Click& c) { useSenjutsuSkill(c); });
+        addTooltipHover(slot);
         placedIn = slot->name();
       }
     }

@@ -3,6 +3,7 @@
 #include "Combat/AgilityBarManager.h"
 #include "Combat/Battle.h"
 #include "Combat/BattleLoader.h"
+#include "Combat/BattleTooltip.h"
 #include "Combat/ChanceModifier.h"
 #include "Storage/Character.h"
 #include "shell/main.h"
@@ -13,6 +14,7 @@ void BattleManager::init(const std::shared_ptr<Battle>& battle, main* shell, std
                          std::string_view background, std::string_view backgroundClass) {
   BATTLE = battle;
   MAIN = shell ? std::static_pointer_cast<main>(shell->shared_from_this()) : nullptr;
+  if (!BATTLE_TOOLTIP && shell) BATTLE_TOOLTIP = std::make_shared<BattleTooltip>(*shell);
   if (BATTLE_VARS) BATTLE_VARS->reset();
   else BATTLE_VARS = std::make_shared<BattleVars>();
   BATTLE_VARS->BATTLE_MODE = std::string(mode);
@@ -50,6 +52,7 @@ void BattleManager::startBattle() {
   if (!noRecruits)
     for (const std::string& id : recruits) addPlayerToTeam("player", id);
   Character::battle_logs.clear();
+  BattleTooltip::reInitTooltip();
   if (auto battle = getBattle()) battle->setupView();
 }
 
@@ -127,6 +130,8 @@ void BattleManager::startRun() {
 }
 
 void BattleManager::destroyCombat() {
+  if (BATTLE_TOOLTIP) BATTLE_TOOLTIP->destroy();
+  BATTLE_TOOLTIP = nullptr;
   if (BATTLE_LOADER) BATTLE_LOADER->destroy();
   if (BATTLE_VARS) BATTLE_VARS->destroy();
   BATTLE_VARS = nullptr;

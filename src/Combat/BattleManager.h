@@ -30,6 +30,7 @@ namespace dw {
 
 class Battle;
 class BattleLoader;
+class BattleTooltip;
 class main;
 
 class BattleManager {
@@ -44,6 +45,7 @@ class BattleManager {
   static inline std::weak_ptr<main> MAIN;
   static inline std::shared_ptr<BattleVars> BATTLE_VARS;
   static inline std::shared_ptr<BattleLoader> BATTLE_LOADER;
+  static inline std::shared_ptr<BattleTooltip> BATTLE_TOOLTIP;
 
   // --- set-up -----------------------------------------------------------------------------------------------------
   // Prepares a battle: the references, a reset state, the mode and its auto-battle rule, the background and its
