@@ -173,6 +173,7 @@ exports.getCharacterData = (args, ctx) => {
       char_essentials: [...rest, `essential_01:${character.rename_badges}`].join(',') };
   }
   data.events = { ...data.events, tutorial_complete: character.tutorial_complete === false ? 0 : 1 };
+  data.has_unread_mails = require('../lib/mailbox').hasUnread(ctx, character);
   data.server_time = Math.floor(Date.now() / 1000);
   if (character.news_board) data.news_board = ctx.readFixture('news_board.json') || null;
   if (character.tokens !== undefined) data.tokens = character.tokens;

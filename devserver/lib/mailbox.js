@@ -35,6 +35,9 @@ function withMail(ctx, [charId, sessionkey, mailId], run) {
 
 const claimable = (m) => Number(m.mail_type) === 5 && !Number(m.mail_claimed) && m.mail_rewards;
 
+// Whether the character has mail not opened yet (the login record's unread-mail flag).
+exports.hasUnread = (ctx, character) => mailsOf(ctx, character).some((m) => !Number(m.mail_viewed));
+
 exports.commands = {
   getMails: (args, ctx) => withMail(ctx, args, ({ mails }) => ({ status: 1, mails })),
 

@@ -14,6 +14,7 @@
 #include "platform/log/Log.h"
 #include "shell/Confirmation.h"
 #include "shell/main.h"
+#include "village/HUD.h"
 
 namespace dw {
 
@@ -265,6 +266,7 @@ void Mailbox::openMailInfo(int row) {
   }
 
   Character::has_notification = false;
+  if (auto* hud = dynamic_cast<HUD*>(shell().HUD.get())) hud->checkNotification();
 }
 
 void Mailbox::displayRewardIcons() {

@@ -1,0 +1,42 @@
+#pragma once
+// An input script of fixtures/scripts/ played through the application object against a fresh local server,
+// headless, as the program plays it. The pictures stay in the build folder (snapshots/<script name>/); the
+// application is kept to its end, so that a test can read what the road left on the stage and in the record.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/RealStart.h"
+#include "platform/render/Png.h"
+
+namespace dw::test {
+
+struct RoadRun {
+  RealStart start;
+  std::unique_ptr<app::Application> app;
+};
+
+// Plays the script to its end; every listed picture must have been saved at stage size.
+inline std::unique_ptr<RoadRun> playRoad(const std::string& script, const std::vector<std::string>& pictures) {
+  auto run = std::make_unique<RoadRun>();
+  const std::string folder = std::string(DW_BINARY_DIR) + "/snapshots/" + std::filesystem::path(script).stem().string();
+  std::filesystem::remove_all(folder);
+  EXPECT_TRUE(run->start.serverUp()) << run->start.serverError();
+  if (!run->start.serverUp()) return nullptr;
+  run->app = std::make_unique<app::Application>(
+      run->start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/" + script, folder));
+  const int code = run->app->run();
+  EXPECT_EQ(code, 0) << run->app->script()->error();
+  if (code != 0) return nullptr;
+  for (const std::string& picture : pictures) {
+    auto read = platform::readPng(folder + "/" + picture);
+    EXPECT_TRUE(read) << picture;
+    if (read) EXPECT_EQ(read->width(), 1920) << picture;
+  }
+  return run;
+}
+
+}  // namespace dw::test
