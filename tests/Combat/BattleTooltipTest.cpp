@@ -45,6 +45,8 @@ class BarTooltips : public ActionBar {
     loadAll();
     shell->pvp_tooltip = ToolTip::getInstance(true);
     tooltips = std::make_unique<BattleTooltip>(*shell);
+    // The battle screen's set-up starts with the scouting boxes hidden; this fixture has no set-up.
+    for (int n = 0; n < 3; ++n) scoutBox(n)->setVisible(false);
   }
   void TearDown() override {
     if (tooltips) tooltips->destroy();
