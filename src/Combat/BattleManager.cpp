@@ -14,7 +14,7 @@ void BattleManager::init(const std::shared_ptr<Battle>& battle, main* shell, std
                          std::string_view background, std::string_view backgroundClass) {
   BATTLE = battle;
   MAIN = shell ? std::static_pointer_cast<main>(shell->shared_from_this()) : nullptr;
-  if (!BATTLE_TOOLTIP && shell) BATTLE_TOOLTIP = std::make_shared<BattleTooltip>(*shell);
+  if (shell && (!BATTLE_TOOLTIP || !BATTLE_TOOLTIP->belongsTo(*shell))) BATTLE_TOOLTIP = std::make_shared<BattleTooltip>(*shell);
   if (BATTLE_VARS) BATTLE_VARS->reset();
   else BATTLE_VARS = std::make_shared<BattleVars>();
   BATTLE_VARS->BATTLE_MODE = std::string(mode);

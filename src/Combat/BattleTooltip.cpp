@@ -93,7 +93,7 @@ void setText(const DisplayObjectPtr& field, const std::string& text) {
 
 }  // namespace
 
-BattleTooltip::BattleTooltip(main& shell) : m_main(&shell) {
+BattleTooltip::BattleTooltip(main& shell) : m_main(shell.weak_from_this()), m_shell(&shell) {
   skill_library = &shell.getSkillLibrary();
   if (!tooltip) initTooltip();
   m_click = shell.addEventListener(platform::display::MouseEvent::CLICK, [](platform::display::Event&) {
@@ -104,9 +104,10 @@ BattleTooltip::BattleTooltip(main& shell) : m_main(&shell) {
 BattleTooltip::~BattleTooltip() { destroy(); }
 
 void BattleTooltip::destroy() {
-  if (m_main && m_click) m_main->removeEventListener(m_click);
+  if (auto shell = m_main.lock(); shell && m_click) shell->removeEventListener(m_click);
   m_click = 0;
-  m_main = nullptr;
+  m_main.reset();
+  m_shell = nullptr;
   if (tooltip) tooltip->destroy();
   skill_library = nullptr;
   tooltip = nullptr;

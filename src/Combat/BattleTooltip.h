@@ -52,11 +52,15 @@ class BattleTooltip {
   void onClickRemoveTooltip() { hideTooltip(); }
   // The shell's click listener goes, the card releases itself, the catalogue and the card are forgotten.
   void destroy();
+  // Whether this card listens on that shell (a new shell gets a card of its own).
+  bool belongsTo(const main& shell) const { return m_shell == &shell && !m_main.expired(); }
 
  private:
   static void fillScoutingBoxes();
 
-  main* m_main { nullptr };
+  // The shell can go first (a static holds this card), so it is held weakly.
+  std::weak_ptr<platform::display::DisplayObject> m_main;
+  const main* m_shell { nullptr };
   platform::display::EventListenerId m_click { 0 };
 };
 
