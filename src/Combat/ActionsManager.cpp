@@ -116,7 +116,7 @@ void ActionsManager::setActionBarVisible(bool visible) {
     sage->setVisible(visible);
     if (action_bar) action_bar->setVisible(visible);
   }
-  if (!visible) keyboard_enabled = false;
+  if (!visible) disableKeyboardShortcuts();
 }
 
 // --- rows ---------------------------------------------------------------------------------------------------------

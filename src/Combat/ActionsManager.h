@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,9 @@
 
 namespace platform::movie {
 class Movie;
+}
+namespace platform::display {
+class Stage;
 }
 
 namespace dw {
@@ -73,6 +77,8 @@ class ActionsManager : public std::enable_shared_from_this<ActionsManager> {
   // How a skill's movie is fetched: (skill id, completion). The completion runs exactly once, later or at once,
   // with an empty movie on failure. When none is set, the shell's battle skill loader (main::battleLoadSkillSWF).
   static inline std::function<void(const std::string& skillId, SkillMovieDone done)> loadSkillMovie;
+  // Fetches a skill's movie the way the bar does (loadSkillMovie, else the shell's loader).
+  static void fetchSkillMovie(const std::string& skillId, SkillMovieDone done);
 
   // An entry of the talent and senjutsu lists: the skill id and the owned level (text).
   struct SkillEntry {
@@ -188,6 +194,65 @@ class ActionsManager : public std::enable_shared_from_this<ActionsManager> {
   void setCooldownFromEffect(int32_t n, std::string_view text);
   void setSingleCooldownFromEffect(int32_t n, std::string_view text);
 
+  // --- class skills, greying out and keyboard (ActionsManagerClass.cpp) -------------------------------------------
+  // The local player's intelligence class plays its scouting skill once a battle at its first turn (at once spent
+  // when the scouting animation setting is off); true when it was started now.
+  bool checkUseIntelligenceClass();
+  // The heavy-attack class counts its cooldown down by one at each controllable turn start; at 0 its button works.
+  // Always false.
+  bool reduceCooldownToHeavyAttackClass();
+  // After the heavy attack: the class button is cleared and dimmed for the rest of the battle.
+  void disableAttackClass();
+  // Whether the local player's unit may still act with its exceptional skill (the sensor class, or the ready
+  // talent "skill_1059") when an effect would take its turn.
+  bool canUseExceptionalSkill(const std::shared_ptr<Combatant>& unit) const;
+  // Greys the bar out but for the exceptional skill; the agility bar's next run gives the buttons back.
+  void disableAllButClassSkill();
+  // Talents, jutsu, the class skill (never the sensor class's), the row buttons from rank 8 on, the weapon and the
+  // charge; under chaos the weapon and the charge stay enabled, so that a click runs the chaos choice.
+  void greyOutActions(bool disable = true);
+  // One slot: its `enabled` flag and click (when a click handler is given) and its dimmed look. A ready
+  // "skill_1059" talent stays enabled.
+  void toggleActionBarItem(std::string_view slotName, bool disable, std::function<void(const Click&)> onClick = {});
+  void toggleSenjutsuButtons(bool disable);
+  // The Shadow War squad effect at the unit's first controllable turn: the leading squad's arena buff when the
+  // enemy's squad leads, its debuff when the player's does; a failed lookup is tried again next turn.
+  void checkEffectForShadowWar();
+  // The digit keys 1 to 8 use the slot at that position of the open row, 9 switches the rows. One listener, on the
+  // stage the battle stood on when it was switched on.
+  void enableKeyboardShortcuts();
+  void disableKeyboardShortcuts();
+  void onKeyDown(const platform::display::KeyboardEvent& key);
+
+  // --- auto battle (ActionsManagerAuto.cpp) -----------------------------------------------------------------------
+  // Whether this bar is the local player's: in co-op the local co-op slot only; offline the local player's slot,
+  // and every player-side slot while the teammates are controllable.
+  bool isMainPlayerOrControllable() const;
+  // The match runs, the unit exists and its bar is showing: the turn has not been used yet.
+  bool canStillAct() const;
+  // Plays the current turn: a charge when chakra runs low without a preset, else a pick from the ready and
+  // affordable skills (by the preset's order when there is one), performed after a short random delay.
+  void autoSelectAction();
+  // 0: the preset's fallback (weapon attack unless it says charge or skip), 1: weapon attack, 2: charge; under
+  // chaos the chaos action. A disabled weapon slot makes it a skipped turn.
+  void autoFallbackAction(int mode = 0);
+  // One candidate action: "class", "skill", "talent", "senjutsu" (a handler by index), "attack" or "charge".
+  struct AutoEntry {
+    std::string kind;
+    int idx { 0 };
+    std::string key() const { return kind + ":" + std::to_string(idx); }
+  };
+  struct AutoPools {
+    std::vector<AutoEntry> normal, talent, senjutsu;
+  };
+  AutoPools autoPools() const;
+  bool autoClassWanted() const;
+  std::vector<std::string> autoBrokeIds() const;
+  std::optional<AutoEntry> autoPriorityPick(const AutoPools& pools);
+  // The picker's memory for this battle: the keys of the last two random picks and the place in the preset's order.
+  std::vector<std::string> auto_recent;
+  int auto_sequence { 0 };
+
   // --- computer control -------------------------------------------------------------------------------------------
   // Whether computer control should use the class skill now: the sensor class under a lasting debuff, the medical
   // class below AI_CLASS_HEAL_HP_PCT of its HP, any other class whenever it may.
@@ -226,6 +291,8 @@ class ActionsManager : public std::enable_shared_from_this<ActionsManager> {
   std::shared_ptr<Screen> confirmation_mc;
   HandlerPtr last_used_skill_mc;
   bool keyboard_enabled { false };
+  std::weak_ptr<platform::display::Stage> keyboard_stage;
+  platform::display::EventListenerId keyboard_listener { 0 };
   // Ids of the jutsu movies loaded, in order, for the battle result's integrity part.
   std::vector<std::string> loaded_skill_movies;
 
@@ -279,6 +346,13 @@ class ActionsManager : public std::enable_shared_from_this<ActionsManager> {
   void greyOutPassives(const std::function<bool(const std::string& skillId)>& dims);
   std::vector<HandlerPtr> allSkillHandlers() const;
   void showCooldownEffect(const std::string& text, bool toPet);
+  // The level row of a talent with its CP cost as a use spends it (the row's cost times the unit's level).
+  platform::Value talentCostRecord(const HandlerPtr& handler) const;
+  bool autoSlotOn(std::string_view name) const;
+  bool autoTalentSlotOn(const HandlerPtr& handler) const;
+  bool autoAffordable(const AutoEntry& entry) const;
+  HandlerPtr autoHandler(const AutoEntry& entry) const;
+  std::string autoEntryId(const AutoEntry& entry) const;
 
   EventHandler m_events;
   std::weak_ptr<Battle> m_battle;

@@ -59,7 +59,7 @@ Value catalogueCopy(const std::string& id) {
 }
 
 // The shell's battle skill loader; a load that fails or never arrives completes with no movie.
-void fetchSkillMovie(const std::string& skillId, ActionsManager::SkillMovieDone done) {
+void fetchFromShell(const std::string& skillId, ActionsManager::SkillMovieDone done) {
   auto shell = BattleManager::getMain();
   if (!shell) {
     done({});
@@ -90,6 +90,8 @@ void ActionsManager::init() {
   if (m_destroyed) return;
   m_battle = BattleManager::getBattle();
   Character::syncAutoCfg();
+  auto_recent.clear();
+  auto_sequence = 0;
   if (isControllable()) fillActionBar();
   else getEquippedSkillsAndLoad();
 }
@@ -150,8 +152,12 @@ void ActionsManager::request(const std::string& skillId, Phase phase) {
     if (!self || self->m_destroyed || chain != self->m_chain) return;
     self->onLoaded(phase, skillId, loaded);
   };
+  fetchSkillMovie(skillId, std::move(done));
+}
+
+void ActionsManager::fetchSkillMovie(const std::string& skillId, SkillMovieDone done) {
   if (loadSkillMovie) loadSkillMovie(skillId, std::move(done));
-  else fetchSkillMovie(skillId, std::move(done));
+  else fetchFromShell(skillId, std::move(done));
 }
 
 void ActionsManager::onLoaded(Phase phase, const std::string&, const SkillMovie& loaded) {
@@ -560,6 +566,7 @@ void ActionsManager::releaseSlot(const DisplayObjectPtr& slot) {
 
 void ActionsManager::destroy() {
   if (m_destroyed) return;
+  disableKeyboardShortcuts();
   m_destroyed = true;
   ++m_chain;
   onRunClose();

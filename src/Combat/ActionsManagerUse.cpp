@@ -175,12 +175,9 @@ bool ActionsManager::useTalent(const Click* click, int index, bool selfOnly) {
   if ((playerSide ? BattleVars::CHARACTER_TEAM_REVIVED : BattleVars::ENEMY_TEAM_REVIVED)[slot] && number >= 24 &&
       number <= 29)
     return refuse("Died once, cannot use Orochi for this battle..");
-  const int32_t level = unit->character_manager ? unit->character_manager->getTalentLevel(id) : 0;
-  Value levelRecord = TalentSkillLevel::getCopy(id, Field(level));
+  const Value levelRecord = talentCostRecord(handler);
   if (selfOnly && !targetsSelf(levelRecord, "skill_target")) return false;
   const bool ready = isReady(handler);
-  levelRecord["talent_skill_cp_cost"] = platform::roundHalfUp(
-      platform::getNumber(levelRecord, "talent_skill_cp_cost") * unit->getLevel());
   const bool affordable = unit->health_manager->hasEnoughCPForSkill(levelRecord);
   if (ready && affordable) {
     goAhead(click, handler, id, &ActionsManager::playTheTalentSkill, true);
@@ -261,8 +258,9 @@ bool ActionsManager::onUseClassSkill(const Click* click) {
     return false;
   }
   if (unit->IS_CHAOS && !click && class_skill_id != "skill_4001") {
+    // The chaos action is the turn's action: the caller must not act a second time.
     handleChaos();
-    return false;
+    return true;
   }
   if (!class_skill) return false;
   checkFillOutfit(class_skill);
@@ -308,14 +306,22 @@ void ActionsManager::playTheSkill(const HandlerPtr& handler) {
   startCast(handler);
 }
 
-void ActionsManager::playTheTalentSkill(const HandlerPtr& handler) {
+Value ActionsManager::talentCostRecord(const HandlerPtr& handler) const {
   auto unit = playerModel();
-  if (!handler || !unit || !unit->health_manager) return;
+  if (!handler || !unit) return Value::object();
   const std::string id = recordId(handler->skill_info);
   const int32_t level = unit->character_manager ? unit->character_manager->getTalentLevel(id) : 0;
   Value record = TalentSkillLevel::getCopy(id, Field(level));
   record["talent_skill_cp_cost"] =
       platform::roundHalfUp(platform::getNumber(record, "talent_skill_cp_cost") * unit->getLevel());
+  return record;
+}
+
+void ActionsManager::playTheTalentSkill(const HandlerPtr& handler) {
+  auto unit = playerModel();
+  if (!handler || !unit || !unit->health_manager) return;
+  const std::string id = recordId(handler->skill_info);
+  Value record = talentCostRecord(handler);
   HealthManager& health = *unit->health_manager;
   health.reduceCP(health.getSkillCpAmount(record), "talent");
   health.getSkillCpCost(record);

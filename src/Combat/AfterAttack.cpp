@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Combat/ActionsManager.h"
 #include "Combat/AgilityBarManager.h"
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
@@ -47,8 +48,7 @@ void Battle::playHitAnimation(const std::string& team, int slot, const std::stri
   }
   BattleVars::ATTACK_TYPE = "skill";
   BattleVars::SKILL_USED_ID = skillId;
-  if (team == "player") setDefender("enemy", BattleVars::PLAYER_TARGET);
-  else setDefender("player", BattleVars::ENEMY_TARGET);
+  takeDefenderFor(team);
   UnitPtr caster = getUnit(team, slot);
   if (!caster) caster = attacker_model;
   if (!caster || !caster->effects_manager) return;
@@ -113,9 +113,7 @@ void Battle::playHitAnimation(const std::string& team, int slot, const std::stri
 
   const bool multiHit = target == "All" || platform::getBool(skill, "multi_hit");
   if (multiHit && selfSkill) BattleVars::SWITCH_ATTACK_MODELS = true;
-  const bool titanFollowUp =
-      (BattleVars::JUST_USED_TITAN || BattleVars::TITAN_MODE) && skillId == BattleVars::TITAN_COPY_SKILL;
-  if (titanFollowUp) {
+  if (isTitanFollowup(skillId)) {
     Value kept = Value::array();
     for (const Value& record : effects)
       if (platform::getString(record, "target") != "self") kept.push_back(record);
@@ -188,18 +186,28 @@ void Battle::showCasterAgain(const std::string& team, int slot) {
 }
 
 void Battle::skillAttackFinished(const std::string& team, int slot, const std::string& skillId) {
+  if (releaseDeathTriggerOf(skillId)) BattleVars::DEATH_TRIGGER_ANIM_ID.clear();
   showCasterAgain(team, slot);
+  clearCopySkillMC();
   afterAttackChecks(skillId, true, true);
 }
 
 void Battle::specialSkillAttackFinished(const std::string& team, int slot, const std::string& skillId) {
   showCasterAgain(team, slot);
+  clearCopySkillMC();
+  UnitPtr caster = getUnit(team, slot);
+  if (!caster || !caster->actions_manager) caster = getUnit("player", 0);
+  ActionsManager* bar = caster ? caster->actions_manager.get() : nullptr;
   if (skillId == "skill_4002") {
     // The intelligence class's opening: the player's turn goes on.
     clearCastWatchdog();
-    if (auto bar = part(getActionBarName(slot))) bar->setVisible(true);
+    if (bar) bar->setActionBarVisible(true);
+    else if (auto clip = part(getActionBarName(slot))) clip->setVisible(true);
+    const bool arena = BattleManager::BATTLE_VARS && BattleManager::BATTLE_VARS->BATTLE_MODE == BattleVars::ARENA_MATCH;
+    if (bar && BattleVars::AUTO_BATTLE && !arena) bar->autoSelectAction();
     return;
   }
+  if (skillId == "skill_4003" && bar) bar->disableAttackClass();
   afterAttackChecks(skillId, false, true);
 }
 
@@ -229,20 +237,26 @@ void Battle::scheduleFollowUp(const std::string& skillId, const UnitPtr& caster)
 }
 
 void Battle::copySkill(const std::string& skillId, const UnitPtr& caster) {
-  if (!BattleVars::MATCH_RUNNING) return;
+  if (!BattleVars::MATCH_RUNNING) {
+    if (releaseDeathTriggerOf(skillId)) BattleVars::DEATH_TRIGGER_ANIM_ID.clear();
+    return;
+  }
+  follow_up_target.reset();
   if (caster) {
     defender_model = attacker_model;
     attacker_model = caster;
+    follow_up_target = defender_model;
   }
   static const std::pair<std::string_view, std::string_view> captions[] = {
-    { "skill_1050", "Unyielding Saint" },
-    { "skill_1022", "Titan Mode" },
-    { "skill_3000", "Sage Mode" },
-    { "skill_2113", "Overload Cannon" },
+    { "skill_1050", "Unyielding Saint" }, { "skill_1022", "Titan Mode" },        { "skill_3000", "Sage Mode" },
+    { "skill_2113", "Overload Cannon" },  { "skill_7042", "Hellbound Strike" }, { "skill_7043", "Hellbound Strike" },
   };
   BattleVars::COPY_SKILL_TEXT.clear();
   for (const auto& [id, caption] : captions)
     if (id == skillId) BattleVars::COPY_SKILL_TEXT = caption;
+  if (BattleVars::COPY_SKILL_TEXT.empty())
+    if (auto row = SkillLibrary::getSkillInfo(skillId))
+      BattleVars::COPY_SKILL_TEXT = platform::getString(row->toValue(), "skill_name");
   BattleVars::COPY_SKILL_ID = skillId;
   if (skillId == "skill_4002") {
     BattleManager::startRun();
@@ -260,7 +274,7 @@ void Battle::copySkill(const std::string& skillId, const UnitPtr& caster) {
     agility_bar_manager->ambush_num = attacker_model->getPlayerNumber();
   }
   if (onFollowUpCast) onFollowUpCast(skillId);
-  else BattleManager::startRun();
+  else loadFollowUpCast(skillId);
 }
 
 void Battle::afterAttackChecks(const std::string& skillId, bool allowCopy, bool attackEnded) {
@@ -300,6 +314,12 @@ void Battle::afterAttackChecks(const std::string& skillId, bool allowCopy, bool 
     stealJutsuThief = attacker;
   }
 
+  if (!skillId.empty() && !defenderDead) {
+    BattleVars::TITAN_MODE = checkTitanMode(skillId);
+    const bool overload = checkOverloadMode(skillId);
+    BattleVars::EMBERSTEP = checkEmberstepDemonic(skillId);
+    if (overload) BattleVars::OVERLOAD_MODE = true;
+  }
   if (!hasEffect(attacker, "titan_mode")) BattleVars::TITAN_MODE = false;
   if (!hasEffect(attacker, "emberstep_demonic")) BattleVars::EMBERSTEP = false;
   if (!hasEffect(attacker, "overload")) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "Combat/ActionsManager.h"
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
@@ -117,7 +118,11 @@ void AgilityBarManager::run() {
   if (!BattleVars::MATCH_RUNNING && turns > 0) return;
   auto b = battle();
   if (!b) return;
-  enable_actions = false;
+  if (enable_actions) {
+    enable_actions = false;
+    const auto local = b->getUnit("player", BattleVars::localPlayerSlot());
+    if (local && local->actions_manager) local->actions_manager->greyOutActions(false);
+  }
   if (BattleVars::IS_ONLINE_PVE) {
     coopRun();
     return;
@@ -351,9 +356,8 @@ bool AgilityBarManager::checkDeathTriggerAnimation() {
     pending->revive.reset();
   }
   if (pending->skill_id.empty()) return false;
-  // Casting a skill outside an action bar is not part of this client yet: the battle goes on without the strike.
-  Log::warning(this, "checkDeathTriggerAnimation", "no cast for the death trigger " + pending->skill_id);
-  return false;
+  b->playDeathTriggerSkill(owner, pending->skill_id);
+  return true;
 }
 
 void AgilityBarManager::playStartBanner() {

@@ -112,6 +112,7 @@ void Battle::setupAgilityBar() {
   m_agilityBarSetUp = true;
   TurnTrace::begin();
   wire("logo", [this] { hideUI(); });
+  wireControls();
   showTargetArrow();
   agility_bar_manager = std::make_shared<AgilityBarManager>();
   agility_bar_manager->start();
@@ -235,6 +236,7 @@ void Battle::teardown() {
         if (auto skill = holder->getChildByName("skillMc")) GF::freezeArt(skill.get());
   for (platform::TimerId id : pendingTimeouts) runtime().clearTimer(id);
   pendingTimeouts.clear();
+  closeScreensOverBattle();
   removeTutorialTooltip();
   EffectTooltipView::hide();
   clearBattleEffectTooltips();
@@ -476,6 +478,7 @@ void Battle::resetVarsForNextTurn(const std::string& team, int slot) {
   BattleVars::resetVarsForNextTurn();
   total_damage = 0;
   copyExchanges = 0;
+  follow_up_target.reset();
   hideActionBars();
   handleObjectLayers(attacker_model);
 }
@@ -548,25 +551,39 @@ void Battle::setActionsAvailable(const std::string& team, int slot, std::string_
     capture->setVisible((BattleManager::BATTLE_VARS &&
                          BattleManager::BATTLE_VARS->BATTLE_MODE == BattleVars::DRAGON_HUNT_MATCH) ||
                         Character::is_cny_event);
+  ActionsManager* bar = unit ? unit->actions_manager.get() : nullptr;
   if (kind == "Exceptional Skill") {
     if (auto gearButton = part("btn_UI_Gear"); gearButton && showGUI) gearButton->setVisible(false);
     if (auto capture = part("dh_hint.captureBtn")) capture->setVisible(false);
+    if (bar) bar->disableAllButClassSkill();
+  }
+  const std::string mode = BattleManager::BATTLE_VARS ? BattleManager::BATTLE_VARS->BATTLE_MODE : "";
+  if (bar && mode == BattleVars::SHADOWWAR_MATCH && !bar->shadow_war_effect_applied) bar->checkEffectForShadowWar();
+  bool scouting = false;
+  if (bar) {
+    scouting = bar->checkUseIntelligenceClass();
+    bar->reduceCooldownToHeavyAttackClass();
   }
   handlePlayerTurn(unit);
   if (BattleVars::IS_TUTORIAL && _tutorialStep == 0) _tutorialStep = 1;
   if (BattleVars::IS_TUTORIAL && _tutorialStep < 5) _setupTutorialStep();
+  if (BattleVars::AUTO_BATTLE && mode != BattleVars::ARENA_MATCH && !scouting && bar) bar->autoSelectAction();
   if (onPlayerTurn) onPlayerTurn(unit, kind);
 }
 
-void Battle::handlePlayerTurn(const UnitPtr&) {
+void Battle::handlePlayerTurn(const UnitPtr& unit) {
   BattleVars::PLAYER_TARGET = BattleVars::MASTER_PLAYER_TARGET;
   resetTargetArrows();
   showTargetArrow(BattleVars::PLAYER_TARGET);
   showDragonHuntHint();
   showTotalDamageHint();
+  if (unit && unit->actions_manager) unit->actions_manager->enableKeyboardShortcuts();
   if (Character::is_jounin_stage_4) {
     ++current_round;
-    if (current_round > 1) current_round = 0;
+    if (current_round > 1) {
+      current_round = 0;
+      setRandomStage();
+    }
   }
 }
 
@@ -589,6 +606,12 @@ void Battle::handleSkipTurns(std::string_view word, const std::string& team, int
   }
   const bool skip = word == "stun" || Effects::doesEffectSkipTurns(word);
   const bool chaos = word == "barrier" || word == "chaos" || word == "pet_chaos";
+  if ((skip || chaos) && unit->isCharacter() && unit->actions_manager &&
+      unit->actions_manager->canUseExceptionalSkill(unit)) {
+    unit->IS_CHAOS = word == "chaos" || word == "pet_chaos";
+    setActionsAvailable(team, slot, "Exceptional Skill");
+    return;
+  }
   if ((skip || chaos) && unit->isCharacter() && team != "player" && unit->defenseSensorTurn()) return;
   if (skip) {
     BattleManager::startRun();

@@ -43,6 +43,10 @@
 #include "shell/Screen.h"
 #include "shell/ScreenRegistry.h"
 
+namespace platform::movie {
+class Movie;
+}
+
 namespace dw {
 
 class AgilityBarManager;
@@ -119,6 +123,26 @@ class Battle : public Screen, public FloatingTextHost {
   void handleObjectLayers(const UnitPtr& unit);
   static std::string getActionBarName(int slot);
   bool isMainPlayerOrControllable(std::string_view team, int slot) const;
+
+  // --- in-battle controls (BattleControls.cpp) --------------------------------------------------------------------
+  // Enemy holders choose the target; the chat, gear-bag, options and auto-battle buttons; the switch's look.
+  void wireControls();
+  // The auto-battle switch: refused in the tutorial and where auto battle is not allowed; otherwise flipped, kept
+  // in the client settings, shown, and when the player can act now the bar picks an action at once.
+  void toggleAutoBattle();
+  void updateAutoBattleButton();
+  static constexpr uint32_t AUTO_BATTLE_GLOW = 0x67E8F9;
+  // The world chat, gear bag and options over the battle; the lead's keyboard shortcuts are off while one is open.
+  void openWorldChat();
+  void onOpenGear();
+  void openSettings();
+  // The jounin stage-4 element stages: a new element unlike the current one, the background showing it, and the
+  // enemies switched to it once their elements have been set.
+  void setRandomStage();
+  void setStageBGTo(const std::string& element);
+  void setElementsForStage4();
+  std::vector<std::string> battle_stages_fllw { "wind", "fire", "thunder", "earth", "water" };
+  bool can_set_elements { false };
 
   // The enemy holder's arrow of the slot (or of the player's target below 0) plays "show"; every arrow "idle".
   void showTargetArrow(int slot = -1);
@@ -363,11 +387,44 @@ class Battle : public Screen, public FloatingTextHost {
   // The attacker's elemental extras, appended to the list in place.
   platform::Value& getElementalEffects(platform::Value& effects, int32_t skillType);
   void checkUltimateStringActive();
-  // A cast that no action bar chose: the caster (the attacker when none) becomes the acting unit and its movie is
-  // asked for through onFollowUpCast.
+  // A cast that no action bar chose: the caster (the attacker when none) becomes the acting unit and the skill's
+  // movie is loaded and cast (onSkillSWFLoaded); nothing is cast once the match is over.
   void copySkill(const std::string& skillId, const UnitPtr& caster = nullptr);
-  // Loads and plays the movie of the cast that copySkill prepared (BattleVars::COPY_SKILL_ID).
+  // Replaces the load and cast of the movie that copySkill prepared (BattleVars::COPY_SKILL_ID), for tests.
   std::function<void(const std::string& skillId)> onFollowUpCast;
+
+  // --- revives, death triggers and follow-up casts (BattleFollowUps.cpp) ------------------------------------------
+  // A fallen character's EOM revive ("skill_1023") or Unyielding Saint stand ("skill_1050"): the run and the turn
+  // stop, the unit becomes the attacker and casts 250 ms later.
+  void revivePlayer(Combatant& unit);
+  void activateUnyielding(Combatant& unit);
+  // The strike of an armed death trigger: cast 250 ms later; its damage lands at the strike's hit or end, or at the
+  // latest 9 s later while the same trigger is still pending.
+  void playDeathTriggerSkill(const UnitPtr& unit, const std::string& skillId);
+  // The pending death trigger's damage on each living unit of the other side, once.
+  void resolveDeathTriggerDamage();
+  // Releases the pending damage when the skill is the running death-trigger strike; true when it was.
+  bool releaseDeathTriggerOf(const std::string& skillId);
+  // The defender of a hit by a unit of that side: the unit a counter strike or copied jutsu was aimed at, else the
+  // side's target.
+  void takeDefenderFor(const std::string& team);
+  void loadFollowUpCast(const std::string& skillId);
+  void onSkillSWFLoaded(const std::string& skillId, const std::shared_ptr<const platform::movie::Movie>& movie,
+                        const std::shared_ptr<platform::display::DisplayObjectContainer>& content);
+  // The cast record of a follow-up: the caster's talent or senjutsu level row when it owns the skill so, else the
+  // skill record.
+  platform::Value followUpRecord(const std::string& skillId) const;
+  // The Titan, Emberstep and Overload follow-ups after an action with a skill id ("weapon" after a weapon attack).
+  int32_t resolveSkillBaseDamage(const std::string& skillId);
+  bool checkTitanMode(const std::string& skillId);
+  bool checkEmberstepDemonic(const std::string& skillId);
+  bool checkOverloadMode(const std::string& skillId);
+  bool isTitanFollowup(const std::string& skillId) const;
+  int32_t base_damage { 0 };
+  // The former attacker a counter strike or copied jutsu is aimed at, while that cast runs.
+  std::weak_ptr<Combatant> follow_up_target;
+  // Counts the death-trigger records made, so that a fallback releases only its own.
+  uint64_t death_trigger_serial { 0 };
   // A copied jutsu may be copied back this often in one turn; after that the exchange stops.
   static constexpr int MAX_COPY_EXCHANGES = 1;
 
@@ -470,8 +527,12 @@ class Battle : public Screen, public FloatingTextHost {
 
   std::weak_ptr<Battle> weakSelf();
   std::map<std::string, UnitPtr, std::less<>> m_holderUnits;
-  void wireControls();
-  void onTargetChange(int slot);
+  void onTargetChange(const platform::display::Event& click);
+  void openOverBattle(DisplayObjectPtr& field, const std::string& name);
+  void restoreKeyboard();
+  void closeScreensOverBattle();
+  void interruptForCast(Combatant& unit);
+  void castAfterDelay(const std::string& skillId);
   bool isUnderSkipTurnEffect(const UnitPtr& unit);
   void handlePlayerTurn(const UnitPtr& unit);
   void handleNonControllableAttacker(const UnitPtr& unit);

@@ -51,6 +51,7 @@ void BattleLoader::loadEnemyTeam(int slot) {
   const auto& team = BattleManager::BATTLE_VARS->ENEMY_TEAM;
   if (static_cast<int>(team.size()) <= slot) {
     BattleVars::ENEMY_TEAM_LOADED = true;
+    if (Character::is_jounin_stage_4) battle->setElementsForStage4();
     return;
   }
   buildUnit("enemy", slot, team[static_cast<size_t>(slot)]);
@@ -167,6 +168,7 @@ void BattleLoader::onBackgroundLoaded(uint64_t request, const std::string& key) 
   if (!battle || battle->destroyed()) return;
   if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(battle->part("bgHolder")))
     holder->addChild(clip);
+  if (Character::is_jounin_stage_4) battle->setRandomStage();
 }
 
 void BattleLoader::clearLoadedBackground() {

@@ -121,20 +121,12 @@ void BattleUnitLink::stopRun() {
   if (auto b = battle(); b && b->agility_bar_manager) b->agility_bar_manager->stopRun();
 }
 
-void BattleUnitLink::standUpAndGoOn(Combatant& unit) {
-  auto b = battle();
-  if (!b) return;
-  unit.gotoStandby();
-  b->scheduleTimeout(REVIVE_CONTINUE_MS, [] { BattleManager::startRun(); });
+void BattleUnitLink::activateUnyielding(Combatant& unit) {
+  if (auto b = battle()) b->activateUnyielding(unit);
 }
 
-void BattleUnitLink::activateUnyielding(Combatant& unit) { standUpAndGoOn(unit); }
-
 void BattleUnitLink::revivePlayer(Combatant& unit) {
-  const int32_t slot = unit.getPlayerNumber();
-  if (slot >= 0 && slot < BattleVars::TEAM_SIZE)
-    (unit.getPlayerTeam() == "player" ? BattleVars::CHARACTER_REVIVED : BattleVars::ENEMY_REVIVED)[slot] = true;
-  standUpAndGoOn(unit);
+  if (auto b = battle()) b->revivePlayer(unit);
 }
 
 bool BattleUnitLink::isRevived(std::string_view team, int32_t slot) {
@@ -177,6 +169,7 @@ DeathTrigger& BattleUnitLink::makeDeathTriggerPending() {
     return m_orphanTrigger;
   }
   b->deathTrigger.emplace();
+  ++b->death_trigger_serial;
   return *b->deathTrigger;
 }
 

@@ -4,8 +4,8 @@
 // whose screen is gone answers like no battle (no units, no texts).
 //
 // The boss rules answer through BossGimmicks. Some questions belong to rules this client does not have yet; until
-// they come, they answer as a battle without them would: the dragon is never capturable, and a revival stands the
-// unit up again and goes on with the battle after REVIVE_CONTINUE_MS instead of playing its own clip.
+// they come, they answer as a battle without them would: the dragon is never capturable. Revives and stands are
+// cast by the battle screen.
 #include <memory>
 
 #include "Combat/BossGimmicks.h"
@@ -18,8 +18,6 @@ class Battle;
 
 class BattleUnitLink : public UnitBattle {
  public:
-  static constexpr int64_t REVIVE_CONTINUE_MS = 1000;
-
   static constexpr std::string_view PILLS_NAME = "buffDebuffDisplay";
 
   explicit BattleUnitLink(std::weak_ptr<Battle> battle) : m_battle(std::move(battle)) {}
@@ -79,7 +77,6 @@ class BattleUnitLink : public UnitBattle {
 
  private:
   std::shared_ptr<Battle> battle() const;
-  void standUpAndGoOn(Combatant& unit);
 
   std::weak_ptr<Battle> m_battle;
   DeathTrigger m_orphanTrigger;

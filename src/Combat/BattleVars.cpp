@@ -168,6 +168,8 @@ void BattleVars::resetForBattle() {
   LOCKED_TALENTS.clear();
   DEATH_TRIGGER_ANIM_ID.clear();
   DEATH_TRIGGER_ARMED = false;
+  // The Hellbound Strike an Emberstep follow-up casts is the one used last in this battle.
+  EMBERSTEP_USED.clear();
   TITAN_COPY_SKILL = "skill_1022";
   TORMENT_SPIRIT_FOLLOWUP = false;
   CHARACTER_TEAM_REVIVED = {};

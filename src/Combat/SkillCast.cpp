@@ -77,6 +77,9 @@ void Battle::registerSkillOperations() {
                                                         const std::string& skillId) {
       if (auto self = weak.lock(); self && !self->destroyed()) ((*self).*member)(team, slot, skillId);
     };
+  skillOperations["resolveDeathTriggerDamage"] = [weak](const std::string&, int32_t, const std::string&) {
+    if (auto self = weak.lock(); self && !self->destroyed()) self->resolveDeathTriggerDamage();
+  };
   // The watchdog's forced finish: the caster shows again and the chain goes on as after an ended attack.
   skillOperations["afterAttackChecks"] = [weak](const std::string& team, int32_t slot, const std::string& skillId) {
     auto self = weak.lock();

@@ -21,10 +21,6 @@ namespace {
 
 Value listOrEmpty(const Value& list) { return list.is_array() ? list : Value::array(); }
 
-bool isTitanFollowup(const std::string& skillId) {
-  return (BattleVars::JUST_USED_TITAN || BattleVars::TITAN_MODE) && skillId == BattleVars::TITAN_COPY_SKILL;
-}
-
 bool hasEffect(const Battle::UnitPtr& unit, std::string_view id) {
   return unit && unit->effects_manager && unit->effects_manager->hadEffect(id);
 }
@@ -40,8 +36,7 @@ bool isPercentOfHp(const Value& record) {
 static void startSkillHit(Battle& battle, const std::string& team, const std::string& skillId, const char* kind) {
   BattleVars::ATTACK_TYPE = kind;
   BattleVars::SKILL_USED_ID = skillId;
-  if (team == "player") battle.setDefender("enemy", BattleVars::PLAYER_TARGET);
-  else battle.setDefender("player", BattleVars::ENEMY_TARGET);
+  battle.takeDefenderFor(team);
 }
 
 void Battle::hitByTalentSkill(const std::string& team, int slot, const std::string& skillId) {
@@ -54,7 +49,7 @@ void Battle::hitByTalentSkill(const std::string& team, int slot, const std::stri
   int32_t damage =
       static_cast<int32_t>(std::floor(platform::getNumber(row, "talent_skill_damage") * caster->getLevel()));
   const bool selfTarget = platform::getString(row, "skill_target") == "Self";
-  const bool titanFollowUp = isTitanFollowup(skillId);
+  const bool titanFollowUp = this->isTitanFollowup(skillId);
   if (titanFollowUp) BattleVars::JUST_USED_TITAN = true;
   // A level row without effects counts as an empty list.
   Value effects = listOrEmpty(platform::at(row, "effects"));
@@ -95,7 +90,7 @@ void Battle::hitBySenjutsuSkill(const std::string& team, int slot, const std::st
   BattleVars::SKILL_USED_TYPE = platform::toInt(type);
   caster->action_type = type;
   if (platform::getBool(row, "multi_hit") && selfTarget) BattleVars::SWITCH_ATTACK_MODELS = true;
-  const Value effects = isTitanFollowup(skillId) ? Value::array() : listOrEmpty(platform::at(row, "effects"));
+  const Value effects = this->isTitanFollowup(skillId) ? Value::array() : listOrEmpty(platform::at(row, "effects"));
   caster->attack_result = AttackResult { damage, effects, multiHit, selfTarget };
   attacker_model = caster;
   handleDamageAndEffects();
@@ -122,7 +117,7 @@ void Battle::hitBySpecialSkill(const std::string& team, int slot, const std::str
     damage = static_cast<int32_t>(std::floor((64.0 * (caster->getLevel() - 60) + 700) * share));
     BattleVars::CAN_NOT_DODGE = true;
   }
-  Value effects = isTitanFollowup(skillId)
+  Value effects = this->isTitanFollowup(skillId)
                       ? Value::array()
                       : listOrEmpty(platform::at(SkillBuffs::getCopy(skillId).toValue(), "skill_effect"));
   checkForDisperse(effects);

@@ -13,28 +13,8 @@ namespace {
 
 using platform::Value;
 
-class UnitBars : public UnitsBattleTest {
+class UnitBars : public UnitsWithSkillsTest {
  public:
-  void SetUp() override {
-    UnitsBattleTest::SetUp();
-    stage->addChild(shell);
-    SkillLibrary::constructData(Value::parse(R"([
-      {"id":"skill_1","name":"Wind Blade","type":"1","cp_cost":20,"cooldown":3,"damage":40,"target":"Single",
-       "anims":{"hit":[24]}},
-      {"id":"skill_2","name":"Fire Ball","type":"2","cp_cost":30,"cooldown":2,"damage":40,"target":"Single",
-       "anims":{"hit":[24]}}
-    ])"));
-    // The skill movies of the placeholder art, read from the build's content folder as the content host serves them.
-    ActionsManager::loadSkillMovie = [](const std::string& id, ActionsManager::SkillMovieDone done) {
-      auto movie = platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/skills/" + id + ".dwm");
-      if (!movie) return done({});
-      done({ movie.movie, movie.movie->makeRoot() });
-    };
-  }
-  void TearDown() override {
-    ActionsManager::loadSkillMovie = nullptr;
-    UnitsBattleTest::TearDown();
-  }
   std::string slotItem(const std::string& name) {
     auto bar = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
         BattleManager::getBattle()->part("actionBar"));

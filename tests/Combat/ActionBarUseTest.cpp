@@ -198,8 +198,10 @@ TEST_F(SkillUse, CallsByCodeAreRefusedSilentlyOrActInstead) {
 
 TEST_F(SkillUse, TheClassSkillIsUsedOnceAndChaosTakesItOverWhenCalledByCode) {
   lead->IS_CHAOS = true;
-  EXPECT_FALSE(bar().onUseClassSkill());
+  // The chaos action was the turn's action, and the answer says so, so that the caller acts no second time.
+  EXPECT_TRUE(bar().onUseClassSkill());
   ASSERT_EQ(lead->journal.size(), 1u) << "the chaos action ran instead";
+  EXPECT_TRUE(bar().can_use_class_skill) << "the class skill itself was not used";
   reset();
   EXPECT_TRUE(bar().onUseClassSkill());
   EXPECT_FALSE(bar().can_use_class_skill);

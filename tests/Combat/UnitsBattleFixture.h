@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "Combat/ActionsManager.h"
 #include "Combat/BattleFixture.h"
 #include "Combat/CharacterManager.h"
 #include "Combat/CharacterModel.h"
@@ -15,6 +16,7 @@
 #include "Storage/AnimationLibrary.h"
 #include "Storage/NpcInfo.h"
 #include "Storage/PetInfo.h"
+#include "Storage/SkillLibrary.h"
 #include "amf/amfConnect.h"
 #include "platform/net/amf/ScriptedGateway.h"
 
@@ -108,6 +110,30 @@ class UnitsBattleTest : public BattleTest {
 
   platform::amf::ScriptedGateway gateway { runtime };
   std::map<int, platform::Value> records;
+};
+
+// Two jutsu in the catalogue, and the skill movies of the placeholder art read from the build's content folder as
+// the content host serves them.
+class UnitsWithSkillsTest : public UnitsBattleTest {
+ public:
+  void SetUp() override {
+    UnitsBattleTest::SetUp();
+    SkillLibrary::constructData(platform::Value::parse(R"([
+      {"id":"skill_1","name":"Wind Blade","type":"1","cp_cost":20,"cooldown":3,"damage":40,"target":"Single",
+       "anims":{"hit":[24]}},
+      {"id":"skill_2","name":"Fire Ball","type":"2","cp_cost":30,"cooldown":2,"damage":40,"target":"Single",
+       "anims":{"hit":[24]}}
+    ])"));
+    ActionsManager::loadSkillMovie = [](const std::string& id, ActionsManager::SkillMovieDone done) {
+      auto movie = platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/skills/" + id + ".dwm");
+      if (!movie) return done({});
+      done({ movie.movie, movie.movie->makeRoot() });
+    };
+  }
+  void TearDown() override {
+    ActionsManager::loadSkillMovie = nullptr;
+    UnitsBattleTest::TearDown();
+  }
 };
 
 }  // namespace dw::test

@@ -1,0 +1,303 @@
+// Casts that no action bar chose: the EOM revive and the Unyielding Saint stand of a fallen character, the strike of
+// a death trigger with the area damage it carries, and the follow-ups of the after-attack chain (Titan copies,
+// Emberstep and Overload, counter strikes, copied and stolen jutsu). Each loads its skill's movie, becomes the
+// acting unit's cast and plays through the battle's skill casting; the tests that grant the three mode follow-ups
+// are here too.
+#include <cmath>
+
+#include "Combat/ActionsManager.h"
+#include "Combat/AgilityBarManager.h"
+#include "Combat/Battle.h"
+#include "Combat/BattleManager.h"
+#include "Combat/BattleTimer.h"
+#include "Combat/BattleVars.h"
+#include "Combat/CharacterManager.h"
+#include "Combat/Combatant.h"
+#include "Combat/EffectsManager.h"
+#include "Combat/HealthManager.h"
+#include "Combat/SkillHandler.h"
+#include "Storage/Character.h"
+#include "Storage/Library.h"
+#include "Storage/SkillLevelTables.h"
+#include "Storage/SkillLibrary.h"
+#include "com/utils/GF.h"
+#include "platform/movie/Movie.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::MovieClip;
+
+namespace {
+
+constexpr int64_t REVIVE_CAST_DELAY_MS = 250;
+constexpr int64_t DEATH_TRIGGER_FALLBACK_MS = 9000;
+
+std::string holderTeam(const Combatant& unit) {
+  return unit.isPet() ? unit.getPlayerTeam() + "_pet" : unit.getPlayerTeam();
+}
+
+bool hasEffect(const Battle::UnitPtr& unit, std::string_view id) {
+  return unit && unit->effects_manager && unit->effects_manager->hadEffect(id);
+}
+
+bool isHellboundStrike(std::string_view id) { return id == "skill_7042" || id == "skill_7043"; }
+
+}  // namespace
+
+// --- revives and stands -------------------------------------------------------------------------------------------
+
+void Battle::interruptForCast(Combatant& unit) {
+  if (agility_bar_manager) agility_bar_manager->stopRun();
+  hideActionBars();
+  BattleTimer::stopTurnTimer();
+  attacker_model = std::static_pointer_cast<Combatant>(unit.shared_from_this());
+}
+
+void Battle::castAfterDelay(const std::string& skillId) {
+  scheduleTimeout(REVIVE_CAST_DELAY_MS, [this, skillId] { copySkill(skillId); });
+}
+
+void Battle::revivePlayer(Combatant& unit) {
+  if (destroyed()) return;
+  const int32_t slot = unit.getPlayerNumber();
+  if (slot >= 0 && slot < BattleVars::TEAM_SIZE)
+    (unit.getPlayerTeam() == "player" ? BattleVars::CHARACTER_REVIVED : BattleVars::ENEMY_REVIVED)[slot] = true;
+  unit.gotoStandby();
+  interruptForCast(unit);
+  castAfterDelay("skill_1023");
+}
+
+void Battle::activateUnyielding(Combatant& unit) {
+  if (destroyed()) return;
+  unit.unyielding_mode = true;
+  unit.gotoStandby();
+  interruptForCast(unit);
+  castAfterDelay("skill_1050");
+}
+
+// --- death triggers -----------------------------------------------------------------------------------------------
+
+void Battle::playDeathTriggerSkill(const UnitPtr& unit, const std::string& skillId) {
+  if (destroyed() || !unit || skillId.empty()) return;
+  interruptForCast(*unit);
+  if (deathTrigger && deathTrigger->remove_status && unit->effects_manager) {
+    unit->effects_manager->clearAllEffect();
+    showEffectInfo(holderTeam(*unit), unit->getPlayerNumber(), "Purify");
+  }
+  BattleVars::DEATH_TRIGGER_ANIM_ID = skillId;
+  castAfterDelay(skillId);
+  // The latest the strike's damage lands, whatever became of its clip; a later trigger's record is its own.
+  const uint64_t serial = death_trigger_serial;
+  scheduleTimeout(DEATH_TRIGGER_FALLBACK_MS, [this, serial] {
+    if (serial == death_trigger_serial) resolveDeathTriggerDamage();
+  });
+}
+
+void Battle::resolveDeathTriggerDamage() {
+  if (!deathTrigger) return;
+  const DeathTrigger pending = std::move(*deathTrigger);
+  deathTrigger.reset();
+  const UnitPtr owner = pending.owner.lock();
+  if (pending.damage <= 0 || !owner) return;
+  const auto& victims = owner->getPlayerTeam() == "player" ? enemy_team_players : character_team_players;
+  for (const UnitPtr& victim : std::vector<UnitPtr>(victims)) {
+    if (!victim || victim == owner || !victim->health_manager || victim->isDead()) continue;
+    const int32_t kept = total_damage;
+    victim->health_manager->reduceHealth(pending.damage, "-");
+    total_damage = kept;
+    showEffectInfo(holderTeam(*victim), victim->getPlayerNumber(), pending.label);
+  }
+}
+
+bool Battle::releaseDeathTriggerOf(const std::string& skillId) {
+  if (BattleVars::DEATH_TRIGGER_ANIM_ID.empty() || skillId != BattleVars::DEATH_TRIGGER_ANIM_ID) return false;
+  const std::string team = attacker_model ? attacker_model->getPlayerTeam() : "";
+  const int32_t slot = attacker_model ? attacker_model->getPlayerNumber() : 0;
+  if (!callSkillOperation("resolveDeathTriggerDamage", team, slot, skillId)) resolveDeathTriggerDamage();
+  return true;
+}
+
+// --- the cast of a follow-up --------------------------------------------------------------------------------------
+
+void Battle::takeDefenderFor(const std::string& team) {
+  // A counter strike or a copied jutsu hits the unit it was aimed at, whatever the side's target index says.
+  if (UnitPtr aimed = follow_up_target.lock(); aimed && aimed == defender_model) {
+    setDefender(holderTeam(*aimed), aimed->getPlayerNumber());
+    return;
+  }
+  if (team == "player") setDefender("enemy", BattleVars::PLAYER_TARGET);
+  else setDefender("player", BattleVars::ENEMY_TARGET);
+}
+
+void Battle::loadFollowUpCast(const std::string& skillId) {
+  std::weak_ptr<Battle> weak = weakSelf();
+  ActionsManager::fetchSkillMovie(skillId, [weak, skillId](ActionsManager::SkillMovie loaded) {
+    auto self = weak.lock();
+    if (!self || self->destroyed()) return;
+    self->onSkillSWFLoaded(skillId, loaded.movie, loaded.content);
+  });
+}
+
+Value Battle::followUpRecord(const std::string& skillId) const {
+  Value record = SkillLibrary::getCopy(skillId).toValue();
+  if (!record.is_object()) record = Value::object();
+  record["skill_id"] = skillId;
+  const UnitPtr attacker = attacker_model;
+  if (!attacker || !attacker->character_manager) return record;
+  const auto& manager = *attacker->character_manager;
+  Value row;
+  if (const int32_t level = manager.getTalentLevel(skillId); level > 0)
+    row = TalentSkillLevel::getCopy(skillId, Field(level));
+  else if (const int32_t senjutsu = manager.getSenjutsuLevel(skillId); senjutsu > 0)
+    row = SenjutsuSkillLevel::getCopy(skillId, Field(senjutsu));
+  if (row.is_object() && platform::has(row, "id") && !platform::at(row, "id").is_null()) {
+    row["skill_id"] = skillId;
+    return row;
+  }
+  return record;
+}
+
+void Battle::onSkillSWFLoaded(const std::string& skillId, const std::shared_ptr<const platform::movie::Movie>& movie,
+                              const std::shared_ptr<platform::display::DisplayObjectContainer>& content) {
+  if (!BattleVars::MATCH_RUNNING) {
+    // The match ended while the movie loaded: nothing is cast, a pending strike's damage still lands.
+    if (releaseDeathTriggerOf(skillId)) BattleVars::DEATH_TRIGGER_ANIM_ID.clear();
+    return;
+  }
+  const Value record = followUpRecord(skillId);
+  platform::display::DisplayObjectPtr made;
+  if (movie && movie->hasClass(skillId)) made = movie->make(skillId);
+  if (!made && content) {
+    made = content->getChildByName(skillId);
+    if (made) made->removeFromParent();
+  }
+  auto clip = std::dynamic_pointer_cast<MovieClip>(made);
+  const UnitPtr attacker = attacker_model;
+  if (!clip || !attacker) {
+    endCastWithoutClip();
+    return;
+  }
+  clip->gotoAndStop(1);
+  GF::stopAll(clip.get());
+  const std::string team = agility_bar_manager ? agility_bar_manager->ambush_team : attacker->getPlayerTeam();
+  const int32_t slot = agility_bar_manager ? agility_bar_manager->ambush_num : attacker->getPlayerNumber();
+  clearCopySkillMC();
+  copySkillMC = SkillHandler::create(clip, team, slot, record);
+  if (attacker->character_manager && !copySkillMC->isOutfitFilled() && !Character::is_stickman) {
+    const auto& manager = *attacker->character_manager;
+    copySkillMC->fillOutfit(manager.getWeapon(), manager.getBackItem(), manager.getClothing(), manager.getHair(),
+                            manager.getFace(), platform::getString(attacker->character_info, "hair_color"),
+                            platform::getString(attacker->character_info, "skin_color"));
+  }
+  const auto casterHolder = getObjectHolder(holderTeam(*attacker), attacker->getPlayerNumber());
+  const std::string side = attacker->getPlayerTeam();
+  if (!defender_model) takeDefenderFor(side);
+  const auto defenderHolder =
+      defender_model ? getObjectHolder(holderTeam(*defender_model), defender_model->getPlayerNumber()) : nullptr;
+  const int32_t targetSlot = side == "player" ? BattleVars::PLAYER_TARGET : BattleVars::ENEMY_TARGET;
+
+  const bool titanCopy = skillId == BattleVars::TITAN_COPY_SKILL && BattleVars::JUST_USED_TITAN;
+  const bool deathStrike = !BattleVars::DEATH_TRIGGER_ANIM_ID.empty() && skillId == BattleVars::DEATH_TRIGGER_ANIM_ID;
+  const bool counter = skillId == "skill_7038" || skillId == "skill_7039";
+  const bool special = skillId == "skill_2113" || isHellboundStrike(skillId) || skillId == "skill_1023" ||
+                       deathStrike || counter;
+  if (special && !titanCopy) BattleVars::GENJUTSU_REBOUND = false;
+  if (special || titanCopy) {
+    BattleVars::IS_BLOCKED = false;
+    if (defender_model) defender_model->IS_DODGED = false;
+  }
+  if (!(skillId == "skill_1023" || deathStrike)) copySkillMC->setPositionAndAttack(side, targetSlot, slot, counter);
+  playTheSkillAnimation(copySkillMC->skill_mc, defenderHolder, casterHolder);
+  if (!BattleVars::COPY_SKILL_TEXT.empty()) showEffectInfo(side, attacker->getPlayerNumber(), BattleVars::COPY_SKILL_TEXT);
+}
+
+// --- Titan, Emberstep and Overload --------------------------------------------------------------------------------
+
+int32_t Battle::resolveSkillBaseDamage(const std::string& skillId) {
+  const UnitPtr attacker = attacker_model;
+  if (BattleVars::ATTACK_TYPE == "weapon") {
+    if (!attacker || !attacker->character_manager) return 0;
+    const std::string weapon(attacker->character_manager->getWeapon());
+    const Value item = weapon.empty() ? Value() : Library::getItemInfo(weapon)->toValue();
+    if (!platform::has(item, "item_damage") || platform::at(item, "item_damage").is_null()) return 0;
+    const int32_t damage = platform::toInt(platform::at(item, "item_damage"));
+    return attacker->effects_manager ? attacker->effects_manager->applyWeaponBaseDamage(damage) : damage;
+  }
+  if (skillId == "skill_4004") return 1;
+  Value record;
+  if (auto row = SkillLibrary::getSkillInfo(skillId)) record = row->toValue();
+  if (attacker && attacker->character_manager) {
+    Value level;
+    if (BattleVars::ATTACK_TYPE == "talent")
+      level = TalentSkillLevel::getCopy(skillId, Field(attacker->character_manager->getTalentLevel(skillId)));
+    else if (BattleVars::ATTACK_TYPE == "senjutsu")
+      level = SenjutsuSkillLevel::getCopy(skillId, Field(attacker->character_manager->getSenjutsuLevel(skillId)));
+    if (level.is_object() && platform::has(level, "id") && !platform::at(level, "id").is_null()) record = level;
+  }
+  if (!record.is_object()) return 0;
+  for (const char* field : { "talent_skill_damage", "damage", "skill_damage" })
+    if (platform::has(record, field) && !platform::at(record, field).is_null())
+      return static_cast<int32_t>(std::ceil(platform::getNumber(record, field)));
+  return 0;
+}
+
+bool Battle::checkTitanMode(const std::string& skillId) {
+  const UnitPtr attacker = attacker_model, defender = defender_model;
+  if (!attacker || !defender) {
+    titan_queue.clear();
+    return false;
+  }
+  EffectsManager* effects = attacker->effects_manager.get();
+  if (BattleVars::JUST_USED_TITAN && skillId == BattleVars::TITAN_COPY_SKILL) {
+    while (!titan_queue.empty() && !(effects && effects->hasTitanCopy(titan_queue.front())))
+      titan_queue.erase(titan_queue.begin());
+    if (titan_queue.empty() || !attacker->isCharacter() || titan_base_damage == 0) {
+      titan_queue.clear();
+      return false;
+    }
+    BattleVars::TITAN_COPY_SKILL = titan_queue.front();
+    titan_queue.erase(titan_queue.begin());
+    BattleVars::JUST_USED_TITAN = false;
+    return true;
+  }
+  titan_queue.clear();
+  if (!attacker->isCharacter() || defender->IS_DODGED || !effects) return false;
+  std::vector<std::string> copies;
+  for (const std::string& copy : effects->getTitanCopySkills())
+    if (copy != skillId) copies.push_back(copy);
+  const int32_t actor = agility_bar_manager ? agility_bar_manager->ambush_num : attacker->getPlayerNumber();
+  const std::string actorTeam = agility_bar_manager ? agility_bar_manager->ambush_team : attacker->getPlayerTeam();
+  if (actor >= 0 && actor < BattleVars::TEAM_SIZE &&
+      (actorTeam == "player" ? BattleVars::CHARACTER_REVIVED : BattleVars::ENEMY_REVIVED)[static_cast<size_t>(actor)])
+    std::erase(copies, std::string("skill_1022"));
+  if (copies.empty()) return false;
+  BattleVars::TITAN_COPY_SKILL = copies.front();
+  copies.erase(copies.begin());
+  base_damage = titan_base_damage = resolveSkillBaseDamage(skillId);
+  if (titan_base_damage == 0) return false;
+  titan_queue = std::move(copies);
+  return true;
+}
+
+bool Battle::checkEmberstepDemonic(const std::string& skillId) {
+  const UnitPtr attacker = attacker_model;
+  if (!attacker || !attacker->isCharacter()) return false;
+  if (isHellboundStrike(skillId)) BattleVars::EMBERSTEP_USED = skillId;
+  base_damage = resolveSkillBaseDamage(skillId);
+  // Without a Hellbound Strike used in this battle there is nothing to cast.
+  return base_damage != 0 && hasEffect(attacker, "emberstep_demonic") && isHellboundStrike(BattleVars::EMBERSTEP_USED) &&
+         skillId != "skill_1023" && skillId != "skill_1050" && !isHellboundStrike(skillId);
+}
+
+bool Battle::checkOverloadMode(const std::string& skillId) {
+  const UnitPtr attacker = attacker_model;
+  return attacker && attacker->isCharacter() && hasEffect(attacker, "overload") && skillId != "skill_2113" &&
+         skillId != "skill_1023" && skillId != "skill_1050";
+}
+
+bool Battle::isTitanFollowup(const std::string& skillId) const {
+  return BattleVars::JUST_USED_TITAN && skillId == BattleVars::TITAN_COPY_SKILL && hasEffect(attacker_model, "titan_mode");
+}
+
+}  // namespace dw
