@@ -2,7 +2,7 @@
 // server as the board asks it, and its reply opens the stage through the stage loader: the movie mission_132 from
 // the content host, its controller, the story, six levels of hand seals entered on the seal buttons, the report to
 // the server, and back to the village. The server then counts the stage as passed.
-#include "support/LoginFixture.h"
+#include "road/VillageRoad.h"
 #include "Managers/LoginManager.h"
 #include "Panels/CharacterSelect.h"
 #include "amf/Reply.h"
@@ -17,35 +17,9 @@ namespace {
 
 using platform::Value;
 
-class ExamStageRoad : public LoginRoadTest {
+class ExamStageRoad : public VillageRoadTest {
  protected:
-  ExamStageRoad() { ::setenv("DUSKWARDEN_STORAGE_DIR", storage.path().c_str(), 1); }
-  void SetUp() override {
-    LoginRoadTest::SetUp();
-    AssetLoaders::use(assets.get());
-  }
-  void TearDown() override {
-    AssetLoaders::use(nullptr);
-    AppManager::reset();
-    LoginRoadTest::TearDown();
-    ::unsetenv("DUSKWARDEN_STORAGE_DIR");
-    Util::resetCaches();
-  }
-  bool until(const std::function<bool()>& done) { return runtime.runUntil(done, 10000); }
-
-  void enter() {
-    shell->loadPanel("Managers.LoginManager");
-    auto login = screen<LoginManager>();
-    ASSERT_TRUE(login);
-    click(login->child("ui_login", "btn_login"));
-    type(login->field("ui_continue", "txt_user"), "kaito");
-    type(login->field("ui_continue", "txt_pass"), "shadowleaf");
-    click(login->child("ui_continue", "btn_login"));
-    ASSERT_TRUE(until([&] { return screen<CharacterSelect>() && screen<CharacterSelect>()->occupied() > 0; }));
-    auto select = screen<CharacterSelect>();
-    click(select->part("btn_play"));
-    ASSERT_TRUE(until([&] { return !select->parent() && !overlayUp(); }));
-  }
+  ExamStageRoad() : VillageRoadTest("dw_exam_road") {}
   // One call of the jounin exam, its reply once it came.
   Value call(const std::string& method, Value args) { return send("JouninExam." + method, std::move(args)); }
   int stageStatus(int board) {
@@ -62,7 +36,6 @@ class ExamStageRoad : public LoginRoadTest {
     while (shell->dialogue && shell->dialogue->parent()) shell->nextDialog();
   }
 
-  TempFolder storage { "dw_exam_road" };
 };
 
 TEST_F(ExamStageRoad, AJouninStageOpensFromTheBoardsReplyRunsThroughItsControllerAndComesBack) {

@@ -4,7 +4,7 @@
 // new outfit is kept as snapshots/gear.png.
 #include <filesystem>
 
-#include "support/LoginFixture.h"
+#include "road/VillageRoad.h"
 #include "Managers/LoginManager.h"
 #include "Managers/OutfitManager.h"
 #include "Panels/CharacterSelect.h"
@@ -24,37 +24,9 @@ namespace {
 using platform::display::DisplayObjectContainer;
 using platform::display::TextField;
 
-class GearRoad : public LoginRoadTest {
+class GearRoad : public VillageRoadTest {
  protected:
-  GearRoad() { ::setenv("DUSKWARDEN_STORAGE_DIR", storage.path().c_str(), 1); }
-  void SetUp() override {
-    LoginRoadTest::SetUp();
-    // As the program does: the figures load their item movies from the content host too.
-    AssetLoaders::use(assets.get());
-  }
-  void TearDown() override {
-    AssetLoaders::use(nullptr);
-    AppManager::reset();
-    LoginRoadTest::TearDown();
-    ::unsetenv("DUSKWARDEN_STORAGE_DIR");
-    Util::resetCaches();
-  }
-  bool until(const std::function<bool()>& done) { return runtime.runUntil(done, 10000); }
-
-  // From the login screen into the village with the first character.
-  void enter() {
-    shell->loadPanel("Managers.LoginManager");
-    auto login = screen<LoginManager>();
-    ASSERT_TRUE(login);
-    click(login->child("ui_login", "btn_login"));
-    type(login->field("ui_continue", "txt_user"), "kaito");
-    type(login->field("ui_continue", "txt_pass"), "shadowleaf");
-    click(login->child("ui_continue", "btn_login"));
-    ASSERT_TRUE(until([&] { return screen<CharacterSelect>() && screen<CharacterSelect>()->occupied() > 0; }));
-    auto select = screen<CharacterSelect>();
-    click(select->part("btn_play"));
-    ASSERT_TRUE(until([&] { return !select->parent() && !overlayUp(); }));
-  }
+  GearRoad() : VillageRoadTest("dw_gear_road") {}
   std::shared_ptr<UI_Gear> openGear() {
     auto gear = std::dynamic_pointer_cast<UI_Gear>(shell->loadPanel(std::string(UI_Gear::NAME), true));
     EXPECT_TRUE(gear);
@@ -82,7 +54,6 @@ class GearRoad : public LoginRoadTest {
     ASSERT_TRUE(settled(gear));
   }
 
-  TempFolder storage { "dw_gear_road" };
 };
 
 TEST_F(GearRoad, TheOutfitChosenOnTheScreenIsKeptByTheServerForTheNextLogin) {

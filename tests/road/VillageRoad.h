@@ -1,0 +1,55 @@
+// Road tests that start at the login screen of the local server and walk into the village with the first character,
+// with the player's store in a folder of their own and the figures' item movies taken from the content host, as the
+// program does.
+#pragma once
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "support/LoginFixture.h"
+#include "Managers/LoginManager.h"
+#include "Panels/CharacterSelect.h"
+#include "com/utils/Util.h"
+#include "net/AssetLoaders.h"
+#include "support/TempFolder.h"
+
+namespace dw::test {
+
+class VillageRoadTest : public LoginRoadTest {
+ protected:
+  explicit VillageRoadTest(const std::string& storageTag) : storage(storageTag) {
+    ::setenv("DUSKWARDEN_STORAGE_DIR", storage.path().c_str(), 1);
+  }
+  void SetUp() override {
+    LoginRoadTest::SetUp();
+    AssetLoaders::use(assets.get());
+  }
+  void TearDown() override {
+    AssetLoaders::use(nullptr);
+    AppManager::reset();
+    LoginRoadTest::TearDown();
+    ::unsetenv("DUSKWARDEN_STORAGE_DIR");
+    Util::resetCaches();
+  }
+  bool until(const std::function<bool()>& done) { return runtime.runUntil(done, 10000); }
+
+  // From the login screen into the village with the first character (kaito / shadowleaf of the fixture accounts).
+  void enter() {
+    shell->loadPanel("Managers.LoginManager");
+    auto login = screen<LoginManager>();
+    ASSERT_TRUE(login);
+    click(login->child("ui_login", "btn_login"));
+    type(login->field("ui_continue", "txt_user"), "kaito");
+    type(login->field("ui_continue", "txt_pass"), "shadowleaf");
+    click(login->child("ui_continue", "btn_login"));
+    ASSERT_TRUE(until([&] { return screen<CharacterSelect>() && screen<CharacterSelect>()->occupied() > 0; }));
+    auto select = screen<CharacterSelect>();
+    click(select->part("btn_play"));
+    ASSERT_TRUE(until([&] { return !select->parent() && !overlayUp(); }));
+  }
+
+  TempFolder storage;
+};
+
+}  // namespace dw::test
