@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache pkg-config git lld
   zlib1g-dev libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev
   libcairo2-dev libpango1.0-dev libpng-dev libsdl2-dev libsdl2-mixer-dev
   libboost-dev libsecret-1-dev
