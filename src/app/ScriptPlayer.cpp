@@ -8,6 +8,7 @@
 #include "platform/display/TextField.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/log/Log.h"
+#include "platform/menu/ContextMenu.h"
 #include "platform/runtime/Runtime.h"
 
 namespace dw::app {
@@ -126,7 +127,8 @@ Result<std::vector<ScriptCommand>> ScriptPlayer::parse(std::string_view text) {
     auto bad = [&](const std::string& why) {
       return fail("line " + std::to_string(lineNumber) + ": " + std::string(verb) + ": " + why);
     };
-    if (verb == "click") {
+    if (verb == "click" || verb == "rightclick") {
+      c.right = verb == "rightclick";
       std::string_view a = word(rest), b = word(rest);
       if (a.empty()) return bad("needs a part path or a point X Y");
       if (!b.empty()) {
@@ -250,7 +252,7 @@ ScriptPlayer::Outcome ScriptPlayer::waitUntil(const ScriptCommand& command, bool
   return Outcome::Wait;
 }
 
-void ScriptPlayer::clickAt(double x, double y) {
+void ScriptPlayer::clickAt(double x, double y, bool right) {
   display::Stage& stage = *m_client.stage;
   // Where the click lands, for a script whose click seems to do nothing: what lies on top hears it.
   std::string path;
@@ -261,6 +263,11 @@ void ScriptPlayer::clickAt(double x, double y) {
   }
   Log::debug("script: the click reaches " + (path.empty() ? std::string("the stage") : path));
   stage.handleMouseMove(x, y);
+  // The right button reaches the stage's objects only through their right-click menus, as the input layer does it.
+  if (right) {
+    platform::ContextMenu::openAt(stage, x, y);
+    return;
+  }
   stage.handleMouseDown(x, y);
   stage.handleMouseUp(x, y);
 }
@@ -270,17 +277,18 @@ ScriptPlayer::Outcome ScriptPlayer::run(const ScriptCommand& c) {
   using Kind = ScriptCommand::Kind;
   switch (c.kind) {
     case Kind::ClickPoint:
-      Log::info("script: line " + std::to_string(c.line) + ": click at " + std::to_string(c.x) + ", " +
-                std::to_string(c.y));
-      clickAt(c.x, c.y);
+      Log::info("script: line " + std::to_string(c.line) + (c.right ? ": rightclick at " : ": click at ") +
+                std::to_string(c.x) + ", " + std::to_string(c.y));
+      clickAt(c.x, c.y, c.right);
       return Outcome::Input;
     case Kind::ClickPart: {
       DisplayObjectPtr part = findPart(stage, c.target);
-      if (!part) return failWith(c, "click " + c.target + ": no such part is shown");
+      const std::string verb = c.right ? "rightclick " : "click ";
+      if (!part) return failWith(c, verb + c.target + ": no such part is shown");
       display::Rectangle box = part->getBounds(&stage);
-      if (!(box.width > 0 && box.height > 0)) return failWith(c, "click " + c.target + ": the part has no size");
-      Log::info("script: line " + std::to_string(c.line) + ": click " + c.target);
-      clickAt(box.x + box.width / 2, box.y + box.height / 2);
+      if (!(box.width > 0 && box.height > 0)) return failWith(c, verb + c.target + ": the part has no size");
+      Log::info("script: line " + std::to_string(c.line) + ": " + verb + c.target);
+      clickAt(box.x + box.width / 2, box.y + box.height / 2, c.right);
       return Outcome::Input;
     }
     case Kind::Type: {

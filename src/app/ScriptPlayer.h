@@ -28,6 +28,7 @@ struct ScriptCommand {
   std::string target;  // the part path, screen name, snapshot file or key name
   std::string text;    // typed text, or the text waited for
   double x { 0 }, y { 0 };
+  bool right { false };  // ClickPart, ClickPoint: the right button, which opens a right-click menu
   int64_t ms { 0 };    // WaitTime: how long; Timeout: the new time-out of later waits
 };
 
@@ -64,7 +65,7 @@ class ScriptPlayer {
   Outcome run(const ScriptCommand& command);
   Outcome waitUntil(const ScriptCommand& command, bool satisfied, const std::string& what);
   Outcome failWith(const ScriptCommand& command, const std::string& why);
-  void clickAt(double x, double y);
+  void clickAt(double x, double y, bool right);
 
   std::vector<ScriptCommand> m_commands;
   Client m_client;

@@ -8,6 +8,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/TextField.h"
+#include "platform/menu/ContextMenu.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
 
@@ -30,6 +31,7 @@ TEST(ScriptPlayer, ReadsEachCommandAndNamesTheLineOfAMistake) {
       "" },
     { "click\n", "line 1: click: needs a part path or a point X Y" },
     { "click 10 x\n", "line 1: click: a point is two numbers" },
+    { "rightclick\n", "line 1: rightclick: needs a part path or a point X Y" },
     { "\n\ntype\n", "line 3: type: needs the text to type" },
     { "key RETURN\n", "line 1: key: needs one key name" },
     { "wait\n", "line 1: wait: needs screen NAME" },
@@ -127,6 +129,24 @@ TEST_F(Played, ClicksFindTheShownPartDrawnOnTopAndLandWhereThePlayerWouldClick) 
 
   EXPECT_EQ(play("\nclick ui_continue.btn_login\n"), ScriptPlayer::State::Failed);
   EXPECT_EQ(player->error(), "line 2: click ui_continue.btn_login: no such part is shown");
+}
+
+TEST_F(Played, ARightClickOpensTheMenuUnderThePointerWithoutClickingAndAClickChoosesAnItem) {
+  int clicks = 0, chosen = 0;
+  auto target = box("doc", 300, 300, &clicks);
+  stage->addChild(target);
+  auto menu = std::make_shared<platform::ContextMenu>();
+  menu->addItem("First", false, [&] { ++chosen; });
+  platform::ContextMenu::setFor(target, menu);
+
+  EXPECT_EQ(play("rightclick 10 10\n"), ScriptPlayer::State::Done) << player->error();
+  EXPECT_EQ(platform::ContextMenu::shown(), nullptr) << "nothing under the pointer has a menu";
+  EXPECT_EQ(play("rightclick doc\nwait part contextMenu.item_0\nclick contextMenu.item_0\n"), ScriptPlayer::State::Done)
+      << player->error();
+  EXPECT_EQ(chosen, 1);
+  EXPECT_EQ(clicks, 0) << "the right button is no click";
+  EXPECT_EQ(platform::ContextMenu::shown(), nullptr) << "choosing closes the menu";
+  platform::ContextMenu::setFor(target, nullptr);
 }
 
 TEST_F(Played, TypingReachesTheFocusedInputFieldOnly) {
