@@ -87,6 +87,7 @@ void Stats::showStats() {
   m_memMax = 0;
   m_entries = { "FPS:", "MS:", "MEM:", "MAX:" };
   m_field = std::make_shared<platform::display::TextField>();
+  m_field->setName("txt_readout");
   m_field->setWidth(WIDTH);
   m_field->setHeight(HEIGHT);
   m_field->setSelectable(false);
