@@ -2,6 +2,8 @@
 # The windowed road: the client in a real X window (Xvfb) against the local server, clicked by xdotool as a player
 # would. It waits for the login screen to stand still, clicks its Login button where the player sees it, and checks
 # from screenshots of the window that the screen was drawn (not one colour) and that the click opened the form.
+# Then, in the same window, a second client plays the main road for a mission of each grade from its input script
+# (fixtures/scripts/mission-grades.txt) and must end it with every picture saved at stage size.
 # Storage goes to a temporary folder, never the user's own.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -89,3 +91,29 @@ shot "$work/e.xwd"
 same "$work/d.xwd" "$work/e.xwd" && fail "the click on the Login button changed nothing on the screen"
 (( $(colours "$work/e.xwd") > 8 )) || fail "after the click the window shows one colour"
 echo "window road: the login screen was drawn in a window and its Login button answered a real click"
+
+# The main road of each grade, windowed: the script's clicks go through the window's stage as a player's would.
+kill "$client" 2>/dev/null || true
+wait "$client" 2>/dev/null || true
+client=""
+road=fixtures/scripts/mission-grades.txt
+pictures=$(grep -c '^snapshot ' "$road")
+status=0
+DISPLAY=$display HOME=$work/grades XDG_DATA_HOME=$work/grades/data SDL_AUDIODRIVER=dummy \
+  timeout 300 bash scripts/run-client.sh --size 960x540 --script "$PWD/$road" --snapshot-dir "$work/shots" \
+  >"$work/grades.log" 2>&1 || status=$?
+if (( status != 0 )); then
+  echo "window road: the graded road ended with $status"
+  echo "--- client log"; grep -E "script|error" "$work/grades.log" | tail -20
+  exit 1
+fi
+saved=0
+for picture in "$work"/shots/*.png; do
+  [[ -f $picture ]] || continue
+  # The width and height of a PNG stand in its header, each four bytes from byte 16 on.
+  size=$(od -An -v -tu1 -j16 -N8 "$picture" | awk '{ print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8 }')
+  [[ $size == 1920x1080 ]] || { echo "window road: $(basename "$picture") is $size, not the stage's 1920x1080"; exit 1; }
+  saved=$((saved + 1))
+done
+(( saved == pictures )) || { echo "window road: the graded road saved $saved of its $pictures pictures"; exit 1; }
+echo "window road: the main road of each grade was played in a window to its end, $saved pictures"
