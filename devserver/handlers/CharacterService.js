@@ -2,6 +2,7 @@
 'use strict';
 const crypto = require('crypto');
 const { accounts, getCharacterData, params, sessionAccount, sessionCharacter } = require('./SystemLogin');
+const { trialSkills } = require('./AnniversaryEvent2026');
 
 // Other players of the local server (fixtures/profiles.json) and who is whose friend.
 function profiles(ctx) {
@@ -189,11 +190,16 @@ const { skillRows, skillState, split } = require('../lib/skills');
 const presetList = (state) => state.presets.map((p) => ({ id: p.id, skills: p.skills }));
 
 // The equipped set a client sends: at most 8 owned skills, no repeats.
-function checkedSet(state, text) {
+function checkedSet(state, text, trial = []) {
   const list = split(text);
   if (list.length === 0) return { error: 'Equipped skill cannot empty' };
   if (list.length > 8 || new Set(list).size !== list.length) return { error: 'Invalid skill set' };
-  if (!list.every((id) => state.owned.includes(id))) return { error: 'You do not own every skill of this set' };
+  const owned = list.filter((id) => state.owned.includes(id));
+  if (!list.every((id) => owned.includes(id) || trial.includes(id))) {
+    return { error: 'You do not own every skill of this set' };
+  }
+  // Borrowed skills only come with one of the character's own.
+  if (owned.length === 0) return { error: 'Equip at least 1 owned skill to use trial skills.' };
   return { list };
 }
 
@@ -241,7 +247,7 @@ exports.equipSkillSet = (args, ctx) => {
   const [charId, sessionkey, skills] = params(args);
   const character = sessionCharacter(ctx, charId, sessionkey);
   if (!character) return { status: 0, error: 'Invalid session' };
-  const checked = checkedSet(skillState(ctx, character), skills);
+  const checked = checkedSet(skillState(ctx, character), skills, trialSkills(ctx));
   if (checked.error) return { status: 2, result: checked.error };
   character.sets.skills = checked.list.join(',');
   return { status: 1 };

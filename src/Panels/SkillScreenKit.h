@@ -2,12 +2,15 @@
 // What the skill set screen and the two academies share: reading a catalogue field as shown text, reaching the
 // named children of their art, and building a parts table from names made at run time (rows, slots and tabs are
 // numbered parts).
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "Storage/SkillLibrary.h"
 #include "Storage/data/Field.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/MovieClip.h"
@@ -18,6 +21,35 @@ namespace dw::skillkit {
 
 // A field as the screens show it: "" for a missing or null field.
 inline std::string text(const Field& f) { return f.present() && !f.isNull() ? f.toString() : std::string(); }
+
+// Lower case, for the searches.
+inline std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+// A list of ids from its text joined by ","; empty entries are skipped ("" is no id at all).
+inline std::vector<std::string> split(std::string_view text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = std::min(text.find(',', start), text.size());
+    if (end > start) out.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+inline std::string join(const std::vector<std::string>& list) {
+  std::string out;
+  for (const auto& id : list) out += (out.empty() ? "" : ",") + id;
+  return out;
+}
+
+// The art of an external screen's movie, as the screen kit takes it.
+inline Screen::Art containerOf(const std::shared_ptr<platform::display::DisplayObject>& movie) {
+  return std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(movie);
+}
 
 inline platform::display::MovieClip* clip(const platform::display::DisplayObjectPtr& object) {
   return dynamic_cast<platform::display::MovieClip*>(object.get());
@@ -31,6 +63,18 @@ inline platform::display::DisplayObjectPtr child(const platform::display::Displa
 
 inline void setText(const platform::display::DisplayObjectPtr& owner, std::string_view name, std::string_view value) {
   if (auto t = std::dynamic_pointer_cast<platform::display::TextField>(child(owner, name))) t->setText(value);
+}
+
+// The hover text of a skill in simple markup: its name (with its id in grey brackets when asked), "(Skill)", its
+// level, damage, CP cost and cooldown in their colours, and its description.
+inline std::string skillTooltip(std::string_view id, bool withId) {
+  auto info = SkillLibrary::getSkillInfo(id);
+  std::string out = text(info->skill_name);
+  if (withId) out += " <font color=\"#aaaaaa\">[" + std::string(id) + "]</font>";
+  return out + "\n(Skill)\n\nLevel " + text(info->skill_level) + "\n<font color=\"#ff0000\">Damage: " +
+         text(info->skill_damage) + "</font>\n<font color=\"#0000ff\">CP Cost: " + text(info->skill_cp_cost) +
+         "</font>\n<font color=\"#ffcc00\">Cooldown: " + text(info->skill_cooldown) + "</font>\n\n" +
+         text(info->skill_description);
 }
 
 // The holder `iconHolder` inside the owner's part of the given name ("iconMC", "iconMC0").

@@ -1,7 +1,6 @@
 #include "Panels/UI_Skillset.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <unordered_set>
 
@@ -10,6 +9,7 @@
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"
+#include "Panels/SkillIconQueue.h"
 #include "Panels/SkillScreenKit.h"
 #include "amf/Reply.h"
 #include "com/utils/CreateFilter.h"
@@ -17,8 +17,6 @@
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
-#include "platform/movie/ClassSpace.h"
-#include "platform/movie/Movie.h"
 #include "shell/Confirmation.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
@@ -59,31 +57,9 @@ DW_REGISTER_PARTS(UI_Skillset::NAME, partsTable());
 
 std::string str(const Field& f) { return skillkit::text(f); }
 
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
-std::vector<std::string> skillsToArray(std::string_view text) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(',', start);
-    if (end == std::string_view::npos) end = text.size();
-    if (end > start) out.emplace_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return out;
-}
-
-std::string join(const std::vector<std::string>& list) {
-  std::string out;
-  for (const auto& id : list) {
-    if (!out.empty()) out += ',';
-    out += id;
-  }
-  return out;
-}
+using skillkit::join;
+using skillkit::lower;
+std::vector<std::string> skillsToArray(std::string_view text) { return skillkit::split(text); }
 
 // The list index of an element number ("1" wind .. "5" water), -1 for any other.
 int elementIndex(std::string_view element) {
@@ -116,18 +92,7 @@ GlowFilter highlight() {
   return CreateFilter::getGlowFilter(Value { { "color", 0xFFFF00 }, { "strength", 1000 }, { "blurX", 8 }, { "blurY", 8 } });
 }
 
-// The icon part of a loaded skill movie, stopped on its first frame; null when the movie has none.
-DisplayObjectPtr iconOf(const std::string& bytes) {
-  auto loaded = platform::movie::Movie::load(bytes);
-  if (!loaded) return nullptr;
-  auto classes = platform::movie::ClassSpace::childOf(platform::movie::ClassSpace::applicationSpace());
-  classes->addMovie(loaded.movie);
-  auto root = loaded.movie->makeRoot();
-  GF::freezeArt(root.get());
-  auto icon = GF::getContentChild(root.get(), "icon", classes.get());
-  if (icon) GF::freezeArt(icon.get());
-  return icon;
-}
+DisplayObjectPtr iconOf(const std::string& bytes) { return SkillIconQueue::iconOf(bytes); }
 
 // A cached copy of the icon when the cache takes it, else the icon itself.
 DisplayObjectPtr cachedIcon(const std::string& id, const DisplayObjectPtr& icon) {
