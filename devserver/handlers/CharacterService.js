@@ -348,3 +348,8 @@ exports.rename = (args, ctx) => {
   return { status: 1, result: `Your nickname is now ${text}.` };
 };
 exports.RENAME_BADGE = RENAME_BADGE;
+
+// --- the account headquarters and the style and animation shops (lib/accountShop.js) ------------------------------
+for (const call of ['convertTokensToGold', 'getStylePreview', 'buyItem', 'changeGender', 'buyAnimation', 'useAnimation']) {
+  exports[call] = require('../lib/accountShop')[call];
+}
