@@ -25,6 +25,7 @@ TIERS='
 5 Combat
 3 Combat/ChanceModifier
 3 Combat/SetBonusCalculator
+3 Combat/BattleAnimationEvent
 3 tools
 3 brisquell
 3 Storage/StorageLoader

@@ -22,5 +22,11 @@ module.exports = {
       socket.emit('System.activePlayers', authed(socket.nsp));
       if (ack) ack({ status: 1 });
     },
+    // An item of the battle bag, told before its use call: kept in arrival order with the use calls.
+    'Battle.action.scroll'(socket, payload, ack, ctx) {
+      if (!socket.data.auth) return;
+      require('../lib/gear').noteScroll(ctx, payload);
+      if (ack) ack({ status: 1 });
+    },
   },
 };

@@ -353,3 +353,12 @@ exports.RENAME_BADGE = RENAME_BADGE;
 for (const call of ['convertTokensToGold', 'getStylePreview', 'buyItem', 'changeGender', 'buyAnimation', 'useAnimation']) {
   exports[call] = require('../lib/accountShop')[call];
 }
+
+// --- the gear screen's sales, item uses and presets, the battle bag's uses (lib/gear.js) --------------------------
+exports.sellItem = require('../lib/gear').sellItem;
+exports.useItem = require('../lib/gear').useItem;
+exports.useBattleItem = require('../lib/gear').useBattleItem;
+exports.getGearPresets = require('../lib/gear').getGearPresets;
+exports.unlockGearPresetSlot = require('../lib/gear').unlockGearPresetSlot;
+exports.updateGearPreset = require('../lib/gear').updateGearPreset;
+exports.renameGearPreset = require('../lib/gear').renameGearPreset;

@@ -12,3 +12,5 @@ exports.headers = (args, ctx, call) => ({ status: 1, result: call.headers });
 exports.finishCalls = (args, ctx) => ({ status: 1, result: require('../lib/finish').received(ctx) });
 // How many element point saves (CharacterService.setPoints) the server accepted so far.
 exports.setPointsCalls = (args, ctx) => ({ status: 1, result: ctx.state.setPointsCalls || 0 });
+// The battle bag's PvP scroll actions and use calls in the order they arrived (lib/gear.js).
+exports.battleItemArrivals = (args, ctx) => ({ status: 1, result: require('../lib/gear').arrivals(ctx) });

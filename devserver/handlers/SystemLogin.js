@@ -165,6 +165,9 @@ exports.getCharacterData = (args, ctx) => {
     data.character_inventory = { ...data.character_inventory,
       char_talent_skills: character.talent_skills.map((e) => `${e.item_id}:${e.item_level}`).join(',') };
   }
+  // The owned lists as this run's sales and uses changed them (lib/inventory.js).
+  const owned = require('../lib/inventory').recordLists(ctx, character);
+  if (owned) data.character_inventory = { ...data.character_inventory, ...owned };
   // The rename badges as this run changed them (handlers/CharacterService.js).
   if (character.rename_badges > 0) {
     const rest = String(data.character_inventory.char_essentials || '').split(',')

@@ -74,8 +74,10 @@ constexpr Screen::Part PARTS[] = {
   { "colorMC0.resetColor", Screen::Object, Screen::REQUIRED },
   { "colorMC1", Screen::Holder, Screen::REQUIRED },         // skin: cPicker1 body, cPicker2 face, resetColor
   { "colorMC1.resetColor", Screen::Object, Screen::REQUIRED },
+  { "btn_sell_mode", Screen::Object, Screen::OPTIONAL },
   { "btn_sell_mode.tick", Screen::Object, Screen::OPTIONAL },
-  { "presetMC", Screen::Object, Screen::OPTIONAL },
+  { "btn_preset", Screen::Object, Screen::OPTIONAL },
+  { "presetMC", Screen::Holder, Screen::OPTIONAL },
 };
 // clang-format on
 DW_REGISTER_PARTS(UI_Gear::NAME, PARTS);
@@ -351,6 +353,8 @@ void UI_Gear::initButton() {
   wire("btn_search", [this] { searchItem(); });
   wire("btn_clearSearch", [this] { clearSearch(); });
   wire("btn_filter", [this] { handleSearchFilter(); });
+  wire("btn_sell_mode", [this] { toggleSellMode(); });
+  wire("btn_preset", [this] { getPresetData(); });
   Tolvenhart::showDynamicTooltip(part("btn_filter.filter_on"), "Search by description");
   Tolvenhart::showDynamicTooltip(part("btn_filter.filter_off"), "Search by name");
   updateSortTooltip();
@@ -361,6 +365,7 @@ void UI_Gear::initUI() {
   for (auto name : { "presetMC", "btn_sell_mode.tick", "colorMC0", "colorMC1", "btn_unequip", "sortMC.sort_list",
                      "btn_filter.filter_on" })
     show(part(name), false);
+  sellMode = false;  // its tick is hidden
   auto goTo = part<TextField>("txt_goToPage");
   goTo->setRestrict("0-9");
   part<MovieClip>("mcWeapon")->gotoAndStop(3);
@@ -601,6 +606,7 @@ void UI_Gear::drawSlot(const std::string& entry, DisplayObjectPtr icon, const st
     if (use)
       use->setProperty("metaData", Value { { "usable_item", id }, { "item_info", record->toValue() },
                                            { "owned_qty", quantity } });
+    wireSlot(use, [this, id, record, quantity] { useItem(id, record, quantity); });
   }
   updateFavoriteButtons(s, id, stackable);
   bool equipped;
@@ -613,6 +619,25 @@ void UI_Gear::drawSlot(const std::string& entry, DisplayObjectPtr icon, const st
   if (equipped) {
     show(child(s, "txt_equipped"), true);
     show(equipButton, false);
+  }
+  if (sellMode) {
+    show(equipButton, false);
+    show(child(s, "btn_use"), false);
+    hideFavoriteButtons(s);
+    if (auto sell = child<MovieClip>(s, "btn_sell")) {
+      sell->setVisible(true);
+      sell->gotoAndStop(1);
+      if (auto price = sell->getChild<TextField>("txt_price")) price->setText(std::to_string(record->item_sell_price.toInt()));
+      sell->setProperty("metaData", Value { { "item_info", record->toValue() }, { "owned_qty", quantity } });
+      wireSlot(sell, [this, record, quantity] { openSellConfirmation(record, quantity); });
+      std::weak_ptr<MovieClip> weak = sell;
+      wireSlot(sell, [weak] {
+        if (auto c = weak.lock(); c && c->currentFrame() != 3) c->gotoAndStop(2);
+      }, OVER);
+      wireSlot(sell, [weak] {
+        if (auto c = weak.lock(); c && c->currentFrame() != 3) c->gotoAndStop(1);
+      }, OUT);
+    }
   }
   m_slots[slotIndex] = SlotData { record, prefixOf(id), id, std::nullopt };
   if (equipButton) equipButton->setProperty("metaData", Value { { "id", id } });

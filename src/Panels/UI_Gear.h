@@ -44,6 +44,8 @@ class Movie;
 
 namespace dw {
 
+class Confirmation;
+class ItemBuyConfirmation;
 class OutfitManager;
 class ToolTip;
 
@@ -108,6 +110,47 @@ class UI_Gear : public Screen {
   void clearSearch();
   void addItemFavorite(const std::string& id);
   void removeItemFavorite(const std::string& id);
+
+  // --- selling and using (UI_GearSell.cpp) --------------------------------------------------------------------------
+  // The quantity popup's largest sale; a use is bounded by the owned count and Character::bulk_use_max.
+  static constexpr int SELL_LIMIT = 100;
+  static constexpr std::string_view SCROLL_OF_WISDOM = "essential_10";
+  void toggleSellMode();
+  void openSellConfirmation(const Library::Ptr& record, int owned);
+  // The popup's quantity buttons by name: "btn_prev", "btn_prev_10", "btn_next", "btn_next_10".
+  void onChangeQuantity(std::string_view button);
+  void sellItemAmf();
+  void onCloseConfItem();
+  void useItem(const std::string& id, const Library::Ptr& record, int owned);
+  void openUseConfirmation(const Library::Ptr& record, int owned);
+  void useItemAmf();
+  void sendUseItem();
+  bool sellMode { false };
+  bool useMode { false };
+  int sellQuantity { 1 }, sellMaxQuantity { 1 };
+  Library::Ptr selectedSellItem;
+  std::string usableItem;
+  const std::shared_ptr<ItemBuyConfirmation>& sellPanel() const { return m_sellPanel; }
+
+  // --- gear presets (UI_GearPresets.cpp) -----------------------------------------------------------------------------
+  static constexpr int PRESET_CARDS = 4;
+  // What the server asks for a further preset slot once the first exists; the first is free.
+  static constexpr int PRESET_SLOT_TOKENS = 500;
+  void getPresetData();
+  void openPreset();
+  // The preset's hair colours when they are a text with "|" after its first character, else the worn ones.
+  static std::string presetHairColor(const platform::Value& preset);
+  void selectPreset(int card);
+  void savePresetConfirmation(int card);
+  void renamePreset(int card);
+  void presetRenameConfirmation();
+  void closePresetRename();
+  void presetBuyConfirmation();
+  void closePreset();
+  platform::Value presets;  // the records of the last list reply, in the server's order
+  int presetTarget { 0 };
+  int preset_curr_page { 1 };
+  const std::shared_ptr<Confirmation>& confirmation() const { return m_confirmation; }
 
   // --- state (read by tests and by the parts of the screen) ---------------------------------------------------------
   std::vector<std::string> weaponArray, setArray, backArray, accArray, hairArray, materialArray, essentialArray,
@@ -196,8 +239,37 @@ class UI_Gear : public Screen {
   void favoriteResponse(const platform::Value& reply, bool added);
   void setFavoriteData(const platform::Value& ids);
 
+  // Selling and using (UI_GearSell.cpp).
+  std::shared_ptr<ItemBuyConfirmation> makeQuantityPopup(const Library::Ptr& record);
+  void showQuantity();
+  void borrowConfirmTick();
+  void sellResponse(const platform::Value& reply);
+  void onUseItem(const platform::Value& reply);
+  // The shown list rebuilt, the page brought back into range and drawn again.
+  void refreshShownList();
+
+  // Gear presets (UI_GearPresets.cpp).
+  std::shared_ptr<platform::display::DisplayObjectContainer> presetPart(std::string_view path) const;
+  const platform::Value& presetAt(int card) const;
+  void fillPresetCard(int card, const platform::Value& preset);
+  void placePlusButton(int holder);
+  void getPresetResponse(const platform::Value& reply);
+  void askPreset(const std::string& text, std::function<void()> onConfirm);
+  void removeConfirmation();
+  void savePreset();
+  void onPresetRename();
+  void onPresetBuy();
+  // A reply of a save, rename or unlock: status 1 runs the success, above 1 shows the result, else the error screen.
+  bool presetReplyOk(const platform::Value& reply);
+
   void teardown() override;
 
+  std::shared_ptr<ItemBuyConfirmation> m_sellPanel;
+  std::shared_ptr<Confirmation> m_confirmation;
+  std::vector<std::shared_ptr<OutfitManager>> m_presetOutfits;
+  std::vector<platform::display::DisplayObjectPtr> m_plusButtons;
+  std::vector<std::pair<std::weak_ptr<platform::display::EventDispatcher>, std::string>> m_presetListeners;
+  platform::display::DisplayObjectPtr m_useConfirmBtn;
   std::shared_ptr<ToolTip> m_tooltip;
   std::shared_ptr<platform::LoaderQueue> m_loaderSwf;
   platform::LoaderQueue::ListenerToken m_completeToken { 0 }, m_errorToken { 0 };

@@ -393,6 +393,13 @@ void UI_Gear::refreshHud(bool basic) const {
 }
 
 void UI_Gear::teardown() {
+  onCloseConfItem();
+  removeConfirmation();
+  for (auto& outfit : m_presetOutfits)
+    if (outfit) outfit->destroy();
+  m_presetOutfits.clear();
+  m_plusButtons.clear();
+  m_presetListeners.clear();
   for (int i = 0; i < PAGE_SIZE; ++i) m_slots[static_cast<size_t>(i)] = SlotData {};
   for (size_t i = 0; i < tabButton.size(); ++i)
     if (auto tab = part<MovieClip>(tabButton[i])) tab->setButtonMode(false);

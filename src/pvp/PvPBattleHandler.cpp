@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "Combat/BattleAnimationEvent.h"
+#include "com/utils/GF.h"
+
 namespace dw {
 
 PvPBattleHandler::Emit PvPBattleHandler::overSocket(std::shared_ptr<platform::SocketIoSocket> socket) {
@@ -12,6 +15,37 @@ PvPBattleHandler::Emit PvPBattleHandler::overSocket(std::shared_ptr<platform::So
 
 PvPBattleHandler::PvPBattleHandler(Emit emit, std::string battleId)
     : m_emit(std::move(emit)), m_battleId(std::move(battleId)) {}
+
+PvPBattleHandler::~PvPBattleHandler() { destroyGear(); }
+
+void PvPBattleHandler::destroyGear() {
+  auto bag = std::exchange(m_gear, nullptr);
+  if (!bag) return;
+  if (m_gearListener) bag->removeEventListener(std::exchange(m_gearListener, 0));
+  if (auto* screen = dynamic_cast<Destroyable*>(bag.get())) screen->destroy();
+  else bag->removeFromParent();
+}
+
+platform::display::DisplayObjectPtr PvPBattleHandler::handleOpenGear(bool ownTurn, const OpenBag& open) {
+  if (!ownTurn || !open) return nullptr;
+  destroyGear();
+  m_gear = open();
+  if (!m_gear) return nullptr;
+  // The handler outlives no bag it listens to: the listener goes with destroyGear, at the latest in the destructor.
+  m_gearListener = m_gear->on<BattleAnimationEvent>(BattleAnimationEvent::ITEM_USE,
+                                                    [this](BattleAnimationEvent& e) { handleItemUseGear(e.id); });
+  m_gear->setVisible(true);
+  return m_gear;
+}
+
+void PvPBattleHandler::handleItemUseGear(const std::string& itemId) {
+  if (m_emit)
+    m_emit(ACTION_SCROLL, platform::Value::array({ platform::Value {
+                              { "battle_id", m_battleId },
+                              { "scroll_id", itemId },
+                          } }));
+  if (onItemUsed) onItemUsed();
+}
 
 void PvPBattleHandler::startAnimation(std::string skillId) {
   m_playing = true;

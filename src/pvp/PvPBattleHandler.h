@@ -5,12 +5,17 @@
 //
 // Updates that arrive while an animation plays wait (whenAnimationDone) and are applied in their order once the
 // animation is marked done; with no animation playing they are applied at once.
+//
+// The battle's item bag: handleOpenGear opens a new bag (the one before is destroyed) on the local player's own turn
+// and relays each item chosen in it to the PvP server ("Battle.action.scroll" {battle_id, scroll_id}), before the
+// bag's own use call goes out; the server decides what follows. The bag opened last is destroyed with the handler.
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/display/DisplayObject.h"
 #include "platform/net/socketio/SocketIo.h"
 
 namespace dw {
@@ -18,6 +23,7 @@ namespace dw {
 class PvPBattleHandler {
  public:
   static constexpr const char* ACTION_FINISHED = "Battle.action.finished";
+  static constexpr const char* ACTION_SCROLL = "Battle.action.scroll";
 
   // Sends an event with its arguments to the PvP server.
   using Emit = std::function<void(const std::string& event, platform::Value args)>;
@@ -25,6 +31,7 @@ class PvPBattleHandler {
   static Emit overSocket(std::shared_ptr<platform::SocketIoSocket> socket);
 
   PvPBattleHandler(Emit emit, std::string battleId);
+  ~PvPBattleHandler();
 
   // The skill whose animation starts now ("" when the animation is not a skill's).
   void startAnimation(std::string skillId);
@@ -39,12 +46,25 @@ class PvPBattleHandler {
 
   const std::string& battleId() const { return m_battleId; }
 
+  // The bag button: nothing unless it is the local player's turn; otherwise the bag before is destroyed and the one
+  // the opener makes is shown and listened to. Returns the new bag (null when none was opened).
+  using OpenBag = std::function<platform::display::DisplayObjectPtr()>;
+  platform::display::DisplayObjectPtr handleOpenGear(bool ownTurn, const OpenBag& open);
+  // An item chosen in the bag: relayed to the server; then the battle screen's own pause (its action bar hidden,
+  // its turn timer stopped), when it set one.
+  void handleItemUseGear(const std::string& itemId);
+  std::function<void()> onItemUsed;
+  const platform::display::DisplayObjectPtr& gear() const { return m_gear; }
+
  private:
   Emit m_emit;
   std::string m_battleId;
   bool m_playing { false };
   std::string m_playingSkill;
   std::vector<std::function<void()>> m_waiting;
+  platform::display::DisplayObjectPtr m_gear;
+  platform::display::EventListenerId m_gearListener { 0 };
+  void destroyGear();
 };
 
 }  // namespace dw

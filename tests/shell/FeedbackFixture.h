@@ -1,6 +1,7 @@
 #pragma once
 // A small world for the tests of the shell's registries and feedback surfaces: a runtime on a virtual clock, a
 // stage, a sound manager whose device counts the voices it starts, and the generated art library.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +113,16 @@ inline std::vector<std::string> toastTexts(const platform::display::DisplayObjec
       out.push_back(toast->art()->getChild<platform::display::TextField>("msgTxt")->text());
     }
   return out;
+}
+
+// Whether a toast or a small message in the screen host, or a notice under the root, shows the text.
+inline bool showsMessage(const platform::display::DisplayObjectContainer& host,
+                         const platform::display::DisplayObject& root, const std::string& text) {
+  std::vector<std::string> all = toastTexts(host);
+  for (const auto& child : host.children())
+    if (auto popup = std::dynamic_pointer_cast<Popup_msg>(child)) all.push_back(popup->text());
+  collectNotices(root, all);
+  return std::find(all.begin(), all.end(), text) != all.end();
 }
 
 }  // namespace dw::feedback_test

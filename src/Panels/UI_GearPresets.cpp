@@ -1,0 +1,357 @@
+// Gear presets on the gear screen: named outfits the server keeps (weapon, clothing, back item, hair, accessory and
+// hair colours), shown as four cards with a small dressed figure each. Wearing one changes the player record and
+// the screen only; the server learns the outfit when the screen closes. Saving, renaming and unlocking a further
+// slot are the server's to decide, and each success is followed by a new list from the server.
+//
+// Art parts (fixtures/art/Gear.cpp): the button `btn_preset` and the view `presetMC` with `btnClose`, the cards
+// `presetItem0` .. `presetItem3` (`yellowBorder`, `nameTxt`, `char_mc`, `btnSave`, `btnUsePreset`, `btnRename`, the
+// cells `iconMC0` .. `iconMC4`, each `rewardIcon` with `noItem` and `iconHolder`), the holders `plusHolder0` ..
+// `plusHolder3` of the unlock button (the art class "PlusButton") and the rename box `renameMC` (`nameTxt`,
+// `btn_close`, `btn_confirm`).
+#include <algorithm>
+
+#include "Managers/AmfManager.h"
+#include "Managers/OutfitManager.h"
+#include "Managers/Tolvenhart.h"
+#include "Panels/UI_Gear.h"
+#include "Storage/Character.h"
+#include "Storage/OwnedList.h"
+#include "amf/Reply.h"
+#include "platform/display/Stage.h"
+#include "shell/Confirmation.h"
+#include "shell/ToolTip.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using namespace platform::display;
+using platform::Value;
+
+namespace {
+
+// The cells show, in order: hair, clothing, back item, weapon, accessory.
+constexpr std::string_view CELL_FIELDS[] = { "hair", "clothing", "back_item", "weapon", "accessory" };
+
+std::string field(const Value& preset, std::string_view name) {
+  const Value& v = platform::at(preset, name);
+  return v.is_null() ? std::string() : platform::toString(v);
+}
+
+template <class T = DisplayObject>
+std::shared_ptr<T> child(const DisplayObjectPtr& parent, std::string_view path) {
+  auto* container = dynamic_cast<DisplayObjectContainer*>(parent.get());
+  return container ? std::dynamic_pointer_cast<T>(container->getChildByPath(path)) : nullptr;
+}
+
+void show(const DisplayObjectPtr& object, bool visible) {
+  if (object) object->setVisible(visible);
+}
+
+}  // namespace
+
+std::string UI_Gear::presetHairColor(const Value& preset) {
+  const Value& colour = platform::at(preset, "hair_color");
+  if (colour.is_string()) {
+    const std::string& text = colour.get_ref<const std::string&>();
+    if (text.find('|', 1) != std::string::npos) return text;
+  }
+  return Character::character_color_hair;
+}
+
+std::shared_ptr<DisplayObjectContainer> UI_Gear::presetPart(std::string_view path) const {
+  auto view = part<DisplayObjectContainer>("presetMC");
+  if (!view) return nullptr;
+  if (path.empty()) return view;
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(view->getChildByPath(path));
+}
+
+const Value& UI_Gear::presetAt(int card) const {
+  static const Value none;
+  const int index = card + PRESET_CARDS * (preset_curr_page - 1);
+  if (!presets.is_array() || index < 0 || index >= static_cast<int>(presets.size())) return none;
+  return presets[static_cast<size_t>(index)];
+}
+
+// --- the list ------------------------------------------------------------------------------------------------------
+
+void UI_Gear::getPresetData() {
+  shell().loading(true);
+  shell().amf()->service("CharacterService.getGearPresets", Value::array({ Character::char_id, Character::sessionkey }),
+                         guard([this](const Value& reply) { getPresetResponse(reply); }));
+}
+
+void UI_Gear::getPresetResponse(const Value& raw) {
+  shell().loading(false);
+  Reply reply(raw);
+  if (reply.ok()) {
+    presets = reply["presets"].is_array() ? reply["presets"] : Value::array();
+    return openPreset();
+  }
+  if (reply.status() && *reply.status() > 1) return shell().showMessage(reply.message());
+  shell().getError(reply.error());
+}
+
+// --- the view ------------------------------------------------------------------------------------------------------
+
+void UI_Gear::openPreset() {
+  auto view = presetPart("");
+  if (!view) return;
+  view->setVisible(true);
+  shell().handleVillageHUDVisibility(false);
+  show(doll(), false);
+  // The view covers every slot of the page; closing it draws the page again.
+  for (int i = 0; i < PAGE_SIZE; ++i) show(slot(i), false);
+  show(presetPart("renameMC"), false);
+  for (auto& [target, type] : m_presetListeners)
+    if (auto t = target.lock()) events().removeListener(t.get(), type);
+  m_presetListeners.clear();
+  if (auto close = presetPart("btnClose")) wire(close, [this] { closePreset(); });
+  for (auto& outfit : m_presetOutfits)
+    if (outfit) outfit->destroy();
+  m_presetOutfits.clear();
+  for (auto& button : m_plusButtons) button->removeFromParent();
+  m_plusButtons.clear();
+  for (int n = 0; n < PRESET_CARDS; ++n) {
+    auto card = presetPart("presetItem" + std::to_string(n));
+    show(card, false);
+    show(child(card, "yellowBorder"), false);
+    show(presetPart("plusHolder" + std::to_string(n)), false);
+  }
+  const int count = presets.is_array() ? static_cast<int>(presets.size()) : 0;
+  if (count == 0) return placePlusButton(0);
+  for (int n = 0; n < PRESET_CARDS; ++n) {
+    const Value& preset = presetAt(n);
+    if (preset.is_null()) continue;
+    fillPresetCard(n, preset);
+  }
+  if (count < PRESET_CARDS) placePlusButton(count);
+}
+
+void UI_Gear::placePlusButton(int index) {
+  auto holder = presetPart("plusHolder" + std::to_string(index));
+  if (!holder) return;
+  holder->removeChildren();
+  DisplayObjectPtr button = shell().makeArt("PlusButton");
+  if (!button) return;
+  holder->addChild(button);
+  holder->setVisible(true);
+  m_plusButtons.push_back(button);
+  if (wire(button, [this] { presetBuyConfirmation(); })) m_presetListeners.emplace_back(button, "click");
+}
+
+void UI_Gear::fillPresetCard(int n, const Value& preset) {
+  auto card = presetPart("presetItem" + std::to_string(n));
+  if (!card) return;
+  card->setVisible(true);
+  const bool worn = field(preset, "hair") == Character::character_hair &&
+                    field(preset, "clothing") == Character::character_set &&
+                    field(preset, "back_item") == Character::character_back_item &&
+                    field(preset, "weapon") == Character::character_weapon &&
+                    field(preset, "accessory") == Character::character_accessory;
+  show(child(card, "yellowBorder"), worn);
+  if (auto holder = presetPart("plusHolder" + std::to_string(n))) holder->removeChildren();
+  if (auto name = child<TextField>(card, "nameTxt")) name->setText(field(preset, "name"));
+  if (auto figure = child<DisplayObjectContainer>(card, "char_mc")) {
+    auto outfit = OutfitManager::create();
+    outfit->freezeParts = true;
+    outfit->useLoader();
+    outfit->fillOutfit(figure, field(preset, "weapon"), field(preset, "back_item"), field(preset, "clothing"),
+                       field(preset, "hair"), Character::character_face, presetHairColor(preset),
+                       Character::character_color_skin, OutfitManager::ownLogo(platform::toString(Character::char_id)));
+    m_presetOutfits.push_back(outfit);
+  }
+  auto listen = [&](const DisplayObjectPtr& target, std::function<void()> handler, std::string_view type = "click") {
+    if (target && wire(target, std::move(handler), type)) m_presetListeners.emplace_back(target, std::string(type));
+  };
+  listen(child(card, "btnSave"), [this, n] { savePresetConfirmation(n); });
+  listen(child(card, "btnUsePreset"), [this, n] { selectPreset(n); });
+  listen(child(card, "btnRename"), [this, n] { renamePreset(n); });
+  for (size_t c = 0; c < std::size(CELL_FIELDS); ++c) {
+    auto cell = child<DisplayObjectContainer>(card, "iconMC" + std::to_string(c));
+    auto icon = child<DisplayObjectContainer>(cell, "rewardIcon");
+    if (!icon) continue;
+    show(icon->getChildByName("noItem"), true);
+    if (auto holder = icon->getChild<DisplayObjectContainer>("iconHolder")) holder->removeChildren();
+    const std::string id = field(preset, CELL_FIELDS[c]);
+    if (id.empty()) continue;
+    show(icon->getChildByName("noItem"), false);
+    Tolvenhart::loadIconSWF("items", id, icon, {}, true);
+    const Library::Ptr record = Library::getItemInfo(id);
+    const std::string text = itemTooltipText(*record, id.substr(0, id.find('_')), id);
+    std::weak_ptr<MovieClip> weakCard = std::dynamic_pointer_cast<MovieClip>(card);
+    listen(
+        cell,
+        [this, weakCard, text] {
+          if (auto c = weakCard.lock()) c->gotoAndStop(2);
+          Stage* on = stage() ? stage() : shell().stage().get();
+          if (!m_tooltip || text.empty() || !on) return;
+          on->addChild(m_tooltip);
+          m_tooltip->setFollowMouse(true);
+          m_tooltip->fixedWidth(Tolvenhart::ITEM_TOOLTIP_WIDTH);
+          m_tooltip->multiLine(true);
+          m_tooltip->show(text);
+        },
+        MouseEvent::MOUSE_OVER);
+    listen(
+        cell,
+        [this, weakCard] {
+          if (auto c = weakCard.lock()) c->gotoAndStop(1);
+          if (m_tooltip) m_tooltip->hide();
+        },
+        MouseEvent::MOUSE_OUT);
+  }
+}
+
+void UI_Gear::closePreset() {
+  show(doll(), true);
+  shell().handleVillageHUDVisibility(true);
+  show(presetPart(""), false);
+  if (m_tooltip) m_tooltip->hide();
+  redraw();
+}
+
+// --- wearing -------------------------------------------------------------------------------------------------------
+
+void UI_Gear::selectPreset(int card) {
+  presetTarget = card + PRESET_CARDS * (preset_curr_page - 1);
+  const Value preset = presetAt(card);
+  if (preset.is_null()) return;
+  // A preset without an item keeps the one worn in its place.
+  auto take = [&](auto& worn, std::string_view name) {
+    const std::string id = field(preset, name);
+    if (!id.empty()) worn = id;
+  };
+  take(Character::character_hair, "hair");
+  take(Character::character_set, "clothing");
+  take(Character::character_back_item, "back_item");
+  take(Character::character_weapon, "weapon");
+  take(Character::character_accessory, "accessory");
+  Character::character_color_hair = presetHairColor(preset);
+  selectedHairColor = Character::character_color_hair;
+  shell().showMessage("Preset Changed to " + field(preset, "name"));
+  currentPage = 1;
+  // The tab lists put the newly worn items first.
+  for (const TabInfo& tab : tabs())
+    if (tab.list && tab.owned) this->*tab.list = sortItems(ownedEntries(*tab.owned));
+  for (size_t i = 0; i < tabButton.size(); ++i)
+    if (auto tab = part<MovieClip>(tabButton[i])) tab->gotoAndStop(1);
+  getPresetData();
+  setDefaultArray();
+  setTotalPage();
+  show(doll(), true);
+  initUI();
+  refreshHud(false);
+}
+
+// --- confirmations -------------------------------------------------------------------------------------------------
+
+void UI_Gear::askPreset(const std::string& text, std::function<void()> onConfirm) {
+  removeConfirmation();
+  auto popup = std::make_shared<Confirmation>();
+  m_confirmation = popup;
+  popup->txt()->setText(text);
+  wire(popup->btn_confirm(), [this, onConfirm = std::move(onConfirm)] {
+    auto run = onConfirm;  // the listener goes with the popup
+    removeConfirmation();
+    run();
+  });
+  wire(popup->btn_close(), [this] { removeConfirmation(); });
+  addChild(popup);
+}
+
+void UI_Gear::removeConfirmation() {
+  auto popup = std::exchange(m_confirmation, nullptr);
+  if (!popup) return;
+  events().removeListener(popup->btn_confirm().get(), "click");
+  events().removeListener(popup->btn_close().get(), "click");
+  popup->destroy();
+}
+
+bool UI_Gear::presetReplyOk(const Value& raw) {
+  Reply reply(raw);
+  if (reply.ok()) return true;
+  if (reply.status() && *reply.status() > 1) shell().showMessage(reply.message());
+  else shell().getError(reply.error());
+  return false;
+}
+
+void UI_Gear::savePresetConfirmation(int card) {
+  presetTarget = card + PRESET_CARDS * (preset_curr_page - 1);
+  askPreset("Are you sure that you want to save your preset to " + field(presetAt(card), "name") + " ?",
+            [this] { savePreset(); });
+}
+
+void UI_Gear::savePreset() {
+  const Value preset = presetAt(presetTarget - PRESET_CARDS * (preset_curr_page - 1));
+  const std::string name = field(preset, "name");
+  shell().amf()->service(
+      "CharacterService.updateGearPreset",
+      Value::array({ Character::char_id, Character::sessionkey, platform::at(preset, "id"), Character::character_weapon,
+                     Character::character_set, Character::character_hair, Character::character_back_item,
+                     Character::character_accessory, Character::character_color_hair }),
+      guard([this, name](const Value& reply) {
+        if (!presetReplyOk(reply)) return;
+        shell().showMessage("Preset Saved to " + name);
+        getPresetData();
+      }));
+}
+
+void UI_Gear::renamePreset(int card) {
+  presetTarget = card + PRESET_CARDS * (preset_curr_page - 1);
+  auto box = presetPart("renameMC");
+  if (!box) return;
+  box->setVisible(true);
+  if (auto close = box->getChildByName("btn_close")) wire(close, [this] { closePresetRename(); });
+  if (auto confirm = box->getChildByName("btn_confirm")) wire(confirm, [this] { presetRenameConfirmation(); });
+}
+
+void UI_Gear::closePresetRename() {
+  auto box = presetPart("renameMC");
+  if (!box) return;
+  box->setVisible(false);
+  if (auto name = box->getChild<TextField>("nameTxt")) name->setText("");
+  removeConfirmation();
+}
+
+void UI_Gear::presetRenameConfirmation() {
+  auto name = presetPart("renameMC") ? presetPart("renameMC")->getChild<TextField>("nameTxt") : nullptr;
+  const std::string typed = name ? name->text() : "";
+  const std::string old = field(presetAt(presetTarget - PRESET_CARDS * (preset_curr_page - 1)), "name");
+  askPreset("Are you sure that you want to rename your " + old + " preset name to " + typed + " ?",
+            [this] { onPresetRename(); });
+}
+
+void UI_Gear::onPresetRename() {
+  auto name = presetPart("renameMC") ? presetPart("renameMC")->getChild<TextField>("nameTxt") : nullptr;
+  const std::string typed = name ? name->text() : "";
+  const Value preset = presetAt(presetTarget - PRESET_CARDS * (preset_curr_page - 1));
+  const std::string old = field(preset, "name");
+  shell().amf()->service("CharacterService.renameGearPreset",
+                         Value::array({ Character::char_id, Character::sessionkey, platform::at(preset, "id"), typed }),
+                         guard([this, old, typed](const Value& reply) {
+                           if (!presetReplyOk(reply)) return;
+                           shell().showMessage("Preset " + old + " Renamed to " + typed);
+                           if (auto box = presetPart("renameMC"))
+                             if (auto field = box->getChild<TextField>("nameTxt")) field->setText("");
+                           getPresetData();
+                         }));
+}
+
+void UI_Gear::presetBuyConfirmation() {
+  const bool none = !presets.is_array() || presets.empty();
+  askPreset("Are you sure that you want to unlock new preset for " + std::to_string(none ? 0 : PRESET_SLOT_TOKENS) +
+                " tokens?",
+            [this] { onPresetBuy(); });
+}
+
+void UI_Gear::onPresetBuy() {
+  shell().amf()->service("CharacterService.unlockGearPresetSlot",
+                         Value::array({ Character::char_id, Character::sessionkey }), guard([this](const Value& raw) {
+                           if (!presetReplyOk(raw)) return;
+                           Character::account_tokens = platform::toInt(platform::at(raw, "tokens"));
+                           refreshHud(true);
+                           getPresetData();
+                         }));
+}
+
+}  // namespace dw

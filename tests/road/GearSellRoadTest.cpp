@@ -1,0 +1,145 @@
+// Selling and using items on the gear screen against the local server: the player sells shards from a stack of 250
+// (at most 100 a sale), is refused the last copy of the worn weapon, uses pills 10 at a time (the account's bulk
+// limit), and logging in again shows the lists and the gold as the server keeps them. The sell form is kept as
+// snapshots/gear_sell.png.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "Managers/OutfitManager.h"
+#include "Panels/UI_Gear.h"
+#include "Storage/Library.h"
+#include "Storage/OwnedList.h"
+#include "platform/render/Png.h"
+#include "platform/render/Renderer.h"
+#include "platform/zlib/Zlib.h"
+#include "road/VillageRoad.h"
+#include "shell/GetPromotion.h"
+#include "shell/GetReward.h"
+#include "shell/ItemBuyConfirmation.h"
+
+namespace dw::test {
+namespace {
+
+class GearSellRoad : public VillageRoadTest {
+ protected:
+  GearSellRoad() : VillageRoadTest("dw_gear_sell_road") {}
+  // The item catalogue of the local server's game data, as the start-up loads it.
+  void SetUp() override {
+    VillageRoadTest::SetUp();
+    std::ifstream in(std::string(DW_BINARY_DIR) + "/gamedata/small/library.bin", std::ios::binary);
+    const std::string packed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto inflated =
+        platform::zlib::inflate(platform::ByteView(reinterpret_cast<const uint8_t*>(packed.data()), packed.size()));
+    ASSERT_TRUE(inflated);
+    Library::constructData(platform::Value::parse(platform::toText(*inflated)));
+  }
+  void TearDown() override {
+    Library::reset();
+    VillageRoadTest::TearDown();
+  }
+  bool settled() {
+    return until([&] {
+      return !gear->isLoading && gear->pendingItemLoads() == 0 &&
+             (!gear->gearOutfit() || gear->gearOutfit()->pendingLoads() == 0);
+    });
+  }
+  void press(const std::string& path) {
+    click(gear->art()->getChildByPath(path));
+    ASSERT_TRUE(settled());
+  }
+  void pressOnSlot(const std::string& id, const char* button) {
+    const int first = (gear->currentPage - 1) * UI_Gear::PAGE_SIZE;
+    for (int i = 0; i < UI_Gear::PAGE_SIZE && first + i < static_cast<int>(gear->selectedCategory.size()); ++i)
+      if (OwnedList::entryId(gear->selectedCategory[static_cast<size_t>(first + i)]) == id) {
+        auto target = gear->slot(i)->getChildByName(button);
+        ASSERT_TRUE(target && target->visible()) << id << " " << button;
+        click(target);
+        return;
+      }
+    FAIL() << id << " is not on the page";
+  }
+  void popup(const std::string& part, int times = 1) {
+    ASSERT_TRUE(gear->sellPanel());
+    for (int i = 0; i < times; ++i) click(gear->sellPanel()->art()->getChildByPath(part));
+  }
+  int owned(const std::string& list, const std::string& id) {
+    for (const std::string& e : OwnedList::split(list))
+      if (OwnedList::entryId(e) == id) return OwnedList::entryCount(e);
+    return 0;
+  }
+  std::shared_ptr<UI_Gear> gear;
+};
+
+TEST_F(GearSellRoad, SalesAndUsesAreDecidedAndKeptByTheServer) {
+  enter();
+  ASSERT_EQ(owned(Character::character_materials, "material_1"), 250);
+  ASSERT_EQ(Character::bulk_use_max, 10);
+  const int price = Library::getItemInfo("material_1")->item_sell_price.toInt();
+  const int gold = platform::parseInt(Character::character_gold.get());
+  gear = std::dynamic_pointer_cast<UI_Gear>(shell->loadPanel(std::string(UI_Gear::NAME), true));
+  ASSERT_TRUE(gear && settled());
+
+  // Sell mode: 100 shards of 250, the most one sale takes.
+  press("btn_sell_mode");
+  press("mcMaterials");
+  pressOnSlot("material_1", "btn_sell");
+  popup("btn_next_10", 12);
+  EXPECT_EQ(gear->sellPanel()->text("txt_quality")->text(), "100");
+  EXPECT_EQ(gear->sellPanel()->text("txt_gold")->text(), std::to_string(100 * price));
+  {
+    for (const auto& child : std::vector(shell->loader()->children()))
+      if (std::dynamic_pointer_cast<GetReward>(child) || std::dynamic_pointer_cast<GetPromotion>(child))
+        child->removeFromParent();
+    if (!shell->parent()) stage->addChild(shell);
+    shell->loader()->addChild(gear->sellPanel());  // the popup on top, as when it opened
+    platform::Renderer renderer;
+    std::error_code ignored;
+    std::filesystem::create_directories(std::string(DW_BINARY_DIR) + "/snapshots", ignored);
+    EXPECT_TRUE(
+        platform::writePng(renderer.renderStage(*stage), std::string(DW_BINARY_DIR) + "/snapshots/gear_sell.png"));
+  }
+  popup("btn_sell");
+  ASSERT_TRUE(waitForReply());
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(errorCodeLine(), "");
+  EXPECT_EQ(platform::parseInt(Character::character_gold.get()), gold + 100 * price);
+  EXPECT_EQ(owned(Character::character_materials, "material_1"), 150);
+  EXPECT_FALSE(gear->sellPanel());
+
+  // The worn weapon's last copy: the server refuses, the popup stays and says what the next press sends.
+  press("mcWeapon");
+  pressOnSlot("wpn_05", "btn_sell");
+  popup("btn_next");
+  popup("btn_sell");
+  ASSERT_TRUE(waitForReply());
+  ASSERT_TRUE(gear->sellPanel());
+  EXPECT_EQ(gear->sellPanel()->text("txt_quality")->text(), "1");
+  EXPECT_NE(Character::character_weapons.find("wpn_05"), std::string::npos);
+  popup("btn_close");
+
+  // Using pills: 10 of 25 at once, the bulk limit of the account.
+  press("btn_sell_mode");
+  press("mcItems");
+  pressOnSlot("item_2", "btn_use");
+  popup("btn_next_10");
+  EXPECT_EQ(gear->sellQuantity, 10);
+  popup("btn_confirm");
+  ASSERT_TRUE(until([&] { return owned(Character::character_consumables, "item_2") == 15; }));
+  ASSERT_TRUE(settled());
+
+  // What the server kept comes back with the next login.
+  const std::string goldAfter = Character::character_gold;
+  gear->destroy();
+  Character::character_materials = Character::character_consumables = "";
+  shell->logout();
+  ASSERT_TRUE(until([&] { return screen<LoginManager>() != nullptr; }));
+  shell->loader()->removeChildren();
+  enter();
+  EXPECT_EQ(owned(Character::character_materials, "material_1"), 150);
+  EXPECT_EQ(owned(Character::character_consumables, "item_2"), 15);
+  EXPECT_EQ(Character::character_gold.get(), goldAfter);
+}
+
+}  // namespace
+}  // namespace dw::test
