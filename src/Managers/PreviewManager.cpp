@@ -286,6 +286,7 @@ void PreviewManager::addFullScreen() {
   m_fullScreenScale = FULLSCREEN_SCALE;
   if (preview_type == "skill") {
     m_fullScreenScale = scaleOf(path(preview_info, { "anims", "fullscreen" })).value_or(FULLSCREEN_SCALE);
+    if (whole_fullscreen_scale) m_fullScreenScale = std::trunc(m_fullScreenScale);
   } else {
     const std::string label = preview_mc->currentLabel();
     if (label.starts_with("attack_")) {

@@ -72,6 +72,8 @@ class PreviewManager : public std::enable_shared_from_this<PreviewManager> {
   MovieClipPtr preview_mc;
   platform::Value preview_info;
   std::string preview_type;  // "skill" or "entity"
+  // A skill's full-screen scale cut to a whole number (2.5 shows at 2), as the preset skill page plays it.
+  bool whole_fullscreen_scale { false };
 
   double restX() const { return m_restX; }
   double restY() const { return m_restY; }

@@ -327,15 +327,7 @@ void AnniversarySkillSelection::fillCell(int c, const std::string& id, const Dis
 std::string AnniversarySkillSelection::skillTooltip(std::string_view id) { return skillkit::skillTooltip(id, false); }
 
 void AnniversarySkillSelection::hover(const DisplayObjectPtr& target, bool over, const std::string* tooltip) {
-  if (auto* clip = skillkit::clip(target); clip && clip->currentFrame() != 3) clip->gotoAndStop(over ? 2 : 1);
-  if (!tooltip) return;
-  auto tip = ToolTip::getInstance();
-  if (!over) return tip->hide();
-  shell().stage()->addChild(tip);
-  tip->setFollowMouse(true);
-  tip->fixedWidth(350);
-  tip->multiLine(true);
-  tip->show(*tooltip);
+  skillkit::hover(shell(), target, over, tooltip);
 }
 
 void AnniversarySkillSelection::equipSkill(int c) {
@@ -356,29 +348,13 @@ void AnniversarySkillSelection::showSkillDetail(int c) {
   if (c < 0 || c >= CELLS || m_cellSkills[c].empty()) return;
   for (int i = 0; i < CELLS; ++i) cell(i)->gotoAndStop(1);
   cell(c)->gotoAndStop(3);
-  auto card = part(inPanel("skillInfoMC"));
-  card->setVisible(true);
   m_selectedSkill = m_cellSkills[c];
-  auto info = SkillLibrary::getSkillInfo(*m_selectedSkill);
-  if (auto holder = skillkit::iconHolder(card)) {
-    holder->removeChildren();
-    Tolvenhart::loadItemIcon(holder, *m_selectedSkill, "icon");
-  }
-  skillkit::setText(card, "txt_name", str(info->skill_name));
-  skillkit::setText(card, "txt_level", str(info->skill_level));
-  skillkit::setText(card, "txt_cp", str(info->skill_cp_cost));
-  skillkit::setText(card, "txt_dmg", str(info->skill_damage));
-  skillkit::setText(card, "txt_cd", str(info->skill_cooldown));
-  skillkit::setText(card, "txt_description", str(info->skill_description));
+  skillkit::fillDetail(part(inPanel("skillInfoMC")), *m_selectedSkill);
 }
 
 void AnniversarySkillSelection::resetSkillDetail() {
-  auto card = part(inPanel("skillInfoMC"));
-  card->setVisible(false);
   m_selectedSkill.reset();
-  for (auto name : { "txt_name", "txt_level", "txt_cp", "txt_dmg", "txt_cd", "txt_description" })
-    skillkit::setText(card, name, "");
-  if (auto holder = skillkit::iconHolder(card)) holder->removeChildren();
+  skillkit::clearDetail(part(inPanel("skillInfoMC")));
 }
 
 // --- the slots -----------------------------------------------------------------------------------------------------

@@ -1,10 +1,12 @@
 #include "Panels/AutoBattlePanel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Managers/Tolvenhart.h"
 #include "Panels/SkillScreenKit.h"
 #include "Storage/Character.h"
+#include "Storage/DefenseSetupRequest.h"
 #include "com/utils/CreateFilter.h"
 #include "platform/log/Log.h"
 #include "platform/store/LocalStore.h"
@@ -37,20 +39,7 @@ const std::vector<Screen::Part>& partsTable() {
 }
 DW_REGISTER_PARTS(AutoBattlePanel::NAME, partsTable());
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
-
-std::vector<std::string> split(std::string_view text) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = std::min(text.find(',', start), text.size());
-    if (end > start) out.emplace_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return out;
-}
+using skillkit::split;
 
 std::vector<std::string> idsOf(const Value& list) {
   std::vector<std::string> out;
@@ -78,10 +67,18 @@ Value AutoBattlePanel::storedPreset() {
 }
 
 AutoBattlePanel::AutoBattlePanel(main& host, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&host, NAME, artOf(movie), partsTable()) {
-  const std::vector<std::string> set = split(Character::character_skill_set);
-  const Value stored = storedPreset();
-  if (!stored.is_null()) {
+    : Screen(&host, NAME, skillkit::containerOf(movie), partsTable()) {
+  // A defence setup request is taken whole, so that a later opening edits the player's own set again.
+  if (platform::has(Character::defense_setup_request, "preset_id")) {
+    m_request = std::exchange(Character::defense_setup_request, nullptr);
+    m_onSaved = std::exchange(DefenseSetupRequest::onSaved, nullptr);
+    m_onClose = std::exchange(DefenseSetupRequest::onClose, nullptr);
+  }
+  const std::vector<std::string> set = split(skills());
+  // A defence setup saved here is kept here: the preset list the server sends again does not hold it.
+  Value stored = defense() ? storedDefense(platform::getInt(m_request, "preset_id")) : storedPreset();
+  if (stored.is_null() && defense()) stored = platform::at(m_request, "cfg");
+  if (stored.is_object()) {
     // The stored order, kept to the set's skills, then any skill of the set it lacks.
     for (const auto& id : idsOf(platform::at(stored, "order")))
       if (std::find(set.begin(), set.end(), id) != set.end() &&
@@ -111,6 +108,22 @@ AutoBattlePanel::AutoBattlePanel(main& host, const std::shared_ptr<DisplayObject
   wire("btn_save", [this] { save(); });
   wire("btn_close", [this] { close(); });
   draw();
+}
+
+std::string AutoBattlePanel::skills() const {
+  return defense() ? platform::getString(m_request, "skills") : Character::character_skill_set;
+}
+
+Value AutoBattlePanel::storedDefense(int32_t presetId) {
+  if (!Character::localStore) return nullptr;
+  try {
+    const Value entry = Character::localStore->named(Character::AUTO_BATTLE_STORE).get(storeKey());
+    const Value& kept = platform::at(platform::at(entry, "defense"), std::to_string(presetId));
+    return kept.is_object() ? kept : Value(nullptr);
+  } catch (const std::exception& e) {
+    platform::Log::warning(std::string("auto-battle settings unreadable: ") + e.what());
+  }
+  return nullptr;
 }
 
 void AutoBattlePanel::draw() {
@@ -182,21 +195,28 @@ void AutoBattlePanel::save() {
   for (const auto& id : m_order) order.push_back(id);
   Value off = Value::array({});
   for (const auto& id : m_off) off.push_back(id);
-  Value preset { { "skills", Character::character_skill_set }, { "order", order }, { "off", off }, { "sage", m_sage },
-                 { "cls", m_class },  { "hp", hp },     { "fallback", m_fallback } };
+  const std::string set = skills();
+  Value preset { { "skills", set },     { "order", order }, { "off", off }, { "sage", m_sage },
+                 { "cls", m_class },    { "hp", hp },       { "fallback", m_fallback } };
   try {
     auto store = Character::localStore->named(Character::AUTO_BATTLE_STORE);
     Value entry = store.get(storeKey());
     if (!entry.is_object()) entry = Value::object();
-    if (!platform::at(entry, "presets").is_object()) entry["presets"] = Value::object();
-    entry["presets"][Character::character_skill_set] = preset;
+    // A preset's defence apart from the player's own sets.
+    const char* group = defense() ? "defense" : "presets";
+    if (!platform::at(entry, group).is_object()) entry[group] = Value::object();
+    entry[group][defense() ? std::to_string(platform::getInt(m_request, "preset_id")) : set] = preset;
     store.set(storeKey(), entry);
     if (auto flushed = store.flush(); !flushed) return shell().showMessage("Auto Battle settings could not be saved");
   } catch (const std::exception& e) {
     platform::Log::warning(std::string("auto-battle settings not saved: ") + e.what());
     return shell().showMessage("Auto Battle settings could not be saved");
   }
-  Character::syncAutoCfg();
+  if (defense()) {
+    if (auto saved = m_onSaved) saved(preset);
+  } else {
+    Character::syncAutoCfg();
+  }
   shell().showMessage(SAVED);
 }
 
@@ -206,6 +226,9 @@ void AutoBattlePanel::close() {
 }
 
 void AutoBattlePanel::teardown() {
+  // The requester hears of the close once, whichever way the screen goes.
+  if (auto closed = std::exchange(m_onClose, nullptr)) closed();
+  m_onSaved = nullptr;
   Tolvenhart::clearLoader(*this);
   GF::removeAllChild(art().get());
 }

@@ -9,6 +9,13 @@
 //
 // Stored preset: `skills` (text), `order` (skill ids), `off` (skill ids), `sage`, `cls` (bool), `hp` (0..100),
 // `fallback` (1 charge, 2 skip the turn, 3 weapon attack).
+//
+// Opened with a defence setup request (Character::defense_setup_request, DefenseSetupRequest), it edits the
+// defence of that Shadow War preset instead: the request's skills, starting from the setup kept here for the preset
+// (under "defense" and the preset id) or else the request's `cfg`. Saving keeps the setup under the preset id and
+// hands it to the requester's onSaved; closing calls onClose once. The request is taken when the screen opens.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +46,10 @@ class AutoBattlePanel : public Screen {
 
   // The stored preset of the current set, null when there is none.
   static platform::Value storedPreset();
+  // The defence setup kept for a Shadow War preset, null when there is none.
+  static platform::Value storedDefense(int32_t presetId);
+  // Whether the screen edits a preset's defence.
+  bool defense() const { return m_request.is_object(); }
 
   const std::vector<std::string>& order() const { return m_order; }
   const std::vector<std::string>& off() const { return m_off; }
@@ -48,7 +59,13 @@ class AutoBattlePanel : public Screen {
 
  private:
   void draw();
+  // The skills edited: the request's, else the equipped set.
+  std::string skills() const;
   void teardown() override;
+
+  platform::Value m_request;
+  std::function<void(const platform::Value&)> m_onSaved;
+  std::function<void()> m_onClose;
 
   std::vector<std::string> m_order;
   std::vector<std::string> m_off;

@@ -17,6 +17,10 @@
 #include "platform/display/TextField.h"
 #include "shell/Screen.h"
 
+namespace dw {
+class main;
+}
+
 namespace dw::skillkit {
 
 // A field as the screens show it: "" for a missing or null field.
@@ -82,6 +86,16 @@ inline std::shared_ptr<platform::display::DisplayObjectContainer> iconHolder(
     const platform::display::DisplayObjectPtr& owner, std::string_view iconMC = "iconMC") {
   return std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(child(child(owner, iconMC), "iconHolder"));
 }
+
+// The detail card of a skill: its icon into `iconMC.iconHolder`, `iconType` at the frame of its type (when the card
+// has one), and its name, level, CP cost, damage, cooldown and description into the six texts.
+void fillDetail(const platform::display::DisplayObjectPtr& card, const std::string& id);
+// The card hidden and emptied.
+void clearDetail(const platform::display::DisplayObjectPtr& card);
+// The hover look of a tab, cell or slot (frame 2 while the pointer rests, 1 after, a clip at 3 keeps it); with a
+// text, the shared tooltip shows it on top of the stage, following the pointer, 350 wide, or hides.
+void hover(main& shell, const platform::display::DisplayObjectPtr& target, bool over,
+           const std::string* tooltip = nullptr);
 
 // A parts table whose names live as long as the table (one per screen, made once).
 class PartsTable {

@@ -138,6 +138,29 @@ TEST_F(PreviewManagerTest, TheRecordSetsTheFrameActionsAndTheFramesRunThem) {
   EXPECT_FALSE(clip->isPlaying());
 }
 
+TEST_F(PreviewManagerTest, AWholeFullScreenScaleCutsTheRecordsScale) {
+  struct Case {
+    bool whole;
+    Value scale;
+    double shown;
+  } cases[] = { { false, 2.5, 2.5 }, { true, 2.5, 2 }, { true, 1.5, 1 }, { true, nullptr, 2 } };
+  stage->addChild(shell);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Value fullscreen = { { "add", 2 } };
+    if (!c.scale.is_null()) fullscreen["scale"] = c.scale;
+    auto clip = previewClip(6, 0, 0, 10, 10, { "fullScreenEffect" });
+    auto player = PreviewManager::create(shell.get(), clip, skill({ { "fullscreen", fullscreen } }));
+    player->whole_fullscreen_scale = c.whole;
+    shell->loader()->addChild(clip);
+    clip->gotoAndPlay(2);
+    while (clip->currentFrame() < 3) stage->tick();
+    ASSERT_TRUE(player->fullScreenLayer());
+    EXPECT_EQ(player->fullScreenLayer()->scaleX(), c.shown);
+    player->destroy();
+  }
+}
+
 TEST_F(PreviewManagerTest, InStickFigureModeNeitherFigureNorClonesAreDressed) {
   auto clip = previewClip(5, 0, 0, 10, 10, { "shandow1" });
   auto player = PreviewManager::create(shell.get(), clip, skill({ { "bunshin", Value::array({ 2 }) } }));

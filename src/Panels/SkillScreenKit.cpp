@@ -1,0 +1,45 @@
+#include "Panels/SkillScreenKit.h"
+
+#include "Managers/Tolvenhart.h"
+#include "shell/ToolTip.h"
+#include "shell/main.h"
+
+namespace dw::skillkit {
+
+using platform::display::DisplayObjectPtr;
+
+void fillDetail(const DisplayObjectPtr& card, const std::string& id) {
+  card->setVisible(true);
+  auto info = SkillLibrary::getSkillInfo(id);
+  if (auto holder = iconHolder(card)) {
+    holder->removeChildren();
+    Tolvenhart::loadItemIcon(holder, id, "icon");
+  }
+  if (auto* type = clip(child(card, "iconType"))) type->gotoAndStop(std::max(1, info->skill_type.toInt()));
+  setText(card, "txt_name", text(info->skill_name));
+  setText(card, "txt_level", text(info->skill_level));
+  setText(card, "txt_cp", text(info->skill_cp_cost));
+  setText(card, "txt_dmg", text(info->skill_damage));
+  setText(card, "txt_cd", text(info->skill_cooldown));
+  setText(card, "txt_description", text(info->skill_description));
+}
+
+void clearDetail(const DisplayObjectPtr& card) {
+  card->setVisible(false);
+  for (auto name : { "txt_name", "txt_level", "txt_cp", "txt_dmg", "txt_cd", "txt_description" }) setText(card, name, "");
+  if (auto holder = iconHolder(card)) holder->removeChildren();
+}
+
+void hover(main& shell, const DisplayObjectPtr& target, bool over, const std::string* tooltip) {
+  if (auto* c = clip(target); c && c->currentFrame() != 3) c->gotoAndStop(over ? 2 : 1);
+  if (!tooltip) return;
+  auto tip = ToolTip::getInstance();
+  if (!over) return tip->hide();
+  shell.stage()->addChild(tip);
+  tip->setFollowMouse(true);
+  tip->fixedWidth(350);
+  tip->multiLine(true);
+  tip->show(*tooltip);
+}
+
+}  // namespace dw::skillkit
