@@ -362,3 +362,10 @@ exports.getGearPresets = require('../lib/gear').getGearPresets;
 exports.unlockGearPresetSlot = require('../lib/gear').unlockGearPresetSlot;
 exports.updateGearPreset = require('../lib/gear').updateGearPreset;
 exports.renameGearPreset = require('../lib/gear').renameGearPreset;
+
+// --- the reset screens and the special class change (lib/resets.js) -----------------------------------------------
+const resets = require('../lib/resets');
+for (const name of ['resetElements', 'resetTalents', 'resetSenjutsu', 'buyGanMaterial', 'buyTalentEssential',
+  'buySenjutsuEssential', 'getClassChangePrice', 'changeSpecialClass']) {
+  exports[name] = resets[name];
+}

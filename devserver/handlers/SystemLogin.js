@@ -175,6 +175,12 @@ exports.getCharacterData = (args, ctx) => {
     data.character_inventory = { ...data.character_inventory,
       char_essentials: [...rest, `essential_01:${character.rename_badges}`].join(',') };
   }
+  // The Seal Gan, scrolls, sage mode and class as the reset screens, the class change and the skill offers left them
+  // (lib/resets.js).
+  data.character_inventory = require('../lib/resets').inventory(character, data.character_inventory);
+  for (const field of ['character_senjutsu', 'character_class']) {
+    if (s[field] !== undefined) data.character_data[field] = s[field];
+  }
   data.events = { ...data.events, tutorial_complete: character.tutorial_complete === false ? 0 : 1 };
   data.has_unread_mails = require('../lib/mailbox').hasUnread(ctx, character);
   data.server_time = Math.floor(Date.now() / 1000);
