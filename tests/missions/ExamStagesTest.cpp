@@ -9,8 +9,10 @@
 #include "../shell/FeedbackFixture.h"
 #include "Combat/BattleLoader.h"
 #include "Combat/BattleManager.h"
+#include "missions/Ambush.h"
 #include "missions/ExamManager.h"
 #include "missions/ExamStage.h"
+#include "missions/GradeSHunt.h"
 #include "missions/Mission_132.h"
 #include "shell/Screen.h"
 #include "shell/FeedbackServices.h"
@@ -47,9 +49,6 @@ DW_REGISTER_EXAM_STAGE("Mission_203", RecordedStage);
 DW_REGISTER_EXAM_STAGE("Mission_210", RecordedStage);
 DW_REGISTER_EXAM_STAGE("Mission_251", RecordedStage);
 DW_REGISTER_EXAM_STAGE("Mission_264", RecordedStage);
-DW_REGISTER_EXAM_STAGE("Mission_277", RecordedStage);
-DW_REGISTER_EXAM_STAGE("Mission_278", RecordedStage);
-DW_REGISTER_EXAM_STAGE("Ambush", RecordedStage);
 
 class ExamStagesTest : public ShellTest {
  protected:
@@ -206,8 +205,10 @@ TEST_F(ExamStagesTest, TheJouninFirstStageOpensItsTestOnTheStageMovie) {
 TEST_F(ExamStagesTest, GradeSBattlesFightTheirRowAndComeBackToTheMapWithTheBattleScreenDestroyed) {
   ASSERT_TRUE(shell->loadStage4GradeS());
   ASSERT_TRUE(settle());
-  auto controller = recorded();
+  auto controller = std::dynamic_pointer_cast<GradeSHunt>(shell->exam_stage);
   ASSERT_TRUE(controller);
+  auto map = controller->mapClip();
+  ASSERT_TRUE(map);
   struct Case {
     int stage, battle;
     std::vector<std::string> enemies;
@@ -225,13 +226,13 @@ TEST_F(ExamStagesTest, GradeSBattlesFightTheirRowAndComeBackToTheMapWithTheBattl
     EXPECT_EQ(BattleManager::getBackgound(), c.background);
     EXPECT_EQ(BattleLoader::BG_Linkage, c.part);
     EXPECT_EQ(shell->grade_s_battle_counter, c.battle);
-    EXPECT_FALSE(controller->map->visible());
+    EXPECT_FALSE(map->visible());
     auto battle = shell->combat;
     ASSERT_TRUE(battle);
     const size_t destroyedBefore = journal->destroyed.size();
     ASSERT_TRUE(shell->continueBattleChain(c.stage == 4 ? "continueStage4GradeS" : "continueStage5GradeS", c.battle));
-    EXPECT_TRUE(controller->map->visible());
-    EXPECT_EQ(controller->killed.back(), c.battle);
+    EXPECT_TRUE(map->visible());
+    EXPECT_TRUE(controller->enemyKilled(c.battle));
     EXPECT_FALSE(shell->combat);
     EXPECT_EQ(journal->destroyed.size(), destroyedBefore + 1) << "the battle screen is destroyed, not only taken off";
     EXPECT_FALSE(battle->parent());
@@ -257,13 +258,14 @@ TEST_F(ExamStagesTest, TheAmbushRunResumesAfterAWonEngagement) {
   shell->removeAllChildsFromLoader();
   ASSERT_TRUE(shell->loadAmbushBattle());
   ASSERT_TRUE(settle());
-  auto run = recorded();
+  auto run = std::dynamic_pointer_cast<Ambush>(shell->exam_stage);
   ASSERT_TRUE(run);
   shell->ambushBattleData = { { "ene_1" }, { "ene_2" }, 1, 1, 2 };
+  run->pause();
   shell->startAmbushBattle();
   auto battle = shell->combat;
   ASSERT_TRUE(shell->continueBattleChain("continueAmbushBattle"));
-  EXPECT_EQ(run->resumed, 1);
+  EXPECT_TRUE(run->running());
   EXPECT_FALSE(battle->parent());
   EXPECT_EQ(shell->combat, battle) << "the next engagement destroys it";
 }

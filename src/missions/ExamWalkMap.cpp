@@ -1,0 +1,111 @@
+#include "missions/ExamWalkMap.h"
+
+#include <cmath>
+
+#include "Combat/CharacterModel.h"
+#include "platform/display/Event.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::display::DisplayObjectContainer;
+using platform::display::Event;
+using platform::display::MouseEvent;
+using platform::display::MovieClip;
+using platform::display::Point;
+
+std::shared_ptr<ExamWalkMap> ExamWalkMap::create(main& shell, std::shared_ptr<MovieClip> map_mc,
+                                                 const std::shared_ptr<WalkMapStage>& stage, Walk walk) {
+  return std::shared_ptr<ExamWalkMap>(new ExamWalkMap(shell, std::move(map_mc), stage, walk));
+}
+
+ExamWalkMap::ExamWalkMap(main& shell, std::shared_ptr<MovieClip> map_mc, const std::shared_ptr<WalkMapStage>& stage,
+                         Walk walk)
+    : m_main(std::static_pointer_cast<main>(shell.shared_from_this())),
+      m_map(map_mc ? std::move(map_mc) : std::make_shared<MovieClip>()),
+      m_stage(stage),
+      m_walk(walk) {}
+
+ExamWalkMap::~ExamWalkMap() {
+  m_events->removeAllEventListeners();
+  if (m_moveListener) m_map->removeEventListener(m_moveListener);
+}
+
+std::shared_ptr<DisplayObjectContainer> ExamWalkMap::holder(const std::string& name) const {
+  return m_map->getChild<DisplayObjectContainer>(name);
+}
+
+void ExamWalkMap::initMap() {
+  auto owner = stage();
+  m_map->setVisible(true);
+  if (!owner) return;
+  owner->setCurrentMap(this);
+  if (auto figure = owner->playerFigure(); figure && figure->bodySlot() && char_mc()) {
+    char_mc()->addChild(figure->bodySlot());
+    figure->bodySlot()->setScaleX(-std::abs(figure->bodySlot()->scaleX()));
+    figure->gotoStandby();
+  }
+  std::weak_ptr<ExamWalkMap> self = weak_from_this();
+  m_events->addListener(m_map, MouseEvent::CLICK, [self](Event&) {
+    if (auto map = self.lock()) map->onGotoPos({ map->m_map->mouseX(), map->m_map->mouseY() });
+  });
+  if (onEnter) onEnter(*this);
+}
+
+void ExamWalkMap::onGotoPos(Point target) {
+  m_clickPoint = target;
+  if (auto owner = stage())
+    if (auto figure = owner->playerFigure()) figure->playRun();
+  m_walking = true;
+  if (m_moveListener) return;
+  std::weak_ptr<ExamWalkMap> self = weak_from_this();
+  m_moveListener = m_map->addEventListener(Event::ENTER_FRAME, [self](Event&) {
+    if (auto map = self.lock()) map->onCharMove();
+  });
+}
+
+void ExamWalkMap::stopWalk() {
+  m_walking = false;
+  if (m_moveListener) m_map->removeEventListener(m_moveListener);
+  m_moveListener = 0;
+  if (auto owner = stage())
+    if (auto figure = owner->playerFigure()) figure->gotoStandby();
+}
+
+void ExamWalkMap::onCharMove() {
+  auto walker = char_mc();
+  if (!walker || !m_walking) {
+    stopWalk();
+    return;
+  }
+  const double dx = m_clickPoint.x - walker->x(), dy = m_clickPoint.y - walker->y();
+  if (auto owner = stage())
+    if (auto figure = owner->playerFigure(); figure && figure->bodySlot())
+      figure->bodySlot()->setScaleX(std::abs(figure->bodySlot()->scaleX()) * (dx < 0 ? 1 : -1));
+  const double a = std::atan2(dy, dx);
+  walker->setX(walker->x() + m_walk.step * std::cos(a));
+  walker->setY(walker->y() + m_walk.step * std::sin(a));
+  const bool arrived = -m_walk.stop < dx && dx < m_walk.stop && -m_walk.stop < dy && dy < m_walk.stop;
+  // A trigger may move the figure to another map or end the stage: the map stays alive for the rest of the step.
+  auto keep = shared_from_this();
+  for (size_t i = 0; i < m_triggers.size(); ++i) m_triggers[i](*this);
+  if (arrived && m_walking) stopWalk();
+}
+
+bool ExamWalkMap::touches(const std::string& part) const {
+  auto walker = char_mc();
+  auto area = m_map->getChildByPath(part);
+  if (!walker || !area || !area->visible()) return false;
+  if (auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(area); container && container->numChildren() == 0)
+    return false;
+  if (walker->numChildren() == 0) return false;
+  return walker->hitTestObject(*area);
+}
+
+void ExamWalkMap::moveTo(const std::shared_ptr<ExamWalkMap>& next) {
+  stopWalk();
+  if (auto owner = stage()) owner->hideMaps();
+  if (next) next->initMap();
+}
+
+}  // namespace dw
