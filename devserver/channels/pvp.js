@@ -28,5 +28,11 @@ module.exports = {
       require('../lib/gear').noteScroll(ctx, payload);
       if (ack) ack({ status: 1 });
     },
+    // The room wardrobe's gear record: kept for the player's fighter and sent back as the room's own gear.
+    'Room.gear.set'(socket, payload) {
+      if (!socket.data.auth || !payload || typeof payload !== 'object') return;
+      socket.data.gear = { ...(socket.data.gear || {}), ...payload };
+      socket.emit('Room.gear.set', socket.data.gear);
+    },
   },
 };

@@ -310,7 +310,8 @@ function badges(character) {
 }
 exports.renameBadges = badges;
 
-// [session key, character id, amount] -> the badges bought for 200 tokens each; 2 when the tokens do not reach.
+// [session key, character id, amount] -> the badges bought for 200 tokens each, with the count now owned in `badge`;
+// 2 when the tokens do not reach.
 exports.buyRenameBadge = (args, ctx) => {
   const [sessionkey, charId, amount] = params(args);
   const account = sessionAccount(ctx, sessionkey);
@@ -322,7 +323,7 @@ exports.buyRenameBadge = (args, ctx) => {
   if (Number(account.tokens || 0) < cost) return { status: 2 };
   account.tokens = Number(account.tokens || 0) - cost;
   character.rename_badges = badges(character) + n;
-  return { status: 1 };
+  return { status: 1, badge: character.rename_badges };
 };
 
 // [session key, character id, new name] -> the character's new name, paid with 3 badges on a free account and 1 on

@@ -19,15 +19,7 @@ class ProfileServerTest : public LoginRoadTest {
  protected:
   void SetUp() override {
     LoginRoadTest::SetUp();
-    shell->loadPanel("Managers.LoginManager");
-    auto login = top<LoginManager>();
-    ASSERT_TRUE(login);
-    click(login->child("ui_login", "btn_login"));
-    type(login->field("ui_continue", "txt_user"), "kaito");
-    type(login->field("ui_continue", "txt_pass"), "shadowleaf");
-    click(login->child("ui_continue", "btn_login"));
-    ASSERT_TRUE(runtime.runUntil([&] { return screen<CharacterSelect>() && screen<CharacterSelect>()->occupied() > 0; },
-                                 10000));
+    toCharacterSelect<LoginManager, CharacterSelect>("kaito", "shadowleaf");
     ASSERT_EQ(platform::toString(Character::char_id), "70001");
     Character::character_lvl = "42";  // as the server has Kaito
   }

@@ -157,8 +157,12 @@ TEST(Art, EveryScreenArtHasTheRequiredPartsOfItsTable) {
     SCOPED_TRACE(table.art);
     auto art = std::dynamic_pointer_cast<DisplayObjectContainer>(movie->make(table.art));
     if (!art) {
-      auto own = Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/swfpanels/" + table.art + ".dwm");
+      // An external screen's own movie; "Movie#child" names a page clip on that movie's main timeline.
+      const size_t hash = table.art.find('#');
+      auto own = Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/swfpanels/" + table.art.substr(0, hash) + ".dwm");
       if (own) art = std::dynamic_pointer_cast<DisplayObjectContainer>(own.movie->makeRoot());
+      if (art && hash != std::string::npos)
+        art = std::dynamic_pointer_cast<DisplayObjectContainer>(art->getChildByPath(table.art.substr(hash + 1)));
     }
     ASSERT_TRUE(art) << "no art in the library nor a movie of its own";
     for (const Screen::Part& part : table.parts)

@@ -132,6 +132,20 @@ class LoginRoadTest : public ::testing::Test, protected GameHarness {
     return host->numChildren() ? std::dynamic_pointer_cast<T>(host->getChildAt(host->numChildren() - 1)) : nullptr;
   }
 
+  // From the login screen to the character select with the account's characters in (the fixture accounts:
+  // kaito / shadowleaf). The screens are found by type: the caller includes their headers.
+  template <class Login, class Select>
+  void toCharacterSelect(std::string_view user, std::string_view password) {
+    shell->loadPanel("Managers.LoginManager");
+    auto login = top<Login>();
+    ASSERT_TRUE(login);
+    click(login->child("ui_login", "btn_login"));
+    type(login->field("ui_continue", "txt_user"), user);
+    type(login->field("ui_continue", "txt_pass"), password);
+    click(login->child("ui_continue", "btn_login"));
+    ASSERT_TRUE(runtime.runUntil([&] { return screen<Select>() && screen<Select>()->occupied() > 0; }, 10000));
+  }
+
   // Makes a call through the call layer and waits for its reply.
   platform::Value send(const std::string& call, platform::Value args = platform::Value::array()) {
     platform::Value reply;

@@ -421,7 +421,10 @@ bool DisplayObjectContainer::hitsContent(Point local, bool forMask) const {
   for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
     const DisplayObject& c = **it;
     if (c.isMask()) continue;
-    if (c.hitsContent(c.renderMatrix().inverted().apply(local), forMask)) return true;
+    // A child scaled to nothing covers no point (its inverse would take every point to its origin).
+    const Matrix m = c.renderMatrix();
+    if (std::abs(m.a * m.d - m.b * m.c) <= 1e-12) continue;
+    if (c.hitsContent(m.inverted().apply(local), forMask)) return true;
   }
   return false;
 }

@@ -1,6 +1,7 @@
 #include "platform/display/Stage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -15,6 +16,9 @@ namespace {
 DisplayObject* findTarget(DisplayObject& obj, Point local, bool& content) {
   content = false;
   if (!obj.visible() || obj.isMask() || obj.isHitArea()) return nullptr;
+  // An object scaled to nothing covers no point: its inverse would take every point to its origin.
+  const Matrix m = obj.renderMatrix();
+  if (std::abs(m.a * m.d - m.b * m.c) <= 1e-12) return nullptr;
   if (obj.scrollRect() && !obj.scrollRect()->contains(local.x, local.y)) return nullptr;
   if (obj.mask()) {
     Point g = obj.concatenatedMatrix().apply(local);

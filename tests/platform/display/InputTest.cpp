@@ -137,6 +137,18 @@ TEST(Input, LocalCoordinatesAndMasks) {
   EXPECT_EQ(s.stage->hitTarget(545, 545), s.stage);
   EXPECT_TRUE(ring->hitTestPoint(545, 545, false));
   EXPECT_FALSE(ring->hitTestPoint(545, 545, true));
+
+  // A bar scaled to nothing (an empty progress bar) takes the pointer nowhere, not at every point.
+  auto bar = button("bar", 0, 0, 400, 20);
+  bar->setPosition(1000, 800);
+  bar->setScaleX(0);
+  s.stage->addChild(bar);
+  EXPECT_EQ(s.stage->hitTarget(500, 540), ring);
+  EXPECT_EQ(s.stage->hitTarget(1000, 805), s.stage);
+  auto holder = std::make_shared<Sprite>();
+  holder->addChild(button("flat", 0, 0, 400, 20))->setScaleY(0);
+  s.stage->addChild(holder);
+  EXPECT_FALSE(holder->hitTestPoint(700, 300, true));
 }
 
 TEST(Input, KeysGoToTheFocusAndTextToInputFields) {

@@ -1,0 +1,165 @@
+#pragma once
+// The preset wardrobe: edits the Shadow War defender preset held in PresetData. It lists the character's owned
+// items of one kind at a time (hairstyle, clothing set, back item, weapon, accessory), nine a page, with search; it
+// shows the preset's items on a preview body and writes each equip into PresetData. Nothing reaches the server
+// until Save (or Close, which saves first) sends the whole preset; Use makes the preset the one the server defends
+// with. The skill page and the pet page open on the preset screen's page clips and hand their results back through
+// PresetData; after every successful save or use the preset screen fetches its list again.
+//
+// Built by the preset screen (ArenaPreset) by class name on its movie's clip "Wardrobe" (fixtures/art/Presets.cpp),
+// with the preset screen as host. Parts: the preview body `char_mc`, the pet holder `pet_mc`, the tabs
+// `mcHairstyle`, `mcSet`, `mcBackItem`, `mcWeapon`, `mcAccessory`, `mcPet` (frame 1 normal, 3 selected; icon slot
+// `rewardIcon.iconHolder`), the cells `item_0`..`item_8` (frame 1 normal, 2 hovered; `iconMc.iconHolder`,
+// `lvlTxt`, `amtTxt`, `emblemMC`, `lockMc`, `txt_equipped`, `btn_equip`, `btn_use`, `btn_sell`, `clickmask`), the
+// texts `txt_title`, `txt_presetName`, `txt_page`, `txt_search`, `txt_goToPage` and the buttons `btn_close`,
+// `btn_save`, `btn_use`, `btn_skill`, `btn_prev`, `btn_next`, `btn_to_page`, `btn_search`, `btn_clearSearch`.
+// Item movies come from items/: `icon` and, by kind, `weapon`, `back_item`, `hair` and `back_hair`, or the fourteen
+// body parts and `skirt`.
+//
+// What a caller may rely on:
+// - A page's items load one at a time from the wardrobe's own queue. A new page load (a tab, paging, search,
+//   equip) makes the running one stale: a movie of the earlier page that arrives later lands in no cell.
+// - A failed save or use changes nothing in PresetData; the wardrobe stays open with its edits.
+// - After destroy() no reply or load reaches the wardrobe; the skill and pet pages it opened stay as they are.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Storage/Library.h"
+#include "features/LoadoutPages.h"
+#include "platform/display/MovieClip.h"
+#include "platform/loader/AssetLoader.h"
+#include "platform/value/Value.h"
+#include "shell/Screen.h"
+
+namespace platform::movie {
+class Movie;
+}
+
+namespace dw {
+
+class OutfitManager;
+class ToolTip;
+
+class Wardrobe : private LoadoutPlace, public Screen {
+ public:
+  static constexpr std::string_view NAME = "Wardrobe";
+  static constexpr std::string_view ART = "ArenaPreset#Wardrobe";
+  static constexpr std::string_view SERVICE = "ShadowWar.executeService";
+  static constexpr int PAGE_SIZE = 9;
+  static constexpr int LOADER_CONNECTIONS = 10;
+  static constexpr size_t QUEUE_LIMIT = 40;  // loaded movies the queue may hold before a page change empties it
+  static constexpr double DIM = -0.3;        // brightness of a locked or loading cell
+  static constexpr double PET_SCALE = 1.4;
+  static constexpr std::array<std::string_view, 6> tabButton { "mcHairstyle", "mcSet",       "mcBackItem",
+                                                               "mcWeapon",    "mcAccessory", "mcPet" };
+  static constexpr int PET_TAB = 5;
+  static constexpr std::string_view TITLE_SUFFIX = "'s Wardrobe";
+
+  Wardrobe(main& shell, const std::shared_ptr<platform::display::MovieClip>& clip,
+           const std::shared_ptr<platform::display::DisplayObject>& host);
+  ~Wardrobe() override;
+
+  // The preset's worn item moved to the front (the last match when several are worn); the lists of back items and
+  // accessories keep their order while the preset wears none of either.
+  static std::vector<std::string> sortItems(const std::vector<std::string>& entries);
+  // A cell's tooltip text in simple HTML, by the id's prefix ("wpn", "back", "set", "hair", "accessory").
+  static std::string itemTooltipText(const ItemRecord& record, std::string_view kindPrefix);
+
+  void changeCategory(int tab);
+  void changePage(bool next);
+  void goToPage();
+  void searchItem();
+  void clearSearch();
+  void previewItem(int cell);
+  void equipItem(int cell);
+  void openSkillInventory();
+  void openPetInventory();
+  // Redraws the pet tab's icon and the pet figure from PresetData; the pet page calls it after an equip.
+  void loadPetIconAndBody();
+  void savePreset(std::string_view button);
+  void usePreset();
+
+  // --- state -------------------------------------------------------------------------------------------------------
+  std::string tabIndicator { "hair" };
+  std::vector<std::string> selectedCategory;
+  std::string equippedItem;
+  std::vector<std::string> hairArray, setArray, backArray, weaponArray, accArray;
+  int currentPage { 1 }, totalPage { 1 };
+  int itemIndex { 0 }, itemLoading { 0 }, itemCount { 0 };
+  bool isLoading { false };
+  std::string selectedHairColor, selectedSkinColor;
+  std::string savedWithButton;
+  platform::display::DisplayObjectPtr selectedHairMC, selectedBackHairMC;
+  std::vector<platform::display::DisplayObjectPtr> selectedSetMC;
+  std::shared_ptr<Destroyable> skill_inventoryMC, pet_inventoryMC;
+
+  std::shared_ptr<platform::display::MovieClip> cell(int index) const;
+  std::shared_ptr<platform::display::DisplayObjectContainer> body() const;
+  // The id a cell shows, "" for a hidden cell.
+  std::string cellId(int index) const;
+  const std::shared_ptr<OutfitManager>& outfits() const { return m_outfits; }
+  // Item movies asked for and not arrived.
+  size_t pendingLoads() const { return m_pending.size(); }
+
+ private:
+  struct Tab {
+    std::string_view part;
+    std::string_view indicator;
+    std::vector<std::string> Wardrobe::*list;
+    std::string* worn;   // the PresetData field
+    std::string* owned;  // the Character owned list
+  };
+  static const std::array<Tab, 5>& tabs();
+  const Tab* shownTab() const;
+  std::vector<std::string> makeList(const Tab& tab) const;
+
+  void initButton();
+  void initUI();
+  void loadTabIconSwf(int tab);
+  void setTotalPage();
+  void updatePageNumber();
+  void showPage();
+  void resetIconHolder();
+  void resetRecursiveProperty();
+  void loadSwf();
+  void onLoaded(const std::string& key, bool failed);
+  void completeIcon(const std::shared_ptr<platform::movie::Movie>& movie);
+  void onItemLoadError();
+  void next();
+  void toolTiponOver(int cell);
+  void toolTiponOut(int cell);
+  void wireCell(const platform::display::DisplayObjectPtr& target, std::function<void()> handler,
+                std::string_view type);
+  void showOnBody(std::string_view kind, int cell);
+  void put(std::string_view holder, const platform::display::DisplayObjectPtr& part);
+  void send(std::string_view command, platform::Value args, void (Wardrobe::*onReply)(const platform::Value&));
+  void onPresetSaved(const platform::Value& reply);
+  void onPresetUsed(const platform::Value& reply);
+  void askHostToRefetch();
+  void teardown() override;
+
+  std::weak_ptr<platform::display::DisplayObject> m_host;
+  std::shared_ptr<ToolTip> m_tooltip;
+  std::shared_ptr<platform::LoaderQueue> m_queue;
+  std::map<std::string, uint64_t> m_pending;  // loader key -> the page load it belongs to
+  uint64_t m_chain { 0 };                     // the page load whose movies still count
+  uint64_t m_requests { 0 };
+  std::shared_ptr<OutfitManager> m_outfits;
+  struct Cell {
+    Library::Ptr record;
+    std::string id;
+    std::string kind;  // the id's prefix
+    platform::display::DisplayObjectPtr icon;
+    std::vector<platform::display::DisplayObjectPtr> itemEquipMC;  // the weapon, back item or hair; a set's 14
+    platform::display::DisplayObjectPtr backHairMC, skirtMC;
+  };
+  std::array<Cell, PAGE_SIZE> m_cells;
+  std::vector<std::pair<std::weak_ptr<platform::display::EventDispatcher>, std::string>> m_cellListeners;
+};
+
+}  // namespace dw
