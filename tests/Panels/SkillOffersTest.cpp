@@ -367,6 +367,13 @@ TEST_F(PhantomImpulseTest, PackagesBought) {
   for (const char* part : { "btn_buy_1", "btn_buy_2", "btn_free" }) EXPECT_FALSE(s->part(part)->visible()) << part;
   click(s->part("btn_close"));
   EXPECT_TRUE(s->destroyed());
+  // The server keeps what was bought: the record it sends next lists both sets and hairstyles.
+  Value data = call("SystemLogin.getCharacterData", Value::array({ 70201, Character::sessionkey }));
+  const std::string sets = platform::toString(data["character_inventory"]["char_sets"]);
+  const std::string hairs = platform::toString(data["character_inventory"]["char_hairs"]);
+  for (const char* id : { "set_348_1", "set_349_1" }) EXPECT_NE(sets.find(id), std::string::npos) << sets;
+  for (const char* id : { "hair_348_1", "hair_349_1" }) EXPECT_NE(hairs.find(id), std::string::npos) << hairs;
+  EXPECT_EQ(platform::toInt(data["tokens"]), 2);
 }
 
 }  // namespace
