@@ -131,7 +131,7 @@ void ArenaPreset::loadWardrobe() {
     old->destroy();
   }
   wardrobeMC = LoadoutPages::make("Wardrobe", shell(), tempWardrobeMC, shared_from_this());
-  tempWardrobeMC->setVisible(true);
+  if (wardrobeMC) tempWardrobeMC->setVisible(true);
 }
 
 void ArenaPreset::teardown() {

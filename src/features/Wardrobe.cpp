@@ -599,15 +599,18 @@ void Wardrobe::equipItem(int index) {
 void Wardrobe::openSkillInventory() {
   auto host = std::dynamic_pointer_cast<ArenaPreset>(m_host.lock());
   if (!host || !host->skillMC) return;
-  host->skillMC->setVisible(true);
+  // The clip shows only with a page on it: a clip without its page has no way back.
   skill_inventoryMC = LoadoutPages::make("SkillInventory", shell(), host->skillMC, shared_from_this());
+  if (skill_inventoryMC) host->skillMC->setVisible(true);
 }
 
 void Wardrobe::openPetInventory() {
   auto host = std::dynamic_pointer_cast<ArenaPreset>(m_host.lock());
   if (!host || !host->petMC) return;
-  host->petMC->setVisible(true);
-  pet_inventoryMC = LoadoutPages::make("PetInventory", shell(), host->petMC, shared_from_this());
+  if (auto page = LoadoutPages::make("PetInventory", shell(), host->petMC, shared_from_this())) {
+    pet_inventoryMC = page;
+    host->petMC->setVisible(true);
+  }
 }
 
 // --- save and use --------------------------------------------------------------------------------------------------

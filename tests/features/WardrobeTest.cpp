@@ -107,6 +107,12 @@ TEST_F(WardrobeTest, UseHidesItsButtonAndARefusedSaveKeepsTheWardrobeAndTheRecor
   EXPECT_EQ(PresetData::selected_preset_name, "Tide Wall");
   EXPECT_EQ(PresetData::preset_pet_saved_id, 77);
   EXPECT_EQ(PresetData::preset_id_used, 2);
+
+  // The skill page's clip shows only with the page built on it.
+  click(at(*w, "btn_skill"));
+  const bool built = LoadoutPageRegistry::instance().has("SkillInventory");
+  EXPECT_EQ(w->skill_inventoryMC != nullptr, built);
+  EXPECT_EQ(presets->skillMC->visible(), built);
 }
 
 TEST_F(WardrobeTest, ASaveClearsThePetsOffFlagsOnlyWhenThePetChanged) {
@@ -167,6 +173,24 @@ TEST(WardrobeLists, StartWithTheWornItemUnlessThePresetWearsNoBackItemOrAccessor
   EXPECT_EQ(Wardrobe::sortItems({ "x_1", "wpn_9:1", "hair_1_0" }),
             (std::vector<std::string> { "hair_1_0", "x_1", "wpn_9:1" }));
   PresetData::reset();
+}
+
+TEST(WardrobeLists, TheTooltipNamesTheKindAndGivesAWeaponItsDamage) {
+  ItemRecord row;
+  row.item_name = "Ember Blade";
+  row.item_level = 12;
+  row.item_damage = 40;
+  row.item_description = "Warm.";
+  struct Case {
+    std::string kind, text;
+  } cases[] = {
+    { "wpn", "Ember Blade<br>(Weapon)<br><br>Level 12<br><font color=\"#ff0000\">Damage: 40</font><br><br>Warm." },
+    { "back", "Ember Blade<br>(Back Item)<br><br>Level 12<br><br>Warm." },
+    { "set", "Ember Blade<br>(Clothes)<br><br>Level 12<br><br>Warm." },
+    { "hair", "Ember Blade<br>(Hairstyle)<br><br>Level 12<br><br>Warm." },
+    { "accessory", "Ember Blade<br>(Accessories)<br><br>Level 12<br><br>Warm." },
+  };
+  for (const Case& c : cases) EXPECT_EQ(Wardrobe::itemTooltipText(row, c.kind), c.text) << c.kind;
 }
 
 TEST_F(WardrobeTest, PagingSearchPreviewAndEquipOnTheBody) {
