@@ -8,7 +8,10 @@
 #include "Panels/SpecialClassChange.h"
 #include "Storage/GameData.h"
 #include "Storage/SkillLibrary.h"
+#include "platform/render/Renderer.h"
 #include "shell/GetReward.h"
+#include "support/Snapshot.h"
+#include "Panels/ResetScreens.h"
 
 namespace dw::test {
 namespace {
@@ -374,6 +377,40 @@ TEST_F(PhantomImpulseTest, PackagesBought) {
   for (const char* id : { "set_348_1", "set_349_1" }) EXPECT_NE(sets.find(id), std::string::npos) << sets;
   for (const char* id : { "hair_348_1", "hair_349_1" }) EXPECT_NE(hairs.find(id), std::string::npos) << hairs;
   EXPECT_EQ(platform::toInt(data["tokens"]), 2);
+}
+
+// The screens that no screen of this client opens yet (the sage-mode reset) or that open from data (Phantom
+// Impulse), and the Scroll of Wisdom, as pictures.
+TEST_F(PhantomImpulseTest, TheSageModeResetTheScrollAndThePackagesAsPictures) {
+  signInAsHermit();
+  ASSERT_FALSE(HasFatalFailure());
+  platform::Renderer renderer;
+  auto only = [&](const DisplayObjectPtr& screen) {
+    for (const auto& child : std::vector(shell->loader()->children()))
+      if (child != screen) child->removeFromParent();
+  };
+  {
+    auto s = openExternal<ResetSenjutsu>(ResetSenjutsu::NAME);
+    ASSERT_TRUE(s);
+    click(s->board("secretMc.skill_1"));
+    for (int f = 0; f < 45; ++f) stage->tick();
+    only(shell->extContent);
+    expectMatchesSnapshot(renderer.renderStage(*stage), "tests/Panels/snapshots/reset_senjutsu.png");
+    s->destroy();
+  }
+  {
+    auto s = openExternal<ScrollOfWisdom>(ScrollOfWisdom::NAME);
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(until([&] { return s->drawn(); }));
+    only(shell->extContent);
+    expectMatchesSnapshot(renderer.renderStage(*stage), "tests/Panels/snapshots/scroll_of_wisdom.png");
+    s->destroy();
+  }
+  auto s = openOffer();
+  ASSERT_TRUE(s);
+  settle();
+  only(s);
+  expectMatchesSnapshot(renderer.renderStage(*stage), "tests/Panels/snapshots/phantom_impulse.png");
 }
 
 }  // namespace
