@@ -26,5 +26,7 @@ exports.startMission = (args, ctx) => {
 };
 
 exports.battleCodeOf = (ctx, charId) => codes(ctx).get(String(charId));
+// A battle started by another service (the friend battle) keeps its code the same way.
+exports.rememberBattle = (ctx, charId, code, missionId) => codes(ctx).set(String(charId), { code, missionId });
 // A battle code serves one finish.
 exports.forgetBattle = (ctx, charId) => codes(ctx).delete(String(charId));

@@ -69,6 +69,7 @@ exports.getInfo = (args, ctx) => {
   if (!found) return { status: 2, result: 'This player could not be found.' };
   const record = JSON.parse(JSON.stringify(found));
   delete record.char_id;
+  record.character_data = { ...record.character_data, character_id: Number(shown) };
   return { status: 1, ...record, friend: friendsOf(ctx, charId).has(String(shown)) };
 };
 

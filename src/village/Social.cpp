@@ -1,0 +1,724 @@
+#include "village/Social.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "Combat/Battle.h"
+#include "Combat/BattleManager.h"
+#include "Combat/BattleVars.h"
+#include "Managers/AmfManager.h"
+#include "Managers/OutfitManager.h"
+#include "Managers/Tolvenhart.h"
+#include "Panels/SkillScreenKit.h"
+#include "Panels/UI_Friend_Profile.h"
+#include "Storage/Character.h"
+#include "Storage/MissionLibrary.h"
+#include "amf/Reply.h"
+#include "net/Deployment.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using namespace platform::display;
+using platform::Value;
+using skillkit::child;
+using skillkit::clip;
+
+DW_REGISTER_FEATURE(Social::NAME, Social);
+
+namespace {
+
+constexpr const char* LIST = "panelMC.friendListMC";
+constexpr const char* REQUESTS = "panelMC.friendRequestMC";
+constexpr const char* RECOMMENDS = "panelMC.friendRecommendationMC";
+constexpr const char* ADD = "panelMC.addFriendMC";
+constexpr const char* ALLOW_HINT =
+    "Allow Recruit: your friends can recruit this character.\n\nKeep Recruits: friends you recruit stay on your squad "
+    "after each battle.";
+constexpr const char* FRIEND_BATTLE_MISSION = "temen_berantem";
+constexpr const char* FRIEND_BATTLE_BACKGROUND = "mission_01";
+
+const std::vector<Screen::Part>& partsTable() {
+  static skillkit::PartsTable table = [] {
+    skillkit::PartsTable t;
+    for (const char* name : { "panelMC", "panelMC.friendListMC", "panelMC.friendRequestMC",
+                              "panelMC.friendRecommendationMC", "panelMC.addFriendMC" })
+      t.add(name, Screen::Holder);
+    for (const char* name : { "panelMC.btn_close", "panelMC.btn_Friendship_Shop" }) t.add(name, Screen::Object);
+    for (std::string_view tab : Social::TABS) t.add("panelMC.btn_" + std::string(tab), Screen::Clip);
+    const std::string list = LIST;
+    for (const char* name : { "btn_prev", "btn_next", "allowMC", "btn_removeRecruit", "searchBtn", "clearSearch",
+                              "btn_unfriend", "btn_AddFriend", "btn_cancel", "btn_unfriendAll", "btn_unfriendSelected",
+                              "tick", "overlay", "confirmationMc", "confirmationMc.btn_confirm",
+                              "confirmationMc.btn_close", "allowHint" })
+      t.add(list + "." + name, Screen::Object);
+    t.add(list + ".keepMC", Screen::Object, Screen::OPTIONAL);
+    t.add(list + ".keepHint", Screen::Object, Screen::OPTIONAL);
+    for (const char* name : { "txt_page", "txt_total_friend", "searchTxt", "confirmationMc.txt_reset" })
+      t.add(list + "." + name, Screen::Text);
+    t.addNumbered(list + ".friend_", Social::FRIEND_SLOTS, Screen::Holder);
+    const std::string requests = REQUESTS;
+    for (const char* name : { "btn_prev", "btn_next", "btn_acceptAll", "btn_rejectAll", "btn_select", "tick" })
+      t.add(requests + "." + name, Screen::Object);
+    for (const char* name : { "txt_total_request", "txt_page" }) t.add(requests + "." + name, Screen::Text);
+    t.addNumbered(requests + ".request_", Social::REQUEST_SLOTS, Screen::Holder);
+    const std::string recommends = RECOMMENDS;
+    for (const char* name : { "btn_prev", "btn_next" }) t.add(recommends + "." + name, Screen::Object);
+    t.add(recommends + ".txt_page", Screen::Text);
+    t.addNumbered(recommends + ".recommend_", Social::RECOMMEND_SLOTS, Screen::Holder);
+    const std::string add = ADD;
+    for (const char* name : { "btn_search", "clearSearch", "btn_close", "btn_profile", "btn_addFriend" })
+      t.add(add + "." + name, Screen::Object);
+    t.add(add + ".search", Screen::Text);
+    t.add(add + ".contentMC", Screen::Holder);
+    return t;
+  }();
+  return table.parts();
+}
+DW_REGISTER_PARTS(Social::NAME, partsTable());
+
+Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
+}
+
+std::string at(std::string_view base, std::string_view name) { return std::string(base) + "." + std::string(name); }
+
+int64_t idOf(const Value& v) {
+  if (v.is_number_integer()) return v.get<int64_t>();
+  return static_cast<int64_t>(platform::toNumber(v));
+}
+
+void showFrame(const DisplayObjectPtr& object, int frame) {
+  if (auto* c = clip(object)) c->gotoAndStop(std::max(1, frame));
+}
+void showLabel(const DisplayObjectPtr& object, const std::string& label, const std::string& fallback) {
+  auto* c = clip(object);
+  if (!c) return;
+  if (label.empty() || !c->gotoAndStop(label)) c->gotoAndStop(fallback);
+}
+void show(const DisplayObjectPtr& object, bool visible) {
+  if (object) object->setVisible(visible);
+}
+// A tick box's mark.
+bool ticked(const DisplayObjectPtr& box) {
+  auto mark = child(box, "tick");
+  return mark && mark->visible();
+}
+void setTick(const DisplayObjectPtr& box, bool on) { show(child(box, "tick"), on); }
+
+std::shared_ptr<TextField> field(const DisplayObjectPtr& owner, std::string_view name) {
+  return std::dynamic_pointer_cast<TextField>(child(owner, name));
+}
+
+// The first colour of a character's custom name colour as 0xRRGGBB; 0 for none.
+uint32_t nameColour(const Value& charId) {
+  const Value& entry = platform::at(Character::rgb_data, platform::toString(charId));
+  const Value* colour = &entry;
+  if (entry.is_object() && entry.contains("colors")) colour = &entry["colors"];
+  if (colour->is_array()) {
+    if (colour->empty()) return 0;
+    colour = &(*colour)[0];
+  }
+  if (!colour->is_string()) return 0;
+  const std::string text = colour->get<std::string>();
+  if (text.size() != 7 || text[0] != '#') return 0;
+  return static_cast<uint32_t>(std::strtoul(text.c_str() + 1, nullptr, 16));
+}
+
+}  // namespace
+
+Social::Social(main& host, const std::shared_ptr<DisplayObject>& movie)
+    : Screen(&host, NAME, artOf(movie), partsTable()) {
+  wire("panelMC.btn_close", [this] { destroy(); });
+  wire("panelMC.btn_Friendship_Shop", [this] { shell().loadPanel("Panels.Friendship_Shop"); });
+  for (std::string_view tab : TABS) {
+    const std::string button = "panelMC.btn_" + std::string(tab);
+    wire(button, [this, tab] { selectTab(tab); });
+    wire(button, [this, button] { if (clip(part(button))->currentFrame() != 3) showFrame(part(button), 2); },
+         MouseEvent::ROLL_OVER);
+    wire(button, [this, button] { if (clip(part(button))->currentFrame() != 3) showFrame(part(button), 1); },
+         MouseEvent::ROLL_OUT);
+  }
+  for (const char* list : { LIST, REQUESTS, RECOMMENDS }) {
+    wire(at(list, "btn_prev"), [this] { prevPage(); });
+    wire(at(list, "btn_next"), [this] { nextPage(); });
+  }
+  auto reloadRequests = [this](bool firstPage) {
+    return [this, firstPage](const Value& reply) {
+      shell().showMessage(Reply(reply).message());
+      if (firstPage) m_page = 1;
+      sendList(m_page);
+    };
+  };
+  wire(at(REQUESTS, "btn_acceptAll"),
+       [this, reloadRequests] { call("FriendService.acceptAll", {}, reloadRequests(true)); });
+  wire(at(REQUESTS, "btn_rejectAll"),
+       [this, reloadRequests] { call("FriendService.removeAll", {}, reloadRequests(true)); });
+
+  wire(at(LIST, "allowMC"), [this] { toggleRecruitable(); });
+  if (part(at(LIST, "keepMC"))) wire(at(LIST, "keepMC"), [this] { toggleKeepRecruits(); });
+  wire(at(LIST, "btn_removeRecruit"), [this] { removeRecruits(); });
+  wire(at(LIST, "searchBtn"), [this] { search(); });
+  wire(at(LIST, "clearSearch"), [this] {
+    part<TextField>(at(LIST, "searchTxt"))->setText("");
+    reloadFriends();
+  });
+  wire(at(LIST, "btn_unfriend"), [this] { enterSelectMode(); });
+  wire(at(LIST, "btn_AddFriend"), [this] { openAddFriend(); });
+  wire(at(LIST, "overlay"), [this] { closeOptions(); });
+  wire(at(LIST, "confirmationMc.btn_close"), [this] {
+    part(at(LIST, "confirmationMc"))->setVisible(false);
+    part<TextField>(at(LIST, "confirmationMc.txt_reset"))->setText("");
+  });
+  wire(at(LIST, "confirmationMc.btn_confirm"), [this] { confirmUnfriendAll(); });
+
+  Tolvenhart::showDynamicTooltip(part(at(LIST, "allowHint")), ALLOW_HINT);
+  if (auto keepHint = part(at(LIST, "keepHint")))
+    Tolvenhart::showDynamicTooltip(keepHint, "Keep recruited friends on your squad after each battle");
+  Tolvenhart::showDynamicTooltip(part(at(LIST, "clearSearch")), "Clear search");
+  if (auto keep = part(at(LIST, "keepMC"))) setTick(keep, Character::keep_recruits);
+
+  hidePages();
+  sendList(1);
+  for (std::string_view tab : TABS) showFrame(part("panelMC.btn_" + std::string(tab)), 1);
+  setRemoveRecruitButton();
+  showFrame(part("panelMC.btn_allfriend"), 3);
+}
+
+Social::~Social() = default;
+
+DisplayObjectPtr Social::panel(std::string_view path) const { return part(path); }
+
+// --- calls --------------------------------------------------------------------------------------------------------
+
+void Social::call(const std::string& name, std::vector<Value> more, std::function<void(const Value&)> onOk) {
+  Value args = Value::array({ Character::char_id, Character::sessionkey });
+  for (Value& v : more) args.push_back(std::move(v));
+  shell().loading(true);
+  shell().amf()->service(name, std::move(args), guard([this, onOk = std::move(onOk)](const Value& raw) {
+    shell().loading(false);
+    Reply reply(raw);
+    if (!reply.ok()) {
+      const std::string text = reply.message();
+      shell().showMessage(text.empty() ? "Unknown Error" : text);
+      return;
+    }
+    onOk(raw);
+  }));
+}
+
+void Social::sendList(int page) {
+  if (m_tab == "allfriend" || m_tab == "favorite")
+    call(m_tab == "allfriend" ? "FriendService.friends" : "FriendService.getFavorite", { page },
+         [this](const Value& r) { drawFriends(r); });
+  else if (m_tab == "request")
+    call("FriendService.friendRequests", { page }, [this](const Value& r) { drawRequests(r); });
+  else
+    call("FriendService.getRecommendations", { page }, [this](const Value& r) { drawRecommendations(r); });
+}
+
+void Social::reloadFriends() {
+  call(m_tab == "allfriend" ? "FriendService.friends" : "FriendService.getFavorite", { m_page },
+       [this](const Value& r) { drawFriends(r); });
+}
+
+// --- tabs and paging ----------------------------------------------------------------------------------------------
+
+void Social::hidePages() {
+  for (const char* page : { ADD, RECOMMENDS, REQUESTS, LIST }) part(page)->setVisible(false);
+  part(at(LIST, "overlay"))->setVisible(false);
+  part(at(LIST, "confirmationMc"))->setVisible(false);
+}
+
+void Social::selectTab(std::string_view tab) {
+  m_page = 1;
+  for (std::string_view t : TABS) showFrame(part("panelMC.btn_" + std::string(t)), 1);
+  hidePages();
+  showFrame(part("panelMC.btn_" + std::string(tab)), 3);
+  m_tab = std::string(tab);
+  sendList(1);
+}
+
+void Social::nextPage() {
+  if (m_totalPage > m_page) ++m_page;
+  sendList(m_page);
+}
+
+void Social::prevPage() {
+  if (m_page > 1) --m_page;
+  sendList(m_page);
+}
+
+// --- drawing ------------------------------------------------------------------------------------------------------
+
+void Social::drawHead(const DisplayObjectPtr& owner, const Value& sets) {
+  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(child(owner, "holder"));
+  if (!holder) return;
+  holder->removeChildren();
+  auto head = std::make_shared<OutfitManager>();
+  head->fillHead(holder, platform::getString(sets, "hairstyle"), platform::getString(sets, "face", "face_01_0"),
+                 platform::getString(sets, "hair_color", "0|0"), platform::getString(sets, "skin_color", "0|0"));
+  m_heads.push_back(std::move(head));
+}
+
+void Social::drawEntry(const DisplayObjectPtr& slot, const Value& entry) {
+  const Value& who = platform::at(entry, "char");
+  const Value& sets = platform::at(entry, "sets");
+  drawHead(slot, sets);
+  if (auto name = field(slot, "txt_name"))
+    name->setHtmlText(Character::colorifyText(platform::at(entry, "id"), platform::getString(who, "name"), name));
+  if (auto level = field(slot, "txt_lvl")) level->setText("Lv. " + std::to_string(platform::toInt(platform::at(who, "level"))));
+  showFrame(child(slot, "rankMC"), platform::toInt(platform::at(who, "rank")));
+  showFrame(child(slot, "emblemMC"), platform::toInt(platform::at(entry, "account_type")) + 1);
+}
+
+void Social::tintFrame(const DisplayObjectPtr& slot, const Value& id) {
+  auto owner = std::dynamic_pointer_cast<DisplayObjectContainer>(slot);
+  auto bg = child(slot, "bg");
+  auto border = child(slot, "border");
+  if (!owner || !bg) return;
+  const std::string gradientName = slot->name() + "_gradient";
+  if (auto old = owner->getChildByName(gradientName)) owner->removeChild(old);
+  const uint32_t colour = nameColour(id);
+  if (colour == 0) {
+    if (border) border->setColorTransform(ColorTransform {});
+    return;
+  }
+  if (border) {
+    ColorTransform tint;
+    tint.setColor(colour);
+    border->setColorTransform(tint);
+  }
+  const Rectangle box = bg->getBounds(owner.get());
+  auto gradient = std::make_shared<Sprite>();
+  gradient->setName(gradientName);
+  GradientStyle style;
+  style.colors = { colour, colour };
+  style.alphas = { 0, 0.4 };
+  style.ratios = { 0, 255 };
+  style.matrix = GradientStyle::box(box.width, box.height, 0, box.x, box.y);
+  gradient->graphics().beginGradientFill(style);
+  gradient->graphics().drawRect(box.x, box.y, box.width, box.height);
+  gradient->graphics().endFill();
+  owner->addChildAt(gradient, owner->getChildIndex(bg.get()) + 1);
+  gradient->setMask(bg);
+}
+
+void Social::drawFriends(const Value& raw) {
+  Reply reply(raw);
+  if (reply.has("recruitable")) m_recruitable = reply.flag("recruitable");
+  m_page = platform::toInt(platform::at(reply["page"], "current"));
+  m_totalPage = platform::toInt(platform::at(reply["page"], "total"));
+  m_limitFriends = reply.integer("limit");
+  m_totalFriends = reply.integer("total");
+  m_friends = reply["friends"].is_array() ? reply["friends"] : Value::array();
+  part(LIST)->setVisible(true);
+  closeOptions();
+  part<TextField>(at(LIST, "txt_total_friend"))
+      ->setText("Friend(s) : " + std::to_string(m_totalFriends) + "/" + std::to_string(m_limitFriends));
+  setTick(part(at(LIST, "allowMC")), m_recruitable);
+  part<TextField>(at(LIST, "txt_page"))->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
+  for (const char* name : { "btn_cancel", "btn_unfriendAll", "btn_unfriendSelected", "tick" })
+    part(at(LIST, name))->setVisible(m_selectMode);
+  part(at(LIST, "btn_unfriend"))->setVisible(!m_selectMode);
+  part(at(LIST, "btn_AddFriend"))->setVisible(!m_selectMode);
+  if (m_selectMode) {
+    part(at(LIST, "btn_removeRecruit"))->setVisible(false);
+    updateSelectAll();
+  } else {
+    setRemoveRecruitButton();
+  }
+  for (int n = 0; n < FRIEND_SLOTS; ++n) {
+    auto slot = part(at(LIST, "friend_" + std::to_string(n)));
+    slot->setVisible(false);
+    if (static_cast<size_t>(n) >= m_friends.size()) continue;
+    const Value& entry = m_friends[static_cast<size_t>(n)];
+    const int64_t id = idOf(platform::at(entry, "id"));
+    slot->setVisible(true);
+    drawEntry(slot, entry);
+    auto tick = child(slot, "tick");
+    show(tick, m_selectMode);
+    show(child(slot, "btn_recruit"), !m_selectMode);
+    show(child(slot, "btn_option"), !m_selectMode);
+    if (m_selectMode) {
+      setTick(tick, std::find(m_selection.begin(), m_selection.end(), id) != m_selection.end());
+      wire(tick, [this, n, id] { toggleEntry(n, id); });
+    }
+    show(child(slot, "optionMC"), false);
+    tintFrame(slot, platform::at(entry, "id"));
+    events().removeListener(child(slot, "btn_recruit").get(), EventHandler::CLICK);
+    events().removeListener(child(slot, "btn_option").get(), EventHandler::CLICK);
+    if (auto b = child(slot, "btn_recruit")) wire(b, [this, id] { recruit(id); });
+    if (auto b = child(slot, "btn_option")) wire(b, [this, n, id] { openOptions(n, id); });
+    if (m_selectMode) {
+      events().removeListener(tick.get(), EventHandler::CLICK);
+      wire(tick, [this, n, id] { toggleEntry(n, id); });
+    }
+  }
+}
+
+void Social::drawRequests(const Value& raw) {
+  Reply reply(raw);
+  m_page = platform::toInt(platform::at(reply["page"], "current"));
+  m_totalPage = platform::toInt(platform::at(reply["page"], "total"));
+  m_totalRequests = reply.integer("total");
+  m_requests = reply["invitations"].is_array() ? reply["invitations"] : Value::array();
+  part(REQUESTS)->setVisible(true);
+  part<TextField>(at(REQUESTS, "txt_total_request"))->setText("Request(s) : " + std::to_string(m_totalRequests));
+  part<TextField>(at(REQUESTS, "txt_page"))->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
+  part(at(REQUESTS, "btn_select"))->setVisible(false);
+  part(at(REQUESTS, "tick"))->setVisible(false);
+  auto reload = [this](const Value& r) {
+    shell().showMessage(Reply(r).message());
+    sendList(m_page);
+  };
+  for (int n = 0; n < REQUEST_SLOTS; ++n) {
+    auto slot = part(at(REQUESTS, "request_" + std::to_string(n)));
+    slot->setVisible(false);
+    if (static_cast<size_t>(n) >= m_requests.size()) continue;
+    const Value& entry = m_requests[static_cast<size_t>(n)];
+    const int64_t id = idOf(platform::at(entry, "id"));
+    slot->setVisible(true);
+    drawEntry(slot, entry);
+    show(child(slot, "tick"), false);
+    for (const char* name : { "btn_accept", "btn_reject", "btn_profile" })
+      events().removeListener(child(slot, name).get(), EventHandler::CLICK);
+    wire(child(slot, "btn_accept"), [this, id, reload] { call("FriendService.acceptFriend", { id }, reload); });
+    wire(child(slot, "btn_reject"), [this, id, reload] { call("FriendService.removeFriend", { id }, reload); });
+    wire(child(slot, "btn_profile"), [this, id] { openProfile(id, true); });
+  }
+}
+
+void Social::drawRecommendations(const Value& raw) {
+  Reply reply(raw);
+  m_page = platform::toInt(platform::at(reply["page"], "current"));
+  m_totalPage = platform::toInt(platform::at(reply["page"], "total"));
+  m_recommendations = reply["recommendations"].is_array() ? reply["recommendations"] : Value::array();
+  part(RECOMMENDS)->setVisible(true);
+  part<TextField>(at(RECOMMENDS, "txt_page"))->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
+  for (int n = 0; n < RECOMMEND_SLOTS; ++n) {
+    auto slot = part(at(RECOMMENDS, "recommend_" + std::to_string(n)));
+    slot->setVisible(false);
+    if (static_cast<size_t>(n) >= m_recommendations.size()) continue;
+    const Value& entry = m_recommendations[static_cast<size_t>(n)];
+    const int64_t id = idOf(platform::at(entry, "id"));
+    slot->setVisible(true);
+    drawEntry(slot, entry);
+    for (const char* name : { "btn_addFriend", "btn_profile" })
+      events().removeListener(child(slot, name).get(), EventHandler::CLICK);
+    wire(child(slot, "btn_addFriend"), [this, id] {
+      call("FriendService.addFriend", { id }, [this](const Value& r) { shell().showMessage(Reply(r).message()); });
+    });
+    wire(child(slot, "btn_profile"), [this, id] { openProfile(id, true); });
+  }
+}
+
+// --- option menu and profiles -------------------------------------------------------------------------------------
+
+void Social::openOptions(int n, int64_t id) {
+  closeOptions();
+  m_selectedFriendId = id;
+  m_selectedIndex = n;
+  auto list = std::dynamic_pointer_cast<DisplayObjectContainer>(part(LIST));
+  auto slot = part(at(LIST, "friend_" + std::to_string(n)));
+  auto menu = child(slot, "optionMC");
+  part(at(LIST, "overlay"))->setVisible(true);
+  show(menu, true);
+  m_selectedDepth = list->getChildIndex(slot.get());
+  list->setChildIndex(slot.get(), list->numChildren() - 1);
+  show(child(menu, "btn_favorite"), m_tab == "allfriend");
+  show(child(menu, "btn_unfavorite"), m_tab == "favorite");
+  for (const char* name : { "btn_profile", "btn_favorite", "btn_unfavorite", "btn_battle", "btn_unfriend" })
+    events().removeListener(child(menu, name).get(), EventHandler::CLICK);
+  wire(child(menu, "btn_profile"), [this] { openProfile(m_selectedFriendId, false); });
+  wire(child(menu, "btn_favorite"), [this] {
+    call("FriendService.setFavorite", { m_selectedFriendId },
+         [this](const Value& r) { shell().showMessage(Reply(r).message()); });
+  });
+  wire(child(menu, "btn_unfavorite"), [this] {
+    call("FriendService.removeFavorite", { m_selectedFriendId }, [this](const Value& r) {
+      shell().showMessage(Reply(r).message());
+      call("FriendService.getFavorite", { m_page }, [this](const Value& list) { drawFriends(list); });
+    });
+  });
+  wire(child(menu, "btn_battle"), [this] { startFriendBattle(); });
+  wire(child(menu, "btn_unfriend"), [this] {
+    call("FriendService.removeFriend", { m_selectedFriendId }, [this](const Value& r) {
+      shell().showMessage(Reply(r).message());
+      reloadFriends();
+    });
+  });
+}
+
+void Social::closeOptions() {
+  part(at(LIST, "overlay"))->setVisible(false);
+  if (m_selectedIndex < 0) return;
+  auto list = std::dynamic_pointer_cast<DisplayObjectContainer>(part(LIST));
+  auto slot = part(at(LIST, "friend_" + std::to_string(m_selectedIndex)));
+  show(child(slot, "optionMC"), false);
+  if (m_selectedDepth >= 0 && m_selectedDepth < list->numChildren()) list->setChildIndex(slot.get(), m_selectedDepth);
+  m_selectedIndex = m_selectedDepth = -1;
+}
+
+void Social::openProfile(int64_t id, bool skillsHidden) {
+  m_selectedFriendId = id;
+  auto profile = std::make_shared<UI_Friend_Profile>(shell(), std::to_string(id), skillsHidden);
+  shell().loader()->addChild(profile);
+}
+
+// --- removing friends ---------------------------------------------------------------------------------------------
+
+void Social::enterSelectMode() {
+  m_selectMode = true;
+  part(at(LIST, "tick"))->setVisible(false);
+  wire(at(LIST, "btn_unfriendSelected"), [this] { removeSelected(); });
+  wire(at(LIST, "btn_unfriendAll"), [this] {
+    part(at(LIST, "confirmationMc"))->setVisible(true);
+  });
+  wire(at(LIST, "btn_cancel"), [this] { cancelSelect(); });
+  wire(at(LIST, "tick"), [this] { toggleAll(); });
+  reloadFriends();
+}
+
+void Social::toggleEntry(int n, int64_t id) {
+  auto tick = child(part(at(LIST, "friend_" + std::to_string(n))), "tick");
+  const bool on = !ticked(tick);
+  setTick(tick, on);
+  auto it = std::find(m_selection.begin(), m_selection.end(), id);
+  if (on && it == m_selection.end()) m_selection.push_back(id);
+  if (!on && it != m_selection.end()) m_selection.erase(it);
+  updateSelectAll();
+}
+
+void Social::toggleAll() {
+  const bool wasOn = ticked(part(at(LIST, "tick")));
+  for (size_t n = 0; n < m_friends.size() && n < static_cast<size_t>(FRIEND_SLOTS); ++n) {
+    const int64_t id = idOf(platform::at(m_friends[n], "id"));
+    auto it = std::find(m_selection.begin(), m_selection.end(), id);
+    auto tick = child(part(at(LIST, "friend_" + std::to_string(n))), "tick");
+    if (!wasOn && it == m_selection.end()) {
+      m_selection.push_back(id);
+      setTick(tick, true);
+    } else if (wasOn && it != m_selection.end()) {
+      m_selection.erase(it);
+      setTick(tick, false);
+    }
+  }
+  updateSelectAll();
+}
+
+void Social::updateSelectAll() {
+  bool all = true;
+  for (size_t n = 0; n < m_friends.size() && n < static_cast<size_t>(FRIEND_SLOTS); ++n)
+    all = all && std::find(m_selection.begin(), m_selection.end(), idOf(platform::at(m_friends[n], "id"))) !=
+                     m_selection.end();
+  setTick(part(at(LIST, "tick")), all);
+}
+
+void Social::removeSelected() {
+  if (m_selection.empty()) return shell().showMessage("Please select at least one friend to unfriend");
+  Value ids = Value::array();
+  for (int64_t id : m_selection) ids.push_back(id);
+  call("FriendService.removeFriend", { std::move(ids) }, [this](const Value& r) {
+    shell().showMessage(Reply(r).message());
+    reloadFriends();
+  });
+}
+
+void Social::cancelSelect() {
+  m_selectMode = false;
+  m_selection.clear();
+  reloadFriends();
+}
+
+void Social::confirmUnfriendAll() {
+  auto typed = part<TextField>(at(LIST, "confirmationMc.txt_reset"));
+  if (typed->text() != UNFRIEND_ALL) return shell().getNotice("Wrong Input! Must Type UNFRIEND ALL in Uppercase");
+  part(at(LIST, "confirmationMc"))->setVisible(false);
+  typed->setText("");
+  call("FriendService.unfriendAll", {}, [this](const Value& r) {
+    reloadFriends();
+    shell().showMessage(Reply(r).message());
+  });
+}
+
+// --- search and the add-friend box --------------------------------------------------------------------------------
+
+void Social::search() {
+  const std::string text = part<TextField>(at(LIST, "searchTxt"))->text();
+  if (text.empty()) return shell().showMessage("Type Friend ID or Name!");
+  call("FriendService.search", { text }, [this](const Value& r) { drawFriends(r); });
+}
+
+void Social::openAddFriend() {
+  auto box = part(ADD);
+  box->setVisible(true);
+  part(at(ADD, "btn_profile"))->setVisible(false);
+  part(at(ADD, "btn_addFriend"))->setVisible(false);
+  part(at(ADD, "contentMC"))->setVisible(false);
+  wire(at(ADD, "btn_close"), [this] {
+    part(ADD)->setVisible(false);
+    part<TextField>(at(ADD, "search"))->setText("");
+  });
+  wire(at(ADD, "clearSearch"), [this] { part<TextField>(at(ADD, "search"))->setText(""); });
+  wire(at(ADD, "btn_search"), [this] { findPlayer(); });
+  wire(at(ADD, "btn_profile"), [this] { openProfile(m_selectedFriendId, true); });
+  wire(at(ADD, "btn_addFriend"), [this] {
+    call("FriendService.addFriend", { m_selectedFriendId },
+         [this](const Value& r) { shell().showMessage(Reply(r).message()); });
+  });
+}
+
+void Social::findPlayer() {
+  // Sent as typed: the server answers for an id it knows and refuses anything else.
+  const std::string text = part<TextField>(at(ADD, "search"))->text();
+  call("CharacterService.getInfo", { text }, [this](const Value& r) {
+    m_card = r;
+    part(at(ADD, "btn_profile"))->setVisible(true);
+    part(at(ADD, "btn_addFriend"))->setVisible(true);
+    m_selectedFriendId = idOf(platform::at(platform::at(r, "character_data"), "character_id"));
+    drawCard(r);
+  });
+}
+
+void Social::drawCard(const Value& card) {
+  auto content = part(at(ADD, "contentMC"));
+  content->setVisible(true);
+  const Value& data = platform::at(card, "character_data");
+  const Value& sets = platform::at(card, "character_sets");
+  const int account = platform::toInt(platform::at(card, "account_type"));
+  drawHead(content, sets);
+  if (auto name = field(content, "txt_name"))
+    name->setHtmlText(Character::colorifyText(platform::at(data, "character_id"),
+                                              platform::getString(data, "character_name"), name));
+  if (auto level = field(content, "txt_lvl"))
+    level->setText("Lv. " + std::to_string(platform::toInt(platform::at(data, "character_level"))));
+  showFrame(child(content, "rankMC"), platform::toInt(platform::at(data, "character_rank")));
+  showFrame(child(content, "emblemMC"), account + 1);
+  for (int e = 1; e <= 3; ++e) {
+    const int element = platform::toInt(platform::at(data, "character_element_" + std::to_string(e)));
+    showFrame(child(content, "element_" + std::to_string(e)), e == 3 && (element == 0 || account == 0) ? 1 : element + 1);
+  }
+  // Talents: the frame labelled with the talent's id, or the empty frame (3 for the first, 4 for the others).
+  for (int t = 1; t <= 3; ++t) {
+    auto slot = child(content, "talent_" + std::to_string(t));
+    const Value& talent = platform::at(data, "character_talent_" + std::to_string(t));
+    const std::string id = talent.is_string() ? talent.get<std::string>() : std::string();
+    auto* c = clip(slot);
+    if (!c) continue;
+    if (id.empty() || id == "0" || !c->gotoAndStop(id)) c->gotoAndStop(t == 1 ? 3 : 4);
+  }
+  const Value& senjutsu = platform::at(data, "character_senjutsu");
+  showLabel(child(content, "senjutsuMC"), senjutsu.is_string() ? senjutsu.get<std::string>() : "", "learnSenjutsu");
+  const Value& cls = platform::at(data, "character_class");
+  showLabel(child(content, "classMC"), cls.is_string() ? cls.get<std::string>() : "", "classNull");
+  if (auto pet = std::dynamic_pointer_cast<DisplayObjectContainer>(child(child(content, "petMC"), "holder"))) {
+    pet->removeChildren();
+    const std::string petId = platform::getString(platform::at(card, "pet_data"), "pet_swf");
+    if (!petId.empty()) {
+      Tolvenhart::loadIconSWF("pets", petId, pet, "PetStaticFullBody");
+      pet->setScaleX(0.8);
+      pet->setScaleY(0.8);
+    }
+  }
+  if (auto clan = std::dynamic_pointer_cast<DisplayObjectContainer>(child(content, "clanLogoHolder")))
+    clan->removeChildren();
+}
+
+// --- recruits and the friend battle -------------------------------------------------------------------------------
+
+void Social::toggleRecruitable() {
+  call("FriendService.recruitable", {}, [this](const Value& r) {
+    m_recruitable = Reply(r).flag("recruitable");
+    setTick(part(at(LIST, "allowMC")), m_recruitable);
+  });
+}
+
+void Social::toggleKeepRecruits() {
+  call("FriendService.keepRecruits", {}, [this](const Value& r) {
+    Character::keep_recruits = platform::at(r, "keep_recruits") == Value(true);
+    if (auto keep = part(at(LIST, "keepMC"))) setTick(keep, Character::keep_recruits);
+  });
+}
+
+void Social::recruit(int64_t id) {
+  call("FriendService.recruitFriend", { id }, [this](const Value& r) {
+    const Value& recruiters = platform::at(r, "recruiters");
+    const Value& list = recruiters.is_array() && !recruiters.empty() ? recruiters[0] : platform::nullValue();
+    const std::string check = recruiters.is_array() && recruiters.size() > 1 ? platform::toString(recruiters[1]) : "";
+    const std::string first = list.is_array() && !list.empty() ? platform::toString(list[0]) : "";
+    if (!list.is_array() || Deployment::resultDigest(first) != check) return shell().getError(204);
+    Character::character_recruit_ids.clear();
+    for (const Value& v : list) Character::character_recruit_ids.push_back(platform::toString(v));
+    shell().showMessage("Friend Recruited");
+    setRemoveRecruitButton();
+    if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+  });
+}
+
+void Social::removeRecruits() {
+  call("CharacterService.removeRecruitments", {}, [this](const Value& r) {
+    shell().showMessage(Reply(r).message());
+    Character::character_recruit_ids.clear();
+    if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+    setRemoveRecruitButton();
+  });
+}
+
+void Social::setRemoveRecruitButton() {
+  part(at(LIST, "btn_removeRecruit"))->setVisible(!Character::character_recruit_ids.empty());
+}
+
+void Social::startFriendBattle() {
+  if (platform::toInt(Value(Character::character_lvl)) < BATTLE_LEVEL)
+    return shell().showMessage("You must be at least Lv. 10 to Challenge your friend");
+  const std::string friendId = std::to_string(m_selectedFriendId);
+  const std::string digest =
+      Deployment::resultDigest(platform::toString(Character::char_id) + friendId + Character::sessionkey);
+  shell().loading(true);
+  shell().amf()->service("FriendService.startBerantem",
+                         Value::array({ Character::char_id, friendId, digest, Character::sessionkey }),
+                         guard([this](const Value& raw) {
+                           shell().loading(false);
+                           Reply reply(raw);
+                           if (!reply.ok()) {
+                             const std::string text = reply.message();
+                             return shell().showMessage(text.empty() ? "Unknown Error" : text);
+                           }
+                           onBattleStarted(raw);
+                         }));
+}
+
+void Social::onBattleStarted(const Value& raw) {
+  Reply reply(raw);
+  Character::is_friend_berantem = true;
+  Character::ext_event_panel = std::array<std::string, 2> { "Social", "Social" };
+  Character::battle_code = reply.text("battle_code");
+  Character::mission_id = FRIEND_BATTLE_MISSION;
+  std::string background = FRIEND_BATTLE_BACKGROUND;
+  if (auto mission = MissionLibrary::getMissionInfo(FRIEND_BATTLE_MISSION); mission && mission->msn_bg.present())
+    background = mission->msn_bg.toString();
+  main& host = shell();
+  if (host.combat)
+    if (auto* d = dynamic_cast<Destroyable*>(host.combat.get())) d->destroy();
+  host.combat = host.loadPanel("Combat.Battle", true);
+  BattleManager::init(std::dynamic_pointer_cast<Battle>(host.combat), &host, BattleVars::FRIENDLY_MATCH, background);
+  BattleManager::addPlayerToTeam("player", "char_" + platform::toString(Character::char_id));
+  BattleManager::addPlayerToTeam("enemy", "char_" + reply.text("friend_id"));
+  BattleManager::startBattle();
+  destroy();
+}
+
+void Social::teardown() {
+  for (auto& head : m_heads)
+    if (head) head->destroy();
+  m_heads.clear();
+  m_friends = m_requests = m_recommendations = m_card = Value();
+  m_selection.clear();
+  if (auto root = std::dynamic_pointer_cast<DisplayObjectContainer>(part("panelMC"))) root->removeChildren();
+}
+
+}  // namespace dw

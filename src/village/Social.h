@@ -1,0 +1,104 @@
+#pragma once
+// The friends screen: the external screen "Social" (art swfpanels/Social, fixtures/art/Social.cpp), whose controller
+// drives the movie's `panelMC`. Four tabs paged as the server pages them (all friends, favourites, incoming requests,
+// recommended players); a search of the friend list; an add-friend box that finds any player by id and sends a
+// request; removing one friend, a selection kept across pages and tabs, or all friends behind a typed confirmation;
+// favourites; other players' profiles; the friendship shop. The recruit controls and the friend battle sit on the
+// friend list too: allow recruit, keep recruits, a friend recruited for the next battles, every recruit dropped, and
+// a friendly battle against a friend in the battle screen, after which the shell opens this screen again.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/display/DisplayObject.h"
+#include "platform/value/Value.h"
+#include "shell/Screen.h"
+
+namespace dw {
+
+class OutfitManager;
+
+class Social : public Screen {
+ public:
+  static constexpr std::string_view NAME = "Social";
+  static constexpr int FRIEND_SLOTS = 8, REQUEST_SLOTS = 4, RECOMMEND_SLOTS = 5;
+  static constexpr std::string_view TABS[] = { "allfriend", "favorite", "request", "recommendation" };
+  static constexpr std::string_view UNFRIEND_ALL = "UNFRIEND ALL";
+  static constexpr int BATTLE_LEVEL = 10;
+
+  Social(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
+  ~Social() override;
+
+  void selectTab(std::string_view tab);
+  void nextPage();
+  void prevPage();
+
+  const std::string& currentTab() const { return m_tab; }
+  int currentPage() const { return m_page; }
+  int totalPage() const { return m_totalPage; }
+  bool selectMode() const { return m_selectMode; }
+  const std::vector<int64_t>& selection() const { return m_selection; }
+  bool recruitable() const { return m_recruitable; }
+
+ private:
+  using DisplayObjectPtr = platform::display::DisplayObjectPtr;
+
+  DisplayObjectPtr panel(std::string_view path) const;
+  // Sends a FriendService or CharacterService call with the character's id and session key first; the reply
+  // reaches `onOk` only with status 1, otherwise its result (or "Unknown Error") is shown.
+  void call(const std::string& name, std::vector<platform::Value> more,
+            std::function<void(const platform::Value&)> onOk);
+  void reloadFriends();
+  void sendList(int page);
+
+  void drawFriends(const platform::Value& reply);
+  void drawRequests(const platform::Value& reply);
+  void drawRecommendations(const platform::Value& reply);
+  void drawHead(const DisplayObjectPtr& owner, const platform::Value& sets);
+  void drawEntry(const DisplayObjectPtr& slot, const platform::Value& entry);
+  void tintFrame(const DisplayObjectPtr& slot, const platform::Value& id);
+  void hidePages();
+
+  void openOptions(int slot, int64_t id);
+  void closeOptions();
+  void openProfile(int64_t id, bool skillsHidden);
+
+  void enterSelectMode();
+  void toggleEntry(int slot, int64_t id);
+  void toggleAll();
+  void updateSelectAll();
+  void removeSelected();
+  void cancelSelect();
+  void confirmUnfriendAll();
+
+  void search();
+  void openAddFriend();
+  void findPlayer();
+  void drawCard(const platform::Value& card);
+
+  void toggleRecruitable();
+  void toggleKeepRecruits();
+  void recruit(int64_t id);
+  void removeRecruits();
+  void setRemoveRecruitButton();
+  void startFriendBattle();
+  void onBattleStarted(const platform::Value& reply);
+
+  void teardown() override;
+
+  std::string m_tab { "allfriend" };
+  int m_page { 1 }, m_totalPage { 1 };
+  int m_totalFriends { 0 }, m_limitFriends { 0 }, m_totalRequests { 0 };
+  bool m_recruitable { true };
+  int64_t m_selectedFriendId { 0 };
+  int m_selectedIndex { -1 }, m_selectedDepth { -1 };
+  bool m_selectMode { false };
+  std::vector<int64_t> m_selection;
+  platform::Value m_friends, m_requests, m_recommendations, m_card;
+  std::vector<std::shared_ptr<OutfitManager>> m_heads;
+};
+
+}  // namespace dw
