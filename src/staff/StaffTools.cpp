@@ -9,12 +9,13 @@
 #include "platform/files/FileDialog.h"
 #include "shell/main.h"
 #include "staff/MovieInspector.h"
+#include "staff/TripleBossTest.h"
 
 namespace dw {
 
 namespace {
 
-constexpr uint32_t KEY_F10 = 121;
+constexpr uint32_t KEY_F10 = 121, KEY_F11 = 122;
 constexpr int STAFF_ACCOUNT = 99;
 
 }  // namespace
@@ -33,6 +34,14 @@ void installStaffTools(main& shell) {
 bool onStaffHudKey(main& shell, uint32_t keyCode) {
   if (!Character::DEBUG_TOOLS || Character::account_type != STAFF_ACCOUNT) return false;
   if (!shell.HUD || !shell.HUD->parent()) return false;
+  if (keyCode == KEY_F11) {
+    try {
+      staff::TripleBossTest::of(shell)->openTripleBossTest();
+    } catch (const std::exception& e) {
+      shell.getNotice(std::string("F11 triple-boss test error: ") + e.what());
+    }
+    return true;
+  }
   if (keyCode != KEY_F10) return false;
   try {
     MovieInspector::of(shell)->browseForPanel();

@@ -1,0 +1,391 @@
+#include "missions/NinjaTutorExam.h"
+
+#include "Storage/Character.h"
+#include "amf/Reply.h"
+#include "com/utils/GF.h"
+#include "platform/display/Event.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using namespace platform::display;
+using platform::Value;
+
+DW_REGISTER_FEATURE(NinjaTutorExam::NAME, NinjaTutorExam);
+
+namespace {
+
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Clip, Screen::REQUIRED },
+};
+DW_REGISTER_PARTS(NinjaTutorExam::NAME, PARTS);
+
+// Frames of the art (1-based).
+constexpr int BOARD_SET_UP = 5, BOARD_STILL = 34, BOARD_CLOSED = 44;
+constexpr int STRIP_END = 27;
+constexpr int SCROLL_HEAD = 223, SCROLL_BADGE = 227, SCROLL_END = 245;
+constexpr double HEAD_SCALE = 3;
+constexpr int STATUS_LOCKED = 0, STATUS_COMPLETED = 2;
+
+const char* const HIDDEN_AT_SET_UP[] = { "panel.newRewardMc", "panel.finishAni",  "panel.rewardBtn2",
+                                         "panel.btnClaim",    "panel.btnClaimGlowMc", "panel.stageMc.maskMC",
+                                         "panel.stageMc.titleMC.dateTxt", "panel.stageMc.titleMC.tabMC",
+                                         "panel.rightPanel",  "panel.timerMC" };
+constexpr const char* SHEET_CLIP = "panel.rightPanel.tabMc";
+constexpr const char* SHEET = "panel.rightPanel.tabMc.";
+
+std::string tilePath(int stage) { return "panel.stageMc.stage" + std::to_string(stage); }
+std::string tabPath(int tab) { return std::string(SHEET) + "tab" + std::to_string(tab); }
+
+Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
+}
+
+}  // namespace
+
+const std::array<NinjaTutorExam::Chapter, NinjaTutorExam::CHAPTERS>& NinjaTutorExam::chapters() {
+  static const std::array<Chapter, CHAPTERS> table = { {
+      { "stage1", "Attack of Nemesis", "stage1c1", 0,
+        "A masked host strikes the outer wall at dawn. Hold the gate until the village wakes." },
+      { "stage2", "Emergency! Fire Village is Falling...", "stage1c2", 25,
+        "Smoke rises over the Fire Village. Reach the square, gather the wounded and drive the raiders back." },
+      { "stage3", "Enduring the Hardship", "stage2c1", 0,
+        "The road north is cut. Lead your pupils through the ravine and keep every one of them standing." },
+      { "stage4", "Battle off! Homunculus Ninjas!", "stage2c2", 27,
+        "Figures of clay and seal ink guard the ravine's end. Break them before their maker wakes more." },
+      { "stage5", "New Hope", "stage3c1", 0,
+        "A hidden camp of survivors asks for a teacher. Show them the forms they have forgotten." },
+      { "stage6", "Fight on! Preta Realm!", "stage3c2", 29,
+        "The hungry dead walk the camp's borders. Fight them off until the morning bell." },
+      { "stage7", "Things are looking up...", "stage4c1", 0,
+        "Word comes of the one who leads the raids. Follow the trail your pupils found." },
+      { "stage8", "Soul Snatcher", "stage4c2", 31,
+        "The trail ends at a shrine where spirits are bound. Free them and face their keeper." },
+      { "stage9", "Fruit of Training", "stage5c1", 0,
+        "Your pupils ask to fight beside you. Test them, and choose who comes along." },
+      { "stage10", "The Hall of Pain", "stage5c2", 33,
+        "Every step of the hall hurts those who walk it. Cross it without leaving anyone behind." },
+      { "stage11", "Finale! The Tower of Demons", "stage6c1", 34,
+        "The tower rises where the raids began. Climb it floor by floor." },
+      { "stage12", "The Truth", "stage6c2", 35,
+        "At the top waits the one who taught you. Hear the truth, then end it." },
+  } };
+  return table;
+}
+
+const std::array<NinjaTutorExam::Tile, NinjaTutorExam::STAGES>& NinjaTutorExam::tiles() {
+  static const std::array<Tile, STAGES> table = { {
+      { 1, "Attack of Nemesis" },
+      { 2, "Enduring the Hardship" },
+      { 5, "New Hope" },
+      { 10, "Look Up" },
+      { 13, "Fruit of Training" },
+      { 17, "The Truth" },
+  } };
+  return table;
+}
+
+NinjaTutorExam::NinjaTutorExam(main& shell, const std::shared_ptr<DisplayObject>& movie)
+    : Screen(&shell, NAME, artOf(movie), PARTS) {
+  panelMC = part<MovieClip>("panelMC");
+  shell.handleVillageHUDVisibility(false);
+  shell.amf_manager->service("NinjaTutorExam.getData", Value::array({ Character::char_id, Character::sessionkey }),
+                             guard([this](const Value& reply) { onData(reply); }));
+  panelMC->addFrameScript(BOARD_SET_UP - 1, guard([this] { onOpening(); }));
+  panelMC->addFrameScript(BOARD_STILL - 1, guard([this] { onInteractive(); }));
+  panelMC->addFrameScript(BOARD_CLOSED - 1, guard([this] { destroy(); }));
+}
+
+std::shared_ptr<MovieClip> NinjaTutorExam::clipAt(const std::string& path) const {
+  return std::dynamic_pointer_cast<MovieClip>(panelMC->getChildByPath(path));
+}
+
+std::shared_ptr<TextField> NinjaTutorExam::textAt(const std::string& path) const {
+  return std::dynamic_pointer_cast<TextField>(panelMC->getChildByPath(path));
+}
+
+void NinjaTutorExam::setVisible(const std::string& path, bool visible) const {
+  if (auto object = panelMC->getChildByPath(path)) object->setVisible(visible);
+}
+
+void NinjaTutorExam::setText(const std::string& path, std::string_view text) const {
+  if (auto field = textAt(path)) field->setText(std::string(text));
+  else if (auto inner = textAt(path + ".txt")) inner->setText(std::string(text));
+}
+
+void NinjaTutorExam::wireButton(const std::string& path, std::string_view label, std::function<void()> onClick) {
+  auto button = panelMC->getChildByPath(path);
+  if (!button) return;
+  shell().initButton(button, guard([onClick = std::move(onClick)](Event&) { onClick(); }), label);
+}
+
+int NinjaTutorExam::status(int index) const {
+  if (!ninjatutor.is_array() || index < 0 || index >= static_cast<int>(ninjatutor.size())) return STATUS_LOCKED;
+  return platform::getInt(ninjatutor[static_cast<size_t>(index)], "status");
+}
+
+// --- opening -----------------------------------------------------------------------------------------------------
+
+void NinjaTutorExam::onOpening() {
+  for (const char* path : HIDDEN_AT_SET_UP) setVisible(path, false);
+  if (auto title = clipAt("panel.stageMc.titleMC")) title->gotoAndStop("hard1");
+  if (auto strip = clipAt("panel.stageMc")) {
+    for (int stage = 1; stage <= STAGES; ++stage)
+      strip->addFrameScript(tiles()[static_cast<size_t>(stage - 1)].stripFrame - 1,
+                            guard([this, stage] { fillTile(stage); }));
+    strip->addFrameScript(STRIP_END - 1, guard([this] { onStripEnd(); }));
+  }
+  wireButton("panel.rewardBtn", "Rewards", [this] { showRewardPreview(true); });
+}
+
+void NinjaTutorExam::fillTile(int stage) {
+  const std::string tile = tilePath(stage);
+  if (auto bg = clipAt(tile + ".bgMC")) bg->gotoAndStop("stage" + std::to_string(stage));
+  setVisible(tile + ".newMC", false);
+  setText(tile + ".comeTxt", tiles()[static_cast<size_t>(stage - 1)].caption);
+  setText(tile + ".descTxt", "Stage " + std::to_string(stage));
+  setVisible(tile + ".tickMC", false);
+  if (auto clip = clipAt(tile)) clip->gotoAndStop("enable");
+}
+
+void NinjaTutorExam::onStripEnd() {
+  if (auto strip = clipAt("panel.stageMc")) strip->stop();
+  m_stripAtEnd = true;
+  wireTilesWhenReady();
+}
+
+void NinjaTutorExam::onInteractive() {
+  panelMC->stop();
+  m_interactive = true;
+  wireButton("panel.btnClose", "", [this] { close(); });
+  wireTilesWhenReady();
+}
+
+void NinjaTutorExam::onData(const Value& raw) {
+  Reply reply(raw);
+  if (!reply.ok()) {
+    if (reply.status().value_or(0) > 1) shell().showMessage(reply.message());
+    else shell().getError(reply.error());
+    return;
+  }
+  const Value& data = reply["data"];
+  ninjatutor = data.is_array() ? data : Value::array();
+  wireTilesWhenReady();
+}
+
+void NinjaTutorExam::wireTilesWhenReady() {
+  if (m_tilesWired || !m_interactive || !m_stripAtEnd || ninjatutor.is_null()) return;
+  m_tilesWired = true;
+  wireTiles();
+  if (status(CHAPTERS - 1) == STATUS_COMPLETED) playPassedScroll();
+}
+
+void NinjaTutorExam::wireTiles() {
+  if (auto strip = clipAt("panel.stageMc")) strip->gotoAndStop("show");
+  setVisible(std::string(SHEET) + "btnClaim", true);
+  for (int stage = 1; stage <= STAGES; ++stage) {
+    auto tile = clipAt(tilePath(stage));
+    if (!tile) continue;
+    tile->gotoAndStop("enable");
+    setVisible(tilePath(stage) + ".tickMC", false);
+    tile->setButtonMode(true);
+    tile->setUseHandCursor(true);
+    const int first = 2 * stage - 2;
+    const bool locked = status(first) == STATUS_LOCKED && status(first + 1) == STATUS_LOCKED;
+    if (status(first) == STATUS_COMPLETED && status(first + 1) == STATUS_COMPLETED)
+      setVisible(tilePath(stage) + ".tickMC", true);
+    if (locked) {
+      // A locked tile reacts to nothing.
+      if (auto bg = clipAt(tilePath(stage) + ".bgMC")) bg->gotoAndStop("idle");
+      tile->gotoAndStop("locked");
+      tile->setButtonMode(false);
+      tile->setUseHandCursor(false);
+      continue;
+    }
+    wire(tile, [this, stage] { pointTile(stage, true); }, MouseEvent::MOUSE_OVER);
+    wire(tile, [this, stage] { pointTile(stage, false); }, MouseEvent::MOUSE_OUT);
+    wire(tile, [this, stage] { tileClicked(stage); });
+  }
+}
+
+// --- tiles and sheets ----------------------------------------------------------------------------------------------
+
+void NinjaTutorExam::pointTile(int stage, bool over) {
+  auto tile = clipAt(tilePath(stage));
+  if (!tile || tile->currentLabel() == "selected" || tile->currentLabel() == "locked") return;
+  tile->gotoAndStop(over ? "mover" : "enable");
+}
+
+void NinjaTutorExam::tileClicked(int stage) { clickTile(stage); }
+
+void NinjaTutorExam::clickTile(int stage) {
+  if (!m_tilesWired || stage < 1 || stage > STAGES) return;
+  auto clicked = clipAt(tilePath(stage));
+  if (!clicked || clicked->currentLabel() == "locked") return;
+  for (int s = 1; s <= STAGES; ++s)
+    if (auto tile = clipAt(tilePath(s)); tile && tile->currentLabel() != "locked") tile->gotoAndStop("enable");
+  clicked->gotoAndStop("selected");
+  showChapter1(stage);
+}
+
+void NinjaTutorExam::sheetCommon(int index) {
+  const Chapter& chapter = chapters()[static_cast<size_t>(index)];
+  setVisible("panel.rightPanel", true);
+  if (auto sheet = clipAt(SHEET_CLIP)) sheet->gotoAndStop(chapter.sheetFrame);
+  for (int tab = 3; tab <= 5; ++tab) setVisible(tabPath(tab), false);
+  for (int tab = 1; tab <= 2; ++tab) {
+    setVisible(tabPath(tab), true);
+    if (auto clip = clipAt(tabPath(tab))) clip->gotoAndStop((index % 2 == tab - 1) ? "select" : "unselect");
+    setText(tabPath(tab) + ".chapTxt", "Chapter " + std::to_string(tab));
+    for (const char* p : { ".dateTxt", ".lockMC", ".tickMC" }) setVisible(tabPath(tab) + p, false);
+  }
+  for (const char* p : { "lvAlert", "stageAlert", "stageMC", "stageTick", "completeMC" })
+    setVisible(std::string(SHEET) + p, false);
+  setText(std::string(SHEET) + "titleTxt", chapter.title);
+  setText(std::string(SHEET) + "msgTxt", chapter.story);
+  setText(std::string(SHEET) + "lvMC.txt", LEVEL_BADGE);
+  wireButton(std::string(SHEET) + "btnClaim", "Start", [this] { startChapter(); });
+}
+
+void NinjaTutorExam::showChapter1(int stage) {
+  const int index = 2 * stage - 2;
+  curr_stage = stage;
+  curr_chapter = index;
+  sheetCommon(index);
+  auto tab2 = clipAt(tabPath(2));
+  if (tab2) wire(tab2, [this] { showChapter2(); });
+  if (status(index) == STATUS_COMPLETED) {
+    setText(std::string(SHEET) + "stageMC", "Finish Chapter 1");
+    for (const char* p : { "stageMC", "stageTick", "completeMC" }) setVisible(std::string(SHEET) + p, true);
+    setVisible(tabPath(1) + ".tickMC", true);
+  }
+  if (status(index + 1) == STATUS_LOCKED) {
+    setVisible(tabPath(2) + ".lockMC", true);
+    if (tab2) events().removeListener(tab2.get(), EventHandler::CLICK);
+  } else if (status(index + 1) == STATUS_COMPLETED) {
+    setVisible(tabPath(2) + ".tickMC", true);
+  }
+}
+
+void NinjaTutorExam::showChapter2() {
+  if (curr_stage < 1) return;
+  const int index = 2 * curr_stage - 1;
+  curr_chapter = index;
+  sheetCommon(index);
+  if (auto tab1 = clipAt(tabPath(1))) wire(tab1, [this] { showChapter1(curr_stage); });
+  if (status(index - 1) == STATUS_COMPLETED) setVisible(tabPath(1) + ".tickMC", true);
+  if (status(index) == STATUS_COMPLETED) {
+    setText(std::string(SHEET) + "stageMC", "Finish Chapter 2");
+    for (const char* p : { "stageMC", "stageTick", "completeMC" }) setVisible(std::string(SHEET) + p, true);
+    setVisible(tabPath(2) + ".tickMC", true);
+  }
+}
+
+// --- starting a chapter --------------------------------------------------------------------------------------------
+
+void NinjaTutorExam::startChapter() {
+  if (!ninjatutor.is_array() || curr_chapter < 0 || curr_chapter >= static_cast<int>(ninjatutor.size())) return;
+  shell().loading(true);
+  const Value& id = platform::at(ninjatutor[static_cast<size_t>(curr_chapter)], "id");
+  shell().amf_manager->service(
+      "NinjaTutorExam.startStage", Value::array({ Character::char_id, Character::sessionkey, id }),
+      guard([this](const Value& reply) { onStart(reply); }), false, guard([this](const Value&) { onStartFault(); }));
+}
+
+void NinjaTutorExam::onStart(const Value& raw) {
+  shell().loading(false);
+  Reply reply(raw);
+  if (!reply.ok()) {
+    shell().showMessage(reply.message());
+    return;
+  }
+  // The board closes whether or not the shell opens the stage (it refuses one without an equipped skill).
+  main& m = shell();
+  m.loadNinjaTutorStage(chapters()[static_cast<size_t>(curr_chapter)].stageName);
+  destroy();
+}
+
+// A fault instead of a reply: the overlay comes down and the sheet stays, so Start can be pressed again.
+void NinjaTutorExam::onStartFault() {
+  shell().loading(false);
+  shell().getError();
+}
+
+// --- the passed scroll ---------------------------------------------------------------------------------------------
+
+void NinjaTutorExam::playPassedScroll() {
+  auto scroll = clipAt("panel.finishAni");
+  if (!scroll) return;
+  scroll->addFrameScript(SCROLL_HEAD - 1, guard([this] {
+    if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(panelMC->getChildByPath("panel.finishAni.iconHolder"))) {
+      GF::removeAllChild(holder.get());
+      if (auto head = shell().getPlayerHead()) {
+        head->setScaleX(head->scaleX() * HEAD_SCALE);
+        head->setScaleY(head->scaleY() * HEAD_SCALE);
+        holder->addChild(head);
+      }
+    }
+    setText("panel.finishAni.titleTxt", "Senior Ninja Tutor Exam");
+    setText("panel.finishAni.nameTxt", "Name:");
+    setText("panel.finishAni.nameField", Character::character_name);
+    setText("panel.finishAni.rankTxt", "Rank:");
+    setText("panel.finishAni.classTxt", "Class:");
+    setVisible("panel.finishAni.classTxt", false);
+  }));
+  scroll->addFrameScript(SCROLL_BADGE - 1, guard([this] {
+    if (auto badge = clipAt("panel.finishAni.badgeMC")) badge->gotoAndStop("genius");
+  }));
+  scroll->addFrameScript(SCROLL_END - 1, guard([this] {
+    if (auto s = clipAt("panel.finishAni")) s->stop();
+    wireButton("panel.finishAni.btnGo", "Confirm", [this] { confirmPromotion(); });
+  }));
+  scroll->setVisible(true);
+  scroll->gotoAndPlay(1);
+}
+
+void NinjaTutorExam::confirmPromotion() {
+  setVisible("panel.finishAni", false);
+  shell().amf_manager->service("NinjaTutorExam.promoteToNinjaTutor",
+                               Value::array({ Character::char_id, Character::sessionkey }),
+                               guard([this](const Value& reply) { onPromoted(reply); }));
+}
+
+void NinjaTutorExam::onPromoted(const Value& raw) {
+  Reply reply(raw);
+  if (!reply.ok()) {
+    if (reply.status().value_or(0) > 1) shell().showMessage(reply.message());
+    else shell().getError(reply.error());
+    return;
+  }
+  const Value& rewards = reply["rewards"];
+  const bool any = rewards.is_array() ? !rewards.empty() : !platform::toString(rewards).empty();
+  if (any && !rewards.is_null()) shell().giveReward(1, rewards);
+  shell().showMessage(reply.message());
+  Character::addWeapon("wpn_988");
+  Character::addSet("set_942_" + std::to_string(Character::character_gender));
+  Character::addBack("back_430");
+  Character::character_rank = PROMOTED_RANK;
+}
+
+// --- reward preview and closing ------------------------------------------------------------------------------------
+
+void NinjaTutorExam::showRewardPreview(bool shown) {
+  setVisible("panel.newRewardMc", shown);
+  if (shown) wireButton("panel.newRewardMc.btnClose", "", [this] { showRewardPreview(false); });
+}
+
+void NinjaTutorExam::close() { panelMC->gotoAndPlay("exit"); }
+
+void NinjaTutorExam::teardown() {
+  main& m = shell();
+  m.handleVillageHUDVisibility(true);
+  panelMC->gotoAndStop("idle");
+  m.removeExternalSwfPanel();
+  m.clearEvents();
+  curr_stage = 0;
+  curr_chapter = 0;
+  ninjatutor = nullptr;
+  GF::removeAllChild(panelMC.get());
+}
+
+}  // namespace dw
