@@ -89,6 +89,12 @@ class NinjaTutorExamTest : public ShellTest {
     return nullptr;
   }
 
+  int rewardPopups() {
+    int popups = 0;
+    for (const auto& child : shell->loader()->children()) popups += std::dynamic_pointer_cast<GetReward>(child) ? 1 : 0;
+    return popups;
+  }
+
   std::shared_ptr<RecordingMain> recording;
   ScriptedGateway gateway { runtime };
 };
@@ -210,9 +216,35 @@ TEST_F(NinjaTutorExamTest, ThePassedScrollPromotesOncePerConfirm) {
     EXPECT_NE(Character::character_weapons.find(id), std::string::npos) << id;
   EXPECT_NE(Character::character_sets.find("set_942_1"), std::string::npos);
   EXPECT_NE(Character::character_back_items.find("back_430"), std::string::npos);
-  int popups = 0;
-  for (const auto& child : shell->loader()->children()) popups += std::dynamic_pointer_cast<GetReward>(child) ? 1 : 0;
-  EXPECT_EQ(popups, 1);
+  EXPECT_EQ(rewardPopups(), 1);
+}
+
+TEST_F(NinjaTutorExamTest, APromotionWithoutRewardsStillGivesTheItemsAndARefusalGivesNothing) {
+  Character::character_gender = 0;
+  struct Case {
+    Value reply;
+    int popups;
+    const char* rank;
+    const char* message;
+  };
+  for (const Case& c : { Case { { { "status", 1 }, { "result", "Promoted!" }, { "rewards", Value::array() } }, 0, "9", "Promoted!" },
+                         { { { "status", 2 }, { "result", "Complete every chapter first." } }, 0, "7", "Complete every chapter first." } }) {
+    SCOPED_TRACE(c.message);
+    Character::character_rank = "7";
+    Character::character_sets = "";
+    auto board = open(std::vector<int>(12, 2));
+    ASSERT_TRUE(board && board->tilesWired());
+    frames(250);
+    gateway.answerWith("NinjaTutorExam.promoteToNinjaTutor", c.reply);
+    click(board->clipAt("panel.finishAni.btnGo"));
+    frames(4);
+    EXPECT_EQ(recording->messages.back(), c.message);
+    EXPECT_EQ(Character::character_rank, c.rank);
+    EXPECT_EQ(Character::character_sets.find("set_942_0") != std::string::npos, std::string(c.rank) == "9");
+    EXPECT_EQ(rewardPopups(), c.popups);
+    board->close();
+    frames(15);
+  }
 }
 
 }  // namespace
