@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Managers/AmfManager.h"
+#include "Panels/OverlayReply.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
@@ -106,8 +107,7 @@ Headquarter::Headquarter(main& shell, const std::shared_ptr<DisplayObject>& movi
   // Without its panel, field and button there is no redeem view at all.
   if (part("panelMC.redeemMc") && part("panelMC.redeemMc.btn_redeemveycode") && part("panelMC.btn_redeem"))
     m_redeemMc = part<DisplayObjectContainer>("panelMC.redeemMc");
-  else if (auto panel = part("panelMC.redeemMc"))
-    panel->setVisible(false);
+  else if (auto panel = part("panelMC.redeemMc")) panel->setVisible(false);
   shell.handleVillageHUDVisibility(false);
   // The panel plays its opening; the screen is set up when the panel's own timeline reaches its 43rd frame.
   m_panel->addFrameScript(SETUP_FRAME - 1, guard([this] { setUp(); }));
@@ -205,7 +205,8 @@ void Headquarter::showConvert() {
   resetConvert();
   if (!m_tokenEditWired) {
     m_tokenEditWired = true;
-    wire("panelMC.convertMc.insertedToken", [this] { onTokenEdit(); }, Event::CHANGE);
+    wire(
+        "panelMC.convertMc.insertedToken", [this] { onTokenEdit(); }, Event::CHANGE);
   }
 }
 
@@ -238,22 +239,12 @@ void Headquarter::onTokenEdit() {
   text("panelMC.convertMc.ownedToken")->setText(figure(p.ownedTokens));
 }
 
-template <class F>
-auto Headquarter::afterReply(F f) {
-  std::weak_ptr<DisplayObject> host = std::static_pointer_cast<DisplayObject>(shell().shared_from_this());
-  std::function<void(const Value&)> open = guard(std::move(f));
-  return [host, open](const Value& reply) {
-    if (auto m = std::static_pointer_cast<main>(host.lock())) m->loading(false);
-    open(reply);
-  };
-}
-
 void Headquarter::convert() {
   // The amount goes as typed: the server decides what an empty, zero or fractional amount converts.
-  const Value args = Value::array(
-      { Character::sessionkey, Character::char_id, text("panelMC.convertMc.insertedToken")->text() });
+  const Value args =
+      Value::array({ Character::sessionkey, Character::char_id, text("panelMC.convertMc.insertedToken")->text() });
   shell().loading(true);
-  auto done = afterReply([this](const Value& reply) { onConverted(reply); });
+  auto done = overlayReply(shell(), guard([this](const Value& reply) { onConverted(reply); }));
   shell().amf()->service(std::string(CONVERT_CALL), args, done, false, done);
 }
 
@@ -281,7 +272,7 @@ void Headquarter::redeem() {
   const std::string code = field ? field->text() : "";
   if (code.empty()) return shell().getNotice("Please enter a code.");
   shell().loading(true);
-  auto done = afterReply([this](const Value& reply) { onRedeemed(reply); });
+  auto done = overlayReply(shell(), guard([this](const Value& reply) { onRedeemed(reply); }));
   shell().amf()->service(std::string(REDEEM_CALL), Value::array({ Character::char_id, Character::sessionkey, code }),
                          done, false, [done](const Value&) { done(nullptr); });
 }
@@ -294,7 +285,8 @@ void Headquarter::onRedeemed(const Value& raw) {
     return shell().getNotice(hasError ? platform::toString(error) : "Invalid or already-used code.");
   }
   const Value& rewards = reply["rewards"];
-  const bool any = (rewards.is_array() && !rewards.empty()) || (rewards.is_string() && !rewards.get<std::string>().empty());
+  const bool any =
+      (rewards.is_array() && !rewards.empty()) || (rewards.is_string() && !rewards.get<std::string>().empty());
   if (any) {
     Character::addRewards(rewards);
     shell().giveReward(1, rewards, "default");

@@ -40,9 +40,9 @@ class Headquarter : public Screen {
   static constexpr int SETUP_FRAME = 43;
   static constexpr double HEAD_SCALE = 2.1;
   static constexpr int CODE_MAX_CHARS = 32;
-  static constexpr std::array<std::string_view, 5> CLASS_NAME_ARR = {
-    "Medical Class", "Sensor Class", "Intelligence Class", "Heavy Attack Class", "Surprise Attack Class"
-  };
+  static constexpr std::array<std::string_view, 5> CLASS_NAME_ARR = { "Medical Class", "Sensor Class",
+                                                                      "Intelligence Class", "Heavy Attack Class",
+                                                                      "Surprise Attack Class" };
   static constexpr std::string_view CONVERT_CALL = "CharacterService.convertTokensToGold";
   static constexpr std::string_view REDEEM_CALL = "RedeemCode.redeem";
 
@@ -78,9 +78,6 @@ class Headquarter : public Screen {
   void openAcademy();
   void refreshHud();
   std::shared_ptr<platform::display::TextField> text(std::string_view name) const;
-  // Takes the overlay down even when the screen has closed meanwhile; the rest runs only while it is open.
-  template <class F>
-  auto afterReply(F f);
 
   std::shared_ptr<platform::display::MovieClip> m_panel;
   std::shared_ptr<platform::display::DisplayObjectContainer> m_convertMc, m_redeemMc;

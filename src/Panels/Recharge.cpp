@@ -9,10 +9,8 @@ DW_REGISTER_SCREEN(Recharge::NAME, Recharge);
 namespace {
 
 constexpr Screen::Part PARTS[] = {
-  { "btn_pack_1", Screen::Object, Screen::REQUIRED },
-  { "btn_pack_2", Screen::Object, Screen::REQUIRED },
-  { "btn_pack_3", Screen::Object, Screen::REQUIRED },
-  { "btn_pack_4", Screen::Object, Screen::REQUIRED },
+  { "btn_pack_1", Screen::Object, Screen::REQUIRED }, { "btn_pack_2", Screen::Object, Screen::REQUIRED },
+  { "btn_pack_3", Screen::Object, Screen::REQUIRED }, { "btn_pack_4", Screen::Object, Screen::REQUIRED },
   { "btn_close", Screen::Object, Screen::REQUIRED },
 };
 DW_REGISTER_PARTS(Recharge::NAME, PARTS);

@@ -4,9 +4,7 @@
 // generated game-data files, and the system browser recorded.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -19,6 +17,7 @@
 #include "platform/browser/Browser.h"
 #include "platform/zlib/Zlib.h"
 #include "road/VillageRoad.h"
+#include "shell/GetReward.h"
 #include "shell/Notices.h"
 
 namespace dw::test {
@@ -49,15 +48,23 @@ class AccountShopsTest : public VillageRoadTest {
     VillageRoadTest::TearDown();
   }
 
-  // Lets game time pass, a frame at a time (the screens' timelines play), while the network is served, until done;
-  // false after maxFrames frames.
-  bool playUntil(const std::function<bool()>& done, int maxFrames = 4000) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      runtime.advance(25);
-      if (i % 4 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+  // Lets game time pass, a frame at a time, so that the screens' own timelines play (network waits use until, which
+  // lets no game time pass); false after maxFrames frames.
+  bool playUntil(const std::function<bool()>& done, int maxFrames = 400) {
+    for (int i = 0; i < maxFrames && !done(); ++i) runtime.advance(25);
     return done();
+  }
+
+  // Into the village, and on until the login gift's rewards are in the record and its popup is up.
+  void enterVillage() {
+    enter();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(until([&] { return rewardPopups() > 0; }));
+  }
+  size_t rewardPopups() const {
+    size_t n = 0;
+    for (const auto& child : shell->loader()->children()) n += std::dynamic_pointer_cast<GetReward>(child) != nullptr;
+    return n;
   }
 
   // The notices up on the shell, in tree order, and taking them down.
@@ -68,12 +75,14 @@ class AccountShopsTest : public VillageRoadTest {
   }
   void clearNotices() {
     std::vector<std::shared_ptr<platform::display::DisplayObject>> gone;
-    std::function<void(platform::display::DisplayObjectContainer&)> walk = [&](platform::display::DisplayObjectContainer& c) {
-      for (const auto& child : c.children()) {
-        if (std::dynamic_pointer_cast<GetNotice>(child)) gone.push_back(child);
-        else if (auto inner = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(child)) walk(*inner);
-      }
-    };
+    std::function<void(platform::display::DisplayObjectContainer&)> walk =
+        [&](platform::display::DisplayObjectContainer& c) {
+          for (const auto& child : c.children()) {
+            if (std::dynamic_pointer_cast<GetNotice>(child)) gone.push_back(child);
+            else if (auto inner = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(child))
+              walk(*inner);
+          }
+        };
     walk(*shell);
     for (const auto& g : gone) g->removeFromParent();
   }

@@ -51,6 +51,7 @@ class HeadquarterTest : public AccountShopsTest {
   // Opens the screen as the shell does and waits for its set-up.
   std::shared_ptr<Headquarter> open() {
     shell->loadExternalSwfPanel("Headquarter", "Headquarter");
+    EXPECT_TRUE(until([&] { return controller() != nullptr; })) << "the movie from the content host";
     EXPECT_TRUE(playUntil([&] { return controller() && controller()->isSetUp(); }));
     return controller();
   }
@@ -71,24 +72,18 @@ class HeadquarterTest : public AccountShopsTest {
     field->setText("");
     field->typeText(typed);
   }
-  size_t rewardPopups() const {
-    size_t n = 0;
-    for (const auto& child : shell->loader()->children()) n += std::dynamic_pointer_cast<GetReward>(child) != nullptr;
-    return n;
-  }
   std::string hudText(const char* part) const {
     auto hud = std::dynamic_pointer_cast<Screen>(shell->HUD);
     return hud ? hud->part<TextField>(part)->text() : "<no HUD>";
   }
-
 };
 
 TEST_F(HeadquarterTest, OpenedFromTheHudItConvertsTokensAndRedeemsACodeAndTheHudFollows) {
-  enter();
+  enterVillage();
   ASSERT_TRUE(shell->HUD);
   auto hud = std::dynamic_pointer_cast<Screen>(shell->HUD);
   click(hud->part("btn_Headquarter"));
-  ASSERT_TRUE(playUntil([&] { return controller() != nullptr; }));
+  ASSERT_TRUE(until([&] { return controller() != nullptr; }));
   auto hq = controller();
   EXPECT_FALSE(shell->HUD->visible()) << "the village and the HUD are hidden";
   EXPECT_FALSE(hq->isSetUp()) << "the panel plays its opening first";
@@ -107,7 +102,8 @@ TEST_F(HeadquarterTest, OpenedFromTheHudItConvertsTokensAndRedeemsACodeAndTheHud
   EXPECT_EQ(text(hq, "txt_token"), std::to_string(tokens));
   EXPECT_EQ(std::static_pointer_cast<DisplayObjectContainer>(at(hq, "headHolder"))->numChildren(), 1);
   // The server's own balances: the conversion's reply brings them, whatever the record held.
-  const Value before = send("SystemLogin.getAllCharacters", Value::array({ Character::account_id, Character::sessionkey }));
+  const Value before =
+      send("SystemLogin.getAllCharacters", Value::array({ Character::account_id, Character::sessionkey }));
   const double serverGold = platform::toNumber(before["account_data"][0]["character_gold"]);
   const int32_t serverTokens = platform::getInt(before, "tokens");
 
@@ -197,13 +193,14 @@ TEST_F(HeadquarterTest, OpenedFromTheHudItConvertsTokensAndRedeemsACodeAndTheHud
   EXPECT_EQ(shell->extContent, nullptr);
 
   // The server kept what the screen showed.
-  const Value roster = send("SystemLogin.getAllCharacters", Value::array({ Character::account_id, Character::sessionkey }));
+  const Value roster =
+      send("SystemLogin.getAllCharacters", Value::array({ Character::account_id, Character::sessionkey }));
   EXPECT_EQ(platform::getInt(roster, "tokens"), tokensRedeemed);
   EXPECT_EQ(platform::toString(roster["account_data"][0]["character_gold"]), goldRedeemed);
 }
 
 TEST_F(HeadquarterTest, AccountTypesClassesAndElementsAsTheOverviewShowsThem) {
-  enter();
+  enterVillage();
   struct Case {
     int accountType, emblemDays;
     const char* element3;
@@ -258,7 +255,7 @@ TEST_F(HeadquarterTest, AccountTypesClassesAndElementsAsTheOverviewShowsThem) {
 }
 
 TEST_F(HeadquarterTest, AReplyAfterClosingOnlyTakesTheOverlayDown) {
-  enter();
+  enterVillage();
   auto hq = open();
   ASSERT_TRUE(hq);
   const int32_t tokens = Character::account_tokens.get();
@@ -273,7 +270,7 @@ TEST_F(HeadquarterTest, AReplyAfterClosingOnlyTakesTheOverlayDown) {
 }
 
 TEST_F(HeadquarterTest, AMovieWithoutARedeemPanelOffersNoRedeemView) {
-  enter();
+  enterVillage();
   auto movie = platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/swfpanels/Headquarter.dwm");
   ASSERT_TRUE(movie);
   auto art = std::static_pointer_cast<DisplayObjectContainer>(movie.movie->makeRoot());

@@ -94,7 +94,10 @@ TEST_F(TalentShopTest, TheEntranceHidesTheVillageAndOpensThePopupOnTheExtremeLis
   EXPECT_EQ(text(*popup->art(), "treePriceMC.treePriceTxt"), "Lv. 40 or Above");
   EXPECT_EQ(text(*popup->art(), "treePriceMC.priceGold"), "1.500.000");
   EXPECT_TRUE(popup->part("btnDiscover")->visible());
-  EXPECT_GT(std::dynamic_pointer_cast<DisplayObjectContainer>(popup->art()->getChildByPath("skill_0.icon.holder"))->numChildren(), 0) << "the talent's logo";
+  EXPECT_GT(std::dynamic_pointer_cast<DisplayObjectContainer>(popup->art()->getChildByPath("skill_0.icon.holder"))
+                ->numChildren(),
+            0)
+      << "the talent's logo";
   // The tree's slots carry the description rows' texts.
   feedback_test::mouse(*popup->art()->getChildByPath("treeMC.skill_1"), platform::display::MouseEvent::ROLL_OVER);
   EXPECT_EQ(ToolTip::getInstance()->label(), "Eye 2\n(Skill)\nEye skill 2");
@@ -151,7 +154,8 @@ TEST_F(TalentShopTest, ADiscoveryWritesTheSentTalentIntoTheSlotTheServerNamesAnd
   EXPECT_EQ(text(*popup->art(), "treePriceMC.treePriceTxt"), "Lv. 60 or Above");
   ASSERT_TRUE(popup->part("btnDiscover")->visible());
   click(popup->part("btnDiscover"));
-  EXPECT_EQ(text(*shop->confirmBox(), "displayTxt"), "Are you sure want to use 0 Gold and 900 Token to discover Steel Bloodline");
+  EXPECT_EQ(text(*shop->confirmBox(), "displayTxt"),
+            "Are you sure want to use 0 Gold and 900 Token to discover Steel Bloodline");
   answer("TalentService.discoverTalent", Value { { "status", 1 }, { "newt", 3 }, { "tokens", 77 }, { "golds", "12" } });
   click(shop->confirmBox()->getChildByName("yesBtn"));
   EXPECT_FALSE(shop->confirmBox()->visible());
