@@ -168,6 +168,14 @@ exports.getCharacterData = (args, ctx) => {
   // The owned lists as this run's sales and uses changed them (lib/inventory.js).
   const owned = require('../lib/inventory').recordLists(ctx, character);
   if (owned) data.character_inventory = { ...data.character_inventory, ...owned };
+  // The sage mode, its points and skills as this run changed them (lib/senjutsu.js).
+  if (character.senjutsu || character.senjutsu_state) {
+    const sage = require('../lib/senjutsu').senjutsuState(character);
+    data.character_data = { ...data.character_data, character_senjutsu: sage.mode, character_ss: sage.ss };
+    data.character_inventory = { ...data.character_inventory,
+      char_senjutsu_skills: sage.skills.filter((e) => e.level > 0).map((e) => `${e.id}:${e.level}`).join(',') };
+    data.character_sets = { ...data.character_sets, senjutsu_skills: sage.equipped.join(',') };
+  }
   // The rename badges as this run changed them (handlers/CharacterService.js).
   if (character.rename_badges > 0) {
     const rest = String(data.character_inventory.char_essentials || '').split(',')

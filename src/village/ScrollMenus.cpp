@@ -5,6 +5,7 @@
 
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
+#include "features/SenjutsuProfile.h"
 #include "platform/display/ColorTransform.h"
 #include "shell/EscapeKeyManager.h"
 #include "shell/ScreenRegistry.h"
@@ -214,7 +215,6 @@ ScrollMenu::ScrollMenu(main& shell, const Menu& menu) : Screen(shell, menu.name,
       if (!b.open()) continue;
       if (m_menu.neutralLook) neutralLook(target);
     }
-    if (b.opens == Opens::SageProfile) continue;  // see the header
     wire(b.part, [this, &b] { press(b); });
   }
 }
@@ -235,7 +235,7 @@ void ScrollMenu::press(const Button& b) {
       break;
     case Opens::External: shell().loadExternalSwfPanel(std::string(b.target), std::string(b.target)); break;
     case Opens::Route: LinkMenu::open(b.target); break;
-    case Opens::SageProfile:
+    case Opens::SageProfile: SenjutsuProfile::openFromMenu(shell(), std::string(b.target)); break;
     case Opens::TrainingBattle: return;
   }
   closePanel();

@@ -11,8 +11,8 @@
 // The older academy menu's training grounds button closes the menu first and then starts the training battle
 // (main::startTrainingGrounds), which refuses without an equipped skill.
 //
-// The arena's two buttons call the link router (LinkMenu) and close the menu. The sage-mode profile's two buttons
-// get their gates and looks but open nothing yet: the sage-mode profile is not part of this client so far.
+// The arena's two buttons call the link router (LinkMenu) and close the menu. The sage-mode menus' equip and upgrade
+// buttons load the sage-mode profile's movie and open it in that view (SenjutsuProfile::openFromMenu).
 //
 // Art (fixtures/art/ScrollMenus.cpp), under the menu's name: `bg`, `btn_close`, the menu's buttons, and in the older
 // battle and hunting menus the lock clips `huntingLock` and `eudemonLock`. Optional buttons are wired only when the

@@ -34,14 +34,15 @@ class VillageRoadTest : public LoginRoadTest {
   }
   bool until(const std::function<bool()>& done) { return runtime.runUntil(done, 10000); }
 
-  // From the login screen into the village with the first character (kaito / shadowleaf of the fixture accounts).
-  void enter() {
+  // From the login screen into the village with the account's first character (kaito / shadowleaf of the fixture
+  // accounts unless another is named).
+  void enter(std::string_view user = "kaito", std::string_view password = "shadowleaf") {
     shell->loadPanel("Managers.LoginManager");
     auto login = screen<LoginManager>();
     ASSERT_TRUE(login);
     click(login->child("ui_login", "btn_login"));
-    type(login->field("ui_continue", "txt_user"), "kaito");
-    type(login->field("ui_continue", "txt_pass"), "shadowleaf");
+    type(login->field("ui_continue", "txt_user"), user);
+    type(login->field("ui_continue", "txt_pass"), password);
     click(login->child("ui_continue", "btn_login"));
     ASSERT_TRUE(until([&] { return screen<CharacterSelect>() && screen<CharacterSelect>()->occupied() > 0; }));
     auto select = screen<CharacterSelect>();
