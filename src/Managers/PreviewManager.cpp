@@ -315,6 +315,9 @@ void PreviewManager::holdFullScreen() {
   layer->setY(0);
   layer->setScaleX(m_fullScreenScale);
   layer->setScaleY(m_fullScreenScale);
+  // Lifted over every screen, it is a picture only: the preview's own buttons beneath still hear the pointer.
+  layer->setMouseEnabled(false);
+  if (auto* holder = dynamic_cast<DisplayObjectContainer*>(layer.get())) holder->setMouseChildren(false);
   if (m_main && m_main->loader()) m_main->loader()->addChild(layer);
 }
 

@@ -221,6 +221,8 @@ void AutoBattlePanel::save() {
 }
 
 void AutoBattlePanel::close() {
+  // The shell may hold the only reference to this controller: it stays alive until its close is over.
+  auto keep = shared_from_this();
   if (shell().extContent == art()) shell().removeExternalSwfPanel();
   destroy();
 }

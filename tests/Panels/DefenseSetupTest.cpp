@@ -80,6 +80,12 @@ TEST_F(DefenseSetupTest, ARequestedSetupIsHandedBackAtEachSaveAndKeptForItsPrese
   panel = open();
   EXPECT_FALSE(panel->defense());
   EXPECT_EQ(panel->order(), (std::vector<std::string> { "skill_1", "skill_2" }));
+  // Closed while only the shell holds it, it lives to the end of its close.
+  auto close = panel->part("btn_close");
+  panel.reset();
+  click(close);
+  EXPECT_EQ(shell->extClassLoaded, nullptr);
+  EXPECT_EQ(shell->extContent, nullptr);
 }
 
 }  // namespace
