@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Managers/PreviewManager.h"
+#include "Managers/Tolvenhart.h"
 #include "Panels/AutoBattlePanel.h"
 #include "SkillScreensFixture.h"
 #include "Storage/DefenseSetupRequest.h"
@@ -132,7 +133,11 @@ TEST_F(SkillPageTest, EquippingUpToEightAndClosingWritesThePresetText) {
   EXPECT_FALSE(s->destroyed());
   dismissNotices();
 
-  // Three equipped one after another and closing: their ids in that order, nothing else.
+  // Three equipped one after another and closing: their ids in that order, nothing else; the preset movie's other
+  // hover texts stay.
+  auto beneath = std::make_shared<platform::display::Sprite>();
+  presetArt->addChild(beneath);
+  Tolvenhart::showDynamicTooltip(beneath, "Beneath");
   for (int c : { 2, 0, 3 }) click(equip(c));
   EXPECT_EQ(textOf(s->cell(2), "txt_equipped"), "Equipped");
   EXPECT_EQ(s->selectedSkill(), "skill_48") << "the equip click shows the detail too";
@@ -140,6 +145,7 @@ TEST_F(SkillPageTest, EquippingUpToEightAndClosingWritesThePresetText) {
   EXPECT_TRUE(s->destroyed());
   EXPECT_EQ(PresetData::preset_skill, "skill_47,skill_19,skill_48");
   EXPECT_FALSE(page->visible());
+  EXPECT_TRUE(beneath->hasProperty("metaData"));
 
   // Opened again, the page starts from what it wrote; eight equipped refuse a ninth.
   PresetData::preset_skill = "skill_47,skill_19,skill_48,skill_49,skill_52,skill_1,skill_14,skill_12";
