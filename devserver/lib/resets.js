@@ -104,6 +104,7 @@ exports.resetSenjutsu = (args, ctx) =>
     if (String(character.summary.character_senjutsu) !== String(pick)) return { status: 3, error: 'You do not have this sage mode' };
     character.summary.character_senjutsu = null;
     character.senjutsu_skills = '';
+    if (character.senjutsu_state) Object.assign(character.senjutsu_state, { skills: [], equipped: [] });
     if (character.sets) character.sets.senjutsu_skills = '';
     return { senjutsu_equipped_skills: '', senjutsu_skills: '' };
   });

@@ -1,6 +1,6 @@
 // What the local server keeps of a character's sage mode for the run: the mode learned, the senjutsu points (SS),
 // the learned senjutsu skills ({ id, level, type }) and the equipped ones. It starts from the account fixture's
-// `senjutsu` record ({ mode, ss, skills, equipped }) and is reported by the character data reply.
+// `senjutsu` record ({ mode, ss, skills, equipped }) or the summary's mode and is reported by the character data reply.
 //
 // The trees: each mode's ten skills and their prerequisites (a skill needs its links at level 5 or more), and the
 // two skills shared by every mode ("other"). Modes, names and prices come from the game data's "senjutsu_info" where
@@ -83,15 +83,23 @@ function hasMode(value) {
 }
 
 // The character's sage-mode state, made at its first use from the fixture.
+// The mode itself is the summary's character_senjutsu, which the sage-mode reset (lib/resets.js) clears.
 function senjutsuState(character) {
   if (!character.senjutsu_state) {
     const seed = character.senjutsu || {};
-    character.senjutsu_state = {
-      mode: hasMode(seed.mode) ? String(seed.mode) : null,
+    const summary = character.summary || (character.summary = {});
+    if (!hasMode(summary.character_senjutsu)) summary.character_senjutsu = hasMode(seed.mode) ? String(seed.mode) : null;
+    const state = {
       ss: Number(seed.ss) || 0,
       skills: (seed.skills || []).map((e) => ({ id: String(e.id), level: Number(e.level) || 0, type: e.type || typeOf(String(e.id)) })),
       equipped: (seed.equipped || []).map(String),
     };
+    Object.defineProperty(state, 'mode', {
+      enumerable: true,
+      get: () => (hasMode(summary.character_senjutsu) ? String(summary.character_senjutsu) : null),
+      set: (mode) => { summary.character_senjutsu = mode; },
+    });
+    character.senjutsu_state = state;
   }
   return character.senjutsu_state;
 }
