@@ -5,7 +5,7 @@
 // scrolls of the hunt and the new-year battles, the run-away item; then the turn passes. In a PvP battle the bag
 // only reports the item (BattleAnimationEvent::ITEM_USE on itself) and the PvP server decides what follows.
 //
-// Art: "Panels.Battle_UI_Gear" (fixtures/art/BattleGear.cpp): ten slots `item_0` .. `item_9`, each with
+// Art: "Panels.Battle_UI_Gear" (fixtures/art/Gear.cpp): ten slots `item_0` .. `item_9`, each with
 // `iconMc.iconHolder`, `amtTxt`, `lvlTxt`, `lockMc` and `btn_use`; `btn_prev`, `btn_next`, `btn_close` and the page
 // label `txt_page`.
 //

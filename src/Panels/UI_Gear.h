@@ -151,6 +151,8 @@ class UI_Gear : public Screen {
   int presetTarget { 0 };
   int preset_curr_page { 1 };
   const std::shared_ptr<Confirmation>& confirmation() const { return m_confirmation; }
+  // Movie loads of the cards' figures not arrived yet.
+  size_t presetFigureLoads() const;
 
   // --- state (read by tests and by the parts of the screen) ---------------------------------------------------------
   std::vector<std::string> weaponArray, setArray, backArray, accArray, hairArray, materialArray, essentialArray,

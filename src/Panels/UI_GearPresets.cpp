@@ -72,6 +72,12 @@ const Value& UI_Gear::presetAt(int card) const {
   return presets[static_cast<size_t>(index)];
 }
 
+size_t UI_Gear::presetFigureLoads() const {
+  size_t n = 0;
+  for (const auto& outfit : m_presetOutfits) n += outfit ? outfit->pendingLoads() : 0;
+  return n;
+}
+
 // --- the list ------------------------------------------------------------------------------------------------------
 
 void UI_Gear::getPresetData() {
@@ -152,12 +158,19 @@ void UI_Gear::fillPresetCard(int n, const Value& preset) {
   if (auto holder = presetPart("plusHolder" + std::to_string(n))) holder->removeChildren();
   if (auto name = child<TextField>(card, "nameTxt")) name->setText(field(preset, "name"));
   if (auto figure = child<DisplayObjectContainer>(card, "char_mc")) {
-    auto outfit = OutfitManager::create();
+    // Made anew at each rebuild; the one before lets go of its parts and leaves the card's figure itself.
+    auto outfit = OutfitManager::create(false);
     outfit->freezeParts = true;
     outfit->useLoader();
-    outfit->fillOutfit(figure, field(preset, "weapon"), field(preset, "back_item"), field(preset, "clothing"),
-                       field(preset, "hair"), Character::character_face, presetHairColor(preset),
-                       Character::character_color_skin, OutfitManager::ownLogo(platform::toString(Character::char_id)));
+    // A missing item asks for nothing, so that the figure keeps its own part in that place.
+    auto item = [&](std::string_view name) -> OutfitManager::Text {
+      std::string id = field(preset, name);
+      if (id.empty()) return std::nullopt;
+      return id;
+    };
+    outfit->fillOutfit(figure, item("weapon"), item("back_item"), item("clothing"), item("hair"),
+                       Character::character_face, presetHairColor(preset), Character::character_color_skin,
+                       OutfitManager::ownLogo(platform::toString(Character::char_id)));
     m_presetOutfits.push_back(outfit);
   }
   auto listen = [&](const DisplayObjectPtr& target, std::function<void()> handler, std::string_view type = "click") {
@@ -172,7 +185,8 @@ void UI_Gear::fillPresetCard(int n, const Value& preset) {
     if (!icon) continue;
     show(icon->getChildByName("noItem"), true);
     if (auto holder = icon->getChild<DisplayObjectContainer>("iconHolder")) holder->removeChildren();
-    const std::string id = field(preset, CELL_FIELDS[c]);
+    // The record's ids may stand for both genders ("set_01_%s"); the cell shows the character's.
+    const std::string id = OwnedList::withGender(field(preset, CELL_FIELDS[c]), Character::character_gender);
     if (id.empty()) continue;
     show(icon->getChildByName("noItem"), false);
     Tolvenhart::loadIconSWF("items", id, icon, {}, true);

@@ -1,5 +1,7 @@
 // Gear presets on the gear screen: the four cards and the unlock button, wearing a preset, and the save, rename and
 // unlock calls with their replies.
+#include <functional>
+
 #include "Panels/UI_GearFixture.h"
 #include "shell/Confirmation.h"
 
@@ -26,6 +28,12 @@ class GearPresetsTest : public GearTest {
     EXPECT_EQ(call->parametersValue()[0], Value::array({ 70001, "session-1" }));
     gateway.reply(*call, { { "status", 1 }, { "presets", list } });
     settle();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (gear->presetFigureLoads() > 0 && std::chrono::steady_clock::now() < giveUp) {
+      runtime.advance(20);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(gear->presetFigureLoads(), 0u) << "the cards' figures";
   }
   bool cardShown(int n) const { return visible("presetMC.presetItem" + std::to_string(n)); }
   bool highlighted(int n) const { return visible("presetMC.presetItem" + std::to_string(n) + ".yellowBorder"); }
@@ -97,6 +105,27 @@ TEST_F(GearPresetsTest, AFilledCellShowsItsItemAndAnEmptyOneTheNoItemMark) {
   openPresets(Value::array({ partial }));
   EXPECT_FALSE(visible("presetMC.presetItem0.iconMC3.rewardIcon.noItem")) << "the weapon cell";
   EXPECT_TRUE(visible("presetMC.presetItem0.iconMC2.rewardIcon.noItem")) << "the back item cell";
+}
+
+TEST_F(GearPresetsTest, ACardsFigureIsDressedAgainWhenTheViewIsRebuilt) {
+  open();
+  auto shows = [&](const std::string& tag) {
+    std::function<bool(const DisplayObject&)> find = [&](const DisplayObject& o) {
+      if (o.name() == tag) return true;
+      if (auto c = dynamic_cast<const DisplayObjectContainer*>(&o))
+        for (const auto& k : c->children())
+          if (find(*k)) return true;
+      return false;
+    };
+    return find(*at("presetMC.presetItem0.char_mc"));
+  };
+  openPresets(Value::array({ preset(1, "First", "wpn_2") }));
+  EXPECT_TRUE(shows("tag_wpn_2"));
+  // An empty preset first, then the list after a save: the figure keeps its holders for the second fill.
+  openPresets(Value::array({ Value { { "id", 1 }, { "name", "Empty" } } }));
+  openPresets(Value::array({ preset(1, "First", "wpn_3") }));
+  EXPECT_TRUE(shows("tag_wpn_3"));
+  EXPECT_TRUE(shows("tag_set_2_0"));
 }
 
 TEST_F(GearPresetsTest, WearingAPresetChangesTheRecordOnlyAndTheViewComesBackHighlighted) {

@@ -1,18 +1,22 @@
 // Selling and using items on the gear screen against the local server: the player sells shards from a stack of 250
 // (at most 100 a sale), is refused the last copy of the worn weapon, uses pills 10 at a time (the account's bulk
 // limit), and logging in again shows the lists and the gold as the server keeps them. The sell form is kept as
-// snapshots/gear_sell.png.
+// snapshots/gear_sell.png. And the battle bag in a PvP battle: the chosen item reaches the PvP channel before the
+// use call, and the owned count drops once the server said yes.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "Managers/OutfitManager.h"
+#include "Panels/Battle_UI_Gear.h"
 #include "Panels/UI_Gear.h"
 #include "Storage/Library.h"
 #include "Storage/OwnedList.h"
+#include "platform/net/socketio/SocketIo.h"
 #include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
 #include "platform/zlib/Zlib.h"
+#include "pvp/PvPBattleHandler.h"
 #include "road/VillageRoad.h"
 #include "shell/GetPromotion.h"
 #include "shell/GetReward.h"
@@ -139,6 +143,42 @@ TEST_F(GearSellRoad, SalesAndUsesAreDecidedAndKeptByTheServer) {
   EXPECT_EQ(owned(Character::character_materials, "material_1"), 150);
   EXPECT_EQ(owned(Character::character_consumables, "item_2"), 15);
   EXPECT_EQ(Character::character_gold.get(), goldAfter);
+}
+
+TEST_F(GearSellRoad, ABagItemInAPvPBattleReachesThePvPChannelBeforeItsUseCall) {
+  enter();
+  auto socket = platform::SocketIo::socket(runtime, server.httpUrl("/pvp"));
+  bool authed = false;
+  socket->on("System.activePlayers", [&](const platform::SocketIoEvent&) { authed = true; });
+  socket->onConnect = [&] {
+    socket->emit("System.auth",
+                 { { { "character_id", Character::char_id }, { "session_key", Character::sessionkey } } });
+  };
+  socket->connect();
+  ASSERT_TRUE(until([&] { return authed; }));
+  auto handler = std::make_shared<PvPBattleHandler>(PvPBattleHandler::overSocket(socket), "pvp-7");
+  auto openBag = [&] { return shell->loadPanel(std::string(Battle_UI_Gear::NAME), true); };
+  EXPECT_FALSE(handler->handleOpenGear(false, openBag)) << "not on the player's own turn";
+  auto first = std::dynamic_pointer_cast<Battle_UI_Gear>(handler->handleOpenGear(true, openBag));
+  auto bag = std::dynamic_pointer_cast<Battle_UI_Gear>(handler->handleOpenGear(true, openBag));
+  ASSERT_TRUE(first && bag);
+  EXPECT_TRUE(first->destroyed()) << "a new bag replaces the one before";
+  const int before = owned(Character::character_consumables, "item_13");
+  ASSERT_GT(before, 0);
+  const auto& items = bag->character_usable_items();
+  const auto at =
+      std::find_if(items.begin(), items.end(), [](const std::string& e) { return e.rfind("item_13:", 0) == 0; });
+  ASSERT_TRUE(at != items.end() && at - items.begin() < Battle_UI_Gear::PAGE_SIZE);
+  click(bag->art()->getChildByPath("item_" + std::to_string(at - items.begin()) + ".btn_use"));
+  ASSERT_TRUE(until([&] { return owned(Character::character_consumables, "item_13") == before - 1; }));
+  EXPECT_TRUE(bag->destroyed());
+  const platform::Value arrivals = send("DevServer.battleItemArrivals")["result"];
+  const platform::Value expected =
+      platform::Value::array({ { { "kind", "scroll" }, { "battle_id", "pvp-7" }, { "scroll_id", "item_13" } },
+                               { { "kind", "use" }, { "item_id", "item_13" } } });
+  EXPECT_EQ(arrivals, expected);
+  handler.reset();
+  socket->disconnect();
 }
 
 }  // namespace
