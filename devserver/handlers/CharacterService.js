@@ -1,6 +1,7 @@
 // Character calls of the local server: the roster preview and new characters.
 'use strict';
 const crypto = require('crypto');
+const { resultDigest } = require('../lib/digest');
 const { accounts, getCharacterData, params, sessionAccount, sessionCharacter } = require('./SystemLogin');
 const { trialSkills } = require('./AnniversaryEvent2026');
 
@@ -120,6 +121,19 @@ exports.getMissionRoomData = (args, ctx) => {
   if (!character) return { status: 0, error: 'Invalid session' };
   const fixture = ctx.readFixture('missions.json') || {};
   return { status: 1, daily: fixture.daily || {}, recruit: character.recruit || [] };
+};
+
+// [character id, session key, NPC id] -> the NPC joins the recruited squad (the newest first, at most two); the reply
+// pairs the squad with the digest of its first id, which the client checks.
+exports.recruitTeammate = (args, ctx) => {
+  const [charId, sessionkey, npcId] = params(args);
+  const character = sessionCharacter(ctx, charId, sessionkey);
+  if (!character) return { status: 0, error: 'Invalid session' };
+  if (!/^npc_\d+$/.test(String(npcId))) return { status: 2, result: 'This teammate cannot be recruited.' };
+  const squad = (character.recruit || []).filter((id) => id !== String(npcId));
+  squad.unshift(String(npcId));
+  character.recruit = squad.slice(0, 2);
+  return { status: 1, recruiters: [character.recruit, resultDigest(character.recruit[0])] };
 };
 
 // [character id, session key] -> the squad dismissed.

@@ -1,0 +1,25 @@
+// The recruit screen as the player meets it (fixtures/scripts/recruit.txt through the application object against
+// the local server): a teammate recruited for gold is charged to the record (the picture recruited.png shows the
+// HUD's gold and counter) and fights beside the player in the next mission battle, where the script ends.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RoadScript.h"
+#include "Storage/Character.h"
+
+namespace dw::test {
+namespace {
+
+TEST(ScriptedRecruit, ATeammateRecruitedForGoldIsChargedCountedAndJoinsTheNextMissionBattle) {
+  auto run = playRoad("recruit.txt", { "recruit.png", "recruit-page-2.png", "recruit-legends.png", "recruited.png",
+                                       "recruit-battle.png" });
+  ASSERT_TRUE(run);
+  EXPECT_EQ(Character::character_recruit_ids, std::vector<std::string> { "npc_1" });
+  // The login gift's 215000 less Kenji's 5000.
+  EXPECT_EQ(Character::character_gold.get(), "210000");
+}
+
+}  // namespace
+}  // namespace dw::test
