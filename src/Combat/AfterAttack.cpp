@@ -2,6 +2,7 @@
 // after an action (each one's own end runs the chain again) or the hand-over to the agility bar.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Combat/ActionsManager.h"
 #include "Combat/AgilityBarManager.h"
@@ -12,6 +13,7 @@
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
 #include "Managers/OutfitManager.h"
+#include "shell/Log.h"
 #include "Storage/SkillBuffs.h"
 #include "Storage/SkillLibrary.h"
 
@@ -355,6 +357,7 @@ void Battle::afterAttackChecks(const std::string& skillId, bool allowCopy, bool 
     }
     copyExchanges = 0;
     if (coop) {
+      if (runQueuedCoopAction()) return;
       if (!host) {
         if (_pendingHostStartRun) {
           _pendingHostStartRun = false;
@@ -374,7 +377,9 @@ void Battle::afterAttackChecks(const std::string& skillId, bool allowCopy, bool 
   // Mode follow-ups are cast by the client whose player acts; the others wait for the cast to reach them.
   auto modeFollowUp = [&](bool& justUsed, const std::string& followUp) {
     if (coop && !isLocalActor()) {
+      if (runQueuedCoopAction()) return;
       _waitingForExecuteAction = true;
+      if (&justUsed == &BattleVars::JUST_USED_TITAN) armChainWaitWatchdog("TITAN_MODE");
       return;
     }
     justUsed = true;
@@ -404,6 +409,100 @@ void Battle::afterAttackChecks(const std::string& skillId, bool allowCopy, bool 
     scheduleFollowUp(BattleVars::STEAL_JUTSU_ID,
                      stealJutsuThief && stealJutsuThief != attacker ? stealJutsuThief : nullptr);
   }
+}
+
+// --- another player's actions in a co-op raid ---------------------------------------------------------------------
+
+bool Battle::runQueuedCoopAction() {
+  if (!_pendingExecuteAction.is_object()) return false;
+  const Value action = std::exchange(_pendingExecuteAction, Value());
+  _waitingForExecuteAction = true;
+  onServerExecuteAction(action);
+  return true;
+}
+
+void Battle::onServerExecuteAction(const Value& action) {
+  clearChainWaitWatchdog();
+  if (!action.is_object()) {
+    Log::warning(this, "onServerExecuteAction", "an action that is no record is dropped");
+    return;
+  }
+  const std::string type = platform::getString(action, "actionType");
+  const std::string skillId = platform::getString(action, "skillId");
+  const std::string actorTeam = platform::getString(action, "actorTeam");
+  const int32_t actorSlot = platform::toInt(platform::at(action, "actorSlot"));
+  int32_t target = platform::toInt(platform::at(action, "target"));
+  const bool ownSlot = actorTeam == "player" && actorSlot == BattleVars::IS_ONLINE_SLOT;
+  // The local player's own action comes back from the server; it was played when it was chosen.
+  if (ownSlot && type != "auto") return;
+  if (!ownSlot) {
+    if (!_waitingForExecuteAction) {
+      _pendingExecuteAction = action;
+      return;
+    }
+    _waitingForExecuteAction = false;
+  }
+  if (target < 0 || target >= BattleVars::TEAM_SIZE) {
+    Log::warning(this, "onServerExecuteAction", "target slot " + std::to_string(target) + " is out of range, 0 taken");
+    target = 0;
+  }
+  if (actorTeam == "player") {
+    BattleVars::PLAYER_TARGET = BattleVars::MASTER_PLAYER_TARGET = target;
+    resetTargetArrows();
+    showTargetArrow(BattleVars::MASTER_PLAYER_TARGET);
+  } else if (actorTeam == "enemy") {
+    BattleVars::ENEMY_TARGET = target;
+  }
+  const UnitPtr unit = getUnit(actorTeam, actorSlot);
+  const bool plays = unit && (type == "weapon" || type == "charge" || (type == "skill" && !skillId.empty()));
+  if (!plays) {
+    if (!unit && type != "auto" && type != "dodge")
+      Log::warning(this, "onServerExecuteAction", "no unit at " + actorTeam + " " + std::to_string(actorSlot));
+    BattleManager::startRun();
+    return;
+  }
+  attacker_model = unit;
+  if (type == "weapon") unit->attackWithWeapon();
+  else if (type == "charge") unit->chargePlayer();
+  else copySkill(skillId, nullptr);
+}
+
+void Battle::onHostAfterAttackRelay() {
+  if (BattleVars::IS_ONLINE_HOST) return;
+  _pendingHostStartRun = true;
+  if (runQueuedCoopAction()) return;
+  const bool followUpDue = BattleVars::COPY_SKILL || BattleVars::COUNTER_SKILL || BattleVars::TITAN_MODE ||
+                           BattleVars::OVERLOAD_MODE || BattleVars::EMBERSTEP || BattleVars::STEAL_JUTSU;
+  // With a follow-up still to play, the relay waits for the end of the chain.
+  if (followUpDue) return;
+  _pendingHostStartRun = false;
+  BattleManager::startRun();
+}
+
+void Battle::armChainWaitWatchdog(const std::string& reason) {
+  if (CHAIN_WAIT_TIMEOUT_MS <= 0) return;
+  clearChainWaitWatchdog();
+  chainWaitId = scheduleTimeout(CHAIN_WAIT_TIMEOUT_MS, [this, reason] {
+    chainWaitId = 0;
+    onChainWaitExpired(reason);
+  });
+}
+
+void Battle::clearChainWaitWatchdog() {
+  clearTimeout(chainWaitId);
+  chainWaitId = 0;
+}
+
+void Battle::onChainWaitExpired(const std::string& reason) {
+  if (!_waitingForExecuteAction) return;
+  Log::debug("[PVE_DEBUG] CHAIN WATCHDOG (" + std::to_string(CHAIN_WAIT_TIMEOUT_MS) + "ms): no follow-up for " + reason +
+             " - finishing turn");
+  _waitingForExecuteAction = false;
+  _pendingExecuteAction = Value();
+  BattleVars::TITAN_MODE = BattleVars::COPY_SKILL = BattleVars::COUNTER_SKILL = BattleVars::OVERLOAD_MODE =
+      BattleVars::EMBERSTEP = BattleVars::STEAL_JUTSU = false;
+  _pendingHostStartRun = false;
+  BattleManager::startRun();
 }
 
 }  // namespace dw

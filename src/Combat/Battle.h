@@ -447,6 +447,14 @@ class Battle : public Screen, public FloatingTextHost {
   std::string coopHostId, coopBattleId;
   // The host's end-of-action relay, after the snapshot.
   void sendAfterAttackRelay(const std::string& skillId);
+  // Another player's action from the co-op server ({actionType, skillId, target, actorTeam, actorSlot}): played for
+  // that unit when this client waits for it, else kept (one place) until the running action's chain has ended.
+  void onServerExecuteAction(const platform::Value& action);
+  // A guest receives the host's end-of-action relay.
+  void onHostAfterAttackRelay();
+  // A client that waits for another player's follow-up hands the turn on when none has come in time.
+  void armChainWaitWatchdog(const std::string& reason);
+  void clearChainWaitWatchdog();
 
   // --- the battle in progress -------------------------------------------------------------------------------------
   std::vector<UnitPtr> character_team_players, enemy_team_players;
@@ -522,7 +530,10 @@ class Battle : public Screen, public FloatingTextHost {
   // The caster's body shows again and its skill layer is emptied.
   void showCasterAgain(const std::string& team, int slot);
   bool isLocalActor() const;
+  // Takes the queued action of another player and plays it; false when none is queued.
   bool runQueuedCoopAction();
+  void onChainWaitExpired(const std::string& reason);
+  platform::TimerId chainWaitId { 0 };
   void scheduleFollowUp(const std::string& skillId, const UnitPtr& caster);
 
   std::weak_ptr<Battle> weakSelf();

@@ -10,11 +10,15 @@ namespace {
 
 class AfterAttack : public BattleTest {
  protected:
-  // The player's character against an enemy-side character; the player's first turn opens and waits.
-  void openDuel() {
+  // The player's character (and a slower teammate when asked) against an enemy-side character; the player's first
+  // turn opens and waits.
+  void openDuel(bool withTeammate = false) {
     scripts["char_1"] = { .agility = 100 };
     scripts["char_2"] = { .agility = 90 };
-    battle = openBattle("MISSION", { "char_1" }, { "char_2" });
+    scripts["char_3"] = { .agility = 20 };
+    battle = openBattle("MISSION", withTeammate ? std::vector<std::string> { "char_1", "char_3" }
+                                                : std::vector<std::string> { "char_1" },
+                        { "char_2" });
     battle->onFollowUpCast = [this](const std::string& skill) {
       const auto caster = battle->attacker_model;
       journal.note(
@@ -28,9 +32,9 @@ class AfterAttack : public BattleTest {
     ASSERT_EQ(linesStarting("turn "), std::vector<std::string> { "turn player 0" });
     for (auto& u : units) u->health_manager->max_hp = u->health_manager->current_hp = 5000;
   }
-  // The player strikes its target with a weapon of that damage; the strike ends at once.
-  void strike(int32_t damage) {
-    auto player = unit("char_1");
+  // The player's character in that slot strikes its target with a weapon of that damage; the strike ends at once.
+  void strike(int32_t damage, int slot = 0) {
+    auto player = battle->getUnit("player", slot);
     battle->attacker_model = player;
     battle->setDefender("enemy", 0);
     player->attack_result = { damage, platform::Value::array(), false, false };
@@ -221,6 +225,94 @@ TEST_F(AfterAttack, CoopBattlesAndDodgedHitsQueueNoSpirits) {
   BattleVars::IS_ONLINE_PVE = false;
   battle->prepareTormentSpiritFollowUps(false, false);
   EXPECT_EQ(battle->torment_spirit_queue.size(), 1u);
+}
+
+// --- another player's actions in a co-op raid ---------------------------------------------------------------------
+
+class CoopChain : public AfterAttack {
+ protected:
+  // Two players' characters against one enemy; this client is a guest playing slot 0.
+  void openRaid() {
+    openDuel(true);
+    BattleVars::IS_ONLINE_PVE = true;
+    BattleVars::IS_ONLINE_HOST = false;
+    BattleVars::IS_ONLINE_SLOT = 0;
+    Battle::coopSend = [this](const platform::Value& record) {
+      if (platform::getString(record, "function") == "runReady") journal.note(now(), "runReady");
+    };
+  }
+  void TearDown() override {
+    Battle::coopSend = nullptr;
+    AfterAttack::TearDown();
+  }
+  static platform::Value action(const std::string& type, const std::string& skill, int slot) {
+    return { { "actionType", type }, { "skillId", skill }, { "target", 0 }, { "actorTeam", "player" },
+             { "actorSlot", slot } };
+  }
+  // The teammate in slot 1 strikes under Titan mode: its own client casts the Titan follow-up, this one waits.
+  void teammateStrikesUnderTitan() {
+    openRaid();
+    auto teammate = unit("char_3");
+    Library::constructData(platform::Value::parse(R"([{"id":"wpn_1","type":"wpn","damage":40}])"));
+    teammate->character_manager =
+        std::make_shared<CharacterManager>(platform::Value::parse(R"({"character_sets":{"weapon":"wpn_1"}})"));
+    teammate->character_manager->setModel(teammate);
+    teammate->effects_manager->dataBuff.push_back(makeEffectRecord(
+        { { "effect", "titan_mode" }, { "duration", 5 }, { "type", "Buff" }, { "copy_skill", "skill_1022" } }));
+    battle->agility_bar_manager->ambush_team = "player";
+    battle->agility_bar_manager->ambush_num = 1;
+    strike(100, 1);
+    ASSERT_TRUE(battle->_waitingForExecuteAction) << "the teammate's client casts the follow-up";
+    ASSERT_TRUE(linesStarting("cast ").empty());
+  }
+};
+
+TEST_F(CoopChain, AnotherPlayersEarlyActionWaitsForTheChainAndTheHostsRelayHandsOn) {
+  openRaid();
+  // The teammate's skill comes while this client still plays its own strike: it is kept, not played.
+  battle->onServerExecuteAction(action("skill", "skill_50", 1));
+  // The echo of this client's own choice is not played a second time.
+  battle->onServerExecuteAction(action("weapon", "", 0));
+  EXPECT_TRUE(linesStarting("cast ").empty());
+  strike(100);
+  EXPECT_EQ(afterStrike(), std::vector<std::string> { "0 cast skill_50 by player 1" })
+      << "the kept action plays at the chain's end; the guest then waits for the host";
+  EXPECT_TRUE(battle->_pendingExecuteAction.is_null());
+  battle->onHostAfterAttackRelay();
+  EXPECT_EQ(linesStarting("runReady"), std::vector<std::string> { "runReady" });
+
+  // A relay that comes before the guest's chain has ended is used by that end.
+  strike(100);
+  EXPECT_EQ(linesStarting("runReady").size(), 1u);
+  BattleVars::COUNTER_SKILL = true;  // a follow-up is still to play when the relay comes
+  battle->onHostAfterAttackRelay();
+  EXPECT_EQ(linesStarting("runReady").size(), 1u) << "kept for the end of the chain";
+  BattleVars::COUNTER_SKILL = false;
+  battle->afterAttackChecks("weapon", false, true);
+  EXPECT_EQ(linesStarting("runReady").size(), 2u);
+  EXPECT_FALSE(battle->_pendingHostStartRun);
+}
+
+TEST_F(CoopChain, AGuestAwaitingATeammatesTitanFollowUpPlaysItWhenItComes) {
+  teammateStrikesUnderTitan();
+  runtime.advance(1000);
+  battle->onServerExecuteAction(action("skill", "skill_1022", 1));
+  EXPECT_EQ(linesStarting("cast "), std::vector<std::string> { "cast skill_1022 by player 1" });
+  runtime.advance(Battle::CHAIN_WAIT_TIMEOUT_MS);
+  EXPECT_TRUE(linesStarting("runReady").empty()) << "the watchdog was cleared; the guest waits for the host";
+}
+
+TEST_F(CoopChain, AGuestAwaitingATeammatesTitanFollowUpHandsOnWhenNoneComes) {
+  teammateStrikesUnderTitan();
+  runtime.advance(Battle::CHAIN_WAIT_TIMEOUT_MS - 1);
+  EXPECT_TRUE(linesStarting("runReady").empty());
+  runtime.advance(1);
+  EXPECT_EQ(linesStarting("runReady").size(), 1u);
+  EXPECT_FALSE(battle->_waitingForExecuteAction);
+  EXPECT_FALSE(BattleVars::TITAN_MODE);
+  // A teammate's action that comes after the turn was handed on is kept, not played into the next turn.
+  battle->onServerExecuteAction(action("skill", "skill_1022", 1));
+  EXPECT_TRUE(linesStarting("cast ").empty());
 }
 
 }  // namespace
