@@ -101,7 +101,12 @@ BattleTooltip::BattleTooltip(main& shell) : m_main(shell.weak_from_this()), m_sh
   });
 }
 
-BattleTooltip::~BattleTooltip() { destroy(); }
+// Only what this instance owns goes here. The card and the catalogue are shared statics: the next battle's
+// instance may already have taken them, and at exit a static holding this instance can be destroyed after the
+// card's own static, so reaching it from here would touch an object that is gone. destroy() releases them.
+BattleTooltip::~BattleTooltip() {
+  if (auto shell = m_main.lock(); shell && m_click) shell->removeEventListener(m_click);
+}
 
 void BattleTooltip::destroy() {
   if (auto shell = m_main.lock(); shell && m_click) shell->removeEventListener(m_click);

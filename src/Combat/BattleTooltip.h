@@ -32,6 +32,7 @@ class BattleTooltip {
   static inline bool RE_INIT_TOOLTIP { true };
 
   explicit BattleTooltip(main& shell);
+  // Removes the shell's click listener only; the shared card stays (destroy() releases it).
   ~BattleTooltip();
   BattleTooltip(const BattleTooltip&) = delete;
   BattleTooltip& operator=(const BattleTooltip&) = delete;

@@ -201,5 +201,28 @@ TEST_F(BarTooltips, ThePointerShowsTheCardAndAnyClickHidesIt) {
   EXPECT_FALSE(BattleTooltip::tooltip->visible());
 }
 
+// One battle's instance going (the next battle's replaces it, or a static drops it at exit) leaves the shared
+// card alone and stops listening on the shell; only destroy() releases the card.
+TEST_F(BarTooltips, AnInstanceThatGoesLeavesTheSharedCardAndDestroyReleasesIt) {
+  auto jutsu = slot("skill_0");
+  MouseEvent over { std::string(MouseEvent::ROLL_OVER) };
+  jutsu->dispatchEvent(over);
+  auto card = BattleTooltip::tooltip;
+  ASSERT_TRUE(card);
+  ASSERT_TRUE(card->visible());
+
+  auto next = std::make_unique<BattleTooltip>(*shell);
+  tooltips.reset();
+  EXPECT_EQ(BattleTooltip::tooltip, card);
+  EXPECT_NE(BattleTooltip::skill_library, nullptr);
+  jutsu->dispatchEvent(over);
+  clickObject(battle);
+  EXPECT_FALSE(card->visible()) << "the instance left still hides the card on a click";
+
+  next->destroy();
+  EXPECT_EQ(BattleTooltip::tooltip, nullptr);
+  EXPECT_EQ(BattleTooltip::skill_library, nullptr);
+}
+
 }  // namespace
 }  // namespace dw::test
