@@ -25,6 +25,7 @@
 #include "Storage/Library.h"
 #include "Storage/SkillBuffs.h"
 #include "Storage/SkillLibrary.h"
+#include "amf/amfConnect.h"
 #include "net/Network.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
@@ -142,6 +143,9 @@ class BattleTest : public ::testing::Test {
     BattleManager::destroyCombat();
     BattleLoader::makers = {};
     AppManager::reset();
+    // Calls still in flight hold this test's HTTP client, which goes with the fixture: end them first, or the
+    // next test's reset would cancel them on a client that is gone.
+    amfConnect::resetAll();
     Network::use(nullptr);
     Character::reset();
     BattleVars::resetAll();

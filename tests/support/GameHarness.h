@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Storage/Character.h"
+#include "amf/amfConnect.h"
 #include "net/Network.h"
 #include "platform/display/Stage.h"
 #include "platform/loader/AssetLoader.h"
@@ -31,6 +32,8 @@ class GameHarness {
     assets = std::make_unique<platform::AssetLoader>(Network::http(), contentHost);
   }
   void stop() {
+    // Calls still in flight hold this harness's HTTP client, which goes with it.
+    amfConnect::resetAll();
     Network::use(nullptr);
     Character::reset();
   }
