@@ -49,6 +49,7 @@ class Movie;
 namespace dw {
 
 class CharacterModel;
+class Destroyable;
 class OutfitManager;
 class StatManager;
 class ToolTip;
@@ -267,6 +268,23 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   bool loadMissionMiniGame(std::string movieName, std::string className, std::string folder = "mission");
   // The enemy's figure (its body looping its stand-by label) into the holder, emptied first.
   void getEnemy(std::string_view enemyId, const std::shared_ptr<platform::display::DisplayObjectContainer>& holder);
+  // getEnemy, unless onEnemySWFLoaded has placed an exam enemy's body already (the loading overlay taken down).
+  void checkIfExamEnemyLoaded(std::string_view enemyId,
+                              const std::shared_ptr<platform::display::DisplayObjectContainer>& holder);
+  // From a loaded enemy movie (loadEnemySWF): its class named exam_enemy, looping its stand-by label, into holder,
+  // then the loading overlay taken down. A movie without that class places nothing (main_movie_screens.cpp).
+  void onEnemySWFLoaded(const MovieLoad& load, const std::shared_ptr<platform::display::DisplayObjectContainer>& holder);
+  // Movie screens of swfpanels/ run by the compiled controller of the movie's name (DW_REGISTER_FEATURE), made with
+  // the art before it is shown: pvp_panel (its root, kept as a bitmap) becomes the host's only content, as an
+  // external screen; ValentineKekkaiGame (the movie's class of that name; its controller makes the player's figure
+  // with createPlayerMc) goes on the shell object above the host, replacing one open before. False, with a message,
+  // when the controller is not compiled in; a movie that fails takes the loading overlay down and says so.
+  static constexpr std::string_view SCREEN_LOAD_FAILED = "The screen could not be loaded. Please try again.";
+  static constexpr std::string_view SCREEN_NOT_AVAILABLE = "This screen cannot be opened in this client yet.";
+  bool loadPvpPanel();
+  bool loadKekkai();
+  DisplayObjectPtr kekkai_mc;
+  std::shared_ptr<Destroyable> kekkai_game;
   // folder/name on the "combat" queue (the battle's backgrounds); onComplete once it has loaded.
   void loadSwf(std::string_view folder, std::string_view name, MovieCallback onComplete);
   // The end of an exam stage: any battle destroyed, every exam flag and the exam skill pool off, the stage

@@ -1,0 +1,178 @@
+// The shell's movie screens of swfpanels/ that a compiled controller of the movie's name runs (the PvP panel and
+// the valentine barrier game), and the exam enemy's body placed from a loaded enemy movie.
+#include "Managers/Tolvenhart.h"
+#include "com/utils/GF.h"
+#include "com/utils/Util.h"
+#include "platform/movie/ClassSpace.h"
+#include "platform/movie/Movie.h"
+#include "shell/Log.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::display::DisplayObjectContainer;
+using platform::display::MovieClip;
+using platform::movie::Movie;
+
+namespace {
+
+constexpr std::string_view MOVIE_EXTENSION = ".dwm";
+constexpr std::string_view PVP_PANEL = "pvp_panel";
+constexpr std::string_view KEKKAI_GAME = "ValentineKekkaiGame";
+
+bool hasController(std::string_view name) { return FeatureRegistry::instance().has(featureClassName(name)); }
+
+std::string moviePath(std::string_view name) {
+  return "swfpanels/" + std::string(name) + std::string(MOVIE_EXTENSION);
+}
+
+}  // namespace
+
+// --- exam enemy figures --------------------------------------------------------------------------------------------
+
+void main::checkIfExamEnemyLoaded(std::string_view enemyId, const std::shared_ptr<DisplayObjectContainer>& holder) {
+  if (exam_enemy_loaded) return;
+  loading(false);
+  getEnemy(enemyId, holder);
+}
+
+void main::onEnemySWFLoaded(const MovieLoad& load, const std::shared_ptr<DisplayObjectContainer>& holder) {
+  const std::string enemyId = exam_enemy.is_string() ? exam_enemy.get<std::string>() : std::string();
+  auto body = load.classSpace && !enemyId.empty() ? std::dynamic_pointer_cast<MovieClip>(load.classSpace->make(enemyId))
+                                                   : nullptr;
+  if (body && holder) {
+    Tolvenhart::addStandByFrameScript(body);
+    holder->addChild(body);
+    exam_enemy_mc = holder;
+    exam_enemy_loaded = true;
+  } else {
+    Log::warning("onEnemySWFLoaded", load.path + (holder ? " has no class " + enemyId : ": no holder"));
+  }
+  loading(false);
+}
+
+// --- the PvP panel -------------------------------------------------------------------------------------------------
+
+bool main::loadPvpPanel() {
+  auto queue = getLoader("panels");
+  if (!hasController(PVP_PANEL) || !queue) {
+    Log::warning(this, "loadPvpPanel", queue ? "no controller for pvp_panel" : "no panels queue");
+    showMessage(SCREEN_NOT_AVAILABLE);
+    return false;
+  }
+  queue->removeAll();
+  static uint64_t requests = 0;
+  const std::string key = std::string(PVP_PANEL) + "#" + std::to_string(++requests);
+  struct Tokens {
+    platform::LoaderQueue::ListenerToken complete { 0 }, error { 0 };
+  };
+  auto tokens = std::make_shared<Tokens>();
+  std::weak_ptr<main> self = std::static_pointer_cast<main>(shared_from_this());
+  std::weak_ptr<platform::LoaderQueue> weakQueue = queue;
+  // Takes the item and its listeners off the queue; the movie's bytes, or none when it failed.
+  auto finish = [weakQueue, tokens, key](bool loaded) {
+    auto q = weakQueue.lock();
+    if (!q) return std::string();
+    q->removeListener(tokens->complete);
+    q->removeListener(tokens->error);
+    std::string bytes = loaded ? q->takeContent(key) : std::string();
+    q->remove(key);
+    return bytes;
+  };
+  auto fail = [self](const std::string& why) {
+    Log::warning("loadPvpPanel", why);
+    if (auto m = self.lock()) {
+      m->loading(false);
+      m->showMessage(SCREEN_LOAD_FAILED);
+    }
+  };
+  tokens->complete = queue->addListener(platform::LoaderEventKind::ItemComplete,
+                                        [self, key, finish, fail](const platform::LoaderEvent& e) {
+                                          if (!e.item || e.item->key != key) return;
+                                          auto loaded = Movie::load(finish(true));
+                                          auto m = self.lock();
+                                          if (!m) return;
+                                          auto root = loaded ? loaded.movie->makeRoot() : nullptr;
+                                          if (!root) {
+                                            fail("unreadable movie: " + loaded.error);
+                                            return;
+                                          }
+                                          root->setCacheAsBitmap(true);
+                                          // The controller wires the art before it is shown.
+                                          m->extClassLoaded =
+                                              FeatureRegistry::instance().make(featureClassName(PVP_PANEL), *m, root);
+                                          m->extSwfPanel = std::string(PVP_PANEL);
+                                          m->extContent = root;
+                                          m->loadSwfPanel(root);
+                                        });
+  tokens->error = queue->addListener(platform::LoaderEventKind::Error,
+                                     [key, finish, fail](const platform::LoaderEvent& e) {
+                                       if (!e.item || e.item->key != key) return;
+                                       finish(false);
+                                       fail(e.item->error.empty() ? "did not load" : e.item->error);
+                                     });
+  platform::LoadOptions options;
+  options.key = key;
+  queue->add(moviePath(PVP_PANEL), options);
+  queue->start();
+  return true;
+}
+
+// --- the valentine barrier game ------------------------------------------------------------------------------------
+
+bool main::loadKekkai() {
+  if (!hasController(KEKKAI_GAME) || !m_platform.assets) {
+    Log::warning(this, "loadKekkai", m_platform.assets ? "no controller for ValentineKekkaiGame" : "no loader");
+    showMessage(SCREEN_NOT_AVAILABLE);
+    return false;
+  }
+  std::weak_ptr<main> self = std::static_pointer_cast<main>(shared_from_this());
+  auto fail = [self](const std::string& why) {
+    Log::warning("loadKekkai", why);
+    if (auto m = self.lock()) {
+      m->loading(false);
+      m->showMessage(SCREEN_LOAD_FAILED);
+    }
+  };
+  Util::ensureLocal(moviePath(KEKKAI_GAME), [self, fail](const std::string& address) {
+    auto m = self.lock();
+    if (!m) return;
+    auto queue = address.empty() ? nullptr : m->m_platform.assets->createUniqueQueue(1, "kekkai");
+    if (!queue) {
+      fail(address.empty() ? "no address" : "no loader");
+      return;
+    }
+    // One movie, one answer: the queue is cleared after it, which lets go of these listeners and the queue.
+    queue->addListener(platform::LoaderEventKind::ItemComplete, [self, queue, fail](const platform::LoaderEvent&) {
+      auto loaded = Movie::load(queue->takeContent("kekkai"));
+      queue->clear();
+      auto m = self.lock();
+      if (!m) return;
+      auto art = loaded && loaded.movie->hasClass(KEKKAI_GAME) ? loaded.movie->make(KEKKAI_GAME) : nullptr;
+      if (!art) {
+        fail(loaded ? "the movie has no class ValentineKekkaiGame" : "unreadable movie: " + loaded.error);
+        return;
+      }
+      if (m->kekkai_game) m->kekkai_game->destroy();
+      if (m->kekkai_mc) m->kekkai_mc->removeFromParent();
+      m->kekkai_game = FeatureRegistry::instance().make(featureClassName(KEKKAI_GAME), *m, art);
+      m->kekkai_mc = art;
+      m->addChild(art);
+    });
+    queue->addListener(platform::LoaderEventKind::Error, [queue, fail](const platform::LoaderEvent& e) {
+      const std::string why = e.item && !e.item->error.empty() ? e.item->error : "did not load";
+      queue->clear();
+      fail(why);
+    });
+    platform::LoadOptions options;
+    options.key = "kekkai";
+    // Util made a local file's address itself; it never comes from outside.
+    options.localFile = address.rfind("file:", 0) == 0;
+    queue->add(address, options);
+    queue->start();
+  });
+  return true;
+}
+
+}  // namespace dw
