@@ -233,10 +233,10 @@ class ActionsManager : public std::enable_shared_from_this<ActionsManager> {
   // Plays the current turn: a charge when chakra runs low without a preset, else a pick from the ready and
   // affordable skills (by the preset's order when there is one), performed after a short random delay.
   void autoSelectAction();
-  // 0: the preset's fallback (weapon attack unless it says charge or skip), 1: weapon attack, 2: charge; under
-  // chaos the chaos action. A disabled weapon slot makes it a skipped turn.
+  // 0: the preset's fallback (weapon attack unless it says charge or skip), 1: weapon attack, 2: charge, 3: sage
+  // mode; under chaos the chaos action. A disabled weapon slot makes it a skipped turn.
   void autoFallbackAction(int mode = 0);
-  // One candidate action: "class", "skill", "talent", "senjutsu" (a handler by index), "attack" or "charge".
+  // One candidate action: "class", "skill", "talent", "senjutsu" (a handler by index), "attack", "charge" or "sage".
   struct AutoEntry {
     std::string kind;
     int idx { 0 };
@@ -248,6 +248,8 @@ class ActionsManager : public std::enable_shared_from_this<ActionsManager> {
   AutoPools autoPools() const;
   bool autoClassWanted() const;
   std::vector<std::string> autoBrokeIds() const;
+  // SP full, the weapon slot on, the status panel's sage-mode button showing and live, and not in sage mode yet.
+  bool autoSageReady() const;
   std::optional<AutoEntry> autoPriorityPick(const AutoPools& pools);
   // The picker's memory for this battle: the keys of the last two random picks and the place in the preset's order.
   std::vector<std::string> auto_recent;

@@ -1,6 +1,6 @@
 // Auto battle: the player's controllable character plays its turn by itself. The picker follows the player's
-// preset of the skill set in force (Character::auto_cfg: an order walked as a ring, ids left out, the class-skill
-// switch and its HP share, a fallback), and without one picks at random among the ready, affordable skills while
+// preset of the skill set in force (Character::auto_cfg: an order walked as a ring, ids left out, sage mode as soon
+// as it is ready, the class-skill switch and its HP share, a fallback), and without one picks at random among the ready, affordable skills while
 // avoiding the last two picks. Every pick is performed through the same operations as a click, after a short random
 // delay, and only while the turn is still open.
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "Combat/BattleVars.h"
 #include "Combat/Combatant.h"
 #include "Combat/EffectsManager.h"
+#include "Combat/HealthDisplay.h"
 #include "Combat/HealthManager.h"
 #include "Combat/SkillHandler.h"
 #include "Combat/TurnTrace.h"
@@ -165,6 +166,17 @@ std::vector<std::string> ActionsManager::autoBrokeIds() const {
   return out;
 }
 
+bool ActionsManager::autoSageReady() const {
+  auto unit = playerModel();
+  if (!unit || !unit->health_manager) return false;
+  const HealthManager& health = *unit->health_manager;
+  if (health.max_sp <= 0 || health.current_sp != health.max_sp || !autoSlotOn("btnAttack")) return false;
+  auto button = screenPart("char_hpcp.btn_activate_senjutsu");
+  const bool* live = button ? button->property<bool>("is_enabled") : nullptr;
+  if (!button || !button->visible() || !live || !*live) return false;
+  return !(unit->effects_manager && unit->effects_manager->hadEffect("sage_mode"));
+}
+
 std::optional<ActionsManager::AutoEntry> ActionsManager::autoPriorityPick(const AutoPools& pools) {
   const Value& config = Character::auto_cfg;
   std::vector<AutoEntry> all = pools.normal;
@@ -185,6 +197,7 @@ std::optional<ActionsManager::AutoEntry> ActionsManager::autoPriorityPick(const 
     const std::string id = autoEntryId(entry);
     if (!id.empty() && !filed(id)) byId.emplace_back(id, entry);
   }
+  if (platform::toBoolean(platform::at(config, "sage")) && autoSageReady()) return AutoEntry { "sage", 0 };
   const std::vector<std::string> order = idList(config, "order");
   const std::vector<std::string> off = idList(config, "off");
   const int length = static_cast<int>(order.size());
@@ -273,6 +286,7 @@ void ActionsManager::autoSelectAction() {
     if (!bar.canStillAct()) return;
     if (entry.kind == "attack") return bar.autoFallbackAction(1);
     if (entry.kind == "charge") return bar.autoFallbackAction(2);
+    if (entry.kind == "sage") return bar.autoFallbackAction(3);
     bar.stopTurnTimer();
     bool used = false;
     if (entry.kind == "class") used = bar.onUseClassSkill();
@@ -293,6 +307,12 @@ void ActionsManager::autoFallbackAction(int mode) {
   const Value& config = Character::auto_cfg;
   const bool configured = config.is_object() && !config.empty();
   const int32_t fallback = configured ? platform::toInt(platform::at(config, "fallback")) : 0;
+  if (mode == 3) {
+    auto unit = playerModel();
+    auto b = battle();
+    if (unit && unit->health_manager && b) HealthDisplay::useSageMode(*b, *unit->health_manager);
+    return;
+  }
   if (mode == 2 && autoSlotOn("btnCharge")) return onChargeUsed();
   if (mode == 0 && configured && fallback == 1 && autoSlotOn("btnCharge")) return onChargeUsed();
   if (mode == 0 && configured && fallback == 2) return onDodgeTurn();

@@ -5,11 +5,13 @@
 
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
+#include "Combat/BattleTimer.h"
 #include "Combat/BattleVars.h"
 #include "Combat/Combatant.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
 #include "Managers/StatManager.h"
+#include "shell/EventHandler.h"
 #include "Storage/Character.h"
 #include "platform/display/Filters.h"
 #include "platform/display/Shape.h"
@@ -149,8 +151,10 @@ void HealthDisplay::fillMainHealthBarInfo(Battle& battle, HealthManager& health)
   if (!panel) return;
   const Value& info = health.player_info;
   panel->setVisible(true);
-  if (auto sage = battle.part("char_hpcp.btn_activate_senjutsu"))
+  if (auto sage = battle.part("char_hpcp.btn_activate_senjutsu")) {
     if (auto shell = BattleManager::getMain()) shell->disableButton(*sage);
+    if (health.listeners) health.listeners->removeListener(sage.get(), EventHandler::CLICK);
+  }
   const int32_t hp = platform::getInt(info, "character_hp"), maxHp = platform::getInt(info, "character_max_hp");
   const int32_t cp = platform::getInt(info, "character_cp"), maxCp = platform::getInt(info, "character_max_cp");
   const int32_t maxSp = platform::getInt(info, "character_max_sp");
@@ -184,8 +188,50 @@ void HealthDisplay::updateHealthBar(Battle& battle, HealthManager& health) {
       scaleBar(childOf(panel, "cpBar"), barScale(health.current_cp, health.max_cp));
       scaleBar(childOf(panel, "spBar"), barScale(health.current_sp, health.max_sp));
     }
+    auto unit = battle.getUnit(health.player_team, health.player_number);
+    if (unit && platform::toInt(platform::at(unit->character_info, "character_rank")) > 7)
+      isSenjutsuActive(battle, health);
   }
   refreshShieldVisuals(battle, health);
+}
+
+// --- sage mode ----------------------------------------------------------------------------------------------------
+
+void HealthDisplay::isSenjutsuActive(Battle& battle, HealthManager& health) {
+  DisplayObjectPtr sage = battle.part("char_hpcp.btn_activate_senjutsu");
+  auto shell = BattleManager::getMain();
+  if (!sage || !shell) return;
+  auto unit = battle.getUnit(health.player_team, health.player_number);
+  const bool unyielding = unit && unit->effects_manager && unit->effects_manager->hadEffect("unyielding");
+  if (health.current_sp == health.max_sp && !unyielding) {
+    shell->enableButton(*sage);
+    if (!health.listeners) health.listeners = std::make_shared<EventHandler>();
+    // The click finds the battle and the unit again: either may be gone by then.
+    health.listeners->addListener(sage, EventHandler::CLICK,
+                                  [team = health.player_team, slot = health.player_number](platform::display::Event&) {
+                                    auto current = BattleManager::getBattle();
+                                    auto owner = current ? current->getUnit(team, slot) : nullptr;
+                                    if (owner && owner->health_manager) useSageMode(*current, *owner->health_manager);
+                                  });
+  } else {
+    shell->disableButton(*sage);
+    if (health.listeners) health.listeners->removeListener(sage.get(), EventHandler::CLICK);
+  }
+}
+
+void HealthDisplay::useSageMode(Battle& battle, HealthManager& health) {
+  if (health.current_sp != health.max_sp) return;
+  BattleTimer::stopTurnTimer();
+  auto unit = battle.getUnit(health.player_team, health.player_number);
+  if (unit && unit->effects_manager)
+    unit->effects_manager->addBuff(Value { { "effect", "sage_mode" }, { "effect_name", "Sage Mode" },
+                                           { "duration_deduct", "after_attack" }, { "calc_type", "percent" },
+                                           { "is_passive", false }, { "duration", 5 }, { "amount", 5 } },
+                                   unit);
+  // The unit's own bar: in a co-op raid the local player's bar need not be the first.
+  if (auto bar = battle.part(Battle::getActionBarName(health.player_number))) bar->setVisible(false);
+  health.reduceSP(health.max_sp, "SP -");
+  battle.copySkill("skill_3000");
 }
 
 // --- shields ------------------------------------------------------------------------------------------------------

@@ -9,8 +9,8 @@
 //
 // Parts of the battle screen used (fixtures/art/BattleScreen.cpp): the unit holders (`hpBar`, `nameTxt`, `rankMC`,
 // pets `txtmc`), and `char_hpcp` with `txt_hp`, `txt_cp`, `txt_sp`, `txt_xp`, `txt_lvl`, `txt_name`, `hpBar`,
-// `cpBar`, `spBar`, `xpBar`, `btn_activate_senjutsu` (dimmed when the panel is filled). Each shield overlay is made once per holder or panel and kept
-// on it (properties `_barW`, `_barH`, `_shieldBar`, `_cpBorder`).
+// `cpBar`, `spBar`, `xpBar`, `btn_activate_senjutsu` (dimmed when the panel is filled, live while SP is full). Each
+// shield overlay is made once per holder or panel and kept on it (properties `_barW`, `_barH`, `_shieldBar`, `_cpBorder`).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,6 +48,14 @@ class HealthDisplay {
   static void updateHealthBar(Battle& battle, HealthManager& health);
   static void refreshShieldVisuals(Battle& battle, HealthManager& health);
   static void fillMainHealthBarInfo(Battle& battle, HealthManager& health);
+
+  // The status panel's sage-mode button: live, its click entering sage mode, exactly while the unit's SP is full
+  // and it is not under "unyielding"; dimmed and without a click otherwise.
+  static void isSenjutsuActive(Battle& battle, HealthManager& health);
+  // Sage mode, from the button or the auto battle; nothing unless SP is full. The turn timer stops, the unit gets
+  // the "sage_mode" buff (5 % for 5 turns, counted after its attacks), the unit's action bar hides, all SP is spent
+  // and the transformation ("skill_3000") is cast as a copied skill.
+  static void useSageMode(Battle& battle, HealthManager& health);
 
   // The scale of a bar of value / maximum: 0 when the maximum is 0.
   static double barScale(double value, double maximum);

@@ -651,6 +651,7 @@ void HealthManager::destroy() {
   current_cp = max_cp = original_max_cp = 0;
   current_sp = max_sp = original_max_sp = 0;
   amount_shield = 0;
+  listeners.reset();
 }
 
 }  // namespace dw

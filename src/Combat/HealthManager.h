@@ -14,6 +14,7 @@
 //   - Nothing here reports failure: a refused change ends silently apart from its floating text.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,7 @@ namespace dw {
 
 class Combatant;
 class EffectsManager;
+class EventHandler;
 class UnitBattle;
 
 class HealthManager : public BattleStatHealth {
@@ -108,6 +110,9 @@ class HealthManager : public BattleStatHealth {
   void playDeathTriggerAnimation(const platform::Value& record);
   void applyGenericRevive(const platform::Value& record);
   void playDeadAnimation();
+
+  // The click of the status panel's sage-mode button while it is live for this unit; emptied by destroy().
+  std::shared_ptr<EventHandler> listeners;
 
   // Floating text over this unit's holder (kind "Health", "CP" or "").
   void createDisplay(const std::string& text, std::string_view kind = "");
