@@ -252,14 +252,9 @@ void AnniversarySkillSelection::resetIconHolder() {
   m_icons->redraw(SkillIconQueue::Cells);
   for (int c = 0; c < CELLS; ++c) {
     auto clip = cell(c);
-    if (auto holder = skillkit::iconHolder(clip)) holder->removeChildren();
-    clip->setVisible(false);
-    clip->gotoAndStop(1);
+    skillkit::clearCell(events(), clip, skillkit::iconHolder(clip));
     m_cellSkills[c].clear();
     m_cellTips[c].clear();
-    for (auto type : { EventHandler::CLICK, MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT })
-      events().removeListener(clip.get(), type);
-    if (auto equip = clip->getChildByName("btn_equip_skill")) events().removeListener(equip.get(), EventHandler::CLICK);
   }
 }
 

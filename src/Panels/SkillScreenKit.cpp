@@ -1,6 +1,8 @@
 #include "Panels/SkillScreenKit.h"
 
 #include "Managers/Tolvenhart.h"
+#include "platform/display/Event.h"
+#include "shell/EventHandler.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 
@@ -28,6 +30,17 @@ void clearDetail(const DisplayObjectPtr& card) {
   card->setVisible(false);
   for (auto name : { "txt_name", "txt_level", "txt_cp", "txt_dmg", "txt_cd", "txt_description" }) setText(card, name, "");
   if (auto holder = iconHolder(card)) holder->removeChildren();
+}
+
+void clearCell(EventHandler& events, const std::shared_ptr<platform::display::MovieClip>& clip,
+               const std::shared_ptr<platform::display::DisplayObjectContainer>& holder) {
+  if (holder) holder->removeChildren();
+  clip->setVisible(false);
+  clip->gotoAndStop(1);
+  for (auto type : { EventHandler::CLICK, platform::display::MouseEvent::MOUSE_OVER,
+                     platform::display::MouseEvent::MOUSE_OUT })
+    events.removeListener(clip.get(), type);
+  if (auto equip = clip->getChildByName("btn_equip_skill")) events.removeListener(equip.get(), EventHandler::CLICK);
 }
 
 void hover(main& shell, const DisplayObjectPtr& target, bool over, const std::string* tooltip) {

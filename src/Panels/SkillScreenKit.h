@@ -92,6 +92,10 @@ inline std::shared_ptr<platform::display::DisplayObjectContainer> iconHolder(
 void fillDetail(const platform::display::DisplayObjectPtr& card, const std::string& id);
 // The card hidden and emptied.
 void clearDetail(const platform::display::DisplayObjectPtr& card);
+// A list cell or row emptied for a new page: its icon holder emptied, hidden at frame 1, and its click, hover and
+// equip-button listeners removed from the screen's registry.
+void clearCell(EventHandler& events, const std::shared_ptr<platform::display::MovieClip>& clip,
+               const std::shared_ptr<platform::display::DisplayObjectContainer>& holder);
 // The hover look of a tab, cell or slot (frame 2 while the pointer rests, 1 after, a clip at 3 keeps it); with a
 // text, the shared tooltip shows it on top of the stage, following the pointer, 350 wide, or hides.
 void hover(main& shell, const platform::display::DisplayObjectPtr& target, bool over,

@@ -443,15 +443,10 @@ void UI_Skillset::resetIconHolder() {
   dropQueued(Drawing::Rows);
   for (int r = 0; r < ROWS; ++r) {
     auto clip = row(r);
-    if (auto holder = holderOf(clip, true)) holder->removeChildren();
-    clip->setVisible(false);
-    clip->gotoAndStop(1);
+    skillkit::clearCell(events(), clip, holderOf(clip, true));
     clip->setFilters({});
     m_rowSkills[r].clear();
     m_rowTips[r].clear();
-    for (auto type : { EventHandler::CLICK, MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT })
-      events().removeListener(clip.get(), type);
-    if (auto equip = clip->getChildByName("btn_equip_skill")) events().removeListener(equip.get(), EventHandler::CLICK);
   }
 }
 
