@@ -18,6 +18,7 @@
 #include "platform/display/TextField.h"
 #include "platform/render/Filters.h"
 #include "platform/render/PangoText.h"
+#include "platform/render/Resample.h"
 
 namespace platform {
 
@@ -35,7 +36,41 @@ struct Frame {
   ShapeCache* cache { nullptr };
   bool aliased { false };  // low quality: no anti-aliasing
   bool caretOn { true };   // the blinking caret's phase
+  // The bitmap cr draws straight into, while nothing but `clip` (whole pixels) limits it: no group pushed, no
+  // clip path. Pictures may then be composited into its pixels without going through Cairo.
+  BitmapData* pixels { nullptr };
 };
+
+// Whole pixels only: a fractional clip softens the edges it cuts, which only Cairo does.
+bool wholePixels(const Rectangle& r) {
+  return r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
+         r.height == std::floor(r.height);
+}
+
+// Clears Frame::pixels while Cairo draws through a group or a clip path.
+struct NoDirectPixels {
+  Frame& f;
+  BitmapData* saved;
+  explicit NoDirectPixels(Frame& frame) : f(frame), saved(frame.pixels) { f.pixels = nullptr; }
+  ~NoDirectPixels() { f.pixels = saved; }
+  NoDirectPixels(const NoDirectPixels&) = delete;
+  NoDirectPixels& operator=(const NoDirectPixels&) = delete;
+};
+
+resample::Pixels pixelsOf(const BitmapData& b) {
+  return { const_cast<uint32_t*>(b.data()), b.width(), b.height(), b.width() };
+}
+
+// Composites a picture over the frame's bitmap through `toTarget`, bilinear; false when Cairo must draw it.
+bool drawPicture(const Frame& f, const BitmapData& picture, const Matrix& toTarget) {
+  if (!f.pixels || f.aliased) return false;
+  cairo_surface_t* surface = cairo_get_target(f.cr);
+  cairo_surface_flush(surface);
+  resample::Area area { int(f.clip.x), int(f.clip.y), int(f.clip.right()), int(f.clip.bottom()) };
+  bool drawn = resample::drawOver(pixelsOf(*f.pixels), area, pixelsOf(picture), toTarget);
+  cairo_surface_mark_dirty(surface);
+  return drawn;
+}
 
 cairo_t* createContext(cairo_surface_t* surface, const Frame& like) {
   cairo_t* cr = cairo_create(surface);
@@ -350,7 +385,9 @@ void drawGraphics(const Frame& f, const Graphics& g, const Matrix& m, const Colo
 // Vector art and text rarely change from frame to frame, but filling them again (gradients and glyphs above all) costs
 // far more than copying their pixels. A leaf drawn twice in a row with the same content, the same scale and rotation,
 // the same colour transform and nearly the same sub-pixel offset is kept as a bitmap and copied from then on; moving
-// it by whole pixels keeps the copy good. Leaves that change every frame are drawn directly.
+// it by whole pixels keeps the copy good. A leaf that turns, or moves by fractions of a pixel, at the scale it had
+// the frame before is composited from a second raster made at its own scale, through the rest of its transform; a
+// change of content or scale makes it again. Leaves that change in any other way every frame are drawn directly.
 
 }  // namespace
 
@@ -367,8 +404,15 @@ struct ShapeCache {
     FilterList filters;
     std::unique_ptr<BitmapData> raster;
     int ox { 0 }, oy { 0 };
+    // At the leaf's own scale (sx, sy; sy negative when it mirrors), for drawing it turned.
+    std::unique_ptr<BitmapData> turned;
+    double sx { 0 }, sy { 0 };
+    int tox { 0 }, toy { 0 };
     uint64_t lastUsed { 0 };
-    size_t bytes() const { return raster ? size_t(raster->width()) * size_t(raster->height()) * 4 : 0; }
+    static size_t sizeOf(const std::unique_ptr<BitmapData>& r) {
+      return r ? size_t(r->width()) * size_t(r->height()) * 4 : 0;
+    }
+    size_t bytes() const { return sizeOf(raster) + sizeOf(turned); }
   };
   std::unordered_map<const void*, Entry> entries;
   uint64_t frame { 0 };
@@ -395,9 +439,63 @@ using DirectPaint = std::function<void()>;
 // Fills a fresh transparent raster; the matrix maps the leaf's space to the raster's pixels.
 using RasterPaint = std::function<void(BitmapData& raster, const Frame& inner, const Matrix& m)>;
 
+// The scale of a matrix that only scales and turns (sy negative when it mirrors), or false for one that skews.
+bool ownScale(const Matrix& m, double& sx, double& sy) {
+  sx = std::hypot(m.a, m.b);
+  if (!(sx > 0)) return false;
+  sy = (m.a * m.d - m.b * m.c) / sx;
+  return std::abs(m.a * m.c + m.b * m.d) <= 1e-9 * sx * std::abs(sy) && sy != 0;
+}
+
+bool closeTo(double x, double y) { return std::abs(x - y) <= 1e-9 * std::max(std::abs(x), std::abs(y)); }
+
+// Draws a leaf from its raster at its own scale, made when missing; false when the leaf does not qualify (it skews,
+// its scale is not the one of the frame before, or the frame's pixels are not at hand).
+bool drawTurned(const Frame& f, ShapeCache& cache, ShapeCache::Entry& e, const Matrix& m, const Rectangle& own,
+                const RasterPaint& rasterise) {
+  if (!f.pixels || f.aliased) return false;
+  double sx, sy, wasX, wasY;
+  Matrix was { e.a, e.b, e.c, e.d, 0, 0 };
+  if (!ownScale(m, sx, sy) || !ownScale(was, wasX, wasY) || !closeTo(sx, wasX) || !closeTo(sy, wasY)) return false;
+  if (e.turned && !(closeTo(e.sx, sx) && closeTo(e.sy, sy))) {
+    cache.bytes -= ShapeCache::Entry::sizeOf(e.turned);
+    e.turned.reset();
+  }
+  if (!e.turned) {
+    Matrix scale { sx, 0, 0, sy, 0, 0 };
+    Rectangle b = scale.transformRect(own);
+    if (b.isEmpty() || !((b.width + 4) * (b.height + 4) < ShapeCache::MAX_PIXELS)) return false;
+    // One pixel of room on every side for anti-aliased edges.
+    e.tox = int(std::floor(b.x)) - 1;
+    e.toy = int(std::floor(b.y)) - 1;
+    int w = int(std::ceil(b.right())) + 1 - e.tox, h = int(std::ceil(b.bottom())) + 1 - e.toy;
+    auto raster = std::make_unique<BitmapData>(w, h, true, 0);
+    if (raster->empty()) return false;
+    cairo_surface_t* surface = wrap(*raster);
+    cairo_t* cr = createContext(surface, f);
+    Frame inner = f;
+    inner.cr = cr;
+    inner.cache = nullptr;
+    inner.clip = raster->rect();
+    inner.pixels = raster.get();
+    rasterise(*raster, inner, scale.concat(Matrix::translation(-e.tox, -e.toy)));
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    e.turned = std::move(raster);
+    e.sx = sx, e.sy = sy;
+    cache.bytes += ShapeCache::Entry::sizeOf(e.turned);
+  }
+  // Raster pixels -> the leaf's space (undoing its own scale) -> the target through the rest of its transform.
+  Matrix toTarget = Matrix::translation(e.tox, e.toy).concat(Matrix { 1 / sx, 0, 0, 1 / sy, 0, 0 }).concat(m);
+  return drawPicture(f, *e.turned, toTarget);
+}
+
+// own: the leaf's bounds in its own space, for a leaf that may be drawn turned from a raster (not a filtered one:
+// its filters work in the target's space).
 void drawCached(const Frame& f, const void* key, std::string content, const Matrix& m, const ColorTransform& ct,
                 const Rectangle& deviceBounds, const DirectPaint& direct, const RasterPaint& rasterise,
-                const FilterList& filters = {}) {
+                const FilterList& filters = {}, const Rectangle* own = nullptr) {
   ShapeCache* cache = f.cache;
   if (!cache || content.empty()) {
     direct();
@@ -406,12 +504,21 @@ void drawCached(const Frame& f, const void* key, std::string content, const Matr
   double ix = std::floor(m.tx), iy = std::floor(m.ty);
   double fx = m.tx - ix, fy = m.ty - iy;
   ShapeCache::Entry& e = cache->entries[key];
-  bool same = e.content == content && e.a == m.a && e.b == m.b && e.c == m.c && e.d == m.d &&
-              std::abs(e.fx - fx) < 0.125 && std::abs(e.fy - fy) < 0.125 && e.ct == ct && e.filters == filters;
+  bool sameLook = e.content == content && e.ct == ct && e.filters == filters;
+  bool same = sameLook && e.a == m.a && e.b == m.b && e.c == m.c && e.d == m.d && std::abs(e.fx - fx) < 0.125 &&
+              std::abs(e.fy - fy) < 0.125;
   e.lastUsed = cache->frame;
+  if (!same && sameLook && own && drawTurned(f, *cache, e, m, *own, rasterise)) {
+    // The raster of the target's pixels was for the matrix before.
+    cache->bytes -= ShapeCache::Entry::sizeOf(e.raster);
+    e.raster.reset();
+    e.a = m.a, e.b = m.b, e.c = m.c, e.d = m.d, e.fx = fx, e.fy = fy;
+    return;
+  }
   if (!same) {
     cache->bytes -= e.bytes();
     e.raster.reset();
+    e.turned.reset();
     e.content = std::move(content);
     e.filters = filters;
     e.a = m.a, e.b = m.b, e.c = m.c, e.d = m.d, e.fx = fx, e.fy = fy;
@@ -442,6 +549,7 @@ void drawCached(const Frame& f, const void* key, std::string content, const Matr
     inner.cr = cr;
     inner.cache = nullptr;
     inner.clip = e.raster->rect();
+    inner.pixels = e.raster.get();
     rasterise(*e.raster, inner, m.concat(Matrix::translation(-(ix + e.ox), -(iy + e.oy))));
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
@@ -460,9 +568,10 @@ void drawGraphicsCached(const Frame& f, const Graphics& g, const Matrix& m, cons
   // Bitmap fills may show pixels that change under the same drawing.
   bool bitmapFill = std::any_of(g.fills().begin(), g.fills().end(),
                                 [](const FillStyle& fs) { return fs.kind == FillStyle::Kind::Bitmap; });
-  drawCached(f, &g, bitmapFill ? std::string() : "g" + std::to_string(g.version()), m, ct,
-             m.transformRect(g.bounds(true)), [&] { drawGraphics(f, g, m, ct); },
-             [&](BitmapData&, const Frame& inner, const Matrix& mm) { drawGraphics(inner, g, mm, ct); });
+  Rectangle own = g.bounds(true);
+  drawCached(f, &g, bitmapFill ? std::string() : "g" + std::to_string(g.version()), m, ct, m.transformRect(own),
+             [&] { drawGraphics(f, g, m, ct); },
+             [&](BitmapData&, const Frame& inner, const Matrix& mm) { drawGraphics(inner, g, mm, ct); }, {}, &own);
 }
 
 // --- leaves ------------------------------------------------------------------------------------------------------
@@ -471,10 +580,12 @@ void drawBitmap(const Frame& f, const Bitmap& bitmap, const Matrix& m, const Col
   const auto& data = bitmap.bitmapData();
   if (!data || data->empty()) return;
   BitmapSource source(data, ct);
+  bool smooth = bitmap.smoothing() && f.smoothing;
+  // Turned and smooth: the same bilinear picture as Cairo's, without its slow general path.
+  if (smooth && (m.b != 0 || m.c != 0) && drawPicture(f, *source.pixels, m)) return;
   cairo_t* cr = f.cr;
   cairo_save(cr);
   setMatrix(cr, m);
-  bool smooth = bitmap.smoothing() && f.smoothing;
   cairo_pattern_set_filter(source.pattern, smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
   if (smooth && m.b == 0 && m.c == 0) {
     // Scaled up smoothly, the edge pixels stretch to the border rather than fading into nothing.
@@ -608,9 +719,9 @@ std::string textKey(const TextField& t, bool caretOn) {
 }
 
 void drawTextCached(const Frame& f, const TextField& t, const Matrix& m, const ColorTransform& ct) {
-  drawCached(f, &t, textKey(t, f.caretOn), m, ct, m.transformRect(t.ownBounds(true)),
-             [&] { drawText(f, t, m, ct); },
-             [&](BitmapData&, const Frame& inner, const Matrix& mm) { drawText(inner, t, mm, ct); });
+  Rectangle own = t.ownBounds(true);
+  drawCached(f, &t, textKey(t, f.caretOn), m, ct, m.transformRect(own), [&] { drawText(f, t, m, ct); },
+             [&](BitmapData&, const Frame& inner, const Matrix& mm) { drawText(inner, t, mm, ct); }, {}, &own);
 }
 
 // --- the tree ----------------------------------------------------------------------------------------------------
@@ -654,6 +765,7 @@ void renderClipped(Frame& f, const DisplayObject& o, const Matrix& m, const Colo
   Rectangle saved = f.clip;
   f.clip = f.clip.intersection(m.transformRect(*sr));
   if (!f.clip.isEmpty()) {
+    NoDirectPixels clipped(f);
     cairo_save(f.cr);
     setMatrix(f.cr, m);
     cairo_rectangle(f.cr, sr->x, sr->y, sr->width, sr->height);
@@ -671,6 +783,7 @@ void renderMasked(Frame& f, const DisplayObject& o, const Matrix& m, const Color
     return;
   }
   cairo_t* cr = f.cr;
+  NoDirectPixels grouped(f);
   cairo_push_group(cr);
   renderClipped(f, o, m, ct);
   cairo_pattern_t* content = cairo_pop_group(cr);
@@ -735,6 +848,7 @@ void renderFilteredDirect(Frame& f, const DisplayObject& o, const Matrix& m, con
   Frame inner = f;
   inner.cr = cr;
   inner.clip = { 0, 0, double(w), double(h) };
+  inner.pixels = &layer;
   inner.maskBase = f.maskBase.concat(Matrix::translation(-x0, -y0));
   renderMasked(inner, o, m.concat(Matrix::translation(-x0, -y0)), ct);
   cairo_destroy(cr);
@@ -847,6 +961,7 @@ void Renderer::draw(BitmapData& target, const DisplayObject& object, const Matri
   TargetContext t(target, area);
   Frame f { t.cr, m_text.get(), smoothing, object.concatenatedMatrix().inverted().concat(transform),
             std::sqrt(std::abs(transform.a * transform.d - transform.b * transform.c)), area, m_shapes.get() };
+  if (wholePixels(area)) f.pixels = &target;
   renderNode(f, object, transform, colorTransform, true);
   m_shapes->endFrame();
 }
@@ -872,6 +987,7 @@ void Renderer::renderStage(const Stage& stage, BitmapData& target, const Matrix&
   if (m_lowQuality) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   Frame f { cr, m_text.get(), !m_lowQuality, scale, std::sqrt(std::abs(scale.a * scale.d - scale.b * scale.c)), area,
             m_shapes.get(), m_lowQuality, (m_shapes->frame / CARET_FRAMES) % 2 == 0 };
+  if (wholePixels(area)) f.pixels = &target;
   for (const auto& child : stage.children())
     if (child) renderNode(f, *child, child->renderMatrix().concat(scale), ColorTransform {}, false);
   m_shapes->endFrame();

@@ -398,6 +398,64 @@ TEST(Render, KeptShapesFollowChangesOfTheirDrawingPositionAndColour) {
   EXPECT_EQ(renderer.renderStage(stage).getPixel32(55, 15), 0xFF00FF00u);
 }
 
+// A leaf that turns every frame comes from a raster at its own scale: each frame must look like the same scene drawn
+// from scratch (a fresh renderer keeps nothing), also once its content, scale or mirroring changes while it turns.
+TEST(Render, TurningLeavesFromTheirKeptRasterLookLikeDrawingThemAnew) {
+  Stage stage(nullptr);
+  stage.setStageSize(160, 120);
+  auto holder = std::make_shared<Sprite>();
+  stage.addChild(holder);
+  auto clip = colourfulClip();
+  auto label = std::make_shared<TextField>();
+  label->setText("turning");
+  label->setPosition(0, 44);
+  clip->addChild(label);
+  auto checker = std::make_shared<BitmapData>(6, 6, true, 0);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x) checker->setPixel32(x, y, (x + y) % 2 ? 0xFF000000 : 0x80FFCC00);
+  auto picture = std::make_shared<Bitmap>(checker, true);
+  picture->setPosition(-20, -20);
+  picture->setScale(3);
+  clip->addChild(picture);
+  clip->setPosition(80, 60);
+  holder->addChild(clip);
+  auto shape = std::dynamic_pointer_cast<Shape>(clip->getChildAt(0));
+  Renderer kept;
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+    { "turning", [] {} },
+    { "a new drawing while turning",
+      [&] {
+        shape->graphics().clear();
+        shape->graphics().beginFill(0x0000FF);
+        shape->graphics().drawRect(0, 0, 40, 40);
+      } },
+    { "a new scale while turning", [&] {
+        clip->setScaleX(1.5);
+        clip->setScaleY(0.75);
+      } },
+    { "mirrored while turning", [&] { clip->setScaleX(-1); } },
+    { "moved by a fraction of a pixel", [&] { clip->setPosition(80.4, 60.3); } },
+    { "inside a scroll rectangle", [&] { holder->setScrollRect(Rectangle { 10, 5, 130, 100 }); } },
+  };
+  int frame = 0;
+  for (const auto& step : steps) {
+    step.change();
+    for (int i = 0; i < 4; ++i, ++frame) {
+      clip->setRotation(frame * 13.0);
+      BitmapData fromKept = kept.renderStage(stage);
+      Renderer fresh;
+      BitmapData anew = fresh.renderStage(stage);
+      ImageDifference d = compareImages(fromKept, anew, 40);
+      EXPECT_LE(d.pixelsOver, size_t(160 * 120 / 200)) << step.name << ", frame " << frame;
+      EXPECT_LE(d.meanChannel, 2.0) << step.name << ", frame " << frame;
+    }
+  }
+}
+
 TEST(Render, AFlattenedOrBrokenObjectDrawsNothingAndSpoilsNothingAfterIt) {
   Stage stage(nullptr);
   stage.setStageSize(60, 20);

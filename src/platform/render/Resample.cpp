@@ -1,0 +1,119 @@
+#include "platform/render/Resample.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::resample {
+
+namespace {
+
+// Sample positions in 32.32 fixed point: a whole stage row of steps adds less than a millionth of a pixel of error.
+constexpr int FRACTION = 32;
+constexpr double ONE = 4294967296.0;
+
+// p and q blended by w / 256 of q, two channels at a time.
+inline uint32_t lerp(uint32_t p, uint32_t q, uint32_t w) {
+  uint32_t iw = 256 - w;
+  uint32_t rb = (((p & 0xFF00FFu) * iw + (q & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
+  uint32_t ag = (((p >> 8) & 0xFF00FFu) * iw + ((q >> 8) & 0xFF00FFu) * w) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// s over d, both premultiplied.
+inline uint32_t over(uint32_t s, uint32_t d) {
+  uint32_t ia = 255 - (s >> 24);
+  uint32_t rb = (d & 0xFF00FFu) * ia + 0x800080u;
+  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  uint32_t ag = ((d >> 8) & 0xFF00FFu) * ia + 0x800080u;
+  ag = (ag + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
+  return s + (rb | ag);
+}
+
+inline uint32_t tap(const Pixels& s, int64_t x, int64_t y) {
+  if (x < 0 || y < 0 || x >= s.width || y >= s.height) return 0;
+  return s.data[size_t(y) * size_t(s.stride) + size_t(x)];
+}
+
+// The open interval of x where lo < p0 + dp * x < hi; false when it is empty.
+bool within(double p0, double dp, double lo, double hi, double& from, double& to) {
+  if (dp == 0) {
+    if (!(p0 > lo && p0 < hi)) return false;
+    from = -INFINITY;
+    to = INFINITY;
+    return true;
+  }
+  double a = (lo - p0) / dp, b = (hi - p0) / dp;
+  from = std::min(a, b);
+  to = std::max(a, b);
+  return true;
+}
+
+}  // namespace
+
+bool drawOver(const Pixels& target, const Area& area, const Pixels& source, const display::Matrix& toTarget) {
+  const display::Matrix& m = toTarget;
+  if (!(std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+        std::isfinite(m.tx) && std::isfinite(m.ty)) ||
+      !m.isInvertible())
+    return false;
+  if (!target.data || !source.data || source.width <= 0 || source.height <= 0) return true;
+  display::Matrix inv = m.inverted();
+  // What can show: samples within half a pixel of the picture blend with its edge pixels.
+  display::Rectangle reach =
+      m.transformRect({ -0.5, -0.5, double(source.width) + 1.0, double(source.height) + 1.0 });
+  int x0 = std::max({ area.x0, 0 }), x1 = std::min(area.x1, target.width);
+  int y0 = std::max({ area.y0, 0, int(std::clamp(std::floor(reach.y), 0.0, double(target.height))) });
+  int y1 = std::min({ area.y1, target.height, int(std::clamp(std::ceil(reach.bottom()), 0.0, double(target.height))) });
+  if (x0 >= x1 || y0 >= y1) return true;
+
+  const double w = source.width, h = source.height;
+  for (int y = y0; y < y1; ++y) {
+    // Source sample coordinates (pixel centres at whole numbers) of the target pixel centre (x + 0.5, y + 0.5).
+    double u0 = inv.a * 0.5 + inv.c * (y + 0.5) + inv.tx - 0.5;
+    double v0 = inv.b * 0.5 + inv.d * (y + 0.5) + inv.ty - 0.5;
+    double ua, ub, va, vb;
+    if (!within(u0, inv.a, -1.0, w, ua, ub) || !within(v0, inv.b, -1.0, h, va, vb)) continue;
+    double from = std::max({ ua, va, double(x0) - 1 }), to = std::min({ ub, vb, double(x1) });
+    if (!(from < to)) continue;
+    // One pixel either way for rounding: the taps are checked where they may fall outside.
+    int xs = std::max(x0, int(std::floor(from))), xe = std::min(x1, int(std::ceil(to)) + 1);
+    double us = u0 + inv.a * xs, vs = v0 + inv.b * xs;
+    if (!(std::abs(us) < 1e9 && std::abs(vs) < 1e9 && std::abs(inv.a) < 1e9 && std::abs(inv.b) < 1e9)) continue;
+    int64_t u = std::llround(us * ONE), v = std::llround(vs * ONE);
+    const int64_t du = std::llround(inv.a * ONE), dv = std::llround(inv.b * ONE);
+    uint32_t* out = target.data + size_t(y) * size_t(target.stride);
+    for (int x = xs; x < xe; ++x, u += du, v += dv) {
+      int64_t ix = u >> FRACTION, iy = v >> FRACTION;
+      uint32_t p00, p01, p10, p11;
+      if (uint64_t(ix) < uint64_t(source.width - 1) && uint64_t(iy) < uint64_t(source.height - 1)) {
+        const uint32_t* row = source.data + size_t(iy) * size_t(source.stride) + size_t(ix);
+        p00 = row[0];
+        p01 = row[1];
+        p10 = row[source.stride];
+        p11 = row[source.stride + 1];
+      } else {
+        p00 = tap(source, ix, iy);
+        p01 = tap(source, ix + 1, iy);
+        p10 = tap(source, ix, iy + 1);
+        p11 = tap(source, ix + 1, iy + 1);
+      }
+      uint32_t s;
+      if (p00 == p01 && p00 == p10 && p00 == p11) {
+        // Inside a flat fill or a clear area: nothing to blend.
+        if (p00 == 0) continue;
+        s = p00;
+      } else {
+        uint32_t wx = uint32_t(u >> (FRACTION - 8)) & 0xFFu, wy = uint32_t(v >> (FRACTION - 8)) & 0xFFu;
+        s = lerp(lerp(p00, p01, wx), lerp(p10, p11, wx), wy);
+      }
+      uint32_t sa = s >> 24;
+      if (sa == 255)
+        out[x] = s;
+      else if (s != 0)
+        out[x] = over(s, out[x]);
+    }
+  }
+  return true;
+}
+
+}  // namespace platform::resample
