@@ -1,10 +1,18 @@
 // The jounin exam of the local server: the board's five stages per character (fixtures/jounin_exam.json), the start
-// of an open stage and the report of a passed one. The server numbers the stages 6 to 10 (board stage n is n + 5).
+// of an open stage, the report of a passed one (checked against the figures a pass must carry) and the promotion
+// once all five are passed. The server numbers the stages 6 to 10 (board stage n is n + 5).
 'use strict';
 const { params, sessionCharacter } = require('./SystemLogin');
 
 const FIRST_STAGE = 6;
 const STAGES = 5;
+const PROMOTED_RANK = 5;
+
+// What a report must carry to count as a pass, by server stage: the figures after the stage number.
+const PASS_FIGURES = {
+  // The kekkai forest: the number of seals gained, all four.
+  8: (figures) => Number(figures[0]) === 4,
+};
 
 function examOf(ctx, character) {
   if (!character.jounin_exam) {
@@ -12,6 +20,7 @@ function examOf(ctx, character) {
     character.jounin_exam = {
       stages: Array.from({ length: STAGES }, (_, i) => Number((seed.stages || [])[i] || 0)),
       claimed: Number(seed.claimed || 0),
+      rewards: seed.rewards || [],
     };
   }
   return character.jounin_exam;
@@ -51,7 +60,26 @@ exports.finishStage = (args, ctx) => {
   if (!Number.isInteger(board) || board < 1 || board > STAGES) return { status: 0, error: 'Invalid stage' };
   const exam = examOf(ctx, character);
   if (exam.stages[board - 1] === 0) return { status: 0, error: 'Stage not started' };
+  const passes = PASS_FIGURES[Number(rest[0])];
+  if (passes && !passes(rest.slice(1))) return { status: 0, error: 'Stage not passed' };
   exam.stages[board - 1] = 2;
   if (board < STAGES && exam.stages[board] === 0) exam.stages[board] = 1;
   return { status: 1 };
+};
+
+// [session key, character id] -> the promotion's rewards, once all five stages are passed and not yet claimed.
+exports.promoteToJounin = (args, ctx) => {
+  const { character } = caller(ctx, args);
+  if (!character) return { status: 0, error: 'Invalid session' };
+  const exam = examOf(ctx, character);
+  if (exam.stages.some((s) => s !== 2)) return { status: 2, result: 'Pass every stage of the exam first.' };
+  if (exam.claimed) return { status: 2, result: 'You are already a Jounin.' };
+  exam.claimed = 1;
+  const gender = String((character.summary || {}).character_gender || 0);
+  if (character.summary) character.summary.character_rank = PROMOTED_RANK;
+  return {
+    status: 1,
+    result: 'Congratulations! You are now a Jounin.',
+    rewards: exam.rewards.map((r) => String(r).replace('%s', gender)),
+  };
 };

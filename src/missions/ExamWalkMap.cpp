@@ -89,6 +89,14 @@ void ExamWalkMap::onCharMove() {
   // A trigger may move the figure to another map or end the stage: the map stays alive for the rest of the step.
   auto keep = shared_from_this();
   for (size_t i = 0; i < m_triggers.size(); ++i) m_triggers[i](*this);
+  if (m_walk.snap) {
+    if (m_walking && std::abs(dx) <= m_walk.stop && std::abs(dy) <= m_walk.stop) {
+      walker->setX(m_clickPoint.x);
+      walker->setY(m_clickPoint.y);
+      stopWalk();
+    }
+    return;
+  }
   if (arrived && m_walking) stopWalk();
 }
 

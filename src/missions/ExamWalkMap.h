@@ -7,7 +7,9 @@
 // A walk goes S map pixels a displayed frame towards the target, turned to face its way; the triggers are tested
 // after every step, in the order they were added, and every one of them is tested on every step. A trigger that
 // fires usually stops the walk (stopWalk). The walk arrives when the target was within R on both axes before the
-// step: the figure then stands where that step left it, no farther than S from the target.
+// step: the figure then stands where that step left it, no farther than S from the target. A map that snaps
+// (Walk::snap) instead puts the figure exactly on the target once it was within R (bounds included) and no
+// trigger stopped the walk on that step.
 //
 // Parts of a map picture that the map uses: `char_mc`, the holder the figure stands in (its position is the
 // figure's); the map picture itself takes the clicks.
@@ -42,6 +44,7 @@ class ExamWalkMap : public std::enable_shared_from_this<ExamWalkMap> {
   struct Walk {
     double step;  // S
     double stop;  // R
+    bool snap { false };
   };
   using Trigger = std::function<void(ExamWalkMap&)>;
 

@@ -1,0 +1,242 @@
+#include "missions/Mission_134.h"
+
+#include "Combat/CharacterModel.h"
+#include "Managers/AmfManager.h"
+#include "Storage/Character.h"
+#include "amf/Reply.h"
+#include "com/utils/GF.h"
+#include "missions/ExamManager.h"
+#include "platform/display/TextField.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+DW_REGISTER_EXAM_STAGE(Mission_134::NAME, Mission_134);
+
+// A side map's kekkai spot, as the puzzle sees it when it closes.
+class Mission_134::Spot : public KekkaiSpot {
+ public:
+  Spot(std::weak_ptr<Mission_134> stage, size_t side) : m_stage(std::move(stage)), m_side(side) {}
+  void onExit() override {
+    if (auto stage = m_stage.lock(); stage && !stage->m_ended) stage->showSpot(m_side);
+  }
+
+ private:
+  std::weak_ptr<Mission_134> m_stage;
+  size_t m_side;
+};
+
+std::shared_ptr<Mission_134> Mission_134::make(main& shell, const std::shared_ptr<MovieClip>& root) {
+  std::shared_ptr<Mission_134> stage(new Mission_134(shell, root));
+  stage->begin();
+  return stage;
+}
+
+Mission_134::Mission_134(main& shell, const std::shared_ptr<MovieClip>& root)
+    : m_main(std::static_pointer_cast<main>(shell.shared_from_this())) {
+  setName(NAME);
+  panelMC = root ? root->getChild<MovieClip>("panelMC") : nullptr;
+  if (!panelMC) panelMC = std::make_shared<MovieClip>();
+}
+
+Mission_134::~Mission_134() = default;
+
+void Mission_134::begin() {
+  auto shell = m_main.lock();
+  if (!shell) return;
+  auto self = std::static_pointer_cast<Mission_134>(shared_from_this());
+  player_mc = shell->createPlayerMc();
+  kekkaiMC = panelMC->getChild<MovieClip>("Kekkai");
+  if (!kekkaiMC) kekkaiMC = std::make_shared<MovieClip>();
+  kekkaiGame = Mission_134_NM::make();
+  classMap1 = ExamWalkMap::create(*shell, panelMC->getChild<MovieClip>("Map_1"), self, MAIN_WALK);
+  for (size_t i = 0; i < SIDES.size(); ++i) {
+    m_sideMaps[i] = ExamWalkMap::create(*shell, panelMC->getChild<MovieClip>("Map_" + std::to_string(SIDES[i].map)),
+                                        self, SIDE_WALK);
+    m_spots[i] = std::make_shared<Spot>(self, i);
+  }
+  hideMaps();
+  wireMainMap();
+  for (size_t i = 0; i < SIDES.size(); ++i) wireSideMap(i);
+  intro(0);
+  classMap1->initMap();
+}
+
+std::shared_ptr<ExamWalkMap> Mission_134::classMap(int n) const {
+  if (n == 1) return classMap1;
+  for (size_t i = 0; i < SIDES.size(); ++i)
+    if (SIDES[i].map == n) return m_sideMaps[i];
+  return nullptr;
+}
+
+std::string Mission_134::storyLine(size_t line) const {
+  return line < langFile.textArr.size() ? langFile.textArr[line] : std::string();
+}
+
+void Mission_134::intro(size_t line) {
+  auto shell = m_main.lock();
+  if (!shell || line >= INTRO_LINES) return;
+  std::weak_ptr<Mission_134> self = std::static_pointer_cast<Mission_134>(shared_from_this());
+  shell->showDialogue({ storyLine(line) }, [self, line] {
+    if (auto stage = self.lock(); stage && !stage->m_ended) stage->intro(line + 1);
+  }, "shin");
+}
+
+// --- the maps ------------------------------------------------------------------------------------------------------
+
+void Mission_134::wireMainMap() {
+  std::weak_ptr<Mission_134> self = std::static_pointer_cast<Mission_134>(shared_from_this());
+  classMap1->onEnter = [self](ExamWalkMap&) {
+    if (auto stage = self.lock()) stage->updateSeals();
+  };
+  // The exits in their order; the first one touched decides.
+  classMap1->addTrigger([self](ExamWalkMap& on) {
+    auto stage = self.lock();
+    if (!stage || stage->m_ended) return;
+    for (size_t i = 0; i < SIDES.size(); ++i) {
+      if (!on.touches(std::string("linkAreaMc.") + SIDES[i].link)) continue;
+      if (stage->total_seals >= SIDES[i].seals) {
+        on.moveTo(stage->m_sideMaps[i]);
+      } else {
+        on.stopWalk();
+        if (auto shell = stage->m_main.lock()) shell->showMessage(MAP_LOCKED);
+      }
+      return;
+    }
+  });
+}
+
+void Mission_134::wireSideMap(size_t side) {
+  std::weak_ptr<Mission_134> self = std::static_pointer_cast<Mission_134>(shared_from_this());
+  m_sideMaps[side]->onEnter = [self, side](ExamWalkMap&) {
+    if (auto stage = self.lock()) {
+      stage->updateSeals();
+      stage->showSpot(side);
+    }
+  };
+  m_sideMaps[side]->addTrigger([self, side](ExamWalkMap& on) {
+    auto stage = self.lock();
+    if (!stage || stage->m_ended) return;
+    if (on.touches("linkAreaMc")) {
+      on.moveTo(stage->classMap1);
+      return;
+    }
+    // A hidden spot never counts as touched.
+    if (on.touches("npcMc")) {
+      on.stopWalk();
+      stage->openKekkai(side);
+    }
+  });
+}
+
+void Mission_134::showSpot(size_t side) {
+  if (auto spot = m_sideMaps[side]->map_mc()->getChildByName("npcMc")) spot->setVisible(total_seals == SIDES[side].seals);
+}
+
+void Mission_134::openKekkai(size_t side) {
+  auto shell = m_main.lock();
+  if (!shell) return;
+  if (auto spot = m_sideMaps[side]->map_mc()->getChildByName("npcMc")) spot->setVisible(false);
+  std::weak_ptr<KekkaiStage> self = std::static_pointer_cast<Mission_134>(shared_from_this());
+  kekkaiGame->init(*shell, kekkaiMC, self, SIDES[side].level, m_spots[side]);
+  kekkaiMC->setVisible(true);
+}
+
+void Mission_134::hideMaps() {
+  kekkaiMC->setVisible(false);
+  classMap1->map_mc()->setVisible(false);
+  for (const auto& side : m_sideMaps) side->map_mc()->setVisible(false);
+}
+
+void Mission_134::updateSeals() {
+  if (!m_map) return;
+  if (auto label = m_map->map_mc()->getChild<TextField>("scrollTxt"))
+    label->setText("Seals " + std::to_string(total_seals) + " / " + std::to_string(SEALS));
+}
+
+std::shared_ptr<platform::display::DisplayObject> Mission_134::mapClip() const {
+  return m_map ? m_map->map_mc() : nullptr;
+}
+
+// --- seals and the finish ------------------------------------------------------------------------------------------
+
+void Mission_134::incrementSeal() {
+  if (m_ended) return;
+  ++total_seals;
+  if (total_seals == SEALS) {
+    if (auto shell = m_main.lock()) {
+      std::weak_ptr<Mission_134> self = std::static_pointer_cast<Mission_134>(shared_from_this());
+      shell->showDialogue({ storyLine(PASS_LINE) }, [self] {
+        if (auto stage = self.lock(); stage && !stage->m_ended) stage->finish();
+      }, "shin");
+    }
+  }
+  updateSeals();
+}
+
+void Mission_134::finish() {
+  auto shell = m_main.lock();
+  if (!shell) return;
+  shell->loading(true);
+  std::weak_ptr<Mission_134> self = std::static_pointer_cast<Mission_134>(shared_from_this());
+  shell->amf()->service(
+      "JouninExam.finishStage", Value::array({ Character::sessionkey, Character::char_id, SERVER_STAGE, total_seals }),
+      [self](const Value& reply) {
+        if (auto stage = self.lock(); stage && !stage->m_ended) stage->onFinished(reply);
+      },
+      false,
+      [self](const Value&) {
+        // A fault: nothing is retried, and the stage stays as it is behind the error screen.
+        auto stage = self.lock();
+        if (!stage || stage->m_ended) return;
+        if (auto shell = stage->m_main.lock()) {
+          shell->loading(false);
+          shell->getError();
+        }
+      });
+}
+
+void Mission_134::onFinished(const Value& raw) {
+  auto shell = m_main.lock();
+  if (!shell) return;
+  shell->loading(false);
+  Reply reply(raw);
+  if (reply.status().value_or(0) > 0) {
+    destroy();
+    return;
+  }
+  shell->getError(reply.error());
+}
+
+void Mission_134::destroy() {
+  if (m_ended) return;
+  m_ended = true;
+  auto shell = m_main.lock();
+  if (shell) {
+    shell->loadPanel("Panels.Village");
+    shell->loadPanel("Panels.HUD");
+  }
+  if (classMap1) classMap1->stopWalk();
+  for (const auto& side : m_sideMaps)
+    if (side) side->stopWalk();
+  if (player_mc && player_mc->bodySlot()) {
+    GF::removeAllChild(player_mc->bodySlot().get());
+    player_mc->bodySlot()->removeFromParent();
+  }
+  if (classMap1) GF::removeAllChild(classMap1->map_mc().get());
+  for (const auto& side : m_sideMaps)
+    if (side) GF::removeAllChild(side->map_mc().get());
+  GF::removeAllChild(panelMC.get());
+  classMap1 = nullptr;
+  m_sideMaps = {};
+  m_spots = {};
+  m_map = nullptr;
+  kekkaiGame = nullptr;
+  player_mc = nullptr;
+}
+
+}  // namespace dw

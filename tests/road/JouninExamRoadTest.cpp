@@ -1,0 +1,140 @@
+// The jounin exam board over the local server: the HUD's button opens the board's movie from the content host, the
+// board shows the stages as the server keeps them, and the open first stage, picked and started, is accepted by the
+// server and opened by the stage loader (the hand-seal test's movie and controller), the board gone. The kekkai
+// forest is played from the board to its report, which the server counts only with all four seals; once every
+// stage is passed the board's promotion makes the character a jounin.
+#include "road/VillageRoad.h"
+#include "Managers/LoginManager.h"
+#include "Panels/CharacterSelect.h"
+#include "amf/Reply.h"
+#include "com/utils/Util.h"
+#include "missions/JouninExam.h"
+#include "missions/ForestWalker.h"
+#include "missions/Mission_132.h"
+#include "missions/Mission_134.h"
+#include "shell/Dialogue.h"
+#include "shell/GetReward.h"
+#include "net/AssetLoaders.h"
+#include "shell/Screen.h"
+#include "support/TempFolder.h"
+
+namespace dw::test {
+namespace {
+
+using platform::Value;
+
+class JouninExamRoad : public VillageRoadTest {
+ protected:
+  JouninExamRoad() : VillageRoadTest("dw_jounin_exam_road") {}
+  std::shared_ptr<JouninExam> board() {
+    if (!shell->extClassLoaded) return nullptr;
+    return std::dynamic_pointer_cast<JouninExam>(std::static_pointer_cast<Destroyable>(shell->extClassLoaded));
+  }
+  // Opens the board from the HUD and waits for its stage records.
+  std::shared_ptr<JouninExam> openBoard() {
+    auto hud = std::dynamic_pointer_cast<Screen>(shell->HUD);
+    EXPECT_TRUE(hud);
+    if (!hud) return nullptr;
+    click(hud->part("btn_JouninExam"));
+    EXPECT_TRUE(until([&] { return board() && board()->records().size() == 5 && !overlayUp(); }));
+    return board();
+  }
+  Value call(const std::string& method, Value args = Value::array()) {
+    Value full = Value::array({ Character::sessionkey, Character::char_id });
+    for (const Value& a : args) full.push_back(a);
+    return send("JouninExam." + method, full);
+  }
+  // The report of a passed stage, with the figures its controller sends.
+  Value finish(int serverStage, Value figures) {
+    Value args = Value::array({ serverStage });
+    for (const Value& f : figures) args.push_back(f);
+    return call("finishStage", args);
+  }
+  int stageStatus(int board) {
+    Value data = call("getData");
+    return Reply(data).ok() ? platform::toInt(data["data"][static_cast<size_t>(board - 1)]["status"]) : -1;
+  }
+  void start(JouninExam& exam, int stage) {
+    click(exam.stageClip(stage));
+    click(exam.art()->getChildByPath("panelMC.panel.rightPanel.btnStart"));
+  }
+};
+
+TEST_F(JouninExamRoad, TheHudButtonOpensTheBoardAndItsStartOpensTheFirstStage) {
+  enter();
+  auto exam = openBoard();
+  ASSERT_TRUE(exam);
+  EXPECT_EQ(exam->statusOf(1), "1");
+  EXPECT_EQ(exam->stageClip(1)->currentFrame(), ExamBoard::FRAME_NORMAL);
+  EXPECT_EQ(exam->stageClip(2)->currentFrame(), ExamBoard::FRAME_LOCKED);
+  EXPECT_FALSE(exam->art()->getChildByPath("panelMC.panel.btnClaim")->visible());
+
+  start(*exam, 1);
+  ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<Mission_132>(shell->exam_stage) != nullptr; }));
+  EXPECT_TRUE(exam->destroyed());
+  EXPECT_FALSE(shell->extContent) << "the board's art left the screen host";
+  EXPECT_EQ(shell->loader()->getChildAt(0), shell->exam_panel_mc) << "the stage movie is the host's only screen";
+}
+
+TEST_F(JouninExamRoad, TheForestIsPlayedFromTheBoardToTheServersCountOfItsFourSeals) {
+  enter();
+  ASSERT_TRUE(Reply(finish(6, Value::array({ true, 7 }))).ok());
+  ASSERT_TRUE(Reply(finish(7, Value::array({ true, true, true, true }))).ok());
+  // The walk's frames play on the stage.
+  stage->addChild(shell);
+  auto exam = openBoard();
+  ASSERT_TRUE(exam);
+  EXPECT_EQ(exam->statusOf(3), "1");
+  start(*exam, 3);
+  ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<Mission_134>(shell->exam_stage) != nullptr; }));
+  auto forest = std::dynamic_pointer_cast<Mission_134>(shell->exam_stage);
+  EXPECT_EQ(shell->loader()->getChildAt(0), shell->exam_panel_mc) << "the stage movie is the host's only screen";
+  for (size_t line = 0; line < Mission_134::INTRO_LINES; ++line) shell->nextDialog();
+
+  ForestWalker walker { runtime, forest };
+  for (const char* link : { "link_4", "link_3", "link_2", "link_1" }) {
+    SCOPED_TRACE(link);
+    walker.takeExit(link);
+    walker.walkTo("npcMc");
+    walker.solve();
+    if (forest->total_seals < Mission_134::SEALS) {
+      runtime.advance(Mission_134_NM::PAUSE_MS);
+      walker.backToMainMap();
+    }
+  }
+  ASSERT_TRUE(shell->dialogue && shell->dialogue->parent());
+  shell->nextDialog();
+  ASSERT_TRUE(until([&] { return forest->ended() && !overlayUp(); }));
+  EXPECT_TRUE(shell->keptScreen("Panels.Village"));
+  EXPECT_EQ(stageStatus(3), 2) << "the server counts the stage as passed";
+  EXPECT_EQ(stageStatus(4), 1);
+}
+
+TEST_F(JouninExamRoad, TheServerCountsTheForestOnlyWithFourSealsAndTheBoardPromotesOnceEveryStageIsPassed) {
+  enter();
+  EXPECT_FALSE(Reply(finish(8, Value::array({ 4 }))).ok()) << "not started";
+  ASSERT_TRUE(Reply(finish(6, Value::array({ true, 7 }))).ok());
+  ASSERT_TRUE(Reply(finish(7, Value::array({ true, true, true, true }))).ok());
+  EXPECT_FALSE(Reply(finish(8, Value::array({ 3 }))).ok()) << "three seals are no pass";
+  EXPECT_EQ(stageStatus(3), 1);
+  ASSERT_TRUE(Reply(finish(8, Value::array({ 4 }))).ok());
+  const Value enemies = Value::array({ "ene_45", "ene_59" });
+  ASSERT_TRUE(Reply(finish(9, Value::array({ enemies }))).ok());
+  EXPECT_TRUE(Reply(call("promoteToJounin")).is(2)) << "no promotion before the last stage";
+  ASSERT_TRUE(Reply(finish(10, Value::array({ enemies }))).ok());
+
+  auto exam = openBoard();
+  ASSERT_TRUE(exam);
+  auto claim = exam->art()->getChildByPath("panelMC.panel.btnClaim");
+  ASSERT_TRUE(claim->visible());
+  const int32_t tokens = Character::account_tokens.get();
+  click(claim);
+  ASSERT_TRUE(until([&] { return Character::character_rank == "5" && !overlayUp(); }));
+  EXPECT_FALSE(claim->visible());
+  EXPECT_EQ(Character::account_tokens.get(), tokens + 100);
+  EXPECT_TRUE(screen<GetReward>()) << "the rewards are shown";
+  EXPECT_TRUE(Reply(call("promoteToJounin")).is(2)) << "claimed once";
+}
+
+}  // namespace
+}  // namespace dw::test
