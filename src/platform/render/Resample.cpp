@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform::resample {
 
@@ -17,6 +20,26 @@ inline uint32_t lerp(uint32_t p, uint32_t q, uint32_t w) {
   uint32_t rb = (((p & 0xFF00FFu) * iw + (q & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
   uint32_t ag = (((p >> 8) & 0xFF00FFu) * iw + ((q >> 8) & 0xFF00FFu) * w) & 0xFF00FF00u;
   return rb | ag;
+}
+
+// The four neighbours blended by the sample's fractions wx and wy (in 256ths).
+inline uint32_t bilinear(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t wx, uint32_t wy) {
+#if defined(__SSE2__)
+  // All four channels of both columns at once, in 16-bit lanes: p00 | p01 above, p10 | p11 below.
+  const __m128i zero = _mm_setzero_si128();
+  __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(p00)), _mm_cvtsi32_si128(int(p01))), zero);
+  __m128i bottom =
+      _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(p10)), _mm_cvtsi32_si128(int(p11))), zero);
+  __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - wy))),
+                                                _mm_mullo_epi16(bottom, _mm_set1_epi16(short(wy)))),
+                                  8);
+  __m128i weights = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - wx)), _mm_set1_epi16(short(wx)));
+  __m128i blended = _mm_mullo_epi16(column, weights);
+  blended = _mm_srli_epi16(_mm_add_epi16(blended, _mm_srli_si128(blended, 8)), 8);
+  return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(blended, zero)));
+#else
+  return lerp(lerp(p00, p01, wx), lerp(p10, p11, wx), wy);
+#endif
 }
 
 // s over d, both premultiplied.
@@ -66,7 +89,11 @@ bool drawOver(const Pixels& target, const Area& area, const Pixels& source, cons
   int y1 = std::min({ area.y1, target.height, int(std::clamp(std::ceil(reach.bottom()), 0.0, double(target.height))) });
   if (x0 >= x1 || y0 >= y1) return true;
 
-  const double w = source.width, h = source.height;
+  // Copies the writes cannot alias, so the loop keeps them in registers.
+  const Pixels src = source;
+  const int64_t lastX = src.width - 1, lastY = src.height - 1;
+  const size_t stride = size_t(src.stride);
+  const double w = src.width, h = src.height;
   for (int y = y0; y < y1; ++y) {
     // Source sample coordinates (pixel centres at whole numbers) of the target pixel centre (x + 0.5, y + 0.5).
     double u0 = inv.a * 0.5 + inv.c * (y + 0.5) + inv.tx - 0.5;
@@ -85,17 +112,17 @@ bool drawOver(const Pixels& target, const Area& area, const Pixels& source, cons
     for (int x = xs; x < xe; ++x, u += du, v += dv) {
       int64_t ix = u >> FRACTION, iy = v >> FRACTION;
       uint32_t p00, p01, p10, p11;
-      if (uint64_t(ix) < uint64_t(source.width - 1) && uint64_t(iy) < uint64_t(source.height - 1)) {
-        const uint32_t* row = source.data + size_t(iy) * size_t(source.stride) + size_t(ix);
+      if (uint64_t(ix) < uint64_t(lastX) && uint64_t(iy) < uint64_t(lastY)) {
+        const uint32_t* row = src.data + size_t(iy) * stride + size_t(ix);
         p00 = row[0];
         p01 = row[1];
-        p10 = row[source.stride];
-        p11 = row[source.stride + 1];
+        p10 = row[stride];
+        p11 = row[stride + 1];
       } else {
-        p00 = tap(source, ix, iy);
-        p01 = tap(source, ix + 1, iy);
-        p10 = tap(source, ix, iy + 1);
-        p11 = tap(source, ix + 1, iy + 1);
+        p00 = tap(src, ix, iy);
+        p01 = tap(src, ix + 1, iy);
+        p10 = tap(src, ix, iy + 1);
+        p11 = tap(src, ix + 1, iy + 1);
       }
       uint32_t s;
       if (p00 == p01 && p00 == p10 && p00 == p11) {
@@ -104,7 +131,7 @@ bool drawOver(const Pixels& target, const Area& area, const Pixels& source, cons
         s = p00;
       } else {
         uint32_t wx = uint32_t(u >> (FRACTION - 8)) & 0xFFu, wy = uint32_t(v >> (FRACTION - 8)) & 0xFFu;
-        s = lerp(lerp(p00, p01, wx), lerp(p10, p11, wx), wy);
+        s = bilinear(p00, p01, p10, p11, wx, wy);
       }
       uint32_t sa = s >> 24;
       if (sa == 255)
