@@ -78,10 +78,7 @@ const Kind* kindOf(const std::string& asset) {
 }  // namespace
 
 std::shared_ptr<MovieInspector> MovieInspector::of(main& shell) {
-  if (auto* held = shell.property<std::shared_ptr<MovieInspector>>("staff.movieInspector")) return *held;
-  auto inspector = std::make_shared<MovieInspector>(shell);
-  shell.setProperty("staff.movieInspector", inspector);
-  return inspector;
+  return staff::toolOf<MovieInspector>(shell, "staff.movieInspector");
 }
 
 MovieInspector::~MovieInspector() { closeDebugPanel(); }

@@ -9,14 +9,17 @@
 #include "platform/files/FileDialog.h"
 #include "shell/main.h"
 #include "staff/MovieInspector.h"
+#include "staff/PositionLab.h"
+#include "staff/QarvMissionTest.h"
+#include "staff/StaffWidgets.h"
 #include "staff/TripleBossTest.h"
+#include "staff/TutorialDialogueTest.h"
 
 namespace dw {
 
 namespace {
 
-constexpr uint32_t KEY_F10 = 121, KEY_F11 = 122;
-constexpr int STAFF_ACCOUNT = 99;
+constexpr uint32_t KEY_F9 = 120, KEY_F10 = 121, KEY_F11 = 122;
 
 }  // namespace
 
@@ -25,6 +28,13 @@ void installStaffTools(main& shell) {
   if (!stage) return;
   platform::FileDialog::setCurrent(std::make_shared<platform::PathDialog>(stage));
   std::weak_ptr<main> weak = std::static_pointer_cast<main>(shell.shared_from_this());
+  // The shell's own staff keys reach these tools by its hooks.
+  main::staffTools.showQarvTests = [weak] {
+    if (auto m = weak.lock()) staff::QarvMissionTest::of(*m)->showDebugQarvMissions();
+  };
+  main::staffTools.togglePositionLab = [weak] {
+    if (auto m = weak.lock()) staff::toggleSkillPositionLab(*m);
+  };
   stage->addEventListener(platform::display::KeyboardEvent::KEY_DOWN, [weak](platform::display::Event& e) {
     auto m = weak.lock();
     if (auto* key = dynamic_cast<platform::display::KeyboardEvent*>(&e); m && key) onStaffHudKey(*m, key->keyCode);
@@ -32,13 +42,21 @@ void installStaffTools(main& shell) {
 }
 
 bool onStaffHudKey(main& shell, uint32_t keyCode) {
-  if (!Character::DEBUG_TOOLS || Character::account_type != STAFF_ACCOUNT) return false;
+  if (!Character::DEBUG_TOOLS || Character::account_type != staff::STAFF_ACCOUNT) return false;
   if (!shell.HUD || !shell.HUD->parent()) return false;
   if (keyCode == KEY_F11) {
     try {
       staff::TripleBossTest::of(shell)->openTripleBossTest();
     } catch (const std::exception& e) {
       shell.getNotice(std::string("F11 triple-boss test error: ") + e.what());
+    }
+    return true;
+  }
+  if (keyCode == KEY_F9) {
+    try {
+      staff::openTutorialDebug(shell);
+    } catch (const std::exception& e) {
+      shell.getNotice(std::string("F9 tutorial dialogue test error: ") + e.what());
     }
     return true;
   }

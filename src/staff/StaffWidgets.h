@@ -10,6 +10,18 @@
 
 namespace dw::staff {
 
+// The account type of staff accounts, the only ones the staff tools open for.
+constexpr int STAFF_ACCOUNT = 99;
+
+// The one tool of its kind that the shell holds under the key, made with the shell on first use.
+template <class Tool, class Shell>
+std::shared_ptr<Tool> toolOf(Shell& shell, const std::string& key) {
+  if (auto* held = shell.template property<std::shared_ptr<Tool>>(key)) return *held;
+  auto tool = std::make_shared<Tool>(shell);
+  shell.setProperty(key, tool);
+  return tool;
+}
+
 // A one-line caption the pointer passes through, in "_sans" of that size, as high as the size + 16.
 std::shared_ptr<platform::display::TextField> makeTestLabel(const std::string& text, double size = 16,
                                                             uint32_t colour = 0xFFFFFF, bool bold = false,

@@ -22,8 +22,6 @@ using platform::display::TextFormat;
 
 namespace {
 
-constexpr int STAFF_ACCOUNT = 99;
-
 std::string trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos) return {};
@@ -43,10 +41,7 @@ double scaleOf(const std::string& text) {
 }  // namespace
 
 std::shared_ptr<TripleBossTest> TripleBossTest::of(main& shell) {
-  if (auto* held = shell.property<std::shared_ptr<TripleBossTest>>("staff.tripleBossTest")) return *held;
-  auto test = std::make_shared<TripleBossTest>(shell);
-  shell.setProperty("staff.tripleBossTest", test);
-  return test;
+  return toolOf<TripleBossTest>(shell, "staff.tripleBossTest");
 }
 
 TripleBossTest::~TripleBossTest() {
@@ -70,6 +65,7 @@ void TripleBossTest::buildTripleTestUI() {
     };
   };
   auto panel = makeTestPanel(WIDTH, HEIGHT);
+  panel->setName("tripleBossTest");
   panel->setX((main::STAGE_WIDTH - WIDTH) / 2);
   panel->setY((main::STAGE_HEIGHT - HEIGHT) / 2);
   double y = 20;

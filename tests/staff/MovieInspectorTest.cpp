@@ -260,7 +260,7 @@ TEST_F(MovieInspectorTest, TheHudsStaffKeyOpensTheChooserForStaffOnly) {
     { "switch off", false, true, 99, 121, false },
     { "a player", true, true, 1, 121, false },
     { "no HUD shown", true, false, 99, 121, false },
-    { "another key", true, true, 99, 120, false },
+    { "another key", true, true, 99, 119, false },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

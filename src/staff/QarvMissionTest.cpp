@@ -1,0 +1,97 @@
+#include "staff/QarvMissionTest.h"
+
+#include "Storage/Character.h"
+#include "shell/main.h"
+#include "staff/StaffWidgets.h"
+
+namespace dw::staff {
+
+using platform::display::DisplayObject;
+using platform::display::Sprite;
+
+namespace {
+
+constexpr double BUTTON_W = 220, BUTTON_H = 48, BUTTON_GAP = 14;
+
+}  // namespace
+
+std::shared_ptr<QarvMissionTest> QarvMissionTest::of(main& shell) {
+  return toolOf<QarvMissionTest>(shell, "staff.qarvMissionTest");
+}
+
+QarvMissionTest::~QarvMissionTest() {
+  if (debugQarvOverlay) debugQarvOverlay->removeFromParent();
+}
+
+void QarvMissionTest::showDebugQarvMissions() {
+  if (!Character::DEBUG_TOOLS || Character::account_type != STAFF_ACCOUNT) return;
+  if (debugQarvOverlay) {
+    closeDebugQarvMissions();
+    return;
+  }
+  buildDebugQarvMissionsUI();
+}
+
+void QarvMissionTest::closeDebugQarvMissions() {
+  if (debugQarvOverlay) debugQarvOverlay->removeFromParent();
+  debugQarvOverlay = nullptr;
+}
+
+std::function<void()> QarvMissionTest::pickDebugQarvMission(std::string stage, std::string label, bool ninjaTutor) {
+  std::weak_ptr<QarvMissionTest> weak = weak_from_this();
+  return [weak, stage = std::move(stage), label = std::move(label), ninjaTutor] {
+    auto self = weak.lock();
+    if (!self) return;
+    self->closeDebugQarvMissions();
+    main& shell = *self->m_main;
+    shell.getNotice("Loading QARV " + label + " ...");
+    if (ninjaTutor) shell.loadNinjaTutorStage(stage);
+    else shell.loadSpecialJouninStage(stage);
+  };
+}
+
+void QarvMissionTest::buildDebugQarvMissionsUI() {
+  auto panel = makeTestPanel(WIDTH, HEIGHT);
+  panel->setName("debugQarvOverlay");
+  panel->setX((main::STAGE_WIDTH - WIDTH) / 2);
+  panel->setY((main::STAGE_HEIGHT - HEIGHT) / 2);
+  double y = 20;
+  auto caption = [&](const std::string& text, double size, uint32_t colour, bool bold, double height) {
+    auto label = makeTestLabel(text, size, colour, bold, WIDTH - 40);
+    label->setX(20);
+    label->setY(y);
+    panel->addChild(label);
+    y += height;
+  };
+  caption("QARV NATIVE MISSION TEST   (F1)", 24, 0xFFD36B, true, 44);
+  caption("These buttons run the community mission's own code from inside the mission movie.", 16, 0xCCCCCC, false, 40);
+  auto row = [&](const char* title, const auto& buttons, bool ninjaTutor) {
+    caption(title, 18, 0xFFFFFF, true, 36);
+    double x = 20;
+    for (const StageButton& button : buttons) {
+      panel->addChild(makeTestButton(button.caption, x, y, BUTTON_W, BUTTON_H,
+                                     pickDebugQarvMission(button.stage, button.label, ninjaTutor)));
+      x += BUTTON_W + BUTTON_GAP;
+    }
+    y += BUTTON_H + 20;
+  };
+  row("Special Jounin - chapter 1", SPECIAL_JOUNIN_ROW, false);
+  row("Ninja Tutor - chapter 1", NINJA_TUTOR_ROW, true);
+  std::weak_ptr<QarvMissionTest> weak = weak_from_this();
+  panel->addChild(makeTestButton(
+      "CLOSE", 20, y, 160, BUTTON_H,
+      [weak] {
+        if (auto self = weak.lock()) self->closeDebugQarvMissions();
+      },
+      0x7A2A2A));
+  y += BUTTON_H + 20;
+  caption("Adapted stages write real exam progress.", 16, 0xCCCCCC, false, 30);
+  debugQarvOverlay = panel;
+  // Above the screen host, so that the screen it shows stays beneath.
+  if (auto host = m_main->loader()) {
+    if (auto* parent = host->parent()) parent->addChild(panel);
+    else host->addChild(panel);
+  }
+}
+
+}  // namespace dw::staff

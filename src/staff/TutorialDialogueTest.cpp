@@ -1,0 +1,132 @@
+#include "staff/TutorialDialogueTest.h"
+
+#include "platform/display/Event.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Stage.h"
+#include "shell/Dialogue.h"
+#include "shell/main.h"
+#include "staff/StaffWidgets.h"
+
+namespace dw::staff {
+
+using platform::display::Event;
+using platform::display::MouseEvent;
+using platform::display::Stage;
+
+std::shared_ptr<TutorialDebugPanel> TutorialDebugPanel::create(main& shell) {
+  auto panel = std::make_shared<TutorialDebugPanel>(shell);
+  panel->build();
+  return panel;
+}
+
+TutorialDebugPanel::~TutorialDebugPanel() { endDrag(); }
+
+void TutorialDebugPanel::build() {
+  setName("tutorialDebugPanel");
+  graphics().lineStyle(2, 0xF2C46D);
+  graphics().beginFill(0x1A1A2A, 0.95);
+  graphics().drawRoundRect(0, 0, W, H, 14);
+  graphics().endFill();
+  std::weak_ptr<TutorialDebugPanel> weak = std::static_pointer_cast<TutorialDebugPanel>(shared_from_this());
+  auto act = [weak](auto op) {
+    return [weak, op] {
+      if (auto self = weak.lock()) op(*self);
+    };
+  };
+  auto place = [this](const std::shared_ptr<platform::display::DisplayObject>& object, double x, double y) {
+    object->setX(x);
+    object->setY(y);
+    addChild(object);
+  };
+  place(makeTestLabel("Tutorial Dialogue Debug", 16, 0xFFD36B, true, 340), 12, 8);
+  addChild(makeTestButton("X", W - 40, 8, 30, 28, act([](TutorialDebugPanel& p) { p.close(); }), 0x7A2A2A));
+  place(makeTestLabel("NPC:", 14, 0xFFFFFF, false, 50), 12, 48);
+  addChild(makeTestButton("\u25C0", 64, 46, 36, 28, act([](TutorialDebugPanel& p) { p.step(-1); })));
+  m_npcLabel = makeTestLabel(std::string(npc()), 14, 0xFFFFFF, true, 150);
+  place(m_npcLabel, 108, 48);
+  addChild(makeTestButton("\u25B6", 264, 46, 36, 28, act([](TutorialDebugPanel& p) { p.step(1); })));
+  place(makeTestLabel("Dialogue lines (one line = one click):", 14, 0xFFFFFF, false, W - 24), 12, 84);
+  m_input = makeTestInput(
+      "Welcome, [playername]! I am Shin, your training instructor.\n"
+      "Your journey as a ninja begins today.\n"
+      "Are you ready for your first battle?",
+      W - 24, 140, true);
+  place(m_input, 12, 112);
+  addChild(makeTestButton("Show Dialogue", 12, H - 44, W - 24, 34, act([](TutorialDebugPanel& p) { p.showDialogue(); }),
+                          0x2E7D32));
+  // A press anywhere on the panel drags it, until the button comes up anywhere on the stage.
+  addEventListener(MouseEvent::MOUSE_DOWN, [weak](Event&) {
+    auto self = weak.lock();
+    if (!self) return;
+    auto stage = self->m_main->stage();
+    if (!stage) return;
+    self->endDrag();
+    self->startDrag();
+    self->m_dragStage = stage;
+    self->m_stageUp = stage->addEventListener(MouseEvent::MOUSE_UP, [weak](Event&) {
+      if (auto panel = weak.lock()) panel->endDrag();
+    });
+  });
+}
+
+void TutorialDebugPanel::endDrag() {
+  if (auto stage = m_dragStage.lock()) {
+    stage->removeEventListener(m_stageUp);
+    stopDrag();
+  }
+  m_dragStage.reset();
+  m_stageUp = 0;
+}
+
+void TutorialDebugPanel::step(int by) {
+  const int count = static_cast<int>(NPC_NAMES.size());
+  m_npcIndex = static_cast<size_t>(((static_cast<int>(m_npcIndex) + by) % count + count) % count);
+  if (m_npcLabel) m_npcLabel->setText(std::string(npc()));
+}
+
+void TutorialDebugPanel::showDialogue() {
+  std::vector<std::string> lines;
+  const std::string text = m_input ? m_input->text() : std::string();
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  if (lines.empty()) return;
+  const std::string key(npc());
+  main& shell = *m_main;
+  close();
+  showTutorialDialogueTest(shell, std::move(lines), key);
+}
+
+void TutorialDebugPanel::close() {
+  endDrag();
+  removeFromParent();
+}
+
+std::shared_ptr<TutorialDebugPanel> openTutorialDebug(main& shell) {
+  auto panel = TutorialDebugPanel::create(shell);
+  panel->setX(50);
+  panel->setY(80);
+  shell.addChild(panel);
+  return panel;
+}
+
+void showTutorialDialogueTest(main& shell, std::vector<std::string> lines, std::string_view npc) {
+  auto box = std::make_shared<Dialogue>(shell, npc);
+  box->addNpcImage(nullptr);
+  shell.dialogue_nr = 0;
+  shell.dialogue_texts = std::move(main::replaceVariables(lines));
+  shell.dialogue_callback = nullptr;
+  shell.dialogue = box;
+  box->setLine(shell.dialogue_texts.empty() ? "" : shell.dialogue_texts.front());
+  std::weak_ptr<platform::display::DisplayObject> weak = shell.weak_from_this();
+  box->onClick([weak] {
+    if (auto m = std::static_pointer_cast<main>(weak.lock())) m->nextDialog();
+  });
+  shell.addChild(box);
+}
+
+}  // namespace dw::staff

@@ -1,0 +1,87 @@
+// The staff keys in the client as the program builds it, for a staff account (type 99) in the village. A staff
+// build (DW_DEBUG_TOOLS; scripts/test.d/staff-build.sh) opens the QARV mission test on F1, the triple-boss battle
+// test on F11 and a tutorial dialogue test panel on F9, and refuses the skill position lab on F8 outside a battle.
+// Any other build has none of it: not even a switch turned on by hand reaches a staff tool.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "../road/RoadScript.h"
+#include "../shell/FeedbackFixture.h"
+#include "Storage/Character.h"
+#include "platform/display/Event.h"
+#include "shell/main.h"
+
+namespace dw::test {
+namespace {
+
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+
+size_t countNamed(const DisplayObjectContainer& root, std::string_view name) {
+  size_t n = 0;
+  for (const auto& child : root.children()) {
+    if (child->name() == name) ++n;
+    if (auto* inner = dynamic_cast<DisplayObjectContainer*>(child.get())) n += countNamed(*inner, name);
+  }
+  return n;
+}
+
+const std::string REFUSED = "[PosLab] Enter a battle first (Encyclopedia \u2192 Enemy \u2192 Battle)";
+
+TEST(StaffKeys, OpenTheStaffToolsOnlyInAStaffBuild) {
+  auto run = playRoad("staff-keys.txt", { "village.png", "qarv-mission-test.png", "triple-boss-test.png",
+                                          "tutorial-dialogue-test.png", "position-lab-refused.png" });
+  ASSERT_TRUE(run);
+  auto shell = run->app->document();
+  ASSERT_TRUE(shell);
+  EXPECT_EQ(Character::account_type, 99) << "the staff account is signed in";
+  auto& stage = run->app->stage();
+  std::vector<std::string> notices;
+  feedback_test::collectNotices(stage, notices);
+  const bool refused = std::find(notices.begin(), notices.end(), REFUSED) != notices.end();
+#if DW_DEBUG_TOOLS
+  EXPECT_TRUE(Character::DEBUG_TOOLS) << "a staff build turns the switch on";
+  EXPECT_EQ(countNamed(stage, "debugQarvOverlay"), 1u);
+  EXPECT_EQ(countNamed(stage, "tripleBossTest"), 1u);
+  EXPECT_EQ(countNamed(stage, "tutorialDebugPanel"), 1u);
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(countNamed(stage, "skillPositionLab"), 0u);
+#else
+  EXPECT_FALSE(Character::DEBUG_TOOLS) << "nothing turns the switch on";
+  // Even with the switch on by hand, the keys reach no staff tool.
+  Character::DEBUG_TOOLS = true;
+  for (uint32_t key = 112; key <= 123; ++key) {
+    platform::display::KeyboardEvent down(std::string(platform::display::KeyboardEvent::KEY_DOWN), key);
+    stage.dispatchEvent(down);
+  }
+  Character::DEBUG_TOOLS = false;
+  EXPECT_FALSE(refused);
+  notices.clear();
+  feedback_test::collectNotices(stage, notices);
+  for (const char* tool : { "debugQarvOverlay", "tripleBossTest", "tutorialDebugPanel", "skillPositionLab" })
+    EXPECT_EQ(countNamed(stage, tool), 0u) << tool;
+  EXPECT_EQ(std::find(notices.begin(), notices.end(), REFUSED), notices.end());
+#endif
+}
+
+// The program itself: a staff build's carries the tools' code, any other build's none of it (their types' mangled
+// names are in the program exactly when their code is).
+TEST(StaffKeys, TheProgramCarriesTheStaffToolsOnlyInAStaffBuild) {
+  std::ifstream in(std::string(DW_BINARY_DIR) + "/src/app/duskwarden", std::ios::binary);
+  ASSERT_TRUE(in) << "build the duskwarden target";
+  const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* text :
+       { "5staff15QarvMissionTest", "5staff14TripleBossTest", "5staff18TutorialDebugPanel", "5staff11PositionLab" }) {
+#if DW_DEBUG_TOOLS
+    EXPECT_NE(program.find(text), std::string::npos) << text;
+#else
+    EXPECT_EQ(program.find(text), std::string::npos) << text;
+#endif
+  }
+}
+
+}  // namespace
+}  // namespace dw::test
