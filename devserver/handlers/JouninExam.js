@@ -18,7 +18,8 @@ function examOf(ctx, character) {
   if (!character.jounin_exam) {
     const seed = ctx.readFixture('jounin_exam.json') || {};
     character.jounin_exam = {
-      stages: Array.from({ length: STAGES }, (_, i) => Number((seed.stages || [])[i] || 0)),
+      // A character's own `jounin_exam_stages` (accounts.json) stands for the seed's.
+      stages: Array.from({ length: STAGES }, (_, i) => Number((character.jounin_exam_stages || seed.stages || [])[i] || 0)),
       claimed: Number(seed.claimed || 0),
       rewards: seed.rewards || [],
     };
