@@ -124,6 +124,8 @@ void Character::resetBattleInfo(ShellBattleFlags* shell) {
   s.exam_enemy = nullptr;
   s.stage3_battle = 0;
   s.remainingStatus.clear();
+  // A grade-S run ends with the battle set-up: no later battle is routed as one of its battles.
+  stage_grade_s_mission = 0;
 }
 
 // --- server clock -----------------------------------------------------------------------------------------------------

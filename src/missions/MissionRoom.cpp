@@ -48,8 +48,16 @@ int integerOf(const Value& v, int fallback = 0) {
 using board::textOf;
 using board::truthy;
 
-// The catalogue row in the board's record shape.
-Value catalogueRecord(const std::string& id) {
+void setFrame(DisplayObject* object, int frame) {
+  if (auto* clip = dynamic_cast<MovieClip*>(object)) clip->gotoAndStop(frame);
+}
+void setFrame(DisplayObject* object, std::string_view label) {
+  if (auto* clip = dynamic_cast<MovieClip*>(object)) clip->gotoAndStop(label);
+}
+
+}  // namespace
+
+Value MissionRoom::catalogueRecord(const std::string& id) {
   auto row = MissionLibrary::getMissionInfo(id);
   if (!row) return nullptr;
   Value raw = row->toValue();
@@ -85,15 +93,6 @@ Value catalogueRecord(const std::string& id) {
   record["msn_custom"] = false;
   return record;
 }
-
-void setFrame(DisplayObject* object, int frame) {
-  if (auto* clip = dynamic_cast<MovieClip*>(object)) clip->gotoAndStop(frame);
-}
-void setFrame(DisplayObject* object, std::string_view label) {
-  if (auto* clip = dynamic_cast<MovieClip*>(object)) clip->gotoAndStop(label);
-}
-
-}  // namespace
 
 const std::vector<MissionRoom::Grade>& MissionRoom::grades() {
   static const std::vector<Grade> table = {

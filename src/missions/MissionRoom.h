@@ -32,6 +32,8 @@ class MissionRoom : public Screen {
   platform::Value getMissionDisplayData(const std::string& id) const;
   // The custom record made from one entry of the custom missions reply.
   static platform::Value customRecord(const platform::Value& entry);
+  // The catalogue's row of the id in the board's record shape; null for an id the catalogue lacks.
+  static platform::Value catalogueRecord(const std::string& id);
 
   // Entries left today: -1 when the opening reply has not come, has no `daily` or does not list the mission.
   int dailyRemaining(const std::string& id) const;

@@ -66,6 +66,12 @@ MissionStart::Arguments MissionStart::battleArguments(const Value& enemies, cons
   return out;
 }
 
+std::string MissionStart::playerAgility() {
+  return textOf(StatManager::calculate_stats_with_data(
+      "agility", platform::parseInt(Character::character_lvl), Character::atrrib_earth, Character::atrrib_water,
+      Character::atrrib_wind, Character::atrrib_lightning));
+}
+
 bool MissionStart::isBattleCode(const Value& reply) {
   return reply.is_string() && reply.get_ref<const std::string&>().size() == BATTLE_CODE_LENGTH;
 }
@@ -97,10 +103,7 @@ void MissionRoom::startMission() {
   Character::mission_level = platform::parseInt(textOf(platform::at(mission, "msn_level")));
   Character::mission_id = id;
   Character::stage_grade_s_mission = 0;
-  const std::string agility = textOf(StatManager::calculate_stats_with_data(
-      "agility", platform::parseInt(Character::character_lvl), Character::atrrib_earth, Character::atrrib_water,
-      Character::atrrib_wind, Character::atrrib_lightning));
-  const MissionStart::Arguments args = MissionStart::battleArguments(enemies, agility);
+  const MissionStart::Arguments args = MissionStart::battleArguments(enemies, MissionStart::playerAgility());
   shell().loading(true);
   shell().amf_manager->service("BattleSystem.startMission",
                                Value::array({ Character::char_id, id, args.enemyIds, args.enemyStats, args.agility,

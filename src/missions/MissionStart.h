@@ -33,6 +33,8 @@ struct MissionStart {
     std::string enemyIds, enemyStats, agility, digest;
   };
   static Arguments battleArguments(const platform::Value& enemies, const std::string& agility);
+  // The current character's agility with its talents, passives and gear, as the start sends it.
+  static std::string playerAgility();
 
   // The reply of the battle start is the battle code itself: a text of exactly ten characters.
   static bool isBattleCode(const platform::Value& reply);

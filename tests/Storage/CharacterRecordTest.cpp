@@ -174,10 +174,12 @@ TEST_F(CharacterRecord, ResetBattleInfoClearsTheShellsExamFlagsWhenGiven) {
   shell.stage3_battle = 2;
   shell.remainingStatus = { { { "hp", 10 } } };
   Character::battle_code = "x";
+  Character::stage_grade_s_mission = 2;
 
   Character::resetBattleInfo(&shell);
 
   EXPECT_EQ(Character::battle_code, "");
+  EXPECT_EQ(Character::stage_grade_s_mission, 0) << "the grade-S run ends with the battle set-up";
   for (bool* flag : examFlags) EXPECT_FALSE(*flag);
   EXPECT_TRUE(shell.exam_enemy.is_null());
   EXPECT_EQ(shell.stage3_battle, 0);
