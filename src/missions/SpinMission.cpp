@@ -150,9 +150,15 @@ void SpinMission::spin() {
   // A second request would replace the prize under way before it reached the player.
   if (spinning()) return;
   m_itemGet = std::string();
+  // The server grants the prize as it answers: a spinner closed meanwhile still hands it to the player record.
+  std::weak_ptr<DisplayObject> weak = weak_from_this();
   shell().amf_manager->service("DailyReward.getRewardMissionGradeS",
                                Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onSpinReply(reply); }));
+                               [weak, self = this](const Value& reply) {
+                                 auto alive = weak.lock();
+                                 if (alive && !self->destroyed()) self->onSpinReply(reply);
+                                 else if (Reply(reply).ok()) Character::addRewards(Value(Reply(reply).text("reward")));
+                               });
 }
 
 void SpinMission::onSpinReply(const Value& raw) {

@@ -6,8 +6,8 @@
 //
 // What a caller may rely on:
 // - A prize the server granted always reaches the player record: when the light stops on it, when the spinner is
-//   closed while the light still runs, and when the light cannot reach it (an id the slots do not show, or beyond
-//   the sixth slot: "Reward not found").
+//   closed while the light still runs or before the server's answer came, and when the light cannot reach it (an
+//   id the slots do not show, or beyond the sixth slot: "Reward not found").
 // - One spin at a time: the spin button does nothing while the light runs.
 // - The spins left are the server's to count; the shown count falls by one for each prize received.
 //

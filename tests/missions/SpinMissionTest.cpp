@@ -132,6 +132,16 @@ TEST_F(SpinMissionTest, EveryGrantedPrizeReachesTheRecordHoweverTheLightEnds) {
   step(5000);
   EXPECT_EQ(rewardPopups(), 0);
 
+  // Closed before the server's answer came: the answer's prize reaches the record all the same.
+  open(sixRewards());
+  gateway.answerWith("DailyReward.getRewardMissionGradeS", Value { { "status", 1 }, { "reward", "tokens_30:1" } });
+  // Scripted answers arrive on the next step, after the close.
+  feedback_test::click(*at("btnSpin"));
+  feedback_test::click(*at("btnClose"));
+  step(200);
+  EXPECT_EQ(Character::account_tokens.get(), 70);
+  EXPECT_EQ(rewardPopups(), 0);
+
   // A prize the slots do not show: the message, and the prize all the same.
   open(sixRewards());
   spin("gold_777:1");
