@@ -93,12 +93,14 @@ void Mission_134::wireMainMap() {
   classMap1->onEnter = [self](ExamWalkMap&) {
     if (auto stage = self.lock()) stage->updateSeals();
   };
-  // The exits in their order; the first one touched decides.
-  classMap1->addTrigger([self](ExamWalkMap& on) {
+  // The exits in their order; the first one touched decides. Their paths are made once, not on every step.
+  std::array<std::string, SIDES.size()> exits;
+  for (size_t i = 0; i < SIDES.size(); ++i) exits[i] = std::string("linkAreaMc.") + SIDES[i].link;
+  classMap1->addTrigger([self, exits](ExamWalkMap& on) {
     auto stage = self.lock();
     if (!stage || stage->m_ended) return;
     for (size_t i = 0; i < SIDES.size(); ++i) {
-      if (!on.touches(std::string("linkAreaMc.") + SIDES[i].link)) continue;
+      if (!on.touches(exits[i])) continue;
       if (stage->total_seals >= SIDES[i].seals) {
         on.moveTo(stage->m_sideMaps[i]);
       } else {
@@ -118,15 +120,15 @@ void Mission_134::wireSideMap(size_t side) {
       stage->showSpot(side);
     }
   };
-  m_sideMaps[side]->addTrigger([self, side](ExamWalkMap& on) {
+  m_sideMaps[side]->addTrigger([self, side, back = std::string("linkAreaMc"), spot = std::string("npcMc")](ExamWalkMap& on) {
     auto stage = self.lock();
     if (!stage || stage->m_ended) return;
-    if (on.touches("linkAreaMc")) {
+    if (on.touches(back)) {
       on.moveTo(stage->classMap1);
       return;
     }
     // A hidden spot never counts as touched.
-    if (on.touches("npcMc")) {
+    if (on.touches(spot)) {
       on.stopWalk();
       stage->openKekkai(side);
     }

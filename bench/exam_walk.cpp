@@ -1,0 +1,98 @@
+// What an exam walk map costs per displayed frame: one step of the kekkai forest's main map, whose four exits are
+// all tested on every step (the walk here touches none of them, the dearest case), and the puzzle's scoring of a
+// guess of five runes. The step's counter `allocs` is the number of heap allocations a step makes.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "Managers/AmfManager.h"
+#include "amf/amfConnect.h"
+#include "missions/Mission_134.h"
+#include "platform/movie/ClassSpace.h"
+#include "platform/movie/Movie.h"
+#include "platform/net/amf/ScriptedGateway.h"
+#include "shell/AppManager.h"
+#include "shell/main.h"
+#include "support/GameHarness.h"
+
+namespace {
+std::atomic<long> g_allocations { 0 };
+}  // namespace
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace dw;
+
+struct Forest : test::GameHarness {
+  std::shared_ptr<main> shell;
+  platform::amf::ScriptedGateway gateway { runtime };
+  std::shared_ptr<Mission_134> stage3;
+
+  Forest() {
+    static const bool art = [] {
+      auto library = platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/library.dwm");
+      if (library) platform::movie::ClassSpace::applicationSpace()->addMovie(library.movie);
+      return static_cast<bool>(library);
+    }();
+    (void)art;
+    start();
+    shell = main::create(services());
+    amfConnect::useGateway([this] { return gateway.connect(); });
+    shell->amf_manager = std::make_shared<AmfManager>();
+    stage->addChild(shell);
+    auto movie = platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/mission/mission_134.dwm");
+    if (!movie) return;
+    auto root = std::dynamic_pointer_cast<platform::display::MovieClip>(movie.movie->makeRoot());
+    stage3 = Mission_134::make(*shell, root);
+    shell->loader()->addChild(root);
+  }
+  ~Forest() {
+    if (stage3) stage3->destroy();
+    shell->removeAllLoadedPanels();
+    amfConnect::useGateway({});
+    amfConnect::resetAll();
+    AppManager::reset();
+    stop();
+  }
+};
+
+void BM_ForestMainMapStep(benchmark::State& state) {
+  Forest forest;
+  if (!forest.stage3) {
+    state.SkipWithError("no mission_134 movie: build the dw_content target");
+    return;
+  }
+  ExamWalkMap* map = forest.stage3->map();
+  auto walker = map->char_mc();
+  map->onGotoPos({ 1500, 600 });
+  const long before = g_allocations.load();
+  for (auto _ : state) {
+    walker->setX(960);
+    walker->setY(600);
+    map->onCharMove();
+    benchmark::DoNotOptimize(walker->x());
+  }
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ForestMainMapStep);
+
+void BM_KekkaiScore(benchmark::State& state) {
+  const std::vector<int> pattern { 6, 1, 4, 2, 3 }, guess { 1, 6, 2, 4, 5 };
+  for (auto _ : state) benchmark::DoNotOptimize(Mission_134_NM::score(pattern, guess));
+}
+BENCHMARK(BM_KekkaiScore);
+
+}  // namespace
