@@ -1,5 +1,7 @@
 #include "missions/ExamBoard.h"
 
+#include <algorithm>
+
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
