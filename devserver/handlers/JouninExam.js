@@ -10,6 +10,8 @@ const PROMOTED_RANK = 5;
 
 // What a report must carry to count as a pass, by server stage: the figures after the stage number.
 const PASS_FIGURES = {
+  // The tower: the four kill flags, every floor's enemy beaten.
+  7: (figures) => figures.length === 4 && figures.every((killed) => killed === true),
   // The kekkai forest: the number of seals gained, all four.
   8: (figures) => Number(figures[0]) === 4,
 };

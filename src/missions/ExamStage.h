@@ -5,7 +5,8 @@
 // What the shell asks of a running stage, for the stages that have it:
 // - mapClip: the clip of the walk map being shown (hidden under a battle, shown again after it);
 // - setEnemyKilled(n): battle n of the stage was won;
-// - resume: the run goes on after a won engagement.
+// - resume: the run goes on after a won engagement;
+// - showFailDialog: a battle of the stage was lost (the stage says so and ends).
 #include <memory>
 
 #include "platform/display/MovieClip.h"
@@ -17,6 +18,7 @@ class ExamStage : public platform::display::MovieClip {
   virtual std::shared_ptr<platform::display::DisplayObject> mapClip() const { return nullptr; }
   virtual void setEnemyKilled(int /*battle*/) {}
   virtual void resume() {}
+  virtual void showFailDialog() {}
 };
 
 }  // namespace dw

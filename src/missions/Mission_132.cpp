@@ -2,10 +2,10 @@
 
 #include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"
-#include "amf/Reply.h"
 #include "com/utils/CreateFilter.h"
 #include "com/utils/GF.h"
 #include "com/utils/NumberUtil.h"
+#include "missions/ExamFinish.h"
 #include "missions/ExamManager.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
@@ -312,26 +312,16 @@ void Mission_132::onWrong() {
 void Mission_132::finish() {
   auto shell = m_main.lock();
   if (!shell) return;
-  shell->loading(true);
   std::weak_ptr<Mission_132> self = std::static_pointer_cast<Mission_132>(shared_from_this());
-  shell->amf()->service("JouninExam.finishStage",
-                        Value::array({ Character::sessionkey, Character::char_id, SERVER_STAGE, win,
-                                       currentQuestionNumber }),
-                        [self](const Value& reply) {
-                          if (auto stage = self.lock(); stage && !stage->m_ended) stage->onFinished(reply);
-                        });
-}
-
-void Mission_132::onFinished(const Value& raw) {
-  auto shell = m_main.lock();
-  if (!shell) return;
-  shell->loading(false);
-  Reply reply(raw);
-  if (reply.status().value_or(0) > 0) {
-    backToVillage();
-    return;
-  }
-  shell->getError(reply.error());
+  reportExamStage(*shell, "JouninExam.finishStage",
+                  Value::array({ Character::sessionkey, Character::char_id, SERVER_STAGE, win, currentQuestionNumber }),
+                  [self] {
+                    auto stage = self.lock();
+                    return stage && !stage->m_ended;
+                  },
+                  [self] {
+                    if (auto stage = self.lock()) stage->backToVillage();
+                  });
 }
 
 void Mission_132::backToVillage() {

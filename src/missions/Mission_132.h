@@ -79,7 +79,6 @@ class Mission_132 : public ExamStage {
   void onRight();
   void onWrong();
   void finish();
-  void onFinished(const platform::Value& reply);
   void backToVillage();
   std::shared_ptr<platform::display::MovieClip> clipOf(const std::string& name) const;
   void setButtonEnabled(const std::shared_ptr<platform::display::MovieClip>& button, bool on, bool dim);

@@ -292,6 +292,14 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   void resetExamBooleans();
   std::string exam_msn_class;
 
+  // --- jounin stage 2, the tower (missions/ExamFlowJounin2.cpp) --------------------------------------------------
+  // Tower battle n (1 to 4, on floors 2 to 5), fought alone against the exam enemy, or against enemy when one is
+  // given (the fourth: the player's own character); the floor's picture is hidden under the battle.
+  void startJouninStage2(int battle, std::string enemy = "");
+  // After a won tower battle: the floor shown again with its kill flag set, the beaten enemy's holder emptied, the
+  // battle closed; after the fourth, the tower's closing words.
+  void continueJouninExamStage2();
+
   // --- custom missions (missions/CustomMissionStarters.cpp) -------------------------------------------------------
   // A server-defined mission of the board, run by a CustomMissionRunner kept in customMissionRunner; a running
   // one is cleaned up first.

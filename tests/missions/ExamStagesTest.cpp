@@ -163,11 +163,13 @@ TEST_F(ExamStagesTest, TheSpecialJouninThirdStageUsesTheExamSkillPoolUntilTheExa
 
 TEST_F(ExamStagesTest, AStageThatCannotOpenSaysWhyAndLeavesThePlayerOnTheBoard) {
   struct Case {
+    bool special;
     const char* stage;
     std::string_view message;
   };
-  for (const Case& c : { Case { "stage2", main::STAGE_NOT_AVAILABLE }, { "stage9", main::STAGE_NOT_AVAILABLE } }) {
-    EXPECT_FALSE(shell->loadJouninStage(c.stage));
+  for (const Case& c : { Case { true, "stage4c2", main::STAGE_NOT_AVAILABLE },
+                         { false, "stage9", main::STAGE_NOT_AVAILABLE } }) {
+    EXPECT_FALSE(c.special ? shell->loadSpecialJouninStage(c.stage) : shell->loadJouninStage(c.stage));
     EXPECT_EQ(messages().back(), c.message) << c.stage;
     EXPECT_TRUE(queued().empty()) << c.stage;
   }

@@ -1,0 +1,20 @@
+#pragma once
+// The report of a passed exam stage to its exam service: the loading overlay up and the call sent; on the reply the
+// overlay comes down, and a reply whose status is above 0 runs passed(), while any other goes to the shell's error
+// display with the reply's error, the stage left as it was. A reply that finds the stage gone (waiting() false)
+// is dropped.
+#include <functional>
+#include <string>
+
+#include "platform/value/Value.h"
+
+namespace dw {
+
+class main;
+
+void reportExamStage(main& shell, const std::string& call, platform::Value args, std::function<bool()> waiting,
+                     std::function<void()> passed);
+// The reply's part of the above, for a reply in hand.
+void onExamStageReported(main& shell, const platform::Value& reply, const std::function<void()>& passed);
+
+}  // namespace dw
