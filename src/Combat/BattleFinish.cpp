@@ -44,7 +44,13 @@ void Battle::endBattleAndCallAmf(bool won) {
 }
 
 void Battle::resetGameModes() {
-  main* m = destroyed() ? BattleManager::getMain().get() : &shell();
+  // A continuation that tore this screen down may have opened the next battle, whose flags the facade's shell now
+  // carries; one that opened none (the exam continues that bring a walk map back) leaves this battle's flags to
+  // clear on this screen's shell.
+  main* m = &shell();
+  if (destroyed()) {
+    if (auto next = BattleManager::getMain()) m = next.get();
+  }
   BattleFinish::resetGameModes(m);
 }
 
