@@ -1,6 +1,6 @@
 // What an exam walk map costs per displayed frame: one step of the kekkai forest's main map, whose four exits are
-// all tested on every step (the walk here touches none of them, the dearest case), and the puzzle's scoring of a
-// guess of five runes. The step's counter `allocs` is the number of heap allocations a step makes.
+// all tested on every step (the walk here touches none of them, the dearest case), one step on the tower's second
+// floor, whose stairs and examiner are both tested, and the puzzle's scoring of a guess of five runes. The step's counter `allocs` is the number of heap allocations a step makes.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -11,7 +11,9 @@
 
 #include "Managers/AmfManager.h"
 #include "amf/amfConnect.h"
+#include "missions/Mission_133.h"
 #include "missions/Mission_134.h"
+#include "platform/display/Shape.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
 #include "platform/net/amf/ScriptedGateway.h"
@@ -35,12 +37,14 @@ namespace {
 
 using namespace dw;
 
-struct Forest : test::GameHarness {
+// An exam stage on its placeholder movie, with the shell on the stage and a call layer that answers nothing.
+template <class Stage>
+struct OnStage : test::GameHarness {
   std::shared_ptr<main> shell;
   platform::amf::ScriptedGateway gateway { runtime };
-  std::shared_ptr<Mission_134> stage3;
+  std::shared_ptr<Stage> controller;
 
-  Forest() {
+  explicit OnStage(const std::string& movieName) {
     static const bool art = [] {
       auto library = platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/library.dwm");
       if (library) platform::movie::ClassSpace::applicationSpace()->addMovie(library.movie);
@@ -52,14 +56,14 @@ struct Forest : test::GameHarness {
     amfConnect::useGateway([this] { return gateway.connect(); });
     shell->amf_manager = std::make_shared<AmfManager>();
     stage->addChild(shell);
-    auto movie = platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/mission/mission_134.dwm");
+    auto movie = platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/mission/" + movieName + ".dwm");
     if (!movie) return;
     auto root = std::dynamic_pointer_cast<platform::display::MovieClip>(movie.movie->makeRoot());
-    stage3 = Mission_134::make(*shell, root);
+    controller = Stage::make(*shell, root);
     shell->loader()->addChild(root);
   }
-  ~Forest() {
-    if (stage3) stage3->destroy();
+  ~OnStage() {
+    if (controller) controller->destroy();
     shell->removeAllLoadedPanels();
     amfConnect::useGateway({});
     amfConnect::resetAll();
@@ -69,12 +73,12 @@ struct Forest : test::GameHarness {
 };
 
 void BM_ForestMainMapStep(benchmark::State& state) {
-  Forest forest;
-  if (!forest.stage3) {
+  OnStage<Mission_134> forest("mission_134");
+  if (!forest.controller) {
     state.SkipWithError("no mission_134 movie: build the dw_content target");
     return;
   }
-  ExamWalkMap* map = forest.stage3->map();
+  ExamWalkMap* map = forest.controller->map();
   auto walker = map->char_mc();
   map->onGotoPos({ 1500, 600 });
   const long before = g_allocations.load();
@@ -88,6 +92,34 @@ void BM_ForestMainMapStep(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ForestMainMapStep);
+
+void BM_TowerFloorStep(benchmark::State& state) {
+  OnStage<Mission_133> tower("mission_133");
+  if (!tower.controller) {
+    state.SkipWithError("no mission_133 movie: build the dw_content target");
+    return;
+  }
+  tower.controller->classMap(1)->moveTo(tower.controller->classMap(2));
+  ExamWalkMap* map = tower.controller->map();
+  // The examiner as its movie draws it: a body with bounds in the holder.
+  auto body = std::make_shared<platform::display::Shape>();
+  body->graphics().beginFill(0x2a5a3a);
+  body->graphics().drawRect(-50, -230, 100, 230);
+  map->holder("enemy_mc")->addChild(body);
+  auto walker = map->char_mc();
+  map->onGotoPos({ 960, 200 });
+  const long before = g_allocations.load();
+  for (auto _ : state) {
+    walker->setX(700);
+    walker->setY(500);
+    map->onCharMove();
+    benchmark::DoNotOptimize(walker->x());
+  }
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+  if (tower.controller->floor() != 2 || tower.shell->combat) state.SkipWithError("the step fired a trigger");
+}
+BENCHMARK(BM_TowerFloorStep);
 
 void BM_KekkaiScore(benchmark::State& state) {
   const std::vector<int> pattern { 6, 1, 4, 2, 3 }, guess { 1, 6, 2, 4, 5 };
