@@ -111,6 +111,11 @@ TEST_F(KekkaiForestTest, ASideMapShowsItsKekkaiOnlyAtItsSealCountAndItsSpotOpens
   EXPECT_FALSE(forest->kekkaiMC->visible());
   EXPECT_DOUBLE_EQ(forest->map()->char_mc()->x(), spot->x());
   EXPECT_DOUBLE_EQ(forest->map()->char_mc()->y(), spot->y());
+  // A click on the figure's own point: the one step goes right and the figure is put back on the point.
+  forest->map()->onGotoPos({ spot->x(), spot->y() });
+  runtime.advance(25);
+  EXPECT_FALSE(forest->map()->walking());
+  EXPECT_DOUBLE_EQ(forest->map()->char_mc()->x(), spot->x());
   walkTo("", { 800, 600 });
   backToMainMap();
 
