@@ -1,8 +1,8 @@
 #pragma once
 // The report of a passed exam stage to its exam service: the loading overlay up and the call sent; on the reply the
 // overlay comes down, and a reply whose status is above 0 runs passed(), while any other goes to the shell's error
-// display with the reply's error, the stage left as it was. A reply that finds the stage gone (waiting() false)
-// is dropped.
+// display with the reply's error, the stage left as it was; so does a fault instead of a reply (the display's
+// default code). A reply or fault that finds the stage gone (waiting() false) is dropped.
 #include <functional>
 #include <string>
 

@@ -1,10 +1,9 @@
 #include "missions/Mission_134.h"
 
 #include "Combat/CharacterModel.h"
-#include "Managers/AmfManager.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
 #include "com/utils/GF.h"
+#include "missions/ExamFinish.h"
 #include "missions/ExamManager.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
@@ -183,35 +182,16 @@ void Mission_134::incrementSeal() {
 void Mission_134::finish() {
   auto shell = m_main.lock();
   if (!shell) return;
-  shell->loading(true);
   std::weak_ptr<Mission_134> self = std::static_pointer_cast<Mission_134>(shared_from_this());
-  shell->amf()->service(
-      "JouninExam.finishStage", Value::array({ Character::sessionkey, Character::char_id, SERVER_STAGE, total_seals }),
-      [self](const Value& reply) {
-        if (auto stage = self.lock(); stage && !stage->m_ended) stage->onFinished(reply);
-      },
-      false,
-      [self](const Value&) {
-        // A fault: nothing is retried, and the stage stays as it is behind the error screen.
+  reportExamStage(
+      *shell, "JouninExam.finishStage", Value::array({ Character::sessionkey, Character::char_id, SERVER_STAGE, total_seals }),
+      [self] {
         auto stage = self.lock();
-        if (!stage || stage->m_ended) return;
-        if (auto shell = stage->m_main.lock()) {
-          shell->loading(false);
-          shell->getError();
-        }
+        return stage && !stage->m_ended;
+      },
+      [self] {
+        if (auto stage = self.lock()) stage->destroy();
       });
-}
-
-void Mission_134::onFinished(const Value& raw) {
-  auto shell = m_main.lock();
-  if (!shell) return;
-  shell->loading(false);
-  Reply reply(raw);
-  if (reply.status().value_or(0) > 0) {
-    destroy();
-    return;
-  }
-  shell->getError(reply.error());
 }
 
 void Mission_134::destroy() {

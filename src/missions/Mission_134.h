@@ -84,7 +84,6 @@ class Mission_134 : public WalkMapStage, public KekkaiStage {
   void showSpot(size_t side);
   void openKekkai(size_t side);
   void finish();
-  void onFinished(const platform::Value& reply);
 
   std::weak_ptr<main> m_main;
   std::shared_ptr<ExamWalkMap> classMap1;

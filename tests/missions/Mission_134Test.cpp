@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "missions/ForestWalker.h"
 #include "missions/GatewayShellTest.h"
@@ -175,9 +176,21 @@ TEST_F(KekkaiForestTest, FourSealsPassTheStageAndTheFinishGoesOutOnceTheExaminer
   EXPECT_FALSE(shell->feedback && shell->feedback->loadingOverlay());
 }
 
-TEST_F(KekkaiForestTest, ARefusedFinishShowsTheErrorScreenAndLeavesTheStage) {
+// A refused report and a fault instead of a reply: the error screen over the stage, which stays as it was.
+class KekkaiForestRefusal : public KekkaiForestTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KekkaiForestRefusal, ARefusedFinishShowsTheErrorScreenAndLeavesTheStage) {
   readIntro();
-  gateway.answerWith("JouninExam.finishStage", { { "status", 0 }, { "error", "E9" } });
+  if (GetParam()) {
+    gateway.answer("JouninExam.finishStage", [](const platform::amf::ScriptedGateway::Call&) {
+      platform::amf::ScriptedGateway::Answer a;
+      a.kind = platform::amf::ScriptedGateway::Answer::Kind::Fault;
+      a.body = { { "faultString", "gateway down" } };
+      return std::optional<platform::amf::ScriptedGateway::Answer>(a);
+    });
+  } else {
+    gateway.answerWith("JouninExam.finishStage", { { "status", 0 }, { "error", "E9" } });
+  }
   forest->total_seals = 3;
   takeExit("link_1");
   ASSERT_EQ(shownMap(), 9);
@@ -192,6 +205,7 @@ TEST_F(KekkaiForestTest, ARefusedFinishShowsTheErrorScreenAndLeavesTheStage) {
   EXPECT_FALSE(villageShown());
   EXPECT_FALSE(shell->feedback && shell->feedback->loadingOverlay());
 }
+INSTANTIATE_TEST_SUITE_P(ReplyAndFault, KekkaiForestRefusal, ::testing::Bool());
 
 TEST_F(KekkaiForestTest, AFailedKekkaiEndsTheStageWithoutAServerCall) {
   readIntro();
