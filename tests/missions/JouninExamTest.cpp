@@ -3,6 +3,8 @@
 // the stage loader, and the promotion.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "missions/GatewayShellTest.h"
 #include "missions/JouninExam.h"
 #include "platform/display/TextField.h"
@@ -14,6 +16,7 @@ namespace dw::test {
 namespace {
 
 using platform::Value;
+using platform::amf::ScriptedGateway;
 using platform::display::MouseEvent;
 
 constexpr const char* PANE = "panelMC.panel.rightPanel.";
@@ -219,6 +222,24 @@ TEST_F(JouninExamTest, ThePromotionMakesAJouninWithEveryRewardShownAndARefusalKe
   ASSERT_TRUE(popup);
   EXPECT_EQ(popup->shownCells(), 2u) << "the tokens are shown too";
   EXPECT_FALSE(board->destroyed()) << "the board stays open";
+}
+
+TEST_F(JouninExamTest, AFaultInsteadOfAStartReplyTakesTheOverlayDownAndLeavesTheBoard) {
+  auto board = open(records({ "1", "0", "0", "0", "0" }));
+  ASSERT_TRUE(board);
+  click(board->stageClip(1));
+  gateway.answer("JouninExam.startStage", [](const ScriptedGateway::Call&) {
+    ScriptedGateway::Answer a;
+    a.kind = ScriptedGateway::Answer::Kind::Fault;
+    a.body = { { "faultString", "gateway down" } };
+    return std::optional<ScriptedGateway::Answer>(a);
+  });
+  click(board->art()->getChildByPath(std::string(PANE) + "btnStart"));
+  frames(8);
+  EXPECT_FALSE(overlayUp());
+  EXPECT_TRUE(std::dynamic_pointer_cast<ErrorManager>(shell->loaderMC));
+  EXPECT_FALSE(board->destroyed());
+  EXPECT_EQ(board->target(), 1);
 }
 
 TEST_F(JouninExamTest, AFailedDataCallLeavesAnEmptyBoardBehindTheErrorScreen) {
