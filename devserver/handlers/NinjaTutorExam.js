@@ -1,7 +1,7 @@
-// The ninja tutor exam of the local server: twelve chapters per character (fixtures/ninja_tutor_exam.json), the start
-// of a chapter, the report of a finished one and the promotion once the last is complete. Every call takes the
-// character id first and the session key second. The stages report their chapter by a finish number, 24 plus the
-// chapter's index.
+// The ninja tutor exam of the local server: twelve chapters per character (fixtures/ninja_tutor_exam.json, or the
+// character's own `ninja_tutor_chapters` in accounts.json), the start of a chapter, the report of a finished one and
+// the promotion once the last is complete. Every call takes the character id first and the session key second. The
+// stages report their chapter by a finish number, 24 plus the chapter's index.
 'use strict';
 const { params, sessionCharacter } = require('./SystemLogin');
 
@@ -13,10 +13,12 @@ function examOf(ctx, character) {
   if (!character.ninja_tutor_exam) {
     const seed = ctx.readFixture('ninja_tutor_exam.json') || {};
     const firstId = Number(seed.first_id || 1);
+    // A fixture character may start further on (its `ninja_tutor_chapters` in accounts.json).
+    const statuses = character.ninja_tutor_chapters || seed.chapters || [];
     character.ninja_tutor_exam = {
       chapters: Array.from({ length: CHAPTERS }, (_, i) => ({
         id: firstId + i,
-        status: Number((seed.chapters || [])[i] || 0),
+        status: Number(statuses[i] || 0),
       })),
       rewards: seed.rewards || [],
       promoted: false,

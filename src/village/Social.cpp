@@ -14,10 +14,16 @@
 #include "Storage/Character.h"
 #include "Storage/MissionLibrary.h"
 #include "amf/Reply.h"
+#include "com/utils/HtmlText.h"
+#include "com/utils/TalentLogoFix.h"
 #include "net/Deployment.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "platform/loader/AssetLoader.h"
+#include "platform/log/Log.h"
+#include "platform/render/Png.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -602,15 +608,7 @@ void Social::drawCard(const Value& card) {
     const int element = platform::toInt(platform::at(data, "character_element_" + std::to_string(e)));
     showFrame(child(content, "element_" + std::to_string(e)), e == 3 && (element == 0 || account == 0) ? 1 : element + 1);
   }
-  // Talents: the frame labelled with the talent's id, or the empty frame (3 for the first, 4 for the others).
-  for (int t = 1; t <= 3; ++t) {
-    auto slot = child(content, "talent_" + std::to_string(t));
-    const Value& talent = platform::at(data, "character_talent_" + std::to_string(t));
-    const std::string id = talent.is_string() ? talent.get<std::string>() : std::string();
-    auto* c = clip(slot);
-    if (!c) continue;
-    if (id.empty() || id == "0" || !c->gotoAndStop(id)) c->gotoAndStop(t == 1 ? 3 : 4);
-  }
+  drawTalents(content, data);
   const Value& senjutsu = platform::at(data, "character_senjutsu");
   showLabel(child(content, "senjutsuMC"), senjutsu.is_string() ? senjutsu.get<std::string>() : "", "learnSenjutsu");
   const Value& cls = platform::at(data, "character_class");
@@ -624,8 +622,67 @@ void Social::drawCard(const Value& card) {
       pet->setScaleY(0.8);
     }
   }
-  if (auto clan = std::dynamic_pointer_cast<DisplayObjectContainer>(child(content, "clanLogoHolder")))
-    clan->removeChildren();
+  loadBanner(content, platform::at(card, "clan"));
+}
+
+// Talents: the talent's logo drawn into its slot; without one, the frame labelled with the talent's id, or the empty
+// frame (3 for the first talent, 4 for the others). A logo drawn for an earlier card goes first.
+void Social::drawTalents(const DisplayObjectPtr& content, const Value& data) {
+  for (int t = 1; t <= 3; ++t) {
+    auto slot = std::dynamic_pointer_cast<MovieClip>(child(content, "talent_" + std::to_string(t)));
+    if (!slot) continue;
+    TalentLogoFix::clearFrom(slot.get());
+    const Value& talent = platform::at(data, "character_talent_" + std::to_string(t));
+    const std::string id = talent.is_string() ? talent.get<std::string>() : std::string();
+    const int empty = t == 1 ? 3 : 4;
+    if (id.empty() || id == "0") {
+      slot->gotoAndStop(empty);
+      continue;
+    }
+    if (TalentLogoFix::renderInto(slot, id, "SOCIAL")) continue;
+    if (!slot->gotoAndStop(id)) slot->gotoAndStop(empty);
+  }
+}
+
+// The clan's banner: an address on the content host (anything else is not fetched), loaded by the screen's own queue
+// in place of whatever it held; once in, it goes into the emptied holder at half size with the clan's tooltip.
+void Social::loadBanner(const DisplayObjectPtr& content, const Value& clan) {
+  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(child(content, "clanLogoHolder"));
+  if (!holder) return;
+  holder->removeChildren();
+  Tolvenhart::clearDynamicTooltip(holder);
+  if (m_queue) {
+    m_queue->removeListener(m_bannerListener);
+    m_queue->removeAll();
+  }
+  const Value& banner = platform::at(clan, "banner");
+  const std::string address = banner.is_string() ? banner.get<std::string>() : std::string();
+  if (!clan.is_object() || address.empty()) return;
+  auto* assets = shell().platformServices().assets;
+  if (!m_queue && assets) m_queue = assets->createUniqueQueue(main::QUEUE_CONNECTIONS, "social");
+  if (!m_queue || !UI_Friend_Profile::onContentHost(address, m_queue->remoteAddress(""))) {
+    platform::Log::warning("friends: clan banner not loaded from " + address);
+    return;
+  }
+  const std::string tip = "[" + platform::toString(platform::at(clan, "id")) + "] " +
+                          HtmlText::escape(platform::getString(clan, "name"));
+  platform::LoadOptions options;
+  options.key = std::string(BANNER_KEY);
+  m_queue->add(address, options);
+  m_bannerListener =
+      m_queue->addListener(platform::LoaderEventKind::ItemComplete, guard([this, holder, tip](const platform::LoaderEvent& e) {
+        if (!e.item || e.item->key != BANNER_KEY) return;
+        const std::string bytes = m_queue->takeContent(BANNER_KEY);
+        auto picture = platform::decodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        if (!picture) return platform::Log::warning("friends: the clan banner is no picture");
+        holder->removeChildren();
+        auto bitmap = std::make_shared<Bitmap>(std::make_shared<BitmapData>(std::move(*picture)), true);
+        bitmap->setName(std::string(BANNER_KEY));
+        bitmap->setScale(0.5);
+        holder->addChild(bitmap);
+        Tolvenhart::showDynamicTooltip(holder, tip);
+      }));
+  m_queue->start();
 }
 
 // --- recruits and the friend battle -------------------------------------------------------------------------------
@@ -718,7 +775,10 @@ void Social::teardown() {
   m_heads.clear();
   m_friends = m_requests = m_recommendations = m_card = Value();
   m_selection.clear();
+  if (art()) Tolvenhart::clearEventListener(*art());
   if (auto root = std::dynamic_pointer_cast<DisplayObjectContainer>(part("panelMC"))) root->removeChildren();
+  if (m_queue) m_queue->clear();
+  m_queue = nullptr;
 }
 
 }  // namespace dw

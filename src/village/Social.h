@@ -17,6 +17,10 @@
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
+namespace platform {
+class LoaderQueue;
+}
+
 namespace dw {
 
 class OutfitManager;
@@ -42,6 +46,7 @@ class Social : public Screen {
   bool selectMode() const { return m_selectMode; }
   const std::vector<int64_t>& selection() const { return m_selection; }
   bool recruitable() const { return m_recruitable; }
+  static constexpr std::string_view BANNER_KEY = "clanBanner";
 
  private:
   using DisplayObjectPtr = platform::display::DisplayObjectPtr;
@@ -78,6 +83,8 @@ class Social : public Screen {
   void openAddFriend();
   void findPlayer();
   void drawCard(const platform::Value& card);
+  void drawTalents(const DisplayObjectPtr& content, const platform::Value& data);
+  void loadBanner(const DisplayObjectPtr& content, const platform::Value& clan);
 
   void toggleRecruitable();
   void toggleKeepRecruits();
@@ -99,6 +106,9 @@ class Social : public Screen {
   std::vector<int64_t> m_selection;
   platform::Value m_friends, m_requests, m_recommendations, m_card;
   std::vector<std::shared_ptr<OutfitManager>> m_heads;
+  // The screen's own loader queue (the found player's clan banner) and its listener of the banner's arrival.
+  std::shared_ptr<platform::LoaderQueue> m_queue;
+  uint64_t m_bannerListener { 0 };
 };
 
 }  // namespace dw

@@ -1,0 +1,247 @@
+// The friends screen and the recruit screen on their own art against a scripted gateway: the friend battle's level
+// gate and its start call, recruit replies whose digest does not match the list they carry, and the talents of a
+// player found by id.
+#include <gtest/gtest.h>
+
+#include "../shell/FeedbackFixture.h"
+#include "Managers/AmfManager.h"
+#include "Storage/Character.h"
+#include "Storage/GameData.h"
+#include "amf/amfConnect.h"
+#include "net/Deployment.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/MovieClip.h"
+#include "platform/movie/Movie.h"
+#include "platform/net/amf/ScriptedGateway.h"
+#include "shell/ErrorManager.h"
+#include "support/ShellFixture.h"
+#include "village/Recruit.h"
+#include "village/Social.h"
+
+namespace dw::test {
+namespace {
+
+using platform::Value;
+using platform::amf::ScriptedGateway;
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::MovieClip;
+
+Value friendEntry(int64_t id, const std::string& name) {
+  return { { "id", id },
+           { "char", { { "name", name }, { "level", 20 }, { "rank", 2 } } },
+           { "account_type", 0 },
+           { "sets", { { "hairstyle", "hair_01_0" }, { "face", "face_01_0" }, { "hair_color", "0|0" },
+                       { "skin_color", "null|null" } } } };
+}
+
+class SocialTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    ASSERT_TRUE(feedback_test::useArtLibrary()) << "build the dw_content target";
+    buildGameData();
+    GameData::constructData(Value::parse(R"([{"id":"recruit","data":{"npcs":[{"tab_name":"Classic","type":"Classic",
+      "detail":[{"id":"npc_1","name":"Kenji","level":10,"rank":1,"premium":false,"price_gold":5000,"price_token":0}]}]}}])"));
+    amfConnect::useGateway([this] { return gateway.connect(); });
+    shell->amf_manager = std::make_shared<AmfManager>();
+    Character::char_id = 70001;
+    Character::sessionkey = "session-1";
+    Character::character_lvl = "42";
+    Character::character_gold = "10000";
+    Character::character_recruit_ids = { "npc_7" };
+    stage->addChild(shell);
+    gateway.answerWith("FriendService.friends",
+                       { { "status", 1 },
+                         { "friends", Value::array({ friendEntry(80001, "Hana"), friendEntry(80003, "Akane") }) },
+                         { "page", { { "current", 1 }, { "total", 1 } } },
+                         { "limit", 50 },
+                         { "total", 2 } });
+  }
+  void TearDown() override {
+    if (screen) screen->destroy();
+    screen = nullptr;
+    Character::reset();
+    GameData::reset();
+    amfConnect::useGateway({});
+    amfConnect::resetAll();
+    ShellTest::TearDown();
+  }
+
+  // The screen's movie made afresh, with its controller, in the host as the shell opens an external screen.
+  template <class T>
+  std::shared_ptr<T> open(const std::string& movie) {
+    auto loaded = platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/swfpanels/" + movie + ".dwm");
+    EXPECT_TRUE(loaded.movie) << movie;
+    if (!loaded.movie) return nullptr;
+    auto root = std::dynamic_pointer_cast<DisplayObjectContainer>(loaded.movie->makeRoot());
+    auto controller = std::make_shared<T>(*shell, root);
+    shell->loader()->addChild(root);
+    shell->extContent = root;
+    screen = controller;
+    runtime.advance(50);
+    return controller;
+  }
+  void click(const std::string& path) {
+    auto target = screen->art()->getChildByPath(path);
+    ASSERT_TRUE(target) << path;
+    feedback_test::click(*target);
+    runtime.advance(50);
+  }
+  std::vector<std::shared_ptr<ScriptedGateway::Call>> callsOf(const std::string& command) const {
+    std::vector<std::shared_ptr<ScriptedGateway::Call>> out;
+    for (const auto& call : gateway.calls())
+      if (call->command == command) out.push_back(call);
+    return out;
+  }
+  std::vector<std::shared_ptr<DisplayObject>> toasts() const {
+    std::vector<std::shared_ptr<DisplayObject>> out;
+    for (const auto& child : shell->loader()->children())
+      if (std::dynamic_pointer_cast<Messages>(child)) out.push_back(child);
+    return out;
+  }
+  std::vector<std::string> errorCodes() const {
+    std::vector<std::string> out;
+    for (const auto& child : shell->children())
+      if (auto error = std::dynamic_pointer_cast<ErrorManager>(child)) out.push_back(error->errorCode()->text());
+    return out;
+  }
+
+  ScriptedGateway gateway { runtime };
+  std::shared_ptr<Screen> screen;
+};
+
+TEST_F(SocialTest, TheFriendBattleAsksForLevelTenAndSignsItsStart) {
+  struct Case {
+    const char* level;
+    bool sent;
+  } cases[] = { { "9", false }, { "10", true }, { "", false } };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("level '") + c.level + "'");
+    Character::character_lvl = c.level;
+    for (const auto& toast : toasts()) toast->removeFromParent();
+    const size_t before = callsOf("FriendService.startBerantem").size();
+    auto social = open<Social>("Social");
+    ASSERT_TRUE(social);
+    click("panelMC.friendListMC.friend_1.btn_option");
+    click("panelMC.friendListMC.friend_1.optionMC.btn_battle");
+    const auto starts = callsOf("FriendService.startBerantem");
+    ASSERT_EQ(starts.size() - before, c.sent ? 1u : 0u);
+    if (c.sent) {
+      // Left unanswered: the battle itself is the road test's.
+      EXPECT_EQ(starts.back()->parametersValue()[0],
+                Value::array({ 70001, "80003", Deployment::resultDigest("7000180003session-1"), "session-1" }));
+      EXPECT_TRUE(feedback_test::toastTexts(*shell->loader()).empty());
+    } else {
+      EXPECT_EQ(feedback_test::toastTexts(*shell->loader()),
+                std::vector<std::string> { "You must be at least Lv. 10 to Challenge your friend" });
+    }
+    EXPECT_FALSE(Character::is_friend_berantem);
+    screen->destroy();
+    screen = nullptr;
+  }
+}
+
+TEST_F(SocialTest, ARecruitReplyWhoseDigestDoesNotMatchItsListChangesNothing) {
+  struct Case {
+    const char* movie;
+    const char* command;
+    const char* button;
+    const char* recruit;
+  } cases[] = {
+    { "Social", "FriendService.recruitFriend", "panelMC.friendListMC.friend_0.btn_recruit", "char_80001" },
+    { "Recruit", "CharacterService.recruitTeammate", "panelMC.npcMC0.btn_recruit", "npc_1" },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.movie);
+    struct Reply {
+      Value recruiters;
+      bool taken;
+    } replies[] = {
+      { Value::array({ Value::array({ c.recruit }), Deployment::resultDigest("npc_7") }), false },
+      { Value::array({ Value::array({ c.recruit, "npc_7" }), "" }), false },
+      { Value::array({ Value::array({ c.recruit }) }), false },
+      { Value::array({ Value::array({ c.recruit }), Deployment::resultDigest(c.recruit) }), true },
+    };
+    size_t sent = 0;
+    for (const Reply& r : replies) {
+      SCOPED_TRACE(r.recruiters.dump());
+      for (const auto& child : shell->children())
+        if (std::dynamic_pointer_cast<ErrorManager>(child)) child->removeFromParent();
+      Character::character_recruit_ids = { "npc_7" };
+      Character::character_gold = "10000";
+      gateway.answerWith(c.command, { { "status", 1 }, { "recruiters", r.recruiters } });
+      if (std::string(c.movie) == "Social") open<Social>(c.movie);
+      else open<Recruit>(c.movie);
+      ASSERT_TRUE(screen);
+      click(c.button);
+      ASSERT_EQ(callsOf(c.command).size(), ++sent);
+      for (const auto& call : gateway.unanswered()) ASSERT_NE(call->command, c.command);
+      if (r.taken) {
+        EXPECT_EQ(Character::character_recruit_ids, std::vector<std::string> { c.recruit });
+        EXPECT_TRUE(errorCodes().empty());
+      } else {
+        EXPECT_EQ(Character::character_recruit_ids, std::vector<std::string> { "npc_7" });
+        EXPECT_EQ(Character::character_gold.get(), "10000") << "nothing charged";
+        ASSERT_EQ(errorCodes().size(), 1u);
+        EXPECT_NE(errorCodes()[0].find("204"), std::string::npos) << errorCodes()[0];
+      }
+      screen->destroy();
+      screen = nullptr;
+    }
+  }
+}
+
+TEST_F(SocialTest, TheFoundPlayersTalentsShowTheirLogosAndTheEmptyFramesWithout) {
+  auto card = [](Value first, Value second, Value third) {
+    return Value { { "status", 1 },
+                   { "account_type", 1 },
+                   { "character_data", { { "character_id", 80002 }, { "character_name", "Kuro" },
+                                         { "character_level", 30 }, { "character_rank", 3 },
+                                         { "character_talent_1", first }, { "character_talent_2", second },
+                                         { "character_talent_3", third } } },
+                   { "character_sets", { { "hairstyle", "hair_01_0" }, { "face", "face_01_0" } } } };
+  };
+  // The slot shows a logo of its own, its own art hidden; or else the frame it was sent to.
+  auto logoShown = [](const std::shared_ptr<MovieClip>& slot) {
+    const auto& children = slot->children();
+    if (children.empty() || !children.back()->visible()) return false;
+    for (size_t i = 0; i + 1 < children.size(); ++i)
+      if (children[i]->visible()) return false;
+    return true;
+  };
+  auto social = open<Social>("Social");
+  ASSERT_TRUE(social);
+  click("panelMC.friendListMC.btn_AddFriend");
+  auto slot = [&](int t) {
+    return std::dynamic_pointer_cast<MovieClip>(
+        screen->art()->getChildByPath("panelMC.addFriendMC.contentMC.talent_" + std::to_string(t)));
+  };
+  struct Case {
+    Value talents[3];
+    bool logos[3];
+    int frames[3];  // of the slots without a logo
+  } cases[] = {
+    { { "eye", "ember", "no_such_talent" }, { true, true, false }, { 0, 0, 4 } },
+    { { nullptr, "", "0" }, { false, false, false }, { 3, 4, 4 } },
+    { { "tide", nullptr, "eye" }, { true, false, true }, { 0, 4, 0 } },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Value::array({ c.talents[0], c.talents[1], c.talents[2] }).dump());
+    gateway.answerWith("CharacterService.getInfo", card(c.talents[0], c.talents[1], c.talents[2]));
+    click("panelMC.addFriendMC.btn_search");
+    for (int t = 1; t <= 3; ++t) {
+      SCOPED_TRACE(t);
+      ASSERT_TRUE(slot(t));
+      EXPECT_EQ(logoShown(slot(t)), c.logos[t - 1]);
+      if (!c.logos[t - 1]) {
+        EXPECT_EQ(slot(t)->currentFrame(), c.frames[t - 1]);
+        // A logo of an earlier card is gone and the slot's own art shows again.
+        for (const auto& child : slot(t)->children()) EXPECT_TRUE(child->visible());
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dw::test
