@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Combat/Battle.h"
+#include "Combat/BattleManager.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
 
@@ -19,6 +21,11 @@ TEST(ScriptedRecruit, ATeammateRecruitedForGoldIsChargedCountedAndJoinsTheNextMi
   EXPECT_EQ(Character::character_recruit_ids, std::vector<std::string> { "npc_1" });
   // The login gift's 215000 less Kenji's 5000.
   EXPECT_EQ(Character::character_gold.get(), "210000");
+  // The script ends in the mission battle, with the teammate on the player's side beside the character.
+  auto battle = BattleManager::getBattle();
+  ASSERT_TRUE(battle);
+  EXPECT_EQ(BattleManager::getPlayerTeam(), (std::vector<std::string> { "char_70001", "npc_1" }));
+  EXPECT_TRUE(battle->getUnit("player", 1)) << "the recruit's unit stands in the battle";
 }
 
 }  // namespace
