@@ -1,6 +1,7 @@
-// The grade-S board as the player meets it (fixtures/scripts/grade-s.txt through the application object against the
-// local server): ramen bought and used on the board, then the three battles of stage 2 under one battle code, one
-// reward after the last, and the run over once the reward is claimed in the village.
+// The grade-S board as the player meets it (fixtures/scripts/grade-s.txt and grade-s-hunt.txt through the
+// application object against the local server): ramen bought and used on the board, then the three battles of stage
+// 2 under one battle code, one reward after the last, and the run over once the reward is claimed in the village;
+// and the walk-map hunt of stage 5 from the board to the village.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,6 +27,18 @@ TEST(ScriptedGradeS, RamenBoughtAndUsedThenTheSecondStagesThreeBattlesEndInOneRe
   EXPECT_EQ(Character::character_gold.get(), "3000060");
   EXPECT_EQ(Character::stage_grade_s_mission, 0) << "the run ended with the claimed reward";
   EXPECT_TRUE(run->app->document()->remainingStatus.empty());
+}
+
+// The fifth stage: the walk-map hunt's four battles, each back on the map until the last, which ends the run.
+TEST(ScriptedGradeS, TheFifthStagesHuntIsWalkedFromTheBoardThroughItsFourBattlesToTheVillage) {
+  auto run = playRoad("grade-s-hunt.txt", { "hunt-stage-5.png", "hunt-map-1.png", "hunt-battle-1.png",
+                                            "hunt-map-1-after-1.png", "hunt-map-1-cleared.png", "hunt-map-2.png",
+                                            "hunt-battle-4.png", "hunt-reward.png", "hunt-village.png" });
+  ASSERT_TRUE(run);
+  EXPECT_EQ(Character::mission_id, "msn_9111") << "the fifth stage's mission";
+  EXPECT_EQ(Character::character_gold.get(), "3000060") << "one reward for the four battles";
+  EXPECT_EQ(Character::stage_grade_s_mission, 0);
+  EXPECT_FALSE(run->app->document()->is_grade_s_stage_5);
 }
 
 }  // namespace
