@@ -46,6 +46,9 @@ TEST(ScriptedMailbox, EveryKindOfMailIsAcceptedDeletedOrClaimedUntilNoneIsLeft) 
   auto hud = std::dynamic_pointer_cast<Screen>(run->app->document()->HUD);
   ASSERT_TRUE(hud);
   EXPECT_EQ(hud->part<platform::display::TextField>("txt_gold")->text(), "222026");
+  // The account's 250 tokens, the login gift's 20, then the mails' 20 and 26.
+  EXPECT_EQ(Character::account_tokens.get(), 316);
+  EXPECT_EQ(hud->part<platform::display::TextField>("txt_token")->text(), "316");
 }
 
 }  // namespace
