@@ -163,6 +163,26 @@ TEST_F(StaffPanelsTest, TheTutorialPanelStepsThroughThePortraitsAndWrapsAtBothEn
   EXPECT_EQ(panel->parent(), shell.get());
 }
 
+TEST_F(StaffPanelsTest, TheTutorialPanelFollowsAPressAnywhereOnItUntilTheButtonComesUp) {
+  auto panel = staff::openTutorialDebug(*shell);
+  struct Case {
+    double pressX, pressY;  // in the panel
+    const char* what;
+  } cases[] = { { 200, 20, "the title" }, { 282, 60, "the \u25B6 button" }, { 100, 180, "the input" } };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double x = panel->x(), y = panel->y();
+    stage->handleMouseMove(x + c.pressX, y + c.pressY);
+    stage->handleMouseDown(x + c.pressX, y + c.pressY);
+    stage->handleMouseMove(x + c.pressX + 30, y + c.pressY + 40);
+    EXPECT_DOUBLE_EQ(panel->x(), x + 30);
+    EXPECT_DOUBLE_EQ(panel->y(), y + 40);
+    stage->handleMouseUp(x + c.pressX + 30, y + c.pressY + 40);
+    stage->handleMouseMove(x + c.pressX + 300, y + c.pressY + 300);
+    EXPECT_DOUBLE_EQ(panel->x(), x + 30) << "released: the panel stays";
+  }
+}
+
 TEST_F(StaffPanelsTest, TheTutorialPanelShowsItsLinesInTheDialogueBox) {
   Character::character_name = "Kaito";
   auto panel = staff::openTutorialDebug(*shell);
