@@ -39,6 +39,7 @@ TIERS='
 5 features
 5 village
 5 missions
+5 missions/qarv
 5 pvp
 5 Popups
 5 staff

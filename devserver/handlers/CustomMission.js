@@ -67,3 +67,18 @@ exports.finishBattle = (args, ctx) => {
   return { status: 1, has_next: false, xp: reward.xp || 0, gold: reward.gold || 0, tp: reward.tp || 0, ss: reward.ss || 0,
            level_up: false };
 };
+
+// --- community missions (fixtures/custom_missions.json, the entries with a qarv_id) ------------------------------
+// [character id, session key, custom mission id] -> the reward of the community mission, once a day a character.
+exports.finishQarv = (args, ctx) => {
+  const { character, missionId } = caller(ctx, args);
+  if (!character) return { status: 0, error: 'Invalid session' };
+  const mission = missionOf(ctx, missionId);
+  if (!mission || !mission.qarv_id) return { status: 2, result: 'This mission is not available.' };
+  if (!ctx.state.qarvClaims) ctx.state.qarvClaims = new Set();
+  const claim = `${character.char_id}:${missionId}`;
+  if (ctx.state.qarvClaims.has(claim)) return { status: 2, result: 'You already claimed this mission\'s reward today.' };
+  ctx.state.qarvClaims.add(claim);
+  const reward = mission.reward || {};
+  return { status: 1, xp: reward.xp || 0, gold: reward.gold || 0, tp: reward.tp || 0, ss: reward.ss || 0, level_up: false };
+};

@@ -174,8 +174,12 @@ void Battle::finishExamChain() {
     bool set;
     const char* operation;
   };
+  // A community mission's run takes its battles' ends before any exam flag is looked at.
+  if (m.qarvMission) {
+    m.continueBattleChain("qarvBattleEnd", 1);
+    return;
+  }
   const Step steps[] = {
-    { m.qarvMission != nullptr, "qarvBattleEnd" },
     { m.is_ninja_tutor_exam_s1c2, "continueNinjaTutorExamS1C2" },
     { m.is_ninja_tutor_exam_s2c2, "continueNinjaTutorExamS2C2" },
     { m.is_ninja_tutor_exam_s3c2, "continueNinjaTutorExamS3C2" },
@@ -212,6 +216,10 @@ void Battle::finishExamChain() {
 
 void Battle::finishLost(const std::string& payload) {
   main& m = shell();
+  if (m.qarvMission && BattleManager::BATTLE_VARS && BattleManager::BATTLE_VARS->BATTLE_MODE == BattleVars::EXAM_MATCH) {
+    m.continueBattleChain("qarvBattleEnd", 0);
+    return;
+  }
   const bool examStage = m.is_jounin_exam_stage2 || m.is_jounin_exam_stage5 || m.is_jounin_exam_stage4 ||
                          m.is_special_jounin_exam_s6c3 || m.is_special_jounin_exam_s6c2 ||
                          m.is_special_jounin_exam_s6c1 || m.is_special_jounin_exam_s5c2 ||

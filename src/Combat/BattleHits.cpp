@@ -13,7 +13,9 @@
 #include "Combat/HealthManager.h"
 #include "Storage/SkillBuffs.h"
 #include "Storage/SkillLibrary.h"
+#include "missions/qarv/QarvMission.h"
 #include "shell/Log.h"
+#include "shell/main.h"
 
 namespace dw {
 
@@ -216,6 +218,14 @@ void Battle::handlingExtraEffects(const std::string& skillId) {
 
 void Battle::handlingDamage(const UnitPtr& target, int32_t damage) {
   if (!target || !target->health_manager || target->isDead() || damage <= 0) return;
+  // A community mission's script hears of every hit before its damage lands; whatever it does wrong stays its own.
+  if (auto run = shell().qarvMission) {
+    try {
+      run->onAttackHit(target);
+    } catch (const std::exception& e) {
+      Log::warning("Battle", std::string("community mission hit: ") + e.what());
+    }
+  }
   const UnitPtr attacker = attacker_model;
   if (!attacker) return;
   EffectsManager* em = target->effects_manager.get();

@@ -85,16 +85,19 @@ void MissionRoom::startMission() {
   }
   const Value& enemies = platform::at(mission, "msn_enemy");
   const bool hasEnemies = enemies.is_array() && !enemies.empty();
-  if (truthy(platform::at(mission, "msn_custom")) && textOf(platform::at(mission, "msn_qarv")).empty()) {
-    // The board goes first: the run's dialogues and battles take the screen.
+  if (truthy(platform::at(mission, "msn_custom"))) {
+    // The board goes first: the run's dialogues, maps and battles take the screen. A community mission claims the
+    // reward of this custom mission at its end.
+    const std::string qarv = textOf(platform::at(mission, "msn_qarv"));
     main& m = shell();
     destroy();
-    m.startCustomMission(id);
+    if (qarv.empty()) m.startCustomMission(id);
+    else m.startQarv2016Mission(qarv, id);
     return;
   }
-  if (truthy(platform::at(mission, "msn_custom")) || id == MissionStart::STEAM_MACHINE_ID ||
+  if (id == MissionStart::STEAM_MACHINE_ID ||
       id == MissionStart::KEKKAI_ID || !hasEnemies) {
-    // Community missions and the minigame missions need their own runners, which this client does not have yet.
+    // The minigame missions need their own runners, which this client does not have yet.
     platform::Log::warning("mission " + id + " has no start of its own in this client");
     shell().showMessage(MissionStart::NOT_AVAILABLE);
     return;

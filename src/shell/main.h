@@ -304,6 +304,11 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   // A server-defined mission of the board, run by a CustomMissionRunner kept in customMissionRunner; a running
   // one is cleaned up first.
   void startCustomMission(std::string missionId);
+  // A community mission, run by a QarvMission kept in qarvMission from its mission movie qarv_<id>; an open one is
+  // destroyed first (the village and the HUD come back). rewardId names the custom mission whose reward the run
+  // claims at its end, "" for a run without reward. A launch that fails shows QARV_LAUNCH_FAILED and the reason.
+  static constexpr std::string_view QARV_LAUNCH_FAILED = "QARV 2016 launch failed: ";
+  void startQarv2016Mission(std::string id, std::string rewardId = "");
   DisplayObjectPtr exam_enemy_mc;
   bool exam_enemy_loaded { false };
   AmbushBattleData ambushBattleData;
@@ -539,9 +544,10 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   std::shared_ptr<OutfitManager> outfit_manager;
   platform::display::FilterList dimFilter;
   // running screens (null when absent)
-  DisplayObjectPtr HUD, combat, pveMenu, man_pan, village2, village2Content, qarvMission, exam_stage, confirmation,
+  DisplayObjectPtr HUD, combat, pveMenu, man_pan, village2, village2Content, exam_stage, confirmation,
       GetNotice;
   std::shared_ptr<class CustomMissionRunner> customMissionRunner;
+  std::shared_ptr<class QarvMission> qarvMission;
   // screen host state
   DisplayObjectPtr panel_graph;
   std::string panel_class;

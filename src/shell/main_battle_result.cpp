@@ -18,6 +18,13 @@ std::shared_ptr<MissionReward> main::battleRewards(const std::string& xp, const 
       step(0);
     }
   }
+  // A fled battle of a community mission ends its run; the result's claim takes the player to the village.
+  if (qarvMission && items.is_string() && items == "Run") {
+    if (auto it = battleChains.find("qarvBattleFled"); it != battleChains.end()) {
+      BattleChainStep step = it->second;
+      step(0);
+    }
+  }
   auto popup = std::make_shared<MissionReward>(*this, xp, gold, items, reply);
   m_loader->addChild(popup);
   popup->applyItems(items);

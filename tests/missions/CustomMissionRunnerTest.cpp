@@ -3,7 +3,7 @@
 // second mission replacing the first and a lost battle ending the run.
 #include <gtest/gtest.h>
 
-#include "../shell/FeedbackFixture.h"
+#include "MissionRunnerFixture.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
 #include "Managers/AmfManager.h"
@@ -26,39 +26,15 @@ Value dialogue(std::initializer_list<std::pair<const char*, const char*>> lines)
   return out;
 }
 
-// The arguments of a call as the service receives them.
-Value argsOf(const ScriptedGateway::Call& call) {
-  Value v = call.parametersValue();
-  return v.size() == 1 && v[0].is_array() ? v[0] : v;
-}
-
-class CustomMissionTest : public ShellTest {
+class CustomMissionTest : public MissionRunnerTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    recording = std::make_shared<RecordingMain>(services());
-    shell = recording;
-    for (const char* name : { "Panels.Village", "Panels.HUD", "Combat.Battle" }) addScreen(name);
-    ASSERT_TRUE(feedback_test::useArtLibrary());
-    buildGameData();
-    amfConnect::useGateway([this] { return gateway.connect(); });
-    shell->amf_manager = std::make_shared<AmfManager>();
-    Character::char_id = 70001;
-    Character::sessionkey = "session-1";
-    Character::character_tp = "10";
-    Character::character_ss = 4;
-    stage->addChild(shell);
+    MissionRunnerTest::SetUp();
     gateway.answer("CustomMission.startBattle", [this](const ScriptedGateway::Call& call) {
       started.push_back(platform::toInt(argsOf(call)[3]));
       return ScriptedGateway::Answer { ScriptedGateway::Answer::Kind::Result,
                                        { { "status", 1 }, { "token", "t" + std::to_string(started.size()) } } };
     });
-  }
-  void TearDown() override {
-    BattleManager::destroyCombat();
-    amfConnect::useGateway({});
-    amfConnect::resetAll();
-    ShellTest::TearDown();
   }
   void mission(Value record) { gateway.answerWith("CustomMission.getData", { { "status", 1 }, { "mission", std::move(record) } }); }
   void settle() {
@@ -76,8 +52,6 @@ class CustomMissionTest : public ShellTest {
     return seen;
   }
 
-  ScriptedGateway gateway { runtime };
-  std::shared_ptr<RecordingMain> recording;
   std::vector<int> started;
 };
 
