@@ -14,6 +14,7 @@
 #include "missions/qarv/QarvAdapters.h"
 #include "missions/qarv/QarvMission.h"
 #include "platform/display/Graphics.h"
+#include "shell/MissionReward.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -118,7 +119,7 @@ class QarvMapsTest : public MissionRunnerTest {
     shell->startQarv2016Mission("5");
     auto mission = shell->qarvMission;
     mission->useMissionObject(script);
-    runtime.runUntil([&] { return mission->missionObject() || mission->destroyed(); }, 2000);
+    runtime.runUntil([&] { return mission->holder() || mission->destroyed(); }, 2000);
     return mission;
   }
   // Plays frames until the walk ends.
@@ -301,6 +302,18 @@ TEST_F(QarvMapsTest, BattleEventsFightTheirUsableEnemiesAndAWinTheScriptLeavesUn
   EXPECT_EQ(script->events(), (std::vector<std::string> { "", "BattleFinish", "BattleFinish", "BattleFinish", "EnterMap" }));
   EXPECT_FALSE(mission->destroyed());
   EXPECT_FALSE(shell->combat);
+}
+
+TEST_F(QarvMapsTest, FleeingABattleEndsTheRunUnderTheBattlesOwnResult) {
+  answer("", Value::array({ { { "type", "battle" }, { "enemies", Value::array({ { { "swfName", "ene_5" } } }) } } }));
+  auto mission = run();
+  ASSERT_EQ(BattleManager::getEnemyTeam(), std::vector<std::string> { "ene_5" });
+  auto result = shell->battleRewards("0", "0", Value("Run"), false);
+  EXPECT_TRUE(mission->destroyed());
+  EXPECT_FALSE(shell->qarvMission) << "a later exam battle is not taken for the run's";
+  EXPECT_FALSE(mission->holder()->parent());
+  EXPECT_EQ(shell->loader()->getChildAt(shell->loader()->numChildren() - 1).get(), static_cast<platform::display::DisplayObject*>(result.get())) << "the result stays on top";
+  EXPECT_EQ(script->events(), std::vector<std::string> { "" }) << "the script hears nothing of the flight";
 }
 
 TEST_F(QarvMapsTest, TheAdaptersAnswerWhatTheScriptsAsk) {

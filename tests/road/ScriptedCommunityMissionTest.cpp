@@ -1,6 +1,7 @@
-// A community mission as the player meets it (fixtures/scripts/community-mission.txt through the application object
+// Community missions as the player meets them (fixtures/scripts/community-mission.txt through the application object
 // against the local server): from the board's special list through the mission movie's lines and battle, the reward
-// claimed from the server, back to the village with the run ended.
+// claimed from the server, back to the village with the run ended; then one over three walk maps with a character
+// to touch and spawn points to fight.
 #include <gtest/gtest.h>
 
 #include "RoadScript.h"
@@ -10,11 +11,14 @@
 namespace dw::test {
 namespace {
 
-TEST(ScriptedCommunityMission, TheOldBridgeRunsFromTheBoardToTheVillageAndPaysItsReward) {
+TEST(ScriptedCommunityMission, TheOldBridgeAndTheMountainPassesRunFromTheBoardToTheVillage) {
   const auto run = playRoad("community-mission.txt",
                             { "board-special.png", "mission-detail.png", "first-line.png", "second-line.png",
                               "battle.png", "battle-hit.png", "reward.png", "last-line.png",
-                              "village-after-mission.png" });
+                              "village-after-mission.png", "passes-map-1.png", "passes-elder.png",
+                              "passes-map-2.png", "passes-map-3.png", "passes-spawns.png", "passes-battle-1.png",
+                              "passes-one-left.png", "passes-reward.png", "passes-last-line.png",
+                              "village-after-passes.png" });
   ASSERT_TRUE(run);
   auto document = run->app->document();
   EXPECT_FALSE(document->qarvMission) << "the run ended";

@@ -137,8 +137,13 @@ class QarvMission : public std::enable_shared_from_this<QarvMission> {
   const std::string& battleBg() const { return m_battleBg; }
   std::pair<double, double> authoredSize() const { return { m_authoredW, m_authoredH }; }
   const std::shared_ptr<QarvMissionObject>& missionObject() const { return m_mission; }
-  // Uses a mission object of the caller's instead of the movie's (tests of script behaviour).
-  void useMissionObject(std::shared_ptr<QarvMissionObject> mission) { m_missionOverride = std::move(mission); }
+  // Uses a mission object of the caller's from now on, and in place of the movie's once the movie has come (tests of
+  // script behaviour).
+  void useMissionObject(std::shared_ptr<QarvMissionObject> mission) {
+    if (m_destroyed) return;
+    m_missionOverride = mission;
+    m_mission = std::move(mission);
+  }
   // A click on the map at a point in map coordinates, and one displayed frame of the walk.
   void walkTo(platform::display::Point target);
   void onFrame();
