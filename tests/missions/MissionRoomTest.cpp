@@ -3,6 +3,9 @@
 // the battle.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "../shell/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 #include "Combat/BattleManager.h"
@@ -13,6 +16,9 @@
 #include "amf/amfConnect.h"
 #include "missions/MissionRoom.h"
 #include "missions/MissionStart.h"
+#include "missions/CustomMissionRunner.h"
+#include "missions/qarv/QarvMission.h"
+#include "support/TempFolder.h"
 #include "platform/display/TextField.h"
 #include "platform/net/amf/ScriptedGateway.h"
 
@@ -309,6 +315,47 @@ TEST_F(MissionRoomTest, TheSquadShowsThePlayerAndADismissalEmptiesTheRecruitSlot
   EXPECT_EQ(text("recruitPanel.recruit1.char_name"), "");
   EXPECT_TRUE(at("recruitPanel.recruit1.noPlayer")->visible());
   EXPECT_EQ(text("recruitPanel.recruit0.char_name"), "Kaito");
+}
+
+}  // namespace
+}  // namespace dw::test
+
+namespace dw::test {
+namespace {
+
+TEST_F(MissionRoomTest, AnAcceptedCustomMissionGoesToTheCommunityRunnerOnlyWithACommunityId) {
+  struct Case {
+    Value entry;
+    bool community;
+  };
+  // A community movie whose script opens a line and waits.
+  TempFolder content { "dw_room_qarv" };
+  std::filesystem::create_directories(content.path() / "mission");
+  const Value script = { { "steps", Value::array({ { { "events", Value::array({ { { "type", "text" }, { "text", "wait" } } }) } } }) } };
+  const Value text = { { "type", "text" }, { "class", "Mission_46" }, { "text", script.dump() } };
+  std::ofstream(content.path() / "mission" / "qarv_46.dwm")
+      << Value { { "format", "dwmovie" }, { "version", 1 }, { "symbols", Value::array({ text }) } }.dump();
+  assets->setBaseUrl(content.path().string());
+  for (const Case& c : { Case { { { "mission_id", "cm_8" }, { "category", "special" }, { "qarv_id", 46 } }, true },
+                         { { { "mission_id", "cm_9" }, { "category", "special" }, { "qarv_id", "" } }, false } }) {
+    SCOPED_TRACE(c.entry.dump());
+    gateway.answerWith("CustomMission.listMissions", Value { { "status", 1 }, { "missions", { { "event", Value::array({ c.entry }) } } } });
+    if (room) room->destroy();
+    open();
+    click("missionPanel.other");
+    openList("menu2", "special");
+    click("missionPanel.missionListMc.btnMission_0");
+    click("missionPanel.detailMc.btnAccept");
+    EXPECT_EQ(shell->qarvMission != nullptr, c.community);
+    EXPECT_EQ(shell->customMissionRunner != nullptr, !c.community);
+    if (c.community) {
+      EXPECT_EQ(shell->qarvMission->missionId(), "46");
+      EXPECT_EQ(shell->qarvMission->rewardMissionId(), "cm_8") << "the run claims the custom mission's reward";
+      shell->qarvMission->destroy();
+    } else {
+      shell->customMissionRunner->cleanup();
+    }
+  }
 }
 
 }  // namespace
