@@ -136,10 +136,6 @@ void stopAt(const DisplayObjectPtr& object, std::string_view label) {
 void setText(const DisplayObjectPtr& object, std::string_view text) {
   if (auto* field = dynamic_cast<TextField*>(object.get())) field->setText(text);
 }
-DisplayObjectPtr childOf(const DisplayObjectPtr& owner, std::string_view name) {
-  auto* c = dynamic_cast<DisplayObjectContainer*>(owner.get());
-  return c ? c->getChildByName(name) : nullptr;
-}
 
 bool emptyValue(const std::optional<std::string>& v) {
   return !v || v->empty() || *v == "0" || *v == "null";

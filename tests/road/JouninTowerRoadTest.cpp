@@ -132,9 +132,10 @@ TEST_F(JouninTowerRoad, TheTowerIsClimbedFoughtAndReportedAndTheServerCountsTheS
     walkTo("enemy_mc");
     ASSERT_TRUE(shell->combat);
     EXPECT_EQ(Character::mission_id, "jounin_stage2_" + std::to_string(floor - 1));
-    if (floor == Mission_133::FLOORS)
+    if (floor == Mission_133::FLOORS) {
       EXPECT_EQ(BattleManager::getEnemyTeam(), std::vector<std::string> { "char_" + platform::toString(Character::char_id) })
           << "the double is the player's own character";
+    }
     fight(floor == Mission_133::FLOORS);
     EXPECT_TRUE(tower->enemyKilled(floor));
     if (floor < Mission_133::FLOORS) walkTo("enterMc");
