@@ -3,10 +3,7 @@
 // floor, whose stairs and examiner are both tested, and the puzzle's scoring of a guess of five runes. The step's counter `allocs` is the number of heap allocations a step makes.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "Managers/AmfManager.h"
@@ -21,17 +18,7 @@
 #include "shell/main.h"
 #include "support/GameHarness.h"
 
-namespace {
-std::atomic<long> g_allocations { 0 };
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "CountedAllocations.h"
 
 namespace {
 
@@ -81,7 +68,7 @@ void BM_ForestMainMapStep(benchmark::State& state) {
   ExamWalkMap* map = forest.controller->map();
   auto walker = map->char_mc();
   map->onGotoPos({ 1500, 600 });
-  const long before = g_allocations.load();
+  const long before = bench::allocations();
   for (auto _ : state) {
     walker->setX(960);
     walker->setY(600);
@@ -89,7 +76,7 @@ void BM_ForestMainMapStep(benchmark::State& state) {
     benchmark::DoNotOptimize(walker->x());
   }
   state.counters["allocs"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(bench::allocations() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ForestMainMapStep);
 
@@ -108,7 +95,7 @@ void BM_TowerFloorStep(benchmark::State& state) {
   map->holder("enemy_mc")->addChild(body);
   auto walker = map->char_mc();
   map->onGotoPos({ 960, 200 });
-  const long before = g_allocations.load();
+  const long before = bench::allocations();
   for (auto _ : state) {
     walker->setX(700);
     walker->setY(500);
@@ -116,7 +103,7 @@ void BM_TowerFloorStep(benchmark::State& state) {
     benchmark::DoNotOptimize(walker->x());
   }
   state.counters["allocs"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(bench::allocations() - before), benchmark::Counter::kAvgIterations);
   if (tower.controller->floor() != 2 || tower.shell->combat) state.SkipWithError("the step fired a trigger");
 }
 BENCHMARK(BM_TowerFloorStep);

@@ -279,7 +279,8 @@ bool QarvMission::testTriggers() {
     }
   }
   if (auto people = m_map->getChild<DisplayObjectContainer>("npcMc")) {
-    for (const DisplayObjectPtr& person : std::vector<DisplayObjectPtr>(people->children())) {
+    for (int i = 0; i < people->numChildren(); ++i) {
+      const DisplayObjectPtr person = people->getChildAt(i);
       if (!person->visible()) continue;
       if (std::find(m_npcLatch.begin(), m_npcLatch.end(), person->name()) != m_npcLatch.end()) continue;
       if (!touches(*m_charHolder, *person)) continue;
