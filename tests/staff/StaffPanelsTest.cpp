@@ -8,6 +8,7 @@
 #include "Combat/BattleVars.h"
 #include "Storage/Character.h"
 #include "missions/ExamManager.h"
+#include "missions/qarv/QarvMission.h"
 #include "shell/Dialogue.h"
 #include "staff/PositionLab.h"
 #include "staff/QarvMissionTest.h"
@@ -142,6 +143,66 @@ TEST_F(QarvStageRowsTest, AStageButtonWithoutAnEquippedSkillLoadsNothing) {
   EXPECT_FALSE(test->open());
   EXPECT_TRUE(shell->exam_msn.empty()) << "the stage loader's own refusal stands";
   EXPECT_TRUE(feedback_test::showsMessage(*shell->loader(), *stage, std::string(main::NO_SKILL_EQUIPPED)));
+}
+
+TEST_F(StaffPanelsTest, TheCommunityMissionButtonsAndTheTypedIdStartThatMission) {
+  auto test = QarvMissionTest::of(*shell);
+  struct Case {
+    const char* caption;
+    const char* typed;   // the id input's text before the click
+    const char* notice;  // the last notice after it
+    const char* started; // the open community mission's id, "" for none
+  } cases[] = {
+    { "2016 46", "6", "Loading 2016 mission_46 (battle) ...", "46" },
+    { "2016 104", "6", "Loading 2016 mission_104 (1 map) ...", "104" },
+    { "2016 252", "6", "Loading 2016 mission_252 (3 maps) ...", "252" },
+    { "2016 133", "6", "Loading 2016 mission_133 (5 maps) ...", "133" },
+    { "LOAD ANY ID", "56", "", "56" },
+    { "LOAD ANY ID", "", "Enter a mission id first.", "" },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.caption) + " / " + c.typed);
+    shell->qarvMission = nullptr;
+    test->showDebugQarvMissions();
+    ASSERT_TRUE(test->open());
+    EXPECT_EQ(test->debugQarvIdInput->text(), "6") << "each panel starts at 6";
+    test->debugQarvIdInput->setText(c.typed);
+    const size_t before = notices().size();
+    click(find(*test->debugQarvOverlay, c.caption));
+    const auto shown = notices();
+    if (*c.notice) {
+      ASSERT_GT(shown.size(), before);
+      EXPECT_EQ(shown[before], c.notice);
+    }
+    if (!*c.started) {
+      EXPECT_TRUE(test->open()) << "an empty id keeps the panel open";
+      EXPECT_FALSE(shell->qarvMission);
+      test->closeDebugQarvMissions();
+      continue;
+    }
+    EXPECT_FALSE(test->open());
+    ASSERT_TRUE(shell->qarvMission);
+    EXPECT_EQ(shell->qarvMission->missionId(), c.started);
+    EXPECT_EQ(shell->qarvMission->rewardMissionId(), "") << "a test run claims no reward";
+  }
+  shell->qarvMission = nullptr;
+}
+
+TEST_F(StaffPanelsTest, DestroyOpenMissionEndsTheOpenCommunityMissionAndClosesThePanel) {
+  auto test = QarvMissionTest::of(*shell);
+  test->showDebugQarvMissions();
+  click(find(*test->debugQarvOverlay, "DESTROY OPEN MISSION"));
+  EXPECT_FALSE(test->open());
+  EXPECT_EQ(notices().back(), "No native mission is open.");
+
+  shell->startQarv2016Mission("46");
+  auto open = shell->qarvMission;
+  ASSERT_TRUE(open);
+  test->showDebugQarvMissions();
+  click(find(*test->debugQarvOverlay, "DESTROY OPEN MISSION"));
+  EXPECT_FALSE(test->open());
+  EXPECT_FALSE(shell->qarvMission) << "forgotten";
+  EXPECT_EQ(hostNames().back(), "Panels.HUD") << "the ended run opens the village and the HUD";
 }
 
 TEST_F(StaffPanelsTest, TheTutorialPanelStepsThroughThePortraitsAndWrapsAtBothEnds) {
