@@ -7,13 +7,22 @@ namespace dw {
 
 void reportExamStage(main& shell, const std::string& call, platform::Value args, std::function<bool()> waiting,
                      std::function<void()> passed) {
+  std::weak_ptr<main> weak = std::static_pointer_cast<main>(shell.shared_from_this());
+  reportExamStageReply(shell, call, std::move(args), std::move(waiting),
+                       [weak, passed = std::move(passed)](const platform::Value& reply) {
+                         if (auto m = weak.lock()) onExamStageReported(*m, reply, passed);
+                       });
+}
+
+void reportExamStageReply(main& shell, const std::string& call, platform::Value args, std::function<bool()> waiting,
+                          std::function<void(const platform::Value&)> onReply) {
   shell.loading(true);
   std::weak_ptr<main> weak = std::static_pointer_cast<main>(shell.shared_from_this());
   shell.amf()->service(
       call, std::move(args),
-      [weak, waiting, passed = std::move(passed)](const platform::Value& reply) {
+      [weak, waiting, onReply = std::move(onReply)](const platform::Value& reply) {
         auto m = weak.lock();
-        if (m && waiting && waiting()) onExamStageReported(*m, reply, passed);
+        if (m && waiting && waiting() && onReply) onReply(reply);
       },
       false,
       [weak, waiting](const platform::Value&) {

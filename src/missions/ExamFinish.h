@@ -14,6 +14,10 @@ class main;
 
 void reportExamStage(main& shell, const std::string& call, platform::Value args, std::function<bool()> waiting,
                      std::function<void()> passed);
+// The same call and fault handling with the reply handed whole to onReply, which takes the overlay down itself; for
+// a stage whose reply asks more than a pass or a fault.
+void reportExamStageReply(main& shell, const std::string& call, platform::Value args, std::function<bool()> waiting,
+                          std::function<void(const platform::Value&)> onReply);
 // The reply's part of the above, for a reply in hand.
 void onExamStageReported(main& shell, const platform::Value& reply, const std::function<void()>& passed);
 

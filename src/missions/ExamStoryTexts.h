@@ -26,4 +26,75 @@ struct Mission_133_Language {
   };
 };
 
+// Special jounin stage 4 chapter 2, the heavy attack trial: 0 the opening, 1 the guard's challenge, 2 the closing
+// words, 3 the failure.
+struct Mission_208_Language {
+  std::vector<std::string> textArr {
+    "[playername], the heavy attack division waits at the old quarry. Strike hard, and strike once.",
+    "Nobody passes this gate without breaking my guard first. Show me your strongest blow!",
+    "That blow shook the whole quarry. The heavy attack division will remember your name.",
+    "Your strikes were too light. Come back when your blows can break stone.",
+  };
+};
+
+// Special jounin stage 5 chapter 2, the medical trial: 0-3 the opening, 4 the challenge, 5 the closing words, 6 the
+// failure.
+struct Mission_209_Language {
+  std::vector<std::string> textArr {
+    "The medical division trains those who keep their team standing. Today you are tested as one of them.",
+    "The examiner is somewhere in the herb garden. Stay calm and watch your own strength.",
+    "A medic who falls saves nobody. Keep your chakra for the end of the fight.",
+    "Go on, [playername]. Find the examiner and prove you can outlast anyone.",
+    "You found me. Now let us see whether you can still stand when I am done with you!",
+    "You outlasted the examiner. The medical division is proud to call you one of its own.",
+    "You fell before your opponent did. A medic must be the last one standing.",
+  };
+};
+
+// Special jounin stage 6 chapter 1: 0-1 the opening, 2 the challenge, 3 the closing words, 4 the failure.
+struct Mission_210_Language {
+  std::vector<std::string> textArr {
+    "The last stage begins. Someone has been following the examiners since the fourth trial.",
+    "Hmph. So this is the candidate they talk about. Let us see how far you get, [playername].",
+    "The road ends here. Turn back, or be carried back!",
+    "Not bad. But the one behind all of this is far stronger than that brute.",
+    "You were beaten on the road. Rest, and try again when you are ready.",
+  };
+};
+
+// Special jounin stage 6 chapter 2: 0-3 the opening, 4 shown by no step, 5-6 the closing words, 7 the failure.
+struct Mission_211_Language {
+  std::vector<std::string> textArr {
+    "There you are. The masked man was seen near the broken bridge.",
+    "You came all this way alone? Brave, or foolish.",
+    "Take off that mask and tell us what you want with the exam.",
+    "What I want? Only to see whether the candidate is worth the trouble. Come!",
+    "",
+    "So you are worth it after all. We will meet again, at the end of the road.",
+    "He got away. But he is wounded now, and the last trial is near.",
+    "The masked man was too strong this time. Rest, and come back for him.",
+  };
+};
+
+// Special jounin stage 6 chapter 3, the last: 0-8 the opening, 9 shown by no step, 10-11 the closing words, 12 the
+// words after the story clip, 13 the failure.
+struct Mission_212_Language {
+  std::vector<std::string> textArr {
+    "Enough games! This time I will not hold back!",
+    "He is furious. Stay close to me, [playername].",
+    "Every division has sent someone to watch this fight.",
+    "The sensor division felt him coming from far away.",
+    "The heavy attack division is ready if he breaks through.",
+    "Strike at his left side. His guard is weak there.",
+    "The medics stand behind you. Fight without fear.",
+    "His chakra is wild. It will not last long.",
+    "Now go. Finish what he started.",
+    "",
+    "It is over. He will not trouble the exam again.",
+    "Remember this day, candidate. Someone will always come for the strong.",
+    "Well done, [playername]. Every trial is behind you now. Go home and wait for the exam's word.",
+    "You were beaten in the last fight. Rest, and face him again when you are ready.",
+  };
+};
+
 }  // namespace dw

@@ -46,7 +46,7 @@ class RecordedStage : public ExamStage {
 
 DW_REGISTER_EXAM_STAGE("Mission_201", RecordedStage);
 DW_REGISTER_EXAM_STAGE("Mission_203", RecordedStage);
-DW_REGISTER_EXAM_STAGE("Mission_210", RecordedStage);
+DW_REGISTER_EXAM_STAGE("Mission_205", RecordedStage);
 DW_REGISTER_EXAM_STAGE("Mission_251", RecordedStage);
 DW_REGISTER_EXAM_STAGE("Mission_264", RecordedStage);
 
@@ -65,7 +65,7 @@ class ExamStagesTest : public ShellTest {
     std::filesystem::create_directories(content.path() / "mission");
     std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/content/mission/mission_132.dwm",
                                content.path() / "mission/mission_132.dwm");
-    for (const char* movie : { "mission_210", "mission_264", "mission_277", "mission_278" }) rootMovie(movie);
+    for (const char* movie : { "mission_205", "mission_264", "mission_277", "mission_278" }) rootMovie(movie);
     for (const char* movie : { "mission_201", "mission_203", "mission_251" }) exportingMovie(movie);
     Character::character_skill_set = "skill_1";
     stage->addChild(shell);
@@ -131,7 +131,7 @@ TEST_F(ExamStagesTest, EachStageNameLoadsItsMovieWithItsCompletionStep) {
   };
   for (const Case& c : { Case { true, "stage5c1", "mission/mission_201.dwm", true },
                          { false, "stage5c1", "mission/mission_251.dwm", true },
-                         { true, "stage6c1", "mission/mission_210.dwm", false },
+                         { true, "stage1c2", "mission/mission_205.dwm", false },
                          { false, "stage6c1", "mission/mission_264.dwm", false } }) {
     SCOPED_TRACE(c.stage);
     RecordedStage::made.clear();
@@ -167,7 +167,7 @@ TEST_F(ExamStagesTest, AStageThatCannotOpenSaysWhyAndLeavesThePlayerOnTheBoard) 
     const char* stage;
     std::string_view message;
   };
-  for (const Case& c : { Case { true, "stage4c2", main::STAGE_NOT_AVAILABLE },
+  for (const Case& c : { Case { true, "stage2c2", main::STAGE_NOT_AVAILABLE },
                          { false, "stage9", main::STAGE_NOT_AVAILABLE } }) {
     EXPECT_FALSE(c.special ? shell->loadSpecialJouninStage(c.stage) : shell->loadJouninStage(c.stage));
     EXPECT_EQ(messages().back(), c.message) << c.stage;

@@ -5,20 +5,15 @@
 // the local server's units; the closing words lead to the report, after which the player is back in the village
 // and the server counts the stage as passed. The server refuses a report whose kill flags are not all set.
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
-#include "road/VillageRoad.h"
+#include "road/BattleDataRoad.h"
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "Combat/Combatant.h"
 #include "Combat/HealthManager.h"
-#include "Storage/GameDataCatalogues.h"
-#include "Storage/data/DataTape.h"
 #include "amf/Reply.h"
 #include "missions/Mission_133.h"
-#include "platform/zlib/Zlib.h"
 #include "shell/Dialogue.h"
 
 namespace dw::test {
@@ -26,27 +21,9 @@ namespace {
 
 using platform::Value;
 
-class JouninTowerRoad : public VillageRoadTest {
+class JouninTowerRoad : public BattleDataRoadTest {
  protected:
-  JouninTowerRoad() : VillageRoadTest("dw_tower_road") {}
-  // The local server's game data, every catalogue built as the start-up builds it: the battles need them all.
-  void SetUp() override {
-    VillageRoadTest::SetUp();
-    if (HasFatalFailure()) return;
-    for (const std::string& name : GameDataCatalogues::fileNames()) {
-      std::ifstream in(std::string(DW_BINARY_DIR) + "/gamedata/small/" + name + ".bin", std::ios::binary);
-      const std::string packed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      auto inflated = platform::zlib::inflate(platform::ByteView(packed));
-      ASSERT_TRUE(inflated) << name << ": build the dw_gamedata target";
-      auto parsed = DataTape::parse(platform::toText(*inflated));
-      ASSERT_TRUE(parsed.error.empty()) << name << ": " << parsed.error;
-      ASSERT_TRUE(GameDataCatalogues::construct(name, TapeView(parsed.tape.get(), 0))) << name;
-    }
-  }
-  void TearDown() override {
-    GameDataCatalogues::resetAll();
-    VillageRoadTest::TearDown();
-  }
+  JouninTowerRoad() : BattleDataRoadTest("dw_tower_road") {}
   Value call(const std::string& method, Value args) { return send("JouninExam." + method, std::move(args)); }
   int stageStatus(int board) {
     Value data = call("getData", Value::array({ Character::sessionkey, Character::char_id }));

@@ -1,0 +1,187 @@
+#include "missions/SpecialJouninChapter.h"
+
+#include "Combat/CharacterModel.h"
+#include "Storage/Character.h"
+#include "amf/Reply.h"
+#include "com/utils/GF.h"
+#include "missions/ExamBattle.h"
+#include "missions/ExamFinish.h"
+#include "shell/Log.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::MovieClip;
+
+SpecialJouninChapter::SpecialJouninChapter(main& shell, const std::shared_ptr<MovieClip>& root, Info info)
+    : m_main(std::static_pointer_cast<main>(shell.shared_from_this())), m_info(std::move(info)) {
+  setName(m_info.name);
+  panelMC = root ? root->getChild<MovieClip>("panelMC") : nullptr;
+  if (!panelMC) {
+    Log::warning(m_info.name, "the chapter's movie has no panelMC");
+    panelMC = std::make_shared<MovieClip>();
+  }
+  player_mc = shell.createPlayerMc();
+  for (const std::string& name : m_info.maps) {
+    auto picture = panelMC->getChild<MovieClip>(name);
+    if (!picture) Log::warning(m_info.name, "the chapter's movie has no map " + name);
+    m_pictures.push_back(picture ? picture : std::make_shared<MovieClip>());
+  }
+  for (const char* name : m_info.storyClips) {
+    auto clip = root ? root->getChild<MovieClip>(name) : nullptr;
+    if (!clip) {
+      Log::warning(m_info.name, std::string("the chapter's movie has no story clip ") + name);
+      clip = std::make_shared<MovieClip>();
+    }
+    clip->gotoAndStop(1);
+    clip->setVisible(false);
+    m_stories.push_back(clip);
+  }
+}
+
+SpecialJouninChapter::~SpecialJouninChapter() = default;
+
+void SpecialJouninChapter::begin() {
+  auto m = shell();
+  if (!m) return;
+  hideMaps();
+  auto self = std::static_pointer_cast<SpecialJouninChapter>(shared_from_this());
+  for (const auto& picture : m_pictures) m_maps.push_back(ExamWalkMap::create(*m, picture, self, WALK));
+  wireMaps();
+  openingDialogue();
+  if (!m_maps.empty()) m_maps.front()->initMap();
+}
+
+std::shared_ptr<ExamWalkMap> SpecialJouninChapter::classMap(const std::string& picture) const {
+  for (size_t i = 0; i < m_info.maps.size() && i < m_maps.size(); ++i)
+    if (m_info.maps[i] == picture) return m_maps[i];
+  return nullptr;
+}
+
+std::shared_ptr<MovieClip> SpecialJouninChapter::storyClip(const std::string& name) const {
+  for (size_t i = 0; i < m_info.storyClips.size() && i < m_stories.size(); ++i)
+    if (name == m_info.storyClips[i]) return m_stories[i];
+  return nullptr;
+}
+
+void SpecialJouninChapter::showLine(const Line& line, std::function<void()> then) {
+  auto m = shell();
+  if (!m || m_ended) return;
+  const std::vector<std::string>& text = lines();
+  if (line.index >= text.size()) {
+    Log::warning(m_info.name, "the story has no line " + std::to_string(line.index));
+    return;
+  }
+  std::function<void()> closed;
+  if (then) {
+    auto self = weakSelf<SpecialJouninChapter>();
+    closed = [self, then = std::move(then)] {
+      if (auto chapter = self.lock(); chapter && !chapter->m_ended) then();
+    };
+  }
+  m->showDialogue({ text[line.index] }, std::move(closed), line.portrait);
+}
+
+void SpecialJouninChapter::playStory(const Story& story, std::function<void()> then) {
+  auto clip = storyClip(story.clip);
+  if (!clip || m_ended) return;
+  auto self = weakSelf<SpecialJouninChapter>();
+  std::weak_ptr<MovieClip> weakClip = clip;
+  clip->addFrameScript(story.to - 1, [self, weakClip, then] {
+    auto chapter = self.lock();
+    auto played = weakClip.lock();
+    if (!chapter || chapter->m_ended || !played) return;
+    played->stop();
+    played->setVisible(false);
+    if (then) then();
+  });
+  clip->setVisible(true);
+  clip->gotoAndPlay(story.from);
+}
+
+void SpecialJouninChapter::runChain(std::vector<Step> steps, std::function<void()> done, size_t at) {
+  if (m_ended) return;
+  if (at >= steps.size()) {
+    if (done) done();
+    return;
+  }
+  const Step step = steps[at];
+  auto self = weakSelf<SpecialJouninChapter>();
+  auto next = [self, steps = std::move(steps), done = std::move(done), at]() mutable {
+    if (auto chapter = self.lock()) chapter->runChain(std::move(steps), std::move(done), at + 1);
+  };
+  if (step.story.clip) playStory(step.story, std::move(next));
+  else showLine(step.line, std::move(next));
+}
+
+void SpecialJouninChapter::finishStage() {
+  auto m = shell();
+  if (!m || m_ended) return;
+  auto self = weakSelf<SpecialJouninChapter>();
+  reportExamStageReply(*m, FINISH_CALL,
+                       Value::array({ Character::sessionkey, Character::char_id, m_info.examStage, Value::array({}) }),
+                       [self] {
+                         auto chapter = self.lock();
+                         return chapter && !chapter->m_ended;
+                       },
+                       [self](const Value& reply) {
+                         if (auto chapter = self.lock()) chapter->onFinishStageRes(reply);
+                       });
+}
+
+void SpecialJouninChapter::onFinishStageRes(const Value& raw) {
+  auto m = shell();
+  if (!m || m_ended) return;
+  m->loading(false);
+  Reply reply(raw);
+  const double status = reply.status().value_or(0);
+  if (status == 1) {
+    destroy();
+  } else if (status > 1) {
+    m->showMessage(reply.message());
+    destroy();
+  } else {
+    m->getError(reply.error());
+  }
+}
+
+void SpecialJouninChapter::showFailDialog() {
+  if (m_ended) return;
+  auto self = weakSelf<SpecialJouninChapter>();
+  showLine(m_info.fail, [self] {
+    if (auto chapter = self.lock()) chapter->destroy();
+  });
+}
+
+void SpecialJouninChapter::destroy() {
+  if (m_ended) return;
+  m_ended = true;
+  if (auto m = shell()) {
+    // A lost battle's screen is still open under the fail line: it goes with the chapter.
+    closeExamBattle(*m);
+    m->loadPanel("Panels.Village");
+    m->loadPanel("Panels.HUD");
+  }
+  if (player_mc && player_mc->bodySlot()) {
+    GF::removeAllChild(player_mc->bodySlot().get());
+    player_mc->bodySlot()->removeFromParent();
+  }
+  for (const auto& picture : m_pictures) GF::removeAllChild(picture.get());
+  GF::removeAllChild(panelMC.get());
+  for (const auto& clip : m_stories) GF::removeAllChild(clip.get());
+  m_maps.clear();
+  m_map = nullptr;
+  player_mc = nullptr;
+}
+
+std::shared_ptr<platform::display::DisplayObject> SpecialJouninChapter::mapClip() const {
+  return m_map ? m_map->map_mc() : nullptr;
+}
+
+void SpecialJouninChapter::hideMaps() {
+  for (const auto& picture : m_pictures)
+    if (picture) picture->setVisible(false);
+}
+
+}  // namespace dw
