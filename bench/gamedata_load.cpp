@@ -34,14 +34,19 @@ namespace {
 
 using namespace dw;
 
-// Steps the runtime until done, as the client's loop does: no pause while a timer is due; otherwise a pause of 1 ms
-// for the network and the workers (the client's loop pauses up to 5 ms there). False when a minute passes.
+// Steps the runtime until done, as the client's loop does: a step, then a wait of at most 5 ms that ends as soon as
+// a download's bytes arrive, a worker posts its result or a timer is due. False when a minute passes.
+double g_step=0,g_wait=0; int g_waits=0,g_woken=0;
 bool runUntilDone(platform::Runtime& runtime, const bool& done) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   while (!done) {
     if (std::chrono::steady_clock::now() > deadline) return false;
+    auto a = std::chrono::steady_clock::now();
     runtime.step();
-    if (!done && runtime.msUntilNextEvent() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    auto b = std::chrono::steady_clock::now();
+    g_step += std::chrono::duration<double, std::milli>(b - a).count();
+    if (!done) { bool w = runtime.waitForEvents(5); g_waits++; g_woken += w;
+      g_wait += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - b).count(); }
   }
   return true;
 }
@@ -49,6 +54,7 @@ bool runUntilDone(platform::Runtime& runtime, const bool& done) {
 std::string realisticDir() { return std::string(DW_BINARY_DIR) + "/gamedata/realistic"; }
 
 struct Packed {
+  std::string name;
   std::string body;
   size_t inflated = 0;
 };
@@ -58,7 +64,7 @@ std::vector<Packed> packedFiles() {
   std::vector<Packed> out;
   for (const auto& name : GameDataCatalogues::fileNames()) {
     std::ifstream in(realisticDir() + "/" + name + ".bin", std::ios::binary);
-    Packed file { std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) };
+    Packed file { name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) };
     if (auto text = platform::zlib::inflate(platform::ByteView(file.body))) file.inflated = text->size();
     out.push_back(std::move(file));
   }
@@ -125,19 +131,72 @@ void BM_Floor_InflateAndSimdjson(benchmark::State& state) {
 }
 BENCHMARK(BM_Floor_InflateAndSimdjson)->Unit(benchmark::kMillisecond);
 
+// The decode-and-build stage alone, with the packed bytes already in memory (no download, no loop, no workers): each
+// file inflated, parsed into its tape and built into its catalogue on the calling thread, in build order. Its floor
+// is the inflate-and-simdjson floor on the same thread, so ratio_to_floor is what decoding and building cost over the
+// fastest inflate and parse; decode_ms and build_ms split the stage. The whole-load rows below measure the client's
+// real path; this one tells how much of a whole load is this stage.
+void BM_DecodeAndBuild(benchmark::State& state) {
+  auto packed = packedFiles();
+  std::vector<const Packed*> ordered;
+  for (const auto& name : GameDataCatalogues::fileNames())
+    for (const auto& file : packed)
+      if (file.name == name) ordered.push_back(&file);
+  simdjson::dom::parser parser;
+  std::vector<double> decodes, builds, floors;
+  for (auto _ : state) {
+    state.PauseTiming();
+    GameDataCatalogues::resetAll();
+    std::vector<std::string> bodies;
+    for (const Packed* file : ordered) bodies.push_back(file->body);
+    state.ResumeTiming();
+    double decode = 0, build = 0;
+    for (size_t i = 0; i < ordered.size(); ++i) {
+      auto a = std::chrono::steady_clock::now();
+      DecodedFile file = decodeGameDataFile(std::move(bodies[i]), true, GameDataDecoder::MAX_TEXT_BYTES);
+      auto b = std::chrono::steady_clock::now();
+      if (!file.ok() || !GameDataCatalogues::construct(ordered[i]->name, TapeView(file.tape.get(), 0))) {
+        state.SkipWithError(("cannot build " + ordered[i]->name + ": " + file.error).c_str());
+        return;
+      }
+      file = DecodedFile();
+      auto c = std::chrono::steady_clock::now();
+      decode += std::chrono::duration<double, std::milli>(b - a).count();
+      build += std::chrono::duration<double, std::milli>(c - b).count();
+    }
+    state.PauseTiming();
+    decodes.push_back(decode);
+    builds.push_back(build);
+    floors.push_back(std::min(floorOnce(packed, parser), floorOnce(packed, parser)));
+    state.ResumeTiming();
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  double decode = median(decodes), build = median(builds), floor = median(floors);
+  state.counters["decode_ms"] = decode;
+  state.counters["build_ms"] = build;
+  state.counters["floor_ms"] = floor;
+  state.counters["ratio_to_floor"] = floor > 0 ? (decode + build) / floor : 0;
+}
+BENCHMARK(BM_DecodeAndBuild)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 // state.range(0): 1 on one core, 0 on the decoder threads.
 void BM_StartupGameDataLoad(benchmark::State& state) {
   const bool oneCore = state.range(0) == 1;
-  std::optional<OneCore> pinned;
-  if (oneCore) pinned.emplace();
   platform::Log::setSink([](platform::Log::Level, std::string_view) {});
   test::DevServer::Options options;
   options.gameData = realisticDir();
+  // The server starts before the client is held to its core: it stands in for a remote host, and a process it
+  // forked would keep the client's one CPU and bill its own work to the client.
   test::DevServer server(options);
   if (!server.ok()) {
     state.SkipWithError(server.error().c_str());
     return;
   }
+  std::optional<OneCore> pinned;
+  if (oneCore) pinned.emplace();
   auto clock = std::make_shared<platform::RealClock>();
   platform::Runtime runtime(clock);
   runtime.makeCurrent();
@@ -161,7 +220,9 @@ void BM_StartupGameDataLoad(benchmark::State& state) {
     state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
     loader->start(splash);
+    g_step=g_wait=0; g_waits=g_woken=0;
     runUntilDone(runtime, done);
+    fprintf(stderr, "step %.1f wait %.1f waits %d woken %d\n", g_step, g_wait, g_waits, g_woken);
     loads.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     state.PauseTiming();
     if (!done || !GameDataCatalogues::allConstructed()) {

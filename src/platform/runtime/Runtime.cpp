@@ -1,6 +1,11 @@
 #include "platform/runtime/Runtime.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -14,10 +19,21 @@ Runtime* g_current = nullptr;
 Runtime::Runtime(std::shared_ptr<Clock> clock) : m_clock(std::move(clock)) {
   m_frameOrigin = m_clock->nowMs();
   if (!g_current) g_current = this;
+  int ends[2];
+  if (::pipe(ends) == 0) {
+    for (int fd : ends) {
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+      ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    m_wakeRead = ends[0];
+    m_wakeWrite = ends[1];
+  }
 }
 
 Runtime::~Runtime() {
   if (g_current == this) g_current = nullptr;
+  if (m_wakeRead >= 0) ::close(m_wakeRead);
+  if (m_wakeWrite >= 0) ::close(m_wakeWrite);
 }
 
 Runtime* Runtime::current() { return g_current; }
@@ -81,9 +97,62 @@ void Runtime::removePoller(ListenerId id) {
   std::erase_if(m_pollers, [id](const auto& entry) { return entry.first == id; });
 }
 
+ListenerId Runtime::addWaitSource(std::function<void(WaitSet&)> source) {
+  ListenerId id = m_nextListener++;
+  m_waitSources.emplace_back(id, std::make_shared<std::function<void(WaitSet&)>>(std::move(source)));
+  return id;
+}
+
+void Runtime::removeWaitSource(ListenerId id) {
+  std::erase_if(m_waitSources, [id](const auto& entry) { return entry.first == id; });
+}
+
 void Runtime::post(std::function<void()> work) {
-  std::lock_guard lock(m_postMutex);
-  m_posted.push_back(std::move(work));
+  {
+    std::lock_guard lock(m_postMutex);
+    m_posted.push_back(std::move(work));
+  }
+  wake();
+}
+
+void Runtime::wake() {
+  // A full pipe is already readable: the byte that did not fit is not needed.
+  if (m_wakeWrite < 0) return;
+  char byte = 1;
+  [[maybe_unused]] auto written = ::write(m_wakeWrite, &byte, 1);
+}
+
+bool Runtime::waitForEvents(int64_t maxMs) {
+  {
+    std::lock_guard lock(m_postMutex);
+    if (!m_posted.empty()) return true;
+  }
+  WaitSet set;
+  set.m_capMs = std::min(std::max<int64_t>(0, maxMs), msUntilNextEvent());
+  // Without the pipe nothing tells the loop that work was posted: it looks again after a millisecond.
+  if (m_wakeRead < 0) set.capMs(1);
+  auto sources = m_waitSources;
+  for (auto& [id, fn] : sources) (*fn)(set);
+  std::vector<pollfd> fds;
+  fds.reserve(set.m_fds.size() + 1);
+  if (m_wakeRead >= 0) fds.push_back({ m_wakeRead, POLLIN, 0 });
+  for (const auto& f : set.m_fds) fds.push_back({ f.fd, f.events, 0 });
+  // A wait of none still looks at the descriptors, so that what is ready is told apart from a due timer.
+  int ready = ::poll(fds.data(), fds.size(), static_cast<int>(std::min<int64_t>(set.m_capMs, 1 << 30)));
+  if (ready < 0) {
+    // Interrupted, or the descriptors cannot be waited on: a plain pause instead, as short as the loop allows.
+    if (errno != EINTR && set.m_capMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return false;
+  }
+  if (ready > 0 && m_wakeRead >= 0 && (fds[0].revents & POLLIN)) drainWakes();
+  return ready > 0;
+}
+
+void Runtime::drainWakes() {
+  if (m_wakeRead < 0) return;
+  char bytes[64];
+  while (::read(m_wakeRead, bytes, sizeof bytes) > 0) {
+  }
 }
 
 void Runtime::drainPosted() {
@@ -92,6 +161,8 @@ void Runtime::drainPosted() {
     std::lock_guard lock(m_postMutex);
     work.swap(m_posted);
   }
+  // The bytes their posts wrote go with them; work posted after the swap is seen by the next wait either way.
+  if (!work.empty()) drainWakes();
   for (auto& w : work) w();
 }
 
@@ -169,7 +240,7 @@ bool Runtime::runUntil(const std::function<bool()>& pred, int64_t realTimeoutMs)
   while (!pred()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     step();
-    if (!pred()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!pred()) waitForEvents(1);
   }
   return true;
 }
@@ -178,8 +249,7 @@ void Runtime::run() {
   m_quit = false;
   while (!m_quit) {
     step();
-    int64_t wait = std::min<int64_t>(msUntilNextEvent(), 5);
-    if (wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+    if (!m_quit) waitForEvents(5);
   }
 }
 

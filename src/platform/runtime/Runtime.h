@@ -1,7 +1,11 @@
 #pragma once
 // The game's single thread. step() does, in order: poll network I/O (pollers) and run work handed back from other
 // threads; fire due timers; tick the frame listeners when a frame is due; render through the attached renderer.
-// Nothing here blocks; slow work runs elsewhere and comes back through post().
+// Nothing here blocks; slow work runs elsewhere and comes back through post(). Between steps the loop waits in
+// waitForEvents(): until a descriptor of a wait source (a network client's sockets) is ready, work is posted, or the
+// next timer or frame is due, so a reply or a worker's result is handled when it arrives rather than after a blind
+// pause.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -53,16 +57,41 @@ class Runtime {
   ListenerId addPoller(std::function<void()> poller);
   void removePoller(ListenerId id);
 
+  // What the loop can wait on between steps: a source adds the descriptors it is waiting for (poll events) and may
+  // shorten the wait (a client with a timer of its own, or one busy without a descriptor to show).
+  class WaitSet {
+   public:
+    void add(int fd, short events) { m_fds.push_back({ fd, events }); }
+    void capMs(int64_t ms) { m_capMs = std::min(m_capMs, std::max<int64_t>(0, ms)); }
+
+   private:
+    friend class Runtime;
+    struct Fd {
+      int fd;
+      short events;
+    };
+    std::vector<Fd> m_fds;
+    int64_t m_capMs { 0 };
+  };
+  ListenerId addWaitSource(std::function<void(WaitSet&)> source);
+  void removeWaitSource(ListenerId id);
+
   // Called after a frame tick, when a renderer is attached.
   void setRenderer(std::function<void()> render) { m_render = std::move(render); }
 
-  // Thread-safe: queue work for the game thread (a worker's result, a socket thread's message).
+  // Thread-safe: queue work for the game thread (a worker's result, a socket thread's message). Ends a wait.
   void post(std::function<void()> work);
+  // Thread-safe: ends a wait in progress, or the next one, at once.
+  void wake();
 
   // One pass of the loop at the clock's present time.
   void step();
   // Milliseconds until the next timer or frame is due (0 if something is due now).
   int64_t msUntilNextEvent() const;
+  // Waits at most maxMs of real time for something to do: a wait source's descriptor ready, posted work or wake(),
+  // the next timer or frame due. Returns at once when something is due or posted already. True when the wait ended
+  // on readiness (posted work, wake(), a descriptor), false when its time ran out.
+  bool waitForEvents(int64_t maxMs);
 
   // Virtual clock only: moves time forward by ms, stepping at every timer and frame due on the way, so everything
   // fires at its exact time and in order.
@@ -70,7 +99,7 @@ class Runtime {
   // Steps until pred() holds or real time runs out (for tests that wait on real sockets). Returns pred().
   bool runUntil(const std::function<bool()>& pred, int64_t realTimeoutMs = 5000);
 
-  // The application loop: steps and sleeps until quit() is called.
+  // The application loop: steps and waits until quit() is called.
   void run();
   void quit() { m_quit = true; }
   bool quitting() const { return m_quit; }
@@ -84,6 +113,7 @@ class Runtime {
   void fireTimers();
   void tickFrame();
   void drainPosted();
+  void drainWakes();
   int64_t frameDueAt(int64_t frame) const;
 
   std::shared_ptr<Clock> m_clock;
@@ -93,6 +123,7 @@ class Runtime {
   ListenerId m_nextListener { 1 };
   std::vector<std::pair<ListenerId, std::shared_ptr<std::function<void()>>>> m_frameListeners;
   std::vector<std::pair<ListenerId, std::shared_ptr<std::function<void()>>>> m_pollers;
+  std::vector<std::pair<ListenerId, std::shared_ptr<std::function<void(WaitSet&)>>>> m_waitSources;
   std::function<void()> m_render;
   double m_frameRate { DEFAULT_FRAME_RATE };
   int64_t m_frameOrigin { 0 };
@@ -100,6 +131,8 @@ class Runtime {
   int64_t m_framesSinceOrigin { 0 };
   std::mutex m_postMutex;
   std::vector<std::function<void()>> m_posted;
+  int m_wakeRead { -1 };  // a pipe that post() and wake() write a byte to
+  int m_wakeWrite { -1 };
   bool m_quit { false };
 };
 

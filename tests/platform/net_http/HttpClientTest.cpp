@@ -149,6 +149,28 @@ TEST_F(Http, ACancelledRequestNeverCallsBack) {
   EXPECT_EQ(http.inFlight(), 0u);
 }
 
+// The loop waits on the transfer's sockets: the answer, which the server holds back for a while, ends a wait, and
+// a socket with nothing to read does not end waits over and over while the server holds it.
+TEST_F(Http, TheLoopWaitsOnTheTransfersSockets) {
+  HttpRequest slow;
+  slow.url = server.url("/slow");
+  bool done = false;
+  http.send(slow, [&](HttpResponse& r) {
+    EXPECT_EQ(r.body, "late");
+    done = true;
+  });
+  int woken = 0, waits = 0;
+  while (!done && waits < 1000) {
+    runtime.step();
+    if (done) break;
+    ++waits;
+    if (runtime.waitForEvents(1000)) ++woken;
+  }
+  ASSERT_TRUE(done);
+  EXPECT_GE(woken, 1);
+  EXPECT_LE(woken, 10) << "of " << waits << " waits";
+}
+
 TEST_F(Http, LocalFilesWhenAllowed) {
   std::string path = std::string(DW_BINARY_DIR) + "/http_local_file.bin";
   FILE* f = fopen(path.c_str(), "wb");

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include "platform/runtime/Runtime.h"
 
@@ -83,4 +87,35 @@ TEST_F(Fixture, PostedWorkRunsOnTheGameThreadBeforeTimers) {
   worker.join();
   runtime.step();
   EXPECT_EQ(order, (std::vector<std::string> {"posted", "timer"}));
+}
+
+// Each case readies something on another thread before the loop waits; a wait it ends reports readiness, and the
+// next wait, with nothing new, runs out of time (the wake is consumed, so the loop does not spin).
+TEST_F(Fixture, WaitEndsOnPostedWorkWakeOrAReadyDescriptor) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  runtime.addWaitSource([&](Runtime::WaitSet& set) { set.add(ends[0], POLLIN); });
+  struct Case {
+    const char* name;
+    std::function<void()> ready;  // run on another thread
+    std::function<void()> consume;  // what the loop does with it
+  };
+  int ran = 0;
+  char byte = 0;
+  const Case cases[] = {
+    { "posted work", [&] { runtime.post([&] { ++ran; }); }, [&] { runtime.step(); } },
+    { "wake", [&] { runtime.wake(); }, [] {} },
+    { "a descriptor", [&] { ASSERT_EQ(::write(ends[1], "x", 1), 1); },
+      [&] { ASSERT_EQ(::read(ends[0], &byte, 1), 1); } },
+  };
+  EXPECT_FALSE(runtime.waitForEvents(2)) << "nothing ready yet";
+  for (const auto& c : cases) {
+    std::thread(c.ready).join();
+    EXPECT_TRUE(runtime.waitForEvents(1000)) << c.name;
+    c.consume();
+    EXPECT_FALSE(runtime.waitForEvents(2)) << c.name << " consumed";
+  }
+  EXPECT_EQ(ran, 1);
+  ::close(ends[0]);
+  ::close(ends[1]);
 }

@@ -1,6 +1,8 @@
 #include "platform/net/http/HttpClient.h"
 
 #include <curl/curl.h>
+#include <poll.h>
+#include <sys/select.h>
 
 #include <algorithm>
 #include <chrono>
@@ -81,6 +83,7 @@ struct HttpClient::Impl {
 
   Runtime& runtime;
   ListenerId poller = 0;
+  ListenerId waitSource = 0;
   // Expires when the runtime drops its pollers, that is when it is destroyed: a client that outlives its runtime
   // (one kept in a static) then has no poller left to remove.
   std::weak_ptr<void> runtimeAlive;
@@ -241,6 +244,42 @@ struct HttpClient::Impl {
     if (t.response.error != HttpError::None) t.response.body.clear();
   }
 
+  // The loop waits on the transfers' sockets, and no longer than curl's own next timeout.
+  void addWaits(Runtime::WaitSet& set) {
+    bool busy = std::any_of(transfers.begin(), transfers.end(), [](const auto& t) { return !t.second->finished; });
+    if (!busy) {
+      // A transfer that ended before it started (it could not be added) still has its callback to run.
+      if (!transfers.empty()) set.capMs(0);
+      return;
+    }
+    long timeoutMs = -1;
+    curl_multi_timeout(multi, &timeoutMs);
+    if (timeoutMs >= 0) set.capMs(timeoutMs);
+    fd_set readable, writable, failed;
+    FD_ZERO(&readable);
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    int maxFd = -1;
+    if (curl_multi_fdset(multi, &readable, &writable, &failed, &maxFd) != CURLM_OK || maxFd < 0) {
+      // Busy with nothing to show (a name being resolved, a socket past the set's range): look again soon.
+      set.capMs(1);
+      return;
+    }
+    for (int fd = 0; fd <= maxFd; ++fd) {
+      short events = 0;
+      if (FD_ISSET(fd, &readable)) events |= POLLIN;
+      if (FD_ISSET(fd, &writable)) events |= POLLOUT;
+      if (FD_ISSET(fd, &failed)) events |= POLLPRI;
+      if (events) set.add(fd, events);
+    }
+    // Idle time-outs are checked when the loop polls.
+    for (const auto& [id, t] : transfers)
+      if (!t->finished && t->request.idleTimeoutMs > 0) {
+        auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - t->lastActivity);
+        set.capMs(t->request.idleTimeoutMs + 1 - idle.count());
+      }
+  }
+
   void poll() {
     if (transfers.empty()) return;
     int running = 0;
@@ -288,10 +327,13 @@ HttpClient::HttpClient(Runtime& runtime) : m_impl(std::make_unique<Impl>(runtime
   auto alive = std::make_shared<int>(0);
   m_impl->runtimeAlive = alive;
   m_impl->poller = runtime.addPoller([this, alive] { poll(); });
+  m_impl->waitSource = runtime.addWaitSource([this, alive](Runtime::WaitSet& set) { m_impl->addWaits(set); });
 }
 
 HttpClient::~HttpClient() {
-  if (!m_impl->runtimeAlive.expired()) m_impl->runtime.removePoller(m_impl->poller);
+  if (m_impl->runtimeAlive.expired()) return;
+  m_impl->runtime.removePoller(m_impl->poller);
+  m_impl->runtime.removeWaitSource(m_impl->waitSource);
 }
 
 HttpRequestId HttpClient::send(HttpRequest request, Done done, Progress progress) {
