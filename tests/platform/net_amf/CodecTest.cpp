@@ -91,6 +91,9 @@ TEST(AmfCodec, GameValuesMapBothWays) {
   Value odd = toValue(AmfValue(makeObject({ { "k\xff", std::string("a\xc0\xaf" "b\xed\xa0\x80") } })));
   const std::string bad = "\xef\xbf\xbd";  // U+FFFD
   EXPECT_EQ(odd.dump(), "{\"k" + bad + "\":\"a" + bad + bad + "b" + bad + bad + bad + "\"}");
+  // Past the first eight bytes too, in a word of plain text and after it.
+  EXPECT_EQ(toValue(AmfValue(std::string("abcdefgh\xff" "ijklmnopq\xc0"))).get<std::string>(),
+            "abcdefgh" + bad + "ijklmnopq" + bad);
   // Byte arrays stay bytes.
   Value bin = toValue(AmfValue(makeByteArray({ 1, 2, 3 })));
   ASSERT_TRUE(bin.is_binary());

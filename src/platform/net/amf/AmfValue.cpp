@@ -1,6 +1,7 @@
 #include "platform/net/amf/AmfValue.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/net/amf/DecodeSupport.h"
 
@@ -187,7 +188,12 @@ size_t utf8Sequence(std::string_view s, size_t i) {
 }  // namespace
 
 std::string valueText(std::string_view s) {
+  // Plain ASCII, the common case, eight bytes at a step; the rest byte by byte from the first non-ASCII word.
   size_t i = 0;
+  for (uint64_t word; i + 8 <= s.size(); i += 8) {
+    std::memcpy(&word, s.data() + i, 8);
+    if (word & 0x8080808080808080ull) break;
+  }
   while (i < s.size()) {
     size_t n = utf8Sequence(s, i);
     if (n == 0) break;
