@@ -212,7 +212,10 @@ void CharacterModel::handleCharacterData(const Value& reply) {
 
   int64_t nextSlotDelay = 0;
   const Value& petData = platform::at(record, "pet_data");
-  if (petData.is_object() && platform::has(petData, "pet_id") && !for_exam && petsAllowed()) {
+  // A character without a pet still gets the group, with a null (or 0) id and no movie: that is no pet.
+  const bool hasPet = petData.is_object() && platform::toInt(platform::at(petData, "pet_id")) > 0 &&
+                      !platform::getString(petData, "pet_swf").empty();
+  if (hasPet && !for_exam && petsAllowed()) {
     nextSlotDelay = PET_NEXT_SLOT_DELAY_MS;
     pet_model = PetModel::create(player_team, player_number, platform::getString(petData, "pet_swf"), petData);
   }

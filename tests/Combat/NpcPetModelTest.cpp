@@ -277,4 +277,31 @@ TEST_F(NpcPetModelTest, PetBodyWiringAndPositions) {
   EXPECT_FALSE(pet.petBody());
 }
 
+// The pet group of a character without a pet, in the forms a server sends it: no pet unit is made, the pet holder
+// stays empty and hidden, and the next slot (the NPC) still loads.
+class NoPetTest : public UnitsBattleTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NoPetTest, ACharacterWithoutAPetFightsAlone) {
+  records = { { OWN_ID, record(OWN_ID, 10) } };
+  records[OWN_ID]["pet_data"] = Value::parse(GetParam());
+  auto screen = openBattle("MISSION", { "char_70001", "npc_1" }, { "ene_1" });
+  ASSERT_TRUE(screen);
+  BattleManager::startBattle();
+  ASSERT_TRUE(waitFor([&] { return screen->getUnit("player", 1) && BattleVars::ENEMY_TEAM_LOADED; }));
+  runtime.advance(1000);
+  auto own = character("player", 0);
+  ASSERT_TRUE(own);
+  EXPECT_FALSE(own->pet_model);
+  EXPECT_FALSE(screen->getUnit("player_pet", 0));
+  auto holder = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
+      screen->getObjectHolder("player_pet", 0));
+  if (holder) {
+    EXPECT_FALSE(holder->visible() && holder->numChildren() > 0) << "nothing is drawn in the pet holder";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PetGroups, NoPetTest,
+                         ::testing::Values(R"(null)", R"({"pet_swf":null})", R"({"pet_swf":null,"pet_id":null})",
+                                           R"({"pet_swf":"","pet_id":0})", R"({"pet_swf":null,"pet_id":5512})"));
+
 }  // namespace dw::test

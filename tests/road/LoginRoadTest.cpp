@@ -179,8 +179,9 @@ TEST_F(LoginRoad, FromTheSplashIntoTheVillageWithANewCharacterOnTheWay) {
   EXPECT_FALSE(overlayUp());
   EXPECT_EQ(Character::character_weapon, "wpn_05");
   EXPECT_EQ(Character::character_set, "set_01_%s");
-  EXPECT_EQ(Character::character_pet, "pet_kitsune");
-  EXPECT_EQ(Character::character_pet_id, 5512);
+  // The character equips no pet: the server sends the pet group with nulls.
+  EXPECT_EQ(Character::character_pet, "");
+  EXPECT_EQ(Character::character_pet_id, 0);
   EXPECT_EQ(platform::toString(Character::equipped_animations["win"]), "ani_21");
   EXPECT_EQ(Character::equipped_animations.size(), 8u);
   EXPECT_EQ(Character::character_animations, ",ani_1,ani_3,ani_5,ani_7,ani_9,ani_10,ani_11");
