@@ -285,6 +285,8 @@ void NinjaTutorExam::showChapter2() {
 
 void NinjaTutorExam::startChapter() {
   if (!ninjatutor.is_array() || curr_chapter < 0 || curr_chapter >= static_cast<int>(ninjatutor.size())) return;
+  // The loader refuses a player without an equipped skill; asking it first keeps the attempt unspent.
+  if (!shell().canStartExamStage()) return;
   shell().loading(true);
   const Value& id = platform::at(ninjatutor[static_cast<size_t>(curr_chapter)], "id");
   shell().amf_manager->service(
@@ -299,7 +301,7 @@ void NinjaTutorExam::onStart(const Value& raw) {
     shell().showMessage(reply.message());
     return;
   }
-  // The board closes whether or not the shell opens the stage (it refuses one without an equipped skill).
+  // The board closes whether or not the shell opens the stage.
   main& m = shell();
   m.loadNinjaTutorStage(chapters()[static_cast<size_t>(curr_chapter)].stageName);
   destroy();

@@ -154,7 +154,7 @@ TEST_F(NinjaTutorExamTest, TilesFollowTheChapterRecordsAndLockedTilesIgnoreThePo
   EXPECT_EQ(board->currentChapter(), 6);
 }
 
-TEST_F(NinjaTutorExamTest, StartSendsTheShownChapterAndTheBoardClosesOnceTheServerAccepts) {
+TEST_F(NinjaTutorExamTest, StartChecksTheSkillsThenSendsTheShownChapterAndTheBoardClosesOnceTheServerAccepts) {
   auto board = open({ 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 });
   ASSERT_TRUE(board && board->tilesWired());
   click(board->clipAt("panel.stageMc.stage1"));
@@ -168,12 +168,21 @@ TEST_F(NinjaTutorExamTest, StartSendsTheShownChapterAndTheBoardClosesOnceTheServ
   EXPECT_EQ(recording->messages.back(), "Not today.");
   EXPECT_FALSE(board->destroyed());
   EXPECT_EQ(board->currentChapter(), 1);
-  // Accepted without an equipped skill: the shell refuses the stage and the board closes all the same.
+  // Without an equipped skill nothing goes to the server (the attempt is not spent) and the sheet stays.
   Character::character_skill_set = "";
   gateway.answerWith("NinjaTutorExam.startStage", { { "status", 1 }, { "result", "ok" } });
+  const size_t sent = gateway.callCount();
   click(board->clipAt(std::string(SHEET) + "btnClaim"));
   frames(4);
+  EXPECT_EQ(gateway.callCount(), sent);
   EXPECT_EQ(recording->messages.back(), main::NO_SKILL_EQUIPPED);
+  EXPECT_FALSE(board->destroyed());
+  EXPECT_FALSE(shell->feedback && shell->feedback->loadingOverlay());
+  // With one equipped: accepted, and the board closes.
+  Character::character_skill_set = "skill_1";
+  click(board->clipAt(std::string(SHEET) + "btnClaim"));
+  frames(4);
+  EXPECT_EQ(gateway.callCount(), sent + 1);
   EXPECT_TRUE(board->destroyed());
   EXPECT_FALSE(board->parent());
   EXPECT_FALSE(shell->feedback && shell->feedback->loadingOverlay());
