@@ -216,6 +216,8 @@ void Battle::finishExamChain() {
 
 void Battle::finishLost(const std::string& payload) {
   main& m = shell();
+  // A lost engagement ends the ambush run: no later battle is one of its engagements.
+  m.is_ambush_battle = false;
   if (m.qarvMission && BattleManager::BATTLE_VARS && BattleManager::BATTLE_VARS->BATTLE_MODE == BattleVars::EXAM_MATCH) {
     m.continueBattleChain("qarvBattleEnd", 0);
     return;

@@ -342,6 +342,22 @@ TEST_F(BattleEnd, ALostMissionSendsNothingAndShowsTheLoss) {
   EXPECT_EQ(shown->part<platform::display::TextField>("battleStatus")->text(), "You've died !");
 }
 
+TEST_F(BattleEnd, ALostAmbushBattleEndsTheRunSoTheNextBattleIsAnOrdinaryOne) {
+  Character::stage_grade_s_mission = 3;
+  shell->is_ambush_battle = true;
+  auto b = mission();
+  b->endBattle(false);
+  runtime.advance(1300);
+  EXPECT_TRUE(callsOf("BattleSystem.finishMission").empty());
+  ASSERT_TRUE(popup()) << "the loss is shown";
+  EXPECT_FALSE(shell->is_ambush_battle);
+  // The next battle empties the screen host instead of hiding what it holds under the battle.
+  auto left = std::make_shared<platform::display::Sprite>();
+  shell->loader()->addChild(left);
+  mission();
+  EXPECT_FALSE(left->parent());
+}
+
 TEST_F(BattleEnd, TearingTheScreenDownBeforeTheDelaySendsNothingAndLeavesNoTimer) {
   auto b = mission();
   b->endBattle(true);
