@@ -1,0 +1,137 @@
+// The first stage's second chapter of the ninja tutor exam over the local server: the player's first chapter is
+// reported done, the board started from the HUD's screen host opens the second, the server accepts its start and
+// the board hands it to the stage loader (the movie mission_259 from the content host). The figure walks both maps;
+// each of the four battles is fought on the battle screen with the player's first jutsu, on the virtual clock; the
+// closing chain reports the chapter, after which the player is back in the village and the server has the chapter
+// done and the next one open.
+#include <chrono>
+#include <thread>
+
+#include "road/RoadGameData.h"
+#include "road/VillageRoad.h"
+#include "Combat/Battle.h"
+#include "amf/Reply.h"
+#include "missions/NinjaTutorChapter.h"
+#include "missions/NinjaTutorExam.h"
+#include "shell/Dialogue.h"
+
+namespace dw::test {
+namespace {
+
+using platform::Value;
+
+class NinjaTutorChapterRoad : public VillageRoadTest {
+ protected:
+  NinjaTutorChapterRoad() : VillageRoadTest("dw_tutor_chapter_road") {}
+  // The local server's game data, every catalogue built as the start-up builds it: the battles need them all.
+  void SetUp() override {
+    VillageRoadTest::SetUp();
+    if (HasFatalFailure()) return;
+    constructSmallGameData();
+  }
+  void TearDown() override {
+    GameDataCatalogues::resetAll();
+    VillageRoadTest::TearDown();
+  }
+  Value call(const std::string& method, Value args = Value::array()) {
+    Value full = Value::array({ Character::char_id, Character::sessionkey });
+    for (const Value& a : args) full.push_back(a);
+    return send("NinjaTutorExam." + method, full);
+  }
+  int status(int index) {
+    Value data = call("getData");
+    return Reply(data).ok() ? platform::toInt(data["data"][static_cast<size_t>(index)]["status"]) : -1;
+  }
+  std::shared_ptr<NinjaTutorExam> board() {
+    if (!shell->extClassLoaded) return nullptr;
+    return std::dynamic_pointer_cast<NinjaTutorExam>(std::static_pointer_cast<Destroyable>(shell->extClassLoaded));
+  }
+  void readChain() {
+    ASSERT_TRUE(until([&] { return shell->dialogue && shell->dialogue->parent(); }));
+    while (shell->dialogue && shell->dialogue->parent()) shell->nextDialog();
+  }
+  void walkTo(const std::string& part) {
+    ExamWalkMap* map = chapter->map();
+    ASSERT_TRUE(map);
+    auto target = map->map_mc()->getChildByPath(part);
+    ASSERT_TRUE(target) << part;
+    const auto box = target->getBounds(map->map_mc().get());
+    map->onGotoPos({ box.x + box.width / 2, box.y + box.height / 2 });
+    for (int i = 0; i < 2000 && map->walking(); ++i) runtime.advance(25);
+    ASSERT_FALSE(map->walking()) << part;
+  }
+  bool figureDrawn(const std::string& holder) {
+    auto h = chapter->map()->holder(holder);
+    return h && h->numChildren() > 0 && h->getBounds(h.get()).width > 0;
+  }
+  // The open battle, fought with the first jutsu of the action bar on each of the player's turns until the map is
+  // shown again.
+  void fight() {
+    auto battle = std::dynamic_pointer_cast<Battle>(shell->combat);
+    ASSERT_TRUE(battle);
+    ExamWalkMap* map = chapter->map();
+    for (int i = 0; i < 20000 && !map->map_mc()->visible(); ++i) {
+      auto bar = battle->destroyed() ? nullptr
+                                     : std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
+                                           battle->part("actionBar"));
+      auto attack = bar ? bar->getChildByName("skill_0") : nullptr;
+      if (attack && bar->visible() && attack->visible()) click(attack);
+      runtime.advance(40);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(map->map_mc()->visible()) << "the battle was won and the map is back";
+    EXPECT_FALSE(shell->combat);
+    EXPECT_FALSE(shell->is_ninja_tutor_exam_s1c2) << "the battle's end clears its flag";
+  }
+
+  std::shared_ptr<Mission_259> chapter;
+};
+
+TEST_F(NinjaTutorChapterRoad, TheBoardOpensTheChapterItsFourBattlesAreFoughtAndTheServerHasItDone) {
+  enter();
+  // On the stage, so that the displayed frames walk the figure and play the board and the battles.
+  stage->addChild(shell);
+  ASSERT_TRUE(Reply(call("finishStage", Value::array({ 24, Value::array() }))).ok()) << "the first chapter is done";
+  ASSERT_EQ(status(1), 1);
+
+  shell->loadExternalSwfPanel("NinjaTutorExam", "NinjaTutorExam");
+  ASSERT_TRUE(until([&] { return board() != nullptr; }));
+  auto exam = board();
+  ASSERT_TRUE(until([&] {
+    runtime.advance(25);
+    return exam->tilesWired();
+  }));
+  exam->clickTile(1);
+  exam->showChapter2();
+  exam->startChapter();
+  ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<Mission_259>(shell->exam_stage) != nullptr; }));
+  chapter = std::dynamic_pointer_cast<Mission_259>(shell->exam_stage);
+  EXPECT_TRUE(exam->destroyed());
+  readChain();
+
+  for (const auto& [holder, battle] : { std::pair { "enemy_mc0", 1 }, { "enemy_mc1", 2 }, { "enemy_mc2", 3 } }) {
+    SCOPED_TRACE(holder);
+    ASSERT_TRUE(until([&] { return figureDrawn(holder); }));
+    walkTo(holder);
+    ASSERT_TRUE(shell->combat);
+    EXPECT_EQ(Character::mission_id, "ninja_tutor_s1c2_" + std::to_string(battle));
+    fight();
+    EXPECT_TRUE(chapter->enemyKilled(battle));
+  }
+  walkTo("linkAreaMc");
+  ASSERT_EQ(chapter->mapNumber(), 2);
+  readChain();
+  ASSERT_TRUE(until([&] { return figureDrawn("enemy_mc"); }));
+  walkTo("enemy_mc");
+  ASSERT_TRUE(shell->combat);
+  EXPECT_EQ(Character::mission_id, "ninja_tutor_s1c2_4");
+  fight();
+  readChain();
+  ASSERT_TRUE(until([&] { return shell->keptScreen("Panels.Village") && !overlayUp(); }));
+  EXPECT_EQ(shell->keptScreen("Panels.Village")->parent(), shell->loader().get());
+  EXPECT_EQ(status(1), 2) << "the server has the chapter done";
+  EXPECT_EQ(status(2), 1);
+}
+
+}  // namespace
+}  // namespace dw::test
