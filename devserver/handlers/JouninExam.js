@@ -7,6 +7,7 @@ const { params, sessionCharacter } = require('./SystemLogin');
 const FIRST_STAGE = 6;
 const STAGES = 5;
 const PROMOTED_RANK = 5;
+const TEAM_STAGE_ENEMIES = ['ene_45', 'ene_59'];
 
 // What a report must carry to count as a pass, by server stage: the figures after the stage number.
 const PASS_FIGURES = {
@@ -14,7 +15,14 @@ const PASS_FIGURES = {
   7: (figures) => figures.length === 4 && figures.every((killed) => killed === true),
   // The kekkai forest: the number of seals gained, all four.
   8: (figures) => Number(figures[0]) === 4,
+  // The team battles of the temple and the snake hunt: the exam's two enemy ids, in this order.
+  9: (figures) => sameIds(figures[0], TEAM_STAGE_ENEMIES),
+  10: (figures) => sameIds(figures[0], TEAM_STAGE_ENEMIES),
 };
+
+function sameIds(sent, ids) {
+  return Array.isArray(sent) && sent.length === ids.length && sent.every((id, i) => id === ids[i]);
+}
 
 function examOf(ctx, character) {
   if (!character.jounin_exam) {

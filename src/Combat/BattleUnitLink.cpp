@@ -4,6 +4,7 @@
 #include "Combat/Battle.h"
 #include "Combat/BuffDebuffDisplay.h"
 #include "Combat/BattleManager.h"
+#include "Combat/BattleTimer.h"
 #include "Combat/BattleVars.h"
 #include "Combat/Combatant.h"
 #include "Combat/HealthDisplay.h"
@@ -119,6 +120,14 @@ void BattleUnitLink::checkForBattleStatus() {
 
 void BattleUnitLink::stopRun() {
   if (auto b = battle(); b && b->agility_bar_manager) b->agility_bar_manager->stopRun();
+}
+
+void BattleUnitLink::continueStage5Jounin() {
+  auto b = battle();
+  if (!b || b->destroyed()) return;
+  BattleVars::MATCH_RUNNING = false;
+  BattleTimer::stopTurnTimer();
+  if (auto shell = BattleManager::getMain()) shell->continueBattleChain("continueStage5Jounin");
 }
 
 void BattleUnitLink::activateUnyielding(Combatant& unit) {

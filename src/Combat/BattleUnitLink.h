@@ -71,7 +71,8 @@ class BattleUnitLink : public UnitBattle {
   DeathTrigger* deathTriggerPending() override;
   DeathTrigger& makeDeathTriggerPending() override;
   void armDeathTrigger() override;
-  void continueStage5Jounin() override {}
+  // The battle goes no further (no turn starts after the blow) and stays behind the stage's dialogue.
+  void continueStage5Jounin() override;
   void changeBackground(std::string_view caster, const platform::Value& backgroundId) override;
   void setDispersed() override;
 

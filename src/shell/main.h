@@ -300,6 +300,18 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   // battle closed; after the fourth, the tower's closing words.
   void continueJouninExamStage2();
 
+  // --- jounin exam stages 4 and 5 (missions/ExamFlowJounin45.cpp) -------------------------------------------------
+  // Stage 4 is one team battle against three temple spirits; its win hands over to finishStage4Jounin. Stage 5's
+  // first battle (step 1) stops once the snake is down to 40 % of its health and calls continueStage5Jounin() with
+  // step 0, which opens the stage's mid-battle dialogue; continueStage5Jounin(2) opens the second battle, whose win
+  // hands over to finishStage5Jounin. The team mates fight in both and are commanded by the player. An enemy given
+  // to startJouninStage5 is only kept in exam_enemy.
+  void startJouninStage4();
+  void startJouninStage5(int step, std::string_view enemy = {});
+  void continueStage5Jounin(int step = 0);
+  void finishStage4Jounin();
+  void finishStage5Jounin();
+
   // --- custom missions (missions/CustomMissionStarters.cpp) -------------------------------------------------------
   // A server-defined mission of the board, run by a CustomMissionRunner kept in customMissionRunner; a running
   // one is cleaned up first.

@@ -1,0 +1,243 @@
+#include "missions/Mission_136.h"
+
+#include "Combat/CharacterModel.h"
+#include "Storage/Character.h"
+#include "com/utils/GF.h"
+#include "missions/ExamManager.h"
+#include "missions/JouninTeamStages.h"
+#include "platform/display/Event.h"
+#include "platform/display/TextField.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::display::DisplayObjectContainer;
+using platform::display::MouseEvent;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+DW_REGISTER_EXAM_STAGE(Mission_136::NAME, Mission_136);
+
+namespace {
+
+constexpr size_t BRIEFING_FIRST = 0, BRIEFING_LAST = 3;
+constexpr size_t FAIL_LINE = 9, FAIL_LINE_2 = 10;
+
+}  // namespace
+
+// --- the certificate -----------------------------------------------------------------------------------------------
+
+std::shared_ptr<JouninCertificate> JouninCertificate::create(main& shell, std::shared_ptr<MovieClip> panelMC,
+                                                             const std::shared_ptr<Mission_136>& parent) {
+  std::shared_ptr<JouninCertificate> cert(new JouninCertificate(shell, std::move(panelMC), parent));
+  cert->wireFrames();
+  return cert;
+}
+
+JouninCertificate::JouninCertificate(main& shell, std::shared_ptr<MovieClip> panel,
+                                     const std::shared_ptr<Mission_136>& parent)
+    : m_main(std::static_pointer_cast<main>(shell.shared_from_this())),
+      panelMC(panel ? std::move(panel) : std::make_shared<MovieClip>()),
+      _parent(parent) {}
+
+JouninCertificate::~JouninCertificate() {
+  m_events->removeAllEventListeners();
+  panelMC->addFrameScript(FILL_FRAME - 1, nullptr);
+  panelMC->addFrameScript(CLICK_FRAME - 1, nullptr);
+}
+
+void JouninCertificate::wireFrames() {
+  std::weak_ptr<JouninCertificate> self = weak_from_this();
+  panelMC->addFrameScript(FILL_FRAME - 1, [self] {
+    if (auto cert = self.lock()) cert->fill();
+  });
+  panelMC->addFrameScript(CLICK_FRAME - 1, [self] {
+    if (auto cert = self.lock()) cert->waitForClick();
+  });
+}
+
+void JouninCertificate::fill() {
+  if (auto name = panelMC->getChild<TextField>("nameTxt")) name->setText("Name: " + Character::character_name);
+  if (auto rank = panelMC->getChild<TextField>("rankTxt")) rank->setText(RANK_TEXT);
+  auto holder = panelMC->getChild<DisplayObjectContainer>("headHolder");
+  auto shell = m_main.lock();
+  if (!holder || !shell) return;
+  GF::removeAllChild(holder.get());
+  if (auto head = shell->getPlayerHead()) {
+    head->setName("head");
+    head->setScaleX(HEAD_SCALE);
+    head->setScaleY(HEAD_SCALE);
+    holder->addChild(head);
+  }
+}
+
+void JouninCertificate::waitForClick() {
+  panelMC->stop();
+  if (m_listening) return;
+  m_listening = true;
+  std::weak_ptr<JouninCertificate> self = weak_from_this();
+  m_events->addListener(panelMC, MouseEvent::CLICK, [self](platform::display::Event&) {
+    if (auto cert = self.lock()) cert->finishThis();
+  });
+}
+
+void JouninCertificate::finishThis() {
+  if (!m_listening) return;
+  m_listening = false;
+  m_events->removeAllEventListeners();
+  if (auto parent = _parent.lock()) parent->sendAmfFinish();
+}
+
+// --- the stage -----------------------------------------------------------------------------------------------------
+
+std::shared_ptr<Mission_136> Mission_136::make(main& shell, const std::shared_ptr<MovieClip>& root) {
+  std::shared_ptr<Mission_136> stage(new Mission_136(shell, root));
+  stage->begin();
+  return stage;
+}
+
+Mission_136::Mission_136(main& shell, std::shared_ptr<MovieClip> root)
+    : m_main(std::static_pointer_cast<main>(shell.shared_from_this())),
+      m_root(root ? std::move(root) : std::make_shared<MovieClip>()) {
+  setName(NAME);
+}
+
+Mission_136::~Mission_136() = default;
+
+void Mission_136::begin() {
+  auto shell = m_main.lock();
+  if (!shell) return;
+  cert_mc = m_root->getChild<MovieClip>("panelMC");
+  if (!cert_mc) cert_mc = std::make_shared<MovieClip>();
+  cert_mc->gotoAndStop(1);
+  cert_mc->setVisible(false);
+  player_mc = shell->createPlayerMc();
+  map_1 = m_root->getChild<MovieClip>("Map_1");
+  if (auto background = m_root->getChildByName("BattleBG")) background->setVisible(false);
+  std::weak_ptr<Mission_136> self = std::static_pointer_cast<Mission_136>(shared_from_this());
+  // A lost battle hands over by this name; only the stage that is running answers it.
+  shell->battleChains["showFailDialog"] = [self, owner = shell.get()](int) {
+    if (auto stage = self.lock(); stage && owner->exam_stage == stage) stage->showFailDialog();
+  };
+  hideMaps();
+  initMap();
+}
+
+void Mission_136::hideMaps() {
+  if (map_1) map_1->setVisible(false);
+}
+
+void Mission_136::initMap() {
+  auto shell = m_main.lock();
+  if (!shell) return;
+  auto self = std::static_pointer_cast<Mission_136>(shared_from_this());
+  classMap1 = ExamWalkMap::create(*shell, map_1, self, WALK);
+  std::weak_ptr<Mission_136> weak = self;
+  // Touching the hunter starts the hunt.
+  classMap1->addTrigger([weak](ExamWalkMap& on) {
+    if (!on.touches("NpcMc")) return;
+    on.stopWalk();
+    auto stage = weak.lock();
+    auto m = stage ? stage->m_main.lock() : nullptr;
+    if (m && !stage->m_ended) m->startJouninStage5(1);
+  });
+  std::vector<std::string> briefing(langFile.textArr.begin() + BRIEFING_FIRST,
+                                    langFile.textArr.begin() + BRIEFING_LAST + 1);
+  shell->showDialogue(std::move(briefing), {}, "genzu");
+  classMap1->initMap();
+}
+
+std::shared_ptr<platform::display::DisplayObject> Mission_136::mapClip() const { return map ? map->map_mc() : nullptr; }
+
+void Mission_136::chain(std::vector<Box> boxes, std::function<void(Mission_136&)> then) {
+  auto shell = m_main.lock();
+  if (!shell || m_ended) return;
+  if (boxes.empty()) {
+    then(*this);
+    return;
+  }
+  const Box box = boxes.front();
+  boxes.erase(boxes.begin());
+  std::vector<std::string> lines(langFile.textArr.begin() + static_cast<std::ptrdiff_t>(box.first),
+                                 langFile.textArr.begin() + static_cast<std::ptrdiff_t>(box.last) + 1);
+  std::weak_ptr<Mission_136> self = std::static_pointer_cast<Mission_136>(shared_from_this());
+  shell->showDialogue(
+      std::move(lines),
+      [self, rest = std::move(boxes), then = std::move(then)]() mutable {
+        if (auto stage = self.lock(); stage && !stage->m_ended) stage->chain(std::move(rest), std::move(then));
+      },
+      box.portrait);
+}
+
+void Mission_136::dialogAfterBattle1() {
+  chain({ { 4, 4, "mudo" }, { 5, 5, "kyotaro" }, { 6, 6, "mudo" }, { 7, 7, "kyotaro" }, { 8, 8, "mudo" } },
+        [](Mission_136& stage) { stage.startStage(); });
+}
+
+void Mission_136::startStage() {
+  if (auto shell = m_main.lock(); shell && !m_ended) shell->continueStage5Jounin(2);
+}
+
+void Mission_136::finishExam() {
+  chain({ { 11, 11, "mudo" },
+          { 12, 12, "kyotaro" },
+          { 13, 13, "mudo" },
+          { 14, 14, "shin" },
+          { 15, 15, "genzu" },
+          { 16, 17, "yudai" },
+          { 18, 18, "kazekage" },
+          { 19, 20, "mizukage" },
+          { 21, 21, "tsuchikage" },
+          { 22, 22, "yudai" } },
+        [](Mission_136& stage) { stage.showDone(); });
+}
+
+void Mission_136::showDone() {
+  auto shell = m_main.lock();
+  if (!shell || m_ended || cert) return;
+  cert = JouninCertificate::create(*shell, cert_mc, std::static_pointer_cast<Mission_136>(shared_from_this()));
+  cert_mc->gotoAndPlay(1);
+  hideMaps();
+  cert_mc->setVisible(true);
+}
+
+void Mission_136::sendAmfFinish() {
+  auto shell = m_main.lock();
+  if (!shell || m_ended || m_sent) return;
+  m_sent = true;
+  std::weak_ptr<Mission_136> self = std::static_pointer_cast<Mission_136>(shared_from_this());
+  sendJouninTeamStageFinish(*shell, SERVER_STAGE, [self] {
+    if (auto stage = self.lock(); stage && !stage->m_ended) stage->destroy();
+  });
+}
+
+void Mission_136::showFailDialog() {
+  chain({ { FAIL_LINE, FAIL_LINE, "mudo" } }, [](Mission_136& stage) { stage.showFailDialog2(); });
+}
+
+void Mission_136::showFailDialog2() {
+  chain({ { FAIL_LINE_2, FAIL_LINE_2, "kyotaro" } }, [](Mission_136& stage) { stage.destroy(); });
+}
+
+void Mission_136::destroy() {
+  if (m_ended) return;
+  m_ended = true;
+  auto shell = m_main.lock();
+  if (classMap1) classMap1->stopWalk();
+  if (shell) {
+    shell->removeAllChildsFromLoader();
+    shell->loadPanel("Panels.Village");
+    shell->loadPanel("Panels.HUD");
+  }
+  if (player_mc && player_mc->bodySlot()) {
+    GF::removeAllChild(player_mc->bodySlot().get());
+    player_mc->bodySlot()->removeFromParent();
+  }
+  GF::removeAllChild(cert_mc.get());
+  cert = nullptr;
+  classMap1 = nullptr;
+  map = nullptr;
+  player_mc = nullptr;
+}
+
+}  // namespace dw

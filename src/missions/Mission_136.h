@@ -1,0 +1,110 @@
+#pragma once
+// Jounin stage 5, the snake hunt, and the jounin certificate. The player walks the stage's one map to the hunter
+// (`NpcMc`), which starts the first battle against the snake; once the snake is down to 40 % of its health, two
+// rival ninja interrupt (a dialogue over the stopped battle) and the second battle against the snake and the rivals
+// follows. Winning it leads to the closing scene with the village leaders and to the certificate animation, whose
+// click reports the stage ("JouninExam.finishStage" with the server's stage 10) and returns to the village. A loss
+// in either battle ends the stage with the failure lines and no report.
+//
+// Art: the movie mission/mission_136 (fixtures/art/ExamStages.cpp lists the parts): `panelMC`, the certificate
+// animation (`nameTxt`, `rankTxt`, `headHolder`; filled at frame 80, clickable from frame 103); `Map_1`, the map
+// picture with the figure's holder `char_mc` and the hunter `NpcMc`; `BattleBG`, hidden.
+#include <memory>
+
+#include "missions/ExamWalkMap.h"
+#include "missions/Mission_136_Language.h"
+#include "shell/EventHandler.h"
+
+namespace dw {
+
+class Mission_136;
+
+// The certificate animation of the stage: filled with the character's name, rank and head at frame 80, stopped at
+// frame 103, where one click anywhere on it sends the stage's report.
+class JouninCertificate : public std::enable_shared_from_this<JouninCertificate> {
+ public:
+  static constexpr int FILL_FRAME = 80, CLICK_FRAME = 103;
+  static constexpr double HEAD_SCALE = 3;
+  static constexpr const char* RANK_TEXT = "Rank: Tensai Jounin";
+
+  static std::shared_ptr<JouninCertificate> create(main& shell, std::shared_ptr<platform::display::MovieClip> panelMC,
+                                                   const std::shared_ptr<Mission_136>& parent);
+  ~JouninCertificate();
+
+  // The click: the listener removed, the stage's report sent.
+  void finishThis();
+  bool listening() const { return m_listening; }
+
+ private:
+  JouninCertificate(main& shell, std::shared_ptr<platform::display::MovieClip> panelMC,
+                    const std::shared_ptr<Mission_136>& parent);
+  void wireFrames();
+  void fill();
+  void waitForClick();
+
+  std::weak_ptr<main> m_main;
+  std::shared_ptr<platform::display::MovieClip> panelMC;
+  std::weak_ptr<Mission_136> _parent;
+  std::shared_ptr<EventHandler> m_events = std::make_shared<EventHandler>();
+  bool m_listening { false };
+};
+
+class Mission_136 : public WalkMapStage {
+ public:
+  static constexpr const char* NAME = "Mission_136";
+  static constexpr int SERVER_STAGE = 10;
+  static constexpr ExamWalkMap::Walk WALK { 12, 15 };
+
+  static std::shared_ptr<Mission_136> make(main& shell, const std::shared_ptr<platform::display::MovieClip>& root);
+  ~Mission_136() override;
+
+  void hideMaps() override;
+  // Builds the map, opens its briefing and enters it.
+  void initMap();
+  // In the middle of the first battle (the shell's continueStage5Jounin): the rivals' lines, then startStage.
+  void dialogAfterBattle1();
+  // The second battle, through the shell.
+  void startStage();
+  // After the second battle is won (the shell's finishStage5Jounin): the closing scene, then showDone.
+  void finishExam();
+  // The certificate.
+  void showDone();
+  // The report of the passed stage, from the certificate's click.
+  void sendAmfFinish();
+  // After a lost battle: the two failure lines, then the village.
+  void showFailDialog();
+  void showFailDialog2();
+  // The screen host emptied, the village and the HUD opened, the figure and the certificate emptied.
+  void destroy();
+
+  // ExamStage, WalkMapStage
+  std::shared_ptr<platform::display::DisplayObject> mapClip() const override;
+  std::shared_ptr<CharacterModel> playerFigure() const override { return player_mc; }
+  void setCurrentMap(ExamWalkMap* current) override { map = current; }
+
+  bool ended() const { return m_ended; }
+
+  std::shared_ptr<platform::display::MovieClip> cert_mc, map_1;
+  std::shared_ptr<JouninCertificate> cert;
+  std::shared_ptr<CharacterModel> player_mc;
+  std::shared_ptr<ExamWalkMap> classMap1;
+  ExamWalkMap* map { nullptr };
+  Mission_136_Language langFile;
+
+ private:
+  Mission_136(main& shell, std::shared_ptr<platform::display::MovieClip> root);
+  void begin();
+  // Boxes from..to of a chain of speakers: each box its lines and portrait, the next one opened when it closes.
+  struct Box {
+    size_t first, last;
+    const char* portrait;
+  };
+  void chain(std::vector<Box> boxes, std::function<void(Mission_136&)> then);
+
+  std::weak_ptr<main> m_main;
+  std::shared_ptr<platform::display::MovieClip> m_root;
+  bool m_sent { false };
+  bool m_ended { false };
+};
+
+}  // namespace dw
