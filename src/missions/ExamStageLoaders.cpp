@@ -12,7 +12,6 @@
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
 #include "com/utils/NumberUtil.h"
-#include "missions/ExamBattles.h"
 #include "missions/ExamManager.h"
 #include "missions/ExamStage.h"
 #include "platform/movie/ClassSpace.h"
@@ -99,15 +98,13 @@ const std::array<std::array<std::string_view, 3>, 4> GRADE_S_5_ENEMIES = { {
     { "ene_459", "ene_458", "ene_456" },
 } };
 
-}  // namespace
-
 void destroyBattleScreen(main& shell) {
   if (!shell.combat) return;
   if (auto* d = dynamic_cast<Destroyable*>(shell.combat.get())) d->destroy();
   shell.combat = nullptr;
 }
 
-static std::shared_ptr<Battle> openBattleScreen(main& shell) {
+std::shared_ptr<Battle> openBattleScreen(main& shell) {
   destroyBattleScreen(shell);
   shell.combat = shell.loadPanel(BATTLE_SCREEN, true);
   return std::dynamic_pointer_cast<Battle>(shell.combat);
@@ -121,8 +118,6 @@ void startBattleAgainst(main& shell, std::string_view mode, const std::string& b
   for (const std::string& id : enemies) BattleManager::addPlayerToTeam("enemy", id);
   BattleManager::startBattle();
 }
-
-namespace {
 
 ExamStage* stageOf(main& shell) { return dynamic_cast<ExamStage*>(shell.exam_stage.get()); }
 

@@ -1,12 +1,20 @@
 #include "missions/Mission_135.h"
 
+#include "Storage/Character.h"
+
+#include "missions/ExamFinish.h"
 #include "missions/ExamManager.h"
-#include "missions/JouninTeamStages.h"
 #include "shell/main.h"
 
 namespace dw {
 
 DW_REGISTER_EXAM_STAGE(Mission_135::NAME, Mission_135);
+
+platform::Value teamStageReport(const main& shell, int serverStage) {
+  platform::Value enemies = platform::Value::array();
+  for (const std::string& id : shell.stage5_enemies) enemies.push_back(id);
+  return platform::Value::array({ Character::sessionkey, Character::char_id, serverStage, enemies });
+}
 
 std::shared_ptr<Mission_135> Mission_135::make(main& shell, const std::shared_ptr<platform::display::MovieClip>&) {
   std::shared_ptr<Mission_135> stage(new Mission_135(shell));
@@ -22,10 +30,6 @@ void Mission_135::begin() {
   auto shell = m_main.lock();
   if (!shell) return;
   std::weak_ptr<Mission_135> self = std::static_pointer_cast<Mission_135>(shared_from_this());
-  // A lost battle hands over by this name; only the stage that is running answers it.
-  shell->battleChains["showFailDialog"] = [self, owner = shell.get()](int) {
-    if (auto stage = self.lock(); stage && owner->exam_stage == stage) stage->showFailDialog();
-  };
   std::vector<std::string> briefing(m_langFile.textArr.begin(), m_langFile.textArr.begin() + BRIEFING_LINES);
   shell->showDialogue(
       std::move(briefing),
@@ -54,9 +58,15 @@ void Mission_135::sendAmf() {
   if (!shell || m_ended || m_sent) return;
   m_sent = true;
   std::weak_ptr<Mission_135> self = std::static_pointer_cast<Mission_135>(shared_from_this());
-  sendJouninTeamStageFinish(*shell, SERVER_STAGE, [self] {
-    if (auto stage = self.lock(); stage && !stage->m_ended) stage->destroy();
-  });
+  reportExamStage(
+      *shell, "JouninExam.finishStage", teamStageReport(*shell, SERVER_STAGE),
+      [self] {
+        auto stage = self.lock();
+        return stage && !stage->m_ended;
+      },
+      [self] {
+        if (auto stage = self.lock()) stage->destroy();
+      });
 }
 
 void Mission_135::showFailDialog() {

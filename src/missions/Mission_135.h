@@ -9,11 +9,16 @@
 #include <memory>
 
 #include "missions/ExamStage.h"
-#include "missions/Mission_135_Language.h"
+#include "missions/ExamStoryTexts.h"
+#include "platform/value/Value.h"
 
 namespace dw {
 
 class main;
+
+// The report of a passed team stage (the server's stage 9 or 10): the session key, the character id, the stage and
+// the shell's stage5_enemies.
+platform::Value teamStageReport(const main& shell, int serverStage);
 
 class Mission_135 : public ExamStage {
  public:
@@ -31,7 +36,7 @@ class Mission_135 : public ExamStage {
   // The report of the passed stage.
   void sendAmf();
   // After the lost battle: the failure page, then the village.
-  void showFailDialog();
+  void showFailDialog() override;
   // The screen host emptied, the village and the HUD opened.
   void destroy();
 

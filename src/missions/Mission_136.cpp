@@ -3,8 +3,9 @@
 #include "Combat/CharacterModel.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
+#include "missions/ExamFinish.h"
 #include "missions/ExamManager.h"
-#include "missions/JouninTeamStages.h"
+#include "missions/Mission_135.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
@@ -114,11 +115,6 @@ void Mission_136::begin() {
   player_mc = shell->createPlayerMc();
   map_1 = m_root->getChild<MovieClip>("Map_1");
   if (auto background = m_root->getChildByName("BattleBG")) background->setVisible(false);
-  std::weak_ptr<Mission_136> self = std::static_pointer_cast<Mission_136>(shared_from_this());
-  // A lost battle hands over by this name; only the stage that is running answers it.
-  shell->battleChains["showFailDialog"] = [self, owner = shell.get()](int) {
-    if (auto stage = self.lock(); stage && owner->exam_stage == stage) stage->showFailDialog();
-  };
   hideMaps();
   initMap();
 }
@@ -206,9 +202,16 @@ void Mission_136::sendAmfFinish() {
   if (!shell || m_ended || m_sent) return;
   m_sent = true;
   std::weak_ptr<Mission_136> self = std::static_pointer_cast<Mission_136>(shared_from_this());
-  sendJouninTeamStageFinish(*shell, SERVER_STAGE, [self] {
-    if (auto stage = self.lock(); stage && !stage->m_ended) stage->destroy();
-  });
+  // A refused report leaves the certificate on screen, its click spent.
+  reportExamStage(
+      *shell, "JouninExam.finishStage", teamStageReport(*shell, SERVER_STAGE),
+      [self] {
+        auto stage = self.lock();
+        return stage && !stage->m_ended;
+      },
+      [self] {
+        if (auto stage = self.lock()) stage->destroy();
+      });
 }
 
 void Mission_136::showFailDialog() {

@@ -11,8 +11,8 @@
 // picture with the figure's holder `char_mc` and the hunter `NpcMc`; `BattleBG`, hidden.
 #include <memory>
 
+#include "missions/ExamStoryTexts.h"
 #include "missions/ExamWalkMap.h"
-#include "missions/Mission_136_Language.h"
 #include "shell/EventHandler.h"
 
 namespace dw {
@@ -72,7 +72,7 @@ class Mission_136 : public WalkMapStage {
   // The report of the passed stage, from the certificate's click.
   void sendAmfFinish();
   // After a lost battle: the two failure lines, then the village.
-  void showFailDialog();
+  void showFailDialog() override;
   void showFailDialog2();
   // The screen host emptied, the village and the HUD opened, the figure and the certificate emptied.
   void destroy();
