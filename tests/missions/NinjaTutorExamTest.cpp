@@ -2,16 +2,12 @@
 // records, the sheets and their tabs, the start of a chapter and its refusal, the passed scroll and the promotion.
 #include <gtest/gtest.h>
 
-#include "../shell/FeedbackFixture.h"
-#include "Managers/AmfManager.h"
 #include "Storage/Character.h"
-#include "amf/amfConnect.h"
+#include "missions/GatewayShellTest.h"
 #include "missions/NinjaTutorExam.h"
 #include "platform/movie/Movie.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/GetReward.h"
-#include "support/LoginFixture.h"
-#include "support/ShellFixture.h"
 
 namespace dw::test {
 namespace {
@@ -27,27 +23,11 @@ Value chapters(const std::vector<int>& statuses) {
   return list;
 }
 
-class NinjaTutorExamTest : public ShellTest {
+class NinjaTutorExamTest : public GatewayShellTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    recording = std::make_shared<RecordingMain>(services());
-    shell = recording;
-    for (const char* name : { "Panels.Village", "Panels.HUD" }) addScreen(name);
-    ASSERT_TRUE(feedback_test::useArtLibrary()) << "build the dw_content target";
-    buildGameData();
-    amfConnect::useGateway([this] { return gateway.connect(); });
-    shell->amf_manager = std::make_shared<AmfManager>();
-    Character::char_id = 70001;
-    Character::sessionkey = "session-1";
-    Character::character_skill_set = "skill_1";
+    GatewayShellTest::SetUp();
     Character::character_rank = "7";
-    stage->addChild(shell);
-  }
-  void TearDown() override {
-    amfConnect::useGateway({});
-    amfConnect::resetAll();
-    ShellTest::TearDown();
   }
 
   std::shared_ptr<NinjaTutorExam> open(const std::vector<int>& statuses) {
@@ -83,20 +63,12 @@ class NinjaTutorExamTest : public ShellTest {
     if (!field) field = board.textAt(path + ".txt");
     return field ? field->text() : "<missing " + path + ">";
   }
-  std::shared_ptr<ScriptedGateway::Call> lastCall(const std::string& command) {
-    for (auto it = gateway.calls().rbegin(); it != gateway.calls().rend(); ++it)
-      if ((*it)->command == command) return *it;
-    return nullptr;
-  }
-
   int rewardPopups() {
     int popups = 0;
     for (const auto& child : shell->loader()->children()) popups += std::dynamic_pointer_cast<GetReward>(child) ? 1 : 0;
     return popups;
   }
 
-  std::shared_ptr<RecordingMain> recording;
-  ScriptedGateway gateway { runtime };
 };
 
 constexpr const char* SHEET = "panel.rightPanel.tabMc.";
