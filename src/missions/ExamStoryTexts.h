@@ -26,6 +26,40 @@ struct Mission_133_Language {
   };
 };
 
+// Special jounin stage 1 chapter 2, the intelligence trial: 0 the opening, 1-2 the talk on the last map, 3 the
+// closing words, 4 the failure.
+struct Mission_205_Language {
+  std::vector<std::string> textArr {
+    "The intelligence division hides its examiners in the old archive. Find the way through its halls.",
+    "You read the signs well enough to find us. Reading a fight is harder.",
+    "Three of the division's best stand against you.\nOutthink them, and the trial is yours.",
+    "You saw through every move. The intelligence division has room for one more.",
+    "You fought without thinking. The intelligence division has no use for that.",
+  };
+};
+
+// Special jounin stage 2 chapter 2, the surprise attack trial: 0 the opening, 1 the challenge after the two
+// guards, 2 the closing words, 3 the failure.
+struct Mission_206_Language {
+  std::vector<std::string> textArr {
+    "Two of my guards watch this valley. Take them by surprise, and I will come out to meet you.",
+    "Nobody has caught my guards off their watch before. Now try the same with me!",
+    "Fast and silent. The surprise attack division will be glad to have you.",
+    "They saw you coming. A surprise attack that is expected is no surprise at all.",
+  };
+};
+
+// Special jounin stage 3 chapter 2, the sensor trial: 0 the failure, 1-3 the opening, 4 the closing words.
+struct Mission_207_Language {
+  std::vector<std::string> textArr {
+    "You never felt them coming, [playername]. A sensor who senses nothing has failed.",
+    "Someone is hiding in this forest. I can feel two of them, maybe more.",
+    "Close your eyes and feel their chakra. The forest will show you where they are.",
+    "There. Go now, before they feel you first.",
+    "You found every one of them. The sensor division is yours to join.",
+  };
+};
+
 // Special jounin stage 4 chapter 2, the heavy attack trial: 0 the opening, 1 the guard's challenge, 2 the closing
 // words, 3 the failure.
 struct Mission_208_Language {

@@ -88,6 +88,29 @@ TEST(CharacterManagerTest, BattleInfoFromARecord) {
   Character::character_class.reset();
 }
 
+TEST(CharacterManagerTest, TheChaptersOfSeveralBattlesFightOnlyTheirLastWithTheTrialClass) {
+  struct Case {
+    bool ShellBattleFlags::*flag;
+    const char* mission;
+    Value wantClass;
+  } cases[] = {
+      {&ShellBattleFlags::is_special_jounin_exam_s1c2, "special_jounin_s1c2_2", "skill_4000"},
+      {&ShellBattleFlags::is_special_jounin_exam_s1c2, "special_jounin_s1c2_3", "skill_4002"},
+      {&ShellBattleFlags::is_special_jounin_exam_s2c2, "special_jounin_s2c2_1", "skill_4000"},
+      {&ShellBattleFlags::is_special_jounin_exam_s2c2, "special_jounin_s2c2_3", "skill_4004"},
+      {&ShellBattleFlags::is_special_jounin_exam_s3c2, "special_jounin_s3c2_1", "skill_4000"},
+      {&ShellBattleFlags::is_special_jounin_exam_s3c2, "special_jounin_s3c2_2", "skill_4001"},
+  };
+  for (const auto& c : cases) {
+    ShellBattleFlags flags;
+    flags.*c.flag = true;
+    Character::mission_id = c.mission;
+    EXPECT_EQ(CharacterManager::examClassOverride(&flags, "skill_4000"), c.wantClass) << c.mission;
+  }
+  Character::mission_id.clear();
+  Character::character_class.reset();
+}
+
 TEST(CharacterManagerTest, ContractKindsAndAttackerTypes) {
   BattleScope b;
   struct Case {

@@ -1,10 +1,11 @@
-// The special jounin exam's chapter 2 of stage 4 over the local server: the player logs in and enters the village,
-// the chapters before it are started and reported as their own movies report them, the chapter's start is asked of
-// the server as the board asks it, and its reply opens the chapter through the stage loader (the movie mission_208
-// from the content host). The figure walks to the examiner; the battle is fought on the battle screen with the
-// player's first jutsu, on the virtual clock, against the local server's unit; the closing line leads to the report,
-// after which the player is back in the village and the server has opened the next chapter. The server refuses a
-// report of a chapter that was not started.
+// The special jounin exam's chapters over the local server: the player logs in and enters the village, the
+// chapters before the one played are started and reported as their own movies report them, the chapter's start is
+// asked of the server as the board asks it, and its reply opens the chapter through the stage loader (its movie from
+// the content host). The figure walks the chapter's maps; each battle is fought on the battle screen with the
+// player's first jutsu, on the virtual clock, against the local server's units; the closing line leads to the
+// report, after which the player is back in the village and the server has opened the next chapter. Chapter 2 of
+// stage 4 has one battle; the server refuses a report of a chapter that was not started. Chapter 2 of stage 3 is
+// fought twice over two maps.
 #include <chrono>
 #include <thread>
 
@@ -12,8 +13,10 @@
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "amf/Reply.h"
+#include "missions/SpecialJouninMultiBattle.h"
 #include "missions/SpecialJouninOneBattle.h"
 #include "shell/Dialogue.h"
+#include "support/WalkMapSteps.h"
 
 namespace dw::test {
 namespace {
@@ -29,6 +32,38 @@ class SpecialJouninChapterRoad : public BattleDataRoadTest {
     return call("finishStage", Value::array({ Character::sessionkey, Character::char_id, number, Value::array({}) }));
   }
   bool dialogueOpen() { return shell->dialogue && shell->dialogue->parent(); }
+  // The chapters before this one started and reported as their own movies report them.
+  void passChaptersBefore(int number) {
+    for (int before = 11; before < number; ++before) {
+      ASSERT_TRUE(Reply(start(before)).ok()) << before;
+      ASSERT_TRUE(Reply(finish(before)).ok()) << before;
+    }
+  }
+  // The open battle fought with the player's first jutsu until the battle screen is closed: the virtual clock plays
+  // the turns; the short real pauses let the local server's replies in.
+  void fight() {
+    auto battle = std::dynamic_pointer_cast<Battle>(shell->combat);
+    ASSERT_TRUE(battle);
+    for (int i = 0; i < 20000 && shell->combat; ++i) {
+      auto bar = battle->destroyed() ? nullptr
+                                     : std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
+                                           battle->part("actionBar"));
+      auto attack = bar ? bar->getChildByName("skill_0") : nullptr;
+      if (attack && bar->visible() && attack->visible()) click(attack);
+      runtime.advance(40);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  void walkTo(ExamWalkMap& map, const std::string& part) { ASSERT_TRUE(walkFigureTo(runtime, map, part)); }
+  // The portraits of the open chain's boxes, one click each.
+  std::vector<std::string> readChain() {
+    std::vector<std::string> speakers;
+    while (dialogueOpen()) {
+      speakers.push_back(shell->dialogue->portrait());
+      shell->nextDialog();
+    }
+    return speakers;
+  }
 
   std::shared_ptr<Mission_208> chapter;
 };
@@ -38,10 +73,7 @@ TEST_F(SpecialJouninChapterRoad, TheFourthStagesSecondChapterIsWalkedFoughtAndRe
   // On the stage, so that the displayed frames walk the figure and play the battle.
   stage->addChild(shell);
   EXPECT_EQ(Reply(start(18)).status().value_or(0), 2) << "a locked chapter does not start";
-  for (int number = 11; number < 18; ++number) {
-    ASSERT_TRUE(Reply(start(number)).ok()) << number;
-    ASSERT_TRUE(Reply(finish(number)).ok()) << number;
-  }
+  passChaptersBefore(18);
   EXPECT_FALSE(Reply(finish(18)).ok()) << "a chapter that was not started is not finished";
 
   ASSERT_TRUE(shell->canStartExamStage());
@@ -57,9 +89,7 @@ TEST_F(SpecialJouninChapterRoad, TheFourthStagesSecondChapterIsWalkedFoughtAndRe
 
   ExamWalkMap* map = chapter->map();
   ASSERT_TRUE(map);
-  const auto box = map->map_mc()->getChildByName("npcMc")->getBounds(map->map_mc().get());
-  map->onGotoPos({ box.x + box.width / 2, box.y + box.height / 2 });
-  for (int i = 0; i < 2000 && map->walking(); ++i) runtime.advance(25);
+  walkTo(*map, "npcMc");
   ASSERT_TRUE(dialogueOpen()) << "the examiner's challenge";
   EXPECT_EQ(shell->dialogue->portrait(), "kuken");
   shell->nextDialog();
@@ -67,18 +97,7 @@ TEST_F(SpecialJouninChapterRoad, TheFourthStagesSecondChapterIsWalkedFoughtAndRe
   EXPECT_EQ(Character::mission_id, "special_jounin_s4c2_1");
   EXPECT_EQ(BattleManager::getEnemyTeam(), std::vector<std::string> { "ene_181" });
 
-  // The virtual clock plays the turns; the short real pauses let the local server's replies in.
-  auto battle = std::dynamic_pointer_cast<Battle>(shell->combat);
-  ASSERT_TRUE(battle);
-  for (int i = 0; i < 20000 && shell->combat && !dialogueOpen(); ++i) {
-    auto bar = battle->destroyed() ? nullptr
-                                   : std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
-                                         battle->part("actionBar"));
-    auto attack = bar ? bar->getChildByName("skill_0") : nullptr;
-    if (attack && bar->visible() && attack->visible()) click(attack);
-    runtime.advance(40);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  fight();
   ASSERT_FALSE(shell->combat) << "the battle was won and closed";
   EXPECT_FALSE(shell->is_special_jounin_exam_s4c2) << "the battle's end clears its flag";
   ASSERT_TRUE(dialogueOpen()) << "the closing line";
@@ -89,6 +108,46 @@ TEST_F(SpecialJouninChapterRoad, TheFourthStagesSecondChapterIsWalkedFoughtAndRe
   EXPECT_TRUE(chapter->ended());
   EXPECT_FALSE(Reply(finish(18)).ok()) << "the report counted once";
   EXPECT_TRUE(Reply(start(19)).ok()) << "the server opened the next chapter";
+}
+
+TEST_F(SpecialJouninChapterRoad, TheThirdStagesSecondChapterIsWalkedOverTwoMapsFoughtTwiceAndReported) {
+  enter();
+  stage->addChild(shell);
+  passChaptersBefore(16);
+  ASSERT_TRUE(Reply(start(16)).ok());
+  ASSERT_TRUE(shell->loadSpecialJouninStage("stage3c2"));
+  ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<Mission_207>(shell->exam_stage) != nullptr; }));
+  auto sensor = std::dynamic_pointer_cast<Mission_207>(shell->exam_stage);
+  ASSERT_TRUE(until([&] { return dialogueOpen(); }));
+  EXPECT_EQ(readChain(), (std::vector<std::string> { "darkninja", "butterfly", "darkninja" }));
+
+  auto map1 = sensor->classMap("Map_1"), map2 = sensor->classMap("Map_2");
+  ASSERT_TRUE(map1 && map2);
+  walkTo(*map1, "enemy_mc");
+  ASSERT_TRUE(shell->combat);
+  EXPECT_EQ(Character::mission_id, "special_jounin_s3c2_1");
+  fight();
+  ASSERT_FALSE(shell->combat) << "the first battle was won and closed";
+  EXPECT_TRUE(sensor->map1_enemy_killed);
+  EXPECT_TRUE(map1->map_mc()->visible());
+  EXPECT_FALSE(dialogueOpen());
+
+  walkTo(*map1, "linkAreaMc.link_1");
+  ASSERT_EQ(sensor->map(), map2.get());
+  walkTo(*map2, "npcMc");
+  ASSERT_TRUE(shell->combat);
+  EXPECT_EQ(Character::mission_id, "special_jounin_s3c2_2");
+  EXPECT_EQ(BattleManager::getEnemyTeam(), std::vector<std::string> { "ene_185" });
+  fight();
+  ASSERT_FALSE(shell->combat) << "the last battle was won and closed";
+  EXPECT_TRUE(sensor->map2_enemy_killed);
+  ASSERT_TRUE(dialogueOpen()) << "the closing line";
+  EXPECT_EQ(readChain(), std::vector<std::string> { "yudai" });
+  ASSERT_TRUE(until([&] { return shell->keptScreen("Panels.Village") && !overlayUp(); }));
+  EXPECT_EQ(shell->keptScreen("Panels.Village")->parent(), shell->loader().get());
+  EXPECT_TRUE(sensor->ended());
+  EXPECT_FALSE(Reply(finish(16)).ok()) << "the report counted once";
+  EXPECT_TRUE(Reply(start(17)).ok()) << "the server opened the next chapter";
 }
 
 }  // namespace
