@@ -163,6 +163,7 @@ DW_NINJA_TUTOR_CHAPTER(Mission_260);  // stage 2 chapter 2
 DW_NINJA_TUTOR_CHAPTER(Mission_261);  // stage 3 chapter 2
 DW_NINJA_TUTOR_CHAPTER(Mission_262);  // stage 4 chapter 2
 DW_NINJA_TUTOR_CHAPTER(Mission_263);  // stage 5 chapter 2
+DW_NINJA_TUTOR_CHAPTER(Mission_264);  // stage 6 chapter 1
 DW_NINJA_TUTOR_CHAPTER(Mission_265);  // stage 6 chapter 2
 
 #undef DW_NINJA_TUTOR_CHAPTER

@@ -134,6 +134,41 @@ const ChapterScript Mission_263::SCRIPT {
   .battleEnemies = { withGuards("ene_361") },
 };
 
+const ChapterScript Mission_264::SCRIPT {
+  .name = "Mission_264",
+  .chapter = "S6C1",
+  .finishNumber = 34,
+  .portraits = { "npcKage", "npcPain6" },
+  .figures = { "ene_352", "ene_354", "ene_353", "ene_351", "ene_355" },
+  // Five maps walked in order, one enemy each; each map's gate waits for every enemy so far.
+  .maps = {
+    { .enemies = { { "enemy_mc", 1 } }, .exit = "linkAreaMc.link_1", .exitNeeds = 1 },
+    { .enemies = { { "enemy_mc", 2 } }, .exit = "linkAreaMc.link_1", .exitNeeds = 2,
+      .entry = { { 13, "npcPain6" }, { 14, nullptr } } },
+    { .enemies = { { "enemy_mc", 3 } }, .exit = "linkAreaMc.link_1", .exitNeeds = 3,
+      .entry = { { 15, nullptr }, { 16, "npcPain6" } } },
+    { .enemies = { { "enemy_mc", 4 } }, .exit = "linkAreaMc.link_1", .exitNeeds = 4,
+      .entry = { { 17, "npcPain6" }, { 18, nullptr } } },
+    { .enemies = { { "enemy_mc", 5 } }, .entry = { { 19, "npcPain6" }, { 20, nullptr } } },
+  },
+  .progress = Progress::KillFlags,
+  .goMarker = false,
+  .opening = { { 0, nullptr }, { 1, "npcKage" }, { 2, "npcPain6" }, { 3, nullptr }, { 4, "npcPain6" }, { 5, nullptr },
+               { 6, "npcPain6" }, { 7, nullptr }, { 8, nullptr }, { 9, "npcPain6" }, { 10, nullptr },
+               { 11, "npcPain6" }, { 12, nullptr } },
+  .afterFirstBattle = {},
+  .closing = { { 21, nullptr } },
+  .fail = { { 22, nullptr } },
+  .flag = &ShellBattleFlags::is_ninja_tutor_exam_s6c1,
+  .missionPrefix = "ninja_tutor_s6c1_",
+  .codePrefix = "tutor_s6c1_",
+  .background = "mission_264",
+  .numberedBackground = true,
+  .battleEnemies = { { "ene_352", "ene_352", "ene_352" }, { "ene_354", "ene_354", "ene_354" },
+                     { "ene_353", "ene_353", "ene_353" }, { "ene_351", "ene_351", "ene_351" },
+                     { "ene_355", "ene_355", "ene_355" } },
+};
+
 const ChapterScript Mission_265::SCRIPT {
   .name = "Mission_265",
   .chapter = "S6C2",
@@ -173,6 +208,9 @@ std::shared_ptr<Mission_262> Mission_262::make(main& shell, const std::shared_pt
 std::shared_ptr<Mission_263> Mission_263::make(main& shell, const std::shared_ptr<MovieClip>& root) {
   return makeChapter<Mission_263, Mission_263_Language>(shell, root);
 }
+std::shared_ptr<Mission_264> Mission_264::make(main& shell, const std::shared_ptr<MovieClip>& root) {
+  return makeChapter<Mission_264, Mission_264_Language>(shell, root);
+}
 std::shared_ptr<Mission_265> Mission_265::make(main& shell, const std::shared_ptr<MovieClip>& root) {
   return makeChapter<Mission_265, Mission_265_Language>(shell, root);
 }
@@ -182,6 +220,7 @@ DW_REGISTER_EXAM_STAGE("Mission_260", Mission_260);
 DW_REGISTER_EXAM_STAGE("Mission_261", Mission_261);
 DW_REGISTER_EXAM_STAGE("Mission_262", Mission_262);
 DW_REGISTER_EXAM_STAGE("Mission_263", Mission_263);
+DW_REGISTER_EXAM_STAGE("Mission_264", Mission_264);
 DW_REGISTER_EXAM_STAGE("Mission_265", Mission_265);
 
 }  // namespace dw

@@ -94,6 +94,36 @@ struct Mission_263_Language {
   };
 };
 
+// Stage 6 chapter 1: 0-12 the opening, 13-20 entering floors 2 to 5 (two lines each), 21 the closing words, 22 the
+// failure.
+struct Mission_264_Language {
+  std::vector<std::string> textArr {
+    "The tower stands where the raids began. Five floors lie between its gate and its top.",
+    "You have passed five trials, sensei. This last one you must climb alone.",
+    "Welcome, tutor. This tower is mine, and so is every floor of it.",
+    "A masked figure looks down from the tower's first landing.",
+    "On each floor waits one of my wardens, with two shadows at its side.",
+    "The wardens do not speak. They only test.",
+    "Beat a floor's warden and its stairs open. Leave one standing and the way up stays shut.",
+    "Cold air falls down the stairwell.",
+    "The village leader turns back towards the village.",
+    "Your leader cannot help you in here. Nobody can.",
+    "The first warden steps out of the dark.",
+    "Show me that a tutor can climb where students cannot.",
+    "Walk up to the warden when you are ready.",
+    "The first floor is behind you, and you are still standing.",
+    "The second warden waits by a window over the ruins.",
+    "Torches flicker on the third floor. The air grows thin.",
+    "Two floors down. Your breath is short, but your hands are steady.",
+    "Halfway up. The wardens grow stronger from here.",
+    "The fourth warden blocks the bridge between the tower's halves.",
+    "The last floor. Above it is the top of the tower.",
+    "The fifth warden is the oldest of them all.",
+    "Every floor lies open below you. The top of the tower waits.",
+    "The warden's blow throws you down the stairs. You wake in the village.",
+  };
+};
+
 // Stage 6 chapter 2: 0-3 the opening, 4-22 after the first battle, 23-24 the closing words, 25 the failure.
 struct Mission_265_Language {
   std::vector<std::string> textArr {

@@ -14,6 +14,7 @@
 #include "missions/ExamStage.h"
 #include "missions/GradeSHunt.h"
 #include "missions/Mission_132.h"
+#include "missions/NinjaTutorChapter.h"
 #include "shell/Screen.h"
 #include "shell/FeedbackServices.h"
 #include "support/LoginFixture.h"
@@ -48,7 +49,6 @@ DW_REGISTER_EXAM_STAGE("Mission_201", RecordedStage);
 DW_REGISTER_EXAM_STAGE("Mission_203", RecordedStage);
 DW_REGISTER_EXAM_STAGE("Mission_205", RecordedStage);
 DW_REGISTER_EXAM_STAGE("Mission_251", RecordedStage);
-DW_REGISTER_EXAM_STAGE("Mission_264", RecordedStage);
 
 class ExamStagesTest : public ShellTest {
  protected:
@@ -65,7 +65,9 @@ class ExamStagesTest : public ShellTest {
     std::filesystem::create_directories(content.path() / "mission");
     std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/content/mission/mission_132.dwm",
                                content.path() / "mission/mission_132.dwm");
-    for (const char* movie : { "mission_205", "mission_264", "mission_277", "mission_278" }) rootMovie(movie);
+    std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/content/mission/mission_264.dwm",
+                               content.path() / "mission/mission_264.dwm");
+    for (const char* movie : { "mission_205", "mission_277", "mission_278" }) rootMovie(movie);
     for (const char* movie : { "mission_201", "mission_203", "mission_251" }) exportingMovie(movie);
     Character::character_skill_set = "skill_1";
     stage->addChild(shell);
@@ -138,15 +140,23 @@ TEST_F(ExamStagesTest, EachStageNameLoadsItsMovieWithItsCompletionStep) {
     ASSERT_TRUE(c.special ? shell->loadSpecialJouninStage(c.stage) : shell->loadNinjaTutorStage(c.stage));
     EXPECT_EQ(queued(), std::vector<std::string> { c.movie });
     ASSERT_TRUE(settle());
-    ASSERT_TRUE(recorded()) << ::testing::PrintToString(messages());
+    ASSERT_TRUE(shell->exam_stage) << ::testing::PrintToString(messages());
     ASSERT_EQ(shell->loader()->numChildren(), 1);
     if (c.movieController) {
       // The movie's exported class is the controller's art, and the controller itself goes into the host.
+      ASSERT_TRUE(recorded());
       EXPECT_EQ(shell->loader()->getChildAt(0), shell->exam_stage);
       EXPECT_EQ(shell->exam_stage->name(), "JOUNIN_STAGE");
     } else {
       EXPECT_EQ(shell->loader()->getChildAt(0), shell->exam_panel_mc);
-      EXPECT_EQ(recorded()->root, shell->exam_panel_mc);
+      // A stand-in keeps the root it was made with; a chapter takes its maps from the root's panel.
+      if (auto stand = recorded()) {
+        EXPECT_EQ(stand->root, shell->exam_panel_mc);
+      } else {
+        auto chapter = std::dynamic_pointer_cast<NinjaTutorChapter>(shell->exam_stage);
+        ASSERT_TRUE(chapter) << shell->exam_stage->name();
+        EXPECT_EQ(chapter->panelMC->parent(), shell->exam_panel_mc.get());
+      }
     }
   }
 }

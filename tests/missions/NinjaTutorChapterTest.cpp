@@ -1,7 +1,7 @@
 // The ninja tutor chapters on their placeholder movies: the first stage's second chapter walked from its opening
 // chain through the four battles the maps start (the first map's exit shut until its three enemies have fallen,
 // whichever order), the second map's entry chain, the closing chain and the report's replies; the fail chain after
-// a lost battle and a new start that has every enemy back.
+// a lost battle and a new start that has every enemy back; the sixth stage's first chapter over its five maps.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -203,11 +203,98 @@ TEST_F(NinjaTutorChapterTest, TheReportsRepliesEndTheChapterOrLeaveItUnderTheErr
 TEST_F(NinjaTutorChapterTest, AStarterOutsideTheChaptersBattlesOpensNothing) {
   chapter = open();
   ASSERT_TRUE(chapter);
-  for (int battle : { 0, 5 }) {
-    EXPECT_FALSE(startNinjaTutorBattle(*shell, Mission_259::SCRIPT, battle)) << battle;
-    EXPECT_FALSE(shell->combat) << battle;
-    EXPECT_FALSE(shell->is_ninja_tutor_exam_s1c2) << battle;
+  struct Case {
+    const ChapterScript& script;
+    int battle;
+  };
+  for (const Case& c : { Case { Mission_259::SCRIPT, 0 }, { Mission_259::SCRIPT, 5 }, { Mission_264::SCRIPT, 0 },
+                         { Mission_264::SCRIPT, 6 } }) {
+    SCOPED_TRACE(std::string(c.script.name) + " battle " + std::to_string(c.battle));
+    EXPECT_FALSE(startNinjaTutorBattle(*shell, c.script, c.battle));
+    EXPECT_FALSE(shell->combat);
+    EXPECT_FALSE(static_cast<ShellBattleFlags&>(*shell).*(c.script.flag));
   }
+}
+
+// The sixth stage's first chapter: five maps climbed in order, one enemy each. Each gate stays shut while its map's
+// enemy stands; each later map opens its entry chain on its one entry; battle n is fought on the background
+// BattleBG followed by n against three of its enemy; the fifth is followed by the closing chain. Then a new start
+// whose last battle is lost after the four others were won runs the fail chain to the village.
+TEST_F(NinjaTutorChapterTest, TheSixthStagesFirstChapterClimbsItsFiveMapsGateByGate) {
+  std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/content/mission/mission_264.dwm",
+                             content.path() / "mission/mission_264.dwm");
+  for (const char* id : Mission_264::SCRIPT.figures)
+    std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/content/enemy/" + id + ".dwm",
+                               content.path() / "enemy" / (std::string(id) + ".dwm"));
+  const std::vector<std::string> figures { "ene_352", "ene_354", "ene_353", "ene_351", "ene_355" };
+  for (bool loseLast : { false, true }) {
+    SCOPED_TRACE(loseLast ? "the last battle lost" : "won");
+    const auto before = shell->exam_stage;
+    ASSERT_TRUE(shell->loadNinjaTutorStage("stage6c1"));
+    ASSERT_TRUE(runtime.runUntil([&] { return shell->exam_stage && shell->exam_stage != before; }, 5000));
+    auto climb = std::dynamic_pointer_cast<Mission_264>(shell->exam_stage);
+    ASSERT_TRUE(climb);
+    chapter = climb;
+    for (int n = 1; n <= 5; ++n) EXPECT_FALSE(climb->enemyKilled(n)) << "a new start has every flag clear";
+    EXPECT_EQ(readChain(), (std::vector<Box> { line(0), line(1, "npcKage"), line(2, "npcPain6"), line(3),
+                                               line(4, "npcPain6"), line(5), line(6, "npcPain6"), line(7), line(8),
+                                               line(9, "npcPain6"), line(10), line(11, "npcPain6"), line(12) }));
+    const std::vector<std::vector<Box>> entries { {},
+                                                  { line(13, "npcPain6"), line(14) },
+                                                  { line(15), line(16, "npcPain6") },
+                                                  { line(17, "npcPain6"), line(18) },
+                                                  { line(19, "npcPain6"), line(20) } };
+    bool lost = false;
+    for (int n = 1; n <= 5 && !lost; ++n) {
+      SCOPED_TRACE("map " + std::to_string(n));
+      ASSERT_EQ(climb->mapNumber(), n);
+      EXPECT_TRUE(climb->map()->map_mc()->visible());
+      EXPECT_EQ(climb->player_mc->bodySlot()->parent(), climb->map()->char_mc().get());
+      EXPECT_EQ(readChain(), entries[static_cast<size_t>(n - 1)]);
+      if (n < 5) {
+        walkTo("linkAreaMc.link_1");
+        EXPECT_EQ(climb->mapNumber(), n) << "the gate is shut while the map's enemy stands";
+      }
+      ASSERT_TRUE(runtime.runUntil([&] { return figureShown("enemy_mc"); }, 5000));
+      walkTo("enemy_mc");
+      ASSERT_TRUE(shell->combat) << "touching the enemy starts its battle";
+      EXPECT_TRUE(shell->is_ninja_tutor_exam_s6c1);
+      EXPECT_EQ(Character::mission_id, "ninja_tutor_s6c1_" + std::to_string(n));
+      EXPECT_EQ(Character::battle_code, "tutor_s6c1_" + std::to_string(n));
+      EXPECT_EQ(BattleManager::getBackgound(), "mission_264");
+      EXPECT_EQ(BattleLoader::BG_Linkage, "BattleBG" + std::to_string(n));
+      EXPECT_EQ(BattleManager::getEnemyTeam(), std::vector<std::string>(3, figures[static_cast<size_t>(n - 1)]));
+      EXPECT_FALSE(figureShown("enemy_mc")) << "the touched figure leaves the map at once";
+      EXPECT_FALSE(climb->map()->map_mc()->visible());
+      if (loseLast && n == 5) {
+        ASSERT_TRUE(shell->continueBattleChain("showFailDialog"));
+        EXPECT_EQ(readChain(), (std::vector<Box> { line(22) }));
+        EXPECT_TRUE(shell->keptScreen("Panels.Village"));
+        EXPECT_FALSE(shell->combat);
+        EXPECT_FALSE(shell->is_ninja_tutor_exam_s6c1);
+        EXPECT_FALSE(climb->player_mc);
+        lost = true;
+        break;
+      }
+      ASSERT_TRUE(shell->continueBattleChain("continueNinjaTutorExamS6C1"));
+      shell->is_ninja_tutor_exam_s6c1 = false;  // as the battle's end clears it
+      EXPECT_FALSE(shell->combat);
+      EXPECT_TRUE(climb->map()->map_mc()->visible());
+      EXPECT_TRUE(climb->enemyKilled(n));
+      if (n < 5) {
+        EXPECT_FALSE(dialogueOpen()) << "the player walks on";
+        walkTo("linkAreaMc.link_1");
+      }
+    }
+    if (lost) break;
+    EXPECT_EQ(climb->mapNumber(), 5);
+    EXPECT_EQ(readChain(), (std::vector<Box> { line(21) }));
+    EXPECT_TRUE(shell->feedback && shell->feedback->loadingOverlay()) << "the report is under way";
+    climb->onFinishStageRes(Value::parse(R"({"status":1})"));
+    EXPECT_TRUE(shell->keptScreen("Panels.Village"));
+    EXPECT_FALSE(climb->player_mc);
+  }
+  chapter = nullptr;
 }
 
 // The chapters on a single map: the opening chain, the battle the figure starts, for the two-battle chapters the

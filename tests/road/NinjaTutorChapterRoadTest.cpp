@@ -1,9 +1,9 @@
-// The first stage's second chapter of the ninja tutor exam over the local server: the player's first chapter is
+// The ninja tutor chapters over the local server. The first stage's second chapter: the player's first chapter is
 // reported done, the board started from the HUD's screen host opens the second, the server accepts its start and
 // the board hands it to the stage loader (the movie mission_259 from the content host). The figure walks both maps;
 // each of the four battles is fought on the battle screen with the player's first jutsu, on the virtual clock; the
 // closing chain reports the chapter, after which the player is back in the village and the server has the chapter
-// done and the next one open.
+// done and the next one open. The sixth stage's first chapter likewise over its five maps.
 #include <chrono>
 #include <thread>
 
@@ -81,10 +81,23 @@ class NinjaTutorChapterRoad : public VillageRoadTest {
     }
     ASSERT_TRUE(map->map_mc()->visible()) << "the battle was won and the map is back";
     EXPECT_FALSE(shell->combat);
-    EXPECT_FALSE(shell->is_ninja_tutor_exam_s1c2) << "the battle's end clears its flag";
+    EXPECT_FALSE(static_cast<ShellBattleFlags&>(*shell).*(chapter->script().flag)) << "the battle's end clears its flag";
   }
 
-  std::shared_ptr<Mission_259> chapter;
+  // The board from the HUD's screen host, holding still with its tiles wired.
+  std::shared_ptr<NinjaTutorExam> openBoard() {
+    shell->loadExternalSwfPanel("NinjaTutorExam", "NinjaTutorExam");
+    EXPECT_TRUE(until([&] { return board() != nullptr; }));
+    auto exam = board();
+    if (!exam) return nullptr;
+    EXPECT_TRUE(until([&] {
+      runtime.advance(25);
+      return exam->tilesWired();
+    }));
+    return exam;
+  }
+
+  std::shared_ptr<NinjaTutorChapter> chapter;
 };
 
 TEST_F(NinjaTutorChapterRoad, TheBoardOpensTheChapterItsFourBattlesAreFoughtAndTheServerHasItDone) {
@@ -94,18 +107,13 @@ TEST_F(NinjaTutorChapterRoad, TheBoardOpensTheChapterItsFourBattlesAreFoughtAndT
   ASSERT_TRUE(Reply(call("finishStage", Value::array({ 24, Value::array() }))).ok()) << "the first chapter is done";
   ASSERT_EQ(status(1), 1);
 
-  shell->loadExternalSwfPanel("NinjaTutorExam", "NinjaTutorExam");
-  ASSERT_TRUE(until([&] { return board() != nullptr; }));
-  auto exam = board();
-  ASSERT_TRUE(until([&] {
-    runtime.advance(25);
-    return exam->tilesWired();
-  }));
+  auto exam = openBoard();
+  ASSERT_TRUE(exam && exam->tilesWired());
   exam->clickTile(1);
   exam->showChapter2();
   exam->startChapter();
   ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<Mission_259>(shell->exam_stage) != nullptr; }));
-  chapter = std::dynamic_pointer_cast<Mission_259>(shell->exam_stage);
+  chapter = std::dynamic_pointer_cast<NinjaTutorChapter>(shell->exam_stage);
   EXPECT_TRUE(exam->destroyed());
   readChain();
 
@@ -131,6 +139,45 @@ TEST_F(NinjaTutorChapterRoad, TheBoardOpensTheChapterItsFourBattlesAreFoughtAndT
   EXPECT_EQ(shell->keptScreen("Panels.Village")->parent(), shell->loader().get());
   EXPECT_EQ(status(1), 2) << "the server has the chapter done";
   EXPECT_EQ(status(2), 1);
+}
+
+// The sixth stage's first chapter: the ten chapters before it reported done, the board's sixth tile opens it; the
+// figure climbs its five maps, each gate taken once the map's enemy is beaten on the battle screen, and the
+// closing line reports the chapter, after which the player is in the village and the server has the last chapter
+// open.
+TEST_F(NinjaTutorChapterRoad, TheSixthStagesFirstChapterIsClimbedOverItsFiveMapsAndTheServerHasItDone) {
+  enter();
+  stage->addChild(shell);
+  for (int finish = 24; finish <= 33; ++finish)
+    ASSERT_TRUE(Reply(call("finishStage", Value::array({ finish, Value::array() }))).ok()) << finish;
+  ASSERT_EQ(status(10), 1);
+
+  auto exam = openBoard();
+  ASSERT_TRUE(exam && exam->tilesWired());
+  exam->clickTile(6);
+  ASSERT_EQ(exam->currentChapter(), 10);
+  exam->startChapter();
+  ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<Mission_264>(shell->exam_stage) != nullptr; }));
+  chapter = std::dynamic_pointer_cast<NinjaTutorChapter>(shell->exam_stage);
+  readChain();
+
+  for (int n = 1; n <= 5; ++n) {
+    SCOPED_TRACE("map " + std::to_string(n));
+    ASSERT_EQ(chapter->mapNumber(), n);
+    if (n > 1) readChain();
+    ASSERT_TRUE(until([&] { return figureDrawn("enemy_mc"); }));
+    walkTo("enemy_mc");
+    ASSERT_TRUE(shell->combat);
+    EXPECT_EQ(Character::mission_id, "ninja_tutor_s6c1_" + std::to_string(n));
+    fight();
+    EXPECT_TRUE(chapter->enemyKilled(n));
+    if (n < 5) walkTo("linkAreaMc.link_1");
+  }
+  readChain();
+  ASSERT_TRUE(until([&] { return shell->keptScreen("Panels.Village") && !overlayUp(); }));
+  EXPECT_EQ(shell->keptScreen("Panels.Village")->parent(), shell->loader().get());
+  EXPECT_EQ(status(10), 2) << "the server has the chapter done";
+  EXPECT_EQ(status(11), 1);
 }
 
 }  // namespace
