@@ -1,5 +1,5 @@
-// The shell's loaders of exam stages and stage movies: the stage tables of the jounin, special jounin and ninja
-// tutor exams, the grade-S stages 4 and 5 with their battles, the ambush run, mission minigames, exam enemy figures
+// The shell's loaders of exam stages and stage movies: the stage tables of the chunin, jounin, special jounin and
+// ninja tutor exams, the grade-S stages 4 and 5 with their battles, the ambush run, mission minigames, exam enemy figures
 // and the battles' background movies. They are operations of the document object, defined beside the stage
 // controllers and the battle they start, so that the shell need not reach up into either.
 #include <array>
@@ -37,6 +37,15 @@ struct StageRow {
   std::string_view movie;  // in mission/; "" for a stage without a movie
   int stage, chapter;      // the compiled controller's key; chapter 0 for a movie controller
 };
+
+// The chunin stages 3 to 5 are chains of dialogue and battles with no movie of their own.
+constexpr std::array<StageRow, 5> CHUNIN_STAGES = { {
+    { "stage1", "mission_55", 1, 0 },
+    { "stage2", "mission_56", 2, 0 },
+    { "stage3", "", 3, 0 },
+    { "stage4", "", 4, 0 },
+    { "stage5", "", 5, 0 },
+} };
 
 constexpr std::array<StageRow, 5> JOUNIN_STAGES = { {
     { "stage1", "mission_132", 1, 0 },
@@ -232,24 +241,39 @@ bool main::canStartExamStage() {
   return false;
 }
 
-bool main::loadJouninStage(std::string_view stage) {
-  if (!canStartExamStage()) return false;
-  const StageRow* row = rowOf(JOUNIN_STAGES, stage);
-  const ExamStageClass controller = row ? ExamManager::getJouninExamClass(row->stage) : ExamStageClass {};
+namespace {
+
+// A stage of five: its movie through onStageSWFLoaded, or, for a stage without one, the controller made with the
+// shell alone and the screen host emptied.
+bool loadStageOfFive(main& shell, const std::array<StageRow, 5>& table, std::string_view stage,
+                     ExamStageClass (*compiled)(int), const char* caller) {
+  if (!shell.canStartExamStage()) return false;
+  const StageRow* row = rowOf(table, stage);
+  const ExamStageClass controller = row ? compiled(row->stage) : ExamStageClass {};
   if (!controller.compiled()) {
-    Log::warning("loadJouninStage", std::string(stage) + " has no controller");
-    showMessage(STAGE_NOT_AVAILABLE);
+    Log::warning(caller, std::string(stage) + " has no controller");
+    shell.showMessage(main::STAGE_NOT_AVAILABLE);
     return false;
   }
-  exam_msn_class = controller.name;
+  shell.exam_msn_class = controller.name;
   if (row->movie.empty()) {
-    exam_stage = controller.make(*this, nullptr);
-    removeAllChildsFromLoader();
+    shell.exam_stage = controller.make(shell, nullptr);
+    shell.removeAllChildsFromLoader();
     return true;
   }
-  exam_msn = "mission/" + std::string(row->movie);
-  loadStageMovie(*this, exam_msn, false, onStageSWFLoaded);
+  shell.exam_msn = "mission/" + std::string(row->movie);
+  loadStageMovie(shell, shell.exam_msn, false, onStageSWFLoaded);
   return true;
+}
+
+}  // namespace
+
+bool main::loadStage(std::string_view stage) {
+  return loadStageOfFive(*this, CHUNIN_STAGES, stage, ExamManager::getChuninExamClass, "loadStage");
+}
+
+bool main::loadJouninStage(std::string_view stage) {
+  return loadStageOfFive(*this, JOUNIN_STAGES, stage, ExamManager::getJouninExamClass, "loadJouninStage");
 }
 
 namespace {

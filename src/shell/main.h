@@ -239,8 +239,9 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   // The boards ask this before they send the start of a stage, which spends the attempt on the server: false (and
   // the message shown) when no skill is equipped.
   bool canStartExamStage();
-  // "stage1".."stage5"; "stage1c1".."stage6c3" ("stage6c3" for the special jounin exam only). False when the
-  // stage does not open.
+  // "stage1".."stage5" (the chunin exam: loadStage; the jounin exam); "stage1c1".."stage6c3" ("stage6c3" for the
+  // special jounin exam only). False when the stage does not open.
+  bool loadStage(std::string_view stage);
   bool loadJouninStage(std::string_view stage);
   bool loadSpecialJouninStage(std::string_view stage);
   bool loadNinjaTutorStage(std::string_view stage);

@@ -5,12 +5,9 @@
 
 #include <optional>
 
-#include "missions/GatewayShellTest.h"
+#include "missions/ExamBoardTest.h"
 #include "missions/JouninExam.h"
-#include "platform/display/TextField.h"
-#include "platform/movie/Movie.h"
 #include "shell/ErrorManager.h"
-#include "shell/GetReward.h"
 
 namespace dw::test {
 namespace {
@@ -21,55 +18,7 @@ using platform::display::MouseEvent;
 
 constexpr const char* PANE = "panelMC.panel.rightPanel.";
 
-Value records(const std::vector<const char*>& statuses, const char* claimed = "0") {
-  Value list = Value::array();
-  for (const char* s : statuses) list.push_back({ { "status", s } });
-  if (!list.empty()) list[0]["claimed"] = claimed;
-  return list;
-}
-
-class JouninExamTest : public GatewayShellTest {
- protected:
-  std::shared_ptr<JouninExam> open(Value data) {
-    gateway.answerWith("JouninExam.getData", { { "status", 1 }, { "data", std::move(data) } });
-    return openWithReply();
-  }
-  std::shared_ptr<JouninExam> openWithReply() {
-    auto movie = platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/swfpanels/JouninExam.dwm");
-    EXPECT_TRUE(movie) << movie.error;
-    if (!movie) return nullptr;
-    auto art = movie.movie->makeRoot();
-    auto board = std::make_shared<JouninExam>(*shell, art);
-    EXPECT_TRUE(board->missingParts().empty());
-    shell->loader()->addChild(art);
-    shell->extContent = art;
-    frames(4);
-    return board;
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) runtime.advance(25);
-  }
-  static void click(const std::shared_ptr<platform::display::DisplayObject>& target) {
-    ASSERT_TRUE(target);
-    feedback_test::click(*target);
-  }
-  static bool shown(JouninExam& board, const std::string& path) {
-    auto part = board.art()->getChildByPath(path);
-    if (!part) return false;
-    for (const platform::display::DisplayObject* o = part.get(); o && o != board.art().get(); o = o->parent())
-      if (!o->visible()) return false;
-    return true;
-  }
-  static std::string text(JouninExam& board, const std::string& path) {
-    auto field = std::dynamic_pointer_cast<platform::display::TextField>(board.art()->getChildByPath(path));
-    return field ? field->text() : "<missing " + path + ">";
-  }
-  std::shared_ptr<GetReward> rewardPopup() {
-    for (const auto& child : shell->loader()->children())
-      if (auto popup = std::dynamic_pointer_cast<GetReward>(child)) return popup;
-    return nullptr;
-  }
-};
+class JouninExamTest : public ExamBoardTest<JouninExam> {};
 
 TEST_F(JouninExamTest, StageClipsFollowTheRecordsAndThePromotionShowsOnlyWhenAllArePassedAndUnclaimed) {
   struct Case {
@@ -80,10 +29,10 @@ TEST_F(JouninExamTest, StageClipsFollowTheRecordsAndThePromotionShowsOnlyWhenAll
     bool claim;
   };
   const Case cases[] = {
-    { "two passed, one open", records({ "2", "2", "1", "0", "0" }), { 1, 1, 1, 4, 4 }, { 1, 1, 0, -1, -1 }, false },
-    { "all passed, claimed", records({ "2", "2", "2", "2", "2" }, "1"), { 1, 1, 1, 1, 1 }, { 1, 1, 1, 1, 1 }, false },
-    { "all passed, not claimed", records({ "2", "2", "2", "2", "2" }), { 1, 1, 1, 1, 1 }, { 1, 1, 1, 1, 1 }, true },
-    { "four records, all passed", records({ "2", "2", "2", "2" }), { 1, 1, 1, 1, 1 }, { 1, 1, 1, 1, -1 }, true },
+    { "two passed, one open", examRecords({ "2", "2", "1", "0", "0" }), { 1, 1, 1, 4, 4 }, { 1, 1, 0, -1, -1 }, false },
+    { "all passed, claimed", examRecords({ "2", "2", "2", "2", "2" }, "1"), { 1, 1, 1, 1, 1 }, { 1, 1, 1, 1, 1 }, false },
+    { "all passed, not claimed", examRecords({ "2", "2", "2", "2", "2" }), { 1, 1, 1, 1, 1 }, { 1, 1, 1, 1, 1 }, true },
+    { "four records, all passed", examRecords({ "2", "2", "2", "2" }), { 1, 1, 1, 1, 1 }, { 1, 1, 1, 1, -1 }, true },
     { "numbers for texts", Value::array({ { { "status", 2 }, { "claimed", 0 } }, { { "status", 1 } } }), { 1, 1, 1, 1, 1 },
       { 1, 0, -1, -1, -1 }, false },
   };
@@ -107,7 +56,7 @@ TEST_F(JouninExamTest, StageClipsFollowTheRecordsAndThePromotionShowsOnlyWhenAll
 }
 
 TEST_F(JouninExamTest, PointingAndPickingMoveTheStageFramesAndFillThePane) {
-  auto board = open(records({ "2", "1", "0", "0", "0" }));
+  auto board = open(examRecords({ "2", "1", "0", "0", "0" }));
   ASSERT_TRUE(board);
   auto stage1 = board->stageClip(1), stage2 = board->stageClip(2), stage3 = board->stageClip(3);
   stage2->dispatchEvent(MouseEvent::MOUSE_OVER);
@@ -146,7 +95,7 @@ TEST_F(JouninExamTest, PointingAndPickingMoveTheStageFramesAndFillThePane) {
 }
 
 TEST_F(JouninExamTest, StartSendsTheServerStageAndOnlyTheMatchingReplyOpensTheStage) {
-  auto board = open(records({ "2", "1", "1", "0", "0" }));
+  auto board = open(examRecords({ "2", "1", "1", "0", "0" }));
   ASSERT_TRUE(board);
   click(board->stageClip(2));
   // A reply naming another stage is ignored; a refusal shows the server's text; the board stays as it was.
@@ -198,7 +147,7 @@ TEST_F(JouninExamTest, StartSendsTheServerStageAndOnlyTheMatchingReplyOpensTheSt
 
 TEST_F(JouninExamTest, ThePromotionMakesAJouninWithEveryRewardShownAndARefusalKeepsTheButtonHidden) {
   Character::account_tokens = 250;
-  auto board = open(records({ "2", "2", "2", "2", "2" }));
+  auto board = open(examRecords({ "2", "2", "2", "2", "2" }));
   ASSERT_TRUE(board);
   gateway.answerWith("JouninExam.promoteToJounin", { { "status", 2 }, { "result", "Come back later." } });
   click(board->art()->getChildByPath("panelMC.panel.btnClaim"));
@@ -208,7 +157,7 @@ TEST_F(JouninExamTest, ThePromotionMakesAJouninWithEveryRewardShownAndARefusalKe
   EXPECT_EQ(Character::character_rank, "3");
   board->close();
 
-  board = open(records({ "2", "2", "2", "2", "2" }));
+  board = open(examRecords({ "2", "2", "2", "2", "2" }));
   ASSERT_TRUE(board);
   gateway.answerWith("JouninExam.promoteToJounin",
                      { { "status", 1 }, { "rewards", Value::array({ "skill_11", "tokens_100" }) } });
@@ -225,7 +174,7 @@ TEST_F(JouninExamTest, ThePromotionMakesAJouninWithEveryRewardShownAndARefusalKe
 }
 
 TEST_F(JouninExamTest, AFaultInsteadOfAStartReplyTakesTheOverlayDownAndLeavesTheBoard) {
-  auto board = open(records({ "1", "0", "0", "0", "0" }));
+  auto board = open(examRecords({ "1", "0", "0", "0", "0" }));
   ASSERT_TRUE(board);
   click(board->stageClip(1));
   gateway.answer("JouninExam.startStage", [](const ScriptedGateway::Call&) {
