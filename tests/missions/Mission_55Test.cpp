@@ -96,15 +96,24 @@ TEST_F(Mission_55Test, TheStageLoaderOpensTheTestOnItsMovieWithTheExaminersWelco
   ASSERT_TRUE(reach(*test, Mission_55::WELCOME_FRAME + 1));
   EXPECT_EQ(text(*test, "npcName"), "Yuuhi:");
   EXPECT_EQ(text(*test, "npcTxt"), Mission_55::WELCOME);
-  // The choices are lettered in their fixed order, the player's name in place of its mark.
+  // The choices of every question are lettered in their fixed order, the player's name in place of its mark.
   click(*test, "startBtn");
   ASSERT_TRUE(reach(*test, Mission_55::QUESTION_FRAME + 1));
-  const auto& q = test->question->questions[0];
-  for (int k = 0; k < 5; ++k) {
-    std::string choice = q.c[static_cast<size_t>(k)];
-    if (const size_t at = choice.find("[playername]"); at != std::string::npos) choice.replace(at, 12, "Hikaru");
-    EXPECT_EQ(text(*test, "table.answer_" + std::to_string(k + 1) + ".txt"), std::string(1, static_cast<char>('A' + k)) + ") " + choice);
+  int named = 0;
+  for (size_t i = 0; i < 5; ++i) {
+    const auto& q = test->question->questions[i];
+    for (int k = 0; k < 5; ++k) {
+      std::string choice = q.c[static_cast<size_t>(k)];
+      if (const size_t at = choice.find("[playername]"); at != std::string::npos) {
+        choice.replace(at, 12, "Hikaru");
+        ++named;
+      }
+      EXPECT_EQ(text(*test, "table.answer_" + std::to_string(k + 1) + ".txt"),
+                std::string(1, static_cast<char>('A' + k)) + ") " + choice);
+    }
+    click(*test, i < 4 ? "table.nextBtn" : "table.resultBtn");
   }
+  EXPECT_EQ(named, 1) << "one choice of the bank names the player";
 }
 
 TEST_F(Mission_55Test, TheQuestionsComeInARandomOrderWithTheirChoicesInTheirOwnOrder) {
