@@ -36,17 +36,12 @@ using namespace dw;
 
 // Steps the runtime until done, as the client's loop does: a step, then a wait of at most 5 ms that ends as soon as
 // a download's bytes arrive, a worker posts its result or a timer is due. False when a minute passes.
-double g_step=0,g_wait=0; int g_waits=0,g_woken=0;
 bool runUntilDone(platform::Runtime& runtime, const bool& done) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   while (!done) {
     if (std::chrono::steady_clock::now() > deadline) return false;
-    auto a = std::chrono::steady_clock::now();
     runtime.step();
-    auto b = std::chrono::steady_clock::now();
-    g_step += std::chrono::duration<double, std::milli>(b - a).count();
-    if (!done) { bool w = runtime.waitForEvents(5); g_waits++; g_woken += w;
-      g_wait += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - b).count(); }
+    if (!done) runtime.waitForEvents(5);
   }
   return true;
 }
@@ -220,9 +215,7 @@ void BM_StartupGameDataLoad(benchmark::State& state) {
     state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
     loader->start(splash);
-    g_step=g_wait=0; g_waits=g_woken=0;
     runUntilDone(runtime, done);
-    fprintf(stderr, "step %.1f wait %.1f waits %d woken %d\n", g_step, g_wait, g_waits, g_woken);
     loads.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     state.PauseTiming();
     if (!done || !GameDataCatalogues::allConstructed()) {

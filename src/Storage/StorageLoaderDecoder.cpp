@@ -24,22 +24,23 @@ ParsedDocument parseGameDataDocument(std::string_view text, bool secondReaderOnl
 DecodedFile decodeGameDataFile(std::string body, bool parse, size_t maxText) {
   DecodedFile out;
   try {
-    // Game data packs about 8 to 16 times: a buffer of 24 times the packed size takes nearly every file in one pass.
-    auto inflated = platform::zlib::inflateWithHint(platform::ByteView(body), body.size() * 24, maxText);
+    // Game data packs about 8 to 16 times: a buffer of 24 times the packed size takes nearly every file without
+    // growing, and since it is not zero-filled, what the text does not reach costs nothing. The zero bytes past the
+    // text let the reader skip a copy.
+    auto inflated = platform::zlib::inflateToBuffer(platform::ByteView(body), body.size() * 24, maxText,
+                                                    DataTape::kPadding);
     // The compressed form goes as soon as the text is out.
     std::string().swap(body);
     if (!inflated) {
       out.error = "does not inflate: " + inflated.error();
       return out;
     }
-    std::string_view text(reinterpret_cast<const char*>(inflated->data()), inflated->size());
+    std::string_view text = inflated->text();
     if (!parse) {
       out.text.assign(text);
       return out;
     }
-    // The buffer was reserved at the hint: what it holds past the text lets the reader skip a copy.
-    ParsedDocument parsed =
-        parseGameDataDocument(text, false, inflated->capacity() - inflated->size() >= DataTape::kPadding);
+    ParsedDocument parsed = parseGameDataDocument(text, false, true);
     if (!parsed.error.empty()) {
       out.error = "does not parse: " + parsed.error;
       return out;

@@ -330,51 +330,82 @@ class TapeParser {
  public:
   explicit TapeParser(DataTape& out) : out_(out) {}
 
-  // Copies a parsed document into the tape: member names interned (a document stores each once), other strings
-  // as they come.
-  bool build(simdjson::dom::element e) {
-    using Type = simdjson::dom::element_type;
-    switch (e.type()) {
-      case Type::ARRAY: {
-        uint32_t at = out_.push(DataTape::Arr, 0, 0);
-        size_t n = 0;
-        simdjson::dom::array items = e.get_array().value_unsafe();
-        for (simdjson::dom::element item : items) {
-          if (!build(item)) return false;
-          ++n;
+  // Copies a parsed document into the tape in one pass over the reader's own tape, which lays a document out in
+  // file order the way ours does: a word per value (numbers take a second word), a word opening and one closing
+  // each array and object, strings in a buffer of their own behind a 32-bit length. Member names are interned (a
+  // document stores each once); other strings are copied as they come.
+  bool build(const simdjson::dom::document& doc) {
+    const uint64_t* tape = doc.tape.get();
+    const uint8_t* strings = doc.string_buf.get();
+    // The first word is the root's, giving the tape's length; the last one closes the root.
+    const uint32_t end = static_cast<uint32_t>(tape[0] & simdjson::internal::JSON_VALUE_MASK) - 1;
+    // The open arrays and objects: their cell and their count so far.
+    struct Open {
+      uint32_t at;
+      uint32_t count;
+      bool object;
+    };
+    std::vector<Open> open;
+    open.reserve(64);
+    bool name = false;  // the next string is a member name
+    // Counts a value into the array or object it stands in.
+    auto counted = [&] {
+      if (open.empty()) return true;
+      if (open.back().count == DataTape::kMaxCount)
+        return fail(open.back().object ? "object too large" : "array too large");
+      ++open.back().count;
+      return true;
+    };
+    // Every cell takes at least one word of that tape.
+    out_.cells_.reserve(end);
+    for (uint32_t i = 1; i < end; ++i) {
+      const uint64_t word = tape[i];
+      const char type = static_cast<char>(word >> 56);
+      const uint64_t payload = word & simdjson::internal::JSON_VALUE_MASK;
+      if (type == '}' || type == ']') {
+        const Open done = open.back();
+        open.pop_back();
+        const DataTape::Tag tag = done.object ? DataTape::Obj : DataTape::Arr;
+        out_.cells_[done.at] = DataTape::Cell{(done.count << 4) | tag, out_.size() - done.at - 1};
+        name = !open.empty() && open.back().object;
+        continue;
+      }
+      if (type == '"') {
+        uint32_t length;
+        std::memcpy(&length, strings + payload, sizeof length);
+        if (length > DataTape::kMaxCount) return fail("string too long");
+        std::string_view text(reinterpret_cast<const char*>(strings + payload + sizeof length), length);
+        out_.pushString(text, name);
+        if (name) {
+          name = false;
+          continue;
         }
-        if (n > DataTape::kMaxCount) return fail("array too large");
-        out_.cells_[at] = DataTape::Cell{(uint32_t(n) << 4) | DataTape::Arr, out_.size() - at - 1};
-        return true;
-      }
-      case Type::OBJECT: {
-        uint32_t at = out_.push(DataTape::Obj, 0, 0);
-        size_t n = 0;
-        simdjson::dom::object members = e.get_object().value_unsafe();
-        for (simdjson::dom::key_value_pair member : members) {
-          if (member.key.size() > DataTape::kMaxCount) return fail("string too long");
-          out_.pushString(member.key, true);
-          if (!build(member.value)) return false;
-          ++n;
+      } else if (type == '{' || type == '[') {
+        if (!counted()) return false;
+        open.push_back({out_.push(type == '{' ? DataTape::Obj : DataTape::Arr, 0, 0), 0, type == '{'});
+        name = type == '{';
+        continue;
+      } else {
+        switch (type) {
+          case 'l': out_.pushInteger(static_cast<int64_t>(tape[++i])); break;
+          // Beyond the 64-bit integers: a figure, as any JSON reader of doubles reads it.
+          case 'u': out_.pushNumber(static_cast<double>(tape[++i])); break;
+          case 'd': {
+            double figure;
+            std::memcpy(&figure, &tape[++i], sizeof figure);
+            out_.pushNumber(figure);
+            break;
+          }
+          case 't': out_.push(DataTape::True, 0, 0); break;
+          case 'f': out_.push(DataTape::False, 0, 0); break;
+          case 'n': out_.push(DataTape::Null, 0, 0); break;
+          default: return fail("unknown value");
         }
-        if (n > DataTape::kMaxCount) return fail("object too large");
-        out_.cells_[at] = DataTape::Cell{(uint32_t(n) << 4) | DataTape::Obj, out_.size() - at - 1};
-        return true;
       }
-      case Type::STRING: {
-        std::string_view text = e.get_string().value_unsafe();
-        if (text.size() > DataTape::kMaxCount) return fail("string too long");
-        out_.pushString(text, false);
-        return true;
-      }
-      case Type::INT64: out_.pushInteger(e.get_int64().value_unsafe()); return true;
-      // Beyond the 64-bit integers: a figure, as any JSON reader of doubles reads it.
-      case Type::UINT64: out_.pushNumber(static_cast<double>(e.get_uint64().value_unsafe())); return true;
-      case Type::DOUBLE: out_.pushNumber(e.get_double().value_unsafe()); return true;
-      case Type::BOOL: out_.push(e.get_bool().value_unsafe() ? DataTape::True : DataTape::False, 0, 0); return true;
-      case Type::NULL_VALUE: out_.push(DataTape::Null, 0, 0); return true;
+      if (!counted()) return false;
+      name = !open.empty() && open.back().object;
     }
-    return fail("unknown value");
+    return true;
   }
 
   const std::string& error() const { return error_; }
@@ -396,8 +427,9 @@ DataTape::ParseResult DataTape::parse(std::string_view text, bool padded) {
     copy = simdjson::padded_string(text);
     text = std::string_view(copy.data(), copy.size());
   }
+  simdjson::dom::parser& reader = threadParser();
   simdjson::dom::element root;
-  if (auto error = threadParser().parse(text.data(), text.size(), false).get(root)) {
+  if (auto error = reader.parse(text.data(), text.size(), false).get(root)) {
     // Integers past 64 bits are the one thing that reader refuses and JSON allows: those documents go through the
     // second reader, which reads such integers as figures.
     if (error == simdjson::NUMBER_ERROR) {
@@ -412,15 +444,14 @@ DataTape::ParseResult DataTape::parse(std::string_view text, bool padded) {
     return result;
   }
   TapePtr tape(new DataTape);
-  // A row of game data takes about one cell per 12 bytes of text.
-  tape->cells_.reserve(text.size() / 12 + 16);
+  // A row of game data takes about one byte of strings per three bytes of text.
   tape->chars_.reserve(text.size() / 3 + 16);
   TapeParser parser(*tape.get());
-  if (!parser.build(root)) {
+  if (!parser.build(reader.doc)) {
     result.error = parser.error();
     return result;
   }
-  tape->shrink();
+  // Not shrunk: a parsed document lives only while its catalogue is built, and the catalogue copies what it keeps.
   result.tape = std::move(tape);
   return result;
 }

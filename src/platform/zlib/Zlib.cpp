@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <string>
 
 namespace platform::zlib {
@@ -36,6 +37,29 @@ struct InflateStream {
   ~InflateStream() {
     if (open) ::inflateEnd(&zs);
   }
+
+  // Inflates the input from `consumed` on into at most room bytes at `to`; moves `consumed` past what it read and
+  // returns zlib's code, with the bytes written in `got`.
+  int step(ByteView compressed, size_t& consumed, uint8_t* to, size_t room, size_t& got) {
+    const size_t inChunk = std::min(compressed.size() - consumed, kMaxChunk);
+    zs.next_in = const_cast<Bytef*>(compressed.data() + consumed);
+    zs.avail_in = static_cast<uInt>(inChunk);
+    zs.next_out = to;
+    zs.avail_out = static_cast<uInt>(room);
+    const int rc = ::inflate(&zs, Z_NO_FLUSH);
+    consumed += inChunk - zs.avail_in;
+    got = room - zs.avail_out;
+    return rc;
+  }
+
+  // Why a step that did not end the stream cannot go on; empty when it can.
+  std::string stepError(const std::string& kind, int rc, bool inputUsed) const {
+    if (rc == Z_DATA_ERROR || rc == Z_NEED_DICT) return kind + " data is damaged: " + (zs.msg ? zs.msg : "bad data");
+    if (rc == Z_MEM_ERROR) return "inflate ran out of memory";
+    // All input used and the output not full: the stream stopped before its end.
+    if (inputUsed && zs.avail_out != 0) return kind + " stream is truncated";
+    return {};
+  }
 };
 
 // Runs the stream through zlib and returns its inflated size: the first windowSize bytes go straight into window,
@@ -50,28 +74,17 @@ Result<size_t> run(ByteView compressed, size_t limit, Format format, uint8_t* wi
   size_t produced = 0;
   size_t consumed = 0;
   for (;;) {
-    const size_t inChunk = std::min(compressed.size() - consumed, kMaxChunk);
     const bool direct = produced < windowSize;
     uint8_t* to = direct ? window + produced : piece;
     const size_t room = direct ? std::min(windowSize - produced, kMaxChunk) : sizeof piece;
-    stream.zs.next_in = const_cast<Bytef*>(compressed.data() + consumed);
-    stream.zs.avail_in = static_cast<uInt>(inChunk);
-    stream.zs.next_out = to;
-    stream.zs.avail_out = static_cast<uInt>(room);
-    const int rc = ::inflate(&stream.zs, Z_NO_FLUSH);
-    consumed += inChunk - stream.zs.avail_in;
-    const size_t got = room - stream.zs.avail_out;
+    size_t got = 0;
+    const int rc = stream.step(compressed, consumed, to, room, got);
     if (got > limit - produced) {
       return fail(kind + " data inflates to more than the limit of " + std::to_string(limit) + " bytes");
     }
     produced += got;
     if (rc == Z_STREAM_END) return produced;
-    if (rc == Z_DATA_ERROR || rc == Z_NEED_DICT) {
-      return fail(kind + " data is damaged: " + (stream.zs.msg ? stream.zs.msg : "bad data"));
-    }
-    if (rc == Z_MEM_ERROR) return fail("inflate ran out of memory");
-    // All input used and the output not full: the stream stopped before its end.
-    if (consumed == compressed.size() && stream.zs.avail_out != 0) return fail(kind + " stream is truncated");
+    if (auto error = stream.stepError(kind, rc, consumed == compressed.size()); !error.empty()) return fail(error);
   }
 }
 
@@ -93,6 +106,50 @@ Result<Bytes> inflateWithHint(ByteView compressed, size_t sizeHint, size_t limit
   out.resize(*size);
   auto again = run(compressed, *size, format, out.data(), out.size());
   if (!again) return fail(again.error());
+  return out;
+}
+
+Result<InflatedBuffer> inflateToBuffer(ByteView compressed, size_t sizeHint, size_t limit, size_t spare,
+                                       Format format) {
+  const std::string kind = formatName(format);
+  if (compressed.empty()) return fail(kind + " stream is empty");
+  if (spare > SIZE_MAX / 2 || limit > SIZE_MAX / 2 - spare) return fail("inflate limit is too large");
+  InflateStream stream;
+  if (::inflateInit2(&stream.zs, windowBits(format)) != Z_OK) return fail("inflate could not be set up");
+  stream.open = true;
+  constexpr size_t kFirstGrowth = 64 * 1024;
+  size_t capacity = std::min(sizeHint, limit);
+  // Default-initialised: no page of it is written before the stream writes it.
+  std::unique_ptr<uint8_t[]> buffer(new uint8_t[capacity + spare]);
+  size_t produced = 0;
+  size_t consumed = 0;
+  for (;;) {
+    if (produced == capacity && capacity < limit) {
+      const size_t grown = std::min(limit, std::max(kFirstGrowth, capacity > limit / 2 ? limit : capacity * 2));
+      std::unique_ptr<uint8_t[]> larger(new uint8_t[grown + spare]);
+      if (produced) std::memcpy(larger.get(), buffer.get(), produced);
+      buffer.swap(larger);
+      capacity = grown;
+    }
+    // At the limit, one more byte is asked for: any byte at all is past the limit.
+    uint8_t probe[1];
+    const bool atLimit = produced == capacity;
+    uint8_t* to = atLimit ? probe : buffer.get() + produced;
+    const size_t room = atLimit ? 1 : std::min(capacity - produced, kMaxChunk);
+    size_t got = 0;
+    const int rc = stream.step(compressed, consumed, to, room, got);
+    if (atLimit && got > 0) {
+      return fail(kind + " data inflates to more than the limit of " + std::to_string(limit) + " bytes");
+    }
+    if (!atLimit) produced += got;
+    if (rc == Z_STREAM_END) break;
+    if (auto error = stream.stepError(kind, rc, consumed == compressed.size()); !error.empty()) return fail(error);
+  }
+  std::memset(buffer.get() + produced, 0, spare);
+  InflatedBuffer out;
+  out.m_data = std::move(buffer);
+  out.m_size = produced;
+  out.m_spare = spare;
   return out;
 }
 

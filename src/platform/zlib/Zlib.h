@@ -3,6 +3,9 @@
 // past it (a zip bomb, or a file that is not what it claims) is an error, found before anything is kept: the stream
 // is measured first, and only a stream within the limit is inflated again into a buffer of its exact size.
 // Truncated or damaged streams are errors too; bytes after a complete stream are ignored.
+#include <memory>
+#include <string_view>
+
 #include "platform/core/Bytes.h"
 #include "platform/core/Result.h"
 
@@ -23,6 +26,26 @@ Result<Bytes> inflate(ByteView compressed, size_t limit = kDefaultInflateLimit, 
 // inflate does, measured past the hint and refused as soon as it passes the limit.
 Result<Bytes> inflateWithHint(ByteView compressed, size_t sizeHint, size_t limit = kDefaultInflateLimit,
                               Format format = Format::Zlib);
+
+// Inflated bytes in a buffer of their own that is never zero-filled beforehand (only the bytes the stream writes are
+// touched), followed by spare() zero bytes for readers that read a little past the end of their text.
+class InflatedBuffer {
+ public:
+  const uint8_t* data() const { return m_data.get(); }
+  size_t size() const { return m_size; }
+  size_t spare() const { return m_spare; }
+  std::string_view text() const { return {reinterpret_cast<const char*>(m_data.get()), m_size}; }
+
+ private:
+  friend Result<InflatedBuffer> inflateToBuffer(ByteView, size_t, size_t, size_t, Format);
+  std::unique_ptr<uint8_t[]> m_data;
+  size_t m_size { 0 };
+  size_t m_spare { 0 };
+};
+// One pass, straight into a buffer of sizeHint bytes (plus spare) that grows by doubling, never past limit, when the
+// stream outgrows the hint. A stream that would pass the limit is refused as soon as the first byte past it comes.
+Result<InflatedBuffer> inflateToBuffer(ByteView compressed, size_t sizeHint, size_t limit, size_t spare,
+                                       Format format = Format::Zlib);
 
 // level 0 (store) to 9 (smallest); -1 is zlib's default.
 Result<Bytes> deflate(ByteView data, Format format = Format::Zlib, int level = -1);

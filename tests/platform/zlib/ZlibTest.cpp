@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -116,6 +117,54 @@ TEST(Zlib, AHintSizesTheBufferOfOnePassAndNeverLiftsTheLimit) {
     else EXPECT_NE(result.error().find("limit"), std::string::npos) << c.name << ": " << result.error();
     EXPECT_EQ(g_largest.load(), c.largest) << c.name;
   }
+}
+
+// The one-pass inflate of the game-data loader: the buffer starts at the hint, grows by doubling but never past the
+// limit, a stream past the limit is refused, and the spare bytes behind the text are there and zero.
+TEST(Zlib, ABufferStartsAtTheHintGrowsUpToTheLimitAndKeepsItsSpareBytes) {
+  const Bytes data = pattern(300'000);
+  const Bytes packed = *zlib::deflate(data);
+  const Bytes bomb = *zlib::deflate(Bytes(size_t(64) << 20, 0), zlib::Format::Zlib, 9);
+  constexpr size_t kSpare = 64;
+  struct Case {
+    const char* name;
+    const Bytes& stream;
+    size_t hint, limit;
+    const char* error;  // "" : it inflates to data
+    size_t largest;     // the largest buffer taken, spare bytes included
+  };
+  const Case cases[] = {
+    { "fits the hint: one buffer of the hint", packed, 400'000, size_t(64) << 20, "", 400'000 + kSpare },
+    { "exactly the hint", packed, data.size(), size_t(64) << 20, "", data.size() + kSpare },
+    { "exactly the limit", packed, 1000, data.size(), "", data.size() + kSpare },
+    { "outgrows the hint: doubled", packed, 100'000, size_t(64) << 20, "", 400'000 + kSpare },
+    { "no hint: grown from a small buffer", packed, 0, size_t(64) << 20, "", 512 * 1024 + kSpare },
+    { "one byte past the limit", packed, 400'000, data.size() - 1, "limit", data.size() - 1 + kSpare },
+    { "a bomb grows to the limit and no further", bomb, 200'000, size_t(1) << 20, "limit", (size_t(1) << 20) + kSpare },
+    { "a truncated stream", Bytes(packed.begin(), packed.end() - 5), 400'000, size_t(64) << 20, "truncated",
+      400'000 + kSpare },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_largest = 0;
+    g_tracking = true;
+    auto result = zlib::inflateToBuffer(c.stream, c.hint, c.limit, kSpare);
+    g_tracking = false;
+    EXPECT_EQ(g_largest.load(), c.largest);
+    if (*c.error) {
+      ASSERT_FALSE(result.ok());
+      EXPECT_NE(result.error().find(c.error), std::string::npos) << result.error();
+      continue;
+    }
+    ASSERT_TRUE(result.ok()) << result.error();
+    ASSERT_EQ(result->size(), data.size());
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), result->data()));
+    EXPECT_EQ(result->spare(), kSpare);
+    EXPECT_EQ(std::count(result->data() + result->size(), result->data() + result->size() + kSpare, 0), long(kSpare));
+  }
+  auto empty = zlib::inflateToBuffer(*zlib::deflate(""), 0, 0, kSpare);
+  ASSERT_TRUE(empty.ok()) << empty.error();
+  EXPECT_EQ(empty->size(), 0u);
 }
 
 TEST(Zlib, TruncatedAndCorruptStreamsAreErrors) {
