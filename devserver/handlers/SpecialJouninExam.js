@@ -1,7 +1,8 @@
 // The special jounin exam of the local server: thirteen chapters per character (fixtures/special_jounin_exam.json,
-// or the character's own `special_jounin_exam_chapters` in accounts.json), numbered 11 to 23; the start of an open
-// chapter and the report of a started one, which finishes it and opens the next. A report of a chapter that was not
-// started since the last report is refused.
+// or the character's own `special_jounin_exam_chapters` in accounts.json), numbered 11 to 23; the chapter records
+// the board shows, the start of an open chapter and the report of a started one, which finishes it and opens the
+// next. A report of a chapter that was not started since the last report is refused. Every call takes the session
+// key first and the character id second.
 'use strict';
 const { params, sessionCharacter } = require('./SystemLogin');
 
@@ -30,6 +31,14 @@ function chapterIndex(number) {
   const n = Number(number);
   return Number.isInteger(n) && n >= FIRST_CHAPTER && n < FIRST_CHAPTER + CHAPTERS ? n - FIRST_CHAPTER : -1;
 }
+
+// [session key, character id] -> the thirteen chapter records in exam order, each with its status.
+exports.getData = (args, ctx) => {
+  const { character } = caller(ctx, args);
+  if (!character) return { status: 0, error: 'Invalid session' };
+  const exam = examOf(ctx, character);
+  return { status: 1, data: exam.chapters.map((status, i) => ({ id: FIRST_CHAPTER + i, status })) };
+};
 
 // [session key, character id, exam stage number 11..23] -> accepted for a chapter that is not locked.
 exports.startStage = (args, ctx) => {

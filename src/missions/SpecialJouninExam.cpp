@@ -1,0 +1,356 @@
+#include "missions/SpecialJouninExam.h"
+
+#include "Storage/Character.h"
+#include "amf/Reply.h"
+#include "com/utils/GF.h"
+#include "platform/display/Event.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using namespace platform::display;
+using platform::Value;
+
+DW_REGISTER_FEATURE(SpecialJouninExam::NAME, SpecialJouninExam);
+
+namespace {
+
+// The board's parts come in with its frame 41; only the board clip is there from the start.
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Clip, Screen::REQUIRED },
+};
+DW_REGISTER_PARTS(SpecialJouninExam::NAME, PARTS);
+
+// Frames of the art (1-based).
+constexpr int BOARD_SET_UP = 41, BOARD_STILL = 48, BOARD_CLOSED = 81;
+constexpr int MAP_FILL[SpecialJouninExam::STAGES] = { 1, 2, 5, 10, 13, 17 };
+constexpr int MAP_STATES = 27;
+
+constexpr const char* MAP = "panel.stageMc";
+constexpr const char* PANEL = "panel.rightPanel.tabMc.";
+const char* const HIDDEN_AT_SET_UP[] = { "panel.rewardAni",          "panel.finishAni",
+                                         "panel.helpPanel",          "panel.stageMc.maskMC",
+                                         "panel.timerMC",            "panel.stageMc.titleMC.dateTxt",
+                                         "panel.stageMc.titleMC.tabMC", "panel.rightPanel" };
+
+std::string buttonPath(int stage) { return std::string(MAP) + ".stage" + std::to_string(stage); }
+std::string tabPath(int tab) { return std::string(PANEL) + "tab" + std::to_string(tab); }
+
+Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
+}
+
+}  // namespace
+
+const std::array<SpecialJouninExam::Chapter, SpecialJouninExam::CHAPTERS>& SpecialJouninExam::chapters() {
+  static const std::array<Chapter, CHAPTERS> table = { {
+      { 1, 1, "stage1c1", "stage1", "The Force Of Yami",
+        "Shadows gather at the edge of the village. The Intelligence Division needs a jounin who can read them: "
+        "find out who sends them." },
+      { 1, 2, "stage1c2", "stage2", "Unpredicted Attack",
+        "The shadows strike before the report is written. Hold the archive and drive the attackers off." },
+      { 2, 1, "stage2c1", "stage3", "Front Line Battle",
+        "The Surprise Attack Division is sent to the border. Break through the enemy's first line." },
+      { 2, 2, "stage2c2", "stage4", "Defense! Defense!",
+        "The enemy answers with all it has. Keep the border camp standing until the night is over." },
+      { 3, 1, "stage3c1", "stage5", "Sensor Division",
+        "Something hides its chakra in the hills. Join the Sensor Division and track it down." },
+      { 3, 2, "stage3c2", "stage6", "Call For Backup",
+        "The sensors are surrounded. Reach them with the backup before their line breaks." },
+      { 4, 1, "stage4c1", "stage7", "Secret Training",
+        "The Heavy Attack Division trains where nobody watches. Prove you can strike as hard as they do." },
+      { 4, 2, "stage4c2", "stage8", "Swords vs Ninjutsu",
+        "A swordsman waits at the training ground and scorns every jutsu. Face him and show what ninjutsu can do." },
+      { 5, 1, "stage5c1", "stage9", "Medical Division",
+        "The wounded of the border fill the hospital. Help the Medical Division keep them alive." },
+      { 5, 2, "stage5c2", "stage10", "Time To Fight Back",
+        "The healers are ready and so is the village. Lead the strike against those who attacked it." },
+      { 6, 1, "stage6c1", "stage11", "The Released Beast",
+        "A sealed beast has been set free behind the enemy lines. Stop it before it reaches the village." },
+      { 6, 2, "stage6c2", "stage12", "Kage vs Kage",
+        "The enemy's leader steps out at last. Stand beside the Kage in the fight of the leaders." },
+      { 6, 3, "stage6c3", "stage13", "Beyond Kage's Power",
+        "Vadar shows a power no Kage has faced. Everything you learned in the five divisions is needed now." },
+  } };
+  return table;
+}
+
+const std::array<SpecialJouninExam::Stage, SpecialJouninExam::STAGES>& SpecialJouninExam::stages() {
+  static const std::array<Stage, STAGES> table = { {
+      { 0, 2, "Intelligence Division", "Stage 1", "stage1" },
+      { 2, 2, "Surprise Attack Division", "Stage 2", "stage2" },
+      { 4, 2, "Sensor Division", "Stage 3", "stage3" },
+      { 6, 2, "Heavy Attack Division", "Stage 4", "stage4" },
+      { 8, 2, "Medical Division", "Stage 5", "stage5" },
+      { 10, 3, "Vadar, The Finale", "Stage 6", "stage6" },
+  } };
+  return table;
+}
+
+SpecialJouninExam::SpecialJouninExam(main& shell, const std::shared_ptr<DisplayObject>& movie)
+    : Screen(&shell, NAME, artOf(movie), PARTS) {
+  panelMC = part<MovieClip>("panelMC");
+  shell.handleVillageHUDVisibility(false);
+  panelMC->gotoAndStop(1);
+  shell.loading(true);
+  shell.amf_manager->service("SpecialJouninExam.getData", Value::array({ Character::sessionkey, Character::char_id }),
+                             guard([this](const Value& reply) { onShow(reply); }), false,
+                             guard([this](const Value&) { onFault(); }));
+  panelMC->addFrameScript(BOARD_SET_UP - 1, guard([this] { setUp(); }));
+  panelMC->addFrameScript(BOARD_STILL - 1, guard([this] { panelMC->stop(); }));
+  panelMC->addFrameScript(BOARD_CLOSED - 1, guard([this] { destroy(); }));
+}
+
+DisplayObjectPtr SpecialJouninExam::objectAt(const std::string& path) const { return panelMC->getChildByPath(path); }
+
+std::shared_ptr<MovieClip> SpecialJouninExam::clipAt(const std::string& path) const {
+  return std::dynamic_pointer_cast<MovieClip>(objectAt(path));
+}
+
+std::shared_ptr<TextField> SpecialJouninExam::textAt(const std::string& path) const {
+  return std::dynamic_pointer_cast<TextField>(objectAt(path));
+}
+
+void SpecialJouninExam::setVisible(const std::string& path, bool visible) const {
+  if (auto object = objectAt(path)) object->setVisible(visible);
+}
+
+void SpecialJouninExam::setText(const std::string& path, std::string_view text) const {
+  if (auto field = textAt(path)) field->setText(std::string(text));
+  else if (auto inner = textAt(path + ".txt")) inner->setText(std::string(text));
+}
+
+int SpecialJouninExam::status(int index) const {
+  if (!spjounin.is_array() || index < 0 || index >= static_cast<int>(spjounin.size())) return LOCKED;
+  return platform::getInt(spjounin[static_cast<size_t>(index)], "status");
+}
+
+// --- opening -----------------------------------------------------------------------------------------------------
+
+void SpecialJouninExam::onShow(const Value& raw) {
+  shell().loading(false);
+  Reply reply(raw);
+  if (reply.ok()) {
+    const Value& data = reply["data"];
+    spjounin = data.is_array() ? data : Value::array();
+    panelMC->gotoAndPlay(1);
+  } else if (reply.status().value_or(0) > 1 && reply.has("result")) {
+    shell().showMessage(reply.message());
+    destroy();
+  } else {
+    shell().getError(reply.error());
+  }
+}
+
+// No reply at all: the overlay comes down behind the error screen and the board stays stopped, as for a failed one.
+void SpecialJouninExam::onFault() {
+  shell().loading(false);
+  shell().getError();
+}
+
+void SpecialJouninExam::setUp() {
+  if (auto map = clipAt(MAP)) {
+    for (int stage = 1; stage <= STAGES; ++stage)
+      map->addFrameScript(MAP_FILL[stage - 1] - 1, guard([this, stage] { stageDesc(stage); }));
+    map->addFrameScript(MAP_STATES - 1, guard([this] { stageFrame27(); }));
+  }
+  if (auto close = objectAt("panel.btnClose")) wire(close, [this] { onExit(); });
+  for (const char* path : HIDDEN_AT_SET_UP) setVisible(path, false);
+  if (auto title = clipAt("panel.stageMc.titleMC")) title->gotoAndStop("hard1");
+}
+
+void SpecialJouninExam::stageDesc(int stage) {
+  const Stage& s = stages()[static_cast<size_t>(stage - 1)];
+  const std::string button = buttonPath(stage);
+  if (auto bg = clipAt(button + ".bgMC")) bg->gotoAndStop(s.background);
+  setText(button + ".comeTxt", s.division);
+  setText(button + ".descTxt", s.text);
+  setVisible(button + ".tickMC", false);
+  if (auto clip = clipAt(button)) clip->gotoAndStop("enable");
+}
+
+void SpecialJouninExam::stageFrame27() {
+  auto map = clipAt(MAP);
+  if (!map) return;
+  map->stop();
+  setVisible(std::string(MAP) + ".hintMC", false);
+  map->gotoAndStop("show");
+  if (auto hint = clipAt(std::string(MAP) + ".hintMC2")) hint->gotoAndStop("hard");
+  if (auto icon = clipAt(std::string(MAP) + ".hintMC2.iconMC1")) icon->gotoAndStop("tensai");
+  for (int stage = 1; stage <= STAGES; ++stage) {
+    auto button = clipAt(buttonPath(stage));
+    if (!button) continue;
+    button->gotoAndStop("enable");
+    setVisible(buttonPath(stage) + ".tickMC", false);
+    button->setButtonMode(true);
+    button->setUseHandCursor(true);
+    wire(button, [this, stage] { mouseOver(stage); }, MouseEvent::MOUSE_OVER);
+    wire(button, [this, stage] { mouseOut(stage); }, MouseEvent::MOUSE_OUT);
+    wire(button, [this, stage] { mouseClick(stage); });
+  }
+  setVisible(std::string(PANEL) + "btnClaim", true);
+  for (int stage = 1; stage <= STAGES; ++stage) {
+    const Stage& s = stages()[static_cast<size_t>(stage - 1)];
+    bool finished = true, locked = true;
+    for (int i = s.first; i < s.first + s.count; ++i) {
+      finished = finished && status(i) == FINISHED;
+      locked = locked && status(i) == LOCKED;
+    }
+    if (finished) setVisible(buttonPath(stage) + ".tickMC", true);
+    if (!locked) continue;
+    auto button = clipAt(buttonPath(stage));
+    if (!button) continue;
+    if (auto bg = clipAt(buttonPath(stage) + ".bgMC")) bg->gotoAndStop("idle");
+    button->gotoAndStop("locked");
+    for (std::string_view type : { MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT, MouseEvent::CLICK })
+      events().removeListener(button.get(), type);
+    button->setButtonMode(false);
+    button->setUseHandCursor(false);
+  }
+  m_statesSet = true;
+}
+
+// --- stage buttons and the chapter panel ---------------------------------------------------------------------------
+
+void SpecialJouninExam::mouseOver(int stage) {
+  if (auto button = clipAt(buttonPath(stage)); button && button->currentLabel() != "selected")
+    button->gotoAndStop("mover");
+}
+
+void SpecialJouninExam::mouseOut(int stage) {
+  if (auto button = clipAt(buttonPath(stage)); button && button->currentLabel() != "selected")
+    button->gotoAndStop("enable");
+}
+
+void SpecialJouninExam::mouseClick(int stage) {
+  if (auto button = clipAt(buttonPath(stage))) button->gotoAndStop("selected");
+  setRightPanel("stage" + std::to_string(stage));
+}
+
+void SpecialJouninExam::setRightPanel(std::string_view stageButton) {
+  if (stageButton.substr(0, 5) != "stage") return;
+  const int stage = platform::parseInt(stageButton.substr(5));
+  if (stage < 1 || stage > STAGES) return;
+  showChapter(stages()[static_cast<size_t>(stage - 1)].first);
+}
+
+void SpecialJouninExam::setRightPanel2() {
+  if (curr_stage < 1) return;
+  showChapter(stages()[static_cast<size_t>(curr_stage - 1)].first + 1);
+}
+
+void SpecialJouninExam::setRightPanel3() {
+  if (curr_stage != STAGES) return;
+  showChapter(stages()[STAGES - 1].first + 2);
+}
+
+int SpecialJouninExam::tabOf(int index) {
+  const Chapter& c = chapters()[static_cast<size_t>(index)];
+  return c.stage < STAGES ? c.chapter : c.chapter + 2;
+}
+
+// A chapter 2 or 3 tab is locked while its chapter is; stage 6's chapter 3 also while its chapter 2 is.
+bool SpecialJouninExam::tabLocked(int index) const {
+  const Chapter& c = chapters()[static_cast<size_t>(index)];
+  if (c.chapter == 1) return false;
+  if (status(index) == LOCKED) return true;
+  return c.chapter == 3 && status(index - 1) == LOCKED;
+}
+
+void SpecialJouninExam::tabClicked(int tab) {
+  if (curr_stage < 1) return;
+  const Stage& s = stages()[static_cast<size_t>(curr_stage - 1)];
+  for (int index = s.first; index < s.first + s.count; ++index) {
+    if (tabOf(index) != tab) continue;
+    if (index == curr_chapter || tabLocked(index)) return;
+    if (chapters()[static_cast<size_t>(index)].chapter == 1) setRightPanel("stage" + std::to_string(curr_stage));
+    else if (chapters()[static_cast<size_t>(index)].chapter == 2) setRightPanel2();
+    else setRightPanel3();
+    return;
+  }
+}
+
+void SpecialJouninExam::showChapter(int index) {
+  const Chapter& chapter = chapters()[static_cast<size_t>(index)];
+  if (chapter.chapter == 1) curr_stage = chapter.stage;
+  curr_chapter = index;
+  setVisible("panel.rightPanel", true);
+  if (auto panel = clipAt("panel.rightPanel.tabMc")) panel->gotoAndStop(chapter.panelLabel);
+
+  const Stage& s = stages()[static_cast<size_t>(chapter.stage - 1)];
+  const int firstTab = chapter.stage < STAGES ? 1 : 3, lastTab = firstTab + s.count - 1;
+  for (int tab = 1; tab <= 5; ++tab) setVisible(tabPath(tab), tab >= firstTab && tab <= lastTab);
+  for (int i = s.first; i < s.first + s.count; ++i) {
+    const int tab = tabOf(i);
+    const std::string path = tabPath(tab);
+    setText(path + ".chapTxt", "Chapter " + std::to_string(chapters()[static_cast<size_t>(i)].chapter));
+    for (const char* p : { ".lockMC", ".tickMC", ".dateTxt" }) setVisible(path + p, false);
+    auto clip = clipAt(path);
+    if (!clip) continue;
+    clip->gotoAndStop(i == index ? "select" : "unselect");
+    wire(clip, [this, tab] { tabClicked(tab); });
+    // A locked tab takes no clicks, and it shows so.
+    const bool locked = tabLocked(i);
+    clip->setButtonMode(!locked);
+    clip->setUseHandCursor(!locked);
+    if (locked) setVisible(path + ".lockMC", true);
+    if (status(i) == FINISHED) setVisible(path + ".tickMC", true);
+  }
+  for (const char* p : { "lvAlert", "stageAlert", "stageMC", "stageTick", "completeMC" })
+    setVisible(std::string(PANEL) + p, false);
+  setText(std::string(PANEL) + "titleTxt", chapter.title);
+  setText(std::string(PANEL) + "msgTxt", chapter.synopsis);
+  setText(std::string(PANEL) + "lvMC.txt", LEVEL_TEXT);
+  if (auto start = objectAt(std::string(PANEL) + "btnClaim"))
+    shell().initButton(start, guard([this](Event&) { startStage(); }), "Start");
+  if (status(index) == FINISHED) {
+    setText(std::string(PANEL) + "stageMC", "Finish Chapter " + std::to_string(chapter.chapter));
+    for (const char* p : { "stageMC", "stageTick", "completeMC" }) setVisible(std::string(PANEL) + p, true);
+  }
+}
+
+// --- starting a chapter ----------------------------------------------------------------------------------------------
+
+void SpecialJouninExam::startStage() {
+  if (curr_chapter < 0 || curr_chapter >= CHAPTERS || !spjounin.is_array()) return;
+  // The stage loader refuses a player without an equipped skill; asking first keeps the attempt unspent.
+  if (!shell().canStartExamStage()) return;
+  shell().loading(true);
+  const int chapter = curr_chapter;
+  shell().amf_manager->service(
+      "SpecialJouninExam.startStage",
+      Value::array({ Character::sessionkey, Character::char_id, chapter + FIRST_EXAM_STAGE }),
+      guard([this](const Value& reply) { startExam(reply); }), false, guard([this](const Value&) { onFault(); }));
+}
+
+void SpecialJouninExam::startExam(const Value& raw) {
+  shell().loading(false);
+  Reply reply(raw);
+  if (!reply.ok()) {
+    shell().showMessage(reply.message());
+    return;
+  }
+  main& m = shell();
+  const std::string stageName = chapters()[static_cast<size_t>(curr_chapter)].stageName;
+  // The board closes whether or not the shell opens the chapter.
+  m.loadSpecialJouninStage(stageName);
+  destroy();
+}
+
+// --- closing ----------------------------------------------------------------------------------------------------------
+
+void SpecialJouninExam::onExit() { panelMC->gotoAndPlay("exit"); }
+
+void SpecialJouninExam::teardown() {
+  main& m = shell();
+  panelMC->stop();
+  m.handleVillageHUDVisibility(true);
+  m.removeExternalSwfPanel();
+  m.clearEvents();
+  curr_stage = 0;
+  curr_chapter = 0;
+  spjounin = nullptr;
+  GF::removeAllChild(panelMC.get());
+}
+
+}  // namespace dw
