@@ -121,7 +121,10 @@ TEST(ExamManagerTables, EachExamGivesItsControllerByStageAndChapter) {
                          { ExamManager::getGradeSClass(3), "" }, { ExamManager::getGradeSClass(5), "Mission_278" } })
     EXPECT_EQ(c.got.name, c.name);
   EXPECT_TRUE(ExamManager::getJouninExamClass(1).compiled()) << "the hand-seal test is compiled in";
-  EXPECT_FALSE(ExamManager::getChuninExamClass(3).compiled());
+  EXPECT_TRUE(ExamManager::getChuninExamClass(3).compiled()) << "the arena is compiled in";
+  const ExamStageClass uncompiled = ExamManager::getStageClass("Mission_9999");
+  EXPECT_TRUE(uncompiled.found());
+  EXPECT_FALSE(uncompiled.compiled()) << "a name that no controller registered";
 }
 
 TEST_F(ExamStagesTest, EachStageNameLoadsItsMovieWithItsCompletionStep) {

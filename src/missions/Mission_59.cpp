@@ -1,0 +1,213 @@
+#include "missions/Mission_59.h"
+
+#include "Storage/Character.h"
+#include "com/utils/GF.h"
+#include "missions/ExamFlowChunin.h"
+#include "missions/ExamManager.h"
+#include "platform/display/Event.h"
+#include "platform/display/TextField.h"
+#include "platform/loader/AssetLoader.h"
+#include "platform/movie/Movie.h"
+#include "shell/Log.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::display::DisplayObjectContainer;
+using platform::display::MouseEvent;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+DW_REGISTER_EXAM_STAGE(Mission_59::NAME, Mission_59);
+
+// --- the certificate -----------------------------------------------------------------------------------------------
+
+std::shared_ptr<ChuninCertificate> ChuninCertificate::create(main& shell, std::shared_ptr<MovieClip> panelMC,
+                                                             const std::shared_ptr<Mission_59>& parent) {
+  std::shared_ptr<ChuninCertificate> cert(new ChuninCertificate(shell, std::move(panelMC), parent));
+  cert->wireFrames();
+  cert->panelMC->gotoAndPlay(2);
+  return cert;
+}
+
+ChuninCertificate::ChuninCertificate(main& shell, std::shared_ptr<MovieClip> panel,
+                                     const std::shared_ptr<Mission_59>& parent)
+    : m_main(std::static_pointer_cast<main>(shell.shared_from_this())),
+      panelMC(panel ? std::move(panel) : std::make_shared<MovieClip>()),
+      _parent(parent) {}
+
+ChuninCertificate::~ChuninCertificate() { destroy(); }
+
+void ChuninCertificate::wireFrames() {
+  std::weak_ptr<ChuninCertificate> self = weak_from_this();
+  panelMC->addFrameScript(FILL_FRAME - 1, [self] {
+    if (auto cert = self.lock()) cert->fill();
+  });
+  panelMC->addFrameScript(CLICK_FRAME - 1, [self] {
+    if (auto cert = self.lock()) cert->waitForClick();
+  });
+}
+
+void ChuninCertificate::fill() {
+  if (auto name = panelMC->getChild<TextField>("nameTxt")) name->setText(Character::character_name);
+  if (auto rank = panelMC->getChild<TextField>("rankTxt")) rank->setText(RANK_TEXT);
+  auto holder = panelMC->getChild<DisplayObjectContainer>("headHolder");
+  auto shell = m_main.lock();
+  if (!holder || !shell) return;
+  GF::removeAllChild(holder.get());
+  head = shell->getPlayerHead();
+  if (!head) return;
+  head->setName("head");
+  head->setScaleX(HEAD_SCALE);
+  head->setScaleY(HEAD_SCALE);
+  holder->addChild(head);
+}
+
+void ChuninCertificate::waitForClick() {
+  panelMC->stop();
+  if (m_listening) return;
+  m_listening = true;
+  std::weak_ptr<ChuninCertificate> self = weak_from_this();
+  m_events->addListener(panelMC, MouseEvent::CLICK, [self](platform::display::Event&) {
+    if (auto cert = self.lock()) cert->onClick();
+  });
+}
+
+void ChuninCertificate::onClick() {
+  if (!m_listening) return;
+  m_listening = false;
+  m_events->removeAllEventListeners();
+  auto keep = shared_from_this();  // the report may destroy the stage that holds this
+  if (auto parent = _parent.lock()) parent->finish();
+  GF::removeAllChild(panelMC.get());
+}
+
+void ChuninCertificate::destroy() {
+  m_listening = false;
+  m_events->removeAllEventListeners();
+  if (!panelMC) return;
+  panelMC->addFrameScript(FILL_FRAME - 1, nullptr);
+  panelMC->addFrameScript(CLICK_FRAME - 1, nullptr);
+  panelMC->stop();
+  GF::removeAllChild(panelMC.get());
+  head = nullptr;
+  _parent.reset();
+}
+
+// --- the stage -----------------------------------------------------------------------------------------------------
+
+std::shared_ptr<Mission_59> Mission_59::make(main& shell, const std::shared_ptr<MovieClip>&) {
+  std::shared_ptr<Mission_59> stage(new Mission_59(shell));
+  stage->begin();
+  return stage;
+}
+
+Mission_59::Mission_59(main& shell) : ChuninBattleStage(shell) { setName(NAME); }
+
+Mission_59::~Mission_59() {
+  if (auto m = shell(); m && m_loading)
+    if (auto queue = m->getLoader(LOADER_QUEUE)) {
+      queue->removeListener(m_certificateToken);
+      queue->removeListener(m_certificateError);
+    }
+}
+
+void Mission_59::begin() {
+  chain(langFile.textArr,
+        { { 0, 1, "yudai" },
+          { 2, 2, "shin" },
+          { 3, 3, "genzu" },
+          { 4, 4, "kojima" },
+          { 5, 5, "genzu" },
+          { 6, 7, "kojima" },
+          { 8, 8, "aniki" },
+          { 9, 9, "shin" },
+          { 10, 10, "aniki" } },
+        [](ChuninBattleStage& stage) {
+          if (auto m = static_cast<Mission_59&>(stage).shell()) ChuninExamFlow::startStage5Battle(*m);
+        });
+}
+
+void Mission_59::showDialogueAfterBattle() {
+  chain(langFile.textArr,
+        { { 11, 11, "ken" }, { 12, 12, "shin" }, { 13, 15, "yudai" }, { 16, 16, "shin" }, { 17, 17, "genzu" } },
+        [](ChuninBattleStage& stage) { static_cast<Mission_59&>(stage).showCertificate(); });
+}
+
+void Mission_59::showCertificate() {
+  auto m = shell();
+  if (!m || m_ended || chunin || m_loading) return;
+  auto queue = m->getLoader(LOADER_QUEUE);
+  if (!queue) {
+    onCertificateLoaded("");
+    return;
+  }
+  m_loading = true;
+  static uint64_t serial = 0;
+  const std::string key = std::string(CERTIFICATE_MOVIE) + "#" + std::to_string(++serial);
+  std::weak_ptr<Mission_59> self = std::static_pointer_cast<Mission_59>(shared_from_this());
+  std::weak_ptr<platform::LoaderQueue> weakQueue = queue;
+  auto done = [self, weakQueue, key](bool loaded) {
+    auto q = weakQueue.lock();
+    const std::string bytes = q && loaded ? q->takeContent(key) : std::string();
+    auto stage = self.lock();
+    if (q) {
+      if (stage) {
+        q->removeListener(stage->m_certificateToken);
+        q->removeListener(stage->m_certificateError);
+      }
+      q->remove(key);
+    }
+    if (!stage) return;
+    stage->m_loading = false;
+    stage->onCertificateLoaded(bytes);
+  };
+  m_certificateToken = queue->addListener(platform::LoaderEventKind::ItemComplete,
+                                          [done, key](const platform::LoaderEvent& e) {
+                                            if (e.item && e.item->key == key) done(true);
+                                          });
+  m_certificateError = queue->addListener(platform::LoaderEventKind::Error,
+                                          [done, key](const platform::LoaderEvent& e) {
+                                            if (e.item && e.item->key == key) done(false);
+                                          });
+  platform::LoadOptions options;
+  options.key = key;
+  queue->add(std::string(CERTIFICATE_MOVIE) + ".dwm", options);
+  queue->start();
+}
+
+void Mission_59::onCertificateLoaded(const std::string& bytes) {
+  auto m = shell();
+  if (!m || m_ended) return;
+  std::shared_ptr<MovieClip> root;
+  if (!bytes.empty())
+    if (auto movie = platform::movie::Movie::load(std::string_view(bytes))) root = movie.movie->makeRoot();
+  auto panel = root ? root->getChild<MovieClip>("panelMC") : nullptr;
+  if (!panel) {
+    // The stage is won: a certificate that cannot be shown does not keep the player from the report.
+    Log::warning("Mission_59", std::string(CERTIFICATE_MOVIE) + " could not be shown");
+    finish();
+    return;
+  }
+  m->loader()->addChild(root);
+  chunin = ChuninCertificate::create(*m, panel, std::static_pointer_cast<Mission_59>(shared_from_this()));
+}
+
+void Mission_59::finish() {
+  auto m = shell();
+  if (!m) return;
+  platform::Value list = platform::Value::array();
+  for (const std::string& id : m->stage5_enemies) list.push_back(id);
+  report(SERVER_STAGE, { std::move(list) });
+}
+
+void Mission_59::onPassed() {
+  if (m_ended) return;
+  if (auto m = shell())
+    if (auto queue = m->getLoader(LOADER_QUEUE)) queue->removeAll();
+  if (chunin) chunin->destroy();
+  chunin = nullptr;
+  ChuninBattleStage::onPassed();
+}
+
+}  // namespace dw
