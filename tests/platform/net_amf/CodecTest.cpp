@@ -225,6 +225,46 @@ TEST(AmfCodec, DirectDecodeGivesTheConvertersValue) {
   EXPECT_NE(over.error.find("budget"), std::string::npos) << over.error;
 }
 
+// The records of a list share their member order, and the direct decoder builds each map from what it learnt of the
+// one before at the same depth: a record whose names differ in any way (order, number, a name twice, a sealed name
+// again as a dynamic one, two names that become one text) must still give its own members.
+TEST(AmfCodec, RecordsOfAListKeepTheirOwnMembers) {
+  using Members = std::vector<std::pair<std::string, AmfValue>>;
+  auto record = [](Members members) { return AmfValue(makeObject(std::move(members))); };
+  auto sealedXY = std::make_shared<Traits>();
+  sealedXY->sealed = { "x", "y" };
+  auto point = [&](int x, int y, Members dynamic) {
+    auto o = std::make_shared<Object>();
+    o->traits = sealedXY;
+    o->sealedValues = { x, y };
+    o->dynamicMembers = std::move(dynamic);
+    return AmfValue(o);
+  };
+  AmfValue list(makeArray({
+      record({ { "a", 1 }, { "b", 2 } }),
+      record({ { "a", 3 }, { "b", 4 } }),
+      record({ { "b", 5 }, { "a", 6 } }),
+      record({ { "a", 7 } }),
+      record({ { "a", 8 }, { "a", 9 } }),
+      record({ { "a", 10 }, { "a", 11 } }),
+      record({ { "a", 12 }, { "b", 13 }, { "c", 14 } }),
+      point(1, 2, { { "y", 3 }, { "z", 4 } }),
+      point(5, 6, { { "y", 7 }, { "z", 8 } }),
+      record({ { "\xff", 1 }, { "\xfe", 2 } }),
+      record({ { "\xff", 3 }, { "\xfe", 4 } }),
+      record({ { "a", 1 }, { "n", record({ { "q", 1 }, { "p", 2 } }) } }),
+      record({ { "a", 2 }, { "n", record({ { "p", 3 } }) } }),
+  }));
+  const char* expected = R"([{"a":1,"b":2},{"a":3,"b":4},{"a":6,"b":5},{"a":7},{"a":9},{"a":11},{"a":12,"b":13,"c":14},)"
+                         R"({"x":1,"y":3,"z":4},{"x":5,"y":7,"z":8},{"\ufffd":2},{"\ufffd":4},)"
+                         R"({"a":1,"n":{"p":2,"q":1}},{"a":2,"n":{"p":3}}])";
+  std::string bytes = encodeAmf3(list);
+  ValueResult direct = decodeAmf3Value(bytes);
+  ASSERT_TRUE(direct.ok()) << direct.error;
+  EXPECT_EQ(direct.value, parseJson(expected));
+  EXPECT_EQ(direct.value.dump(), toValue(decodeAmf3(bytes).value).dump());
+}
+
 TEST(AmfEnvelope, WrongLengthsAndCountsAreRejected) {
   Envelope e;
   e.headers.push_back({ "rid", true, AmfValue("sig") });

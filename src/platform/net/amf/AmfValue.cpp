@@ -185,9 +185,8 @@ size_t utf8Sequence(std::string_view s, size_t i) {
   return n;
 }
 
-}  // namespace
-
-std::string valueText(std::string_view s) {
+// Length of the longest start of s that is valid UTF-8.
+size_t validTextPrefix(std::string_view s) {
   // Plain ASCII, the common case, eight bytes at a step; the rest byte by byte from the first non-ASCII word.
   size_t i = 0;
   for (uint64_t word; i + 8 <= s.size(); i += 8) {
@@ -199,6 +198,15 @@ std::string valueText(std::string_view s) {
     if (n == 0) break;
     i += n;
   }
+  return i;
+}
+
+}  // namespace
+
+bool isValidText(std::string_view s) { return validTextPrefix(s) == s.size(); }
+
+std::string valueText(std::string_view s) {
+  size_t i = validTextPrefix(s);
   if (i == s.size()) return std::string(s);
   std::string out(s.substr(0, i));
   while (i < s.size()) {

@@ -89,6 +89,8 @@ inline uint32_t readU29(ByteReader& in) {
 // Text: bytes that are not UTF-8 become U+FFFD, so that writing the value out as JSON never fails on what a peer
 // sent.
 std::string valueText(std::string_view s);
+// Whether valueText gives s unchanged.
+bool isValidText(std::string_view s);
 // Whole figures within +-2^53 as integers, anything else as a float.
 Value valueNumber(double d);
 

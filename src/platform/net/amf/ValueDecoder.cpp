@@ -1,8 +1,10 @@
 // AMF3 straight into the game's value. It reads exactly as Amf3Reader does (same checks, same reference tables, same
 // order of slots) and maps as toValue does, without the AmfValue tree in between: strings go from the input into
 // the value once, and a shared reference is copied from the value it was decoded into.
+#include <algorithm>
 #include <cmath>
 #include <deque>
+#include <numeric>
 
 #include "platform/net/amf/AmfCodec.h"
 #include "platform/net/amf/DecodeSupport.h"
@@ -36,7 +38,7 @@ class ValueReader {
         return;
       }
       case A3_DOUBLE: out = valueNumber(m_in.f64()); return;
-      case A3_STRING: out = valueText(readString()); return;
+      case A3_STRING: out = text(readStringIndex()); return;
       case A3_XML_DOC:
       case A3_XML: {
         uint32_t h = readU29(m_in);
@@ -74,6 +76,31 @@ class ValueReader {
   }
 
  private:
+  // The member order of the last object read at a depth.
+  struct Shape {
+    std::vector<uint32_t> names;     // string-table indices of its member names, in wire order
+    std::vector<uint32_t> order;     // member positions in key order, one per name
+    std::vector<uint32_t> replaced;  // positions of members a later one of the same name replaces
+    Object_t nulls;                  // its names, each with null
+  };
+
+  struct Traits {
+    std::string className;
+    std::vector<uint32_t> sealed;  // member names in the string table
+    bool dynamic = true;
+    bool externalizable = false;
+  };
+
+  struct TableString {
+    std::string_view bytes;  // a view into the input, which outlives the reader
+    int8_t valid = -1;       // whether the bytes are valid text: unknown, no, yes
+  };
+
+  struct Member {
+    uint32_t key;  // its name in the string table
+    Value value;
+  };
+
   // What a reference to a complex value copies: the array, object or binary behind a decoded value (their storage
   // stays put however the value holding them moves), or a copy of a plain one.
   struct Slot {
@@ -84,18 +111,34 @@ class ValueReader {
     size_t cost = 0;  // nodes a copy takes
   };
 
-  std::string_view readString() {
+  static constexpr uint32_t kNoString = UINT32_MAX;  // the empty string, which the table never holds
+
+  // The index in the string table of the string at the input's position (a new one is added), or kNoString.
+  uint32_t readStringIndex() {
     uint32_t h = readU29(m_in);
     if (!(h & 1)) {
       uint32_t index = h >> 1;
       if (index >= m_strings.size()) m_in.fail("string reference #" + std::to_string(index) + " out of range");
-      return m_strings[index];
+      return index;
     }
     uint32_t length = h >> 1;
-    if (length == 0) return {};
-    std::string_view s = m_in.bytes(length, "string");
-    m_strings.push_back(s);
-    return s;
+    if (length == 0) return kNoString;
+    m_strings.push_back({ m_in.bytes(length, "string") });
+    return static_cast<uint32_t>(m_strings.size() - 1);
+  }
+
+  std::string_view readString() {
+    uint32_t index = readStringIndex();
+    return index == kNoString ? std::string_view() : m_strings[index].bytes;
+  }
+
+  // The game's text of a table string. Whether its bytes are already valid text is learnt once: member names come
+  // back as references hundreds of times in a list of records.
+  std::string text(uint32_t index) {
+    if (index == kNoString) return {};
+    TableString& s = m_strings[index];
+    if (s.valid < 0) s.valid = isValidText(s.bytes) ? 1 : 0;
+    return s.valid ? std::string(s.bytes) : valueText(s.bytes);
   }
 
   size_t reserveSlot() {
@@ -196,7 +239,7 @@ class ValueReader {
     if (!(h & 1)) return reference(h >> 1, out);
     DepthGuard guard(m_depth, m_limits.maxDepth, m_in);
     size_t start = m_spent;
-    const Traits* traits = nullptr;
+    Traits* traits = nullptr;
     if (!(h & 2)) {
       uint32_t index = h >> 2;
       if (index >= m_traits.size()) m_in.fail("traits reference #" + std::to_string(index) + " out of range");
@@ -214,7 +257,7 @@ class ValueReader {
       t.className = std::string(readString());
       m_in.need(sealedCount, "sealed member names");
       t.sealed.reserve(sealedCount);
-      for (uint32_t i = 0; i < sealedCount; ++i) t.sealed.push_back(valueText(readString()));
+      for (uint32_t i = 0; i < sealedCount; ++i) t.sealed.push_back(readStringIndex());
       traits = &m_traits.emplace_back(std::move(t));
     }
     size_t slot = reserveSlot();
@@ -230,25 +273,70 @@ class ValueReader {
       complete(slot, out, m_spent - start);
       return;
     }
-    Value result = Value::object();
-    auto& members = result.get_ref<Object_t&>();
+    // Members wait on the pending stack in wire order, then go into the map in key order (see placeMembers).
+    size_t base = m_pending.size();
     m_in.need(traits->sealed.size(), "sealed member values");
-    for (const std::string& name : traits->sealed) {
+    // Each value is read before it is pushed: what it holds pushes and pops members of its own.
+    for (uint32_t name : traits->sealed) {
       Value value;
       read(value);
-      put(members, name, std::move(value));
+      m_pending.push_back({ name, std::move(value) });
     }
     if (traits->dynamic) {
       for (;;) {
-        std::string_view key = readString();
-        if (key.empty()) break;
+        uint32_t key = readStringIndex();
+        if (key == kNoString) break;
         Value value;
         read(value);
-        put(members, valueText(key), std::move(value));
+        m_pending.push_back({ key, std::move(value) });
       }
     }
-    out = std::move(result);
+    out = Value::object();
+    placeMembers(base, out.get_ref<Object_t&>());
     complete(slot, out, 1 + m_spent - start);
+  }
+
+  // Moves the members pending from base into members, a later member of a name replacing an earlier one. The records
+  // of a list name the same members in the same order, so the map is not built insert by insert: the names are
+  // sorted once per shape (the names in wire order) into a map of nulls kept for the next object at the same depth,
+  // and each object of that shape copies it (a copy neither compares nor rebalances) and moves its values in.
+  void placeMembers(size_t base, Object_t& members) {
+    const size_t count = m_pending.size() - base;
+    if (m_shapes.size() <= m_depth) m_shapes.resize(m_depth + 1);
+    Shape& shape = m_shapes[m_depth];
+    bool same = shape.names.size() == count;
+    for (size_t i = 0; same && i < count; ++i) same = shape.names[i] == m_pending[base + i].key;
+    if (!same) learnShape(shape, base);
+    members = shape.nulls;
+    auto it = members.begin();
+    for (uint32_t p : shape.order) (it++)->second = std::move(m_pending[base + p].value);
+    for (uint32_t p : shape.replaced) m_replaced.push_back(std::move(m_pending[base + p].value));
+    m_pending.resize(base);
+  }
+
+  void learnShape(Shape& shape, size_t base) {
+    const size_t count = m_pending.size() - base;
+    shape.names.clear();
+    for (size_t i = 0; i < count; ++i) shape.names.push_back(m_pending[base + i].key);
+    // Names compare as the game's text: bytes that differ can still become the same text.
+    std::vector<std::string> keys;
+    keys.reserve(count);
+    for (uint32_t name : shape.names) keys.push_back(text(name));
+    std::vector<uint32_t> byKey(count);
+    std::iota(byKey.begin(), byKey.end(), 0u);
+    std::stable_sort(byKey.begin(), byKey.end(), [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+    shape.order.clear();
+    shape.replaced.clear();
+    shape.nulls.clear();
+    for (size_t i = 0; i < count; ++i) {
+      bool replacedLater = i + 1 < count && keys[byKey[i]] == keys[byKey[i + 1]];
+      if (replacedLater) {
+        shape.replaced.push_back(byKey[i]);
+      } else {
+        shape.order.push_back(byKey[i]);
+        shape.nulls.emplace_hint(shape.nulls.end(), std::move(keys[byKey[i]]), nullptr);
+      }
+    }
   }
 
   void readVector(uint8_t marker, Value& out) {
@@ -310,20 +398,15 @@ class ValueReader {
     m_spent += n;
   }
 
-  struct Traits {
-    std::string className;
-    std::vector<std::string> sealed;  // as text of the game's value
-    bool dynamic = true;
-    bool externalizable = false;
-  };
-
   ByteReader& m_in;
   const DecodeLimits& m_limits;
   size_t m_depth = 0;
   size_t m_left;
   size_t m_spent = 0;
-  std::vector<std::string_view> m_strings;  // views into the input, which outlives the reader
+  std::vector<TableString> m_strings;
   std::vector<Slot> m_slots;
+  std::vector<Member> m_pending;  // members of the objects being read, innermost last
+  std::vector<Shape> m_shapes;    // by depth
   std::deque<Traits> m_traits;  // grows while a member refers to its traits: references stay put
   std::vector<Value> m_replaced;
 };
