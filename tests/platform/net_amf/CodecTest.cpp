@@ -265,6 +265,40 @@ TEST(AmfCodec, RecordsOfAListKeepTheirOwnMembers) {
   EXPECT_EQ(direct.value.dump(), toValue(decodeAmf3(bytes).value).dump());
 }
 
+// The decoder keeps its tables from one decode to the next for their room only: nothing a decode read, or failed
+// halfway through, is there for the next one to refer to or to build from.
+TEST(AmfCodec, NothingOfOneDecodeLeaksIntoTheNext) {
+  struct Case {
+    const char* name;
+    const char* hex;
+    const char* error;  // empty: must decode to json
+    const char* json = "";
+  };
+  const Case cases[] = {
+    { "a string of the decode before", "0600", "string reference #0 out of range" },
+    { "an object of the decode before", "0a00", "object reference #0 out of range" },
+    { "traits of the decode before", "0a01" "01", "traits reference #0 out of range" },
+    // [{c:1,d:2}]: its names take the same places in the string table as a and b did
+    { "names in the places of the last decode's", "0903" "01" "0a0b01" "0363" "0401" "0364" "0402" "01", "",
+      R"([{"c":1,"d":2}])" },
+  };
+  // [{a:1,b:2}], then the same cut short in its second member's value.
+  const std::string before = unhex("0903" "01" "0a0b01" "0361" "0401" "0362" "0402" "01");
+  const std::string cutShort = unhex("0903" "01" "0a0b01" "0361" "0401" "0362" "04");
+  for (const auto& c : cases) {
+    for (const std::string* first : { &before, &cutShort }) {
+      EXPECT_EQ(decodeAmf3Value(*first).ok(), first == &before) << c.name;
+      ValueResult r = decodeAmf3Value(unhex(c.hex));
+      if (*c.error) {
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << c.name << ": " << r.error;
+      } else {
+        ASSERT_TRUE(r.ok()) << c.name << ": " << r.error;
+        EXPECT_EQ(r.value, parseJson(c.json)) << c.name;
+      }
+    }
+  }
+}
+
 TEST(AmfEnvelope, WrongLengthsAndCountsAreRejected) {
   Envelope e;
   e.headers.push_back({ "rid", true, AmfValue("sig") });

@@ -3,7 +3,7 @@
 // the value once, and a shared reference is copied from the value it was decoded into.
 #include <algorithm>
 #include <cmath>
-#include <deque>
+#include <memory>
 #include <numeric>
 
 #include "platform/net/amf/AmfCodec.h"
@@ -19,10 +19,107 @@ using Array_t = Value::array_t;
 using Object_t = Value::object_t;
 using Binary_t = Value::binary_t;
 
+constexpr uint32_t kNoString = UINT32_MAX;  // the empty string, which the string table never holds
+
+// The member order of the last object read at a depth.
+struct Shape {
+  std::vector<uint32_t> names;     // string-table indices of its member names, in wire order
+  std::vector<uint32_t> order;     // member positions in key order, one per name
+  std::vector<uint32_t> replaced;  // positions of members a later one of the same name replaces
+  Object_t nulls;                  // its names, each with null
+};
+
+struct Traits {
+  std::string className;
+  std::vector<uint32_t> sealed;  // member names in the string table
+  bool dynamic = true;
+  bool externalizable = false;
+};
+
+struct TableString {
+  std::string_view bytes;  // a view into the input, which outlives the reader
+  int8_t valid = -1;       // whether the bytes are valid text: unknown, no, yes
+};
+
+struct Member {
+  uint32_t key;  // its name in the string table
+  Value value;
+};
+
+// What a reference to a complex value copies: the array, object or binary behind a decoded value (their storage
+// stays put however the value holding them moves), or a copy of a plain one.
+struct Slot {
+  bool complete = false;
+  Value::value_t kind = Value::value_t::null;
+  const void* storage = nullptr;
+  Value plain;
+  size_t cost = 0;  // nodes a copy takes
+};
+
+// The tables and stacks of one decode. Each thread keeps one from decode to decode, so that reading a reply neither
+// grows them anew nor asks the heap for large blocks before the small ones the value is made of; a decode that starts
+// while its thread's one is in use gets one of its own.
+struct Scratch {
+  std::vector<TableString> strings;
+  std::vector<Slot> slots;
+  std::vector<Traits> traits;
+  std::vector<Member> pending;  // members of the objects being read, innermost last
+  std::vector<Value> items;     // items of the arrays being read, innermost last
+  std::vector<Shape> shapes;    // by depth
+  std::vector<Value> replaced;
+  bool busy = false;
+
+  // Empties everything for the next decode. A table that a large value grew past kKeepBytes is let go: one big
+  // reply should not hold its memory for good.
+  void release() {
+    reset(strings);
+    reset(slots);
+    reset(traits);
+    reset(pending);
+    reset(items);
+    reset(shapes);
+    reset(replaced);
+    busy = false;
+  }
+
+ private:
+  static constexpr size_t kKeepBytes = 64 * 1024;
+  template <class T>
+  static void reset(std::vector<T>& v) {
+    if (v.capacity() * sizeof(T) > kKeepBytes) std::vector<T>().swap(v);
+    else v.clear();
+  }
+};
+
+class ScratchLease {
+ public:
+  ScratchLease() : m_scratch(&threadScratch()) {
+    if (m_scratch->busy) {
+      m_own = std::make_unique<Scratch>();
+      m_scratch = m_own.get();
+    }
+    m_scratch->busy = true;
+  }
+  ~ScratchLease() { m_scratch->release(); }
+  ScratchLease(const ScratchLease&) = delete;
+  ScratchLease& operator=(const ScratchLease&) = delete;
+  Scratch& operator*() const { return *m_scratch; }
+
+ private:
+  static Scratch& threadScratch() {
+    thread_local Scratch scratch;
+    return scratch;
+  }
+  Scratch* m_scratch;
+  std::unique_ptr<Scratch> m_own;
+};
+
 class ValueReader {
  public:
-  ValueReader(ByteReader& in, const DecodeLimits& limits, const ConvertLimits& convert)
-      : m_in(in), m_limits(limits), m_left(convert.maxNodes) {}
+  ValueReader(ByteReader& in, const DecodeLimits& limits, const ConvertLimits& convert, Scratch& scratch)
+      : m_in(in), m_limits(limits), m_left(convert.maxNodes), m_strings(scratch.strings), m_slots(scratch.slots),
+        m_traits(scratch.traits), m_pending(scratch.pending), m_items(scratch.items), m_shapes(scratch.shapes),
+        m_replaced(scratch.replaced) {}
 
   void read(Value& out) {
     spend(1);
@@ -76,43 +173,6 @@ class ValueReader {
   }
 
  private:
-  // The member order of the last object read at a depth.
-  struct Shape {
-    std::vector<uint32_t> names;     // string-table indices of its member names, in wire order
-    std::vector<uint32_t> order;     // member positions in key order, one per name
-    std::vector<uint32_t> replaced;  // positions of members a later one of the same name replaces
-    Object_t nulls;                  // its names, each with null
-  };
-
-  struct Traits {
-    std::string className;
-    std::vector<uint32_t> sealed;  // member names in the string table
-    bool dynamic = true;
-    bool externalizable = false;
-  };
-
-  struct TableString {
-    std::string_view bytes;  // a view into the input, which outlives the reader
-    int8_t valid = -1;       // whether the bytes are valid text: unknown, no, yes
-  };
-
-  struct Member {
-    uint32_t key;  // its name in the string table
-    Value value;
-  };
-
-  // What a reference to a complex value copies: the array, object or binary behind a decoded value (their storage
-  // stays put however the value holding them moves), or a copy of a plain one.
-  struct Slot {
-    bool complete = false;
-    Value::value_t kind = Value::value_t::null;
-    const void* storage = nullptr;
-    Value plain;
-    size_t cost = 0;  // nodes a copy takes
-  };
-
-  static constexpr uint32_t kNoString = UINT32_MAX;  // the empty string, which the table never holds
-
   // The index in the string table of the string at the input's position (a new one is added), or kNoString.
   uint32_t readStringIndex() {
     uint32_t h = readU29(m_in);
@@ -214,11 +274,7 @@ class ValueReader {
     // Every item takes at least one byte, so a count beyond the bytes left is a lie and allocates nothing.
     m_in.need(count, "array items");
     if (named.empty()) {
-      Value result = Value::array();
-      auto& items = result.get_ref<Array_t&>();
-      items.resize(count);
-      for (uint32_t i = 0; i < count; ++i) read(items[i]);
-      out = std::move(result);
+      readItems(count, out);
     } else {
       // Items under "0", "1", ... with the named members over them.
       Value result = Value::object();
@@ -234,22 +290,38 @@ class ValueReader {
     complete(slot, out, 1 + m_spent - start);
   }
 
+  // Reads count items into out as an array. They wait on the item stack, and the array is allocated once they are all
+  // read, at its size.
+  void readItems(uint32_t count, Value& out) {
+    size_t base = m_items.size();
+    for (uint32_t i = 0; i < count; ++i) {
+      Value item;
+      read(item);
+      m_items.push_back(std::move(item));
+    }
+    out = Value::array();
+    out.get_ref<Array_t&>().assign(std::make_move_iterator(m_items.begin() + static_cast<ptrdiff_t>(base)),
+                                   std::make_move_iterator(m_items.end()));
+    m_items.resize(base);
+  }
+
   void readObject(Value& out) {
     uint32_t h = readU29(m_in);
     if (!(h & 1)) return reference(h >> 1, out);
     DepthGuard guard(m_depth, m_limits.maxDepth, m_in);
     size_t start = m_spent;
-    Traits* traits = nullptr;
+    // The traits by index: the table grows while the members are read.
+    size_t traits;
     if (!(h & 2)) {
-      uint32_t index = h >> 2;
-      if (index >= m_traits.size()) m_in.fail("traits reference #" + std::to_string(index) + " out of range");
-      traits = &m_traits[index];
+      traits = h >> 2;
+      if (traits >= m_traits.size()) m_in.fail("traits reference #" + std::to_string(traits) + " out of range");
     } else if (h & 4) {
       Traits t;
       t.externalizable = true;
       t.dynamic = false;
       t.className = std::string(readString());
-      traits = &m_traits.emplace_back(std::move(t));
+      traits = m_traits.size();
+      m_traits.push_back(std::move(t));
     } else {
       Traits t;
       t.dynamic = (h & 8) != 0;
@@ -258,12 +330,13 @@ class ValueReader {
       m_in.need(sealedCount, "sealed member names");
       t.sealed.reserve(sealedCount);
       for (uint32_t i = 0; i < sealedCount; ++i) t.sealed.push_back(readStringIndex());
-      traits = &m_traits.emplace_back(std::move(t));
+      traits = m_traits.size();
+      m_traits.push_back(std::move(t));
     }
     size_t slot = reserveSlot();
-    if (traits->externalizable) {
-      if (!isWrapperClass(traits->className)) {
-        m_in.fail("cannot read externalizable class \"" + traits->className + "\"");
+    if (m_traits[traits].externalizable) {
+      if (!isWrapperClass(m_traits[traits].className)) {
+        m_in.fail("cannot read externalizable class \"" + m_traits[traits].className + "\"");
       }
       // The wrapper is its one value: it costs nothing of its own.
       m_spent -= 1;
@@ -275,14 +348,15 @@ class ValueReader {
     }
     // Members wait on the pending stack in wire order, then go into the map in key order (see placeMembers).
     size_t base = m_pending.size();
-    m_in.need(traits->sealed.size(), "sealed member values");
+    const size_t sealed = m_traits[traits].sealed.size();
+    m_in.need(sealed, "sealed member values");
     // Each value is read before it is pushed: what it holds pushes and pops members of its own.
-    for (uint32_t name : traits->sealed) {
+    for (size_t i = 0; i < sealed; ++i) {
       Value value;
       read(value);
-      m_pending.push_back({ name, std::move(value) });
+      m_pending.push_back({ m_traits[traits].sealed[i], std::move(value) });
     }
-    if (traits->dynamic) {
+    if (m_traits[traits].dynamic) {
       for (;;) {
         uint32_t key = readStringIndex();
         if (key == kNoString) break;
@@ -346,11 +420,11 @@ class ValueReader {
     m_in.u8();  // fixed length: nothing the game's value keeps
     size_t slot = reserveSlot();
     size_t start = m_spent;
-    Value result = Value::array();
-    auto& items = result.get_ref<Array_t&>();
     auto fill = [&](size_t width, auto readOne) {
       m_in.need(size_t(count) * width, "vector items");
       spend(count);
+      out = Value::array();
+      auto& items = out.get_ref<Array_t&>();
       items.reserve(count);
       for (uint32_t i = 0; i < count; ++i) items.emplace_back(readOne());
     };
@@ -362,11 +436,9 @@ class ValueReader {
         DepthGuard guard(m_depth, m_limits.maxDepth, m_in);
         readString();  // element class name
         m_in.need(count, "vector items");
-        items.resize(count);
-        for (uint32_t i = 0; i < count; ++i) read(items[i]);
+        readItems(count, out);
       }
     }
-    out = std::move(result);
     complete(slot, out, 1 + m_spent - start);
   }
 
@@ -403,19 +475,21 @@ class ValueReader {
   size_t m_depth = 0;
   size_t m_left;
   size_t m_spent = 0;
-  std::vector<TableString> m_strings;
-  std::vector<Slot> m_slots;
-  std::vector<Member> m_pending;  // members of the objects being read, innermost last
-  std::vector<Shape> m_shapes;    // by depth
-  std::deque<Traits> m_traits;  // grows while a member refers to its traits: references stay put
-  std::vector<Value> m_replaced;
+  std::vector<TableString>& m_strings;
+  std::vector<Slot>& m_slots;
+  std::vector<Traits>& m_traits;
+  std::vector<Member>& m_pending;
+  std::vector<Value>& m_items;
+  std::vector<Shape>& m_shapes;
+  std::vector<Value>& m_replaced;
 };
 
 }  // namespace
 
 Value readAmf3Value(ByteReader& in, const DecodeLimits& limits, const ConvertLimits& convert) {
   Value out;
-  ValueReader(in, limits, convert).read(out);
+  ScratchLease scratch;
+  ValueReader(in, limits, convert, *scratch).read(out);
   return out;
 }
 
