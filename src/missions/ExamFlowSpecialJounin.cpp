@@ -1,6 +1,7 @@
 #include "missions/ExamFlowSpecialJounin.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Storage/Character.h"
@@ -19,6 +20,8 @@ struct AfterBattle {
   void (*run)(main&);
 };
 constexpr AfterBattle FINISH { "finishSpecialJouninExam", finishSpecialJouninExam };
+constexpr AfterBattle CONTINUE_S1C2 { "continueSpecialJouninExamS1C2", continueSpecialJouninExamS1C2 };
+constexpr AfterBattle CONTINUE_S2C2 { "continueSpecialJouninExamS2C2", continueSpecialJouninExamS2C2 };
 constexpr AfterBattle CONTINUE_S3C2 { "continueSpecialJouninExamS3C2", continueSpecialJouninExamS3C2 };
 
 struct ChapterBattle {
@@ -47,6 +50,36 @@ void start(main& shell, const ChapterBattle& row) {
 }
 
 }  // namespace
+
+void startSpecialJouninS1C2Battle1(main& shell) {
+  start(shell, { CONTINUE_S1C2, &main::is_special_jounin_exam_s1c2, "special_jounin_s1c2_1", "jounin_s1c2_1",
+                 "mission_205", "BattleBG", { "ene_145" }, true });
+}
+
+void startSpecialJouninS1C2Battle2(main& shell) {
+  start(shell, { CONTINUE_S1C2, &main::is_special_jounin_exam_s1c2, "special_jounin_s1c2_2", "jounin_s1c2_2",
+                 "mission_205", "BattleBG2", { "ene_144", "ene_145" }, true });
+}
+
+void startSpecialJouninS1C2Battle3(main& shell) {
+  start(shell, { CONTINUE_S1C2, &main::is_special_jounin_exam_s1c2, "special_jounin_s1c2_3", "jounin_s1c2_3",
+                 "mission_205", "BattleBG3", { "ene_184", "ene_186", "ene_187" }, true });
+}
+
+void startSpecialJouninS2C2Battle1(main& shell) {
+  start(shell, { CONTINUE_S2C2, &main::is_special_jounin_exam_s2c2, "special_jounin_s2c2_1", "jounin_s2c2_1",
+                 "mission_206", "BattleBG", { "ene_145", "ene_144" }, true });
+}
+
+void startSpecialJouninS2C2Battle2(main& shell) {
+  start(shell, { CONTINUE_S2C2, &main::is_special_jounin_exam_s2c2, "special_jounin_s2c2_2", "jounin_s2c2_2",
+                 "mission_206", "BattleBG", { "ene_144", "ene_145" }, true });
+}
+
+void startSpecialJouninS2C2Battle3(main& shell) {
+  start(shell, { CONTINUE_S2C2, &main::is_special_jounin_exam_s2c2, "special_jounin_s2c2_3", "jounin_s2c2_3",
+                 "mission_206", "BattleBG", { "ene_183", "ene_144", "ene_145" }, true });
+}
 
 void startSpecialJouninS3C2Battle1(main& shell) {
   start(shell, { CONTINUE_S3C2, &main::is_special_jounin_exam_s3c2, "special_jounin_s3c2_1", "jounin_s3c2_1",
@@ -93,23 +126,62 @@ void finishSpecialJouninExam(main& shell) {
 
 namespace {
 
-// The running chapter of several battles, held across the close: it may end (and be replaced) inside its closing
-// chain.
-std::shared_ptr<SpecialJouninChapter> runningChapter(main& shell) {
-  return std::dynamic_pointer_cast<SpecialJouninChapter>(shell.exam_stage);
+// The battle n of the chapter whose mission ids are the prefix followed by n, 0 for another mission id.
+int wonBattle(std::string_view prefix, int battles) {
+  const std::string& id = Character::mission_id;
+  if (id.size() != prefix.size() + 1 || id.compare(0, prefix.size(), prefix) != 0) return 0;
+  const int n = id.back() - '0';
+  return n >= 1 && n <= battles ? n : 0;
+}
+
+// The part of the shown map's picture, if the map has it.
+platform::display::DisplayObjectPtr mapPart(const SpecialJouninChapter& chapter, const std::string& name) {
+  return chapter.map() ? chapter.map()->map_mc()->getChildByName(name) : nullptr;
+}
+
+void emptyMapPart(const SpecialJouninChapter& chapter, const std::string& name) {
+  auto part = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(mapPart(chapter, name));
+  GF::removeAllChild(part.get());
+}
+
+// The step after a won battle n of a chapter of several battles: the map shown, the kill flag of map n set and the
+// chapter's own marks made, the battle closed; after the last battle the map's closing chain. The chapter is held
+// across the close: it may end (and be replaced) inside its closing chain.
+template <class Marks>
+void continueChapter(main& shell, std::string_view prefix, int battles, Marks marks) {
+  showExamMap(shell, true);
+  auto chapter = std::dynamic_pointer_cast<SpecialJouninChapter>(shell.exam_stage);
+  const int battle = wonBattle(prefix, battles);
+  if (chapter && battle) {
+    bool* const killed[] = { &chapter->map1_enemy_killed, &chapter->map2_enemy_killed, &chapter->map3_enemy_killed };
+    *killed[battle - 1] = true;
+    marks(*chapter, battle);
+  }
+  closeExamBattle(shell);
+  if (chapter && battle == battles) chapter->showFinalDialog();
 }
 
 }  // namespace
 
+void continueSpecialJouninExamS1C2(main& shell) {
+  continueChapter(shell, "special_jounin_s1c2_", 3, [&shell](SpecialJouninChapter& chapter, int battle) {
+    if (auto figure = mapPart(chapter, "char_mc"); figure && battle == 2) figure->setVisible(true);
+    // The enemy figure last loaded (by the map of the battle just won) goes.
+    GF::removeAllChild(dynamic_cast<platform::display::DisplayObjectContainer*>(shell.exam_enemy_mc.get()));
+  });
+}
+
+void continueSpecialJouninExamS2C2(main& shell) {
+  continueChapter(shell, "special_jounin_s2c2_", 3, [](SpecialJouninChapter& chapter, int battle) {
+    if (battle == 1) emptyMapPart(chapter, "enemy_mc0");
+    if (battle != 2) return;
+    emptyMapPart(chapter, "enemy_mc1");
+    if (auto npc = mapPart(chapter, "npcMc")) npc->setVisible(true);
+  });
+}
+
 void continueSpecialJouninExamS3C2(main& shell) {
-  showExamMap(shell, true);
-  auto chapter = runningChapter(shell);
-  const std::string& battle = Character::mission_id;
-  const bool last = battle == "special_jounin_s3c2_2";
-  if (chapter && battle == "special_jounin_s3c2_1") chapter->map1_enemy_killed = true;
-  if (chapter && last) chapter->map2_enemy_killed = true;
-  closeExamBattle(shell);
-  if (chapter && last) chapter->showFinalDialog();
+  continueChapter(shell, "special_jounin_s3c2_", 2, [](SpecialJouninChapter&, int) {});
 }
 
 }  // namespace dw

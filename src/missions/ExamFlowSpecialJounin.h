@@ -6,6 +6,12 @@ namespace dw {
 
 class main;
 
+void startSpecialJouninS1C2Battle1(main& shell);
+void startSpecialJouninS1C2Battle2(main& shell);
+void startSpecialJouninS1C2Battle3(main& shell);
+void startSpecialJouninS2C2Battle1(main& shell);
+void startSpecialJouninS2C2Battle2(main& shell);
+void startSpecialJouninS2C2Battle3(main& shell);
 void startSpecialJouninS3C2Battle1(main& shell);
 void startSpecialJouninS3C2Battle2(main& shell);
 
@@ -19,8 +25,11 @@ void startSpecialJouninS6C3Battle1(main& shell);
 // chapter's closing chain.
 void finishSpecialJouninExam(main& shell);
 
-// After a won battle of stage 3 chapter 2, by the record's mission id: the map shown, the battle's kill flag set
-// (after the last battle the map's closing chain follows), the battle closed.
+// After a won battle of chapter 2 of stage 1, 2 or 3, by the record's mission id: the map shown, the battle's kill
+// flag set and the map's parts shown or emptied, the battle closed; after the chapter's last battle the map's
+// closing chain follows.
+void continueSpecialJouninExamS1C2(main& shell);
+void continueSpecialJouninExamS2C2(main& shell);
 void continueSpecialJouninExamS3C2(main& shell);
 
 }  // namespace dw

@@ -1,5 +1,6 @@
 #include "missions/SpecialJouninMultiBattle.h"
 
+#include "Storage/Character.h"
 #include "com/utils/GF.h"
 #include "missions/ExamFlowSpecialJounin.h"
 #include "missions/ExamManager.h"
@@ -40,6 +41,135 @@ void MultiBattleChapter::hide(ExamWalkMap& on, const std::string& part) {
   if (auto clip = on.map_mc()->getChildByName(part)) clip->setVisible(false);
 }
 
+// --- stage 1 chapter 2 ---------------------------------------------------------------------------------------------
+
+const MultiBattleChapter::Script Mission_205::SCRIPT {
+  { NAME, 12, { "Map_0", "Map_1", "Map_2", "Map_3" }, {}, { 4, "npc_class" } },
+  { line(0, "npc_class") },
+  { line(3, "blackops") },
+};
+
+DW_REGISTER_EXAM_STAGE(Mission_205::NAME, Mission_205);
+
+void Mission_205::getMap1Enemies(const std::shared_ptr<platform::display::DisplayObjectContainer>& holder) {
+  if (auto m = shell()) m->getEnemy(MAP1_ENEMY, holder);
+}
+
+void Mission_205::getMap2Enemies(const std::shared_ptr<platform::display::DisplayObjectContainer>& holder) {
+  if (auto m = shell()) m->getEnemy(MAP2_ENEMY, holder);
+}
+
+void Mission_205::wireMaps() {
+  auto self = weakSelf<Mission_205>();
+  // Maps 1 and 2 load their enemy's figure while it stands.
+  if (auto map = classMap("Map_1"))
+    map->onEnter = [self](ExamWalkMap& on) {
+      auto chapter = self.lock();
+      if (chapter && !chapter->map1_enemy_killed) chapter->getMap1Enemies(on.holder("enemy_mc"));
+    };
+  if (auto map = classMap("Map_2"))
+    map->onEnter = [self](ExamWalkMap& on) {
+      auto chapter = self.lock();
+      if (chapter && !chapter->map2_enemy_killed) chapter->getMap2Enemies(on.holder("enemy_mc"));
+    };
+  if (auto map = classMap("Map_3")) map->onEnter = [](ExamWalkMap&) { Character::character_class = TRIAL_CLASS; };
+  wireMap("Map_0", &Mission_205::map0Step);
+  wireMap("Map_1", &Mission_205::map1Step);
+  wireMap("Map_2", &Mission_205::map2Step);
+  wireMap("Map_3", &Mission_205::map3Step);
+}
+
+void Mission_205::map0Step(ExamWalkMap& on) {
+  if (!map1_enemy_killed && on.touches("linkAreaMc")) goTo(on, "Map_1");
+}
+
+void Mission_205::map1Step(ExamWalkMap& on) {
+  if (map1_enemy_killed && on.touches("linkAreaMc")) {
+    goTo(on, "Map_2");
+    return;
+  }
+  if (on.touches("enemy_mc")) {
+    on.stopWalk();
+    if (auto m = shell()) startSpecialJouninS1C2Battle1(*m);
+  }
+}
+
+void Mission_205::map2Step(ExamWalkMap& on) {
+  if (map2_enemy_killed && on.touches("linkAreaMc.link_2")) {
+    goTo(on, "Map_1");
+    return;
+  }
+  if (map2_enemy_killed && on.touches("linkAreaMc.link_1")) {
+    goTo(on, "Map_3");
+    return;
+  }
+  if (on.touches("enemy_mc")) {
+    on.stopWalk();
+    // The figure shows again when the battle is won; the enemy stays hidden.
+    hide(on, "char_mc");
+    hide(on, "enemy_mc");
+    if (auto m = shell()) startSpecialJouninS1C2Battle2(*m);
+  }
+}
+
+void Mission_205::map3Step(ExamWalkMap& on) {
+  if (!map3_enemy_killed && on.touches("linkAreaMc")) {
+    goTo(on, "Map_2");
+    return;
+  }
+  if (!on.touches("npcMc")) return;
+  // The figure stays hidden to the end of the chapter.
+  hide(on, "char_mc");
+  hide(on, "npcMc");
+  on.stopWalk();
+  auto self = weakSelf<Mission_205>();
+  runChain({ line(1, "darkninja"), line(2, "genan") }, [self] {
+    auto chapter = self.lock();
+    if (auto m = chapter ? chapter->shell() : nullptr) startSpecialJouninS1C2Battle3(*m);
+  });
+}
+
+// --- stage 2 chapter 2 ---------------------------------------------------------------------------------------------
+
+const MultiBattleChapter::Script Mission_206::SCRIPT {
+  { NAME, 14, { "Map_1" }, {}, { 3, "akazosu" } },
+  { line(0, "akazosu") },
+  { line(2, "maeda") },
+};
+
+DW_REGISTER_EXAM_STAGE(Mission_206::NAME, Mission_206);
+
+void Mission_206::wireMaps() {
+  // The character waits hidden until the second guard has fallen.
+  if (auto map = classMap("Map_1")) map->onEnter = [](ExamWalkMap& on) { hide(on, "npcMc"); };
+  wireMap("Map_1", &Mission_206::map1Step);
+}
+
+void Mission_206::map1Step(ExamWalkMap& on) {
+  auto m = shell();
+  if (!m) return;
+  if (on.touches("enemy_mc0")) {
+    on.stopWalk();
+    startSpecialJouninS2C2Battle1(*m);
+    empty(on, "enemy_mc0");
+    return;
+  }
+  if (on.touches("enemy_mc1")) {
+    empty(on, "enemy_mc1");
+    on.stopWalk();
+    startSpecialJouninS2C2Battle2(*m);
+    return;
+  }
+  if (!on.touches("npcMc")) return;
+  empty(on, "npcMc");
+  on.stopWalk();
+  auto self = weakSelf<Mission_206>();
+  showLine({ 1, "akazosu" }, [self] {
+    auto chapter = self.lock();
+    if (auto shell = chapter ? chapter->shell() : nullptr) startSpecialJouninS2C2Battle3(*shell);
+  });
+}
+
 // --- stage 3 chapter 2 ---------------------------------------------------------------------------------------------
 
 const MultiBattleChapter::Script Mission_207::SCRIPT {
@@ -49,15 +179,6 @@ const MultiBattleChapter::Script Mission_207::SCRIPT {
 };
 
 DW_REGISTER_EXAM_STAGE(Mission_207::NAME, Mission_207);
-
-std::shared_ptr<Mission_207> Mission_207::make(main& shell, const std::shared_ptr<platform::display::MovieClip>& root) {
-  std::shared_ptr<Mission_207> chapter(new Mission_207(shell, root));
-  chapter->begin();
-  return chapter;
-}
-
-Mission_207::Mission_207(main& shell, const std::shared_ptr<platform::display::MovieClip>& root)
-    : MultiBattleChapter(shell, root, SCRIPT) {}
 
 void Mission_207::wireMaps() {
   wireMap("Map_1", &Mission_207::map1Step);

@@ -53,19 +53,79 @@ class MultiBattleChapter : public SpecialJouninChapter {
   const Script& m_script;
 };
 
+// A chapter of the table: its controller class names its story text and its script (Self::SCRIPT).
+template <class Self, class Language>
+class MultiBattleChapterOf : public MultiBattleChapter {
+ public:
+  static std::shared_ptr<Self> make(main& shell, const std::shared_ptr<platform::display::MovieClip>& root) {
+    std::shared_ptr<Self> chapter(new Self(shell, root));
+    chapter->begin();
+    return chapter;
+  }
+
+  Language langFile;
+  const std::vector<std::string>& lines() const override { return langFile.textArr; }
+
+ protected:
+  MultiBattleChapterOf(main& shell, const std::shared_ptr<platform::display::MovieClip>& root)
+      : MultiBattleChapter(shell, root, Self::SCRIPT) {}
+};
+
+// Stage 1 chapter 2, the intelligence trial, over four maps: `Map_0` leads through its exit `linkAreaMc` to `Map_1`,
+// whose enemy (the figure of "ene_145", loaded into `enemy_mc`) must fall before its exit `linkAreaMc` leads to
+// `Map_2`; there the enemy "ene_144" (in `enemy_mc`) shuts both exits, `linkAreaMc.link_1` on to `Map_3` and
+// `linkAreaMc.link_2` back to `Map_1`. On `Map_3` the character `npcMc` starts the last battle after two lines; its
+// exit `linkAreaMc` leads back to `Map_2` until that battle is won. Entering `Map_3` gives the character the trial
+// class of the intelligence division.
+class Mission_205 : public MultiBattleChapterOf<Mission_205, Mission_205_Language> {
+ public:
+  static constexpr const char* NAME = "Mission_205";
+  static constexpr const char* MAP1_ENEMY = "ene_145";
+  static constexpr const char* MAP2_ENEMY = "ene_144";
+  static constexpr const char* TRIAL_CLASS = "skill_4002";
+  static const Script SCRIPT;
+  // The enemies' figures, loaded into the holder through the shell.
+  void getMap1Enemies(const std::shared_ptr<platform::display::DisplayObjectContainer>& holder);
+  void getMap2Enemies(const std::shared_ptr<platform::display::DisplayObjectContainer>& holder);
+
+ private:
+  friend MultiBattleChapterOf;
+  Mission_205(main& shell, const std::shared_ptr<platform::display::MovieClip>& root)
+      : MultiBattleChapterOf(shell, root) {}
+  void wireMaps() override;
+  void map0Step(ExamWalkMap& on);
+  void map1Step(ExamWalkMap& on);
+  void map2Step(ExamWalkMap& on);
+  void map3Step(ExamWalkMap& on);
+};
+
+// Stage 2 chapter 2, the surprise attack trial, on one map `Map_1`: the two drawn guards `enemy_mc0` and `enemy_mc1`
+// can be fought in either order; the character `npcMc`, hidden on entry, is shown once the second guard's battle is
+// won, and its touch leads through one line to the last battle.
+class Mission_206 : public MultiBattleChapterOf<Mission_206, Mission_206_Language> {
+ public:
+  static constexpr const char* NAME = "Mission_206";
+  static const Script SCRIPT;
+
+ private:
+  friend MultiBattleChapterOf;
+  Mission_206(main& shell, const std::shared_ptr<platform::display::MovieClip>& root)
+      : MultiBattleChapterOf(shell, root) {}
+  void wireMaps() override;
+  void map1Step(ExamWalkMap& on);
+};
+
 // Stage 3 chapter 2, the sensor trial: `Map_1` with the drawn enemy `enemy_mc` and the exit `linkAreaMc.link_1`
 // to `Map_2`, where the character `npcMc` starts the last battle at its touch, beside the drawn enemy `enemy_mc`.
-class Mission_207 : public MultiBattleChapter {
+class Mission_207 : public MultiBattleChapterOf<Mission_207, Mission_207_Language> {
  public:
   static constexpr const char* NAME = "Mission_207";
   static const Script SCRIPT;
-  static std::shared_ptr<Mission_207> make(main& shell, const std::shared_ptr<platform::display::MovieClip>& root);
-
-  Mission_207_Language langFile;
-  const std::vector<std::string>& lines() const override { return langFile.textArr; }
 
  private:
-  Mission_207(main& shell, const std::shared_ptr<platform::display::MovieClip>& root);
+  friend MultiBattleChapterOf;
+  Mission_207(main& shell, const std::shared_ptr<platform::display::MovieClip>& root)
+      : MultiBattleChapterOf(shell, root) {}
   void wireMaps() override;
   void map1Step(ExamWalkMap& on);
   void map2Step(ExamWalkMap& on);

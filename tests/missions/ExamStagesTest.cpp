@@ -15,6 +15,7 @@
 #include "missions/GradeSHunt.h"
 #include "missions/Mission_132.h"
 #include "missions/NinjaTutorChapter.h"
+#include "missions/SpecialJouninChapter.h"
 #include "shell/Screen.h"
 #include "shell/FeedbackServices.h"
 #include "support/LoginFixture.h"
@@ -47,7 +48,6 @@ class RecordedStage : public ExamStage {
 
 DW_REGISTER_EXAM_STAGE("Mission_201", RecordedStage);
 DW_REGISTER_EXAM_STAGE("Mission_203", RecordedStage);
-DW_REGISTER_EXAM_STAGE("Mission_205", RecordedStage);
 DW_REGISTER_EXAM_STAGE("Mission_251", RecordedStage);
 
 class ExamStagesTest : public ShellTest {
@@ -67,7 +67,10 @@ class ExamStagesTest : public ShellTest {
                                content.path() / "mission/mission_132.dwm");
     std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/content/mission/mission_264.dwm",
                                content.path() / "mission/mission_264.dwm");
-    for (const char* movie : { "mission_205", "mission_277", "mission_278" }) rootMovie(movie);
+    for (const char* movie : { "mission_277", "mission_278" }) rootMovie(movie);
+    // A chapter's own controller takes its maps from the movie's panelMC.
+    write("mission/mission_205.dwm", R"({"format":"dwmovie","version":1,"root":0,"symbols":[
+      {"type":"clip","frames":[{"children":[{"symbol":1,"name":"panelMC"}]}]},{"type":"clip","frames":[{}]}]})");
     for (const char* movie : { "mission_201", "mission_203", "mission_251" }) exportingMovie(movie);
     Character::character_skill_set = "skill_1";
     stage->addChild(shell);
@@ -156,9 +159,11 @@ TEST_F(ExamStagesTest, EachStageNameLoadsItsMovieWithItsCompletionStep) {
       if (auto stand = recorded()) {
         EXPECT_EQ(stand->root, shell->exam_panel_mc);
       } else {
-        auto chapter = std::dynamic_pointer_cast<NinjaTutorChapter>(shell->exam_stage);
-        ASSERT_TRUE(chapter) << shell->exam_stage->name();
-        EXPECT_EQ(chapter->panelMC->parent(), shell->exam_panel_mc.get());
+        std::shared_ptr<MovieClip> panel;
+        if (auto tutor = std::dynamic_pointer_cast<NinjaTutorChapter>(shell->exam_stage)) panel = tutor->panelMC;
+        if (auto chapter = std::dynamic_pointer_cast<SpecialJouninChapter>(shell->exam_stage)) panel = chapter->panelMC;
+        ASSERT_TRUE(panel) << shell->exam_stage->name();
+        EXPECT_EQ(panel->parent(), shell->exam_panel_mc.get());
       }
     }
   }
@@ -180,7 +185,7 @@ TEST_F(ExamStagesTest, AStageThatCannotOpenSaysWhyAndLeavesThePlayerOnTheBoard) 
     const char* stage;
     std::string_view message;
   };
-  for (const Case& c : { Case { true, "stage2c2", main::STAGE_NOT_AVAILABLE },
+  for (const Case& c : { Case { true, "stage2c1", main::STAGE_NOT_AVAILABLE },
                          { false, "stage9", main::STAGE_NOT_AVAILABLE } }) {
     EXPECT_FALSE(c.special ? shell->loadSpecialJouninStage(c.stage) : shell->loadJouninStage(c.stage));
     EXPECT_EQ(messages().back(), c.message) << c.stage;

@@ -1,7 +1,7 @@
 #pragma once
-// The special jounin chapters on their placeholder movies, in a shell of their own: the chapters' movies copied into
-// the test's content folder, the chapter opened by its stage name, its dialogue boxes read one click each, the
-// figure walked to a part of the map.
+// The special jounin chapters on their placeholder movies, in a shell of their own: the chapters' movies and the
+// figures of the enemies their maps load copied into the test's content folder, the chapter opened by its stage
+// name, its dialogue boxes read one click each, the figure walked to a part of the map.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,10 +31,10 @@ class SpecialJouninChapterFixture : public ShellTest {
     assets->setBaseUrl(content.path().string());
     const std::filesystem::path built = std::string(DW_BINARY_DIR) + "/content";
     std::filesystem::create_directories(content.path() / "mission");
-    for (int n : { 207, 208, 209, 210, 211, 212 }) {
-      const std::string movie = "mission/mission_" + std::to_string(n) + ".dwm";
-      std::filesystem::copy_file(built / movie, content.path() / movie);
-    }
+    std::filesystem::create_directories(content.path() / "enemy");
+    std::vector<std::string> movies { "enemy/ene_144.dwm", "enemy/ene_145.dwm" };
+    for (int n = 205; n <= 212; ++n) movies.push_back("mission/mission_" + std::to_string(n) + ".dwm");
+    for (const std::string& movie : movies) std::filesystem::copy_file(built / movie, content.path() / movie);
     Character::character_skill_set = "skill_1";
     Character::char_id = 7;
     Character::character_name = "Kaito";

@@ -5,7 +5,8 @@
 // player's first jutsu, on the virtual clock, against the local server's units; the closing line leads to the
 // report, after which the player is back in the village and the server has opened the next chapter. Chapter 2 of
 // stage 4 has one battle; the server refuses a report of a chapter that was not started. Chapter 2 of stage 3 is
-// fought twice over two maps.
+// fought twice over two maps, chapter 2 of stage 1 three times over four, its enemies' figures loaded from the
+// content host.
 #include <chrono>
 #include <thread>
 
@@ -148,6 +149,58 @@ TEST_F(SpecialJouninChapterRoad, TheThirdStagesSecondChapterIsWalkedOverTwoMapsF
   EXPECT_TRUE(sensor->ended());
   EXPECT_FALSE(Reply(finish(16)).ok()) << "the report counted once";
   EXPECT_TRUE(Reply(start(17)).ok()) << "the server opened the next chapter";
+}
+
+TEST_F(SpecialJouninChapterRoad, TheFirstStagesSecondChapterLoadsItsEnemiesFiguresAndIsFoughtThriceOverFourMaps) {
+  enter();
+  stage->addChild(shell);
+  passChaptersBefore(12);
+  ASSERT_TRUE(Reply(start(12)).ok());
+  ASSERT_TRUE(shell->loadSpecialJouninStage("stage1c2"));
+  ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<Mission_205>(shell->exam_stage) != nullptr; }));
+  auto archive = std::dynamic_pointer_cast<Mission_205>(shell->exam_stage);
+  ASSERT_TRUE(until([&] { return dialogueOpen(); }));
+  EXPECT_EQ(readChain(), std::vector<std::string> { "npc_class" });
+  auto enemyDrawn = [&] {
+    auto holder = archive->map()->holder("enemy_mc");
+    return holder && holder->numChildren() > 0 && holder->getBounds(holder.get()).width > 0;
+  };
+
+  walkTo(*archive->map(), "linkAreaMc");
+  ASSERT_EQ(archive->map(), archive->classMap("Map_1").get());
+  ASSERT_TRUE(until(enemyDrawn)) << "the figure of ene_145 from the content host";
+  walkTo(*archive->map(), "enemy_mc");
+  ASSERT_TRUE(shell->combat);
+  EXPECT_EQ(BattleManager::getEnemyTeam(), std::vector<std::string> { "ene_145" });
+  fight();
+  ASSERT_FALSE(shell->combat) << "the first battle was won and closed";
+  EXPECT_TRUE(archive->map1_enemy_killed);
+
+  walkTo(*archive->map(), "linkAreaMc");
+  ASSERT_EQ(archive->map(), archive->classMap("Map_2").get());
+  ASSERT_TRUE(until(enemyDrawn)) << "the figure of ene_144 from the content host";
+  walkTo(*archive->map(), "enemy_mc");
+  ASSERT_TRUE(shell->combat);
+  EXPECT_EQ(Character::mission_id, "special_jounin_s1c2_2");
+  fight();
+  ASSERT_FALSE(shell->combat) << "the second battle was won and closed";
+  EXPECT_TRUE(archive->map2_enemy_killed);
+  EXPECT_TRUE(archive->map()->char_mc()->visible());
+
+  walkTo(*archive->map(), "linkAreaMc.link_1");
+  ASSERT_EQ(archive->map(), archive->classMap("Map_3").get());
+  walkTo(*archive->map(), "npcMc");
+  EXPECT_EQ(readChain(), (std::vector<std::string> { "darkninja", "genan" }));
+  ASSERT_TRUE(shell->combat);
+  EXPECT_EQ(Character::mission_id, "special_jounin_s1c2_3");
+  fight();
+  ASSERT_FALSE(shell->combat) << "the last battle was won and closed";
+  ASSERT_TRUE(dialogueOpen()) << "the closing line";
+  EXPECT_EQ(readChain(), std::vector<std::string> { "blackops" });
+  ASSERT_TRUE(until([&] { return shell->keptScreen("Panels.Village") && !overlayUp(); }));
+  EXPECT_EQ(shell->keptScreen("Panels.Village")->parent(), shell->loader().get());
+  EXPECT_TRUE(archive->ended());
+  EXPECT_TRUE(Reply(start(13)).ok()) << "the server opened the next chapter";
 }
 
 }  // namespace
