@@ -1,6 +1,7 @@
 // What an exam walk map costs per displayed frame: one step of the kekkai forest's main map, whose four exits are
 // all tested on every step (the walk here touches none of them, the dearest case), one step on the tower's second
-// floor, whose stairs and examiner are both tested, and the puzzle's scoring of a guess of five runes. The step's counter `allocs` is the number of heap allocations a step makes.
+// floor, whose stairs and examiner are both tested, one step on the inner hall of the special jounin archive, whose
+// two exits (open) and enemy are all tested, and the puzzle's scoring of a guess of five runes. The step's counter `allocs` is the number of heap allocations a step makes.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "amf/amfConnect.h"
 #include "missions/Mission_133.h"
 #include "missions/Mission_134.h"
+#include "missions/SpecialJouninMultiBattle.h"
 #include "platform/display/Shape.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
@@ -107,6 +109,35 @@ void BM_TowerFloorStep(benchmark::State& state) {
   if (tower.controller->floor() != 2 || tower.shell->combat) state.SkipWithError("the step fired a trigger");
 }
 BENCHMARK(BM_TowerFloorStep);
+
+void BM_ArchiveInnerHallStep(benchmark::State& state) {
+  OnStage<Mission_205> archive("mission_205");
+  if (!archive.controller) {
+    state.SkipWithError("no mission_205 movie: build the dw_content target");
+    return;
+  }
+  archive.controller->classMap("Map_0")->moveTo(archive.controller->classMap("Map_2"));
+  ExamWalkMap* map = archive.controller->map();
+  // The enemy's figure as a body with bounds in the holder; the exits open, so that every trigger is tested.
+  auto body = std::make_shared<platform::display::Shape>();
+  body->graphics().beginFill(0x2a5a3a);
+  body->graphics().drawRect(-50, -230, 100, 230);
+  map->holder("enemy_mc")->addChild(body);
+  archive.controller->map2_enemy_killed = true;
+  auto walker = map->char_mc();
+  map->onGotoPos({ 960, 200 });
+  const long before = bench::allocations();
+  for (auto _ : state) {
+    walker->setX(600);
+    walker->setY(800);
+    map->onCharMove();
+    benchmark::DoNotOptimize(walker->x());
+  }
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(bench::allocations() - before), benchmark::Counter::kAvgIterations);
+  if (archive.controller->map() != map || archive.shell->combat) state.SkipWithError("the step fired a trigger");
+}
+BENCHMARK(BM_ArchiveInnerHallStep);
 
 void BM_KekkaiScore(benchmark::State& state) {
   const std::vector<int> pattern { 6, 1, 4, 2, 3 }, guess { 1, 6, 2, 4, 5 };

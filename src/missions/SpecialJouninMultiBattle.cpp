@@ -14,6 +14,10 @@ using Step = SpecialJouninChapter::Step;
 
 Step line(size_t index, const char* portrait) { return { { index, portrait }, {} }; }
 
+// The parts the triggers test, made once: a step allocates nothing.
+const std::string LINK_AREA = "linkAreaMc", LINK_1 = "linkAreaMc.link_1", LINK_2 = "linkAreaMc.link_2",
+                  ENEMY = "enemy_mc", ENEMY_0 = "enemy_mc0", ENEMY_1 = "enemy_mc1", NPC = "npcMc";
+
 }  // namespace
 
 // --- shared --------------------------------------------------------------------------------------------------------
@@ -80,30 +84,30 @@ void Mission_205::wireMaps() {
 }
 
 void Mission_205::map0Step(ExamWalkMap& on) {
-  if (!map1_enemy_killed && on.touches("linkAreaMc")) goTo(on, "Map_1");
+  if (!map1_enemy_killed && on.touches(LINK_AREA)) goTo(on, "Map_1");
 }
 
 void Mission_205::map1Step(ExamWalkMap& on) {
-  if (map1_enemy_killed && on.touches("linkAreaMc")) {
+  if (map1_enemy_killed && on.touches(LINK_AREA)) {
     goTo(on, "Map_2");
     return;
   }
-  if (on.touches("enemy_mc")) {
+  if (on.touches(ENEMY)) {
     on.stopWalk();
     if (auto m = shell()) startSpecialJouninS1C2Battle1(*m);
   }
 }
 
 void Mission_205::map2Step(ExamWalkMap& on) {
-  if (map2_enemy_killed && on.touches("linkAreaMc.link_2")) {
+  if (map2_enemy_killed && on.touches(LINK_2)) {
     goTo(on, "Map_1");
     return;
   }
-  if (map2_enemy_killed && on.touches("linkAreaMc.link_1")) {
+  if (map2_enemy_killed && on.touches(LINK_1)) {
     goTo(on, "Map_3");
     return;
   }
-  if (on.touches("enemy_mc")) {
+  if (on.touches(ENEMY)) {
     on.stopWalk();
     // The figure shows again when the battle is won; the enemy stays hidden.
     hide(on, "char_mc");
@@ -113,11 +117,11 @@ void Mission_205::map2Step(ExamWalkMap& on) {
 }
 
 void Mission_205::map3Step(ExamWalkMap& on) {
-  if (!map3_enemy_killed && on.touches("linkAreaMc")) {
+  if (!map3_enemy_killed && on.touches(LINK_AREA)) {
     goTo(on, "Map_2");
     return;
   }
-  if (!on.touches("npcMc")) return;
+  if (!on.touches(NPC)) return;
   // The figure stays hidden to the end of the chapter.
   hide(on, "char_mc");
   hide(on, "npcMc");
@@ -148,19 +152,19 @@ void Mission_206::wireMaps() {
 void Mission_206::map1Step(ExamWalkMap& on) {
   auto m = shell();
   if (!m) return;
-  if (on.touches("enemy_mc0")) {
+  if (on.touches(ENEMY_0)) {
     on.stopWalk();
     startSpecialJouninS2C2Battle1(*m);
     empty(on, "enemy_mc0");
     return;
   }
-  if (on.touches("enemy_mc1")) {
+  if (on.touches(ENEMY_1)) {
     empty(on, "enemy_mc1");
     on.stopWalk();
     startSpecialJouninS2C2Battle2(*m);
     return;
   }
-  if (!on.touches("npcMc")) return;
+  if (!on.touches(NPC)) return;
   empty(on, "npcMc");
   on.stopWalk();
   auto self = weakSelf<Mission_206>();
@@ -186,11 +190,11 @@ void Mission_207::wireMaps() {
 }
 
 void Mission_207::map1Step(ExamWalkMap& on) {
-  if (map1_enemy_killed && on.touches("linkAreaMc.link_1")) {
+  if (map1_enemy_killed && on.touches(LINK_1)) {
     goTo(on, "Map_2");
     return;
   }
-  if (on.touches("enemy_mc")) {
+  if (on.touches(ENEMY)) {
     on.stopWalk();
     empty(on, "enemy_mc");
     if (auto m = shell()) startSpecialJouninS3C2Battle1(*m);
@@ -198,7 +202,7 @@ void Mission_207::map1Step(ExamWalkMap& on) {
 }
 
 void Mission_207::map2Step(ExamWalkMap& on) {
-  if (!on.touches("npcMc")) return;
+  if (!on.touches(NPC)) return;
   hide(on, "npcMc");
   // The figure leaves the map with its holder: the closing line shows the map without it.
   if (auto holder = on.char_mc()) on.map_mc()->removeChild(holder);
