@@ -1,9 +1,15 @@
 #include "missions/SpecialJouninExam.h"
 
+#include "Managers/AmfManager.h"
+#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
+#include "Storage/SkillLibrary.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"
+#include "platform/movie/ClassSpace.h"
+#include "platform/movie/Movie.h"
+#include "shell/Confirmation.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -25,9 +31,20 @@ DW_REGISTER_PARTS(SpecialJouninExam::NAME, PARTS);
 constexpr int BOARD_SET_UP = 41, BOARD_STILL = 48, BOARD_CLOSED = 81;
 constexpr int MAP_FILL[SpecialJouninExam::STAGES] = { 1, 2, 5, 10, 13, 17 };
 constexpr int MAP_STATES = 27;
+constexpr int SCROLL_CHAR_INFO = 223, SCROLL_BADGE = 227, SCROLL_CLASSES = 230, SCROLL_END = 245;
+constexpr int SELECTION_STILL = 17, CHOICE_BUTTONS = 16, CHOICE_STILL = 37;
+constexpr int REWARD_SHOWN = 8, REWARD_CLOSED = 40;
+constexpr double HEAD_SCALE = 3;
+constexpr uint32_t GREEN = 0x00FF00, RED = 0xFF0000, WHITE = 0xFFFFFF;
+constexpr std::string_view VALUE_MARK = "[valamount]";
+constexpr int LOADER_CONNECTIONS = 10;
 
 constexpr const char* MAP = "panel.stageMc";
 constexpr const char* PANEL = "panel.rightPanel.tabMc.";
+constexpr const char* SCROLL = "panel.finishAni";
+constexpr const char* SELECTION = "panel.finishAni.classSelectionMC";
+constexpr const char* CHOICE = "panel.finishAni.classSelectionMC.panelMC";
+constexpr const char* REWARD = "panel.rewardAni";
 const char* const HIDDEN_AT_SET_UP[] = { "panel.rewardAni",          "panel.finishAni",
                                          "panel.helpPanel",          "panel.stageMc.maskMC",
                                          "panel.timerMC",            "panel.stageMc.titleMC.dateTxt",
@@ -91,6 +108,13 @@ SpecialJouninExam::SpecialJouninExam(main& shell, const std::shared_ptr<DisplayO
     : Screen(&shell, NAME, artOf(movie), PARTS) {
   panelMC = part<MovieClip>("panelMC");
   shell.handleVillageHUDVisibility(false);
+  if (auto* assets = shell.platformServices().assets) {
+    loader = assets->createUniqueQueue(LOADER_CONNECTIONS, std::string(NAME));
+    // The queue is emptied and let go in teardown, so its listeners never outlive the board.
+    loader->addListener(platform::LoaderEventKind::ItemComplete,
+                        [this](const platform::LoaderEvent& e) { onSkillLoaded(e, false); });
+    loader->addListener(platform::LoaderEventKind::Error, [this](const platform::LoaderEvent& e) { onSkillLoaded(e, true); });
+  }
   panelMC->gotoAndStop(1);
   shell.loading(true);
   shell.amf_manager->service("SpecialJouninExam.getData", Value::array({ Character::sessionkey, Character::char_id }),
@@ -157,6 +181,7 @@ void SpecialJouninExam::setUp() {
   if (auto close = objectAt("panel.btnClose")) wire(close, [this] { onExit(); });
   for (const char* path : HIDDEN_AT_SET_UP) setVisible(path, false);
   if (auto title = clipAt("panel.stageMc.titleMC")) title->gotoAndStop("hard1");
+  if (status(CHAPTERS - 1) == FINISHED) showExamPassed();
 }
 
 void SpecialJouninExam::stageDesc(int stage) {
@@ -337,6 +362,272 @@ void SpecialJouninExam::startExam(const Value& raw) {
   destroy();
 }
 
+// --- the exam-passed scroll and the class choice -------------------------------------------------------------------
+
+void SpecialJouninExam::showExamPassed() {
+  auto scroll = clipAt(SCROLL);
+  if (!scroll) return;
+  scroll->addFrameScript(SCROLL_CHAR_INFO - 1, guard([this] { showCharInfo(); }));
+  scroll->addFrameScript(SCROLL_BADGE - 1, guard([this] { showBadge(); }));
+  scroll->addFrameScript(SCROLL_CLASSES - 1, guard([this] { showClassSelection(); }));
+  scroll->addFrameScript(SCROLL_END - 1, guard([this] { confirmExamScroll(); }));
+  scroll->setVisible(true);
+  scroll->gotoAndPlay(1);
+}
+
+void SpecialJouninExam::showCharInfo() {
+  if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(objectAt(std::string(SCROLL) + ".iconHolder"))) {
+    GF::removeAllChild(holder.get());
+    if (auto head = shell().getPlayerHead()) {
+      head->setScaleX(head->scaleX() * HEAD_SCALE);
+      head->setScaleY(head->scaleY() * HEAD_SCALE);
+      holder->addChild(head);
+    }
+  }
+  setText(std::string(SCROLL) + ".nameTxt", "Name:");
+  setText(std::string(SCROLL) + ".nameField", Character::character_name);
+  setText(std::string(SCROLL) + ".rankTxt", "Rank:");
+  setText(std::string(SCROLL) + ".classTxt", "Class:");
+}
+
+void SpecialJouninExam::showBadge() {
+  if (auto badge = clipAt(std::string(SCROLL) + ".badgeMC")) badge->gotoAndStop("genius");
+}
+
+void SpecialJouninExam::showClassSelection() {
+  if (auto scroll = clipAt(SCROLL)) scroll->stop();
+  if (auto selection = clipAt(SELECTION))
+    selection->addFrameScript(SELECTION_STILL - 1, guard([this] { onShowClassSelection(); }));
+}
+
+void SpecialJouninExam::onShowClassSelection() {
+  if (auto selection = clipAt(SELECTION)) selection->stop();
+  if (auto inner = clipAt(CHOICE)) {
+    inner->addFrameScript(CHOICE_BUTTONS - 1, guard([this] { onSelectClass(); }));
+    inner->addFrameScript(CHOICE_STILL - 1, guard([this] { stopSelectClassPanel(); }));
+  }
+}
+
+void SpecialJouninExam::stopSelectClassPanel() {
+  if (auto inner = clipAt(CHOICE)) inner->stop();
+}
+
+std::string SpecialJouninExam::classButtonPath(int classNumber) {
+  return std::string(CHOICE) + "." + std::string(CLASSES[static_cast<size_t>(classNumber - 1)].button);
+}
+
+void SpecialJouninExam::onSelectClass() {
+  tooltip = std::dynamic_pointer_cast<MovieClip>(platform::movie::ClassSpace::applicationSpace()->make(TOOLTIP_CLASS));
+  if (tooltip) tooltip->gotoAndStop(1);
+  for (int n = 1; n <= CLASS_COUNT; ++n) {
+    const std::string path = classButtonPath(n);
+    auto button = clipAt(path);
+    if (!button) continue;
+    button->gotoAndStop(1);
+    wire(button, [this, n] { changeClass(n); });
+    wire(button, [this, n] { mouseOverClassBtn(n); }, MouseEvent::MOUSE_OVER);
+    wire(button, [this, n] { mouseOutClassBtn(n); }, MouseEvent::MOUSE_OUT);
+    setText(path + ".classTitle", CLASSES[static_cast<size_t>(n - 1)].name);
+    setVisible(path + ".highlightMC", false);
+  }
+  m_confirmEnabled = false;
+  if (auto confirm = objectAt(std::string(CHOICE) + ".btnComfirm")) shell().initButtonDisable(confirm, {}, "Confirm");
+}
+
+void SpecialJouninExam::changeClass(int classNumber) {
+  if (classNumber < 1 || classNumber > CLASS_COUNT) return;
+  selected_class = classNumber;
+  for (int n = 1; n <= CLASS_COUNT; ++n) {
+    auto button = clipAt(classButtonPath(n));
+    if (!button) continue;
+    setVisible(classButtonPath(n) + ".highlightMC", n == classNumber);
+    // The chosen button takes no more clicks; the others take them again.
+    if (n == classNumber) events().removeListener(button.get(), MouseEvent::CLICK);
+    else wire(button, [this, n] { changeClass(n); });
+  }
+  if (m_confirmEnabled) return;
+  m_confirmEnabled = true;
+  if (auto confirm = objectAt(std::string(CHOICE) + ".btnComfirm"))
+    shell().initButton(confirm, guard([this](Event&) { showConfirmationClass(); }), "Confirm");
+}
+
+int SpecialJouninExam::previewValue(std::string_view classSkill, int level) {
+  if (classSkill == "skill_4000") return 1000 + (level - 60) * 70;
+  if (classSkill == "skill_4004") return 700 + (level - 60) * 64;
+  return -1;
+}
+
+void SpecialJouninExam::mouseOverClassBtn(int classNumber) {
+  if (auto button = clipAt(classButtonPath(classNumber))) button->gotoAndStop(2);
+  if (!tooltip) return;
+  const std::string skill(CLASSES[static_cast<size_t>(classNumber - 1)].skill);
+  auto info = SkillLibrary::getSkillInfo(skill);
+  const int value = previewValue(skill, platform::parseInt(Character::character_lvl));
+  auto tip = [this](std::string_view name) { return tooltip->getChildByPath(name); };
+  if (auto heal = std::dynamic_pointer_cast<TextField>(tip("healTxt"))) {
+    heal->setText(value < 0 ? "-" : std::to_string(value));
+    Character::recolor(heal, skill == "skill_4000" ? GREEN : skill == "skill_4004" ? RED : WHITE);
+  }
+  if (auto kind = std::dynamic_pointer_cast<MovieClip>(tip("classMC"))) kind->gotoAndStop(classNumber + 1);
+  if (auto cooldown = std::dynamic_pointer_cast<TextField>(tip("cooldownTxt"))) cooldown->setText("-");
+  if (auto name = std::dynamic_pointer_cast<TextField>(tip("skillNameTxt")))
+    name->setText(info ? info->skill_name.toString() : "");
+  if (auto description = std::dynamic_pointer_cast<TextField>(tip("currskillTxt"))) {
+    std::string text = info ? info->skill_description.toString() : "";
+    if (const size_t at = text.find(VALUE_MARK); at != std::string::npos)
+      text.replace(at, VALUE_MARK.size(), std::to_string(value));
+    description->setText(text);
+  }
+  if (auto damage = tip("damageIcon")) damage->setVisible(classNumber <= 4);
+  if (auto heal = tip("healIcon")) heal->setVisible(classNumber == 5);
+  loadSkill(skill);
+  if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(
+          objectAt(std::string(CHOICE) + ".tooltipHolder" + std::to_string(classNumber))))
+    holder->addChild(tooltip);
+}
+
+void SpecialJouninExam::mouseOutClassBtn(int classNumber) {
+  if (auto button = clipAt(classButtonPath(classNumber))) button->gotoAndStop(1);
+  if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(
+          objectAt(std::string(CHOICE) + ".tooltipHolder" + std::to_string(classNumber))))
+    GF::removeAllChild(holder.get());
+}
+
+void SpecialJouninExam::loadSkill(const std::string& skillId) {
+  swfName = skillId;
+  if (!loader) return;
+  platform::LoadOptions options;
+  options.key = skillId + "#" + std::to_string(++m_loadSerial);
+  options.maxTries = 1;
+  loader->add("skills/" + skillId + std::string(Tolvenhart::MOVIE_EXTENSION), options);
+  loader->start();
+}
+
+// The skill movie's own clip stopped, its icon into the tooltip; a movie for a skill pointed at before the last one
+// finds its tooltip showing another skill and is dropped.
+void SpecialJouninExam::onSkillLoaded(const platform::LoaderEvent& event, bool failed) {
+  if (!event.item || !loader) return;
+  if (failed && !event.item->failed()) return;
+  const std::string key = event.item->key;
+  const std::string bytes = failed ? std::string() : loader->takeContent(key);
+  loader->remove(key);
+  const std::string skill = key.substr(0, key.find('#'));
+  if (failed || skill != swfName || !tooltip) return;
+  auto loaded = platform::movie::Movie::load(bytes);
+  if (!loaded) return;
+  auto classes = platform::movie::ClassSpace::childOf(platform::movie::ClassSpace::applicationSpace());
+  classes->addMovie(loaded.movie);
+  auto root = loaded.movie->makeRoot();
+  if (auto own = std::dynamic_pointer_cast<MovieClip>(GF::getContentChild(root.get(), skill, classes.get())))
+    own->gotoAndStop(1);
+  auto icon = GF::getContentChild(root.get(), "icon", classes.get());
+  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(tooltip->getChildByPath("iconMC.iconHolder"));
+  if (!icon || !holder) return;
+  GF::removeAllChild(holder.get());
+  icon->removeFromParent();
+  holder->addChild(icon);
+  if (auto frame = std::dynamic_pointer_cast<MovieClip>(tooltip->getChildByPath("iconMC"))) frame->gotoAndStop("enable");
+}
+
+// --- confirming and the reward ---------------------------------------------------------------------------------------
+
+void SpecialJouninExam::showConfirmationClass() {
+  if (reward_sent || selected_class < 1) return;
+  closeConfirmation();
+  confirmation = std::make_shared<Confirmation>();
+  confirmation->txt()->setText("Are you sure to become a member of " +
+                               std::string(CLASSES[static_cast<size_t>(selected_class - 1)].name) + " ?");
+  wire(confirmation->btn_close(), [this] { closeConfirmation(); });
+  wire(confirmation->btn_confirm(), [this] { continueExamScroll(); });
+  panelMC->addChild(confirmation);
+}
+
+void SpecialJouninExam::closeConfirmation() {
+  if (!confirmation) return;
+  auto popup = std::move(confirmation);
+  confirmation.reset();
+  popup->destroy();
+}
+
+void SpecialJouninExam::continueExamScroll() {
+  closeConfirmation();
+  setVisible(SELECTION, false);
+  if (auto emblem = clipAt(std::string(SCROLL) + ".iconMC")) emblem->gotoAndStop("class" + std::to_string(selected_class));
+  if (auto scroll = clipAt(SCROLL)) scroll->play();
+}
+
+void SpecialJouninExam::confirmExamScroll() {
+  if (auto scroll = clipAt(SCROLL)) scroll->stop();
+  if (auto go = objectAt(std::string(SCROLL) + ".btnGo"))
+    shell().initButton(go, guard([this](Event&) { closeExamScroll(); }), "Confirm");
+}
+
+void SpecialJouninExam::closeExamScroll() {
+  setVisible(SCROLL, false);
+  auto reward = clipAt(REWARD);
+  if (!reward) return;
+  reward->addFrameScript(REWARD_SHOWN - 1, guard([this] { onShowReward(); }));
+  reward->addFrameScript(REWARD_CLOSED - 1, guard([this] { onCloseReward(); }));
+  reward->setVisible(true);
+  reward->gotoAndPlay("idle");
+}
+
+void SpecialJouninExam::onShowReward() {
+  if (auto reward = clipAt(REWARD)) reward->stop();
+  if (auto classIcon = clipAt(std::string(REWARD) + ".panelMC.iconMC1")) classIcon->gotoAndStop(selected_class);
+  if (auto outfit = clipAt(std::string(REWARD) + ".panelMC.iconMC3"))
+    outfit->gotoAndStop(std::to_string(Character::character_gender));
+  if (auto go = objectAt(std::string(REWARD) + ".panelMC.btnGo"))
+    shell().initButton(go, guard([this](Event&) { closeReward(); }), "Confirm");
+}
+
+void SpecialJouninExam::closeReward() {
+  if (auto reward = clipAt(REWARD)) reward->gotoAndPlay("exit");
+}
+
+void SpecialJouninExam::onCloseReward() {
+  if (auto reward = clipAt(REWARD)) {
+    reward->gotoAndStop("idle");
+    reward->setVisible(false);
+  }
+  sendAmfReward();
+}
+
+// --- the promotion ---------------------------------------------------------------------------------------------------
+
+void SpecialJouninExam::sendAmfReward() {
+  if (reward_sent || selected_class < 1) return;
+  reward_sent = true;
+  promoted_class = std::string(CLASSES[static_cast<size_t>(selected_class - 1)].skill);
+  // The reply changes the player record also once the board has closed; only what it shows needs the board.
+  std::weak_ptr<SpecialJouninExam> weak = std::static_pointer_cast<SpecialJouninExam>(shared_from_this());
+  const std::string promoted = *promoted_class;
+  const std::string gender = std::to_string(Character::character_gender);
+  shell().amf_manager->service("SpecialJouninExam.promoteToSpecialJounin",
+                               Value::array({ Character::sessionkey, Character::char_id, promoted }),
+                               [weak, promoted, gender](const Value& reply) { amfRewardRes(weak, reply, promoted, gender); });
+}
+
+void SpecialJouninExam::amfRewardRes(const std::weak_ptr<SpecialJouninExam>& weak, const Value& raw,
+                                     const std::string& promoted, const std::string& gender) {
+  Reply reply(raw);
+  if (reply.ok()) {
+    const Value& rewards = reply["rewards"];
+    const bool granted = rewards.is_array() ? !rewards.empty() : !rewards.is_null() && !platform::toString(rewards).empty();
+    if (!granted) return;
+    Character::updateSkills(PROMOTION_SKILL, true);
+    Character::addSet(std::string(PROMOTION_SET) + gender);
+    Character::character_rank = PROMOTED_RANK;
+    Character::character_class = promoted;
+    return;
+  }
+  auto board = weak.lock();
+  if (!board || board->destroyed()) return;
+  board->reward_sent = false;
+  if (reply.status().value_or(0) > 1) board->shell().showMessage(reply.message());
+  else board->shell().getError(reply.error());
+}
+
 // --- closing ----------------------------------------------------------------------------------------------------------
 
 void SpecialJouninExam::onExit() { panelMC->gotoAndPlay("exit"); }
@@ -345,10 +636,19 @@ void SpecialJouninExam::teardown() {
   main& m = shell();
   panelMC->stop();
   m.handleVillageHUDVisibility(true);
+  if (auto queue = std::exchange(loader, nullptr)) {
+    queue->removeAllListeners();
+    queue->clear();
+  }
   m.removeExternalSwfPanel();
   m.clearEvents();
+  closeConfirmation();
+  if (tooltip) tooltip->removeFromParent();
+  tooltip.reset();
+  swfName.clear();
   curr_stage = 0;
   curr_chapter = 0;
+  selected_class = 0;
   spjounin = nullptr;
   GF::removeAllChild(panelMC.get());
 }

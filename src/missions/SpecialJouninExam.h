@@ -19,23 +19,41 @@
 //                          stages 1 to 5 and `tab3`..`tab5` for stage 6 ("select", "unselect"; `chapTxt`, `lockMC`,
 //                          `tickMC`, `dateTxt`), `titleTxt`, `msgTxt`, `lvMC.txt`, `stageMC`, `stageTick`,
 //                          `completeMC`, `lvAlert`, `stageAlert` and the Start button `btnClaim`
-//   panel.finishAni, panel.rewardAni  the exam-passed scroll and the promotion reward, played over the board once
-//                          the last chapter is finished
+//   panel.finishAni        the exam-passed scroll: frame 223 the character (`iconHolder`, `nameTxt`, `nameField`,
+//                          `rankTxt`, `classTxt`), 227 the badge `badgeMC` ("genius"), 230 holds it for the class
+//                          choice `classSelectionMC` (its frame 17 holds it; its inner `panelMC` wires the class
+//                          buttons on its frame 16 and holds on 37), 245 holds it on its `btnGo`; `iconMC` shows
+//                          "class1".."class5"
+//   panel.finishAni.classSelectionMC.panelMC  the five class buttons (frames 1 and 2; `classTitle`, `highlightMC`),
+//                          `btnComfirm` and the tooltip holders `tooltipHolder1`..`5`
+//   panel.rewardAni        the promotion reward: played from "idle", holds on frame 8 (`panelMC.iconMC1` the class,
+//                          `panelMC.iconMC3` the outfit by gender, `panelMC.btnGo`), "exit" plays to frame 40
+//
+// The promotion: once the last chapter is finished the scroll plays over the board every time it opens; the player
+// chooses one of five special classes (each previewed by a tooltip of its class skill, the skill's icon loaded on
+// the board's own queue), confirms it, sees the reward and closes it, and only then is the promotion sent, once per
+// opening. A success that grants rewards teaches "skill_345", adds the outfit "set_588_" and the gender digit, and
+// makes the character rank "7" of the chosen class; a success without rewards changes nothing. The reply changes the
+// player record also after the board has closed, but shows nothing then.
 //
 // A stage button clicked stays "selected" when another is clicked after it. Start asks for an equipped skill first,
 // so a player without one keeps the attempt; the server decides everything else (a finished chapter may be started
 // again). Every call that raises the loading overlay takes it down on its reply or its fault.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/display/MovieClip.h"
+#include "platform/loader/AssetLoader.h"
 #include "platform/display/TextField.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
 namespace dw {
+
+class Confirmation;
 
 class SpecialJouninExam : public Screen {
  public:
@@ -63,6 +81,25 @@ class SpecialJouninExam : public Screen {
   };
   static const std::array<Stage, STAGES>& stages();
 
+  // The special classes in the choice's order; the class number is the place + 1.
+  struct SpecialClass {
+    std::string_view button, skill, name;
+  };
+  static constexpr int CLASS_COUNT = 5;
+  static constexpr std::array<SpecialClass, CLASS_COUNT> CLASSES = { {
+      { "select_info", "skill_4002", "Intelligence Class" },
+      { "select_surprise", "skill_4004", "Surprise Attack Class" },
+      { "select_perceive", "skill_4001", "Sensor Class" },
+      { "select_attack", "skill_4003", "Heavy Attack Class" },
+      { "select_heal", "skill_4000", "Medical Class" },
+  } };
+  static constexpr std::string_view TOOLTIP_CLASS = "skillToolTip";
+  static constexpr const char* PROMOTION_SKILL = "skill_345";
+  static constexpr const char* PROMOTION_SET = "set_588_";
+  static constexpr const char* PROMOTED_RANK = "7";
+  // The preview's figure of a class skill at a level; -1 for the classes without one.
+  static int previewValue(std::string_view classSkill, int level);
+
   SpecialJouninExam(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
 
   // The stage buttons' reactions (stage 1 to 6).
@@ -77,6 +114,15 @@ class SpecialJouninExam : public Screen {
   void tabClicked(int tab);
   void startStage();
   void onExit();
+  // The exam-passed scroll, and what the player does on it (class number 1 to 5).
+  void showExamPassed();
+  void changeClass(int classNumber);
+  void mouseOverClassBtn(int classNumber);
+  void mouseOutClassBtn(int classNumber);
+  void showConfirmationClass();
+  void continueExamScroll();
+  void closeExamScroll();
+  void closeReward();
 
   // Read by tests.
   int currentStage() const { return curr_stage; }
@@ -87,6 +133,10 @@ class SpecialJouninExam : public Screen {
   std::shared_ptr<platform::display::MovieClip> clipAt(const std::string& path) const;
   std::shared_ptr<platform::display::TextField> textAt(const std::string& path) const;
   platform::display::DisplayObjectPtr objectAt(const std::string& path) const;
+  int selectedClass() const { return selected_class; }
+  bool rewardSent() const { return reward_sent; }
+  const std::shared_ptr<platform::display::MovieClip>& classTooltip() const { return tooltip; }
+  const std::shared_ptr<Confirmation>& confirmationPopup() const { return confirmation; }
 
  protected:
   void teardown() override;
@@ -104,11 +154,36 @@ class SpecialJouninExam : public Screen {
   // The tab that shows the chapter (1 to 5), and whether it takes no clicks.
   static int tabOf(int index);
   bool tabLocked(int index) const;
+  void showCharInfo();
+  void showBadge();
+  void showClassSelection();
+  void onShowClassSelection();
+  void onSelectClass();
+  void stopSelectClassPanel();
+  static std::string classButtonPath(int classNumber);
+  void loadSkill(const std::string& skillId);
+  void onSkillLoaded(const platform::LoaderEvent& event, bool failed);
+  void closeConfirmation();
+  void confirmExamScroll();
+  void onShowReward();
+  void onCloseReward();
+  void sendAmfReward();
+  static void amfRewardRes(const std::weak_ptr<SpecialJouninExam>& board, const platform::Value& reply,
+                           const std::string& promoted, const std::string& gender);
 
   std::shared_ptr<platform::display::MovieClip> panelMC;
   platform::Value spjounin;  // the chapter records of the data reply; null until it came
   int curr_stage { 0 }, curr_chapter { 0 };
+  std::shared_ptr<Confirmation> confirmation;
+  std::shared_ptr<platform::display::MovieClip> tooltip;
+  std::shared_ptr<platform::LoaderQueue> loader;
+  std::string swfName;
+  int selected_class { 0 };
+  std::optional<std::string> promoted_class;
+  bool reward_sent { false };
   bool m_statesSet { false };
+  bool m_confirmEnabled { false };
+  int m_loadSerial { 0 };
 };
 
 }  // namespace dw

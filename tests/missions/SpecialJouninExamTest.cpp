@@ -1,6 +1,7 @@
 // The special jounin exam board on its placeholder movie against a scripted gateway: the stage buttons drawn from
 // the chapter records, the chapter panel with its tabs, locks and marks, the start of a chapter and its refusal, the
-// failed data call and the close.
+// failed data call and the close; the exam-passed scroll, the class choice and its previews, the reward and the
+// promotion with its replies.
 #include <gtest/gtest.h>
 
 #include "Storage/Character.h"
@@ -8,6 +9,8 @@
 #include "missions/SpecialJouninExam.h"
 #include "platform/movie/Movie.h"
 #include "platform/net/amf/ScriptedGateway.h"
+#include "Storage/SkillLibrary.h"
+#include "shell/Confirmation.h"
 #include "shell/ErrorManager.h"
 
 namespace dw::test {
@@ -322,6 +325,230 @@ TEST_F(SpecialJouninExamTest, TheCloseButtonPlaysTheExitAndBringsTheVillageBack)
   EXPECT_TRUE(board->destroyed());
   EXPECT_FALSE(board->parent());
   EXPECT_TRUE(villageShown());
+}
+
+constexpr const char* SCROLL = "panel.finishAni";
+constexpr const char* CHOICE = "panel.finishAni.classSelectionMC.panelMC.";
+constexpr const char* PROMOTE = "SpecialJouninExam.promoteToSpecialJounin";
+
+class SpecialJouninPromotionTest : public SpecialJouninExamTest {
+ protected:
+  void SetUp() override {
+    SpecialJouninExamTest::SetUp();
+    // The class skills' rows, as the full game data has them.
+    SkillLibrary::mergeData(Value::parse(R"([
+      {"id":"skill_4000","name":"Healing Wave","type":"10","description":"Heals [valamount] HP of the team, [valamount] once."},
+      {"id":"skill_4004","name":"Piercing Truth Strike","type":"10","description":"Deals [valamount] damage."},
+      {"id":"skill_4001","name":"Sensing","type":"10","description":"Reveals the enemy."}
+    ])"));
+    Character::character_gender = 1;
+    Character::character_name = "Hotaru";
+    resetRecord();
+  }
+  static void resetRecord() {
+    Character::character_rank = "5";
+    Character::character_skills = "skill_1,skill_2";
+    Character::character_sets = "set_01_1:1";
+    Character::character_class = std::nullopt;
+  }
+  // The board of a finished exam, played until the class buttons take clicks.
+  std::shared_ptr<SpecialJouninExam> openChoice() {
+    auto board = open(std::vector<int>(13, 2));
+    if (!board) return nullptr;
+    for (int i = 0; i < 400 && !board->classTooltip(); ++i) frames(1);
+    frames(30);
+    EXPECT_TRUE(board->classTooltip()) << "the class buttons were never wired";
+    return board;
+  }
+  static std::string classButton(int n) {
+    return std::string(CHOICE) + std::string(SpecialJouninExam::CLASSES[static_cast<size_t>(n - 1)].button);
+  }
+  int scrollFrame(const SpecialJouninExam& board) { return board.clipAt(SCROLL)->currentFrame(); }
+  // Chooses the class, confirms it and plays the scroll and the reward to the reward's Confirm.
+  void chooseAndConfirm(SpecialJouninExam& board, int n) {
+    click(board.clipAt(classButton(n)));
+    click(board.objectAt(std::string(CHOICE) + "btnComfirm"));
+    ASSERT_TRUE(board.confirmationPopup());
+    click(board.confirmationPopup()->btn_confirm());
+    frames(30);
+    ASSERT_EQ(scrollFrame(board), 245);
+    click(board.objectAt(std::string(SCROLL) + ".btnGo"));
+    frames(20);
+  }
+  // The reward's Confirm, played to its end, where the promotion goes out.
+  void closeReward(SpecialJouninExam& board) {
+    click(board.objectAt("panel.rewardAni.panelMC.btnGo"));
+    frames(50);
+  }
+};
+
+TEST_F(SpecialJouninPromotionTest, TheScrollWaitsForAClassAndConfirmIsDimmedUntilOneIsChosen) {
+  auto board = openChoice();
+  ASSERT_TRUE(board);
+  EXPECT_TRUE(shown(*board, SCROLL));
+  EXPECT_EQ(text(*board, std::string(SCROLL) + ".nameField"), "Hotaru");
+  EXPECT_EQ(text(*board, std::string(SCROLL) + ".rankTxt"), "Rank:");
+  EXPECT_EQ(label(*board, std::string(SCROLL) + ".badgeMC"), "genius");
+  EXPECT_EQ(scrollFrame(*board), 230);
+  EXPECT_EQ(text(*board, classButton(3) + ".classTitle"), "Sensor Class");
+  EXPECT_EQ(text(*board, std::string(CHOICE) + "btnComfirm"), "Confirm");
+  click(board->objectAt(std::string(CHOICE) + "btnComfirm"));
+  EXPECT_FALSE(board->confirmationPopup()) << "dimmed until a class is chosen";
+
+  click(board->clipAt(classButton(3)));
+  EXPECT_EQ(board->selectedClass(), 3);
+  EXPECT_TRUE(shown(*board, classButton(3) + ".highlightMC"));
+  click(board->clipAt(classButton(3)));
+  EXPECT_EQ(board->selectedClass(), 3);
+  click(board->clipAt(classButton(5)));
+  EXPECT_EQ(board->selectedClass(), 5);
+  EXPECT_TRUE(shown(*board, classButton(5) + ".highlightMC"));
+  EXPECT_FALSE(shown(*board, classButton(3) + ".highlightMC"));
+
+  // The confirmation's close keeps the scroll waiting on the choice; its confirm plays the scroll on.
+  click(board->objectAt(std::string(CHOICE) + "btnComfirm"));
+  ASSERT_TRUE(board->confirmationPopup());
+  EXPECT_EQ(board->confirmationPopup()->txt()->text(), "Are you sure to become a member of Medical Class ?");
+  click(board->confirmationPopup()->btn_close());
+  EXPECT_FALSE(board->confirmationPopup());
+  frames(10);
+  EXPECT_EQ(scrollFrame(*board), 230);
+  EXPECT_TRUE(shown(*board, classButton(5)));
+  click(board->objectAt(std::string(CHOICE) + "btnComfirm"));
+  ASSERT_TRUE(board->confirmationPopup());
+  click(board->confirmationPopup()->btn_confirm());
+  EXPECT_FALSE(board->confirmationPopup());
+  EXPECT_FALSE(shown(*board, "panel.finishAni.classSelectionMC"));
+  EXPECT_EQ(label(*board, std::string(SCROLL) + ".iconMC"), "class5");
+  frames(30);
+  EXPECT_EQ(scrollFrame(*board), 245);
+  EXPECT_EQ(callsOf(PROMOTE), 0u) << "nothing is sent before the reward is closed";
+}
+
+TEST_F(SpecialJouninPromotionTest, ThePreviewOfEachClassAtLevels60And70) {
+  struct Case {
+    const char* level;
+    int n;
+    const char* value;
+    uint32_t color;
+    const char* description;
+  } const cases[] = {
+    { "60", 5, "1000", 0x00FF00, "Heals 1000 HP of the team, [valamount] once." },
+    { "60", 2, "700", 0xFF0000, "Deals 700 damage." },
+    { "70", 5, "1700", 0x00FF00, "Heals 1700 HP of the team, [valamount] once." },
+    { "70", 2, "1340", 0xFF0000, "Deals 1340 damage." },
+    { "70", 1, "-", 0xFFFFFF, "" },
+    { "70", 3, "-", 0xFFFFFF, "Reveals the enemy." },
+    { "70", 4, "-", 0xFFFFFF, "" },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.level) + " class " + std::to_string(c.n));
+    Character::character_lvl = c.level;
+    auto board = openChoice();
+    ASSERT_TRUE(board);
+    auto button = board->clipAt(classButton(c.n));
+    button->dispatchEvent(MouseEvent::MOUSE_OVER);
+    EXPECT_EQ(button->currentFrame(), 2);
+    auto tip = board->classTooltip();
+    EXPECT_EQ(tip->parent(), board->objectAt(std::string(CHOICE) + "tooltipHolder" + std::to_string(c.n)).get());
+    auto heal = std::dynamic_pointer_cast<platform::display::TextField>(tip->getChildByName("healTxt"));
+    ASSERT_TRUE(heal);
+    EXPECT_EQ(heal->text(), c.value);
+    EXPECT_EQ(heal->textColor(), c.color);
+    EXPECT_EQ(std::dynamic_pointer_cast<platform::display::TextField>(tip->getChildByName("currskillTxt"))->text(),
+              c.description);
+    EXPECT_EQ(std::dynamic_pointer_cast<platform::display::MovieClip>(tip->getChildByName("classMC"))->currentFrame(), c.n + 1);
+    EXPECT_EQ(tip->getChildByName("damageIcon")->visible(), c.n != 5);
+    EXPECT_EQ(tip->getChildByName("healIcon")->visible(), c.n == 5);
+    button->dispatchEvent(MouseEvent::MOUSE_OUT);
+    EXPECT_EQ(button->currentFrame(), 1);
+    EXPECT_FALSE(tip->parent());
+    board->destroy();
+  }
+}
+
+TEST_F(SpecialJouninPromotionTest, TheRewardShowsTheClassAndOutfitAndClosingItTwiceSendsThePromotionOnce) {
+  auto board = openChoice();
+  ASSERT_TRUE(board);
+  ASSERT_NO_FATAL_FAILURE(chooseAndConfirm(*board, 3));
+  EXPECT_FALSE(shown(*board, SCROLL));
+  EXPECT_TRUE(shown(*board, "panel.rewardAni"));
+  EXPECT_EQ(board->clipAt("panel.rewardAni.panelMC.iconMC1")->currentFrame(), 3);
+  EXPECT_EQ(label(*board, "panel.rewardAni.panelMC.iconMC3"), "1");
+  click(board->objectAt("panel.rewardAni.panelMC.btnGo"));
+  frames(3);
+  click(board->objectAt("panel.rewardAni.panelMC.btnGo"));
+  frames(50);
+  EXPECT_FALSE(shown(*board, "panel.rewardAni"));
+  ASSERT_EQ(callsOf(PROMOTE), 1u);
+  EXPECT_EQ(lastCall(PROMOTE)->parametersValue(), Value::array({ Value::array({ "session-1", 70001, "skill_4001" }) }));
+  EXPECT_TRUE(board->rewardSent());
+  closeReward(*board);
+  EXPECT_EQ(callsOf(PROMOTE), 1u);
+}
+
+TEST_F(SpecialJouninPromotionTest, ThePromotionReply) {
+  struct Case {
+    const char* name;
+    Value reply;
+    bool promoted;
+    const char* message;  // "" for none
+    bool error;
+  };
+  const Case cases[] = {
+    { "granted", { { "status", 1 }, { "rewards", Value::array({ "skill_345", "set_588_1" }) } }, true, "", false },
+    { "granted without rewards", { { "status", 1 }, { "rewards", Value::array() } }, false, "", false },
+    { "granted with no reward list", { { "status", 1 } }, false, "", false },
+    { "refused", { { "status", 2 }, { "result", "Finish every chapter first." } }, false, "Finish every chapter first.", false },
+    { "failed", { { "status", 0 }, { "error", "E5" } }, false, "", true },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetRecord();
+    recording->messages.clear();
+    auto board = openChoice();
+    ASSERT_TRUE(board);
+    gateway.answerWith(PROMOTE, c.reply);
+    ASSERT_NO_FATAL_FAILURE(chooseAndConfirm(*board, 3));
+    closeReward(*board);
+    EXPECT_EQ(Character::character_rank, c.promoted ? "7" : "5");
+    EXPECT_EQ(Character::character_class, c.promoted ? std::optional<std::string>("skill_4001") : std::nullopt);
+    EXPECT_EQ(Character::character_skills, c.promoted ? "skill_345,skill_1,skill_2" : "skill_1,skill_2");
+    EXPECT_EQ(Character::character_sets, c.promoted ? "set_588_1:1,set_01_1:1" : "set_01_1:1");
+    EXPECT_EQ(recording->messages.empty() ? "" : recording->messages.back(), std::string(c.message));
+    EXPECT_EQ(errorShown(), c.error);
+    EXPECT_EQ(board->rewardSent(), std::string(c.name).starts_with("granted"))
+        << "a failed promotion may be asked again";
+    board->destroy();
+    if (auto error = std::dynamic_pointer_cast<ErrorManager>(shell->loaderMC)) error->removeFromParent();
+    shell->loaderMC = nullptr;
+  }
+}
+
+TEST_F(SpecialJouninPromotionTest, AReplyAfterTheBoardClosedChangesTheRecordButShowsNothing) {
+  struct Case {
+    Value reply;
+    bool promoted;
+  };
+  for (const Case& c : { Case { { { "status", 1 }, { "rewards", Value::array({ "skill_345" }) } }, true },
+                         Case { { { "status", 2 }, { "result", "Not now." } }, false },
+                         Case { { { "status", 0 }, { "error", "E5" } }, false } }) {
+    resetRecord();
+    recording->messages.clear();
+    auto board = openChoice();
+    ASSERT_TRUE(board);
+    ASSERT_NO_FATAL_FAILURE(chooseAndConfirm(*board, 2));
+    closeReward(*board);
+    auto call = lastCall(PROMOTE);
+    ASSERT_TRUE(call);
+    board->destroy();
+    ASSERT_TRUE(gateway.reply(*call, c.reply));
+    frames(4);
+    EXPECT_EQ(Character::character_rank, c.promoted ? "7" : "5");
+    EXPECT_EQ(Character::character_class, c.promoted ? std::optional<std::string>("skill_4004") : std::nullopt);
+    EXPECT_TRUE(recording->messages.empty());
+    EXPECT_FALSE(errorShown());
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "amf/Reply.h"
 #include "missions/SpecialJouninExam.h"
 #include "missions/SpecialJouninOneBattle.h"
+#include "shell/Confirmation.h"
 #include "shell/Dialogue.h"
 #include "shell/Screen.h"
 
@@ -142,6 +143,57 @@ TEST_F(SpecialJouninExamRoad, FromTheHudThroughTheBoardToStageFourChapterTwoAndB
   EXPECT_TRUE(village->visible());
   ASSERT_TRUE(shell->HUD);
   EXPECT_TRUE(shell->HUD->visible());
+}
+
+// The promotion over the local server: refused before the last chapter is finished; once the remaining chapters are
+// started and reported as their controllers report them, the board opened from the HUD plays the exam-passed scroll,
+// the class chosen and confirmed, the reward closed, and the server's promotion makes the character a special jounin
+// of that class. A second promotion grants nothing more.
+TEST_F(SpecialJouninExamRoad, TheLastChapterFinishedTheBoardPromotesTheCharacterToTheChosenClass) {
+  enter("hotaru", "swordpath");
+  stage->addChild(shell);
+  auto promote = [&](const char* classSkill) {
+    return send("SpecialJouninExam.promoteToSpecialJounin",
+                Value::array({ Character::sessionkey, Character::char_id, classSkill }));
+  };
+  EXPECT_TRUE(Reply(promote("skill_4001")).is(2)) << "no promotion before the last chapter";
+  EXPECT_EQ(Reply(promote("skill_9999")).status().value_or(-1), 0) << "only the five class skills";
+  for (int number = 18; number <= 23; ++number) {
+    const Value args = Value::array({ Character::sessionkey, Character::char_id, number });
+    ASSERT_TRUE(Reply(send("SpecialJouninExam.startStage", args)).ok()) << number;
+    ASSERT_TRUE(Reply(send("SpecialJouninExam.finishStage",
+                           Value::array({ Character::sessionkey, Character::char_id, number, Value::array() })))
+                    .ok())
+        << number;
+  }
+
+  auto exam = openBoard();
+  ASSERT_TRUE(exam);
+  auto step = [&](const std::function<bool()>& done) {
+    return until([&] {
+      runtime.advance(25);
+      return done();
+    });
+  };
+  ASSERT_TRUE(step([&] { return exam->classTooltip() != nullptr; })) << "the scroll reached the class choice";
+  const std::string choice = "panel.finishAni.classSelectionMC.panelMC.";
+  ASSERT_TRUE(step([&] { return exam->clipAt(choice + "select_perceive") != nullptr; }));
+  clickAt(*exam, choice + "select_perceive");
+  clickAt(*exam, choice + "btnComfirm");
+  ASSERT_TRUE(exam->confirmationPopup());
+  click(exam->confirmationPopup()->btn_confirm());
+  ASSERT_TRUE(step([&] { return exam->clipAt("panel.finishAni")->currentFrame() == 245; }));
+  clickAt(*exam, "panel.finishAni.btnGo");
+  ASSERT_TRUE(step([&] { return exam->clipAt("panel.rewardAni")->currentFrame() == 8; }));
+  clickAt(*exam, "panel.rewardAni.panelMC.btnGo");
+  ASSERT_TRUE(step([&] { return Character::character_rank == "7"; })) << "the promotion's reply";
+  EXPECT_EQ(Character::character_class, std::optional<std::string>("skill_4001"));
+  EXPECT_EQ(Character::character_skills.rfind("skill_345", 0), 0u) << Character::character_skills;
+  EXPECT_NE(Character::character_sets.find("set_588_1"), std::string::npos) << Character::character_sets;
+  EXPECT_FALSE(exam->destroyed()) << "the board stays until its close";
+  const Value again = promote("skill_4000");
+  EXPECT_TRUE(Reply(again).ok());
+  EXPECT_TRUE(again["rewards"].is_array() && again["rewards"].empty()) << "nothing more the second time";
 }
 
 }  // namespace
