@@ -1,5 +1,7 @@
 #include "Storage/AnimationLibrary.h"
 
+#include "Storage/CatalogueStages.h"
+
 #include <algorithm>
 
 namespace dw {
@@ -42,6 +44,9 @@ const RecordSpec<AnimationRecord>& AnimationRecord::spec() {
 }
 
 void AnimationLibrary::constructData(TapeView doc) { table().construct(doc); }
+PublishStep stages::animation(TapeView doc) {
+  return buildApart(table(), [&](auto& built) { built.construct(doc); });
+}
 void AnimationLibrary::constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }
 bool AnimationLibrary::constructed() { return table().constructed(); }
 AnimationLibrary::Ptr AnimationLibrary::getAnimation(std::string_view id) { return table().lookup(id); }

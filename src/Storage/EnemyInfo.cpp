@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 
+#include "Storage/CatalogueStages.h"
 #include "Storage/Character.h"
 
 namespace dw {
@@ -91,6 +92,9 @@ const RecordSpec<EnemyRecord>& EnemyRecord::spec() {
 }
 
 void EnemyInfo::constructData(TapeView doc) { table().construct(doc); }
+PublishStep stages::enemy(TapeView doc) {
+  return buildApart(table(), [&](auto& built) { built.construct(doc); });
+}
 void EnemyInfo::constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }
 int EnemyInfo::mergeData(TapeView doc) { return table().merge(doc); }
 int EnemyInfo::mergeData(const platform::Value& doc) { return mergeData(DocTape(doc).view()); }

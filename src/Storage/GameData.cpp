@@ -1,5 +1,7 @@
 #include "Storage/GameData.h"
 
+#include "Storage/CatalogueStages.h"
+
 namespace dw {
 
 namespace {
@@ -19,6 +21,9 @@ const RecordSpec<GameDataRecord>& GameDataRecord::spec() {
 }
 
 void GameData::constructData(TapeView doc) { table().construct(doc); }
+PublishStep stages::gamedata(TapeView doc) {
+  return buildApart(table(), [&](auto& built) { built.construct(doc); });
+}
 void GameData::constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }
 bool GameData::constructed() { return table().constructed(); }
 

@@ -1,6 +1,7 @@
 #include "Storage/GameDataCatalogues.h"
 
 #include "Storage/AnimationLibrary.h"
+#include "Storage/CatalogueStages.h"
 #include "Storage/EnemyInfo.h"
 #include "Storage/GameData.h"
 #include "Storage/GearBuffs.h"
@@ -19,6 +20,7 @@ namespace {
 struct Entry {
   const char* name;
   void (*construct)(TapeView);
+  PublishStep (*stage)(TapeView);
   int (*merge)(TapeView);
   bool (*constructed)();
   size_t (*bytes)();
@@ -26,28 +28,37 @@ struct Entry {
 };
 
 const Entry kFiles[] = {
-    {"skills", SkillLibrary::constructData, SkillLibrary::mergeData, SkillLibrary::constructed, SkillLibrary::bytes, SkillLibrary::reset},
-    {"library", Library::constructData, Library::mergeData, Library::constructed, Library::bytes, Library::reset},
-    {"enemy", EnemyInfo::constructData, EnemyInfo::mergeData, EnemyInfo::constructed, EnemyInfo::bytes, EnemyInfo::reset},
-    {"npc", NpcInfo::constructData, nullptr, NpcInfo::constructed, NpcInfo::bytes, NpcInfo::reset},
-    {"pet", PetInfo::constructData, PetInfo::mergeData, PetInfo::constructed, PetInfo::bytes, PetInfo::reset},
-    {"mission", MissionLibrary::constructData, MissionLibrary::mergeData, MissionLibrary::constructed, MissionLibrary::bytes,
-     MissionLibrary::reset},
-    {"gamedata", GameData::constructData, nullptr, GameData::constructed, GameData::bytes, GameData::reset},
-    {"talents", TalentSkillLevel::constructData, nullptr, TalentSkillLevel::constructed, TalentSkillLevel::bytes,
-     TalentSkillLevel::reset},
-    {"senjutsu", SenjutsuSkillLevel::constructData, nullptr, SenjutsuSkillLevel::constructed, SenjutsuSkillLevel::bytes,
-     SenjutsuSkillLevel::reset},
-    {"skill-effect", SkillBuffs::constructData, nullptr, SkillBuffs::constructed, SkillBuffs::bytes, SkillBuffs::reset},
-    {"weapon-effect", WeaponBuffs::constructData, nullptr, WeaponBuffs::constructed, WeaponBuffs::bytes, WeaponBuffs::reset},
-    {"back_item-effect", BackItemBuffs::constructData, nullptr, BackItemBuffs::constructed, BackItemBuffs::bytes,
-     BackItemBuffs::reset},
-    {"accessory-effect", AccessoryBuffs::constructData, nullptr, AccessoryBuffs::constructed, AccessoryBuffs::bytes,
-     AccessoryBuffs::reset},
-    {"set-effect", SetBuffs::constructData, nullptr, SetBuffs::constructed, SetBuffs::bytes, SetBuffs::reset},
-    {"arena-effect", ArenaBuffs::constructData, nullptr, ArenaBuffs::constructed, ArenaBuffs::bytes, ArenaBuffs::reset},
-    {"animation", AnimationLibrary::constructData, nullptr, AnimationLibrary::constructed, AnimationLibrary::bytes,
-     AnimationLibrary::reset},
+    {"skills", SkillLibrary::constructData, stages::skills,
+     SkillLibrary::mergeData, SkillLibrary::constructed, SkillLibrary::bytes, SkillLibrary::reset},
+    {"library", Library::constructData, stages::library,
+     Library::mergeData, Library::constructed, Library::bytes, Library::reset},
+    {"enemy", EnemyInfo::constructData, stages::enemy,
+     EnemyInfo::mergeData, EnemyInfo::constructed, EnemyInfo::bytes, EnemyInfo::reset},
+    {"npc", NpcInfo::constructData, stages::npc, nullptr, NpcInfo::constructed, NpcInfo::bytes, NpcInfo::reset},
+    {"pet", PetInfo::constructData, stages::pet,
+     PetInfo::mergeData, PetInfo::constructed, PetInfo::bytes, PetInfo::reset},
+    {"mission", MissionLibrary::constructData, stages::mission,
+     MissionLibrary::mergeData, MissionLibrary::constructed, MissionLibrary::bytes, MissionLibrary::reset},
+    {"gamedata", GameData::constructData, stages::gamedata,
+     nullptr, GameData::constructed, GameData::bytes, GameData::reset},
+    {"talents", TalentSkillLevel::constructData, TalentSkillLevel::stageData,
+     nullptr, TalentSkillLevel::constructed, TalentSkillLevel::bytes, TalentSkillLevel::reset},
+    {"senjutsu", SenjutsuSkillLevel::constructData, SenjutsuSkillLevel::stageData,
+     nullptr, SenjutsuSkillLevel::constructed, SenjutsuSkillLevel::bytes, SenjutsuSkillLevel::reset},
+    {"skill-effect", SkillBuffs::constructData, stages::skillEffect,
+     nullptr, SkillBuffs::constructed, SkillBuffs::bytes, SkillBuffs::reset},
+    {"weapon-effect", WeaponBuffs::constructData, WeaponBuffs::stageData,
+     nullptr, WeaponBuffs::constructed, WeaponBuffs::bytes, WeaponBuffs::reset},
+    {"back_item-effect", BackItemBuffs::constructData, BackItemBuffs::stageData,
+     nullptr, BackItemBuffs::constructed, BackItemBuffs::bytes, BackItemBuffs::reset},
+    {"accessory-effect", AccessoryBuffs::constructData, AccessoryBuffs::stageData,
+     nullptr, AccessoryBuffs::constructed, AccessoryBuffs::bytes, AccessoryBuffs::reset},
+    {"set-effect", SetBuffs::constructData, stages::setEffect,
+     nullptr, SetBuffs::constructed, SetBuffs::bytes, SetBuffs::reset},
+    {"arena-effect", ArenaBuffs::constructData, stages::arenaEffect,
+     nullptr, ArenaBuffs::constructed, ArenaBuffs::bytes, ArenaBuffs::reset},
+    {"animation", AnimationLibrary::constructData, stages::animation,
+     nullptr, AnimationLibrary::constructed, AnimationLibrary::bytes, AnimationLibrary::reset},
 };
 
 const Entry* find(std::string_view name) {
@@ -76,6 +87,11 @@ bool GameDataCatalogues::construct(std::string_view name, TapeView doc) {
   if (!e) return false;
   e->construct(doc);
   return true;
+}
+
+PublishStep GameDataCatalogues::stage(std::string_view name, TapeView doc) {
+  const Entry* e = find(name);
+  return e ? e->stage(doc) : PublishStep();
 }
 
 int GameDataCatalogues::mergeData(std::string_view name, TapeView doc) {

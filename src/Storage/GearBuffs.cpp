@@ -1,5 +1,6 @@
 #include "Storage/GearBuffs.h"
 
+#include "Storage/CatalogueStages.h"
 #include "Storage/EffectDefaults.h"
 
 namespace dw {
@@ -11,6 +12,10 @@ const RecordSpec<GearBuffRow>& GearBuffRow::spec() {
       {"effects", "effects", &R::effects},
   };
   return s;
+}
+
+std::function<void()> GearBuffTable::stageData(TapeView doc) {
+  return buildApart(rows_, [&](auto& built) { built.construct(doc); });
 }
 
 GearBuffTable::Ptr GearBuffTable::getCopy(std::string_view id) {
@@ -51,6 +56,9 @@ const RecordSpec<ArenaBuffRow>& ArenaBuffRow::spec() {
 }
 
 void ArenaBuffs::constructData(TapeView doc) { arenaTable().construct(doc); }
+PublishStep stages::arenaEffect(TapeView doc) {
+  return buildApart(arenaTable(), [&](auto& built) { built.construct(doc); });
+}
 void ArenaBuffs::constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }
 bool ArenaBuffs::constructed() { return arenaTable().constructed(); }
 ArenaBuffs::Ptr ArenaBuffs::getArenaBuff(std::string_view squad) { return arenaTable().lookup(squad); }

@@ -1,6 +1,7 @@
 #pragma once
 // Effect rows of gear: weapons ("weapon-effect"), back items ("back_item-effect") and accessories
 // ("accessory-effect"), keyed by item id; and the Shadow War squads' buff and debuff ("arena-effect").
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ class GearBuffTable {
  public:
   using Ptr = std::shared_ptr<GearBuffRow>;
   void constructData(TapeView doc) { rows_.construct(doc); }
+  // Builds the rows of a document apart from these (on any thread) and returns the step that puts them in place (on
+  // the game thread); this table must outlive the step.
+  std::function<void()> stageData(TapeView doc);
   bool constructed() const { return rows_.constructed(); }
   Ptr lookup(std::string_view id) const { return rows_.lookup(id); }
   Ptr getCopy(std::string_view id);
@@ -43,6 +47,7 @@ class GearBuffTable {
    public:                                                                                      \
     using Ptr = GearBuffTable::Ptr;                                                             \
     static void constructData(TapeView doc) { table().constructData(doc); }                     \
+    static std::function<void()> stageData(TapeView doc) { return table().stageData(doc); }      \
     static void constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); } \
     static bool constructed() { return table().constructed(); }                                 \
     /* The stored row as the file gave it; for a missing id a new row with `id` and `effects` null. */ \

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "Storage/CatalogueStages.h"
 #include "platform/log/Log.h"
 
 namespace dw {
@@ -142,6 +143,16 @@ void Library::constructData(TapeView doc) {
   s.constructed = true;
 }
 void Library::constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }
+PublishStep stages::library(TapeView doc) {
+  auto built = std::make_shared<Catalogue<ItemRecord>>();
+  built->construct(doc);
+  return [built] {
+    State& s = state();
+    s.clear();
+    s.records = std::move(*built);
+    s.constructed = true;
+  };
+}
 
 void Library::constructWeb(std::string_view text) {
   State& s = state();

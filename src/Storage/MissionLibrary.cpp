@@ -1,5 +1,7 @@
 #include "Storage/MissionLibrary.h"
 
+#include "Storage/CatalogueStages.h"
+
 namespace dw {
 
 namespace {
@@ -46,6 +48,9 @@ void MissionRecord::afterBuild(MissionRecord& r, TapeView row, DataTape* store) 
 }
 
 void MissionLibrary::constructData(TapeView doc) { table().construct(doc); }
+PublishStep stages::mission(TapeView doc) {
+  return buildApart(table(), [&](auto& built) { built.construct(doc); });
+}
 void MissionLibrary::constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }
 int MissionLibrary::mergeData(TapeView doc) { return table().merge(doc); }
 int MissionLibrary::mergeData(const platform::Value& doc) { return mergeData(DocTape(doc).view()); }

@@ -1,5 +1,7 @@
 #include "Storage/NpcInfo.h"
 
+#include "Storage/CatalogueStages.h"
+
 namespace dw {
 
 namespace {
@@ -37,6 +39,9 @@ const RecordSpec<NpcRecord>& NpcRecord::spec() {
 }
 
 void NpcInfo::constructData(TapeView doc) { table().construct(doc); }
+PublishStep stages::npc(TapeView doc) {
+  return buildApart(table(), [&](auto& built) { built.construct(doc); });
+}
 void NpcInfo::constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }
 bool NpcInfo::constructed() { return table().constructed(); }
 

@@ -1,5 +1,7 @@
 #include "Storage/PetInfo.h"
 
+#include "Storage/CatalogueStages.h"
+
 namespace dw {
 
 namespace {
@@ -50,6 +52,9 @@ const RecordSpec<PetRecord>& PetRecord::spec() {
 }
 
 void PetInfo::constructData(TapeView doc) { table().construct(doc); }
+PublishStep stages::pet(TapeView doc) {
+  return buildApart(table(), [&](auto& built) { built.construct(doc); });
+}
 void PetInfo::constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }
 int PetInfo::mergeData(TapeView doc) { return table().merge(doc); }
 int PetInfo::mergeData(const platform::Value& doc) { return mergeData(DocTape(doc).view()); }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "Storage/CatalogueStages.h"
 #include "Storage/Character.h"
 #include "Storage/EffectDefaults.h"
 #include "Storage/Library.h"
@@ -75,8 +76,9 @@ std::string SetBuffs::normalize(std::string_view slot, std::string_view itemId) 
   return std::string(itemId.substr(0, last + 1)) + "%s";
 }
 
-void SetBuffs::constructData(TapeView doc) {
-  State& s = state();
+namespace {
+// Fills the sets, their index and their store from a document (any state: the one in use or one built apart).
+void fill(State& s, TapeView doc) {
   s.sets.clear();
   s.index.clear();
   s.store = TapePtr(new DataTape);
@@ -105,7 +107,24 @@ void SetBuffs::constructData(TapeView doc) {
     });
   }
   s.store->shrink();
-  s.constructed = true;
+}
+}  // namespace
+
+void SetBuffs::constructData(TapeView doc) {
+  fill(state(), doc);
+  state().constructed = true;
+}
+
+PublishStep stages::setEffect(TapeView doc) {
+  auto built = std::make_shared<State>();
+  fill(*built, doc);
+  return [built] {
+    State& s = state();
+    s.store = std::move(built->store);
+    s.sets = std::move(built->sets);
+    s.index = std::move(built->index);
+    s.constructed = true;
+  };
 }
 
 void SetBuffs::constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }

@@ -1,5 +1,6 @@
 #include "Storage/SkillBuffs.h"
 
+#include "Storage/CatalogueStages.h"
 #include "Storage/EffectDefaults.h"
 
 namespace dw {
@@ -21,6 +22,9 @@ const RecordSpec<SkillBuffRow>& SkillBuffRow::spec() {
 }
 
 void SkillBuffs::constructData(TapeView doc) { table().construct(doc); }
+PublishStep stages::skillEffect(TapeView doc) {
+  return buildApart(table(), [&](auto& built) { built.construct(doc); });
+}
 void SkillBuffs::constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }
 bool SkillBuffs::constructed() { return table().constructed(); }
 

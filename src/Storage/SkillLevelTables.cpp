@@ -1,5 +1,6 @@
 #include "Storage/SkillLevelTables.h"
 
+#include "Storage/CatalogueStages.h"
 #include "Storage/EffectDefaults.h"
 #include "Storage/SkillLibrary.h"
 
@@ -48,6 +49,20 @@ uint64_t SkillLevelTable::generation() { return tableGeneration; }
 
 void SkillLevelTable::constructData(TapeView doc) {
   ++tableGeneration;
+  fill(doc);
+}
+
+std::function<void()> SkillLevelTable::stageData(TapeView doc) {
+  auto built = std::make_shared<SkillLevelTable>();
+  built->fill(doc);
+  // The tables are of static storage: this one outlives the step.
+  return [this, built] {
+    ++tableGeneration;
+    *this = std::move(*built);
+  };
+}
+
+void SkillLevelTable::fill(TapeView doc) {
   rows_.clear();
   store_ = TapePtr(new DataTape);
   if (doc) {

@@ -3,6 +3,7 @@
 // by the skill id and the level joined by ":". Rows are kept whole; their effect rows get the level defaults once,
 // at the first lookup.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@ namespace dw {
 class SkillLevelTable {
  public:
   void constructData(TapeView doc);
+  // Builds the table of a document apart from this one (on any thread) and returns the step that puts it in place
+  // (on the game thread); this table must outlive the step.
+  std::function<void()> stageData(TapeView doc);
   bool constructed() const { return constructed_; }
   // The stored row (shared; its users write into it), defaults filled once; null when there is no row.
   std::shared_ptr<platform::Value> lookup(std::string_view skillId, const Field& level);
@@ -29,6 +33,7 @@ class SkillLevelTable {
   static uint64_t generation();
 
  private:
+  void fill(TapeView doc);
   struct Row {
     Field row;
   };
@@ -40,6 +45,7 @@ class SkillLevelTable {
 class TalentSkillLevel {
  public:
   static void constructData(TapeView doc) { table().constructData(doc); }
+  static std::function<void()> stageData(TapeView doc) { return table().stageData(doc); }
   static void constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }
   static bool constructed() { return table().constructed(); }
   static std::shared_ptr<platform::Value> getTalentSkillLevels(std::string_view skillId, const Field& level) {
@@ -59,6 +65,7 @@ class TalentSkillLevel {
 class SenjutsuSkillLevel {
  public:
   static void constructData(TapeView doc) { table().constructData(doc); }
+  static std::function<void()> stageData(TapeView doc) { return table().stageData(doc); }
   static void constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }
   static bool constructed() { return table().constructed(); }
   static std::shared_ptr<platform::Value> getSenjutsuSkillLevels(std::string_view skillId, const Field& level) {

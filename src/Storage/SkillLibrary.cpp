@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "Storage/CatalogueStages.h"
 #include "Storage/GameData.h"
 
 namespace dw {
@@ -67,6 +68,9 @@ const RecordSpec<SkillRecord>& SkillRecord::spec() {
 // --- SkillLibrary ----------------------------------------------------------------------------------------------------
 
 void SkillLibrary::constructData(TapeView doc) { table().construct(doc); }
+PublishStep stages::skills(TapeView doc) {
+  return buildApart(table(), [&](auto& built) { built.construct(doc); });
+}
 void SkillLibrary::constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }
 int SkillLibrary::mergeData(TapeView doc) { return table().merge(doc); }
 int SkillLibrary::mergeData(const platform::Value& doc) { return mergeData(DocTape(doc).view()); }

@@ -263,14 +263,20 @@ void StorageLoader::onFileLoaded(const std::string& key) {
   std::string body = m_queue->takeContent(key);
   m_bodySizes[index] = body.size();
   bool parse = parsedHere(key);
+  // A parsed file is built on its worker too, into a catalogue apart: the one in use changes only at its build step.
+  BuildStage stage;
+  if (parse) stage = [key](TapeView doc) { return GameDataCatalogues::stage(key, doc); };
   if (!m_decoder) {
-    onDecoded(m_run, index, decodeGameDataFile(std::move(body), parse, GameDataDecoder::MAX_TEXT_BYTES));
+    onDecoded(m_run, index, decodeGameDataFile(std::move(body), parse, GameDataDecoder::MAX_TEXT_BYTES, stage));
     return;
   }
   std::weak_ptr<StorageLoader> weak = weak_from_this();
-  m_decoder->decode(index, std::move(body), parse, [weak, run = m_run, index](DecodedFile file) {
-    if (auto self = weak.lock()) self->onDecoded(run, index, std::move(file));
-  });
+  m_decoder->decode(
+      index, std::move(body), parse,
+      [weak, run = m_run, index](DecodedFile file) {
+        if (auto self = weak.lock()) self->onDecoded(run, index, std::move(file));
+      },
+      std::move(stage));
 }
 
 void StorageLoader::onDecoded(uint64_t run, size_t index, DecodedFile file) {
@@ -325,9 +331,11 @@ void StorageLoader::buildFile(size_t index) {
     if (!parsedHere(name)) {
       Library::constructWeb(file.text);
       built = true;
+    } else if (file.publish) {
+      file.publish();
+      built = true;
     } else {
-      built = GameDataCatalogues::construct(name, TapeView(file.tape.get(), 0));
-      if (!built) error = "has no catalogue";
+      error = "has no catalogue";
     }
   } catch (const std::exception& e) {
     error = std::string("does not build: ") + e.what();

@@ -1,12 +1,13 @@
 #pragma once
-// The start-up task that fetches the sixteen game-data files, inflates and parses them, and builds every
-// catalogue from them before the login screen opens. Each file is inflated and parsed on a worker as soon as it
-// arrives; the catalogues are built on the game thread, one file per step in the fixed order, once every download
-// is in. It never gives up: a failed download, a stalled run (no new byte for 20 one-second ticks) or a file that
-// does not inflate, parse or build starts the whole set again, while the splash says what is happening. Runs begin
-// at least a growing delay apart (1 s after the first restart, doubling up to 30 s), so a server that fails at once
-// is not asked a hundred times a second; the splash counts the wait down. A stalled run has waited long enough. Once everything is built it merges local test rows (staff and test builds
-// only), reports the downloaded sizes ("Analytics.libraries") and completes.
+// The start-up task that fetches the sixteen game-data files, inflates and parses them, and builds every catalogue from
+// them before the login screen opens. Each file is inflated, parsed and built into a catalogue apart from the one in
+// use on a worker as soon as it arrives; the built catalogues are put in place on the game thread, one file per step in
+// the fixed order, once every download is in, so nothing of a run that restarts is seen. It never gives up: a failed
+// download, a stalled run (no new byte for 20 one-second ticks) or a file that does not inflate, parse or build starts
+// the whole set again, while the splash says what is happening. Runs begin at least a growing delay apart (1 s after
+// the first restart, doubling up to 30 s), so a server that fails at once is not asked a hundred times a second; the
+// splash counts the wait down. A stalled run has waited long enough. Once everything is built it merges local test rows
+// (staff and test builds only), reports the downloaded sizes ("Analytics.libraries") and completes.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -21,7 +21,7 @@ ParsedDocument parseGameDataDocument(std::string_view text, bool secondReaderOnl
   return {DataTape::fromValue(doc), ""};
 }
 
-DecodedFile decodeGameDataFile(std::string body, bool parse, size_t maxText) {
+DecodedFile decodeGameDataFile(std::string body, bool parse, size_t maxText, const BuildStage& stage) {
   DecodedFile out;
   try {
     // Game data packs about 8 to 16 times: a buffer of 24 times the packed size takes nearly every file without
@@ -45,7 +45,18 @@ DecodedFile decodeGameDataFile(std::string body, bool parse, size_t maxText) {
       out.error = "does not parse: " + parsed.error;
       return out;
     }
-    out.tape = std::move(parsed.tape);
+    if (!stage) {
+      out.tape = std::move(parsed.tape);
+      return out;
+    }
+    try {
+      out.publish = stage(TapeView(parsed.tape.get(), DataTape::root()));
+    } catch (const std::exception& e) {
+      out = DecodedFile();
+      out.error = std::string("does not build: ") + e.what();
+      return out;
+    }
+    if (!out.publish) out.error = "has no catalogue";
   } catch (const std::exception& e) {
     out = DecodedFile();
     out.error = std::string("does not decode: ") + e.what();
@@ -60,6 +71,7 @@ struct GameDataDecoder::State {
     std::string body;
     bool parse;
     Done done;
+    BuildStage stage;
   };
   std::mutex mutex;
   std::condition_variable wake;
@@ -86,7 +98,8 @@ struct GameDataDecoder::State {
         job = std::move(*next);
         state->jobs.erase(next);
       }
-      auto result = std::make_shared<DecodedFile>(decodeGameDataFile(std::move(job.body), job.parse, MAX_TEXT_BYTES));
+      auto result =
+          std::make_shared<DecodedFile>(decodeGameDataFile(std::move(job.body), job.parse, MAX_TEXT_BYTES, job.stage));
       std::lock_guard lock(state->mutex);
       if (!state->runtime) return;
       if (job.generation != state->generation) continue;
@@ -119,10 +132,10 @@ int GameDataDecoder::defaultWorkers() {
   return std::clamp(cores - 1, 1, 4);
 }
 
-void GameDataDecoder::decode(size_t rank, std::string body, bool parse, Done done) {
+void GameDataDecoder::decode(size_t rank, std::string body, bool parse, Done done, BuildStage stage) {
   {
     std::lock_guard lock(m_state->mutex);
-    m_state->jobs.push_back({rank, m_state->generation, std::move(body), parse, std::move(done)});
+    m_state->jobs.push_back({rank, m_state->generation, std::move(body), parse, std::move(done), std::move(stage)});
     if (m_state->running < m_state->workers) {
       ++m_state->running;
       std::thread(State::work, m_state).detach();

@@ -3,7 +3,8 @@
 // its download arrives, while the others still download and while earlier files are built on the game thread.
 // Results come back to the game thread through the runtime's post(). cancel() (a restarted run) and the decoder's
 // end drop every result still to come; a file being decoded at that moment finishes on its worker and its result is
-// thrown away there. Nothing here touches a catalogue.
+// thrown away there. A file given a stage is also built on its worker into a catalogue apart from the one in use
+// (CatalogueStages.h); putting it in place is the caller's, on the game thread.
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,8 +15,12 @@
 
 namespace dw {
 
+// Builds a parsed document into a catalogue apart and returns the step that puts it in place (empty: no catalogue).
+using BuildStage = std::function<std::function<void()>(TapeView)>;
+
 struct DecodedFile {
-  TapePtr tape;       // the parsed document
+  std::function<void()> publish;  // for a file built here: puts its catalogue in place (game thread)
+  TapePtr tape;       // the parsed document, for a file parsed but not built here
   std::string text;   // the inflated text, for a file that is not parsed here (the web build's item rows)
   std::string error;  // why the file cannot be built ("does not inflate: ...", "does not parse: ...")
   bool ok() const { return error.empty(); }
@@ -29,9 +34,9 @@ struct ParsedDocument {
 };
 ParsedDocument parseGameDataDocument(std::string_view text, bool secondReaderOnly, bool padded = false);
 
-// Inflates a downloaded body and, when asked, parses it. A body that inflates to more than maxText bytes is refused
-// as soon as it passes them.
-DecodedFile decodeGameDataFile(std::string body, bool parse, size_t maxText);
+// Inflates a downloaded body and, when asked, parses it and, given a stage, builds it (the document then goes). A
+// body that inflates to more than maxText bytes is refused as soon as it passes them.
+DecodedFile decodeGameDataFile(std::string body, bool parse, size_t maxText, const BuildStage& stage = {});
 
 class GameDataDecoder {
  public:
@@ -47,8 +52,8 @@ class GameDataDecoder {
   GameDataDecoder& operator=(const GameDataDecoder&) = delete;
 
   // Queues a body; done runs on the game thread with the result, unless cancel() or the decoder's end comes first.
-  // A free worker takes the waiting file of the lowest rank (the one built first).
-  void decode(size_t rank, std::string body, bool parse, Done done);
+  // A free worker takes the waiting file of the lowest rank (the one built first). stage runs on the worker.
+  void decode(size_t rank, std::string body, bool parse, Done done, BuildStage stage = {});
   // Drops the files not yet started and every result still to come.
   void cancel();
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <thread>
 
 #include "Storage/EnemyInfo.h"
 #include "gamedata/GameDataGenerator.h"
@@ -52,6 +54,42 @@ TEST_F(GameDataFilesTest, AllSixteenFilesParseAsAJsonReaderReadsThemAndBuild) {
   EXPECT_TRUE(GameDataCatalogues::allConstructed());
   EXPECT_GT(SkillLibrary::size(), 50u);
   EXPECT_GT(Library::size(), 100u);
+}
+
+// The loader builds each file on a worker into a catalogue apart: until its step runs on the game thread, the
+// catalogue in use is untouched (and a reader of level rows is not told they changed); once every step has run, the
+// catalogues are those the direct builds made.
+TEST_F(GameDataFilesTest, ACatalogueBuiltApartOnAnotherThreadIsSeenOnlyOnceItsStepRuns) {
+  const size_t direct = GameDataCatalogues::bytes();
+  GameDataCatalogues::resetAll();
+  const uint64_t generation = SkillLevelTable::generation();
+  std::vector<std::function<void()>> steps;
+  std::thread worker([&] {
+    for (const auto& [name, text] : texts()) {
+      auto parsed = DataTape::parse(text);
+      if (parsed.error.empty()) steps.push_back(GameDataCatalogues::stage(name, TapeView(parsed.tape.get(), 0)));
+    }
+  });
+  worker.join();
+  ASSERT_EQ(steps.size(), 16u);
+  EXPECT_FALSE(GameDataCatalogues::stage("no-such-file", TapeView()));
+  for (const auto& name : GameDataCatalogues::fileNames()) {
+    GameDataCatalogues::stage(name, TapeView());  // built apart from nothing, never put in place
+  }
+  EXPECT_FALSE(SkillLibrary::constructed());
+  EXPECT_EQ(SkillLibrary::size(), 0u);
+  EXPECT_EQ(Library::size(), 0u);
+  EXPECT_FALSE(SetBuffs::getSetIdForItem("cloth", "set_1_1"));
+  EXPECT_FALSE(TalentSkillLevel::constructed());
+  EXPECT_EQ(SkillLevelTable::generation(), generation);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    ASSERT_TRUE(steps[i]) << i;
+    steps[i]();
+    EXPECT_EQ(GameDataCatalogues::allConstructed(), i + 1 == steps.size()) << i;
+  }
+  EXPECT_GT(SkillLevelTable::generation(), generation);
+  EXPECT_TRUE(SetBuffs::getSetIdForItem("cloth", "set_1_1"));
+  EXPECT_EQ(GameDataCatalogues::bytes(), direct);
 }
 
 TEST_F(GameDataFilesTest, TheFilesReferToEachOther) {
