@@ -339,7 +339,8 @@ class SpecialJouninPromotionTest : public SpecialJouninExamTest {
     SkillLibrary::mergeData(Value::parse(R"([
       {"id":"skill_4000","name":"Healing Wave","type":"10","description":"Heals [valamount] HP of the team, [valamount] once."},
       {"id":"skill_4004","name":"Piercing Truth Strike","type":"10","description":"Deals [valamount] damage."},
-      {"id":"skill_4001","name":"Sensing","type":"10","description":"Reveals the enemy."}
+      {"id":"skill_4001","name":"Sensing","type":"10","description":"Reveals the enemy."},
+      {"id":"skill_4003","name":"Crushing Blow","type":"10","description":""}
     ])"));
     Character::character_gender = 1;
     Character::character_name = "Hotaru";
@@ -432,14 +433,15 @@ TEST_F(SpecialJouninPromotionTest, ThePreviewOfEachClassAtLevels60And70) {
     const char* value;
     uint32_t color;
     const char* description;
+    const char* name;
   } const cases[] = {
-    { "60", 5, "1000", 0x00FF00, "Heals 1000 HP of the team, [valamount] once." },
-    { "60", 2, "700", 0xFF0000, "Deals 700 damage." },
-    { "70", 5, "1700", 0x00FF00, "Heals 1700 HP of the team, [valamount] once." },
-    { "70", 2, "1340", 0xFF0000, "Deals 1340 damage." },
-    { "70", 1, "-", 0xFFFFFF, "" },
-    { "70", 3, "-", 0xFFFFFF, "Reveals the enemy." },
-    { "70", 4, "-", 0xFFFFFF, "" },
+    { "60", 5, "1000", 0x00FF00, "Heals 1000 HP of the team, [valamount] once.", "Healing Wave" },
+    { "60", 2, "700", 0xFF0000, "Deals 700 damage.", "Piercing Truth Strike" },
+    { "70", 5, "1700", 0x00FF00, "Heals 1700 HP of the team, [valamount] once.", "Healing Wave" },
+    { "70", 2, "1340", 0xFF0000, "Deals 1340 damage.", "Piercing Truth Strike" },
+    { "70", 1, "-", 0xFFFFFF, "", nullptr },  // no record: the game data's defaults
+    { "70", 3, "-", 0xFFFFFF, "Reveals the enemy.", "Sensing" },
+    { "70", 4, "-", 0xFFFFFF, "", "Crushing Blow" },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.level) + " class " + std::to_string(c.n));
@@ -457,6 +459,8 @@ TEST_F(SpecialJouninPromotionTest, ThePreviewOfEachClassAtLevels60And70) {
     EXPECT_EQ(heal->textColor(), c.color);
     EXPECT_EQ(std::dynamic_pointer_cast<platform::display::TextField>(tip->getChildByName("currskillTxt"))->text(),
               c.description);
+    if (c.name)
+      EXPECT_EQ(std::dynamic_pointer_cast<platform::display::TextField>(tip->getChildByName("skillNameTxt"))->text(), c.name);
     EXPECT_EQ(std::dynamic_pointer_cast<platform::display::MovieClip>(tip->getChildByName("classMC"))->currentFrame(), c.n + 1);
     EXPECT_EQ(tip->getChildByName("damageIcon")->visible(), c.n != 5);
     EXPECT_EQ(tip->getChildByName("healIcon")->visible(), c.n == 5);
