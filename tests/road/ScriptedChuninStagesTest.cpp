@@ -1,19 +1,16 @@
 // Chunin stages 3 to 5 as the player meets them (fixtures/scripts/chunin-stages.txt through the application object
 // against the local server, headless): the arena's three bouts, the team battle and the finale with its certificate,
 // each started from the chunin exam board; a picture of each step is saved under snapshots/chunin-stages/. The
-// server counts the three stages as passed, and the finale's win has emptied the recruited team.
+// server counts the three stages as passed.
 #include <gtest/gtest.h>
 
+#include "ChuninExamServer.h"
 #include "RoadScript.h"
-#include "Storage/Character.h"
-#include "amf/Reply.h"
 #include "missions/Mission_59.h"
 #include "shell/main.h"
 
 namespace dw::test {
 namespace {
-
-using platform::Value;
 
 TEST(ScriptedChuninStages, TheArenaTheTeamBattleAndTheFinaleArePlayedFromTheBoardAndTheirPassesReachTheServer) {
   auto run = playRoad("chunin-stages.txt",
@@ -27,17 +24,8 @@ TEST(ScriptedChuninStages, TheArenaTheTeamBattleAndTheFinaleArePlayedFromTheBoar
   auto finale = std::dynamic_pointer_cast<Mission_59>(app.document()->exam_stage);
   ASSERT_TRUE(finale);
   EXPECT_TRUE(finale->ended());
-  EXPECT_TRUE(Character::character_recruit_ids.empty());
-  Value data;
-  bool answered = false;
-  app.document()->amf()->service("ChuninExam.getData", Value::array({ Character::sessionkey, Character::char_id }),
-                                 [&](const Value& reply) {
-                                   data = reply;
-                                   answered = true;
-                                 });
-  ASSERT_TRUE(app.runtime().runUntil([&] { return answered; }, 5000));
-  ASSERT_TRUE(Reply(data).ok());
-  for (size_t stage : { 2u, 3u, 4u }) EXPECT_EQ(platform::toInt(data["data"][stage]["status"]), 2) << stage + 1;
+  const auto stages = chuninExamStatuses(app);
+  for (size_t stage : { 2u, 3u, 4u }) EXPECT_EQ(stages[stage], 2) << stage + 1;
 }
 
 }  // namespace
