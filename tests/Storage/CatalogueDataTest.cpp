@@ -116,6 +116,30 @@ TEST(DataTape, InternedStringsStayDistinctAsTheTableGrows) {
   EXPECT_EQ(tape->toValue(0), doc);
 }
 
+// Interning keeps one copy of each text and never takes one text for another: at every length up to past two
+// words, a text given twice is stored once, and texts that differ from it in one byte, at any place, stay apart.
+TEST(DataTape, InternedTextsAreStoredOnceAndTextsThatDifferInOneByteStayApart) {
+  Value doc = Value::array();
+  for (size_t length = 1; length <= 20; ++length) {
+    std::string base(length, 'a');
+    doc.push_back(base);
+    for (size_t at = 0; at < length; ++at) {
+      std::string other = base;
+      other[at] = 'b';
+      doc.push_back(other);
+    }
+    doc.push_back(base);
+  }
+  TapePtr tape = DataTape::fromValue(doc);
+  EXPECT_EQ(tape->toValue(0), doc);
+  uint32_t cell = 1;  // the array's elements follow it, one cell each
+  for (size_t length = 1; length <= 20; ++length) {
+    const uint32_t first = cell, again = cell + 1 + uint32_t(length);
+    EXPECT_EQ(tape->string(first).data(), tape->string(again).data()) << length;
+    cell = again + 1;
+  }
+}
+
 TEST(Field, CoercesLikeTheGame) {
   struct Case {
     Field field;

@@ -36,20 +36,21 @@ uint32_t DataTape::push(Tag tag, uint32_t count, uint32_t payload) {
 }
 
 namespace {
+uint64_t load64(const char* at) {
+  uint64_t w;
+  std::memcpy(&w, at, 8);
+  return w;
+}
+uint64_t load32(const char* at) {
+  uint32_t w;
+  std::memcpy(&w, at, 4);
+  return w;
+}
+
 // A hash of a short text, eight bytes at a step; the last few bytes are read as overlapping words.
 uint32_t hashText(std::string_view text) {
   const char* p = text.data();
   const size_t size = text.size();
-  auto load64 = [](const char* at) {
-    uint64_t w;
-    std::memcpy(&w, at, 8);
-    return w;
-  };
-  auto load32 = [](const char* at) {
-    uint32_t w;
-    std::memcpy(&w, at, 4);
-    return uint64_t(w);
-  };
   uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
   size_t n = size;
   for (; n > 8; p += 8, n -= 8) {
@@ -65,6 +66,14 @@ uint32_t hashText(std::string_view text) {
   h ^= h >> 29;
   h *= 0xBF58476D1CE4E5B9ull;
   return static_cast<uint32_t>(h >> 32);
+}
+
+// Whether size bytes at a and b are equal. Texts of 4 to 16 bytes (most member names) are compared as two
+// overlapping words each, without a call.
+bool sameText(const char* a, const char* b, size_t size) {
+  if (size >= 8 && size <= 16) return load64(a) == load64(b) && load64(a + size - 8) == load64(b + size - 8);
+  if (size >= 4 && size < 8) return load32(a) == load32(b) && load32(a + size - 4) == load32(b + size - 4);
+  return std::memcmp(a, b, size) == 0;
 }
 }  // namespace
 
@@ -90,7 +99,7 @@ uint32_t DataTape::intern(std::string_view text) {
       ++internedCount_;
       return e.offset;
     }
-    if (e.hash == hash && e.length == text.size() && std::memcmp(chars_.data() + e.offset, text.data(), text.size()) == 0)
+    if (e.hash == hash && e.length == text.size() && sameText(chars_.data() + e.offset, text.data(), text.size()))
       return e.offset;
   }
 }
