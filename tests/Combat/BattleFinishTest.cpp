@@ -358,6 +358,48 @@ TEST_F(BattleEnd, ALostAmbushBattleEndsTheRunSoTheNextBattleIsAnOrdinaryOne) {
   EXPECT_FALSE(left->parent());
 }
 
+// The chunin stages' rows of a won exam battle's hand-over: the finale, the team battle and the arena by their flags
+// (in that order), the scroll war by the exam enemy, which is forgotten; nothing else resumes anything. A lost
+// chunin battle shows the loss and hands nothing to the stage.
+TEST_F(BattleEnd, AChuninExamBattleHandsItsWinToItsStageStepAndItsLossToTheLossScreen) {
+  std::vector<std::string> steps;
+  for (const char* name : { "continueStage2", "continueStage3", "continueStage4", "continueStage5", "showFailDialog" })
+    shell->battleChains[name] = [&steps, name](int counter) { steps.push_back(name + std::to_string(counter)); };
+  struct Case {
+    bool stage3, stage4, stage5;
+    const char* enemy;
+    bool won;
+    std::vector<std::string> steps;
+    const char* enemyAfter;
+  };
+  const Case cases[] = {
+    { true, true, true, "", true, { "continueStage50" }, "" },
+    { true, true, false, "", true, { "continueStage40" }, "" },
+    { true, false, false, "ene_31", true, { "continueStage30" }, "ene_31" },
+    { false, false, false, "ene_31", true, { "continueStage21" }, "" },
+    { false, false, false, "ene_36", true, { "continueStage22" }, "" },
+    { false, false, false, "ene_65", true, {}, "ene_65" },
+    { false, true, false, "", false, {}, "" },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.stage3 << c.stage4 << c.stage5 << " " << c.enemy << " won " << c.won);
+    steps.clear();
+    auto b = mission("EXAM");
+    shell->is_exam_stage3 = c.stage3;
+    shell->is_exam_stage4 = c.stage4;
+    shell->is_exam_stage5 = c.stage5;
+    shell->exam_enemy = c.enemy;
+    b->endBattle(c.won);
+    runtime.advance(1300);
+    EXPECT_EQ(steps, c.steps);
+    if (c.won) EXPECT_EQ(platform::toString(shell->exam_enemy), c.enemyAfter);
+    else EXPECT_EQ(popup()->part<platform::display::TextField>("battleStatus")->text(), "You've died !");
+    EXPECT_FALSE(shell->is_exam_stage3 || shell->is_exam_stage4 || shell->is_exam_stage5) << "the flags end with the battle";
+    EXPECT_TRUE(callsOf("BattleSystem.finishMission").empty()) << "an exam battle is never reported";
+    b->destroy();
+  }
+}
+
 TEST_F(BattleEnd, TearingTheScreenDownBeforeTheDelaySendsNothingAndLeavesNoTimer) {
   auto b = mission();
   b->endBattle(true);
