@@ -187,11 +187,18 @@ void Battle::finishExamChain() {
     { m.is_ninja_tutor_exam_s5c2, "continueNinjaTutorExamS5C2" },
     { m.is_ninja_tutor_exam_s6c1, "continueNinjaTutorExamS6C1" },
     { m.is_ninja_tutor_exam_s6c2, "continueNinjaTutorExamS6C2" },
+    { m.is_ninja_tutor_exam_s1c1, "continueNinjaTutorExamS1C1" },
+    { m.is_ninja_tutor_exam_s2c1, "continueNinjaTutorExamS2C1" },
+    { m.is_ninja_tutor_exam_s3c1, "continueNinjaTutorExamS3C1" },
+    { m.is_ninja_tutor_exam_s4c1, "continueNinjaTutorExamS4C1" },
+    { m.is_ninja_tutor_exam_s5c1, "continueNinjaTutorExamS5C1" },
     { m.is_special_jounin_exam_s1c2, "continueSpecialJouninExamS1C2" },
     { m.is_special_jounin_exam_s2c2, "continueSpecialJouninExamS2C2" },
     { m.is_special_jounin_exam_s3c2, "continueSpecialJouninExamS3C2" },
     { m.is_special_jounin_exam_s4c2 || m.is_special_jounin_exam_s5c2 || m.is_special_jounin_exam_s6c1 ||
-          m.is_special_jounin_exam_s6c2 || m.is_special_jounin_exam_s6c3,
+          m.is_special_jounin_exam_s6c2 || m.is_special_jounin_exam_s6c3 || m.is_special_jounin_exam_s1c1 ||
+          m.is_special_jounin_exam_s2c1 || m.is_special_jounin_exam_s3c1 || m.is_special_jounin_exam_s4c1 ||
+          m.is_special_jounin_exam_s5c1,
       "finishSpecialJouninExam" },
     { m.is_jounin_exam_stage2 || Character::mission_id == "jounin_stage2_4", "continueJouninExamStage2" },
     { m.is_jounin_exam_stage5, "finishStage5Jounin" },
@@ -228,7 +235,8 @@ void Battle::finishLost(const std::string& payload) {
                          m.is_special_jounin_exam_s4c2 || m.is_special_jounin_exam_s3c2 ||
                          m.is_special_jounin_exam_s2c2 || m.is_special_jounin_exam_s1c2 || m.is_ninja_tutor_exam_s1c2 ||
                          m.is_ninja_tutor_exam_s2c2 || m.is_ninja_tutor_exam_s3c2 || m.is_ninja_tutor_exam_s4c2 ||
-                         m.is_ninja_tutor_exam_s5c2 || m.is_ninja_tutor_exam_s6c1 || m.is_ninja_tutor_exam_s6c2;
+                         m.is_ninja_tutor_exam_s5c2 || m.is_ninja_tutor_exam_s6c1 || m.is_ninja_tutor_exam_s6c2 ||
+                         m.firstChapterBattle();
   const std::string mode = BattleManager::BATTLE_VARS ? BattleManager::BATTLE_VARS->BATTLE_MODE : "";
   if (examStage) {
     m.continueBattleChain("showFailDialog");

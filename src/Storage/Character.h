@@ -39,6 +39,12 @@ struct ShellBattleFlags {
   bool is_jounin_exam_stage3 { false };
   bool is_jounin_exam_stage4 { false };
   bool is_jounin_exam_stage5 { false };
+  // Chapter 1 of special jounin stages 1 to 5.
+  bool is_special_jounin_exam_s1c1 { false };
+  bool is_special_jounin_exam_s2c1 { false };
+  bool is_special_jounin_exam_s3c1 { false };
+  bool is_special_jounin_exam_s4c1 { false };
+  bool is_special_jounin_exam_s5c1 { false };
   bool is_special_jounin_exam_s1c2 { false };
   bool is_special_jounin_exam_s2c2 { false };
   bool is_special_jounin_exam_s3c2 { false };
@@ -47,6 +53,12 @@ struct ShellBattleFlags {
   bool is_special_jounin_exam_s6c1 { false };
   bool is_special_jounin_exam_s6c2 { false };
   bool is_special_jounin_exam_s6c3 { false };
+  // Chapter 1 of ninja tutor stages 1 to 5.
+  bool is_ninja_tutor_exam_s1c1 { false };
+  bool is_ninja_tutor_exam_s2c1 { false };
+  bool is_ninja_tutor_exam_s3c1 { false };
+  bool is_ninja_tutor_exam_s4c1 { false };
+  bool is_ninja_tutor_exam_s5c1 { false };
   bool is_ninja_tutor_exam_s1c2 { false };
   bool is_ninja_tutor_exam_s2c2 { false };
   bool is_ninja_tutor_exam_s3c2 { false };
@@ -64,6 +76,14 @@ struct ShellBattleFlags {
   int32_t stage3_battle { 0 };
   // The player side's remaining HP, CP, SP and revive states between chained battles.
   std::vector<platform::Value> remainingStatus;
+
+  // A battle of chapter 1 of either exam's stages 1 to 5 is under way.
+  bool firstChapterBattle() const {
+    return is_special_jounin_exam_s1c1 || is_special_jounin_exam_s2c1 || is_special_jounin_exam_s3c1 ||
+           is_special_jounin_exam_s4c1 || is_special_jounin_exam_s5c1 || is_ninja_tutor_exam_s1c1 ||
+           is_ninja_tutor_exam_s2c1 || is_ninja_tutor_exam_s3c1 || is_ninja_tutor_exam_s4c1 ||
+           is_ninja_tutor_exam_s5c1;
+  }
 };
 
 class Character {

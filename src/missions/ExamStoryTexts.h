@@ -131,6 +131,64 @@ struct Mission_212_Language {
   };
 };
 
+// Special jounin stage 1 chapter 1, the force of Yami: 0-1 the opening, 2 the scout's challenge, 3 the closing
+// words, 4 the failure.
+struct Mission_200_Language {
+  std::vector<std::string> textArr {
+    "[playername], the intelligence division needs you. A scout of the Yami slipped past the wall last night.",
+    "His trail ends at the old well. Catch him before he carries what he saw back to his masters.",
+    "You found me? Then the force of Yami is the last thing you will see!",
+    "The scout will tell the Yami nothing now. The intelligence division chose well.",
+    "The force of Yami is beyond you. Run home, little ninja.",
+  };
+};
+
+// Special jounin stage 2 chapter 1, the front line: 0 the opening, 1 the raider's challenge, 2 the closing words,
+// 3 the failure.
+struct Mission_202_Language {
+  std::vector<std::string> textArr {
+    "The front line is breaking at the eastern ridge. The surprise attack division sends you ahead of the others.",
+    "One more from the village? Stand and fight, then!",
+    "The ridge holds. The front line owes you one, [playername].",
+    "The front line fell back. Regroup in the village and try again.",
+  };
+};
+
+// Special jounin stage 3 chapter 1, the sensor division: 0-1 the opening, 2 the hidden ninja's challenge, 3 the
+// closing words, 4 the failure.
+struct Mission_203_Language {
+  std::vector<std::string> textArr {
+    "A sensor feels chakra before he sees a face. Something is hiding in these reeds.",
+    "Walk towards the strongest chakra you feel, [playername]. Do not let it slip away.",
+    "How did you find me? Nobody should feel me here!",
+    "You followed the chakra to its source. That is what a sensor does.",
+    "The chakra slipped away from you. Sharpen your senses and come back.",
+  };
+};
+
+// Special jounin stage 4 chapter 1, the secret training: 0 the opening, 1 the sparring partner's challenge, 2 the
+// closing words, 3 the failure.
+struct Mission_204_Language {
+  std::vector<std::string> textArr {
+    "The heavy attack division trains where nobody watches. Show me how hard you can strike.",
+    "Hit me with everything you have. Holding back is the only way to fail.",
+    "That blow shook the whole valley. Your secret training is done, [playername].",
+    "Too soft. Train your arms and come back to the valley.",
+  };
+};
+
+// Special jounin stage 5 chapter 1, the medical division: 0-1 the opening, 2 the raider's challenge, 3 the closing
+// words, 4 the failure.
+struct Mission_201_Language {
+  std::vector<std::string> textArr {
+    "The medical division's camp is under attack, and the wounded cannot run.",
+    "Keep the raider away from the tents, [playername]. We will keep you on your feet.",
+    "Wounded ninja are easy prey. Step aside, or lie down beside them!",
+    "The camp is safe and the wounded are asleep. The medical division thanks you.",
+    "We could not keep you standing. Rest in the village, then come back to us.",
+  };
+};
+
 // Jounin stage 4, the temple of the elements: 0-3 the briefing, 4 the pass, 5 the failure.
 struct Mission_135_Language {
   std::vector<std::string> textArr {

@@ -7,6 +7,56 @@
 
 namespace dw {
 
+// Stage 1 chapter 1, the attack of Nemesis: 0-1 the opening, 2 the closing words, 3 the failure.
+struct Mission_250_Language {
+  std::vector<std::string> textArr {
+    "Sensei [playername], a masked host is at the outer wall, and the village is still asleep!",
+    "Their leader stands before the gate. Stop him before the wall gives way.",
+    "The gate held, and the village is waking. Nemesis will have to try again.",
+    "The wall is breached! Fall back to the village, sensei!",
+  };
+};
+
+// Stage 2 chapter 1, enduring the hardship: 0-1 the opening, 2 the closing words, 3 the failure.
+struct Mission_249_Language {
+  std::vector<std::string> textArr {
+    "Sensei, the road north is cut. The ravine is the only way left for us.",
+    "A raider waits in the ravine. Clear the way, and your pupils will follow.",
+    "We made it through, every one of us. Thank you, sensei [playername].",
+    "We cannot get through like this... Let us go back and rest.",
+  };
+};
+
+// Stage 3 chapter 1, a new hope: 0-1 the opening, 2 the closing words, 3 the failure.
+struct Mission_248_Language {
+  std::vector<std::string> textArr {
+    "You came! The camp has waited so long for a teacher.",
+    "A looter steals our food every night. Show us how a ninja deals with him, sensei [playername].",
+    "So that is how it is done. The camp has new hope tonight.",
+    "Even a teacher can fall... Come back to us when you are ready.",
+  };
+};
+
+// Stage 4 chapter 1, things are looking up: 0-1 the opening, 2 the closing words, 3 the failure.
+struct Mission_247_Language {
+  std::vector<std::string> textArr {
+    "Sensei, we found tracks leading into the hills. They could lead to whoever commands the raids.",
+    "A lookout guards the trail. Get past him, and the way is open.",
+    "The trail goes on towards the old shrine. Things are looking up, sensei [playername]!",
+    "The lookout drove us back. The trail will wait for another day.",
+  };
+};
+
+// Stage 5 chapter 1, the fruit of training: 0-1 the opening, 2 the closing words, 3 the failure.
+struct Mission_251_Language {
+  std::vector<std::string> textArr {
+    "Sensei [playername], we want to fight beside you in the hall.",
+    "Then test us first. One bout against our sparring partner, and you will see how far we have come.",
+    "Did we pass? Then we go with you, all the way to the end.",
+    "We are not ready yet... Let us train a little longer.",
+  };
+};
+
 // Stage 1 chapter 2: 0-2 the opening on the first map, 3-4 entering the second, 5 the closing words, 6-7 the failure.
 struct Mission_259_Language {
   std::vector<std::string> textArr {

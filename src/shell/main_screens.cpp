@@ -144,7 +144,8 @@ bool main::isExamStageBattle() const {
          is_special_jounin_exam_s6c1 || is_special_jounin_exam_s6c2 || is_special_jounin_exam_s6c3 ||
          is_ninja_tutor_exam_s1c2 || is_ninja_tutor_exam_s2c2 || is_ninja_tutor_exam_s3c2 ||
          is_ninja_tutor_exam_s4c2 || is_ninja_tutor_exam_s5c2 || is_ninja_tutor_exam_s6c1 ||
-         is_ninja_tutor_exam_s6c2 || is_ambush_battle || is_grade_s_stage_4 || is_grade_s_stage_5;
+         is_ninja_tutor_exam_s6c2 || is_ambush_battle || is_grade_s_stage_4 || is_grade_s_stage_5 ||
+         firstChapterBattle();
 }
 
 bool main::openBattle() {

@@ -168,7 +168,11 @@ TEST_F(CharacterRecord, ResetBattleInfoClearsTheShellsExamFlagsWhenGiven) {
     &s.is_special_jounin_exam_s6c2, &s.is_special_jounin_exam_s6c3, &s.is_ninja_tutor_exam_s1c2,
     &s.is_ninja_tutor_exam_s2c2, &s.is_ninja_tutor_exam_s3c2, &s.is_ninja_tutor_exam_s4c2,
     &s.is_ninja_tutor_exam_s5c2, &s.is_ninja_tutor_exam_s6c1, &s.is_ninja_tutor_exam_s6c2, &s.is_exam_stage2,
-    &s.is_exam_stage3, &s.is_exam_stage4, &s.is_exam_stage5, &s.is_grade_s_stage_4, &s.is_grade_s_stage_5 };
+    &s.is_exam_stage3, &s.is_exam_stage4, &s.is_exam_stage5, &s.is_grade_s_stage_4, &s.is_grade_s_stage_5,
+    &s.is_special_jounin_exam_s1c1, &s.is_special_jounin_exam_s2c1, &s.is_special_jounin_exam_s3c1,
+    &s.is_special_jounin_exam_s4c1, &s.is_special_jounin_exam_s5c1, &s.is_ninja_tutor_exam_s1c1,
+    &s.is_ninja_tutor_exam_s2c1, &s.is_ninja_tutor_exam_s3c1, &s.is_ninja_tutor_exam_s4c1,
+    &s.is_ninja_tutor_exam_s5c1 };
   for (bool* flag : examFlags) *flag = true;
   shell.exam_enemy = "ene_100";
   shell.stage3_battle = 2;

@@ -27,29 +27,6 @@ namespace {
 
 using platform::display::MovieClip;
 
-// A controller standing in for the stages this client does not have, recording what it was made with.
-class RecordedStage : public ExamStage {
- public:
-  static inline std::vector<std::string> made;
-  static std::shared_ptr<RecordedStage> make(main&, const std::shared_ptr<MovieClip>& root) {
-    auto stage = std::make_shared<RecordedStage>();
-    stage->root = root;
-    stage->map = std::make_shared<MovieClip>();
-    made.push_back(root ? root->name() : "<none>");
-    return stage;
-  }
-  std::shared_ptr<platform::display::DisplayObject> mapClip() const override { return map; }
-  void setEnemyKilled(int n) override { killed.push_back(n); }
-  void resume() override { ++resumed; }
-  std::shared_ptr<MovieClip> root, map;
-  std::vector<int> killed;
-  int resumed { 0 };
-};
-
-DW_REGISTER_EXAM_STAGE("Mission_201", RecordedStage);
-DW_REGISTER_EXAM_STAGE("Mission_203", RecordedStage);
-DW_REGISTER_EXAM_STAGE("Mission_251", RecordedStage);
-
 class ExamStagesTest : public ShellTest {
  protected:
   void SetUp() override {
@@ -65,16 +42,16 @@ class ExamStagesTest : public ShellTest {
     std::filesystem::create_directories(content.path() / "mission");
     std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/content/mission/mission_132.dwm",
                                content.path() / "mission/mission_132.dwm");
-    std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/content/mission/mission_264.dwm",
-                               content.path() / "mission/mission_264.dwm");
-    for (const char* movie : { "mission_277", "mission_278" }) rootMovie(movie);
+    for (const char* movie : { "mission_264", "mission_201", "mission_203", "mission_251" })
+      std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/content/mission/" + movie + ".dwm",
+                                 content.path() / ("mission/" + std::string(movie) + ".dwm"));
+    // mission_202 exports no class: the chapter has no art to run on.
+    for (const char* movie : { "mission_277", "mission_278", "mission_202" }) rootMovie(movie);
     // A chapter's own controller takes its maps from the movie's panelMC.
     write("mission/mission_205.dwm", R"({"format":"dwmovie","version":1,"root":0,"symbols":[
       {"type":"clip","frames":[{"children":[{"symbol":1,"name":"panelMC"}]}]},{"type":"clip","frames":[{}]}]})");
-    for (const char* movie : { "mission_201", "mission_203", "mission_251" }) exportingMovie(movie);
     Character::character_skill_set = "skill_1";
     stage->addChild(shell);
-    RecordedStage::made.clear();
     board = shell->loadPanel("Panels.Academy", true);
   }
   void TearDown() override {
@@ -85,12 +62,6 @@ class ExamStagesTest : public ShellTest {
   void rootMovie(const std::string& name) {
     write("mission/" + name + ".dwm", R"({"format":"dwmovie","version":1,"root":0,"symbols":[{"type":"clip","frames":[{}]}]})");
   }
-  void exportingMovie(const std::string& name) {
-    std::string cls = name;
-    cls[0] = 'M';
-    write("mission/" + name + ".dwm", R"({"format":"dwmovie","version":1,"root":0,"symbols":[{"type":"clip","frames":[{}]},
-      {"type":"clip","class":")" + cls + R"(","frames":[{}]}]})");
-  }
   bool settle() {
     return runtime.runUntil([&] { auto q = shell->getLoader("panels"); return !q || q->itemsTotal() == 0; }, 5000);
   }
@@ -99,7 +70,6 @@ class ExamStagesTest : public ShellTest {
     for (const auto& item : shell->getLoader("panels")->items()) out.push_back(item->path);
     return out;
   }
-  std::shared_ptr<RecordedStage> recorded() { return std::dynamic_pointer_cast<RecordedStage>(shell->exam_stage); }
   const std::vector<std::string>& messages() { return recording->messages; }
   bool overlayUp() { return shell->feedback && shell->feedback->loadingOverlay(); }
 
@@ -142,29 +112,31 @@ TEST_F(ExamStagesTest, EachStageNameLoadsItsMovieWithItsCompletionStep) {
                          { true, "stage1c2", "mission/mission_205.dwm", false },
                          { false, "stage6c1", "mission/mission_264.dwm", false } }) {
     SCOPED_TRACE(c.stage);
-    RecordedStage::made.clear();
     ASSERT_TRUE(c.special ? shell->loadSpecialJouninStage(c.stage) : shell->loadNinjaTutorStage(c.stage));
     EXPECT_EQ(queued(), std::vector<std::string> { c.movie });
     ASSERT_TRUE(settle());
     ASSERT_TRUE(shell->exam_stage) << ::testing::PrintToString(messages());
     ASSERT_EQ(shell->loader()->numChildren(), 1);
     if (c.movieController) {
-      // The movie's exported class is the controller's art, and the controller itself goes into the host.
-      ASSERT_TRUE(recorded());
+      // The movie's exported class is the controller's art, shown inside the controller, which itself goes into
+      // the host.
       EXPECT_EQ(shell->loader()->getChildAt(0), shell->exam_stage);
       EXPECT_EQ(shell->exam_stage->name(), "JOUNIN_STAGE");
+      auto special = std::dynamic_pointer_cast<SpecialJouninChapter>(shell->exam_stage);
+      auto tutor = std::dynamic_pointer_cast<NinjaTutorChapter>(shell->exam_stage);
+      ASSERT_TRUE(c.special ? static_cast<bool>(special) : static_cast<bool>(tutor));
+      auto panel = c.special ? special->panelMC : tutor->panelMC;
+      ASSERT_TRUE(panel->parent()) << "the exported class's clip holds the chapter's panel";
+      EXPECT_EQ(panel->parent()->parent(), shell->exam_stage.get());
+      ASSERT_TRUE(c.special ? special->map() : tutor->map());
     } else {
       EXPECT_EQ(shell->loader()->getChildAt(0), shell->exam_panel_mc);
-      // A stand-in keeps the root it was made with; a chapter takes its maps from the root's panel.
-      if (auto stand = recorded()) {
-        EXPECT_EQ(stand->root, shell->exam_panel_mc);
-      } else {
-        std::shared_ptr<MovieClip> panel;
-        if (auto tutor = std::dynamic_pointer_cast<NinjaTutorChapter>(shell->exam_stage)) panel = tutor->panelMC;
-        if (auto chapter = std::dynamic_pointer_cast<SpecialJouninChapter>(shell->exam_stage)) panel = chapter->panelMC;
-        ASSERT_TRUE(panel) << shell->exam_stage->name();
-        EXPECT_EQ(panel->parent(), shell->exam_panel_mc.get());
-      }
+      // A chapter takes its maps from the root's panel.
+      std::shared_ptr<MovieClip> panel;
+      if (auto tutor = std::dynamic_pointer_cast<NinjaTutorChapter>(shell->exam_stage)) panel = tutor->panelMC;
+      if (auto chapter = std::dynamic_pointer_cast<SpecialJouninChapter>(shell->exam_stage)) panel = chapter->panelMC;
+      ASSERT_TRUE(panel) << shell->exam_stage->name();
+      EXPECT_EQ(panel->parent(), shell->exam_panel_mc.get());
     }
   }
 }
@@ -185,7 +157,8 @@ TEST_F(ExamStagesTest, AStageThatCannotOpenSaysWhyAndLeavesThePlayerOnTheBoard) 
     const char* stage;
     std::string_view message;
   };
-  for (const Case& c : { Case { true, "stage2c1", main::STAGE_NOT_AVAILABLE },
+  // Every chapter of the exams has its controller: a name outside the table stands for one without.
+  for (const Case& c : { Case { true, "stage6c4", main::STAGE_NOT_AVAILABLE },
                          { false, "stage9", main::STAGE_NOT_AVAILABLE } }) {
     EXPECT_FALSE(c.special ? shell->loadSpecialJouninStage(c.stage) : shell->loadJouninStage(c.stage));
     EXPECT_EQ(messages().back(), c.message) << c.stage;
@@ -207,6 +180,12 @@ TEST_F(ExamStagesTest, AStageMovieThatFailsTakesTheOverlayDownAndSaysSo) {
   EXPECT_EQ(messages().back(), main::STAGE_LOAD_FAILED);
   EXPECT_FALSE(overlayUp());
   EXPECT_EQ(board->parent(), shell->loader().get()) << "the player is still on the board";
+  EXPECT_FALSE(shell->exam_stage);
+
+  // A chapter's movie that does not export the chapter's class.
+  ASSERT_TRUE(shell->loadSpecialJouninStage("stage2c1"));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(messages().back(), main::STAGE_LOAD_FAILED);
   EXPECT_FALSE(shell->exam_stage);
 }
 

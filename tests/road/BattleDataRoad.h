@@ -1,8 +1,12 @@
 #pragma once
 // Road tests that fight battles on the local server's game data: every catalogue built as the start-up builds it
 // (the battles need them all) before the road, and emptied after it.
+#include <chrono>
+#include <thread>
+
 #include "road/RoadGameData.h"
 #include "road/VillageRoad.h"
+#include "Combat/Battle.h"
 #include "Storage/GameDataCatalogues.h"
 
 namespace dw::test {
@@ -18,6 +22,22 @@ class BattleDataRoadTest : public VillageRoadTest {
   void TearDown() override {
     GameDataCatalogues::resetAll();
     VillageRoadTest::TearDown();
+  }
+  // The open battle fought with the player's first jutsu until the battle screen is closed: the virtual clock plays
+  // the turns; the short real pauses let the local server's replies in.
+  void fightWithFirstJutsu() {
+    auto battle = std::dynamic_pointer_cast<Battle>(shell->combat);
+    ASSERT_TRUE(battle);
+    for (int i = 0; i < 20000 && shell->combat; ++i) {
+      auto bar = battle->destroyed() ? nullptr
+                                     : std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
+                                           battle->part("actionBar"));
+      auto attack = bar ? bar->getChildByName("skill_0") : nullptr;
+      if (attack && bar->visible() && attack->visible()) click(attack);
+      runtime.advance(40);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(shell->combat) << "the battle was won and closed";
   }
 };
 
