@@ -427,6 +427,26 @@ TEST_F(BattleEnd, EveryEndClearsThePerBattleFlags) {
   EXPECT_TRUE(Character::parked_recruit_ids.empty());
 }
 
+TEST_F(BattleEnd, AContinuationThatClosesTheBattleStillLeavesItsFlagsClearedOnTheBattlesShell) {
+  auto b = mission("EXAM");
+  shell->is_jounin_exam_stage4 = true;
+  Character::is_jounin_stage_4 = true;
+  // The stage's next step closes the battle and its facade, and clears no flag of its own.
+  bool continued = false;
+  shell->battleChains["finishStage4Jounin"] = [&continued](int) {
+    continued = true;
+    if (auto open = BattleManager::getBattle()) open->destroy();
+    BattleManager::destroyCombat();
+  };
+  b->endBattle(true);
+  runtime.advance(1300);
+  ASSERT_TRUE(continued);
+  EXPECT_TRUE(b->destroyed());
+  EXPECT_FALSE(BattleManager::getMain()) << "the facade no longer holds the shell";
+  EXPECT_FALSE(shell->is_jounin_exam_stage4);
+  EXPECT_FALSE(Character::is_jounin_stage_4);
+}
+
 TEST_F(BattleEnd, TheTutorialMissionSendsNothingAndClosesWithItsDialogue) {
   Character::mission_id = "msn0";
   Character::is_new_char = true;
