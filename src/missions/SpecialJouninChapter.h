@@ -1,6 +1,7 @@
 #pragma once
-// The chapters of the special jounin exam that the client runs itself (chapter 2 of stages 1 to 5, the three
-// chapters of stage 6): short story episodes on one or more walk maps of the chapter's movie, dialogue lines with
+// The chapters of the special jounin exam that the client runs itself (every chapter: chapter 1 of stages 1 to 5 on
+// the class its movie exports, SpecialJouninFirstChapters.h; chapter 2 of stages 1 to 5; the three chapters of stage
+// 6): short story episodes on one or more walk maps of the chapter's movie, dialogue lines with
 // the speakers' portraits, one to three battles started through the shell, and at the end the chapter's report to
 // the server ("SpecialJouninExam.finishStage" with the chapter's exam stage number and an empty list). A lost battle
 // ends the chapter with its fail line and no call. Either end goes back to the village.

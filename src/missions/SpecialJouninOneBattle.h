@@ -1,5 +1,6 @@
 #pragma once
-// The one-battle chapters of the special jounin exam: chapter 2 of stages 4 and 5 and the three chapters of stage 6.
+// The one-battle chapters of the special jounin exam: chapter 2 of stages 4 and 5 and the three chapters of stage 6
+// (and chapter 1 of stages 1 to 5, SpecialJouninFirstChapters.h).
 // Each plays on the single walk map `Map_1` (the figure's holder `char_mc` and the character `npcMc`, no exit, no
 // enemy): the opening lines over the map, a walk to the character, whose touch hides it and runs a line of talk or
 // a story clip into the chapter's battle; after the won battle the shell calls showFinalDialog, whose chain of lines
