@@ -33,7 +33,7 @@ class NinjaTutorExam : public Screen {
     const char* sheetFrame;
     const char* title;
     const char* stageName;  // what the shell's loadNinjaTutorStage opens
-    int finish;             // the number the stage reports; 0 where its own movie reports it
+    int finish;             // the number the chapter reports when it is passed
     const char* story;
   };
   static const std::array<Chapter, CHAPTERS>& chapters();
