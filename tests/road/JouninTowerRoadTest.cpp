@@ -4,8 +4,6 @@
 // each of the four battles is fought on the battle screen with the player's first jutsu, on the virtual clock, against
 // the local server's units; the closing words lead to the report, after which the player is back in the village
 // and the server counts the stage as passed. The server refuses a report whose kill flags are not all set.
-#include <chrono>
-#include <thread>
 
 #include "road/BattleDataRoad.h"
 #include "Combat/Battle.h"
@@ -54,7 +52,6 @@ class JouninTowerRoad : public BattleDataRoadTest {
     auto battle = std::dynamic_pointer_cast<Battle>(shell->combat);
     ASSERT_TRUE(battle);
     ExamWalkMap* floor = tower->map();
-    // The virtual clock plays the turns; the short real pauses let the local server's replies in.
     for (int i = 0; i < 20000 && !floor->map_mc()->visible(); ++i) {
       if (wearDown && !battle->enemy_team_players.empty() && battle->enemy_team_players[0] &&
           battle->enemy_team_players[0]->health_manager) {
@@ -62,13 +59,7 @@ class JouninTowerRoad : public BattleDataRoadTest {
         auto& health = *battle->enemy_team_players[0]->health_manager;
         if (health.current_hp > 1) health.current_hp = 1;
       }
-      auto bar = battle->destroyed() ? nullptr
-                                     : std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
-                                           battle->part("actionBar"));
-      auto attack = bar ? bar->getChildByName("skill_0") : nullptr;
-      if (attack && bar->visible() && attack->visible()) click(attack);
-      runtime.advance(40);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      stepWithFirstJutsu(*battle);
     }
     ASSERT_TRUE(floor->map_mc()->visible()) << "the battle was won and the floor is back";
     EXPECT_FALSE(shell->combat);

@@ -4,11 +4,8 @@
 // each of the four battles is fought on the battle screen with the player's first jutsu, on the virtual clock; the
 // closing chain reports the chapter, after which the player is back in the village and the server has the chapter
 // done and the next one open. The sixth stage's first chapter likewise over its five maps.
-#include <chrono>
-#include <thread>
 
-#include "road/RoadGameData.h"
-#include "road/VillageRoad.h"
+#include "road/BattleDataRoad.h"
 #include "Combat/Battle.h"
 #include "amf/Reply.h"
 #include "missions/NinjaTutorChapter.h"
@@ -20,19 +17,9 @@ namespace {
 
 using platform::Value;
 
-class NinjaTutorChapterRoad : public VillageRoadTest {
+class NinjaTutorChapterRoad : public BattleDataRoadTest {
  protected:
-  NinjaTutorChapterRoad() : VillageRoadTest("dw_tutor_chapter_road") {}
-  // The local server's game data, every catalogue built as the start-up builds it: the battles need them all.
-  void SetUp() override {
-    VillageRoadTest::SetUp();
-    if (HasFatalFailure()) return;
-    constructSmallGameData();
-  }
-  void TearDown() override {
-    GameDataCatalogues::resetAll();
-    VillageRoadTest::TearDown();
-  }
+  NinjaTutorChapterRoad() : BattleDataRoadTest("dw_tutor_chapter_road") {}
   Value call(const std::string& method, Value args = Value::array()) {
     Value full = Value::array({ Character::char_id, Character::sessionkey });
     for (const Value& a : args) full.push_back(a);
@@ -70,15 +57,7 @@ class NinjaTutorChapterRoad : public VillageRoadTest {
     auto battle = std::dynamic_pointer_cast<Battle>(shell->combat);
     ASSERT_TRUE(battle);
     ExamWalkMap* map = chapter->map();
-    for (int i = 0; i < 20000 && !map->map_mc()->visible(); ++i) {
-      auto bar = battle->destroyed() ? nullptr
-                                     : std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
-                                           battle->part("actionBar"));
-      auto attack = bar ? bar->getChildByName("skill_0") : nullptr;
-      if (attack && bar->visible() && attack->visible()) click(attack);
-      runtime.advance(40);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    for (int i = 0; i < 20000 && !map->map_mc()->visible(); ++i) stepWithFirstJutsu(*battle);
     ASSERT_TRUE(map->map_mc()->visible()) << "the battle was won and the map is back";
     EXPECT_FALSE(shell->combat);
     EXPECT_FALSE(static_cast<ShellBattleFlags&>(*shell).*(chapter->script().flag)) << "the battle's end clears its flag";

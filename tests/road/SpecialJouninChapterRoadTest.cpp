@@ -7,8 +7,6 @@
 // stage 4 has one battle; the server refuses a report of a chapter that was not started. Chapter 2 of stage 3 is
 // fought twice over two maps, chapter 2 of stage 1 three times over four, its enemies' figures loaded from the
 // content host.
-#include <chrono>
-#include <thread>
 
 #include "road/BattleDataRoad.h"
 #include "Combat/Battle.h"
@@ -40,20 +38,11 @@ class SpecialJouninChapterRoad : public BattleDataRoadTest {
       ASSERT_TRUE(Reply(finish(before)).ok()) << before;
     }
   }
-  // The open battle fought with the player's first jutsu until the battle screen is closed: the virtual clock plays
-  // the turns; the short real pauses let the local server's replies in.
+  // The open battle fought with the player's first jutsu until the battle screen is closed.
   void fight() {
     auto battle = std::dynamic_pointer_cast<Battle>(shell->combat);
     ASSERT_TRUE(battle);
-    for (int i = 0; i < 20000 && shell->combat; ++i) {
-      auto bar = battle->destroyed() ? nullptr
-                                     : std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
-                                           battle->part("actionBar"));
-      auto attack = bar ? bar->getChildByName("skill_0") : nullptr;
-      if (attack && bar->visible() && attack->visible()) click(attack);
-      runtime.advance(40);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    for (int i = 0; i < 20000 && shell->combat; ++i) stepWithFirstJutsu(*battle);
   }
   void walkTo(ExamWalkMap& map, const std::string& part) { ASSERT_TRUE(walkFigureTo(runtime, map, part)); }
   // The portraits of the open chain's boxes, one click each.

@@ -3,8 +3,6 @@
 // server keeps them (a locked stage takes no click), and stage 4's second chapter, picked by its tab and started, is
 // accepted and opened by the stage loader. The chapter is played to its report and the player is back in the
 // village, where the board, opened again, shows the chapter finished and the next stage open.
-#include <chrono>
-#include <thread>
 
 #include "road/BattleDataRoad.h"
 #include "Combat/Battle.h"
@@ -109,16 +107,7 @@ TEST_F(SpecialJouninExamRoad, FromTheHudThroughTheBoardToStageFourChapterTwoAndB
   shell->nextDialog();
   auto battle = std::dynamic_pointer_cast<Battle>(shell->combat);
   ASSERT_TRUE(battle);
-  // The virtual clock plays the turns; the short real pauses let the local server's replies in.
-  for (int i = 0; i < 20000 && shell->combat && !dialogueOpen(); ++i) {
-    auto bar = battle->destroyed() ? nullptr
-                                   : std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
-                                         battle->part("actionBar"));
-    auto attack = bar ? bar->getChildByName("skill_0") : nullptr;
-    if (attack && bar->visible() && attack->visible()) click(attack);
-    runtime.advance(40);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  for (int i = 0; i < 20000 && shell->combat && !dialogueOpen(); ++i) stepWithFirstJutsu(*battle);
   ASSERT_FALSE(shell->combat) << "the battle was won and closed";
   ASSERT_TRUE(dialogueOpen()) << "the closing line";
   shell->nextDialog();
