@@ -6,11 +6,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/RealStart.h"
 #include "platform/render/Png.h"
+#include "shell/main.h"
 
 namespace dw::test {
 
@@ -39,6 +41,16 @@ inline std::unique_ptr<RoadRun> playRoad(const std::string& script, const std::v
     }
   }
   return run;
+}
+
+// The server's reply to a call sent through the finished run's own call layer, or nothing when none comes within
+// ten seconds.
+inline std::optional<platform::Value> replyTo(RoadRun& run, const std::string& method, platform::Value args) {
+  std::optional<platform::Value> reply;
+  run.app->document()->amf_manager->service(method, std::move(args),
+                                            [&](const platform::Value& answer) { reply = answer; });
+  if (!run.app->runtime().runUntil([&] { return reply.has_value(); }, 10000)) return std::nullopt;
+  return reply;
 }
 
 }  // namespace dw::test

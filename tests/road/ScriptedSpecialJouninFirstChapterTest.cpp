@@ -22,15 +22,10 @@ TEST(ScriptedSpecialJouninFirstChapter, TheBoardStartsTheSecondStagesFirstChapte
   ASSERT_TRUE(shell->keptScreen("Panels.Village"));
   EXPECT_EQ(shell->keptScreen("Panels.Village")->parent(), shell->loader().get());
   // The server's record, asked through the run's own call layer.
-  platform::Value data;
-  bool replied = false;
-  shell->amf_manager->service("SpecialJouninExam.getData",
-                              platform::Value::array({ Character::sessionkey, Character::char_id }),
-                              [&](const platform::Value& reply) {
-                                data = reply;
-                                replied = true;
-                              });
-  ASSERT_TRUE(run->app->runtime().runUntil([&] { return replied; }, 10000));
+  const auto reply =
+      replyTo(*run, "SpecialJouninExam.getData", platform::Value::array({ Character::sessionkey, Character::char_id }));
+  ASSERT_TRUE(reply);
+  const platform::Value& data = *reply;
   ASSERT_TRUE(data["data"].is_array());
   EXPECT_EQ(platform::toInt(data["data"][2]["status"]), 2);
   EXPECT_EQ(platform::toInt(data["data"][3]["status"]), 1);

@@ -23,15 +23,10 @@ TEST(ScriptedTutorFirstChapter, TheBoardStartsTheThirdStagesFirstChapterWhoseBat
   ASSERT_TRUE(shell->keptScreen("Panels.Village"));
   EXPECT_EQ(shell->keptScreen("Panels.Village")->parent(), shell->loader().get());
   // The server's record, asked through the run's own call layer.
-  platform::Value data;
-  bool replied = false;
-  shell->amf_manager->service("NinjaTutorExam.getData",
-                              platform::Value::array({ Character::char_id, Character::sessionkey }),
-                              [&](const platform::Value& reply) {
-                                data = reply;
-                                replied = true;
-                              });
-  ASSERT_TRUE(run->app->runtime().runUntil([&] { return replied; }, 10000));
+  const auto reply =
+      replyTo(*run, "NinjaTutorExam.getData", platform::Value::array({ Character::char_id, Character::sessionkey }));
+  ASSERT_TRUE(reply);
+  const platform::Value& data = *reply;
   ASSERT_TRUE(data["data"].is_array());
   EXPECT_EQ(platform::toInt(data["data"][4]["status"]), 2);
   EXPECT_EQ(platform::toInt(data["data"][5]["status"]), 1);
