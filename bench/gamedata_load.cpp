@@ -1,9 +1,13 @@
-// The whole start-up game-data load, as the client does it: sixteen downloads from the local server (realistic
-// fixture set), inflated, parsed and built into every catalogue. Beside it, in the same run, the floor: inflating the
-// same bytes with zlib into a buffer of the right size and parsing them with simdjson (a reused parser), the fastest
-// JSON reader available. Measured twice, each against its own floor: on one core (the whole process held to one
-// CPU, the floor one file after another; target: at most 2) and on the decoder threads (the floor spread over as
-// many threads; target: at most 1.2), so that a figure never compares threads with one core.
+// The start-up game-data load: sixteen files (realistic fixture set) inflated, parsed and built into every
+// catalogue. Beside it, in the same run, the floor: inflating the same bytes with zlib into a buffer of the right
+// size and parsing them with simdjson (a reused parser), the fastest JSON reader available. Each row is measured
+// against its own floor: on one core (the whole process held to one CPU, the floor one file after another; target:
+// at most 2) and on the decoder threads (the floor spread over as many threads; target: at most 1.2), so that a
+// figure never compares threads with one core.
+//
+// BM_DecodeOnWorkers is the load from the bytes on: the same work as the floor, on the client's own decoder, its
+// workers and its in-order publishing. BM_StartupGameDataLoad is the whole load as a player meets it, downloads
+// from the local server included; the floor downloads nothing, so its ratio also counts the network.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 #include <zlib.h>
@@ -116,6 +120,18 @@ class OneCore {
   cpu_set_t m_was;
 };
 
+// The medians of a row's loads and floors, and their ratio.
+void report(benchmark::State& state, std::vector<double> loads, std::vector<double> floors, const std::string& label) {
+  if (loads.empty()) return;
+  std::sort(loads.begin(), loads.end());
+  std::sort(floors.begin(), floors.end());
+  double load = loads[loads.size() / 2], floor = floors[floors.size() / 2];
+  state.counters["load_ms"] = load;
+  state.counters["floor_ms"] = floor;
+  state.counters["ratio_to_floor"] = floor > 0 ? load / floor : 0;
+  state.SetLabel(label);
+}
+
 void BM_Floor_InflateAndSimdjson(benchmark::State& state) {
   auto packed = packedFiles();
   simdjson::dom::parser parser;
@@ -177,6 +193,80 @@ void BM_DecodeAndBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeAndBuild)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The same stage through the client's decoder, bytes in memory: every packed body handed to a GameDataDecoder at
+// once (as the loader does when its downloads are in), each file inflated, parsed and built on a worker, and put in
+// place on the game thread in build order. state.range(0): 1 on one core, 0 on the decoder threads; each against its
+// own floor (one thread, or the floor spread over as many threads as the decoder has workers).
+void BM_DecodeOnWorkers(benchmark::State& state) {
+  const bool oneCore = state.range(0) == 1;
+  std::optional<OneCore> pinned;
+  if (oneCore) pinned.emplace();
+  auto clock = std::make_shared<platform::RealClock>();
+  platform::Runtime runtime(clock);
+  runtime.makeCurrent();
+  auto packed = packedFiles();
+  const auto& names = GameDataCatalogues::fileNames();
+  std::vector<const Packed*> ordered;
+  for (const auto& name : names)
+    for (const auto& file : packed)
+      if (file.name == name) ordered.push_back(&file);
+  const int workers = GameDataDecoder::defaultWorkers();
+  simdjson::dom::parser parser;
+  std::vector<simdjson::dom::parser> parsers(static_cast<size_t>(workers));
+  std::vector<double> loads, floors;
+  for (auto _ : state) {
+    state.PauseTiming();
+    GameDataCatalogues::resetAll();
+    std::vector<std::string> bodies;
+    for (const Packed* file : ordered) bodies.push_back(file->body);
+    std::vector<std::optional<DecodedFile>> decoded(ordered.size());
+    size_t next = 0;
+    bool failed = false;
+    state.ResumeTiming();
+    auto start = std::chrono::steady_clock::now();
+    {
+      GameDataDecoder decoder(runtime, workers);
+      for (size_t i = 0; i < ordered.size(); ++i) {
+        std::string name = ordered[i]->name;
+        decoder.decode(
+            i, std::move(bodies[i]), true, [&, i](DecodedFile file) { decoded[i] = std::move(file); },
+            [name](TapeView doc) { return GameDataCatalogues::stage(name, doc); });
+      }
+      bool done = false;
+      auto publish = [&] {
+        while (next < decoded.size() && decoded[next]) {
+          if (!decoded[next]->ok() || !decoded[next]->publish) {
+            failed = true;
+            done = true;
+            return;
+          }
+          decoded[next]->publish();
+          decoded[next].reset();
+          ++next;
+        }
+        done = next == decoded.size();
+      };
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+      while (!done && std::chrono::steady_clock::now() < deadline) {
+        runtime.step();
+        publish();
+        if (!done) runtime.waitForEvents(5);
+      }
+    }
+    loads.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    state.PauseTiming();
+    if (failed || !GameDataCatalogues::allConstructed()) {
+      state.SkipWithError("the files did not build");
+      break;
+    }
+    auto measure = [&] { return oneCore ? floorOnce(packed, parser) : floorThreaded(packed, parsers); };
+    floors.push_back(std::min(measure(), measure()));
+    state.ResumeTiming();
+  }
+  report(state, loads, floors, oneCore ? "one core" : std::to_string(workers) + " decoder threads");
+}
+BENCHMARK(BM_DecodeOnWorkers)->ArgName("one_core")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 // state.range(0): 1 on one core, 0 on the decoder threads.
 void BM_StartupGameDataLoad(benchmark::State& state) {
   const bool oneCore = state.range(0) == 1;
@@ -230,14 +320,7 @@ void BM_StartupGameDataLoad(benchmark::State& state) {
   amfConnect::resetAll();
   Network::use(nullptr);
   platform::Log::setSink({});
-  if (loads.empty()) return;
-  std::sort(loads.begin(), loads.end());
-  std::sort(floors.begin(), floors.end());
-  double load = loads[loads.size() / 2], floor = floors[floors.size() / 2];
-  state.counters["load_ms"] = load;
-  state.counters["floor_ms"] = floor;
-  state.counters["ratio_to_floor"] = floor > 0 ? load / floor : 0;
-  state.SetLabel(oneCore ? "one core" : std::to_string(parsers.size()) + " decoder threads");
+  report(state, loads, floors, oneCore ? "one core" : std::to_string(parsers.size()) + " decoder threads");
 }
 BENCHMARK(BM_StartupGameDataLoad)->ArgName("one_core")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -9,7 +9,7 @@ PACKAGES=(
   zlib1g-dev libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev
   libcairo2-dev libpango1.0-dev libpng-dev libsdl2-dev libsdl2-mixer-dev
   libboost-dev libsecret-1-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev libdeflate-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core fonts-liberation
   openssl xdg-utils

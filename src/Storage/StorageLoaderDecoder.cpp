@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+#include <sched.h>
+
 #include "platform/zlib/Zlib.h"
 
 namespace dw {
@@ -128,8 +130,12 @@ GameDataDecoder::~GameDataDecoder() {
 }
 
 int GameDataDecoder::defaultWorkers() {
+  // The CPUs this process may run on (a container or taskset can hold it to fewer than the machine has): more
+  // workers than those only share them, and each switch between two large files costs their caches.
   int cores = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cores - 1, 1, 4);
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
+  return std::clamp(cores - 1, 1, MAX_WORKERS);
 }
 
 void GameDataDecoder::decode(size_t rank, std::string body, bool parse, Done done, BuildStage stage) {

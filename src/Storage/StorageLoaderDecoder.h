@@ -57,8 +57,9 @@ class GameDataDecoder {
   // Drops the files not yet started and every result still to come.
   void cancel();
 
-  // Workers used when none is given: the cores left beside the game thread, at most four.
+  // Workers used when none is given: the cores this process may use, less the game thread's, at most MAX_WORKERS.
   static int defaultWorkers();
+  static constexpr int MAX_WORKERS = 4;
 
  private:
   struct State;

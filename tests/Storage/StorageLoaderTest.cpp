@@ -1,5 +1,6 @@
 #include <sys/socket.h>
 #include <netinet/in.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -339,4 +340,19 @@ TEST(GameDataDecode, DeepAndHugeFilesAreRefusedWithAReason) {
       EXPECT_TRUE(file.ok()) << file.error;
     }
   }
+}
+
+// A process held to fewer CPUs than the machine has (a container, taskset) gets no more workers than it can run at
+// once: on one CPU, one worker, so that two large files do not take turns on it and wear each other's caches out.
+TEST(GameDataDecode, WorkersAreCountedFromTheCpusTheProcessMayUse) {
+  cpu_set_t was;
+  ASSERT_EQ(sched_getaffinity(0, sizeof was, &was), 0);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(sched_getcpu(), &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const int onOne = GameDataDecoder::defaultWorkers();
+  sched_setaffinity(0, sizeof was, &was);
+  EXPECT_EQ(onOne, 1);
+  EXPECT_EQ(GameDataDecoder::defaultWorkers(), std::clamp(CPU_COUNT(&was) - 1, 1, GameDataDecoder::MAX_WORKERS));
 }

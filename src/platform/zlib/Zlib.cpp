@@ -1,5 +1,6 @@
 #include "platform/zlib/Zlib.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -109,11 +110,65 @@ Result<Bytes> inflateWithHint(ByteView compressed, size_t sizeHint, size_t limit
   return out;
 }
 
+namespace {
+
+// One decompressor per thread, kept: setting one up costs more than inflating a small file.
+libdeflate_decompressor* threadDecompressor() {
+  struct Held {
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    ~Held() {
+      if (d) libdeflate_free_decompressor(d);
+    }
+  };
+  thread_local Held held;
+  return held.d;
+}
+
+// libdeflate inflates a whole stream in one call, about twice as fast as zlib's inflate (and its Adler-32 check
+// several times faster), but only into a buffer that already has room for all of it. True when the stream inflated
+// whole into out (within capacity bytes); false for anything else (no room, damaged, truncated), which the zlib path
+// below then takes again and words.
+bool inflateWhole(ByteView compressed, Format format, uint8_t* out, size_t capacity, size_t& produced) {
+  libdeflate_decompressor* d = threadDecompressor();
+  if (!d) return false;
+  size_t used = 0;
+  libdeflate_result rc = LIBDEFLATE_BAD_DATA;
+  switch (format) {
+    case Format::Zlib:
+      rc = libdeflate_zlib_decompress_ex(d, compressed.data(), compressed.size(), out, capacity, &used, &produced);
+      break;
+    case Format::Gzip:
+      rc = libdeflate_gzip_decompress_ex(d, compressed.data(), compressed.size(), out, capacity, &used, &produced);
+      break;
+    case Format::Raw:
+      rc = libdeflate_deflate_decompress_ex(d, compressed.data(), compressed.size(), out, capacity, &used, &produced);
+      break;
+  }
+  return rc == LIBDEFLATE_SUCCESS;
+}
+
+}  // namespace
+
 Result<InflatedBuffer> inflateToBuffer(ByteView compressed, size_t sizeHint, size_t limit, size_t spare,
                                        Format format) {
   const std::string kind = formatName(format);
   if (compressed.empty()) return fail(kind + " stream is empty");
   if (spare > SIZE_MAX / 2 || limit > SIZE_MAX / 2 - spare) return fail("inflate limit is too large");
+  auto done = [spare](std::unique_ptr<uint8_t[]> buffer, size_t produced) {
+    std::memset(buffer.get() + produced, 0, spare);
+    InflatedBuffer out;
+    out.m_data = std::move(buffer);
+    out.m_size = produced;
+    out.m_spare = spare;
+    return out;
+  };
+  // The fast path: the whole stream in one call into a buffer of the hint. A stream that outgrows it, or any stream
+  // it cannot take, starts again below.
+  if (size_t first = std::min(sizeHint, limit); first > 0) {
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[first + spare]);
+    size_t produced = 0;
+    if (inflateWhole(compressed, format, buffer.get(), first, produced)) return done(std::move(buffer), produced);
+  }
   InflateStream stream;
   if (::inflateInit2(&stream.zs, windowBits(format)) != Z_OK) return fail("inflate could not be set up");
   stream.open = true;
@@ -145,12 +200,7 @@ Result<InflatedBuffer> inflateToBuffer(ByteView compressed, size_t sizeHint, siz
     if (rc == Z_STREAM_END) break;
     if (auto error = stream.stepError(kind, rc, consumed == compressed.size()); !error.empty()) return fail(error);
   }
-  std::memset(buffer.get() + produced, 0, spare);
-  InflatedBuffer out;
-  out.m_data = std::move(buffer);
-  out.m_size = produced;
-  out.m_spare = spare;
-  return out;
+  return done(std::move(buffer), produced);
 }
 
 Result<Bytes> inflate(ByteView compressed, size_t limit, Format format) {

@@ -44,6 +44,7 @@ class InflatedBuffer {
 };
 // One pass, straight into a buffer of sizeHint bytes (plus spare) that grows by doubling, never past limit, when the
 // stream outgrows the hint. A stream that would pass the limit is refused as soon as the first byte past it comes.
+// A stream that fits the hint is inflated whole by libdeflate (about twice zlib's speed); any other goes through zlib.
 Result<InflatedBuffer> inflateToBuffer(ByteView compressed, size_t sizeHint, size_t limit, size_t spare,
                                        Format format = Format::Zlib);
 

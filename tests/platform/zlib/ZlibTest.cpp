@@ -167,22 +167,40 @@ TEST(Zlib, ABufferStartsAtTheHintGrowsUpToTheLimitAndKeepsItsSpareBytes) {
   EXPECT_EQ(empty->size(), 0u);
 }
 
+// Both ways of inflating: the measured one, and the one-pass buffer, whose whole-stream fast path (a hint with room
+// for all of it) must refuse exactly what the measured one refuses.
 TEST(Zlib, TruncatedAndCorruptStreamsAreErrors) {
   const Bytes data = pattern(50'000);
-  for (auto format : {zlib::Format::Zlib, zlib::Format::Gzip}) {
-    const Bytes packed = *zlib::deflate(data, format);
-    // Every cut short of the whole stream fails, the trailer included.
-    for (size_t cut = 0; cut < packed.size(); cut += (cut < 40 || cut + 40 > packed.size()) ? 1 : 97) {
-      auto r = zlib::inflate(Bytes(packed.begin(), packed.begin() + cut), size_t(1) << 20, format);
-      EXPECT_FALSE(r.ok()) << "cut at " << cut << " of " << packed.size();
+  auto refused = [](const Bytes& stream, zlib::Format format) {
+    auto measured = zlib::inflate(stream, size_t(1) << 20, format);
+    auto buffered = zlib::inflateToBuffer(stream, size_t(1) << 20, size_t(1) << 20, 16, format);
+    EXPECT_EQ(measured.ok(), buffered.ok());
+    if (!measured.ok() && !buffered.ok()) {
+      EXPECT_EQ(measured.error(), buffered.error());
     }
-    // A flipped bit anywhere (header, data, checksum) is caught.
+    return !measured.ok() && !buffered.ok();
+  };
+  for (auto format : {zlib::Format::Zlib, zlib::Format::Gzip, zlib::Format::Raw}) {
+    const Bytes packed = *zlib::deflate(data, format);
+    // Every cut short of the whole stream fails, the trailer included (a raw stream has none: its last bytes end
+    // the data itself).
+    for (size_t cut = 0; cut < packed.size(); cut += (cut < 40 || cut + 40 > packed.size()) ? 1 : 97) {
+      EXPECT_TRUE(refused(Bytes(packed.begin(), packed.begin() + cut), format)) << "cut at " << cut << " of " << packed.size();
+    }
+    // A flipped bit anywhere (header, data, checksum) is caught; a raw stream has no checksum to catch a flip in its
+    // data, so only its start is flipped.
     for (size_t at : {size_t(0), size_t(1), packed.size() / 2, packed.size() - 1}) {
+      if (format == zlib::Format::Raw && at > 1) continue;
       Bytes damaged = packed;
       damaged[at] ^= 0x10;
-      auto r = zlib::inflate(damaged, size_t(1) << 20, format);
-      EXPECT_FALSE(r.ok()) << "flip at " << at;
+      EXPECT_TRUE(refused(damaged, format)) << "flip at " << at;
     }
+    // Bytes after a complete stream are left alone.
+    Bytes trailed = packed;
+    trailed.insert(trailed.end(), {'x', 'y', 'z'});
+    auto whole = zlib::inflateToBuffer(trailed, size_t(1) << 20, size_t(1) << 20, 16, format);
+    ASSERT_TRUE(whole.ok()) << whole.error();
+    EXPECT_TRUE(whole->size() == data.size() && std::equal(data.begin(), data.end(), whole->data()));
   }
   // The wrong format, and bytes that are no stream at all.
   EXPECT_FALSE(zlib::inflate(*zlib::deflate(data, zlib::Format::Gzip)).ok());
