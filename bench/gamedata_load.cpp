@@ -103,7 +103,8 @@ double floorThreaded(const std::vector<Packed>& packed, std::vector<simdjson::do
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Holds the calling thread (and the threads it starts from then on) to one CPU while it lives.
+// Holds the whole process to one CPU while it lives: every thread it has (the decoder's workers are kept from one
+// row to the next) and the threads started from then on.
 class OneCore {
  public:
   OneCore() {
@@ -112,11 +113,15 @@ class OneCore {
     CPU_ZERO(&one);
     int cpu = sched_getcpu();
     CPU_SET(cpu < 0 ? 0 : cpu, &one);
-    sched_setaffinity(0, sizeof one, &one);
+    everyThread(one);
   }
-  ~OneCore() { sched_setaffinity(0, sizeof m_was, &m_was); }
+  ~OneCore() { everyThread(m_was); }
 
  private:
+  static void everyThread(const cpu_set_t& set) {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+      sched_setaffinity(std::stoi(task.path().filename().string()), sizeof set, &set);
+  }
   cpu_set_t m_was;
 };
 
@@ -192,6 +197,46 @@ void BM_DecodeAndBuild(benchmark::State& state) {
   state.counters["ratio_to_floor"] = floor > 0 ? (decode + build) / floor : 0;
 }
 BENCHMARK(BM_DecodeAndBuild)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The parse step alone, on the calling thread: the sixteen inflated texts (in padded buffers, as the decoder has
+// them) read into tapes one after another, each tape handed back when it is done as a worker hands it back after
+// its build. Its floor is simdjson alone on a reused parser over the same texts.
+void BM_ParseToTape(benchmark::State& state) {
+  std::vector<simdjson::padded_string> texts;
+  for (const auto& file : packedFiles()) {
+    auto text = platform::zlib::inflate(platform::ByteView(file.body));
+    if (!text) {
+      state.SkipWithError(("cannot inflate " + file.name).c_str());
+      return;
+    }
+    texts.emplace_back(reinterpret_cast<const char*>(text->data()), text->size());
+  }
+  simdjson::dom::parser parser;
+  std::vector<double> loads, floors;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    for (const auto& text : texts) {
+      auto parsed = DataTape::parse(std::string_view(text.data(), text.size()), true);
+      if (!parsed.error.empty()) {
+        state.SkipWithError(parsed.error.c_str());
+        return;
+      }
+      DataTape::recycle(std::move(parsed.tape));
+    }
+    loads.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    state.PauseTiming();
+    auto floorStart = std::chrono::steady_clock::now();
+    for (const auto& text : texts) {
+      simdjson::dom::element doc;
+      auto error = parser.parse(text).get(doc);
+      benchmark::DoNotOptimize(error);
+    }
+    floors.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - floorStart).count());
+    state.ResumeTiming();
+  }
+  report(state, loads, floors, "one thread");
+}
+BENCHMARK(BM_ParseToTape)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The same stage through the client's decoder, bytes in memory: every packed body handed to a GameDataDecoder at
 // once (as the loader does when its downloads are in), each file inflated, parsed and built on a worker, and put in

@@ -2,7 +2,8 @@
 // a crash, a hang or unbounded memory. The reader is checked against a second JSON reader: both accept the same
 // texts (except nesting deeper than the reader allows) and read the same document from them; the bounded fallback
 // refuses that nesting too. A parsed tape must also copy into another tape unchanged, and look-ups by member name
-// must find the last member of that name.
+// must find the last member of that name. Each parsed tape is handed back, so every input is read into the memory of
+// the one before.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -68,5 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DataTape copy;
   uint32_t at = copy.append(tape, DataTape::root());
   if (copy.toValue(at) != read) fail("copy differs", text);
+  // Handed back as the decoder's workers do, so that the next input is parsed into this one's memory.
+  DataTape::recycle(std::move(ours.tape));
   return 0;
 }

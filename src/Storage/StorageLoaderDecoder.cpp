@@ -58,6 +58,8 @@ DecodedFile decodeGameDataFile(std::string body, bool parse, size_t maxText, con
       out.error = std::string("does not build: ") + e.what();
       return out;
     }
+    // The catalogue keeps copies of what it needs: the document's memory serves this thread's next file.
+    DataTape::recycle(std::move(parsed.tape));
     if (!out.publish) out.error = "has no catalogue";
   } catch (const std::exception& e) {
     out = DecodedFile();
@@ -66,6 +68,10 @@ DecodedFile decodeGameDataFile(std::string body, bool parse, size_t maxText, con
   return out;
 }
 
+// Every decoder's files go to one set of worker threads kept for the whole process: a thread keeps its JSON reader,
+// its inflate state and the buffers of the documents it has decoded, so that a later decoder (a loader made again)
+// finds them warm instead of growing them anew from fresh pages. The threads wait on the pool, which is never
+// destroyed, until the process ends.
 struct GameDataDecoder::State {
   struct Job {
     size_t rank;
@@ -75,58 +81,93 @@ struct GameDataDecoder::State {
     Done done;
     BuildStage stage;
   };
-  std::mutex mutex;
-  std::condition_variable wake;
+  // All of these are guarded by the pool's mutex.
   std::deque<Job> jobs;
   platform::Runtime* runtime = nullptr;  // none once the decoder has ended
   uint64_t generation = 0;
-  int workers = 0;
+  int workers = 0;  // files of this decoder decoded at once, at most
   int running = 0;
+};
 
-  bool current(uint64_t g) {
-    std::lock_guard lock(mutex);
-    return runtime && g == generation;
+class GameDataDecoder::Pool {
+ public:
+  static Pool& shared() {
+    static Pool* pool = new Pool;
+    return *pool;
   }
 
-  static void work(std::shared_ptr<State> state) {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::vector<std::shared_ptr<State>> decoders;  // the decoders alive, oldest first
+
+  // Starts threads until there are at least count (pool's mutex held).
+  void grow(int count) {
+    for (; m_threads < count; ++m_threads) std::thread([this] { work(); }).detach();
+  }
+
+  bool current(const State& state, uint64_t generation) {
+    std::lock_guard lock(mutex);
+    return state.runtime && generation == state.generation;
+  }
+
+ private:
+  // The oldest decoder with a file waiting and a worker to spare (pool's mutex held).
+  std::shared_ptr<State> next() const {
+    for (const auto& state : decoders)
+      if (!state->jobs.empty() && state->running < state->workers) return state;
+    return nullptr;
+  }
+
+  void work() {
     for (;;) {
-      Job job;
+      // Held while the file decodes: the decoder may end meanwhile. Both go at the end of the turn, with the mutex
+      // free, since what a job holds may be anything its caller gave.
+      std::shared_ptr<State> state;
+      State::Job job;
       {
-        std::unique_lock lock(state->mutex);
-        state->wake.wait(lock, [&] { return !state->runtime || !state->jobs.empty(); });
-        if (!state->runtime) return;
-        auto next = std::min_element(state->jobs.begin(), state->jobs.end(),
-                                     [](const Job& a, const Job& b) { return a.rank < b.rank; });
-        job = std::move(*next);
-        state->jobs.erase(next);
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [&] { return (state = next()) != nullptr; });
+        auto first = std::min_element(state->jobs.begin(), state->jobs.end(),
+                                      [](const State::Job& a, const State::Job& b) { return a.rank < b.rank; });
+        job = std::move(*first);
+        state->jobs.erase(first);
+        ++state->running;
       }
-      auto result =
-          std::make_shared<DecodedFile>(decodeGameDataFile(std::move(job.body), job.parse, MAX_TEXT_BYTES, job.stage));
-      std::lock_guard lock(state->mutex);
-      if (!state->runtime) return;
-      if (job.generation != state->generation) continue;
+      auto result = std::make_shared<DecodedFile>(
+          decodeGameDataFile(std::move(job.body), job.parse, GameDataDecoder::MAX_TEXT_BYTES, job.stage));
+      std::lock_guard lock(mutex);
+      --state->running;
+      // A worker came free for this decoder's next file.
+      if (!state->jobs.empty()) wake.notify_one();
+      if (!state->runtime || job.generation != state->generation) continue;
       // Checked again on the game thread: a cancel may come between this post and its turn.
       state->runtime->post([state, generation = job.generation, done = std::move(job.done), result] {
-        if (state->current(generation)) done(std::move(*result));
+        if (shared().current(*state, generation)) done(std::move(*result));
       });
     }
   }
+
+  int m_threads = 0;
 };
 
 GameDataDecoder::GameDataDecoder(platform::Runtime& runtime, int workers) : m_state(std::make_shared<State>()) {
   m_state->runtime = &runtime;
   m_state->workers = std::max(1, workers);
+  Pool& pool = Pool::shared();
+  std::lock_guard lock(pool.mutex);
+  pool.decoders.push_back(m_state);
 }
 
 GameDataDecoder::~GameDataDecoder() {
   std::deque<State::Job> dropped;
+  Pool& pool = Pool::shared();
   {
-    std::lock_guard lock(m_state->mutex);
+    std::lock_guard lock(pool.mutex);
     m_state->runtime = nullptr;
     dropped.swap(m_state->jobs);
+    std::erase(pool.decoders, m_state);
   }
-  // Workers see the end and leave; one busy with a file drops its result when it is done.
-  m_state->wake.notify_all();
+  // A worker busy with one of this decoder's files drops its result when it is done; nothing waits for it.
 }
 
 int GameDataDecoder::defaultWorkers() {
@@ -139,20 +180,19 @@ int GameDataDecoder::defaultWorkers() {
 }
 
 void GameDataDecoder::decode(size_t rank, std::string body, bool parse, Done done, BuildStage stage) {
+  Pool& pool = Pool::shared();
   {
-    std::lock_guard lock(m_state->mutex);
+    std::lock_guard lock(pool.mutex);
     m_state->jobs.push_back({rank, m_state->generation, std::move(body), parse, std::move(done), std::move(stage)});
-    if (m_state->running < m_state->workers) {
-      ++m_state->running;
-      std::thread(State::work, m_state).detach();
-    }
+    pool.grow(m_state->workers);
   }
-  m_state->wake.notify_one();
+  pool.wake.notify_one();
 }
 
 void GameDataDecoder::cancel() {
   std::deque<State::Job> dropped;
-  std::lock_guard lock(m_state->mutex);
+  Pool& pool = Pool::shared();
+  std::lock_guard lock(pool.mutex);
   ++m_state->generation;
   dropped.swap(m_state->jobs);
 }

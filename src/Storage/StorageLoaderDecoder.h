@@ -45,7 +45,9 @@ class GameDataDecoder {
 
   using Done = std::function<void(DecodedFile)>;
 
-  // Results are posted to runtime, which must outlive the decoder. workers: threads, made on first use.
+  // Results are posted to runtime, which must outlive the decoder. workers: the files of this decoder decoded at
+  // once. The threads are the process's, shared by every decoder and kept once made (on first use, as many as the
+  // most workers a decoder has asked for), so that their memory stays warm from one decoder to the next.
   explicit GameDataDecoder(platform::Runtime& runtime, int workers = defaultWorkers());
   ~GameDataDecoder();
   GameDataDecoder(const GameDataDecoder&) = delete;
@@ -63,6 +65,7 @@ class GameDataDecoder {
 
  private:
   struct State;
+  class Pool;
   std::shared_ptr<State> m_state;
 };
 

@@ -140,6 +140,55 @@ TEST(DataTape, InternedTextsAreStoredOnceAndTextsThatDifferInOneByteStayApart) {
   }
 }
 
+// Member names are tried first as the name that followed the previous one last time: a name that differs from that
+// guess in one byte, at any place and length, is still read as itself.
+TEST(DataTape, MemberNamesThatDifferFromTheExpectedOneInOneByteStayApart) {
+  std::string text = "[";
+  for (size_t length = 1; length <= 20; ++length) {
+    const std::string base(length, 'a');
+    auto row = [&](const std::string& name) { text += "{\"k\":0,\"" + name + "\":" + std::to_string(length) + "},"; };
+    row(base);
+    for (size_t at = 0; at < length; ++at) {
+      std::string other = base;
+      other[at] = 'b';
+      row(other);
+      row(base);
+    }
+  }
+  text.back() = ']';
+  auto parsed = DataTape::parse(text);
+  ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+  EXPECT_EQ(parsed.tape->toValue(0), Value::parse(text));
+}
+
+// A document handed back lends its memory to the next one parsed on the thread, and nothing else: each reads as the
+// JSON reader reads it (larger and smaller documents, names and figures in other places), a copy from each into a
+// catalogue's tape keeps its own member names, and a document that a field still points into is left as it is.
+TEST(DataTape, ADocumentHandedBackLeavesNothingInTheNext) {
+  const char* texts[] = {
+      R"([{"alpha":1,"beta":[2.5,9007199254740993],"name":"first row"},{"alpha":3,"beta":[],"name":"second"}])",
+      R"([{"alphb":1,"betb":[0.5]}])",  // names of the same lengths in the same places, a byte apart
+      R"({"beta":{"alpha":-1},"gamma":"g"})",
+      R"([])",
+      R"([{"alpha":"a longer text than any before it, so that the strings grow past the room they had before"}])",
+      R"([{"alpha":1,"beta":[2.5,9007199254740993],"name":"first row"}])",
+  };
+  TapePtr store(new DataTape);
+  std::vector<std::pair<uint32_t, Value>> copies;
+  Field kept;  // points into the first document
+  for (const char* text : texts) {
+    auto parsed = DataTape::parse(text);
+    ASSERT_TRUE(parsed.error.empty()) << text << ": " << parsed.error;
+    const Value expected = Value::parse(text);
+    EXPECT_EQ(parsed.tape->toValue(0), expected) << text;
+    copies.emplace_back(store->append(*parsed.tape, 0), expected);
+    if (!kept.present()) kept = Field::fromTape(TapeView(parsed.tape.get(), 0), nullptr);
+    DataTape::recycle(std::move(parsed.tape));
+  }
+  for (const auto& [at, expected] : copies) EXPECT_EQ(store->toValue(at), expected) << expected.dump();
+  EXPECT_EQ(kept.toValue(), Value::parse(texts[0]));
+}
+
 TEST(Field, CoercesLikeTheGame) {
   struct Case {
     Field field;

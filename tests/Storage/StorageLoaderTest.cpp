@@ -3,8 +3,13 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <optional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -355,4 +360,87 @@ TEST(GameDataDecode, WorkersAreCountedFromTheCpusTheProcessMayUse) {
   sched_setaffinity(0, sizeof was, &was);
   EXPECT_EQ(onOne, 1);
   EXPECT_EQ(GameDataDecoder::defaultWorkers(), std::clamp(CPU_COUNT(&was) - 1, 1, GameDataDecoder::MAX_WORKERS));
+}
+
+namespace {
+
+std::string packedText(const std::string& text) {
+  platform::Bytes bytes = *platform::zlib::deflate(platform::ByteView(text), platform::zlib::Format::Zlib, 9);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A build step that holds its worker until released (at most ten seconds), telling whether the release came.
+struct HeldBuild {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> started { false };
+  std::atomic<bool> sawRelease { false };
+
+  BuildStage stage() {
+    return [this](TapeView) -> std::function<void()> {
+      started = true;
+      sawRelease = released.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+      return [] {};
+    };
+  }
+  bool waitForStart() {
+    for (int i = 0; i < 1000 && !started; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return started;
+  }
+};
+
+}  // namespace
+
+// The workers outlive their decoders: a decoder that ends while one of its files is being built returns at once
+// (the build is released only after it has ended), the file's result is dropped, and a decoder made afterwards has
+// its files decoded.
+TEST(GameDataDecode, ADecoderEndsWithoutWaitingForItsFileAndALaterDecoderIsServed) {
+  platform::Runtime runtime(std::make_shared<platform::VirtualClock>());
+  runtime.makeCurrent();
+  HeldBuild held;
+  bool delivered = false;
+  auto token = std::make_shared<int>(0);
+  std::weak_ptr<int> job = token;
+  {
+    GameDataDecoder decoder(runtime, 1);
+    decoder.decode(0, packedText("[1]"), true, [&delivered, token](DecodedFile) { delivered = true; }, held.stage());
+    token.reset();
+    ASSERT_TRUE(held.waitForStart());
+  }
+  held.release.set_value();
+  // The job (and the callback it holds) goes once its worker is done with it.
+  EXPECT_TRUE(runtime.runUntil([&] { return job.expired(); }, 10000));
+  EXPECT_TRUE(held.sawRelease);
+  EXPECT_FALSE(delivered);
+
+  GameDataDecoder later(runtime, 1);
+  std::optional<DecodedFile> file;
+  later.decode(0, packedText("[2]"), true, [&](DecodedFile f) { file = std::move(f); });
+  ASSERT_TRUE(runtime.runUntil([&] { return file.has_value(); }, 10000));
+  ASSERT_TRUE(file->ok()) << file->error;
+  EXPECT_EQ(file->tape->toValue(0), Value::parse("[2]"));
+  EXPECT_FALSE(delivered);
+}
+
+// A cancel (a restarted run) drops the result of the file being built at that moment and of those still waiting;
+// the files given after it are decoded and delivered. The decoder has one worker, so the cancelled file's turn ends
+// before the next one's result comes.
+TEST(GameDataDecode, ACancelledRunDeliversNothingAndTheNextRunItsOwnFiles) {
+  platform::Runtime runtime(std::make_shared<platform::VirtualClock>());
+  runtime.makeCurrent();
+  GameDataDecoder decoder(runtime, 1);
+  HeldBuild held;
+  std::vector<std::string> delivered;
+  auto record = [&](std::string name) {
+    return [&delivered, name](DecodedFile file) { delivered.push_back(name + (file.ok() ? "" : " " + file.error)); };
+  };
+  decoder.decode(0, packedText("[1]"), true, record("cancelled, building"), held.stage());
+  ASSERT_TRUE(held.waitForStart());
+  decoder.decode(1, packedText("[2]"), true, record("cancelled, waiting"));
+  decoder.cancel();
+  decoder.decode(1, packedText("[4]"), true, record("next, second"));
+  decoder.decode(0, packedText("[3]"), true, record("next, first"));
+  held.release.set_value();
+  ASSERT_TRUE(runtime.runUntil([&] { return delivered.size() >= 2; }, 10000));
+  EXPECT_EQ(delivered, (std::vector<std::string> { "next, first", "next, second" }));
 }

@@ -68,19 +68,20 @@ uint32_t hashText(std::string_view text) {
   return static_cast<uint32_t>(h >> 32);
 }
 
-// Whether size bytes at a and b are equal. Texts of 4 to 16 bytes (most member names) are compared as two
-// overlapping words each, without a call.
+// Whether size bytes at a and b are equal. Texts of 1 to 16 bytes (most member names) are compared as two
+// overlapping words each (or their first, middle and last bytes), without a call.
 bool sameText(const char* a, const char* b, size_t size) {
   if (size >= 8 && size <= 16) return load64(a) == load64(b) && load64(a + size - 8) == load64(b + size - 8);
   if (size >= 4 && size < 8) return load32(a) == load32(b) && load32(a + size - 4) == load32(b + size - 4);
+  if (size > 0 && size < 4) return a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1];
   return std::memcmp(a, b, size) == 0;
 }
 }  // namespace
 
-uint32_t DataTape::intern(std::string_view text) {
+uint32_t DataTape::intern(std::string_view text, uint32_t* ordinal) {
   uint32_t hash = hashText(text);
   if (interned_.empty() || (internedCount_ + 1) * 2 > interned_.size()) {
-    constexpr Interned kFree{0, UINT32_MAX, 0};
+    constexpr Interned kFree{0, UINT32_MAX, 0, 0};
     std::vector<Interned> grown(std::max<size_t>(64, interned_.size() * 2), kFree);
     for (const auto& e : interned_) {
       if (e.length == UINT32_MAX) continue;
@@ -94,13 +95,15 @@ uint32_t DataTape::intern(std::string_view text) {
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     Interned& e = interned_[i];
     if (e.length == UINT32_MAX) {  // a free slot
-      e = {static_cast<uint32_t>(chars_.size()), static_cast<uint32_t>(text.size()), hash};
+      e = {static_cast<uint32_t>(chars_.size()), static_cast<uint32_t>(text.size()), hash, internedCount_++};
       chars_.append(text);
-      ++internedCount_;
+      if (ordinal) *ordinal = e.ordinal;
       return e.offset;
     }
-    if (e.hash == hash && e.length == text.size() && sameText(chars_.data() + e.offset, text.data(), text.size()))
+    if (e.hash == hash && e.length == text.size() && sameText(chars_.data() + e.offset, text.data(), text.size())) {
+      if (ordinal) *ordinal = e.ordinal;
       return e.offset;
+    }
   }
 }
 
@@ -215,6 +218,51 @@ void DataTape::shrink() {
   internedCount_ = 0;
   std::vector<CopiedName>().swap(copiedNames_);
   copiedFrom_ = 0;
+}
+
+namespace {
+// The buffers of the documents this thread has parsed and handed back, empty and kept for its next document: a
+// thread that parses one file after another then writes memory it has touched before instead of fresh pages, which
+// the kernel would have to find and clear first.
+struct SpareBuffers {
+  std::vector<DataTape::Cell> cells;
+  std::string chars;
+  std::vector<double> nums;
+  std::vector<int64_t> bigs;
+};
+SpareBuffers& threadSpare() {
+  thread_local SpareBuffers spare;
+  return spare;
+}
+// A thread keeps the buffers of a document up to this size (the largest game-data file takes about 5 MB).
+constexpr size_t kKeptBytes = size_t(16) << 20;
+
+// Keeps the larger of two emptied buffers in spare.
+template <class Buffer>
+void keepLarger(Buffer& spare, Buffer& used) {
+  if (used.capacity() <= spare.capacity()) return;
+  used.clear();
+  spare.swap(used);
+}
+}  // namespace
+
+void DataTape::takeSpareBuffers() {
+  SpareBuffers& spare = threadSpare();
+  cells_.swap(spare.cells);
+  chars_.swap(spare.chars);
+  nums_.swap(spare.nums);
+  bigs_.swap(spare.bigs);
+}
+
+void DataTape::recycle(TapePtr tape) {
+  DataTape* t = tape.get();
+  // Another reference (a field of a catalogue pointing into the document) still reads it.
+  if (!t || t->refs.load(std::memory_order_acquire) != 1 || t->bytes() > kKeptBytes) return;
+  SpareBuffers& spare = threadSpare();
+  keepLarger(spare.cells, t->cells_);
+  keepLarger(spare.chars, t->chars_);
+  keepLarger(spare.nums, t->nums_);
+  keepLarger(spare.bigs, t->bigs_);
 }
 
 TapePtr DataTape::fromValue(const platform::Value& value) {
@@ -384,11 +432,12 @@ class TapeParser {
         std::memcpy(&length, strings + payload, sizeof length);
         if (length > DataTape::kMaxCount) return fail("string too long");
         std::string_view text(reinterpret_cast<const char*>(strings + payload + sizeof length), length);
-        out_.pushString(text, name);
         if (name) {
+          pushName(text);
           name = false;
           continue;
         }
+        out_.pushString(text, false);
       } else if (type == '{' || type == '[') {
         if (!counted()) return false;
         open.push_back({out_.push(type == '{' ? DataTape::Obj : DataTape::Arr, 0, 0), 0, type == '{'});
@@ -425,8 +474,38 @@ class TapeParser {
     return false;
   }
 
+  // Interns a member name. The rows of a document name their members in the same order, so the name that followed
+  // the previous name last time is tried first: one comparison instead of a hash and a look-up.
+  void pushName(std::string_view text) {
+    constexpr size_t kInternedLength = 64;
+    if (text.size() > kInternedLength) {
+      out_.pushString(text, false);
+      previous_ = 0;
+      return;
+    }
+    const auto length = static_cast<uint32_t>(text.size());
+    Follow& guess = follows_[previous_];
+    if (guess.length == length && sameText(out_.chars_.data() + guess.offset, text.data(), length)) {
+      out_.push(DataTape::Str, length, guess.offset);
+      previous_ = guess.next;
+      return;
+    }
+    uint32_t ordinal = 0;
+    const uint32_t offset = out_.intern(text, &ordinal);
+    guess = {offset, length, ordinal + 1};
+    previous_ = ordinal + 1;
+    if (follows_.size() <= previous_) follows_.resize(previous_ + 1);
+    out_.push(DataTape::Str, length, offset);
+  }
+
   DataTape& out_;
   std::string error_;
+  // By the previous name's ordinal plus one (0: none yet, or one that was not interned), the name that came next.
+  struct Follow {
+    uint32_t offset = 0, length = UINT32_MAX, next = 0;
+  };
+  std::vector<Follow> follows_ = std::vector<Follow>(64);
+  uint32_t previous_ = 0;
 };
 
 DataTape::ParseResult DataTape::parse(std::string_view text, bool padded) {
@@ -453,6 +532,7 @@ DataTape::ParseResult DataTape::parse(std::string_view text, bool padded) {
     return result;
   }
   TapePtr tape(new DataTape);
+  tape->takeSpareBuffers();
   // A row of game data takes about one byte of strings per three bytes of text.
   tape->chars_.reserve(text.size() / 3 + 16);
   TapeParser parser(*tape.get());

@@ -56,6 +56,10 @@ class DataTape {
   };
   static constexpr size_t kPadding = 64;
   static ParseResult parse(std::string_view text, bool padded = false);
+  // Hands a parsed document back once nothing points into it any more, so that the next parse on this thread writes
+  // into the memory it held (already touched) instead of fresh pages. A tape that something else still counts, or
+  // that holds more than a thread keeps, is only released.
+  static void recycle(TapePtr tape);
   // A tape of an already parsed value, for callers holding a DOM (tests, the second JSON reader).
   static TapePtr fromValue(const platform::Value& value);
 
@@ -104,11 +108,13 @@ class DataTape {
   std::vector<int64_t> bigs_;
   // Interned strings while building: open addressing over the arena, so that a look-up allocates nothing.
   struct Interned {
-    uint32_t offset, length, hash;
+    uint32_t offset, length, hash, ordinal;  // ordinal: the order in which the texts came, from 0
   };
   std::vector<Interned> interned_;
   uint32_t internedCount_ = 0;
-  uint32_t intern(std::string_view text);
+  uint32_t intern(std::string_view text, uint32_t* ordinal = nullptr);
+  // Takes the buffers the calling thread has kept from documents handed back (recycle), all empty.
+  void takeSpareBuffers();
   // While copying from another tape: where its member names went, by their place in that tape. A parsed document
   // stores each member name once, so the rows of a catalogue copy the same few names over and over.
   struct CopiedName {
