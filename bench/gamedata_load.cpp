@@ -19,11 +19,16 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <thread>
 
 #include "Panels/SplashScreen.h"
+#include "Storage/EnemyInfo.h"
 #include "Storage/GameDataCatalogues.h"
+#include "Storage/Library.h"
+#include "Storage/SkillBuffs.h"
+#include "Storage/SkillLibrary.h"
 #include "Storage/StorageLoader.h"
 #include "Storage/StorageLoaderDecoder.h"
 #include "amf/amfConnect.h"
@@ -151,8 +156,10 @@ BENCHMARK(BM_Floor_InflateAndSimdjson)->Unit(benchmark::kMillisecond);
 // file inflated, parsed into its tape and built into its catalogue on the calling thread, in build order. Its floor
 // is the inflate-and-simdjson floor on the same thread, so ratio_to_floor is what decoding and building cost over the
 // fastest inflate and parse; decode_ms and build_ms split the stage. The whole-load rows below measure the client's
-// real path; this one tells how much of a whole load is this stage.
+// real path; this one tells how much of a whole load is this stage. It runs held to one core, since a large
+// catalogue builds in parts on threads of its own when the process has CPUs to spare.
 void BM_DecodeAndBuild(benchmark::State& state) {
+  OneCore pinned;
   auto packed = packedFiles();
   std::vector<const Packed*> ordered;
   for (const auto& name : GameDataCatalogues::fileNames())
@@ -237,6 +244,54 @@ void BM_ParseToTape(benchmark::State& state) {
   report(state, loads, floors, "one thread");
 }
 BENCHMARK(BM_ParseToTape)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The build of the four largest catalogues from their parsed documents, on the calling thread: state.range(0) is
+// the number of parts each is built in (1: one pass, as on one CPU). Counters: ms per file, medians.
+void BM_BuildLargeCatalogues(benchmark::State& state) {
+  const size_t parts = static_cast<size_t>(state.range(0));
+  std::vector<std::pair<std::string, TapePtr>> docs;
+  for (const auto& file : packedFiles()) {
+    if (file.name != "enemy" && file.name != "skills" && file.name != "library" && file.name != "skill-effect") continue;
+    auto text = platform::zlib::inflate(platform::ByteView(file.body));
+    auto parsed = DataTape::parse(text ? platform::toText(*text) : std::string());
+    if (!parsed.error.empty()) {
+      state.SkipWithError(("cannot parse " + file.name).c_str());
+      return;
+    }
+    docs.emplace_back(file.name, std::move(parsed.tape));
+  }
+  std::map<std::string, std::vector<double>> times;
+  auto timed = [&](const std::string& name, auto& table, TapeView doc) {
+    auto start = std::chrono::steady_clock::now();
+    table.construct(doc, parts);
+    times[name].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  };
+  struct Tables {
+    Catalogue<EnemyRecord> enemies;
+    Catalogue<SkillRecord> skills;
+    Catalogue<ItemRecord> items;
+    Catalogue<SkillBuffRow> effects;
+  };
+  std::optional<Tables> t;
+  for (auto _ : state) {
+    state.PauseTiming();  // the tables of the last round go outside the measure
+    t.reset();
+    t.emplace();
+    state.ResumeTiming();
+    for (const auto& [name, tape] : docs) {
+      TapeView doc(tape.get(), 0);
+      if (name == "enemy") timed(name, t->enemies, doc);
+      else if (name == "skills") timed(name, t->skills, doc);
+      else if (name == "library") timed(name, t->items, doc);
+      else timed(name, t->effects, doc);
+    }
+  }
+  for (auto& [name, list] : times) {
+    std::sort(list.begin(), list.end());
+    state.counters[name + "_ms"] = list[list.size() / 2];
+  }
+}
+BENCHMARK(BM_BuildLargeCatalogues)->ArgName("parts")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The same stage through the client's decoder, bytes in memory: every packed body handed to a GameDataDecoder at
 // once (as the loader does when its downloads are in), each file inflated, parsed and built on a worker, and put in

@@ -1,6 +1,5 @@
 #include <sys/socket.h>
 #include <netinet/in.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -28,6 +27,7 @@
 #include "platform/zlib/Zlib.h"
 #include "support/DevServer.h"
 #include "support/FakeShell.h"
+#include "support/OneCpu.h"
 #include "support/TempFolder.h"
 
 using namespace dw;
@@ -350,16 +350,12 @@ TEST(GameDataDecode, DeepAndHugeFilesAreRefusedWithAReason) {
 // A process held to fewer CPUs than the machine has (a container, taskset) gets no more workers than it can run at
 // once: on one CPU, one worker, so that two large files do not take turns on it and wear each other's caches out.
 TEST(GameDataDecode, WorkersAreCountedFromTheCpusTheProcessMayUse) {
-  cpu_set_t was;
-  ASSERT_EQ(sched_getaffinity(0, sizeof was, &was), 0);
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  CPU_SET(sched_getcpu(), &one);
-  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  test::OneCpu one;
+  ASSERT_TRUE(one.held());
   const int onOne = GameDataDecoder::defaultWorkers();
-  sched_setaffinity(0, sizeof was, &was);
+  one.release();
   EXPECT_EQ(onOne, 1);
-  EXPECT_EQ(GameDataDecoder::defaultWorkers(), std::clamp(CPU_COUNT(&was) - 1, 1, GameDataDecoder::MAX_WORKERS));
+  EXPECT_EQ(GameDataDecoder::defaultWorkers(), std::clamp(one.cpusBefore() - 1, 1, GameDataDecoder::MAX_WORKERS));
 }
 
 namespace {

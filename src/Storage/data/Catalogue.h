@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "Storage/data/BuildParts.h"
 #include "Storage/data/DataTape.h"
 #include "Storage/data/Field.h"
 
@@ -164,18 +165,25 @@ class Catalogue {
   using Ptr = std::shared_ptr<R>;
 
   // Replaces the table with the rows of a document (its top-level values in turn; a later row with the same id
-  // replaces an earlier one). Values that are not objects, and rows without an id, are skipped.
-  void construct(TapeView doc) {
+  // replaces an earlier one). Values that are not objects, and rows without an id, are skipped. A document of
+  // thousands of rows is built in parts on several threads when the process has CPUs for them
+  // (buildParts::partsFor); the table is the same either way.
+  void construct(TapeView doc) { construct(doc, doc ? buildParts::partsFor(doc.size()) : 1); }
+  // The same in at most `parts` parts (1: in one pass on the calling thread).
+  void construct(TapeView doc, size_t parts) {
     rows_.clear();
+    partStores_.clear();
     store_ = TapePtr(new DataTape);
-    if (doc) {
+    if (doc && parts > 1 && doc.size() > 1) {
+      constructInParts(doc, parts);
+    } else if (doc) {
       rows_.reserve(doc.size());
       Names names;
       doc.forEachValue([&](TapeView row) {
         if (!row.isObject()) return;
         TapeView idv = row.member(kKey);
         if (!idv || idv.isNull()) return;
-        rows_.insert_or_assign(idText(idv), make(row, &names));
+        rows_.insert_or_assign(idText(idv), make(row, store_.get(), &names));
       });
     }
     store_->shrink();
@@ -193,7 +201,7 @@ class Catalogue {
       if (!idv || idv.isNull()) return;
       std::string id = idText(idv);
       if (rows_.count(id)) return;
-      rows_.emplace(std::move(id), make(row, &names));
+      rows_.emplace(std::move(id), make(row, store_.get(), &names));
       ++added;
     });
     return added;
@@ -207,7 +215,7 @@ class Catalogue {
     doc.forEachValue([&](TapeView row) {
       TapeView idv = row.member(kKey);
       if (!row.isObject() || !idv || idv.isNull()) return;
-      rows_.insert_or_assign(idText(idv), make(row, &names));
+      rows_.insert_or_assign(idText(idv), make(row, store_.get(), &names));
       ++stored;
     });
     return stored;
@@ -216,7 +224,7 @@ class Catalogue {
   // Stores the record of one row under the given id (replacing what is there) and returns it.
   Ptr put(std::string id, TapeView row) {
     if (!store_) store_ = TapePtr(new DataTape);
-    Ptr p = make(row);
+    Ptr p = make(row, store_.get());
     rows_.insert_or_assign(std::move(id), p);
     return p;
   }
@@ -244,6 +252,9 @@ class Catalogue {
   bool has(std::string_view id) const { return rows_.find(id) != rows_.end(); }
   bool constructed() const { return constructed_; }
   size_t size() const { return rows_.size(); }
+  // Tapes the records' lists and objects are kept in: one, and one more for each further part of a build in parts
+  // that had any to keep.
+  size_t stores() const { return (store_ ? 1 : 0) + partStores_.size(); }
 
   // Ids of the records that pass a test, by id number.
   template <class Pred>
@@ -262,12 +273,14 @@ class Catalogue {
   void reset() {
     rows_.clear();
     store_ = TapePtr();
+    partStores_.clear();
     constructed_ = false;
   }
 
   // Heap bytes held by the table (an estimate of the allocator's figure, for reports).
   size_t bytes() const {
     size_t n = rows_.bucket_count() * sizeof(void*) + (store_ ? store_->bytes() : 0);
+    for (const auto& store : partStores_) n += store->bytes();
     for (const auto& [id, rec] : rows_)
       n += 32 + sizeof(std::pair<const std::string, Ptr>) + sizeof(R) + 16 + (id.size() > 15 ? id.size() + 1 : 0) +
            R::spec().heapBytes(*rec);
@@ -276,11 +289,56 @@ class Catalogue {
 
  private:
   using Names = typename RecordSpec<R>::NameCache;
-  Ptr make(TapeView row, Names* names = nullptr) {
+  static Ptr make(TapeView row, DataTape* store, Names* names = nullptr) {
     auto p = std::make_shared<R>();
-    R::spec().build(*p, row, store_.get(), names);
-    if constexpr (requires { R::afterBuild(*p, row, store_.get()); }) R::afterBuild(*p, row, store_.get());
+    R::spec().build(*p, row, store, names);
+    if constexpr (requires { R::afterBuild(*p, row, store); }) R::afterBuild(*p, row, store);
     return p;
+  }
+  // Each part builds its rows, a run of the document's values of about the same number of cells, into a store of
+  // its own with a name cache of its own, and touches nothing else; the calling thread takes the parts' records in
+  // document order, so that a later row with the same id replaces an earlier one as in a single pass. Part 0
+  // builds into store_, so that merge and put go on appending there.
+  void constructInParts(TapeView doc, size_t parts) {
+    std::vector<TapeView> values;
+    values.reserve(doc.size());
+    doc.forEachValue([&](TapeView v) { values.push_back(v); });
+    parts = std::min(parts, values.size());
+    // Values lie one after another in the tape, so a value's cell index tells how much of the document lies before
+    // it; part p starts at the first value past p / parts of the document's cells.
+    const uint64_t first = values.front().index(), cells = doc.tape()->span(doc.index()) - (first - doc.index());
+    std::vector<size_t> starts(parts + 1, values.size());
+    for (size_t p = 0; p < parts; ++p) {
+      const uint64_t at = first + cells * p / parts;
+      starts[p] = static_cast<size_t>(std::lower_bound(values.begin(), values.end(), at,
+                                                       [](TapeView v, uint64_t i) { return v.index() < i; }) -
+                                      values.begin());
+    }
+    std::vector<TapePtr> stores(parts);
+    std::vector<std::vector<std::pair<std::string, Ptr>>> built(parts);
+    stores[0] = store_;
+    rows_.reserve(doc.size());
+    buildParts::run(
+        parts,
+        [&](size_t p) {
+          if (!stores[p]) stores[p] = TapePtr(new DataTape);
+          Names names;
+          auto& out = built[p];
+          out.reserve(starts[p + 1] - starts[p]);
+          for (size_t i = starts[p]; i < starts[p + 1]; ++i) {
+            TapeView row = values[i];
+            if (!row.isObject()) continue;
+            TapeView idv = row.member(kKey);
+            if (!idv || idv.isNull()) continue;
+            out.emplace_back(idText(idv), make(row, stores[p].get(), &names));
+          }
+          stores[p]->shrink();
+        },
+        [&](size_t p) {
+          for (auto& [id, record] : built[p]) rows_.insert_or_assign(std::move(id), std::move(record));
+          std::vector<std::pair<std::string, Ptr>>().swap(built[p]);
+          if (p > 0 && stores[p]->size() > 0) partStores_.push_back(std::move(stores[p]));
+        });
   }
   struct SvHash {
     using is_transparent = void;
@@ -288,6 +346,7 @@ class Catalogue {
   };
   std::unordered_map<std::string, Ptr, SvHash, std::equal_to<>> rows_;
   TapePtr store_;
+  std::vector<TapePtr> partStores_;  // the stores of a build's further parts
   bool constructed_ = false;
 };
 
