@@ -70,40 +70,45 @@ uint32_t hashText(std::string_view text) {
 
 // Whether size bytes at a and b are equal. Texts of 1 to 16 bytes (most member names) are compared as two
 // overlapping words each (or their first, middle and last bytes), without a call.
-bool sameText(const char* a, const char* b, size_t size) {
+[[gnu::always_inline]] inline bool sameText(const char* a, const char* b, size_t size) {
   if (size >= 8 && size <= 16) return load64(a) == load64(b) && load64(a + size - 8) == load64(b + size - 8);
   if (size >= 4 && size < 8) return load32(a) == load32(b) && load32(a + size - 4) == load32(b + size - 4);
   if (size > 0 && size < 4) return a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1];
   return std::memcmp(a, b, size) == 0;
 }
+// Moves the entries of an open-addressing table of texts (free slots have the length UINT32_MAX) into one of size
+// slots, a power of two.
+template <class Entry>
+void regrow(std::vector<Entry>& table, size_t size) {
+  Entry free{};
+  free.length = UINT32_MAX;
+  std::vector<Entry> grown(size, free);
+  for (const Entry& e : table) {
+    if (e.length == UINT32_MAX) continue;
+    size_t i = e.hash & (size - 1);
+    while (grown[i].length != UINT32_MAX) i = (i + 1) & (size - 1);
+    grown[i] = e;
+  }
+  table.swap(grown);
+}
 }  // namespace
 
-uint32_t DataTape::intern(std::string_view text, uint32_t* ordinal) {
+uint32_t DataTape::intern(std::string_view text) {
   uint32_t hash = hashText(text);
   if (interned_.empty() || (internedCount_ + 1) * 2 > interned_.size()) {
-    constexpr Interned kFree{0, UINT32_MAX, 0, 0};
-    std::vector<Interned> grown(std::max<size_t>(64, interned_.size() * 2), kFree);
-    for (const auto& e : interned_) {
-      if (e.length == UINT32_MAX) continue;
-      size_t i = e.hash & (grown.size() - 1);
-      while (grown[i].length != UINT32_MAX) i = (i + 1) & (grown.size() - 1);
-      grown[i] = e;
-    }
-    interned_.swap(grown);
+    regrow(interned_, std::max<size_t>(64, interned_.size() * 2));
   }
   size_t mask = interned_.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     Interned& e = interned_[i];
     if (e.length == UINT32_MAX) {  // a free slot
-      e = {static_cast<uint32_t>(chars_.size()), static_cast<uint32_t>(text.size()), hash, internedCount_++};
-      chars_.append(text);
-      if (ordinal) *ordinal = e.ordinal;
+      e = {static_cast<uint32_t>(chars_.size()), static_cast<uint32_t>(text.size()), hash};
+      chars_.insert(chars_.end(), text.begin(), text.end());
+      ++internedCount_;
       return e.offset;
     }
-    if (e.hash == hash && e.length == text.size() && sameText(chars_.data() + e.offset, text.data(), text.size())) {
-      if (ordinal) *ordinal = e.ordinal;
+    if (e.hash == hash && e.length == text.size() && sameText(chars_.data() + e.offset, text.data(), text.size()))
       return e.offset;
-    }
   }
 }
 
@@ -113,7 +118,7 @@ uint32_t DataTape::pushString(std::string_view text, bool intern) {
     offset = this->intern(text);
   } else {
     offset = static_cast<uint32_t>(chars_.size());
-    chars_.append(text);
+    chars_.insert(chars_.end(), text.begin(), text.end());
   }
   return push(Str, static_cast<uint32_t>(text.size()), offset);
 }
@@ -220,20 +225,22 @@ void DataTape::shrink() {
   copiedFrom_ = 0;
 }
 
-namespace {
 // The buffers of the documents this thread has parsed and handed back, empty and kept for its next document: a
 // thread that parses one file after another then writes memory it has touched before instead of fresh pages, which
 // the kernel would have to find and clear first.
-struct SpareBuffers {
-  std::vector<DataTape::Cell> cells;
-  std::string chars;
+struct DataTape::SpareBuffers {
+  decltype(DataTape::cells_) cells;
+  decltype(DataTape::chars_) chars;
   std::vector<double> nums;
   std::vector<int64_t> bigs;
 };
-SpareBuffers& threadSpare() {
+
+DataTape::SpareBuffers& DataTape::threadSpare() {
   thread_local SpareBuffers spare;
   return spare;
 }
+
+namespace {
 // A thread keeps the buffers of a document up to this size (the largest game-data file takes about 5 MB).
 constexpr size_t kKeptBytes = size_t(16) << 20;
 
@@ -389,117 +396,173 @@ class TapeParser {
 
   // Copies a parsed document into the tape in one pass over the reader's own tape, which lays a document out in
   // file order the way ours does: a word per value (numbers take a second word), a word opening and one closing
-  // each array and object, strings in a buffer of their own behind a 32-bit length. Member names are interned (a
-  // document stores each once); other strings are copied as they come.
-  bool build(const simdjson::dom::document& doc) {
+  // each array and object, strings in a buffer of their own behind a 32-bit
+  // length. Member names are interned (a document stores each once); other strings are copied as they come. Every
+  // cell takes at least one word of that tape and the strings decode to no more bytes than the text has, so both
+  // buffers are sized once and written in place, then cut to what was written.
+  bool build(const simdjson::dom::document& doc, size_t textSize) {
+    using Cell = DataTape::Cell;
     const uint64_t* tape = doc.tape.get();
     const uint8_t* strings = doc.string_buf.get();
     // The first word is the root's, giving the tape's length; the last one closes the root.
     const uint32_t end = static_cast<uint32_t>(tape[0] & simdjson::internal::JSON_VALUE_MASK) - 1;
-    // The open arrays and objects: their cell and their count so far.
+    out_.cells_.resize(end);
+    out_.chars_.resize(textSize + kCopyStep);
+    cells_ = out_.cells_.data();
+    chars_ = out_.chars_.data();
+    // The open arrays and objects, each with what stood before it was opened: the count of the array or object it
+    // stands in, and whether that is an object.
     struct Open {
       uint32_t at;
-      uint32_t count;
-      bool object;
+      uint32_t outerCount;
+      bool outerObject;
     };
     std::vector<Open> open;
     open.reserve(64);
-    bool name = false;  // the next string is a member name
-    // Counts a value into the array or object it stands in.
-    auto counted = [&] {
-      if (open.empty()) return true;
-      if (open.back().count == DataTape::kMaxCount)
-        return fail(open.back().object ? "object too large" : "array too large");
-      ++open.back().count;
-      return true;
-    };
-    // Every cell takes at least one word of that tape.
-    out_.cells_.reserve(end);
+    uint32_t count = 0;     // values so far in the innermost open array or object
+    bool inObject = false;  // the innermost open value is an object
+    bool name = false;      // the next string is a member name
     for (uint32_t i = 1; i < end; ++i) {
       const uint64_t word = tape[i];
       const char type = static_cast<char>(word >> 56);
       const uint64_t payload = word & simdjson::internal::JSON_VALUE_MASK;
-      if (type == '}' || type == ']') {
-        const Open done = open.back();
-        open.pop_back();
-        const DataTape::Tag tag = done.object ? DataTape::Obj : DataTape::Arr;
-        out_.cells_[done.at] = DataTape::Cell{(done.count << 4) | tag, out_.size() - done.at - 1};
-        name = !open.empty() && open.back().object;
-        continue;
-      }
-      if (type == '"') {
-        uint32_t length;
-        std::memcpy(&length, strings + payload, sizeof length);
-        if (length > DataTape::kMaxCount) return fail("string too long");
-        std::string_view text(reinterpret_cast<const char*>(strings + payload + sizeof length), length);
-        if (name) {
-          pushName(text);
-          name = false;
+      switch (type) {
+        case '"': {
+          uint32_t length;
+          std::memcpy(&length, strings + payload, sizeof length);
+          if (length > DataTape::kMaxCount) return fail("string too long");
+          const char* text = reinterpret_cast<const char*>(strings + payload + sizeof length);
+          if (name) {
+            pushName(text, length);
+            name = false;
+            continue;
+          }
+          cells_[n_++] = Cell{(length << 4) | DataTape::Str, pushText(text, length)};
+          break;
+        }
+        case 'l': {
+          const auto figure = static_cast<int64_t>(tape[++i]);
+          if (figure >= INT32_MIN && figure <= INT32_MAX) {
+            cells_[n_++] = Cell{DataTape::Int, static_cast<uint32_t>(static_cast<int32_t>(figure))};
+          } else {
+            out_.bigs_.push_back(figure);
+            cells_[n_++] = Cell{DataTape::Big, static_cast<uint32_t>(out_.bigs_.size() - 1)};
+          }
+          break;
+        }
+        // Beyond the 64-bit integers: a figure, as any JSON reader of doubles reads it.
+        case 'u': pushFigure(static_cast<double>(tape[++i])); break;
+        case 'd': {
+          double figure;
+          std::memcpy(&figure, &tape[++i], sizeof figure);
+          pushFigure(figure);
+          break;
+        }
+        case 't': cells_[n_++] = Cell{DataTape::True, 0}; break;
+        case 'f': cells_[n_++] = Cell{DataTape::False, 0}; break;
+        case 'n': cells_[n_++] = Cell{DataTape::Null, 0}; break;
+        case '{':
+        case '[':
+          open.push_back({n_++, count + 1, inObject});
+          count = 0;
+          name = inObject = type == '{';
+          continue;
+        case '}':
+        case ']': {
+          // A document has fewer values than 2^32, so the count cannot wrap before this check.
+          if (count > DataTape::kMaxCount) return fail(inObject ? "object too large" : "array too large");
+          const Open done = open.back();
+          open.pop_back();
+          const DataTape::Tag tag = inObject ? DataTape::Obj : DataTape::Arr;
+          cells_[done.at] = Cell{(count << 4) | tag, n_ - done.at - 1};
+          count = done.outerCount;
+          name = inObject = done.outerObject;
           continue;
         }
-        out_.pushString(text, false);
-      } else if (type == '{' || type == '[') {
-        if (!counted()) return false;
-        open.push_back({out_.push(type == '{' ? DataTape::Obj : DataTape::Arr, 0, 0), 0, type == '{'});
-        name = type == '{';
-        continue;
-      } else {
-        switch (type) {
-          case 'l': out_.pushInteger(static_cast<int64_t>(tape[++i])); break;
-          // Beyond the 64-bit integers: a figure, as any JSON reader of doubles reads it.
-          case 'u': out_.pushNumber(static_cast<double>(tape[++i])); break;
-          case 'd': {
-            double figure;
-            std::memcpy(&figure, &tape[++i], sizeof figure);
-            out_.pushNumber(figure);
-            break;
-          }
-          case 't': out_.push(DataTape::True, 0, 0); break;
-          case 'f': out_.push(DataTape::False, 0, 0); break;
-          case 'n': out_.push(DataTape::Null, 0, 0); break;
-          default: return fail("unknown value");
-        }
+        default: return fail("unknown value");
       }
-      if (!counted()) return false;
-      name = !open.empty() && open.back().object;
+      ++count;
+      name = inObject;
     }
+    out_.cells_.resize(n_);
+    out_.chars_.resize(used_);
     return true;
   }
 
   const std::string& error() const { return error_; }
 
  private:
+  // Texts of up to this many bytes are copied as one block of this size: both the reader's string buffer and ours
+  // have at least that much room past any text.
+  static constexpr size_t kCopyStep = 32;
+  static_assert(simdjson::SIMDJSON_PADDING >= kCopyStep);
+  static constexpr uint32_t kInternedLength = 64;
+
   bool fail(const char* what) {
     error_ = what;
     return false;
   }
 
+  uint32_t pushText(const char* text, uint32_t length) {
+    const auto offset = static_cast<uint32_t>(used_);
+    if (length <= kCopyStep) std::memcpy(chars_ + used_, text, kCopyStep);
+    else std::memcpy(chars_ + used_, text, length);
+    used_ += length;
+    return offset;
+  }
+
+  void pushFigure(double figure) {
+    out_.nums_.push_back(figure);
+    cells_[n_++] = DataTape::Cell{DataTape::Num, static_cast<uint32_t>(out_.nums_.size() - 1)};
+  }
+
   // Interns a member name. The rows of a document name their members in the same order, so the name that followed
   // the previous name last time is tried first: one comparison instead of a hash and a look-up.
-  void pushName(std::string_view text) {
-    constexpr size_t kInternedLength = 64;
-    if (text.size() > kInternedLength) {
-      out_.pushString(text, false);
+  void pushName(const char* text, uint32_t length) {
+    if (length > kInternedLength) {
+      cells_[n_++] = DataTape::Cell{(length << 4) | DataTape::Str, pushText(text, length)};
       previous_ = 0;
       return;
     }
-    const auto length = static_cast<uint32_t>(text.size());
     Follow& guess = follows_[previous_];
-    if (guess.length == length && sameText(out_.chars_.data() + guess.offset, text.data(), length)) {
-      out_.push(DataTape::Str, length, guess.offset);
+    if (guess.length == length && sameText(chars_ + guess.offset, text, length)) {
+      cells_[n_++] = DataTape::Cell{(length << 4) | DataTape::Str, guess.offset};
       previous_ = guess.next;
       return;
     }
-    uint32_t ordinal = 0;
-    const uint32_t offset = out_.intern(text, &ordinal);
-    guess = {offset, length, ordinal + 1};
-    previous_ = ordinal + 1;
+    const Name& found = intern(text, length);
+    guess = {found.offset, length, found.ordinal + 1};
+    previous_ = found.ordinal + 1;
     if (follows_.size() <= previous_) follows_.resize(previous_ + 1);
-    out_.push(DataTape::Str, length, offset);
+    cells_[n_++] = DataTape::Cell{(length << 4) | DataTape::Str, found.offset};
+  }
+
+  struct Name {
+    uint32_t offset, length, hash, ordinal;
+  };
+  // The interned name of that text, stored at its first coming (open addressing over the strings written).
+  const Name& intern(const char* text, uint32_t length) {
+    const uint32_t hash = hashText({text, length});
+    if ((names_ + 1) * 2 > table_.size()) regrow(table_, table_.size() * 2);
+    const size_t mask = table_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      Name& e = table_[i];
+      if (e.length == UINT32_MAX) {
+        e = {pushText(text, length), length, hash, names_++};
+        return e;
+      }
+      if (e.hash == hash && e.length == length && sameText(chars_ + e.offset, text, length)) return e;
+    }
   }
 
   DataTape& out_;
   std::string error_;
+  DataTape::Cell* cells_ = nullptr;
+  char* chars_ = nullptr;
+  uint32_t n_ = 0;    // cells written
+  size_t used_ = 0;  // string bytes written
+  std::vector<Name> table_ = std::vector<Name>(64, Name{0, UINT32_MAX, 0, 0});
+  uint32_t names_ = 0;
   // By the previous name's ordinal plus one (0: none yet, or one that was not interned), the name that came next.
   struct Follow {
     uint32_t offset = 0, length = UINT32_MAX, next = 0;
@@ -533,10 +596,8 @@ DataTape::ParseResult DataTape::parse(std::string_view text, bool padded) {
   }
   TapePtr tape(new DataTape);
   tape->takeSpareBuffers();
-  // A row of game data takes about one byte of strings per three bytes of text.
-  tape->chars_.reserve(text.size() / 3 + 16);
   TapeParser parser(*tape.get());
-  if (!parser.build(reader.doc)) {
+  if (!parser.build(reader.doc, text.size())) {
     result.error = parser.error();
     return result;
   }

@@ -5,8 +5,11 @@
 // catalogues' tapes), numbers that do not fit a cell in side lists.
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/value/Value.h"
@@ -102,19 +105,41 @@ class DataTape {
   uint32_t pushNumber(double figure);
   uint32_t pushInteger(int64_t figure);
 
-  std::vector<Cell> cells_;
-  std::string chars_;
+  // Growing either to a size leaves the new room unwritten: the parser sizes both for the whole document at once
+  // and writes them in place.
+  template <class T>
+  struct Unfilled : std::allocator<T> {
+    Unfilled() = default;
+    template <class U>
+    Unfilled(const Unfilled<U>&) noexcept {}
+    template <class U>
+    struct rebind {
+      using other = Unfilled<U>;
+    };
+    template <class U>
+    void construct(U* at) noexcept {
+      ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+      ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+  };
+  std::vector<Cell, Unfilled<Cell>> cells_;
+  std::vector<char, Unfilled<char>> chars_;
   std::vector<double> nums_;
   std::vector<int64_t> bigs_;
   // Interned strings while building: open addressing over the arena, so that a look-up allocates nothing.
   struct Interned {
-    uint32_t offset, length, hash, ordinal;  // ordinal: the order in which the texts came, from 0
+    uint32_t offset, length, hash;
   };
   std::vector<Interned> interned_;
   uint32_t internedCount_ = 0;
-  uint32_t intern(std::string_view text, uint32_t* ordinal = nullptr);
+  uint32_t intern(std::string_view text);
   // Takes the buffers the calling thread has kept from documents handed back (recycle), all empty.
   void takeSpareBuffers();
+  struct SpareBuffers;
+  static SpareBuffers& threadSpare();
   // While copying from another tape: where its member names went, by their place in that tape. A parsed document
   // stores each member name once, so the rows of a catalogue copy the same few names over and over.
   struct CopiedName {
