@@ -93,6 +93,12 @@ void regrow(std::vector<Entry>& table, size_t size) {
 }
 }  // namespace
 
+void DataTape::appendChars(std::string_view text) {
+  const size_t at = chars_.size();
+  chars_.resize(at + text.size());  // grows by doubling, and fills nothing
+  if (!text.empty()) std::memcpy(chars_.data() + at, text.data(), text.size());
+}
+
 uint32_t DataTape::intern(std::string_view text) {
   uint32_t hash = hashText(text);
   if (interned_.empty() || (internedCount_ + 1) * 2 > interned_.size()) {
@@ -103,7 +109,7 @@ uint32_t DataTape::intern(std::string_view text) {
     Interned& e = interned_[i];
     if (e.length == UINT32_MAX) {  // a free slot
       e = {static_cast<uint32_t>(chars_.size()), static_cast<uint32_t>(text.size()), hash};
-      chars_.insert(chars_.end(), text.begin(), text.end());
+      appendChars(text);
       ++internedCount_;
       return e.offset;
     }
@@ -118,7 +124,7 @@ uint32_t DataTape::pushString(std::string_view text, bool intern) {
     offset = this->intern(text);
   } else {
     offset = static_cast<uint32_t>(chars_.size());
-    chars_.insert(chars_.end(), text.begin(), text.end());
+    appendChars(text);
   }
   return push(Str, static_cast<uint32_t>(text.size()), offset);
 }

@@ -136,6 +136,7 @@ class DataTape {
   std::vector<Interned> interned_;
   uint32_t internedCount_ = 0;
   uint32_t intern(std::string_view text);
+  void appendChars(std::string_view text);
   // Takes the buffers the calling thread has kept from documents handed back (recycle), all empty.
   void takeSpareBuffers();
   struct SpareBuffers;
