@@ -6,8 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include <sched.h>
-
+#include "Storage/data/BuildParts.h"
 #include "platform/zlib/Zlib.h"
 
 namespace dw {
@@ -173,10 +172,7 @@ GameDataDecoder::~GameDataDecoder() {
 int GameDataDecoder::defaultWorkers() {
   // The CPUs this process may run on (a container or taskset can hold it to fewer than the machine has): more
   // workers than those only share them, and each switch between two large files costs their caches.
-  int cores = static_cast<int>(std::thread::hardware_concurrency());
-  cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
-  return std::clamp(cores - 1, 1, MAX_WORKERS);
+  return std::clamp(buildParts::usableCpus() - 1, 1, MAX_WORKERS);
 }
 
 void GameDataDecoder::decode(size_t rank, std::string body, bool parse, Done done, BuildStage stage) {
