@@ -26,6 +26,7 @@
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/Dialogue.h"
 #include "shell/ErrorManager.h"
+#include "support/DialogueSteps.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -86,18 +87,9 @@ class ChuninStagesTest : public GatewayShellTest {
     BattleFinish::resetGameModes(shell.get());
   }
 
-  struct Box {
-    size_t lines;
-    std::string first, portrait;
-  };
-  bool dialogueOpen() const { return shell->dialogue && shell->dialogue->parent(); }
-  Box readBox() {
-    EXPECT_TRUE(dialogueOpen());
-    if (!dialogueOpen()) return {};
-    Box box { shell->dialogue_texts.size(), shell->dialogue_texts.front(), shell->dialogue->portrait() };
-    for (size_t i = 0; i < box.lines; ++i) shell->nextDialog();
-    return box;
-  }
+  using Box = DialogueBox;
+  bool dialogueOpen() const { return test::dialogueOpen(*shell); }
+  Box readBox() { return readDialogueBox(*shell); }
   std::vector<std::pair<size_t, std::string>> readChain() {
     std::vector<std::pair<size_t, std::string>> out;
     while (dialogueOpen()) {

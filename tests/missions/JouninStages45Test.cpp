@@ -23,6 +23,7 @@
 #include "shell/FeedbackServices.h"
 #include "support/LoginFixture.h"
 #include "support/ShellFixture.h"
+#include "support/DialogueSteps.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -68,19 +69,9 @@ class JouninStages45Test : public ShellTest {
     ShellTest::TearDown();
   }
 
-  struct Box {
-    size_t lines;
-    std::string first, portrait;
-  };
-  bool dialogueOpen() const { return shell->dialogue && shell->dialogue->parent(); }
-  // The open box: what it shows, then clicked through to its end (which may open the next one).
-  Box readBox() {
-    EXPECT_TRUE(dialogueOpen());
-    if (!dialogueOpen()) return {};
-    Box box { shell->dialogue_texts.size(), shell->dialogue_texts.front(), shell->dialogue->portrait() };
-    for (size_t i = 0; i < box.lines; ++i) shell->nextDialog();
-    return box;
-  }
+  using Box = DialogueBox;
+  bool dialogueOpen() const { return test::dialogueOpen(*shell); }
+  Box readBox() { return readDialogueBox(*shell); }
   std::vector<std::string> portraitsOfChain() {
     std::vector<std::string> out;
     while (dialogueOpen()) out.push_back(readBox().portrait);

@@ -13,6 +13,7 @@
 #include "platform/display/TextField.h"
 #include "shell/Dialogue.h"
 #include "shell/ErrorManager.h"
+#include "support/DialogueSteps.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -33,7 +34,7 @@ class KekkaiForestTest : public GatewayShellTest {
     forest = std::dynamic_pointer_cast<Mission_134>(shell->exam_stage);
     ASSERT_TRUE(forest);
   }
-  bool dialogueOpen() const { return shell->dialogue && shell->dialogue->parent(); }
+  bool dialogueOpen() const { return test::dialogueOpen(*shell); }
   void readIntro() {
     for (size_t line = 0; line < Mission_134::INTRO_LINES; ++line) {
       ASSERT_TRUE(dialogueOpen());
