@@ -67,10 +67,10 @@ DecodedFile decodeGameDataFile(std::string body, bool parse, size_t maxText, con
   return out;
 }
 
-// Every decoder's files go to one set of worker threads kept for the whole process: a thread keeps its JSON reader,
-// its inflate state and the buffers of the documents it has decoded, so that a later decoder (a loader made again)
-// finds them warm instead of growing them anew from fresh pages. The threads wait on the pool, which is never
-// destroyed, until the process ends.
+// Every decoder's files go to one set of worker threads kept for the whole process. The JSON readers and the
+// buffers of decoded documents are kept too (DataTape::parse and recycle), for whichever worker takes the next file,
+// so that a later file, or a later decoder (a loader made again), finds them warm instead of growing them anew from
+// fresh pages. The threads wait on the pool, which is never destroyed, until the process ends.
 struct GameDataDecoder::State {
   struct Job {
     size_t rank;
@@ -126,8 +126,12 @@ class GameDataDecoder::Pool {
       {
         std::unique_lock lock(mutex);
         wake.wait(lock, [&] { return (state = next()) != nullptr; });
-        auto first = std::min_element(state->jobs.begin(), state->jobs.end(),
-                                      [](const State::Job& a, const State::Job& b) { return a.rank < b.rank; });
+        // The largest body first: the files that take longest start first, so that the last to finish is a short
+        // one and the set is done soonest. Files of one size go in build order.
+        auto sooner = [](const State::Job& a, const State::Job& b) {
+          return a.body.size() != b.body.size() ? a.body.size() > b.body.size() : a.rank < b.rank;
+        };
+        auto first = std::min_element(state->jobs.begin(), state->jobs.end(), sooner);
         job = std::move(*first);
         state->jobs.erase(first);
         ++state->running;

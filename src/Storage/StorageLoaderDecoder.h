@@ -54,7 +54,8 @@ class GameDataDecoder {
   GameDataDecoder& operator=(const GameDataDecoder&) = delete;
 
   // Queues a body; done runs on the game thread with the result, unless cancel() or the decoder's end comes first.
-  // A free worker takes the waiting file of the lowest rank (the one built first). stage runs on the worker.
+  // A free worker takes the largest waiting body (files of one size: the lowest rank, the one built first). stage
+  // runs on the worker.
   void decode(size_t rank, std::string body, bool parse, Done done, BuildStage stage = {});
   // Drops the files not yet started and every result still to come.
   void cancel();

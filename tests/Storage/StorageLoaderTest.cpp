@@ -385,6 +385,21 @@ struct HeldBuild {
   }
 };
 
+// A decoder of one worker, a build that holds it, and the files delivered, by name (with the error of one that
+// failed), in the order they came.
+struct OneWorker {
+  OneWorker() { runtime.makeCurrent(); }
+
+  platform::Runtime runtime { std::make_shared<platform::VirtualClock>() };
+  GameDataDecoder decoder { runtime, 1 };
+  HeldBuild held;
+  std::vector<std::string> delivered;
+
+  GameDataDecoder::Done record(std::string name) {
+    return [this, name](DecodedFile file) { delivered.push_back(name + (file.ok() ? "" : " " + file.error)); };
+  }
+};
+
 }  // namespace
 
 // The workers outlive their decoders: a decoder that ends while one of its files is being built returns at once
@@ -422,14 +437,9 @@ TEST(GameDataDecode, ADecoderEndsWithoutWaitingForItsFileAndALaterDecoderIsServe
 // the files given after it are decoded and delivered. The decoder has one worker, so the cancelled file's turn ends
 // before the next one's result comes.
 TEST(GameDataDecode, ACancelledRunDeliversNothingAndTheNextRunItsOwnFiles) {
-  platform::Runtime runtime(std::make_shared<platform::VirtualClock>());
-  runtime.makeCurrent();
-  GameDataDecoder decoder(runtime, 1);
-  HeldBuild held;
-  std::vector<std::string> delivered;
-  auto record = [&](std::string name) {
-    return [&delivered, name](DecodedFile file) { delivered.push_back(name + (file.ok() ? "" : " " + file.error)); };
-  };
+  OneWorker one;
+  auto& [runtime, decoder, held, delivered] = one;
+  auto record = [&](std::string name) { return one.record(std::move(name)); };
   decoder.decode(0, packedText("[1]"), true, record("cancelled, building"), held.stage());
   ASSERT_TRUE(held.waitForStart());
   decoder.decode(1, packedText("[2]"), true, record("cancelled, waiting"));
@@ -439,4 +449,24 @@ TEST(GameDataDecode, ACancelledRunDeliversNothingAndTheNextRunItsOwnFiles) {
   held.release.set_value();
   ASSERT_TRUE(runtime.runUntil([&] { return delivered.size() >= 2; }, 10000));
   EXPECT_EQ(delivered, (std::vector<std::string> { "next, first", "next, second" }));
+}
+
+// A free worker takes the largest file waiting, so that the set does not end on a long file started last; files of
+// one size keep their build order.
+TEST(GameDataDecode, AFreeWorkerTakesTheLargestWaitingFileFirst) {
+  OneWorker one;
+  auto& [runtime, decoder, held, delivered] = one;
+  auto record = [&](std::string name) { return one.record(std::move(name)); };
+  decoder.decode(9, packedText("[0]"), true, record("holding"), held.stage());
+  ASSERT_TRUE(held.waitForStart());
+  // Figures that pack badly: a body several kilobytes long.
+  std::string large = "[";
+  for (uint32_t i = 0, x = 12345; i < 2000; ++i, x = x * 1103515245u + 12345u) large += std::to_string(x >> 8) + ",";
+  large.back() = ']';
+  decoder.decode(0, packedText("[1]"), true, record("small, first"));
+  decoder.decode(1, packedText("[2]"), true, record("small, second"));
+  decoder.decode(2, packedText(large), true, record("large"));
+  held.release.set_value();
+  ASSERT_TRUE(runtime.runUntil([&] { return delivered.size() >= 4; }, 10000));
+  EXPECT_EQ(delivered, (std::vector<std::string> { "holding", "large", "small, first", "small, second" }));
 }

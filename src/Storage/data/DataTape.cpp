@@ -5,6 +5,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include <simdjson.h>
 
@@ -231,51 +232,93 @@ void DataTape::shrink() {
   copiedFrom_ = 0;
 }
 
-// The buffers of the documents this thread has parsed and handed back, empty and kept for its next document: a
-// thread that parses one file after another then writes memory it has touched before instead of fresh pages, which
-// the kernel would have to find and clear first.
+namespace {
+// Memory kept from one document to the next for whichever thread reads next. The decoder's workers take the files in
+// turn, so memory kept by each thread for itself would sit idle on one while another grows its own from fresh pages
+// (which the kernel has to find and clear first). A set serves one reader at a time; a reader takes the set that
+// fits its document best: the smallest that holds it, else the largest, which then grows the least.
+template <class T>
+class KeptSets {
+ public:
+  explicit KeptSets(size_t most) : most_(most) {}
+
+  // room(set): the size of document it holds without growing.
+  template <class Room>
+  std::unique_ptr<T> take(size_t need, Room room) {
+    std::lock_guard lock(mutex_);
+    if (sets_.empty()) return nullptr;
+    size_t best = 0;
+    for (size_t i = 1; i < sets_.size(); ++i) {
+      const size_t r = room(*sets_[i]), b = room(*sets_[best]);
+      const bool fits = r >= need, bestFits = b >= need;
+      if (fits != bestFits ? fits : (fits ? r < b : r > b)) best = i;
+    }
+    std::unique_ptr<T> out = std::move(sets_[best]);
+    sets_.erase(sets_.begin() + static_cast<std::ptrdiff_t>(best));
+    return out;
+  }
+  // Keeps a set; past the most kept, the smallest goes.
+  template <class Room>
+  void give(std::unique_ptr<T> set, Room room) {
+    std::unique_ptr<T> dropped;  // freed once the lock is released
+    std::lock_guard lock(mutex_);
+    sets_.push_back(std::move(set));
+    if (sets_.size() <= most_) return;
+    auto smallest = std::min_element(sets_.begin(), sets_.end(), [&](const auto& a, const auto& b) {
+      return room(*a) < room(*b);
+    });
+    dropped = std::move(*smallest);
+    sets_.erase(smallest);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<T>> sets_;
+  const size_t most_;
+};
+
+// As many sets as documents are read at once: the decoder's workers, and a document now and then on the game thread.
+constexpr size_t kKeptSets = 5;
+// The buffers of a document are kept up to this size (the largest game-data file takes about 5 MB).
+constexpr size_t kKeptBytes = size_t(16) << 20;
+}  // namespace
+
+// The buffers of documents handed back, emptied.
 struct DataTape::SpareBuffers {
   decltype(DataTape::cells_) cells;
   decltype(DataTape::chars_) chars;
   std::vector<double> nums;
   std::vector<int64_t> bigs;
+  static size_t room(const SpareBuffers& spare) { return spare.chars.capacity(); }
+  static KeptSets<SpareBuffers>& kept() {
+    static auto* sets = new KeptSets<SpareBuffers>(kKeptSets);  // never destroyed: worker threads outlive statics
+    return *sets;
+  }
 };
 
-DataTape::SpareBuffers& DataTape::threadSpare() {
-  thread_local SpareBuffers spare;
-  return spare;
-}
-
-namespace {
-// A thread keeps the buffers of a document up to this size (the largest game-data file takes about 5 MB).
-constexpr size_t kKeptBytes = size_t(16) << 20;
-
-// Keeps the larger of two emptied buffers in spare.
-template <class Buffer>
-void keepLarger(Buffer& spare, Buffer& used) {
-  if (used.capacity() <= spare.capacity()) return;
-  used.clear();
-  spare.swap(used);
-}
-}  // namespace
-
-void DataTape::takeSpareBuffers() {
-  SpareBuffers& spare = threadSpare();
-  cells_.swap(spare.cells);
-  chars_.swap(spare.chars);
-  nums_.swap(spare.nums);
-  bigs_.swap(spare.bigs);
+void DataTape::takeSpareBuffers(size_t textSize) {
+  std::unique_ptr<SpareBuffers> spare = SpareBuffers::kept().take(textSize, SpareBuffers::room);
+  if (!spare) return;
+  cells_.swap(spare->cells);
+  chars_.swap(spare->chars);
+  nums_.swap(spare->nums);
+  bigs_.swap(spare->bigs);
 }
 
 void DataTape::recycle(TapePtr tape) {
   DataTape* t = tape.get();
   // Another reference (a field of a catalogue pointing into the document) still reads it.
   if (!t || t->refs.load(std::memory_order_acquire) != 1 || t->bytes() > kKeptBytes) return;
-  SpareBuffers& spare = threadSpare();
-  keepLarger(spare.cells, t->cells_);
-  keepLarger(spare.chars, t->chars_);
-  keepLarger(spare.nums, t->nums_);
-  keepLarger(spare.bigs, t->bigs_);
+  auto spare = std::make_unique<SpareBuffers>();
+  t->cells_.clear();
+  t->chars_.clear();
+  t->nums_.clear();
+  t->bigs_.clear();
+  spare->cells.swap(t->cells_);
+  spare->chars.swap(t->chars_);
+  spare->nums.swap(t->nums_);
+  spare->bigs.swap(t->bigs_);
+  SpareBuffers::kept().give(std::move(spare), SpareBuffers::room);
 }
 
 TapePtr DataTape::fromValue(const platform::Value& value) {
@@ -369,17 +412,32 @@ namespace {
 constexpr size_t kMaxDepth = 512;
 static_assert(DataTape::kPadding >= simdjson::SIMDJSON_PADDING);
 
-// One reader per thread, kept: it grows to the largest document it has read and then parses without allocating.
-simdjson::dom::parser& threadParser() {
-  // Made in place: a parser refers into itself and must not move.
-  thread_local simdjson::dom::parser parser;
-  thread_local bool sized = [] {
-    // Its first document sets the size; only the depth is fixed here.
-    return parser.allocate(64 * 1024, kMaxDepth) == simdjson::SUCCESS;
-  }();
-  (void)sized;
-  return parser;
+// The JSON readers, kept: a reader grows to the largest document it has read and then parses without allocating.
+// Each is made in place and never moves (a reader refers into itself).
+KeptSets<simdjson::dom::parser>& keptReaders() {
+  static auto* readers = new KeptSets<simdjson::dom::parser>(kKeptSets);  // never destroyed, as the spare buffers
+  return *readers;
 }
+size_t readerRoom(const simdjson::dom::parser& reader) { return reader.capacity(); }
+
+// A kept reader for one document (a new one when none is free), handed back when done.
+class Reader {
+ public:
+  explicit Reader(size_t textSize) : reader_(keptReaders().take(textSize, readerRoom)) {
+    if (reader_) return;
+    reader_ = std::make_unique<simdjson::dom::parser>();
+    // Its first document sets the size; only the depth is fixed here. A reader without room refuses the document.
+    auto sized = reader_->allocate(64 * 1024, kMaxDepth);
+    (void)sized;
+  }
+  ~Reader() { keptReaders().give(std::move(reader_), readerRoom); }
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+  simdjson::dom::parser& operator*() { return *reader_; }
+
+ private:
+  std::unique_ptr<simdjson::dom::parser> reader_;
+};
 
 std::string describe(simdjson::error_code error) {
   switch (error) {
@@ -584,7 +642,8 @@ DataTape::ParseResult DataTape::parse(std::string_view text, bool padded) {
     copy = simdjson::padded_string(text);
     text = std::string_view(copy.data(), copy.size());
   }
-  simdjson::dom::parser& reader = threadParser();
+  Reader kept(text.size());
+  simdjson::dom::parser& reader = *kept;
   simdjson::dom::element root;
   if (auto error = reader.parse(text.data(), text.size(), false).get(root)) {
     // Integers past 64 bits are the one thing that reader refuses and JSON allows: those documents go through the
@@ -601,7 +660,7 @@ DataTape::ParseResult DataTape::parse(std::string_view text, bool padded) {
     return result;
   }
   TapePtr tape(new DataTape);
-  tape->takeSpareBuffers();
+  tape->takeSpareBuffers(text.size());
   TapeParser parser(*tape.get());
   if (!parser.build(reader.doc, text.size())) {
     result.error = parser.error();

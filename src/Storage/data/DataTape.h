@@ -59,9 +59,9 @@ class DataTape {
   };
   static constexpr size_t kPadding = 64;
   static ParseResult parse(std::string_view text, bool padded = false);
-  // Hands a parsed document back once nothing points into it any more, so that the next parse on this thread writes
-  // into the memory it held (already touched) instead of fresh pages. A tape that something else still counts, or
-  // that holds more than a thread keeps, is only released.
+  // Hands a parsed document back once nothing points into it any more, so that a later parse, on whichever thread,
+  // writes into the memory it held (already touched) instead of fresh pages. A tape that something else still
+  // counts, or that holds more than a document's buffers are kept for, is only released.
   static void recycle(TapePtr tape);
   // A tape of an already parsed value, for callers holding a DOM (tests, the second JSON reader).
   static TapePtr fromValue(const platform::Value& value);
@@ -137,10 +137,9 @@ class DataTape {
   uint32_t internedCount_ = 0;
   uint32_t intern(std::string_view text);
   void appendChars(std::string_view text);
-  // Takes the buffers the calling thread has kept from documents handed back (recycle), all empty.
-  void takeSpareBuffers();
+  // Takes the kept buffers of a document handed back (recycle) that fit a text of that size best, all empty.
+  void takeSpareBuffers(size_t textSize);
   struct SpareBuffers;
-  static SpareBuffers& threadSpare();
   // While copying from another tape: where its member names went, by their place in that tape. A parsed document
   // stores each member name once, so the rows of a catalogue copy the same few names over and over.
   struct CopiedName {
