@@ -26,6 +26,12 @@ TEST(DataTape, ReadsWhatAJsonReaderReads) {
       // Long plain runs before and after an escape, a multi-byte character, and a quote, so that each is met
       // inside an eight-byte step.
       R"({"a long member name":"plain text of some length\n then more plain text é and on","b":"12345678"})",
+      // Rows that repeat their member names (escaped ones, and one too long to be kept once), each followed by a text
+      // that is read where a repeated name was just read.
+      R"([{"i\u0064":"a\tb","n\"m":"x","a member name longer than sixty-four bytes, so it is stored with each row":1},)"
+      R"({"i\u0064":"c","n\"m":"yy","a member name longer than sixty-four bytes, so it is stored with each row":2}])",
+      // Integers past 64 bits, which the second reader reads as figures, beside the edges of the 64-bit ones.
+      R"([18446744073709551615,-9223372036854775808,-9223372036854775809,99999999999999999999999])",
   };
   for (const char* text : cases) {
     auto parsed = DataTape::parse(text);
@@ -64,6 +70,79 @@ TEST(DataTape, AgreesWithTheJsonReaderOnMutatedText) {
     }
   }
   EXPECT_GT(accepted, 100);
+}
+
+// A caller that lends the reader room past the end of the text (padded) may leave anything there: nothing past the
+// end is read as part of the document, whatever stands at the end (a scalar at the root, a container not closed).
+TEST(DataTape, NothingPastTheEndOfAPaddedTextIsRead) {
+  const char* texts[] = {"1", "-12", "0.5", "1e5", "true", "false", "null", "\"s\"", "[1]", "{\"a\":1}",
+                         "[1",  "{\"a\":1", "[[]", "tru", "-", "[1,", "\"s\" "};
+  const char fillers[] = {']', '}', '0', 'e', '"', ' ', 'x', ','};
+  for (const char* text : texts) {
+    const auto plain = DataTape::parse(text);
+    for (char filler : fillers) {
+      std::string buffer(text);
+      const size_t size = buffer.size();
+      buffer.append(DataTape::kPadding, filler);
+      const auto padded = DataTape::parse(std::string_view(buffer.data(), size), true);
+      ASSERT_EQ(padded.error, plain.error) << text << " then " << filler;
+      if (plain.error.empty()) {
+        EXPECT_EQ(padded.tape->toValue(0), plain.tape->toValue(0)) << text << " then " << filler;
+      }
+    }
+  }
+}
+
+// The bound on nesting: the root is one level, an empty array or object inside the deepest level is none.
+TEST(DataTape, NestingUpToTheBoundIsReadAndDeeperIsRefused) {
+  auto arrays = [](int levels, const std::string& inner) {
+    return std::string(levels, '[') + inner + std::string(levels, ']');
+  };
+  auto objects = [](int levels, const std::string& inner) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += "{\"a\":";
+    return text + inner + std::string(levels, '}');
+  };
+  struct Case {
+    std::string text;
+    bool read;
+  };
+  const Case cases[] = {
+      {arrays(511, "1"), true},   {arrays(512, "1"), false}, {arrays(511, "[]"), true}, {arrays(511, "{}"), true},
+      {arrays(512, ""), true},    {arrays(513, ""), false},  {objects(511, "1"), true}, {objects(512, "1"), false},
+      {objects(511, "{}"), true}, {objects(510, "[[1]]"), false},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = DataTape::parse(c.text);
+    if (c.read) {
+      ASSERT_TRUE(parsed.error.empty()) << c.text.substr(0, 40) << ": " << parsed.error;
+      EXPECT_EQ(parsed.tape->toValue(0), Value::parse(c.text));
+    } else {
+      EXPECT_NE(parsed.error.find("nesting"), std::string::npos) << c.text.substr(0, 40) << ": " << parsed.error;
+    }
+  }
+}
+
+// The reasons the loader shows for a file it refuses.
+TEST(DataTape, NamesWhyItRefusesAText) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "unexpected end of text"},
+      {"  \n", "unexpected end of text"},
+      {"[\"a\xff\"]", "invalid UTF-8"},
+      {"[\"abc]", "unterminated string"},
+      {"[\"a\x01\"]", "control character in string"},
+      {"[\"\\x\"]", "invalid string"},
+      {"{\"\\ud800\":1}", "invalid string"},
+      {"[01]", "invalid number"},
+      {"[1e400]", "invalid number"},
+      {"[1,]", "improper structure"},
+      {"{\"a\" 1}", "improper structure"},
+      {"[1] 2", "improper structure"},
+  };
+  for (const auto& [text, reason] : cases) {
+    const auto parsed = DataTape::parse(text);
+    EXPECT_NE(parsed.error.find(reason), std::string::npos) << text << ": " << parsed.error;
+  }
 }
 
 TEST(DataTape, RepeatedKeyKeepsTheLastValue) {

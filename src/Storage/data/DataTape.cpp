@@ -8,6 +8,9 @@
 #include <mutex>
 
 #include <simdjson.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace dw {
 
@@ -75,7 +78,8 @@ uint32_t hashText(std::string_view text) {
   if (size >= 8 && size <= 16) return load64(a) == load64(b) && load64(a + size - 8) == load64(b + size - 8);
   if (size >= 4 && size < 8) return load32(a) == load32(b) && load32(a + size - 4) == load32(b + size - 4);
   if (size > 0 && size < 4) return a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1];
-  return std::memcmp(a, b, size) == 0;
+  // Empty texts are equal without a look (an arena that holds only empty texts has no storage to point at).
+  return size == 0 || std::memcmp(a, b, size) == 0;
 }
 // Moves the entries of an open-addressing table of texts (free slots have the length UINT32_MAX) into one of size
 // slots, a power of two.
@@ -412,31 +416,35 @@ namespace {
 constexpr size_t kMaxDepth = 512;
 static_assert(DataTape::kPadding >= simdjson::SIMDJSON_PADDING);
 
-// The JSON readers, kept: a reader grows to the largest document it has read and then parses without allocating.
-// Each is made in place and never moves (a reader refers into itself).
-KeptSets<simdjson::dom::parser>& keptReaders() {
-  static auto* readers = new KeptSets<simdjson::dom::parser>(kKeptSets);  // never destroyed, as the spare buffers
+using JsonReader = simdjson::internal::dom_parser_implementation;
+
+// The JSON readers, kept: simdjson's structural indexer for this CPU, whose index grows to the largest document it
+// has read and is then reused without allocating.
+KeptSets<JsonReader>& keptReaders() {
+  static auto* readers = new KeptSets<JsonReader>(kKeptSets);  // never destroyed, as the spare buffers
   return *readers;
 }
-size_t readerRoom(const simdjson::dom::parser& reader) { return reader.capacity(); }
+size_t readerRoom(const JsonReader& reader) { return reader.capacity(); }
 
 // A kept reader for one document (a new one when none is free), handed back when done.
 class Reader {
  public:
   explicit Reader(size_t textSize) : reader_(keptReaders().take(textSize, readerRoom)) {
     if (reader_) return;
-    reader_ = std::make_unique<simdjson::dom::parser>();
-    // Its first document sets the size; only the depth is fixed here. A reader without room refuses the document.
-    auto sized = reader_->allocate(64 * 1024, kMaxDepth);
-    (void)sized;
+    // Its first document sets the size; only the depth is fixed here.
+    if (simdjson::get_active_implementation()->create_dom_parser_implementation(64 * 1024, kMaxDepth, reader_))
+      reader_.reset();
   }
-  ~Reader() { keptReaders().give(std::move(reader_), readerRoom); }
+  ~Reader() {
+    if (reader_) keptReaders().give(std::move(reader_), readerRoom);
+  }
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
-  simdjson::dom::parser& operator*() { return *reader_; }
+  // Null if none could be made.
+  JsonReader* get() { return reader_.get(); }
 
  private:
-  std::unique_ptr<simdjson::dom::parser> reader_;
+  std::unique_ptr<JsonReader> reader_;
 };
 
 std::string describe(simdjson::error_code error) {
@@ -452,159 +460,347 @@ std::string describe(simdjson::error_code error) {
   }
 }
 
+// A figure simdjson's number reader found.
+struct Figure {
+  enum Kind { Signed, Unsigned, Double } kind = Signed;
+  int64_t s = 0;
+  uint64_t u = 0;
+  double d = 0;
+};
+// What that reader writes figures through; it copies its writer on its slow path, so the writer only points.
+struct FigureWriter {
+  Figure* to;
+  void append_s64(int64_t v) { to->kind = Figure::Signed, to->s = v; }
+  void append_u64(uint64_t v) { to->kind = Figure::Unsigned, to->u = v; }
+  void append_double(double v) { to->kind = Figure::Double, to->d = v; }
+  void skip_double() {}
+};
+
 }  // namespace
 
 class TapeParser {
  public:
   explicit TapeParser(DataTape& out) : out_(out) {}
 
-  // Copies a parsed document into the tape in one pass over the reader's own tape, which lays a document out in
-  // file order the way ours does: a word per value (numbers take a second word), a word opening and one closing
-  // each array and object, strings in a buffer of their own behind a 32-bit
-  // length. Member names are interned (a document stores each once); other strings are copied as they come. Every
-  // cell takes at least one word of that tape and the strings decode to no more bytes than the text has, so both
-  // buffers are sized once and written in place, then cut to what was written.
-  bool build(const simdjson::dom::document& doc, size_t textSize) {
+  // Reads the document straight from the reader's structural index (the place of every bracket, brace, colon, comma
+  // and the first byte of every scalar, the text already checked for valid UTF-8, closed strings and no control
+  // characters in them), checking its grammar as it goes: each value is written as a cell, each string unescaped
+  // straight into the tape's characters. Member names are interned (a document stores each once). Every cell takes
+  // at least one structural and the strings decode to no more bytes than the text has, so both buffers are sized
+  // once and written in place, then cut to what was written. Returns an error code with a reason in error().
+  simdjson::error_code build(const JsonReader& reader, const uint8_t* text, size_t size) {
     using Cell = DataTape::Cell;
-    const uint64_t* tape = doc.tape.get();
-    const uint8_t* strings = doc.string_buf.get();
-    // The first word is the root's, giving the tape's length; the last one closes the root.
-    const uint32_t end = static_cast<uint32_t>(tape[0] & simdjson::internal::JSON_VALUE_MASK) - 1;
-    out_.cells_.resize(end);
-    out_.chars_.resize(textSize + kCopyStep);
+    reader_ = &reader;
+    text_ = text;
+    size_ = size;
+    const uint32_t* index = index_ = reader.structural_indexes.get();
+    const uint32_t n = count_ = reader.n_structural_indexes;
+    if (n == 0) return simdjson::EMPTY;
+    out_.cells_.resize(n);
+    out_.chars_.resize(size + kCharsSlack);
     cells_ = out_.cells_.data();
     chars_ = out_.chars_.data();
-    // The open arrays and objects, each with what stood before it was opened: the count of the array or object it
-    // stands in, and whether that is an object.
-    struct Open {
-      uint32_t at;
-      uint32_t outerCount;
-      bool outerObject;
-    };
-    std::vector<Open> open;
-    open.reserve(64);
+    // The byte at a structural, or 0 past the last one.
+    auto at = [&](uint32_t i) -> uint8_t { return i < n ? text[index[i]] : 0; };
+
+    const uint8_t first = text[index[0]];
+    if (first != '{' && first != '[') {
+      SIMDJSON_TRY(root());
+      if (n != 1) return simdjson::TAPE_ERROR;  // more than one value at the root
+      return finish();
+    }
+    // A document that opens an array or object closes one: its brackets are matched as they are read.
+    if (at(n - 1) != (first == '{' ? '}' : ']')) return simdjson::TAPE_ERROR;
+
+    std::vector<Open>& open = open_;
+    open.clear();
     uint32_t count = 0;     // values so far in the innermost open array or object
     bool inObject = false;  // the innermost open value is an object
-    bool name = false;      // the next string is a member name
-    for (uint32_t i = 1; i < end; ++i) {
-      const uint64_t word = tape[i];
-      const char type = static_cast<char>(word >> 56);
-      const uint64_t payload = word & simdjson::internal::JSON_VALUE_MASK;
-      switch (type) {
-        case '"': {
-          uint32_t length;
-          std::memcpy(&length, strings + payload, sizeof length);
-          if (length > DataTape::kMaxCount) return fail("string too long");
-          const char* text = reinterpret_cast<const char*>(strings + payload + sizeof length);
-          if (name) {
-            pushName(text, length);
-            name = false;
-            continue;
-          }
-          cells_[n_++] = Cell{(length << 4) | DataTape::Str, pushText(text, length)};
-          break;
-        }
-        case 'l': {
-          const auto figure = static_cast<int64_t>(tape[++i]);
-          if (figure >= INT32_MIN && figure <= INT32_MAX) {
-            cells_[n_++] = Cell{DataTape::Int, static_cast<uint32_t>(static_cast<int32_t>(figure))};
-          } else {
-            out_.bigs_.push_back(figure);
-            cells_[n_++] = Cell{DataTape::Big, static_cast<uint32_t>(out_.bigs_.size() - 1)};
-          }
-          break;
-        }
-        // Beyond the 64-bit integers: a figure, as any JSON reader of doubles reads it.
-        case 'u': pushFigure(static_cast<double>(tape[++i])); break;
-        case 'd': {
-          double figure;
-          std::memcpy(&figure, &tape[++i], sizeof figure);
-          pushFigure(figure);
-          break;
-        }
-        case 't': cells_[n_++] = Cell{DataTape::True, 0}; break;
-        case 'f': cells_[n_++] = Cell{DataTape::False, 0}; break;
-        case 'n': cells_[n_++] = Cell{DataTape::Null, 0}; break;
-        case '{':
-        case '[':
-          open.push_back({n_++, count + 1, inObject});
+    uint32_t i = 0;         // the next structural
+
+    // Each pass reads one value (a member: its name, colon and value) and what follows it.
+    for (;;) {
+      // The value at structural i, in an array or object or at the root.
+      uint8_t c = at(i);
+      if (c == '{' || c == '[') {
+        const bool object = c == '{';
+        if (at(i + 1) == (object ? '}' : ']')) {  // empty
+          cells_[n_++] = Cell{object ? DataTape::Obj : DataTape::Arr, 0};
+          i += 2;
+        } else {
+          // The root counts as one level; an empty array or object as none.
+          if (open.size() + 1 >= kMaxDepth) return simdjson::DEPTH_ERROR;
+          open.push_back({n_++, count, inObject});
           count = 0;
-          name = inObject = type == '{';
-          continue;
-        case '}':
-        case ']': {
-          // A document has fewer values than 2^32, so the count cannot wrap before this check.
-          if (count > DataTape::kMaxCount) return fail(inObject ? "object too large" : "array too large");
-          const Open done = open.back();
-          open.pop_back();
-          const DataTape::Tag tag = inObject ? DataTape::Obj : DataTape::Arr;
-          cells_[done.at] = Cell{(count << 4) | tag, n_ - done.at - 1};
-          count = done.outerCount;
-          name = inObject = done.outerObject;
+          inObject = object;
+          ++i;
+          if (object) {
+            if (at(i) != '"') return simdjson::TAPE_ERROR;  // a member starts with its name
+            SIMDJSON_TRY(name(i));
+            if (at(i + 1) != ':') return simdjson::TAPE_ERROR;
+            i += 2;
+          }
           continue;
         }
-        default: return fail("unknown value");
+      } else {
+        SIMDJSON_TRY(scalar(c, i));
+        ++i;
       }
-      ++count;
-      name = inObject;
+      // After a value: a comma and the next one, or the end of one or more arrays and objects.
+      for (;;) {
+        if (open.empty()) {
+          if (i != n) return simdjson::TAPE_ERROR;  // more than one value at the root
+          return finish();
+        }
+        ++count;
+        c = at(i);
+        if (c == ',') {
+          ++i;
+          if (inObject) {
+            if (at(i) != '"') return simdjson::TAPE_ERROR;
+            SIMDJSON_TRY(name(i));
+            if (at(i + 1) != ':') return simdjson::TAPE_ERROR;
+            i += 2;
+          }
+          break;
+        }
+        if (c != (inObject ? '}' : ']')) return simdjson::TAPE_ERROR;
+        // A document has fewer values than 2^32, so the count cannot wrap before this check.
+        if (count > DataTape::kMaxCount) return fail(inObject ? "object too large" : "array too large");
+        const Open done = open.back();
+        open.pop_back();
+        cells_[done.at] = Cell{(count << 4) | (inObject ? DataTape::Obj : DataTape::Arr), n_ - done.at - 1};
+        count = done.outerCount;
+        inObject = done.outerObject;
+        ++i;
+      }
     }
-    out_.cells_.resize(n_);
-    out_.chars_.resize(used_);
-    return true;
   }
 
   const std::string& error() const { return error_; }
 
  private:
-  // Texts of up to this many bytes are copied as one block of this size: both the reader's string buffer and ours
-  // have at least that much room past any text.
+  // Room past the characters: simdjson's unescaping writes whole blocks, the last one past a string's end, and
+  // texts of up to kCopyStep bytes are copied as one block of that size.
+  static constexpr size_t kCharsSlack = simdjson::SIMDJSON_PADDING;
   static constexpr size_t kCopyStep = 32;
-  static_assert(simdjson::SIMDJSON_PADDING >= kCopyStep);
+  static_assert(kCharsSlack >= kCopyStep && DataTape::kPadding >= kCopyStep);
   static constexpr uint32_t kInternedLength = 64;
 
-  bool fail(const char* what) {
+  simdjson::error_code fail(const char* what) {
     error_ = what;
-    return false;
+    return simdjson::TAPE_ERROR;
   }
 
-  uint32_t pushText(const char* text, uint32_t length) {
+  simdjson::error_code finish() {
+    out_.cells_.resize(n_);
+    out_.chars_.resize(used_);
+    return simdjson::SUCCESS;
+  }
+
+  // Reads the string whose opening quote is at structural i into the characters after those written; text points
+  // there. Nothing is counted as written yet.
+  [[gnu::always_inline]] simdjson::error_code readString(uint32_t i, const char*& text, uint32_t& length) {
+    const uint8_t* from = text_ + index_[i] + 1;
+    auto* into = reinterpret_cast<uint8_t*>(chars_ + used_);
+    const uint8_t* end = copyPlain(from, into);
+    // One with an escape is unescaped by simdjson's own code for this CPU.
+    if (!end) end = reader_->parse_string(from, into);
+    if (!end) return simdjson::STRING_ERROR;
+    if (static_cast<size_t>(end - into) > DataTape::kMaxCount) return fail("string too long");
+    text = chars_ + used_;
+    length = static_cast<uint32_t>(end - into);
+    return simdjson::SUCCESS;
+  }
+
+  // Copies a string without escapes (most of them) from after its opening quote, a block of bytes at a step; the end
+  // of the copy, or null if a backslash comes before the closing quote. Stage 1 has checked that the string is
+  // closed, so the blocks end in the text's padding, and the characters have room for the last one.
+  [[gnu::always_inline]] static uint8_t* copyPlain(const uint8_t* from, uint8_t* into) {
+#if defined(__SSE2__)
+    static_assert(kCharsSlack >= 16 && DataTape::kPadding >= 16);
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+    for (size_t at = 0;; at += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(into + at), block);
+      const auto quotes = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, quote)));
+      const auto backslashes = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, backslash)));
+      // A quote before the first backslash (or with none in the block) closes the string.
+      if (((backslashes - 1) & quotes) != 0) return into + at + std::countr_zero(quotes);
+      if (backslashes != 0) return nullptr;
+    }
+#else
+    (void)from;
+    (void)into;
+    return nullptr;
+#endif
+  }
+
+  // Writes a text after the characters written (unless it was unescaped there); its offset.
+  [[gnu::always_inline]] uint32_t placeText(const char* text, uint32_t length) {
+    char* to = chars_ + used_;
+    if (text != to) {
+      // Short texts are copied as one block: the padded text and the characters both have room past any text.
+      if (length <= kCopyStep) std::memcpy(to, text, kCopyStep);
+      else std::memcpy(to, text, length);
+    }
     const auto offset = static_cast<uint32_t>(used_);
-    if (length <= kCopyStep) std::memcpy(chars_ + used_, text, kCopyStep);
-    else std::memcpy(chars_ + used_, text, length);
     used_ += length;
     return offset;
   }
 
-  void pushFigure(double figure) {
+  [[gnu::always_inline]] void pushString(const char* text, uint32_t length) {
+    const uint32_t offset = placeText(text, length);
+    cells_[n_++] = DataTape::Cell{(length << 4) | DataTape::Str, offset};
+  }
+
+  // The scalar at structural i, whose first byte is c.
+  [[gnu::always_inline]] simdjson::error_code scalar(uint8_t c, uint32_t i) {
+    using Cell = DataTape::Cell;
+    namespace sj = simdjson::fallback;
+    const uint8_t* at = text_ + index_[i];
+    switch (c) {
+      case '"': {
+        const char* text;
+        uint32_t length;
+        SIMDJSON_TRY(readString(i, text, length));
+        pushString(text, length);
+        return simdjson::SUCCESS;
+      }
+      case 't':
+        if (!sj::atomparsing::is_valid_true_atom(at)) return simdjson::T_ATOM_ERROR;
+        cells_[n_++] = Cell{DataTape::True, 0};
+        return simdjson::SUCCESS;
+      case 'f':
+        if (!sj::atomparsing::is_valid_false_atom(at)) return simdjson::F_ATOM_ERROR;
+        cells_[n_++] = Cell{DataTape::False, 0};
+        return simdjson::SUCCESS;
+      case 'n':
+        if (!sj::atomparsing::is_valid_null_atom(at)) return simdjson::N_ATOM_ERROR;
+        cells_[n_++] = Cell{DataTape::Null, 0};
+        return simdjson::SUCCESS;
+      case '-':
+      case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9': {
+        // Most figures are small integers: up to nine digits, no fraction or exponent, then a structural or a space.
+        {
+          const uint8_t* p = at + (c == '-');
+          const uint8_t* digits = p;
+          uint32_t whole = 0;
+          while (p - digits < 10 && static_cast<uint8_t>(*p - '0') <= 9) whole = whole * 10 + (*p++ - '0');
+          const auto count = p - digits;
+          if (count > 0 && count <= 9 && (digits[0] != '0' || count == 1) &&
+              !sj::jsoncharutils::is_not_structural_or_whitespace(*p)) {
+            const int32_t figure = c == '-' ? -static_cast<int32_t>(whole) : static_cast<int32_t>(whole);
+            cells_[n_++] = Cell{DataTape::Int, static_cast<uint32_t>(figure)};
+            return simdjson::SUCCESS;
+          }
+        }
+        // Any other is read by simdjson's own number reader (the portable one, the same in every build of the
+        // library), which expects a structural or a space after the figure: inside an array or object one follows.
+        Figure figure;
+        FigureWriter writer{&figure};
+        SIMDJSON_TRY(sj::numberparsing::parse_number(at, writer));
+        pushFigure(figure);
+        return simdjson::SUCCESS;
+      }
+      default: return simdjson::TAPE_ERROR;  // not the start of a value
+    }
+  }
+
+  // A document that is one scalar: the text ends with it, and bytes past the end are not the text's, so atoms are
+  // read within the length and numbers from a copy followed by a space.
+  simdjson::error_code root() {
+    using Cell = DataTape::Cell;
+    namespace sj = simdjson::fallback;
+    const uint32_t offset = index_[0];
+    const uint8_t* at = text_ + offset;
+    const size_t rest = offset < size_ ? size_ - offset : 0;
+    switch (*at) {
+      case 't':
+        if (!sj::atomparsing::is_valid_true_atom(at, rest)) return simdjson::T_ATOM_ERROR;
+        cells_[n_++] = Cell{DataTape::True, 0};
+        return simdjson::SUCCESS;
+      case 'f':
+        if (!sj::atomparsing::is_valid_false_atom(at, rest)) return simdjson::F_ATOM_ERROR;
+        cells_[n_++] = Cell{DataTape::False, 0};
+        return simdjson::SUCCESS;
+      case 'n':
+        if (!sj::atomparsing::is_valid_null_atom(at, rest)) return simdjson::N_ATOM_ERROR;
+        cells_[n_++] = Cell{DataTape::Null, 0};
+        return simdjson::SUCCESS;
+      case '-':
+      case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9': {
+        std::vector<uint8_t> copy(at, at + rest);
+        copy.resize(rest + simdjson::SIMDJSON_PADDING, ' ');
+        Figure figure;
+        FigureWriter writer{&figure};
+        SIMDJSON_TRY(sj::numberparsing::parse_number(copy.data(), writer));
+        pushFigure(figure);
+        return simdjson::SUCCESS;
+      }
+      default: break;
+    }
+    return scalar(*at, 0);
+  }
+
+  [[gnu::always_inline]] void pushFigure(const Figure& figure) {
+    using Cell = DataTape::Cell;
+    switch (figure.kind) {
+      case Figure::Signed:
+        if (figure.s >= INT32_MIN && figure.s <= INT32_MAX) {
+          cells_[n_++] = Cell{DataTape::Int, static_cast<uint32_t>(static_cast<int32_t>(figure.s))};
+        } else {
+          out_.bigs_.push_back(figure.s);
+          cells_[n_++] = Cell{DataTape::Big, static_cast<uint32_t>(out_.bigs_.size() - 1)};
+        }
+        return;
+      // Beyond the 64-bit integers: a figure, as any JSON reader of doubles reads it.
+      case Figure::Unsigned: pushNumber(static_cast<double>(figure.u)); return;
+      case Figure::Double: pushNumber(figure.d); return;
+    }
+  }
+
+  void pushNumber(double figure) {
     out_.nums_.push_back(figure);
     cells_[n_++] = DataTape::Cell{DataTape::Num, static_cast<uint32_t>(out_.nums_.size() - 1)};
   }
 
-  // Interns a member name. The rows of a document name their members in the same order, so the name that followed
-  // the previous name last time is tried first: one comparison instead of a hash and a look-up.
-  void pushName(const char* text, uint32_t length) {
+  // Reads and interns the member name at structural i. The rows of a document name their members in the same
+  // order, so the names that followed the previous name before are tried first: a comparison or two instead of a
+  // hash and a look-up. A name met before is read where the next text goes and then left to be written over.
+  [[gnu::always_inline]] simdjson::error_code name(uint32_t i) {
+    using Cell = DataTape::Cell;
+    const char* text;
+    uint32_t length;
+    SIMDJSON_TRY(readString(i, text, length));
     if (length > kInternedLength) {
-      cells_[n_++] = DataTape::Cell{(length << 4) | DataTape::Str, pushText(text, length)};
+      pushString(text, length);
       previous_ = 0;
-      return;
+      return simdjson::SUCCESS;
     }
-    Follow& guess = follows_[previous_];
-    if (guess.length == length && sameText(chars_ + guess.offset, text, length)) {
-      cells_[n_++] = DataTape::Cell{(length << 4) | DataTape::Str, guess.offset};
-      previous_ = guess.next;
-      return;
+    Follows& guesses = follows_[previous_];
+    for (int k = 0; k < 2; ++k) {
+      const Follow guess = guesses.way[k];
+      if (guess.length == length && sameText(chars_ + guess.offset, text, length)) {
+        if (k == 1) std::swap(guesses.way[0], guesses.way[1]);  // the last one met is tried first
+        cells_[n_++] = Cell{(length << 4) | DataTape::Str, guess.offset};
+        previous_ = guess.next;
+        return simdjson::SUCCESS;
+      }
     }
     const Name& found = intern(text, length);
-    guess = {found.offset, length, found.ordinal + 1};
+    guesses.way[1] = guesses.way[0];
+    guesses.way[0] = {found.offset, length, found.ordinal + 1};
     previous_ = found.ordinal + 1;
     if (follows_.size() <= previous_) follows_.resize(previous_ + 1);
-    cells_[n_++] = DataTape::Cell{(length << 4) | DataTape::Str, found.offset};
+    cells_[n_++] = Cell{(length << 4) | DataTape::Str, found.offset};
+    return simdjson::SUCCESS;
   }
 
   struct Name {
     uint32_t offset, length, hash, ordinal;
   };
-  // The interned name of that text, stored at its first coming (open addressing over the strings written).
+  // The interned name of a text, stored at its first coming (open addressing over the strings written).
   const Name& intern(const char* text, uint32_t length) {
     const uint32_t hash = hashText({text, length});
     if ((names_ + 1) * 2 > table_.size()) regrow(table_, table_.size() * 2);
@@ -612,7 +808,7 @@ class TapeParser {
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
       Name& e = table_[i];
       if (e.length == UINT32_MAX) {
-        e = {pushText(text, length), length, hash, names_++};
+        e = {placeText(text, length), length, hash, names_++};
         return e;
       }
       if (e.hash == hash && e.length == length && sameText(chars_ + e.offset, text, length)) return e;
@@ -621,17 +817,34 @@ class TapeParser {
 
   DataTape& out_;
   std::string error_;
+  const JsonReader* reader_ = nullptr;
+  const uint8_t* text_ = nullptr;
+  size_t size_ = 0;
+  const uint32_t* index_ = nullptr;  // the structurals' places in the text
+  uint32_t count_ = 0;               // and their number
   DataTape::Cell* cells_ = nullptr;
   char* chars_ = nullptr;
   uint32_t n_ = 0;    // cells written
   size_t used_ = 0;  // string bytes written
+  // The open arrays and objects, each with what stood before it was opened: the count of the array or object it
+  // stands in, and whether that is an object.
+  struct Open {
+    uint32_t at;
+    uint32_t outerCount;
+    bool outerObject;
+  };
+  std::vector<Open> open_;
   std::vector<Name> table_ = std::vector<Name>(64, Name{0, UINT32_MAX, 0, 0});
   uint32_t names_ = 0;
-  // By the previous name's ordinal plus one (0: none yet, or one that was not interned), the name that came next.
+  // By the previous name's ordinal plus one (0: none yet, or one that was not interned), the last two names that came
+  // next (rows with and without an optional member).
   struct Follow {
     uint32_t offset = 0, length = UINT32_MAX, next = 0;
   };
-  std::vector<Follow> follows_ = std::vector<Follow>(64);
+  struct Follows {
+    Follow way[2];
+  };
+  std::vector<Follows> follows_ = std::vector<Follows>(64);
   uint32_t previous_ = 0;
 };
 
@@ -642,28 +855,32 @@ DataTape::ParseResult DataTape::parse(std::string_view text, bool padded) {
     copy = simdjson::padded_string(text);
     text = std::string_view(copy.data(), copy.size());
   }
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   Reader kept(text.size());
-  simdjson::dom::parser& reader = *kept;
-  simdjson::dom::element root;
-  if (auto error = reader.parse(text.data(), text.size(), false).get(root)) {
+  JsonReader* reader = kept.get();
+  simdjson::error_code error = reader ? simdjson::SUCCESS : simdjson::MEMALLOC;
+  if (!error && text.size() > reader->capacity()) error = reader->set_capacity(text.size());
+  if (!error) error = text.empty() ? simdjson::EMPTY : reader->stage1(bytes, text.size(), simdjson::stage1_mode::regular);
+  TapePtr tape;
+  std::string reason;
+  if (!error) {
+    tape = TapePtr(new DataTape);
+    tape->takeSpareBuffers(text.size());
+    TapeParser parser(*tape.get());
+    error = parser.build(*reader, bytes, text.size());
+    reason = parser.error();
+  }
+  if (error) {
     // Integers past 64 bits are the one thing that reader refuses and JSON allows: those documents go through the
     // second reader, which reads such integers as figures.
     if (error == simdjson::NUMBER_ERROR) {
-      std::string second;
-      platform::Value doc = platform::parseJson(text, &second);
+      platform::Value doc = platform::parseJson(text);
       if (!doc.is_discarded()) {
         result.tape = fromValue(doc);
         return result;
       }
     }
-    result.error = describe(error);
-    return result;
-  }
-  TapePtr tape(new DataTape);
-  tape->takeSpareBuffers(text.size());
-  TapeParser parser(*tape.get());
-  if (!parser.build(reader.doc, text.size())) {
-    result.error = parser.error();
+    result.error = reason.empty() ? describe(error) : reason;
     return result;
   }
   // Not shrunk: a parsed document lives only while its catalogue is built, and the catalogue copies what it keeps.

@@ -51,8 +51,8 @@ class DataTape {
   static constexpr uint32_t kMaxCount = (1u << 28) - 1;
 
   // Parses JSON text (RFC 8259; strict: no comments, no trailing commas, valid UTF-8, nesting up to 512) with
-  // simdjson, copying the document into a tape. padded: the caller lets the reader read kPadding bytes past the end
-  // of text (a buffer with room to spare), which saves a copy of the text.
+  // simdjson's structural indexer, the document read from its index straight into a tape. padded: the caller lets the
+  // reader read kPadding bytes past the end of text (a buffer with room to spare), which saves a copy of the text.
   struct ParseResult {
     TapePtr tape;
     std::string error;  // empty on success
