@@ -32,6 +32,8 @@ TEST(DataTape, ReadsWhatAJsonReaderReads) {
       R"({"i\u0064":"c","n\"m":"yy","a member name longer than sixty-four bytes, so it is stored with each row":2}])",
       // Integers past 64 bits, which the second reader reads as figures, beside the edges of the 64-bit ones.
       R"([18446744073709551615,-9223372036854775808,-9223372036854775809,99999999999999999999999])",
+      // Integers of every length around the ones read eight bytes at once, each followed by another byte.
+      R"([0,-0,7,-7,10,1234567,-1234567,9999999,12345678,-12345678,99999999,123456789,{"a":5},[6 ],8.5,9e1])",
   };
   for (const char* text : cases) {
     auto parsed = DataTape::parse(text);
@@ -220,7 +222,7 @@ TEST(DataTape, InternedTextsAreStoredOnceAndTextsThatDifferInOneByteStayApart) {
 }
 
 // Member names are tried first as the name that followed the previous one last time: a name that differs from that
-// guess in one byte, at any place and length, is still read as itself.
+// guess in one byte, at any place and length, or is one byte longer or shorter, is still read as itself.
 TEST(DataTape, MemberNamesThatDifferFromTheExpectedOneInOneByteStayApart) {
   std::string text = "[";
   for (size_t length = 1; length <= 20; ++length) {
@@ -233,6 +235,11 @@ TEST(DataTape, MemberNamesThatDifferFromTheExpectedOneInOneByteStayApart) {
       row(other);
       row(base);
     }
+    // Names that the expected one begins, or that begin it.
+    row(base + "a");
+    row(base);
+    row(base.substr(0, length - 1));
+    row(base);
   }
   text.back() = ']';
   auto parsed = DataTape::parse(text);

@@ -681,17 +681,25 @@ class TapeParser {
         return simdjson::SUCCESS;
       case '-':
       case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9': {
-        // Most figures are small integers: up to nine digits, no fraction or exponent, then a structural or a space.
+        // Most figures are small integers: up to eight digits, no fraction or exponent, then a structural or a
+        // space. Their digits are counted and read eight bytes at once, without a branch per digit.
         {
-          const uint8_t* p = at + (c == '-');
-          const uint8_t* digits = p;
-          uint32_t whole = 0;
-          while (p - digits < 10 && static_cast<uint8_t>(*p - '0') <= 9) whole = whole * 10 + (*p++ - '0');
-          const auto count = p - digits;
-          if (count > 0 && count <= 9 && (digits[0] != '0' || count == 1) &&
-              !sj::jsoncharutils::is_not_structural_or_whitespace(*p)) {
-            const int32_t figure = c == '-' ? -static_cast<int32_t>(whole) : static_cast<int32_t>(whole);
-            cells_[n_++] = Cell{DataTape::Int, static_cast<uint32_t>(figure)};
+          const uint8_t* digits = at + (c == '-');
+          uint64_t word;
+          std::memcpy(&word, digits, sizeof word);  // the text is padded
+          const uint64_t values = word - 0x3030303030303030ull;
+          // A byte that is not a digit: below '0' (its value wrapped past 0x80) or above '9' (past 9).
+          const uint64_t notDigit = (values | (values + 0x7676767676767676ull)) & 0x8080808080808080ull;
+          const int count = notDigit ? std::countr_zero(notDigit) / 8 : 8;
+          if (count > 0 && count < 8 && (digits[0] != '0' || count == 1) &&
+              !sj::jsoncharutils::is_not_structural_or_whitespace(digits[count])) {
+            // The digits to the top bytes, then pairs, fours and the eight added up by multiplying.
+            uint64_t v = values << (8 * (8 - count));
+            v = (v * 10) + (v >> 8);
+            v = (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+                 (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+            const auto whole = static_cast<int32_t>(v);
+            cells_[n_++] = Cell{DataTape::Int, static_cast<uint32_t>(c == '-' ? -whole : whole)};
             return simdjson::SUCCESS;
           }
         }
@@ -770,6 +778,28 @@ class TapeParser {
   // hash and a look-up. A name met before is read where the next text goes and then left to be written over.
   [[gnu::always_inline]] simdjson::error_code name(uint32_t i) {
     using Cell = DataTape::Cell;
+#if defined(__SSE2__)
+    // The likely names are first compared where the name stands in the document, before it is copied: the same bytes
+    // as that name (a short one without quotes or backslashes), then the closing quote.
+    {
+      Follows& guesses = follows_[previous_];
+      const __m128i read = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_ + index_[i] + 1));
+      const auto quotes = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(read, _mm_set1_epi8('"'))));
+      for (int k = 0; k < 2; ++k) {
+        const Follow guess = guesses.way[k];
+        if (!guess.plain) continue;
+        const __m128i known = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars_ + guess.offset));
+        const auto equal = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(read, known)));
+        const uint32_t within = (1u << guess.length) - 1;
+        if ((equal & within) == within && ((quotes >> guess.length) & 1)) {
+          if (k == 1) std::swap(guesses.way[0], guesses.way[1]);  // the last one met is tried first
+          cells_[n_++] = Cell{(guess.length << 4) | DataTape::Str, guess.offset};
+          previous_ = guess.next;
+          return simdjson::SUCCESS;
+        }
+      }
+    }
+#endif
     const char* text;
     uint32_t length;
     SIMDJSON_TRY(readString(i, text, length));
@@ -790,7 +820,7 @@ class TapeParser {
     }
     const Name& found = intern(text, length);
     guesses.way[1] = guesses.way[0];
-    guesses.way[0] = {found.offset, length, found.ordinal + 1};
+    guesses.way[0] = {found.offset, length, found.ordinal + 1, plainName(text, length)};
     previous_ = found.ordinal + 1;
     if (follows_.size() <= previous_) follows_.resize(previous_ + 1);
     cells_[n_++] = Cell{(length << 4) | DataTape::Str, found.offset};
@@ -840,7 +870,12 @@ class TapeParser {
   // next (rows with and without an optional member).
   struct Follow {
     uint32_t offset = 0, length = UINT32_MAX, next = 0;
+    bool plain = false;  // shorter than 16 bytes, without quotes or backslashes: compared in the document
   };
+  static bool plainName(const char* text, uint32_t length) {
+    const char* end = text + length;
+    return length < 16 && std::find_if(text, end, [](char c) { return c == '"' || c == '\\'; }) == end;
+  }
   struct Follows {
     Follow way[2];
   };
@@ -860,7 +895,8 @@ DataTape::ParseResult DataTape::parse(std::string_view text, bool padded) {
   JsonReader* reader = kept.get();
   simdjson::error_code error = reader ? simdjson::SUCCESS : simdjson::MEMALLOC;
   if (!error && text.size() > reader->capacity()) error = reader->set_capacity(text.size());
-  if (!error) error = text.empty() ? simdjson::EMPTY : reader->stage1(bytes, text.size(), simdjson::stage1_mode::regular);
+  if (!error && text.empty()) error = simdjson::EMPTY;
+  if (!error) error = reader->stage1(bytes, text.size(), simdjson::stage1_mode::regular);
   TapePtr tape;
   std::string reason;
   if (!error) {
