@@ -317,6 +317,64 @@ TEST(Field, ValueOfATapeTurnsIntoJsonOnlyForTheFieldThatIsChanged) {
   EXPECT_EQ(a.tapeView().member("hit").size(), 2u);
 }
 
+// Fields that own nothing are copied as bytes, the others share or copy what they own: every kind copied, assigned
+// over every kind and moved keeps its value, leaves its source as it was, and gives back what it holds exactly once
+// (a tape's count ends where it began).
+TEST(Field, CopiesAndMovesOfEveryKindKeepTheirValue) {
+  auto parsed = DataTape::parse(R"({"list":[1,"two",{"three":3}],"object":{"a":[true,null]}})");
+  ASSERT_TRUE(parsed.error.empty());
+  TapePtr store(new DataTape);
+  const TapeView doc(parsed.tape.get(), 0);
+  std::vector<Field> kinds;
+  kinds.push_back(Field());
+  kinds.push_back(Field(nullptr));
+  kinds.push_back(Field(false));
+  kinds.push_back(Field(true));
+  kinds.push_back(Field(int64_t{-99999999999}));
+  kinds.push_back(Field(2.5));
+  kinds.push_back(Field("short"));
+  kinds.push_back(Field("fourteen chars"));   // the longest text kept inline
+  kinds.push_back(Field("fifteen chars!!"));  // the shortest on the heap
+  kinds.push_back(Field::emptyArray());
+  kinds.push_back(Field::emptyObject());
+  kinds.push_back(Field::fromTape(doc.member("list"), store.get()));
+  kinds.push_back(Field::fromTape(doc.member("object"), nullptr));
+  kinds.push_back(Field::fromValue(Value::parse(R"({"json":["value"]})")));
+  Field changed = Field::fromTape(doc.member("object"), store.get());
+  changed.value()["a"] = 1;
+  kinds.push_back(changed);
+  ASSERT_EQ(kinds[11].kind(), Field::Kind::Tape);
+  ASSERT_EQ(kinds[13].kind(), Field::Kind::Json);
+  std::vector<std::pair<bool, Value>> expected;
+  for (const Field& f : kinds) expected.emplace_back(f.present(), f.present() ? f.toValue() : Value());
+  auto holds = [&](const Field& f, size_t k) {
+    return f.present() == expected[k].first && (!f.present() || f.toValue() == expected[k].second);
+  };
+  const uint32_t storeRefs = store->refs.load(), docRefs = parsed.tape->refs.load();
+  for (size_t a = 0; a < kinds.size(); ++a) {
+    Field copy(kinds[a]);
+    EXPECT_TRUE(holds(copy, a)) << a;
+    for (size_t b = 0; b < kinds.size(); ++b) {
+      Field assigned(kinds[b]);
+      assigned = kinds[a];
+      EXPECT_TRUE(holds(assigned, a)) << a << " over " << b;
+      Field moved(kinds[b]);
+      moved = std::move(assigned);
+      EXPECT_TRUE(holds(moved, a)) << a << " moved over " << b;
+      EXPECT_FALSE(assigned.present()) << a << " over " << b;
+      const Field& self = moved;
+      moved = self;
+      EXPECT_TRUE(holds(moved, a)) << a << " over itself";
+      Field taken(std::move(moved));
+      EXPECT_TRUE(holds(taken, a)) << a;
+      EXPECT_TRUE(holds(kinds[b], b)) << b << " after being copied";
+    }
+    EXPECT_TRUE(holds(kinds[a], a)) << a << " after being copied";
+  }
+  EXPECT_EQ(store->refs.load(), storeRefs);
+  EXPECT_EQ(parsed.tape->refs.load(), docRefs);
+}
+
 TEST(Field, JsonCopyDropsWhatJsonCannotHold) {
   Value v = Value::object();
   v["nan"] = NAN;

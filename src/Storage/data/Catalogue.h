@@ -61,36 +61,37 @@ class RecordSpec {
   RecordSpec(std::initializer_list<FieldSpec<R>> fields) : fields_(fields) {
     if (fields_.size() > kMaxFields) throw std::length_error("a record has at most 256 fields");
     // A field without a key is derived by its catalogue, never read from a row.
+    std::vector<std::vector<uint16_t>> lists;
     for (size_t i = 0; i < fields_.size(); ++i) {
+      if (fields_[i].mode == FieldMode::Fixed) fixed_.push_back({fields_[i].member, fields_[i].fallback});
       if (fields_[i].key.empty()) continue;
-      auto [it, added] = byKey_.try_emplace(std::string(fields_[i].key), static_cast<int32_t>(lists_.size()));
-      if (added) lists_.emplace_back();
-      lists_[it->second].push_back(static_cast<uint16_t>(i));
+      auto [it, added] = byKey_.try_emplace(std::string(fields_[i].key), static_cast<int32_t>(lists.size()));
+      if (added) lists.emplace_back();
+      lists[it->second].push_back(static_cast<uint16_t>(i));
+    }
+    for (const auto& list : lists) {
+      takes_.push_back({static_cast<uint16_t>(taken_.size()), static_cast<uint16_t>(list.size())});
+      for (uint16_t i : list) taken_.push_back({fields_[i].member, fields_[i].mode == FieldMode::TrueOnly});
     }
   }
 
   void setDefaults(R& r) const {
     for (const auto& f : fields_) r.*(f.member) = f.mode == FieldMode::Fixed ? f.fallback : Field();
   }
-  // Fills a record from a row object; members the record does not name are dropped. Arrays and objects go into
-  // `store`, the catalogue's tape. A field the row does not set gets its default.
+  // Fills a fresh record (every field absent) from a row object; members the record does not name are dropped.
+  // Arrays and objects go into `store`, the catalogue's tape. A field the row does not set keeps its default: the
+  // defaults go in first and the row's members over them.
   void build(R& r, TapeView row, DataTape* store, NameCache* names = nullptr) const {
-    uint64_t set[kMaxFields / 64] = {};
+    for (const auto& d : fixed_) r.*(d.member) = d.fallback;
     row.forEachMember([&](std::string_view key, TapeView v) {
       int32_t list = names ? find(key, *names) : find(key);
       if (list < 0) return;
-      for (uint16_t i : lists_[list]) {
-        const auto& f = fields_[i];
-        set[i / 64] |= uint64_t(1) << (i % 64);
-        if (f.mode == FieldMode::TrueOnly) r.*(f.member) = v.isTrue() ? Field(true) : Field();
-        else r.*(f.member) = Field::fromTape(v, store);
+      const Take take = takes_[static_cast<size_t>(list)];
+      for (const Taken* f = taken_.data() + take.first, *end = f + take.count; f != end; ++f) {
+        if (f->trueOnly) r.*(f->member) = v.isTrue() ? Field(true) : Field();
+        else r.*(f->member) = Field::fromTape(v, store);
       }
     });
-    for (size_t i = 0; i < fields_.size(); ++i) {
-      if (set[i / 64] & (uint64_t(1) << (i % 64))) continue;
-      const auto& f = fields_[i];
-      r.*(f.member) = f.mode == FieldMode::Fixed ? f.fallback : Field();
-    }
   }
   platform::Value toValue(const R& r) const {
     platform::Value out = platform::Value::object();
@@ -126,7 +127,21 @@ class RecordSpec {
     return slot.list;
   }
   std::vector<FieldSpec<R>> fields_;
-  std::vector<std::vector<uint16_t>> lists_;  // fields taken from each row member name
+  struct Default {
+    Field R::*member;
+    Field fallback;
+  };
+  std::vector<Default> fixed_;  // the fixed fields and their defaults
+  // The fields taken from each row member name: taken_[first] to taken_[first + count - 1].
+  struct Take {
+    uint16_t first, count;
+  };
+  struct Taken {
+    Field R::*member;
+    bool trueOnly;
+  };
+  std::vector<Take> takes_;
+  std::vector<Taken> taken_;
   std::unordered_map<std::string, int32_t, SvHash, std::equal_to<>> byKey_;
 };
 

@@ -5,34 +5,21 @@
 
 namespace dw {
 
-Field::Field(int64_t v) : kind_(Kind::Int) { std::memcpy(bytes_ + 8, &v, 8); }
-
-Field::Field(double v) : kind_(Kind::Num) { std::memcpy(bytes_ + 8, &v, 8); }
-
-Field::Field(std::string_view text) : kind_(Kind::Text) {
-  if (text.size() <= kInline) {
-    bytes_[1] = static_cast<unsigned char>(text.size());
-    std::memcpy(bytes_ + 2, text.data(), text.size());
-  } else {
-    bytes_[1] = kHeapText;
-    char* p = static_cast<char*>(std::malloc(text.size()));
-    std::memcpy(p, text.data(), text.size());
-    setU32(static_cast<uint32_t>(text.size()));
-    setPtr(p);
-  }
+void Field::placeOnHeap(std::string_view text) {
+  bytes_[1] = kHeapText;
+  char* p = static_cast<char*>(std::malloc(text.size()));
+  std::memcpy(p, text.data(), text.size());
+  setU32(static_cast<uint32_t>(text.size()));
+  setPtr(p);
 }
 
-Field Field::fromTape(TapeView v, DataTape* store) {
+// The values fromTape does not make in place: figures kept in the tape's side lists, lists and objects.
+Field Field::fromTapeRest(TapeView v, DataTape* store) {
   const DataTape& t = *v.tape();
   uint32_t i = v.index();
   switch (t.cell(i).tag()) {
-    case DataTape::Null: return Field(Kind::Null);
-    case DataTape::False: return Field(false);
-    case DataTape::True: return Field(true);
-    case DataTape::Int:
     case DataTape::Big: return Field(t.integer(i));
     case DataTape::Num: return Field(t.number(i));
-    case DataTape::Str: return Field(t.string(i));
     case DataTape::Arr:
     case DataTape::Obj: {
       if (t.cell(i).count() == 0) return Field(t.cell(i).tag() == DataTape::Arr ? Kind::EmptyArray : Kind::EmptyObject);
@@ -44,8 +31,8 @@ Field Field::fromTape(TapeView v, DataTape* store) {
       f.setPtr(target);
       return f;
     }
+    default: return fromTape(v, store);
   }
-  return Field(Kind::Null);
 }
 
 Field Field::fromValue(const platform::Value& v) {
@@ -99,13 +86,10 @@ void Field::copyFrom(const Field& other) {
   }
 }
 
-Field::Field(const Field& other) { copyFrom(other); }
-Field& Field::operator=(const Field& other) {
-  if (this != &other) {
-    Field copy(other);
-    release();
-    stealFrom(copy);
-  }
+Field& Field::assignOwned(const Field& other) {
+  Field copy(other);  // first, as other may live in what this field owns
+  if (owns()) release();
+  stealFrom(copy);
   return *this;
 }
 

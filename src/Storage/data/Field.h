@@ -23,21 +23,50 @@ class Field {
   Field(std::nullptr_t) : Field(Kind::Null) {}
   Field(bool b) : Field(b ? Kind::True : Kind::False) {}
   Field(int v) : Field(static_cast<int64_t>(v)) {}
-  Field(int64_t v);
-  Field(double v);
-  Field(std::string_view text);
+  Field(int64_t v) : kind_(Kind::Int) { std::memcpy(bytes_ + 8, &v, 8); }
+  Field(double v) : kind_(Kind::Num) { std::memcpy(bytes_ + 8, &v, 8); }
+  Field(std::string_view text) : kind_(Kind::Text) {
+    if (text.size() > kInline) {
+      placeOnHeap(text);
+    } else {
+      bytes_[1] = static_cast<unsigned char>(text.size());
+      std::memcpy(bytes_ + 2, text.data(), text.size());
+    }
+  }
   Field(const char* text) : Field(std::string_view(text)) {}
   Field(const std::string& text) : Field(std::string_view(text)) {}
   static Field emptyArray() { return Field(Kind::EmptyArray); }
   static Field emptyObject() { return Field(Kind::EmptyObject); }
   // A value of a tape: scalars are copied in; arrays and objects are copied into `store` (the catalogue's tape)
   // unless `store` is null, in which case the field points into the source tape itself.
-  static Field fromTape(TapeView v, DataTape* store);
+  static Field fromTape(TapeView v, DataTape* store) {
+    const DataTape& t = *v.tape();
+    const DataTape::Cell& c = t.cell(v.index());
+    switch (c.tag()) {
+      case DataTape::Null: return Field(Kind::Null);
+      case DataTape::False: return Field(Kind::False);
+      case DataTape::True: return Field(Kind::True);
+      case DataTape::Int: return Field(static_cast<int64_t>(static_cast<int32_t>(c.payload)));
+      case DataTape::Str: return Field(t.string(v.index()));
+      default: return fromTapeRest(v, store);
+    }
+  }
   static Field fromValue(const platform::Value& v);
 
-  Field(const Field& other);
+  // A field that owns nothing outside itself is copied as its 16 bytes; only long texts, tape references and JSON
+  // values take the general path.
+  Field(const Field& other) {
+    if (other.owns()) copyFrom(other);
+    else std::memcpy(bytes_, other.bytes_, 16);
+  }
   Field(Field&& other) noexcept { stealFrom(other); }
-  Field& operator=(const Field& other);
+  Field& operator=(const Field& other) {
+    if (this == &other) return *this;
+    if (other.owns()) return assignOwned(other);
+    if (owns()) release();
+    std::memcpy(bytes_, other.bytes_, 16);
+    return *this;
+  }
   Field& operator=(Field&& other) noexcept {
     if (this != &other) {
       if (owns()) release();
@@ -91,6 +120,9 @@ class Field {
   bool owns() const { return kind_ == Kind::Text ? bytes_[1] == kHeapText : kind_ >= Kind::Tape; }
   void release();
   void copyFrom(const Field& other);
+  void placeOnHeap(std::string_view text);
+  static Field fromTapeRest(TapeView v, DataTape* store);
+  Field& assignOwned(const Field& other);
   void stealFrom(Field& other) noexcept {
     std::memcpy(bytes_, other.bytes_, 16);
     other.kind_ = Kind::Absent;
