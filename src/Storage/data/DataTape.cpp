@@ -123,15 +123,15 @@ uint32_t DataTape::intern(std::string_view text) {
   }
 }
 
+uint32_t DataTape::placeText(std::string_view text, bool intern) {
+  if (intern && text.size() <= 64) return this->intern(text);
+  const auto offset = static_cast<uint32_t>(chars_.size());
+  appendChars(text);
+  return offset;
+}
+
 uint32_t DataTape::pushString(std::string_view text, bool intern) {
-  uint32_t offset;
-  if (intern && text.size() <= 64) {
-    offset = this->intern(text);
-  } else {
-    offset = static_cast<uint32_t>(chars_.size());
-    appendChars(text);
-  }
-  return push(Str, static_cast<uint32_t>(text.size()), offset);
+  return push(Str, static_cast<uint32_t>(text.size()), placeText(text, intern));
 }
 
 uint32_t DataTape::pushNumber(double figure) {
@@ -145,45 +145,48 @@ uint32_t DataTape::pushInteger(int64_t figure) {
   return push(Big, 0, static_cast<uint32_t>(bigs_.size() - 1));
 }
 
+// A value takes as many cells here as in the tape it comes from, so that its cells are copied as one block, lists'
+// and objects with their sizes as they are; a second pass gives the texts and the figures kept in side lists their
+// places in this tape.
 uint32_t DataTape::append(const DataTape& from, uint32_t index) {
-  const Cell& c = from.cell(index);
-  switch (c.tag()) {
-    case Null:
-    case False:
-    case True:
-    case Int: return push(c.tag(), 0, c.payload);
-    case Num: return pushNumber(from.nums_[c.payload]);
-    case Big: return pushInteger(from.bigs_[c.payload]);
-    case Str: return pushString(from.string(index), true);
-    case Arr:
-    case Obj: {
-      uint32_t at = push(c.tag(), c.count(), 0);
-      uint32_t i = index + 1, end = index + 1 + c.payload;
-      while (i < end) {
-        if (c.tag() == Obj) appendName(from, i++);
-        append(from, i);
-        i += from.span(i);
+  const uint32_t n = from.span(index), at = size();
+  cells_.resize(size_t(at) + n);  // grows by doubling, and fills nothing
+  std::memcpy(cells_.data() + at, from.cells_.data() + index, size_t(n) * sizeof(Cell));
+  for (Cell *c = cells_.data() + at, *end = c + n; c != end; ++c) {
+    switch (c->tag()) {
+      case Str: c->payload = copyString(from, *c); break;
+      case Num:
+        nums_.push_back(from.nums_[c->payload]);
+        c->payload = static_cast<uint32_t>(nums_.size() - 1);
+        break;
+      case Big: {
+        const int64_t figure = from.bigs_[c->payload];
+        if (figure >= INT32_MIN && figure <= INT32_MAX) {
+          *c = Cell{Int, static_cast<uint32_t>(static_cast<int32_t>(figure))};
+        } else {
+          bigs_.push_back(figure);
+          c->payload = static_cast<uint32_t>(bigs_.size() - 1);
+        }
+        break;
       }
-      cells_[at].payload = static_cast<uint32_t>(cells_.size()) - at - 1;
-      return at;
+      default: break;
     }
   }
-  return push(Null, 0, 0);
+  return at;
 }
 
-uint32_t DataTape::appendName(const DataTape& from, uint32_t index) {
+uint32_t DataTape::copyString(const DataTape& from, const Cell& c) {
   constexpr size_t kSlots = 256;
-  const Cell& c = from.cells_[index];
   if (copiedFrom_ != from.serial_ || copiedNames_.empty()) {
     copiedNames_.assign(kSlots, CopiedName());
     copiedFrom_ = from.serial_;
   }
   // Equal place and length in the same tape: the same text.
   CopiedName& slot = copiedNames_[((c.payload * 0x9E3779B1u) >> 24) % kSlots];
-  if (slot.fromOffset == c.payload && slot.length == c.count()) return push(Str, c.count(), slot.offset);
-  uint32_t at = pushString(from.string(index), true);
-  slot = {c.payload, c.count(), cells_[at].payload};
-  return at;
+  if (slot.fromOffset == c.payload && slot.length == c.count()) return slot.offset;
+  const uint32_t offset = placeText(std::string_view(from.chars_.data() + c.payload, c.count()), true);
+  slot = {c.payload, c.count(), offset};
+  return offset;
 }
 
 uint32_t DataTape::appendValue(const platform::Value& v) {

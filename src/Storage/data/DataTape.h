@@ -102,6 +102,8 @@ class DataTape {
   friend class TapeParser;
   uint32_t push(Tag tag, uint32_t count, uint32_t payload);
   uint32_t pushString(std::string_view text, bool intern);
+  // Where a text goes in the arena (interned up to 64 bytes).
+  uint32_t placeText(std::string_view text, bool intern);
   uint32_t pushNumber(double figure);
   uint32_t pushInteger(int64_t figure);
 
@@ -140,15 +142,16 @@ class DataTape {
   // Takes the kept buffers of a document handed back (recycle) that fit a text of that size best, all empty.
   void takeSpareBuffers(size_t textSize);
   struct SpareBuffers;
-  // While copying from another tape: where its member names went, by their place in that tape. A parsed document
-  // stores each member name once, so the rows of a catalogue copy the same few names over and over.
+  // While copying from another tape: where its texts went, by their place in that tape. A parsed document stores
+  // each member name once, so the rows of a catalogue copy the same few names over and over; other texts pass through.
   struct CopiedName {
     uint32_t fromOffset = UINT32_MAX, length = 0, offset = 0;
   };
   std::vector<CopiedName> copiedNames_;
   uint64_t copiedFrom_ = 0;  // serial of the tape copiedNames_ is about
   const uint64_t serial_;    // tells tapes apart even when one is made where another was
-  uint32_t appendName(const DataTape& from, uint32_t index);
+  // Where a text cell of that tape goes in this one.
+  uint32_t copyString(const DataTape& from, const Cell& c);
 };
 
 // Read-only view of one value in a tape.
