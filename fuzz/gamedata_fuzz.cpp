@@ -1,9 +1,9 @@
-// Fuzz target for the game-data reader (simdjson copied into a tape): any text must end in a tape or an error, never
-// a crash, a hang or unbounded memory. The reader is checked against a second JSON reader: both accept the same
-// texts (except nesting deeper than the reader allows) and read the same document from them; the bounded fallback
-// refuses that nesting too. A parsed tape must also copy into another tape unchanged, and look-ups by member name
-// must find the last member of that name. Each parsed tape is handed back, so every input is read into the memory of
-// the one before.
+// Fuzz target for the game-data reader (simdjson's structural index read into a tape): any text must end in a tape or
+// an error, never a crash, a hang or unbounded memory. The reader is checked against a second JSON reader: both accept
+// the same texts (except nesting deeper than the reader allows) and read the same document from them; the bounded
+// fallback refuses that nesting too. A text read from a buffer with room past its end reads as it does alone. A
+// parsed tape must also copy into another tape unchanged, and look-ups by member name must find the last member of
+// that name. Each parsed tape is handed back, so every input is read into the memory of the one before.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +40,19 @@ void walk(TapeView view, int budget) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   DataTape::ParseResult ours = DataTape::parse(text);
+  // The decoder lends the reader room past the end of the text, holding whatever was there before: the reader must
+  // read none of it. The room is filled with bytes that would change the document if they were read.
+  {
+    static constexpr char kFillers[] = "]}\"0e ,x";
+    std::string roomy(text);
+    roomy.append(DataTape::kPadding, kFillers[size % (sizeof kFillers - 1)]);
+    DataTape::ParseResult padded = DataTape::parse(std::string_view(roomy.data(), size), true);
+    if (padded.error != ours.error) fail("read past the end of a text in a larger buffer", text);
+    if (padded.tape.get() && ours.tape.get() &&
+        padded.tape->toValue(DataTape::root()) != ours.tape->toValue(DataTape::root()))
+      fail("read past the end of a text in a larger buffer", text);
+    DataTape::recycle(std::move(padded.tape));
+  }
   platform::Value theirs = platform::Value::parse(text.begin(), text.end(), nullptr, false);
 
   // The loader's fallback when the reader refuses a text: bounded like the reader, so that whatever it accepts
