@@ -31,7 +31,7 @@ Field Field::fromTapeRest(TapeView v, DataTape* store) {
       f.setPtr(target);
       return f;
     }
-    default: return fromTape(v, store);
+    default: return Field(Kind::Null);
   }
 }
 
