@@ -7,8 +7,9 @@ find_package(nlohmann_json 3.10 REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(PNG REQUIRED)
 find_package(Boost 1.74 REQUIRED)
-# The game-data reader (and the floor its benchmark is measured against): the fastest JSON reader available.
-find_package(simdjson REQUIRED)
+# The game-data reader (and the floor its benchmark is measured against): the fastest JSON reader available. The
+# reader walks the structural index of simdjson's stage 1 through the interface its 3.x releases have for it.
+find_package(simdjson 3.0 REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 pkg_check_modules(PANGO REQUIRED IMPORTED_TARGET pangocairo)
