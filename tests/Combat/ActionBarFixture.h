@@ -2,7 +2,7 @@
 // An action bar on a headless battle screen: a character unit whose body actions are journalled, skill movies of
 // our format that arrive 10 ms after they are asked for, a skill catalogue and talent and senjutsu rows of a few
 // skills, and helpers to click bar parts and read the toasts.
-#include "BattleFixture.h"
+#include "support/BattleFixture.h"
 
 #include "Combat/ActionsManager.h"
 #include "Combat/BattleTimer.h"

@@ -5,7 +5,7 @@
 
 #include "Combat/ActionsManager.h"
 #include "Combat/SkillHandler.h"
-#include "Combat/UnitsBattleFixture.h"
+#include "support/UnitsBattleFixture.h"
 #include "Storage/SkillLibrary.h"
 
 namespace dw::test {

@@ -1,6 +1,6 @@
 // The after-attack chain on the virtual clock: follow-up casts 250 ms apart in their priority, each cast's end
 // running the chain again, and the hand-over to the agility bar; torment spirits; the copy-back bound.
-#include "BattleFixture.h"
+#include "support/BattleFixture.h"
 
 #include "Combat/CharacterManager.h"
 #include "Storage/SkillLevelTables.h"

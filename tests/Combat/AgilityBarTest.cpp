@@ -1,6 +1,6 @@
 // The agility bar: the passes that pick each actor, the win and loss test, and the headless battle that it drives
 // turn after turn.
-#include "BattleFixture.h"
+#include "support/BattleFixture.h"
 #include "shell/BattleClips.h"
 
 namespace dw::test {

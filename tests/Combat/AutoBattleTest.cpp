@@ -2,7 +2,7 @@
 // as the player's, and a whole battle of the real units played by the picker to its end on the virtual clock.
 #include "ActionBarFixture.h"
 
-#include "Combat/UnitsBattleFixture.h"
+#include "support/UnitsBattleFixture.h"
 
 namespace dw::test {
 namespace {

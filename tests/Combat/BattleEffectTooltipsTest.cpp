@@ -1,7 +1,7 @@
 // The battle screen's effect tooltips: the record of each side and slot with the lead's live stats, which effects
 // are listed for how many turns, the info buttons bound on the holders (the pointer reaches them, the body does
 // not, the enemy holders keep theirs), the panel that follows the unit while the pointer rests, and the limb cache.
-#include "BattleFixture.h"
+#include "support/BattleFixture.h"
 
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"

@@ -3,7 +3,7 @@
 // result popup and its failures, the loss, the per-battle reset and the teardown that cancels everything.
 #include <gtest/gtest.h>
 
-#include "BattleFixture.h"
+#include "support/BattleFixture.h"
 #include "FinishRecord.h"
 #include "Combat/BattleFinish.h"
 #include "Combat/BattleTimer.h"

@@ -1,7 +1,7 @@
 // The battle's item bag in headless PvE battles on the virtual clock: the list and its pages, the refusals, the
 // server's word, recovery with the item bonuses, the capture scrolls, the sushi, the run-away item, and a battle torn
 // down while an item's steps are still to come.
-#include "BattleFixture.h"
+#include "support/BattleFixture.h"
 
 #include "../shell/FeedbackFixture.h"
 #include "Combat/BattleAnimationEvent.h"

@@ -1,6 +1,6 @@
 // The rolls of the battle on a seeded source: each outcome is the chance against the roll that a second generator
 // of the same seed draws, so every case checks the comparison itself, not just a rate.
-#include "BattleFixture.h"
+#include "support/BattleFixture.h"
 
 namespace dw::test {
 namespace {

@@ -1,6 +1,6 @@
 // Setting a PvE battle up: the facade's state for every mode, the recruits that join, the loading chain of both
 // teams on the virtual clock, the loads that never finish, the background and the screen's hidden starting state.
-#include "BattleFixture.h"
+#include "support/BattleFixture.h"
 
 #include "Storage/Character.h"
 #include "platform/display/TextField.h"

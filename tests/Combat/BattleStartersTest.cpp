@@ -1,6 +1,6 @@
 // The shell's battle starters over the real battle set-up: the event battle and the co-op raid battle, and the
 // staff tools on the first enemy's body.
-#include "Combat/BattleFixture.h"
+#include "support/BattleFixture.h"
 
 #include "Combat/CharacterModel.h"
 #include "platform/movie/Movie.h"

@@ -1,6 +1,6 @@
 // The battle's floating texts: what the units and the battle say rises through the screen's one queue, in the
 // battle art's text clips, and only the battle's own teardown stops it.
-#include "BattleFixture.h"
+#include "support/BattleFixture.h"
 #include "Combat/BattleUnitLink.h"
 #include "Combat/BuffDebuffDisplay.h"
 #include "platform/display/TextField.h"

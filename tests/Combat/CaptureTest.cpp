@@ -1,6 +1,6 @@
 // The capture of a hunt's boss: the capturable range, the hint over the HP track, the scan panel, the capture that
 // wins the battle, the capturable notice; and the damage total with its hint that ends a Ramadhan battle.
-#include "BattleFixture.h"
+#include "support/BattleFixture.h"
 
 #include "platform/display/TextField.h"
 #include "shell/Notices.h"

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "Combat/UnitsBattleFixture.h"
+#include "support/UnitsBattleFixture.h"
 
 namespace dw::test {
 

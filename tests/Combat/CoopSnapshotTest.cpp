@@ -1,6 +1,6 @@
 // The co-op health snapshot between two engines: the host packs its units, a guest brings its own units in line,
 // and a guest refuses what its room's host did not send for this battle in order.
-#include "BattleFixture.h"
+#include "support/BattleFixture.h"
 
 namespace dw::test {
 namespace {

@@ -1,5 +1,5 @@
 // The damage a "defer" buff banked falls due at the first turn start of its holder after the buff has ended.
-#include "BattleFixture.h"
+#include "support/BattleFixture.h"
 
 namespace dw::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "BattleFixture.h"
+#include "support/BattleFixture.h"
 #include "Combat/BossTables.h"
 #include "Combat/EnemyModel.h"
 #include "Storage/EnemyInfo.h"

@@ -1,6 +1,6 @@
 // What a unit's health looks like on the battle screen: name plates by record shape, HP bars (empty at a maximum
 // of 0), the shield overlays, the lead's status panel and the values carried over from the previous battle.
-#include "BattleFixture.h"
+#include "support/BattleFixture.h"
 
 #include "Combat/HealthDisplay.h"
 #include "platform/display/TextField.h"

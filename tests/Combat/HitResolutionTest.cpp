@@ -1,7 +1,7 @@
 // One hit of an attack on the battle screen: dodges, parries, self-targeted hits, zero damage, rebounds, the
 // thorned strike's threshold, the assault class, percent-of-HP skills, and the skill hits of talents and class
 // skills.
-#include "BattleFixture.h"
+#include "support/BattleFixture.h"
 
 #include "Combat/CharacterManager.h"
 #include "Storage/GearBuffs.h"

@@ -1,7 +1,7 @@
 // A hunt fought to its capture against the local server: the hunting house grants the hunt and its battle code,
 // the boss is beaten into the capturable range, scanned and captured as the item bag does it, and the hunt's
 // finish request reaches the server with the boss's HP at the capture.
-#include "BattleFixture.h"
+#include "support/BattleFixture.h"
 
 #include "Managers/Crypt.h"
 #include "support/LoginFixture.h"

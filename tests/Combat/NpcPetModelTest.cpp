@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Combat/EnemyModel.h"
-#include "Combat/UnitsBattleFixture.h"
+#include "support/UnitsBattleFixture.h"
 #include "multiplayer/battle/base/PetModelBase.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"

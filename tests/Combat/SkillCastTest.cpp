@@ -1,7 +1,7 @@
 // Skill casting on the battle screen: a skill from the placeholder art cast in a running battle, its hits on their
 // frames and the turn handed on at its end; the watchdog that finishes a cast whose clip never ends, on the virtual
 // clock; a cast that cannot play; the target anchors; the PvE handler's lightning cooldown and its calls by name.
-#include "BattleFixture.h"
+#include "support/BattleFixture.h"
 
 #include "Combat/BattleTimer.h"
 #include "Combat/SkillHandler.h"

@@ -1,7 +1,7 @@
 // The first battle of the snake hunt stops once the snake is down to 40 % of its health (rounded down): the battle
 // goes no further and the stage's next step gets the turn, exactly once; a blow that leaves one point more, a blow
 // on another unit, or a battle that is not the hunt's first leaves the battle running.
-#include "BattleFixture.h"
+#include "support/BattleFixture.h"
 
 namespace dw::test {
 namespace {

@@ -1,6 +1,6 @@
 // Opening a turn: skip-turn effects, the status words and what each makes of the turn, the purify roll, the
 // per-action resets, the player's target and the hand-over to the player or to the unit.
-#include "BattleFixture.h"
+#include "support/BattleFixture.h"
 
 #include "platform/display/TextField.h"
 

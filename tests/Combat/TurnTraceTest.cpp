@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "Combat/BattleFixture.h"
+#include "support/BattleFixture.h"
 #include "Combat/TurnTrace.h"
 #include "platform/net/tcp/LineServer.h"
 #include "support/LinePeer.h"

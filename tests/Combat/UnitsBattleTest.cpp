@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "Combat/UnitsBattleFixture.h"
+#include "support/UnitsBattleFixture.h"
 
 namespace dw::test {
 

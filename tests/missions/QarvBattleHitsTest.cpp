@@ -1,7 +1,7 @@
 // The battle engine's side of a community mission's battles, on a headless battle: every damaging hit reaches the
 // registered run before its damage lands, and the end of a battle in mode "EXAM", won or lost, goes to the run and
 // nowhere else.
-#include "Combat/BattleFixture.h"
+#include "support/BattleFixture.h"
 
 #include "missions/qarv/QarvMission.h"
 #include "missions/qarv/QarvAdapters.h"

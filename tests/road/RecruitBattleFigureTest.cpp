@@ -2,7 +2,7 @@
 // placeholder NPC movie: its figure stands wholly on the battle screen beside our character.
 #include <gtest/gtest.h>
 
-#include "Combat/UnitsBattleFixture.h"
+#include "support/UnitsBattleFixture.h"
 #include "RoadGameData.h"
 
 namespace dw::test {
