@@ -497,7 +497,7 @@ class TapeParser {
     text_ = text;
     size_ = size;
     const uint32_t* index = index_ = reader.structural_indexes.get();
-    const uint32_t n = count_ = reader.n_structural_indexes;
+    const uint32_t n = reader.n_structural_indexes;
     if (n == 0) return simdjson::EMPTY;
     out_.cells_.resize(n);
     out_.chars_.resize(size + kCharsSlack);
@@ -854,7 +854,6 @@ class TapeParser {
   const uint8_t* text_ = nullptr;
   size_t size_ = 0;
   const uint32_t* index_ = nullptr;  // the structurals' places in the text
-  uint32_t count_ = 0;               // and their number
   DataTape::Cell* cells_ = nullptr;
   char* chars_ = nullptr;
   uint32_t n_ = 0;    // cells written
