@@ -186,7 +186,7 @@ void CharacterModel::recordFailed(std::string_view why) {
 
 void CharacterModel::handleCharacterData(const Value& reply) {
   const Reply read(reply);
-  if (!reply.is_object() || (read.has("status") && !read.ok()) || !read["character_data"].is_object()) {
+  if (!reply.is_object() || !read.ok() || !read["character_data"].is_object()) {
     recordFailed("was answered with no character record");
     return;
   }

@@ -20,14 +20,13 @@
 #include <string_view>
 #include <vector>
 
-#include "Panels/SkillIconQueue.h"
+#include "Panels/SkillList.h"
 #include "platform/display/MovieClip.h"
 #include "platform/value/Value.h"
-#include "shell/Screen.h"
 
 namespace dw {
 
-class AnniversarySkillSelection : public Screen {
+class AnniversarySkillSelection : public SkillList {
  public:
   static constexpr std::string_view NAME = "AnniversarySkillSelection";
   static constexpr int CELLS = 5, SLOTS = 8, ICON_CONNECTIONS = 12;
@@ -42,36 +41,17 @@ class AnniversarySkillSelection : public Screen {
   AnniversarySkillSelection(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
   ~AnniversarySkillSelection() override;
 
-  // --- what the player does -----------------------------------------------------------------------------------
+  // --- what the player does (the list's own in SkillList) ---------------------------------------------------
   void changeType(bool buff);
   void changeCategory(bool offense);
-  void equipSkill(int cell);
-  void showSkillDetail(int cell);
-  void selectSwitchingSkill(int slot);
-  void removeEquippedSkill(int slot);
-  void removeAllEquippedSkill();
-  void searchItem();
-  void onSearchClear();
-  void changePage(bool next);
+  // Back to the character-select set.
+  void removeAllEquippedSkill() override;
   void closePanel();
 
   // --- state, for tests and the script player ------------------------------------------------------------------
   bool opened() const { return m_opened; }
-  const std::vector<std::string>& equippedSkill() const { return m_equipped; }
-  const std::vector<std::string>& selectedCategory() const { return m_shown; }
   const std::string& currentType() const { return m_type; }
   const std::string& currentCategory() const { return m_category; }
-  const std::optional<std::string>& selectedSkill() const { return m_selectedSkill; }
-  int currentPage() const { return m_currentPage; }
-  int totalPage() const { return m_totalPage; }
-  bool isLoading() const { return m_isLoading; }
-  // The skill a cell or slot shows ("" for none).
-  std::string cellSkill(int cell) const;
-  std::string slotSkill(int slot) const;
-  std::shared_ptr<platform::display::MovieClip> cell(int index) const;
-  std::shared_ptr<platform::display::MovieClip> slot(int index) const;
-  // The tooltip text a cell or slot keeps once its pointer rested on it.
-  std::string cellTooltip(int c) const;
   // The tooltip text of a skill, in simple markup.
   static std::string skillTooltip(std::string_view id);
 
@@ -79,42 +59,17 @@ class AnniversarySkillSelection : public Screen {
   void jutsusReply(const platform::Value& reply);
   void failed(std::string_view message);
   void wireButtons();
-  void buildShown();
-  void refreshList();
-  void recountPages();
-  void updatePageNumber();
-  void resetIconHolder();
-  void loadPage();
-  void fillCell(int cell, const std::string& id, const platform::display::DisplayObjectPtr& icon);
-  void cellDone();
-  void resetEquippedIconHolder();
-  void loadEquippedSkills();
-  void fillSlot(int slot, const std::string& id, const platform::display::DisplayObjectPtr& icon);
-  void redrawSetAndCells();
-  void iconDone(SkillIconQueue::Group group, int index, const std::string& id,
-                const platform::display::DisplayObjectPtr& icon);
-  void resetSkillDetail();
+  std::vector<std::string> wholeList() const override;
+  bool listReady() const override { return m_opened; }
+  void showTab();
   void tabFrames();
-  void hover(const platform::display::DisplayObjectPtr& target, bool over, const std::string* tooltip = nullptr);
   void equipResponse(const platform::Value& reply, const std::string& list);
   void teardown() override;
 
-  std::unique_ptr<SkillIconQueue> m_icons;
   platform::Value m_trial;
-  std::vector<std::string> m_shown;
-  std::vector<std::string> m_equipped;
   std::string m_type { "buff" }, m_category { "offense" };
-  int m_currentPage { 1 }, m_totalPage { 1 };
-  bool m_isLoading { false };
-  bool m_requesting { false };
   bool m_opened { false };
   bool m_saving { false };
-  std::vector<int> m_switchPicks;
-  std::optional<std::string> m_selectedSkill;
-  std::array<std::string, CELLS> m_cellSkills;
-  std::array<std::string, CELLS> m_cellTips;
-  std::array<std::string, SLOTS> m_slotSkills;
-  std::array<std::string, SLOTS> m_slotTips;
 };
 
 }  // namespace dw

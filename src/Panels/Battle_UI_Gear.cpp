@@ -16,10 +16,12 @@
 #include "Combat/HealthManager.h"
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
+#include "Panels/GearSlots.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
 #include "Storage/OwnedList.h"
 #include "amf/Reply.h"
+#include "features/LoadoutKit.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
@@ -37,30 +39,16 @@ DW_REGISTER_SCREEN(Battle_UI_Gear::NAME, Battle_UI_Gear);
 namespace {
 
 // clang-format off
-constexpr Screen::Part PARTS[] = {
-  { "item_0", Screen::Clip, Screen::REQUIRED },
-  { "item_1", Screen::Clip, Screen::REQUIRED },
-  { "item_2", Screen::Clip, Screen::REQUIRED },
-  { "item_3", Screen::Clip, Screen::REQUIRED },
-  { "item_4", Screen::Clip, Screen::REQUIRED },
-  { "item_5", Screen::Clip, Screen::REQUIRED },
-  { "item_6", Screen::Clip, Screen::REQUIRED },
-  { "item_7", Screen::Clip, Screen::REQUIRED },
-  { "item_8", Screen::Clip, Screen::REQUIRED },
-  { "item_9", Screen::Clip, Screen::REQUIRED },
+constexpr auto PARTS = gear::slotsThen<10>({
   { "btn_prev", Screen::Object, Screen::REQUIRED },
   { "btn_next", Screen::Object, Screen::REQUIRED },
   { "btn_close", Screen::Object, Screen::REQUIRED },
   { "txt_page", Screen::Text, Screen::REQUIRED },
-};
+});
 // clang-format on
 DW_REGISTER_PARTS(Battle_UI_Gear::NAME, PARTS);
 
-template <class T = DisplayObject>
-std::shared_ptr<T> child(const DisplayObjectPtr& parent, std::string_view path) {
-  auto* container = dynamic_cast<DisplayObjectContainer*>(parent.get());
-  return container ? std::dynamic_pointer_cast<T>(container->getChildByPath(path)) : nullptr;
-}
+using loadout::child;
 
 bool huntBattle() {
   return BattleManager::BATTLE_VARS && BattleManager::BATTLE_VARS->BATTLE_MODE == BattleVars::DRAGON_HUNT_MATCH;

@@ -6,9 +6,11 @@
 #include "Managers/AssetsLoader.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
+#include "Panels/GearSlots.h"
 #include "Storage/Character.h"
 #include "Storage/OwnedList.h"
 #include "com/utils/GF.h"
+#include "features/LoadoutKit.h"
 #include "platform/display/ColorTransform.h"
 #include "platform/display/Event.h"
 #include "platform/display/Stage.h"
@@ -30,7 +32,7 @@ namespace {
 
 // The slots' own parts are read from each slot; the colour pickers replace the marks `cPicker1` and `cPicker2`.
 // clang-format off
-constexpr Screen::Part PARTS[] = {
+constexpr auto PARTS = gear::slotsThen<10>({
   { "mcWeapon", Screen::Clip, Screen::REQUIRED },
   { "mcSet", Screen::Clip, Screen::REQUIRED },
   { "mcBackItem", Screen::Clip, Screen::REQUIRED },
@@ -41,16 +43,6 @@ constexpr Screen::Part PARTS[] = {
   { "mcHairstyle", Screen::Clip, Screen::REQUIRED },
   { "mcColor", Screen::Clip, Screen::REQUIRED },
   { "mcFavorite", Screen::Clip, Screen::OPTIONAL },       // without it there is no favourites tab
-  { "item_0", Screen::Clip, Screen::REQUIRED },
-  { "item_1", Screen::Clip, Screen::REQUIRED },
-  { "item_2", Screen::Clip, Screen::REQUIRED },
-  { "item_3", Screen::Clip, Screen::REQUIRED },
-  { "item_4", Screen::Clip, Screen::REQUIRED },
-  { "item_5", Screen::Clip, Screen::REQUIRED },
-  { "item_6", Screen::Clip, Screen::REQUIRED },
-  { "item_7", Screen::Clip, Screen::REQUIRED },
-  { "item_8", Screen::Clip, Screen::REQUIRED },
-  { "item_9", Screen::Clip, Screen::REQUIRED },
   { "btn_prev", Screen::Object, Screen::REQUIRED },
   { "btn_next", Screen::Object, Screen::REQUIRED },
   { "txt_page", Screen::Text, Screen::REQUIRED },
@@ -78,15 +70,15 @@ constexpr Screen::Part PARTS[] = {
   { "btn_sell_mode.tick", Screen::Object, Screen::OPTIONAL },
   { "btn_preset", Screen::Object, Screen::OPTIONAL },
   { "presetMC", Screen::Holder, Screen::OPTIONAL },
-};
+});
 // clang-format on
 DW_REGISTER_PARTS(UI_Gear::NAME, PARTS);
 
-constexpr std::string_view CLICK = MouseEvent::CLICK;
-constexpr std::string_view OVER = MouseEvent::MOUSE_OVER;
-constexpr std::string_view OUT = MouseEvent::MOUSE_OUT;
+using gear::CLICK;
+using gear::OUT;
+using gear::OVER;
 
-std::string prefixOf(std::string_view id) { return std::string(id.substr(0, id.find('_'))); }
+using gear::prefixOf;
 
 bool contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
@@ -102,11 +94,7 @@ std::string lower(std::string text) {
   return text;
 }
 
-template <class T = DisplayObject>
-std::shared_ptr<T> child(const DisplayObjectPtr& parent, std::string_view path) {
-  auto* container = dynamic_cast<DisplayObjectContainer*>(parent.get());
-  return container ? std::dynamic_pointer_cast<T>(container->getChildByPath(path)) : nullptr;
-}
+using loadout::child;
 
 void show(const DisplayObjectPtr& object, bool visible) {
   if (object) object->setVisible(visible);
@@ -529,7 +517,7 @@ void UI_Gear::onIconLoaded(const std::string& key, bool failed, bool missing) {
     if (!movie) return;  // a preview or equip whose movie cannot be had shows nothing
     auto classes = platform::movie::ClassSpace::childOf(platform::movie::ClassSpace::applicationSpace());
     classes->addMovie(movie);
-    return onItemMovie(pending.id, pending.equip, movie->makeRoot(), classes);
+    return onItemPreviewed(pending.id, pending.equip, movie->makeRoot(), classes);
   }
   if (pending.serial != iconLoadItem) return;  // a chain that a redraw superseded
   if (failed && !missing) {

@@ -219,8 +219,8 @@ class UI_Gear : public Screen {
 
   // Doll (UI_GearDoll.cpp).
   void dressDoll();
-  void onItemMovie(const std::string& id, bool equip, const std::shared_ptr<platform::display::MovieClip>& root,
-                   const std::shared_ptr<platform::movie::ClassSpace>& classes);
+  void onItemPreviewed(const std::string& id, bool equip, const std::shared_ptr<platform::display::MovieClip>& root,
+                       const std::shared_ptr<platform::movie::ClassSpace>& classes);
   void showPart(std::string_view holder, const platform::display::DisplayObjectPtr& part);
   void equipItem(const std::string& kind, const std::string& id);
   void refreshOriginalArray(const std::string& kind);

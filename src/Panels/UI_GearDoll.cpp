@@ -126,8 +126,8 @@ void UI_Gear::paintSkin(DisplayObject* part, bool face) const {
   paintWith(skinHook(part->shared_from_this()), face ? faceColour : body);
 }
 
-void UI_Gear::onItemMovie(const std::string& id, bool equip, const std::shared_ptr<MovieClip>& root,
-                          const std::shared_ptr<platform::movie::ClassSpace>&) {
+void UI_Gear::onItemPreviewed(const std::string& id, bool equip, const std::shared_ptr<MovieClip>& root,
+                              const std::shared_ptr<platform::movie::ClassSpace>&) {
   const std::string kind = kindOf(id);
   auto figure = doll();
   auto empty = [&](std::string_view path) {

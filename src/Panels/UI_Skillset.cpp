@@ -5,12 +5,10 @@
 #include <unordered_set>
 
 #include "Managers/AmfManager.h"
-#include "Managers/SkillIconCache.h"
 #include "Managers/Tolvenhart.h"
+#include "Panels/SkillScreenKit.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"
-#include "Panels/SkillIconQueue.h"
-#include "Panels/SkillScreenKit.h"
 #include "amf/Reply.h"
 #include "com/utils/CreateFilter.h"
 #include "com/utils/GF.h"
@@ -58,7 +56,6 @@ DW_REGISTER_PARTS(UI_Skillset::NAME, partsTable());
 std::string str(const Field& f) { return skillkit::text(f); }
 
 using skillkit::join;
-using skillkit::lower;
 std::vector<std::string> skillsToArray(std::string_view text) { return skillkit::split(text); }
 
 // The list index of an element number ("1" wind .. "5" water), -1 for any other.
@@ -76,44 +73,17 @@ std::string& elementField(int k) {
 }
 
 MovieClip* asClip(const DisplayObjectPtr& object) { return skillkit::clip(object); }
-using skillkit::setText;
-
-std::shared_ptr<DisplayObjectContainer> holderOf(const DisplayObjectPtr& owner, bool throughIconMC) {
-  if (throughIconMC) return skillkit::iconHolder(owner);
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(skillkit::child(owner, "iconHolder"));
-}
-
-void showChild(const DisplayObjectPtr& owner, std::string_view name, bool on) {
-  auto* c = dynamic_cast<DisplayObjectContainer*>(owner.get());
-  if (auto child = c ? c->getChildByName(name) : nullptr) child->setVisible(on);
-}
 
 GlowFilter highlight() {
   return CreateFilter::getGlowFilter(Value { { "color", 0xFFFF00 }, { "strength", 1000 }, { "blurX", 8 }, { "blurY", 8 } });
-}
-
-DisplayObjectPtr iconOf(const std::string& bytes) { return SkillIconQueue::iconOf(bytes); }
-
-// A cached copy of the icon when the cache takes it, else the icon itself.
-DisplayObjectPtr cachedIcon(const std::string& id, const DisplayObjectPtr& icon) {
-  SkillIconCache::put(id, icon.get());
-  if (auto copy = SkillIconCache::get(id)) return copy;
-  return icon;
 }
 
 }  // namespace
 
 // --- opening -------------------------------------------------------------------------------------------------------
 
-UI_Skillset::UI_Skillset(main& host, const Value&) : Screen(host, NAME, partsTable()) {
-  ToolTip::getInstance();
-  if (auto* assets = shell().platformServices().assets) {
-    m_queue = assets->createUniqueQueue(ICON_CONNECTIONS, "skillset");
-    m_queue->addListener(platform::LoaderEventKind::ItemComplete,
-                         guard([this](const platform::LoaderEvent& e) { iconArrived(e); }));
-    m_queue->addListener(platform::LoaderEventKind::Error,
-                         guard([this](const platform::LoaderEvent& e) { iconFailed(e); }));
-  }
+UI_Skillset::UI_Skillset(main& host, const Value&)
+    : SkillList(host, NAME, partsTable(), ownedSkills(ROWS, ICON_CONNECTIONS, "skillset")) {
   // The presets come without an overlay.
   shell().loading(false);
   shell().amf()->service("CharacterService.getSkillSets", Value::array({ Character::char_id, Character::sessionkey }),
@@ -124,9 +94,7 @@ UI_Skillset::UI_Skillset(main& host, const Value&) : Screen(host, NAME, partsTab
   initUI();
 }
 
-UI_Skillset::~UI_Skillset() {
-  if (m_queue) m_queue->clear();
-}
+UI_Skillset::~UI_Skillset() = default;
 
 void UI_Skillset::setOwnedSkillsArray() {
   std::array<std::unordered_set<std::string>, CATEGORIES> members;
@@ -167,29 +135,19 @@ void UI_Skillset::setElementCategory() {
     } else {
       Tolvenhart::showDynamicTooltip(tabClip, TAB_TOOLTIPS[t - 3]);
     }
-    wire(target, [this, t] { changeCategory(t); });
-    wire(target, [this, target] { hover(target, true); }, MouseEvent::MOUSE_OVER);
-    wire(target, [this, target] { hover(target, false); }, MouseEvent::MOUSE_OUT);
+    wireTab(target, [this, t] { changeCategory(t); });
   }
 }
 
 void UI_Skillset::wireButtons() {
+  wireListButtons();
   wire("btn_close", [this] { closePanel(); });
   wire("btn_clear", [this] { removeAllEquippedSkill(); });
-  wire("btn_search", [this] { searchItem(); });
-  wire("btn_clearSearch", [this] { onSearchClear(); });
-  wire("btn_to_page", [this] { goToPage(); });
-  wire("btn_prev", [this] { changePage(false); });
-  wire("btn_next", [this] { changePage(true); });
-  wire("btn_filter", [this] { handleSearchFilter(); });
   wire("btn_add_preset", [this] { buyConfirmation(); });
   wire("btn_help", [this] { showHelp(); });
   wire("btn_ResetSkill", [this] { openExternalPanel(); });
   // The slots' close buttons are wired with their slot's icon; until then they do nothing.
   addAutoButton();
-  auto filter = part<DisplayObjectContainer>("btn_filter");
-  Tolvenhart::showDynamicTooltip(filter->getChildByName("filter_on"), "Search by description");
-  Tolvenhart::showDynamicTooltip(filter->getChildByName("filter_off"), "Search by name");
 }
 
 void UI_Skillset::initUI() {
@@ -197,23 +155,14 @@ void UI_Skillset::initUI() {
   if (auto button = part("btn_preview")) button->setVisible(false);
   part("skillInfoMC")->setVisible(false);
   part("btn_save")->setVisible(false);
-  showChild(part("btn_filter"), "filter_on", false);
-  part<TextField>("txt_goToPage")->setRestrict("0-9");
   int element = elementIndex(Character::character_element_1);
-  m_selected.clear();
+  std::vector<std::string> first;
   if (element >= 0) {
     m_currentElement = std::string(CATEGORY_NAMES[element]);
-    m_selected = m_lists[element];
+    first = m_lists[element];
   }
-  m_equipped = skillsToArray(Character::character_skill_set);
-  if (m_equipped.size() > SLOTS) m_equipped.resize(SLOTS);
-  m_currentPage = 1;
-  recountPages();
-  resetEquippedIconHolder();
-  loadEquippedSkills();
-  updatePageNumber();
-  resetRecursiveProperty();
-  loadSwf();
+  setEquipped(skillsToArray(Character::character_skill_set));
+  showList(std::move(first));
 }
 
 // --- the auto-battle button ------------------------------------------------------------------------------------------
@@ -298,27 +247,6 @@ void UI_Skillset::showHelp() { shell().getNotice(HELP_TEXT); }
 std::shared_ptr<MovieClip> UI_Skillset::tab(int index) const {
   return index >= 0 && index < TABS ? part<MovieClip>("element_mc" + std::to_string(index)) : nullptr;
 }
-std::shared_ptr<MovieClip> UI_Skillset::row(int index) const {
-  return index >= 0 && index < ROWS ? part<MovieClip>("item_" + std::to_string(index)) : nullptr;
-}
-std::shared_ptr<MovieClip> UI_Skillset::slot(int index) const {
-  return index >= 0 && index < SLOTS ? part<MovieClip>("skill_" + std::to_string(index)) : nullptr;
-}
-std::string UI_Skillset::rowSkill(int r) const { return r >= 0 && r < ROWS ? m_rowSkills[r] : std::string(); }
-std::string UI_Skillset::slotSkill(int s) const { return s >= 0 && s < SLOTS ? m_slotSkills[s] : std::string(); }
-std::string UI_Skillset::rowTooltip(int r) const { return r >= 0 && r < ROWS ? m_rowTips[r] : std::string(); }
-
-void UI_Skillset::hover(const DisplayObjectPtr& target, bool over, const std::optional<std::string>& tooltip) {
-  if (auto* clip = asClip(target); clip && clip->currentFrame() != 3) clip->gotoAndStop(over ? 2 : 1);
-  if (!tooltip) return;
-  auto tip = ToolTip::getInstance();
-  if (!over) return tip->hide();
-  shell().stage()->addChild(tip);
-  tip->setFollowMouse(true);
-  tip->fixedWidth(350);
-  tip->multiLine(true);
-  tip->show(*tooltip);
-}
 
 void UI_Skillset::resetAllElementsTab() {
   for (int t = 0; t < TABS; ++t) {
@@ -332,272 +260,28 @@ void UI_Skillset::resetAllElementsTab() {
 }
 
 void UI_Skillset::changeCategory(int t) {
-  if (m_isLoading || t < 0 || t >= TABS) return;
+  if (isLoading() || t < 0 || t >= TABS) return;
   resetAllElementsTab();
   auto clip = tab(t);
   if (t < 3) {
     if (auto* c = asClip(clip->getChildByName("element"))) c->gotoAndStop(3);
     int element = elementIndex(elementField(t));
-    if (element >= 0) {
-      m_currentElement = std::string(CATEGORY_NAMES[element]);
-      m_selected = m_lists[element];
-    } else {
-      m_selected.clear();
-    }
+    if (element < 0) return showList({});
+    m_currentElement = std::string(CATEGORY_NAMES[element]);
+    showList(m_lists[element]);
   } else {
     clip->gotoAndStop(3);
     m_currentElement = std::string(CATEGORY_NAMES[t + 2]);
-    m_selected = m_lists[t + 2];
-  }
-  m_currentPage = 1;
-  recountPages();
-  updatePageNumber();
-  resetRecursiveProperty();
-  loadSwf();
-  resetSkillDetail();
-}
-
-void UI_Skillset::setDefaultArray() {
-  m_selected = m_currentElement ? categoryList(*m_currentElement) : std::vector<std::string> {};
-}
-
-// --- paging and search -------------------------------------------------------------------------------------------
-
-void UI_Skillset::recountPages() {
-  m_totalPage = std::max(1, static_cast<int>((m_selected.size() + ROWS - 1) / ROWS));
-}
-
-void UI_Skillset::updatePageNumber() {
-  part<TextField>("txt_page")->setText(std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
-}
-
-void UI_Skillset::changePage(bool next) {
-  if (m_isLoading) return;
-  if (next ? m_currentPage >= m_totalPage : m_currentPage <= 1) return;
-  m_currentPage += next ? 1 : -1;
-  updatePageNumber();
-  resetRecursiveProperty();
-  loadSwf();
-}
-
-void UI_Skillset::goToPage() {
-  const std::string typed = part<TextField>("txt_goToPage")->text();
-  if (typed.empty()) return;
-  int page = platform::parseInt(typed);
-  if (page > m_totalPage || page <= 0) return;
-  m_currentPage = page;
-  updatePageNumber();
-  resetRecursiveProperty();
-  loadSwf();
-}
-
-void UI_Skillset::searchItem() {
-  const std::string query = lower(part<TextField>("txt_search")->text());
-  if (query.empty()) return;
-  setDefaultArray();
-  std::vector<std::string> found;
-  for (const std::string& id : m_selected) {
-    auto info = SkillLibrary::getSkillInfo(id);
-    std::string field = lower(str(m_isDescription ? info->skill_description : info->skill_name));
-    if (!field.empty() && field.find(query) != std::string::npos) found.push_back(id);
-  }
-  m_selected = std::move(found);
-  m_currentPage = 1;
-  recountPages();
-  updatePageNumber();
-  resetRecursiveProperty();
-  loadSwf();
-}
-
-void UI_Skillset::handleSearchFilter() {
-  auto filter = part<DisplayObjectContainer>("btn_filter");
-  auto on = filter->getChildByName("filter_on");
-  if (!on) return;
-  on->setVisible(!on->visible());
-  m_isDescription = on->visible();
-}
-
-void UI_Skillset::onSearchClear() {
-  part<TextField>("txt_search")->setText("");
-  part<TextField>("txt_goToPage")->setText("");
-  setDefaultArray();
-  m_currentPage = 1;
-  recountPages();
-  updatePageNumber();
-  resetRecursiveProperty();
-  loadSwf();
-}
-
-// --- the rows --------------------------------------------------------------------------------------------------------
-
-void UI_Skillset::resetRecursiveProperty() {
-  m_skillLoading = std::min(m_currentPage * ROWS, static_cast<int>(m_selected.size()));
-  m_skillIndex = (m_currentPage - 1) * ROWS;
-  m_skillCount = 0;
-  m_equippedCount = 0;
-  resetIconHolder();
-}
-
-void UI_Skillset::resetIconHolder() {
-  ++m_rowDrawing;
-  dropQueued(Drawing::Rows);
-  for (int r = 0; r < ROWS; ++r) {
-    auto clip = row(r);
-    skillkit::clearCell(events(), clip, holderOf(clip, true));
-    clip->setFilters({});
-    m_rowSkills[r].clear();
-    m_rowTips[r].clear();
+    showList(m_lists[t + 2]);
   }
 }
 
-void UI_Skillset::loadSwf() {
-  if (m_skillIndex >= m_skillLoading) {
-    m_isLoading = false;
-    return;
-  }
-  m_isLoading = true;
-  m_pendingIcons = 0;
-  m_iconsPageDirty = false;
-  for (; m_skillIndex < m_skillLoading; ++m_skillIndex, ++m_skillCount) {
-    const std::string& id = m_selected[m_skillIndex];
-    m_rowSkills[m_skillCount] = id;
-    if (SkillIconCache::has(id)) {
-      fillIcon(m_skillCount, SkillIconCache::get(id));
-    } else {
-      queueIcon(Drawing::Rows, m_rowDrawing, m_skillCount, id);
-      ++m_pendingIcons;
-    }
-  }
-  if (m_pendingIcons == 0 || !m_queue) {
-    m_isLoading = false;
-    return;
-  }
-  m_queue->start();
+std::vector<std::string> UI_Skillset::wholeList() const {
+  return m_currentElement ? categoryList(*m_currentElement) : std::vector<std::string> {};
 }
 
-void UI_Skillset::queueIcon(Drawing which, int32_t drawing, int index, const std::string& id) {
-  if (!m_queue) return;
-  // r|s, the drawing, the row or slot and the skill: a result finds its place and knows whether it is stale.
-  std::string key = std::string(which == Drawing::Rows ? "r" : "s") + ":" + std::to_string(drawing) + ":" +
-                    std::to_string(index) + ":" + id;
-  platform::LoadOptions options;
-  options.key = key;
-  m_queue->add("skills/" + id + std::string(Tolvenhart::MOVIE_EXTENSION), options);
-}
-
-void UI_Skillset::dropQueued(Drawing which) {
-  if (!m_queue) return;
-  const char prefix = which == Drawing::Rows ? 'r' : 's';
-  std::vector<std::string> keys;
-  for (const auto& item : m_queue->items())
-    if (!item->key.empty() && item->key[0] == prefix) keys.push_back(item->key);
-  for (const auto& key : keys) m_queue->remove(key);
-}
-
-namespace {
-struct IconKey {
-  char which { 0 };
-  int32_t drawing { 0 };
-  int index { 0 };
-  std::string id;
-};
-std::optional<IconKey> parseKey(std::string_view key) {
-  IconKey k;
-  size_t a = key.find(':'), b = key.find(':', a + 1), c = key.find(':', b + 1);
-  if (key.empty() || a == std::string_view::npos || b == std::string_view::npos || c == std::string_view::npos)
-    return std::nullopt;
-  k.which = key[0];
-  k.drawing = platform::parseInt(key.substr(a + 1, b - a - 1));
-  k.index = platform::parseInt(key.substr(b + 1, c - b - 1));
-  k.id = std::string(key.substr(c + 1));
-  return k;
-}
-}  // namespace
-
-void UI_Skillset::iconArrived(const platform::LoaderEvent& event) {
-  if (!event.item || !m_queue) return;
-  const std::string key = event.item->key;
-  auto k = parseKey(key);
-  std::string bytes = m_queue->takeContent(key);
-  m_queue->remove(key);
-  if (!k) return;
-  if (k->which == 'r') {
-    if (k->drawing != m_rowDrawing) return;  // a replaced drawing's icon
-    auto icon = iconOf(bytes);
-    if (!icon) {
-      removeUnavailableSkill(k->id);
-      m_iconsPageDirty = true;
-      row(k->index)->setVisible(false);
-    } else if (m_rowSkills[k->index] == k->id) {
-      fillIcon(k->index, cachedIcon(k->id, icon));
-    }
-    finishIcon();
-  } else {
-    if (k->drawing != m_slotDrawing || k->index >= static_cast<int>(m_equipped.size()) ||
-        m_equipped[k->index] != k->id)
-      return;
-    if (auto icon = iconOf(bytes)) fillEquipIcon(k->index, cachedIcon(k->id, icon));
-  }
-}
-
-void UI_Skillset::iconFailed(const platform::LoaderEvent& event) {
-  if (!event.item || !m_queue || !event.item->failed()) return;
-  const std::string key = event.item->key;
-  auto k = parseKey(key);
-  m_queue->remove(key);
-  if (!k || k->which != 'r' || k->drawing != m_rowDrawing) return;  // a slot stays without its icon
-  removeUnavailableSkill(k->id);
-  m_iconsPageDirty = true;
-  row(k->index)->setVisible(false);
-  finishIcon();
-}
-
-void UI_Skillset::finishIcon() {
-  if (--m_pendingIcons > 0) return;
-  m_pendingIcons = 0;
-  m_isLoading = false;
-  if (!m_iconsPageDirty) return;
-  m_iconsPageDirty = false;
-  recountPages();
-  if (m_currentPage > m_totalPage) m_currentPage = m_totalPage;
-  updatePageNumber();
-  resetRecursiveProperty();
-  loadSwf();
-}
-
-void UI_Skillset::removeUnavailableSkill(const std::string& id) {
-  auto drop = [&](std::vector<std::string>& list) { list.erase(std::remove(list.begin(), list.end(), id), list.end()); };
-  drop(m_selected);
-  for (auto& list : m_lists) drop(list);
-}
-
-void UI_Skillset::fillIcon(int r, const DisplayObjectPtr& icon) {
-  auto clip = row(r);
-  const std::string id = m_rowSkills[r];
-  if (auto holder = holderOf(clip, true)) {
-    holder->removeChildren();
-    if (icon) holder->addChild(icon);
-  }
-  clip->gotoAndStop(1);
-  clip->setVisible(true);
-  auto info = SkillLibrary::getSkillInfo(id);
-  setText(clip, "txt_name", str(info->skill_name));
-  setText(clip, "txt_level", str(info->skill_level));
-  const bool reachable = platform::parseInt(Character::character_lvl) >= info->skill_level.toInt();
-  const bool equipped = std::find(m_equipped.begin(), m_equipped.end(), id) != m_equipped.end();
-  showChild(clip, "btn_equip_skill", reachable && !equipped);
-  showChild(clip, "txt_equipped", equipped);
-  if (equipped) setText(clip, "txt_equipped", "Equipped");
-  if (auto equip = clip->getChildByName("btn_equip_skill")) wire(equip, [this, r] { equipSkill(r); });
-  wire(clip, [this, r] { showSkillDetail(r); });
-  std::weak_ptr<MovieClip> weak = clip;
-  wire(clip, [this, r, weak] {
-    if (m_rowTips[r].empty()) m_rowTips[r] = skillTooltip(m_rowSkills[r]);
-    if (auto c = weak.lock()) hover(c, true, m_rowTips[r]);
-  }, MouseEvent::MOUSE_OVER);
-  wire(clip, [this, r, weak] {
-    if (auto c = weak.lock()) hover(c, false, m_rowTips[r]);
-  }, MouseEvent::MOUSE_OUT);
+void UI_Skillset::skillUnavailable(const std::string& id) {
+  for (auto& list : m_lists) list.erase(std::remove(list.begin(), list.end(), id), list.end());
 }
 
 std::string UI_Skillset::skillTooltip(std::string_view id) {
@@ -609,148 +293,6 @@ std::string UI_Skillset::skillTooltip(std::string_view id) {
          str(info->skill_description);
 }
 
-void UI_Skillset::equipSkill(int r) {
-  if (m_equipped.size() >= SLOTS) return;
-  size_t index = static_cast<size_t>(r + (m_currentPage - 1) * ROWS);
-  if (r < 0 || r >= ROWS || index >= m_selected.size()) return;
-  auto clip = row(r);
-  showChild(clip, "btn_equip_skill", false);
-  showChild(clip, "txt_equipped", true);
-  setText(clip, "txt_equipped", "Equipped");
-  m_equipped.push_back(m_selected[index]);
-  loadEquippedSkills();
-}
-
-// --- the detail card ---------------------------------------------------------------------------------------------
-
-void UI_Skillset::showSkillDetail(int r) {
-  if (r < 0 || r >= ROWS || m_rowSkills[r].empty()) return;
-  for (int i = 0; i < ROWS; ++i) row(i)->gotoAndStop(1);
-  row(r)->gotoAndStop(3);
-  auto card = part<DisplayObjectContainer>("skillInfoMC");
-  card->setVisible(true);
-  m_selectedSkill = m_rowSkills[r];
-  auto info = SkillLibrary::getSkillInfo(*m_selectedSkill);
-  if (auto holder = holderOf(card, true)) {
-    holder->removeChildren();
-    Tolvenhart::loadItemIcon(holder, *m_selectedSkill, "icon");
-  }
-  if (auto* type = asClip(card->getChildByName("iconType"))) type->gotoAndStop(std::max(1, info->skill_type.toInt()));
-  setText(card, "txt_name", str(info->skill_name));
-  setText(card, "txt_level", str(info->skill_level));
-  setText(card, "txt_cp", str(info->skill_cp_cost));
-  setText(card, "txt_dmg", str(info->skill_damage));
-  setText(card, "txt_cd", str(info->skill_cooldown));
-  setText(card, "txt_description", str(info->skill_description));
-}
-
-void UI_Skillset::resetSkillDetail() {
-  auto card = part<DisplayObjectContainer>("skillInfoMC");
-  card->setVisible(false);
-  m_selectedSkill.reset();
-  for (auto name : { "txt_name", "txt_level", "txt_cp", "txt_dmg", "txt_cd", "txt_description" }) setText(card, name, "");
-  if (auto holder = holderOf(card, true)) holder->removeChildren();
-}
-
-// --- the slots -------------------------------------------------------------------------------------------------------
-
-void UI_Skillset::resetEquippedIconHolder() {
-  ++m_slotDrawing;
-  dropQueued(Drawing::Slots);
-  for (int s = 0; s < SLOTS; ++s) {
-    auto clip = slot(s);
-    if (auto holder = holderOf(clip, false)) holder->removeChildren();
-    clip->setFilters({});
-    clip->deleteProperty("picked");
-    m_slotSkills[s].clear();
-    m_slotTips[s].clear();
-    for (auto type : { EventHandler::CLICK, MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT })
-      events().removeListener(clip.get(), type);
-    events().removeListener(part("btn_close_slot" + std::to_string(s)).get(), EventHandler::CLICK);
-  }
-  m_switchPicks.clear();
-  m_equippedCount = 0;
-}
-
-void UI_Skillset::loadEquippedSkills() {
-  bool queued = false;
-  for (; m_equippedCount < static_cast<int>(m_equipped.size()); ++m_equippedCount) {
-    const std::string& id = m_equipped[m_equippedCount];
-    if (SkillIconCache::has(id)) {
-      fillEquipIcon(m_equippedCount, SkillIconCache::get(id));
-    } else {
-      queueIcon(Drawing::Slots, m_slotDrawing, m_equippedCount, id);
-      queued = true;
-    }
-  }
-  if (queued && m_queue) m_queue->start();
-}
-
-void UI_Skillset::fillEquipIcon(int s, const DisplayObjectPtr& icon) {
-  auto clip = slot(s);
-  if (auto holder = holderOf(clip, false)) {
-    holder->removeChildren();
-    if (icon) holder->addChild(icon);
-  }
-  m_slotSkills[s] = m_equipped[s];
-  m_slotTips[s].clear();
-  clip->setProperty("picked", false);
-  wire("btn_close_slot" + std::to_string(s), [this, s] { removeEquippedSkill(s); });
-  std::weak_ptr<MovieClip> weak = clip;
-  wire(clip, [this, s] { selectSwitchingSkill(s); });
-  wire(clip, [this, s, weak] {
-    if (m_slotTips[s].empty()) m_slotTips[s] = skillTooltip(m_slotSkills[s]);
-    if (auto c = weak.lock()) hover(c, true, m_slotTips[s]);
-  }, MouseEvent::MOUSE_OVER);
-  wire(clip, [this, s, weak] {
-    if (auto c = weak.lock()) hover(c, false, m_slotTips[s]);
-  }, MouseEvent::MOUSE_OUT);
-}
-
-void UI_Skillset::removeEquippedSkill(int s) {
-  if (m_isLoading) return;
-  if (s < 0 || s >= static_cast<int>(m_equipped.size())) return;
-  m_equipped.erase(m_equipped.begin() + s);
-  redrawSetAndRows();
-}
-
-void UI_Skillset::removeAllEquippedSkill() {
-  m_equipped.clear();
-  redrawSetAndRows();
-}
-
-void UI_Skillset::redrawSetAndRows() {
-  resetEquippedIconHolder();
-  updatePageNumber();
-  resetRecursiveProperty();
-  loadSwf();
-  loadEquippedSkills();
-}
-
-void UI_Skillset::selectSwitchingSkill(int s) {
-  if (s < 0 || s >= SLOTS || m_slotSkills[s].empty()) return;
-  auto clip = slot(s);
-  bool* picked = clip->property<bool>("picked");
-  if (picked && *picked) {
-    clip->setFilters({});
-    *picked = false;
-    for (int i : m_switchPicks) {
-      slot(i)->setFilters({});
-      slot(i)->setProperty("picked", false);
-    }
-    m_switchPicks.clear();
-    return;
-  }
-  clip->setFilters({ highlight() });
-  clip->setProperty("picked", true);
-  m_switchPicks.push_back(s);
-  if (m_switchPicks.size() < 2) return;
-  ToolTip::getInstance()->hide();
-  std::swap(m_equipped[m_switchPicks[0]], m_equipped[m_switchPicks[1]]);
-  resetEquippedIconHolder();
-  loadEquippedSkills();
-}
-
 // A failed call takes the loading overlay away; the screen stays as it was, edits included.
 std::function<void(const Value&)> UI_Skillset::overlayOff() {
   return guard([this](const Value&) { shell().loading(false); });
@@ -758,7 +300,7 @@ std::function<void(const Value&)> UI_Skillset::overlayOff() {
 
 // --- presets ---------------------------------------------------------------------------------------------------------
 
-std::string UI_Skillset::joined() const { return join(m_equipped); }
+std::string UI_Skillset::joined() const { return join(equippedSkill()); }
 
 bool UI_Skillset::presetSelected() const {
   return m_presetChosen && m_selectedPreset >= 1 && m_selectedPreset <= static_cast<int>(m_presets.size());
@@ -845,10 +387,8 @@ void UI_Skillset::switchToPreset(int t) {
   part("btn_preset_" + std::to_string(t))->setFilters({ highlight() });
   part("btn_save")->setVisible(true);
   wire("btn_save", [this] { savePreset(); });
-  m_equipped = skillsToArray(m_presets[t - 1].skills);
-  if (m_equipped.size() > SLOTS) m_equipped.resize(SLOTS);
   Character::character_skill_set = m_presets[t - 1].skills;
-  redrawSetAndRows();
+  setEquipped(skillsToArray(m_presets[t - 1].skills));
 }
 
 void UI_Skillset::savePreset() {
@@ -874,7 +414,7 @@ void UI_Skillset::savePreset() {
                              shell().getError(reply.error());
                              return destroy();
                            }
-                           redrawSetAndRows();
+                           redrawSetAndCells();
                          }),
                          false, overlayOff());
 }
@@ -918,8 +458,8 @@ void UI_Skillset::createPreset(int price) {
 // --- closing ---------------------------------------------------------------------------------------------------------
 
 void UI_Skillset::closePanel() {
-  if (m_isLoading) return;
-  if (m_equipped.empty()) return shell().getNotice(EMPTY_SET);
+  if (isLoading()) return;
+  if (equippedSkill().empty()) return shell().getNotice(EMPTY_SET);
   shell().loading(true);
   const std::string list = joined();
   auto handler = guard([this](const Value& reply) { equipResponse(reply); });
@@ -958,21 +498,12 @@ void UI_Skillset::teardown() {
     auto clip = tab(t);
     Tolvenhart::clearDynamicTooltip(t < 3 ? clip->getChildByName("element") : clip);
   }
-  auto filter = part<DisplayObjectContainer>("btn_filter");
-  Tolvenhart::clearDynamicTooltip(filter->getChildByName("filter_on"));
-  Tolvenhart::clearDynamicTooltip(filter->getChildByName("filter_off"));
   Tolvenhart::clearLoader(*this);
   Tolvenhart::clearEventListener(*this);
-  if (m_queue) {
-    m_queue->clear();
-    m_queue.reset();
-  }
-  ToolTip::getInstance()->hide();
+  clearList();
   for (auto& list : m_lists) list.clear();
-  m_selected.clear();
-  m_equipped.clear();
   m_presets.clear();
-  m_currentPage = m_totalPage = m_selectedPreset = 1;
+  m_selectedPreset = 1;
   m_presetChosen = false;
   GF::removeAllChild(this);
 }

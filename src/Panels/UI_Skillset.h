@@ -20,15 +20,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/display/MovieClip.h"
+#include "Panels/SkillList.h"
 #include "platform/display/DisplayObject.h"
-#include "platform/loader/AssetLoader.h"
+#include "platform/display/MovieClip.h"
 #include "platform/value/Value.h"
-#include "shell/Screen.h"
 
 namespace dw {
 
-class UI_Skillset : public Screen {
+class UI_Skillset : public SkillList {
  public:
   static constexpr std::string_view NAME = "Panels.UI_Skillset";
   static constexpr int ROWS = 12, SLOTS = 8, PRESETS = 4, TABS = 11, CATEGORIES = 13;
@@ -53,18 +52,8 @@ class UI_Skillset : public Screen {
   explicit UI_Skillset(main& shell, const platform::Value& argument = nullptr);
   ~UI_Skillset() override;
 
-  // --- what the player does -----------------------------------------------------------------------------------
+  // --- what the player does (the list's own in SkillList) ---------------------------------------------------
   void changeCategory(int tab);
-  void equipSkill(int row);
-  void showSkillDetail(int row);
-  void selectSwitchingSkill(int slot);
-  void removeEquippedSkill(int slot);
-  void removeAllEquippedSkill();
-  void searchItem();
-  void onSearchClear();
-  void handleSearchFilter();
-  void changePage(bool next);
-  void goToPage();
   void changePreset(int button);
   void savePreset();
   void buyConfirmation();
@@ -84,32 +73,22 @@ class UI_Skillset : public Screen {
   const std::vector<std::string>& categoryList(std::string_view name) const;
 
   // --- state, for tests and the script player ------------------------------------------------------------------
-  const std::vector<std::string>& equippedSkill() const { return m_equipped; }
-  const std::vector<std::string>& selectedCategory() const { return m_selected; }
   const std::vector<Preset>& skillPreset() const { return m_presets; }
   const std::optional<std::string>& currentElement() const { return m_currentElement; }
-  const std::optional<std::string>& selectedSkill() const { return m_selectedSkill; }
-  int currentPage() const { return m_currentPage; }
-  int totalPage() const { return m_totalPage; }
   int selectedPreset() const { return m_selectedPreset; }
   bool presetChosen() const { return m_presetChosen; }
-  bool isLoading() const { return m_isLoading; }
-  bool isDescription() const { return m_isDescription; }
   const std::shared_ptr<platform::display::Sprite>& autoButton() const { return m_autoButton; }
-  // The skill a row shows ("" for an empty row), and the tooltip text a row or slot keeps.
-  std::string rowSkill(int row) const;
-  std::string slotSkill(int slot) const;
-  std::shared_ptr<platform::display::MovieClip> row(int index) const;
-  std::shared_ptr<platform::display::MovieClip> slot(int index) const;
+  // The list's cells are this screen's rows: the skill a row shows ("" for an empty row), the text shown for a row
+  // (kept from the first hover on, "" before).
+  std::shared_ptr<platform::display::MovieClip> row(int index) const { return cell(index); }
+  std::string rowSkill(int row) const { return cellSkill(row); }
+  std::string rowTooltip(int row) const { return cellTooltip(row); }
   std::shared_ptr<platform::display::MovieClip> tab(int index) const;
-  // The text shown for a row (kept from the first hover on), "" before.
-  std::string rowTooltip(int row) const;
 
   // The tooltip text of a skill row, in simple markup.
   static std::string skillTooltip(std::string_view id);
 
  private:
-  enum class Drawing { Rows, Slots };
   void setOwnedSkillsArray();
   void setElementCategory();
   void wireButtons();
@@ -117,30 +96,10 @@ class UI_Skillset : public Screen {
   void placeAutoButton();
   void initUI();
 
-  void setDefaultArray();
-  void recountPages();
-  void updatePageNumber();
-  void resetRecursiveProperty();
-  void resetIconHolder();
-  void loadSwf();
-  void fillIcon(int row, const platform::display::DisplayObjectPtr& icon);
-  void finishIcon();
-  void removeUnavailableSkill(const std::string& id);
-  void dropQueued(Drawing which);
-  void queueIcon(Drawing which, int32_t drawing, int index, const std::string& id);
-  void iconArrived(const platform::LoaderEvent& event);
-  void iconFailed(const platform::LoaderEvent& event);
-
-  void resetEquippedIconHolder();
-  void loadEquippedSkills();
-  void fillEquipIcon(int slot, const platform::display::DisplayObjectPtr& icon);
-  void redrawSetAndRows();
-
+  std::vector<std::string> wholeList() const override;
+  void skillUnavailable(const std::string& id) override;
+  std::string tooltipOf(const std::string& id) const override { return skillTooltip(id); }
   void resetAllElementsTab();
-  void resetSkillDetail();
-  // Hover look of a tab, row or slot; with a tooltip text, the shared tooltip shows it (over) or hides (out).
-  void hover(const platform::display::DisplayObjectPtr& target, bool over,
-             const std::optional<std::string>& tooltip = std::nullopt);
 
   void setPresets(const platform::Value& list);
   void showPresetButtons();
@@ -155,31 +114,11 @@ class UI_Skillset : public Screen {
   void teardown() override;
 
   std::array<std::vector<std::string>, CATEGORIES> m_lists;
-  std::vector<std::string> m_selected;
   std::optional<std::string> m_currentElement;
-  int m_currentPage { 1 }, m_totalPage { 1 };
-  int m_skillIndex { 0 }, m_skillLoading { 0 }, m_skillCount { 0 };
-  int m_pendingIcons { 0 };
-  bool m_iconsPageDirty { false };
-  bool m_isLoading { false };
-  std::vector<std::string> m_equipped;
-  int m_equippedCount { 0 };
-  std::vector<int> m_switchPicks;
   std::vector<Preset> m_presets;
   int m_selectedPreset { 1 };
   bool m_presetChosen { false };
-  std::optional<std::string> m_selectedSkill;
-  bool m_isDescription { false };
 
-  // Per row and slot: the skill shown and the tooltip text once built.
-  std::array<std::string, ROWS> m_rowSkills;
-  std::array<std::string, ROWS> m_rowTips;
-  std::array<std::string, SLOTS> m_slotSkills;
-  std::array<std::string, SLOTS> m_slotTips;
-  // The number of the current drawing of the rows and of the slots.
-  int32_t m_rowDrawing { 0 }, m_slotDrawing { 0 };
-
-  std::shared_ptr<platform::LoaderQueue> m_queue;
   std::shared_ptr<platform::display::Sprite> m_autoButton;
   std::weak_ptr<platform::display::DisplayObject> m_confirmation;
 };

@@ -10,7 +10,7 @@
 #include "Storage/SkillTreeTexts.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
-#include "features/SageModeText.h"
+#include "features/SageScreen.h"
 #include "platform/display/Event.h"
 #include "platform/display/Stage.h"
 #include "shell/AppManager.h"
@@ -29,21 +29,13 @@ DW_REGISTER_FEATURE(SenjutsuProfile::NAME, SenjutsuProfile);
 
 namespace {
 
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Clip, Screen::REQUIRED },
-};
-DW_REGISTER_PARTS(SenjutsuProfile::NAME, PARTS);
+DW_REGISTER_PARTS(SenjutsuProfile::NAME, sage::PANEL_PARTS);
 
-constexpr std::string_view GET_SKILLS = "SenjutsuService.getSenjutsuSkills";
 constexpr std::string_view UPGRADE_SKILL = "SenjutsuService.upgradeSkill";
 constexpr std::string_view BUY_PACKAGE = "SenjutsuService.buyPackageSS";
 constexpr std::string_view EQUIP_SKILL = "SenjutsuService.equipSkill";
 constexpr std::string_view MOVIE = "swfpanels/SenjutsuProfile.dwm";
 constexpr std::string_view OTHER = "other";
-
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 
 std::string mode() { return SenjutsuProfile::hasSageMode() ? *Character::character_senjutsu : std::string(); }
 
@@ -124,7 +116,7 @@ void SenjutsuProfile::refreshHud() {
   }
 }
 
-int SenjutsuProfile::maxEquipableSlot(int level) {
+int SenjutsuProfile::checkEquipableSlot(int level) {
   if (level < FIRST_SLOT_LEVEL) return 0;
   return (level - 60) / 10 + 4;
 }
@@ -157,7 +149,7 @@ void SenjutsuProfile::openFromMenu(main& shell, std::string openType) {
 // --- opening -------------------------------------------------------------------------------------------------------
 
 SenjutsuProfile::SenjutsuProfile(main& shell, const std::shared_ptr<DisplayObject>& movie, std::string openType)
-    : Screen(&shell, NAME, artOf(movie), PARTS), m_openType(std::move(openType)) {
+    : Screen(&shell, NAME, sage::artOf(movie), sage::PANEL_PARTS), m_openType(std::move(openType)) {
   m_outer = part<MovieClip>("panelMC");
   m_tooltip = ToolTip::getInstance();
   shell.handleVillageHUDVisibility(false);
@@ -205,7 +197,7 @@ void SenjutsuProfile::getSenjutsuFromAmf() {
     shell().loading(false);
     m_overlay = false;
   };
-  shell().amf_manager->service(std::string(GET_SKILLS), sessionArgs(),
+  shell().amf_manager->service(std::string(sage::GET_SKILLS), sessionArgs(),
                                guard([this](const Value& reply) { onSkills(reply); }), false, guard(fault));
 }
 
@@ -655,7 +647,7 @@ void SenjutsuProfile::initEquipUI() {
   const int shown = static_cast<int>(m_selectedCategorySkill->size());
   m_totalPage = (shown + PAGE_SIZE - 1) / PAGE_SIZE;
   const int level = platform::parseInt(Character::character_lvl);
-  m_maxEquipableSlot = maxEquipableSlot(level);
+  m_equipLimit = checkEquipableSlot(level);
   for (int p = 0; p < EQUIP_SLOTS; ++p) stopAt("skill_" + std::to_string(p), "enable");
   for (int p = std::max(0, firstDisabledSlot(level)); p < EQUIP_SLOTS; ++p) stopAt("skill_" + std::to_string(p), "disable");
   if (own.empty()) {
@@ -755,7 +747,7 @@ void SenjutsuProfile::showRightInfo(int card) {
 
 void SenjutsuProfile::equipSkill(int card) {
   const int count = static_cast<int>(m_equipped.size());
-  if (m_cardEntry[card] < 0 || count >= m_maxEquipableSlot || count >= EQUIP_SLOTS) return;
+  if (m_cardEntry[card] < 0 || count >= m_equipLimit || count >= EQUIP_SLOTS) return;
   const Entry& entry = (*m_selectedCategorySkill)[m_cardEntry[card]];
   // A passive skill or one already in a slot has no button; a click that still arrives equips nothing.
   if (passive(SenjutsuSkillLevel::getDisplayCopy(entry.id, Field(entry.level)))) return;

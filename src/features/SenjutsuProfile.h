@@ -70,7 +70,7 @@ class SenjutsuProfile : public Screen {
   static void refreshHud();
 
   // The number of skills the level lets the character equip: 0 below level 80, then int((L - 60) / 10) + 4.
-  static int maxEquipableSlot(int level);
+  static int checkEquipableSlot(int level);
   // The first equip slot that the level shows disabled (slots from it up to 7 are "disable").
   static int firstDisabledSlot(int level) { return (level - 60) / 10 + 4; }
   // From the current level: one level, or with max as many as the balance pays (the single level when none fits).
@@ -82,7 +82,7 @@ class SenjutsuProfile : public Screen {
   const std::vector<Entry>& senjutsuSkills() const { return m_senjutsuSkills; }
   const std::vector<Entry>& senjutsuOther() const { return m_senjutsuOther; }
   const std::vector<std::string>& equipped() const { return m_equipped; }
-  int equipLimit() const { return m_maxEquipableSlot; }
+  int equipLimit() const { return m_equipLimit; }
   int currentPage() const { return m_currentPage; }
   int totalPage() const { return m_totalPage; }
   const std::string& upgradeSkillId() const { return m_upgradeSkillId; }
@@ -171,7 +171,7 @@ class SenjutsuProfile : public Screen {
   std::string m_selectedCategoryType;
   int m_currentPage { 1 }, m_totalPage { 1 };
   std::vector<std::string> m_equipped;
-  int m_maxEquipableSlot { 0 };
+  int m_equipLimit { 0 };
   std::array<int, PAGE_SIZE> m_cardEntry {};
   std::array<TreeSlot, TREE_SIZE> m_tree {};
   std::array<Tip, TREE_SIZE> m_treeTips {};

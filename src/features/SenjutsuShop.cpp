@@ -9,7 +9,7 @@
 #include "Storage/SkillTreeTexts.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
-#include "features/SageModeText.h"
+#include "features/SageScreen.h"
 #include "features/SenjutsuProfile.h"
 #include "features/SenjutsuShopPictures.h"
 #include "platform/crypto/Encoding.h"
@@ -26,30 +26,19 @@ namespace dw {
 
 using namespace platform::display;
 using platform::Value;
-using sage::capitalised;
-using sage::field;
-using sage::lower;
 
 DW_REGISTER_FEATURE(SenjutsuShop::NAME, SenjutsuShop);
 
 namespace {
 
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Clip, Screen::REQUIRED },
-};
-DW_REGISTER_PARTS(SenjutsuShop::NAME, PARTS);
+DW_REGISTER_PARTS(SenjutsuShop::NAME, sage::PANEL_PARTS);
 
 constexpr std::string_view DISCOVER = "SenjutsuService.discoverSenjutsu";
-constexpr std::string_view GET_SKILLS = "SenjutsuService.getSenjutsuSkills";
 constexpr std::string_view REQUIREMENT = "- Level: 80\n- Pass Ninja Tutor Exam";
 
 // The art's screen-clip frames (0-based indexes of addFrameScript).
 constexpr int FRAME_STOP = 0, FRAME_HIDE_VILLAGE = 4, FRAME_TUTORIAL = 59, FRAME_CONFIRM = 63, FRAME_STOP_2 = 68,
               FRAME_STOP_3 = 73;
-
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 
 double number(const Value& row, std::string_view name) {
   const double n = platform::toNumber(platform::at(row, name));
@@ -177,7 +166,7 @@ std::optional<std::vector<uint8_t>> SenjutsuShop::decodeBase64(std::string_view 
 // --- opening -------------------------------------------------------------------------------------------------------
 
 SenjutsuShop::SenjutsuShop(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
+    : Screen(&shell, NAME, sage::artOf(movie), sage::PANEL_PARTS) {
   m_screen = part<MovieClip>("panelMC");
   m_tooltip = ToolTip::getInstance();
   m_screen->addFrameScript(FRAME_STOP, guard([this] { m_screen->stop(); }));
@@ -475,7 +464,7 @@ void SenjutsuShop::showPickerPage(int page) {
     const size_t place = static_cast<size_t>(page * PICKER_PER_PAGE + s);
     if (place >= senjutsuTypes.size()) break;
     const std::string type(senjutsuTypes[place]);
-    const std::string Type = capitalised(type);
+    const std::string Type = sage::capitalised(type);
     if (auto marker = std::dynamic_pointer_cast<MovieClip>(at("is" + Type))) {
       marker->setVisible(type == learned);
       if (type == learned) marker->gotoAndStop("show");
@@ -492,7 +481,7 @@ void SenjutsuShop::showPickerPage(int page) {
   });
 }
 
-void SenjutsuShop::selectSenjutsuMode(std::string_view type) { initSenjutsuUI(lower(type)); }
+void SenjutsuShop::selectSenjutsuMode(std::string_view type) { initSenjutsuUI(sage::lower(type)); }
 
 // --- a mode's page -------------------------------------------------------------------------------------------------
 
@@ -510,7 +499,7 @@ void SenjutsuShop::initSenjutsuUI(const std::string& type) {
   m_selectedSkillArray = getSkillArrayForType(type);
   auto row = SenjutsuInfo::getSenjutsuInfo(type);
   const Value info = row ? *row : Value::object();
-  const std::string Type = capitalised(type);
+  const std::string Type = sage::capitalised(type);
   if (SenjutsuProfile::hasSageMode()) {
     const std::string& learned = *Character::character_senjutsu;
     setVisible("txtLearnedDesc", true);
@@ -525,8 +514,8 @@ void SenjutsuShop::initSenjutsuUI(const std::string& type) {
   setText("txtTitle", SenjutsuInfo::displayName(type));
   setText("txtSs", std::to_string(Character::character_ss));
   setText("goldTxt", std::string(Character::character_gold));
-  setText("txtTypeName", field(info, "name"));
-  setText("txtTypeDesc", field(info, "description"));
+  setText("txtTypeName", sage::field(info, "name"));
+  setText("txtTypeDesc", sage::field(info, "description"));
   setText("txtRequest", "Requirement");
   setText("txtRequestDesc", REQUIREMENT);
   button("btnClose", [this] { closeSkillTree(); });
@@ -549,7 +538,7 @@ void SenjutsuShop::loadSenjutsuSkillTree() {
       if (static_cast<size_t>(i) < m_selectedSkillArray.size() && !m_selectedSkillArray[i].empty())
         Tolvenhart::loadIconSWF("skills", m_selectedSkillArray[i], holder, "with_holder");
     }
-    m_toolTipInfoHolder[i] = std::make_pair(field(*row, "name"), field(*row, "description"));
+    m_toolTipInfoHolder[i] = std::make_pair(sage::field(*row, "name"), sage::field(*row, "description"));
     wire(clip, [this, i] {
       const auto& tip = m_toolTipInfoHolder[i];
       if (!tip || !m_tooltip) return;
@@ -576,7 +565,7 @@ void SenjutsuShop::learnSenjutsuConfirmation() {
   const std::string price = "<font color='" + std::string(gold ? "#ffcc00" : "#33aaff") + "' size='22'>" +
                             grouped(number(info, gold ? "gold" : "token")) + (gold ? " Gold" : " Tokens") + "</font>";
   if (auto t = std::dynamic_pointer_cast<TextField>(at("confirmBox.panelMC.displayTxt")))
-    t->setHtmlText("Are you sure you want to use " + price + " to learn " + capitalised(m_selectedSenjutsu) +
+    t->setHtmlText("Are you sure you want to use " + price + " to learn " + sage::capitalised(m_selectedSenjutsu) +
                    " Sage Mode?" + " You can only learn 1 Sage Mode at a time.");
   button("confirmBox.panelMC.yesBtn", [this] { buySelectedSenjutsu(); });
   button("confirmBox.panelMC.noBtn", [this] { closeConfirmationBox(); });
@@ -618,9 +607,10 @@ void SenjutsuShop::onBuySenjutsuResponse(const std::string& type, const Value& i
       setText("goldTxt", std::string(Character::character_gold));
       setVisible("txtLearnedDesc", true);
       setText("txtLearnedDesc", "Learned");
-      setVisible("btnLearn" + capitalised(type), false);
+      setVisible("btnLearn" + sage::capitalised(type), false);
     }
-    shell().amf_manager->service(std::string(GET_SKILLS), Value::array({ Character::char_id, Character::sessionkey }),
+    shell().amf_manager->service(std::string(sage::GET_SKILLS),
+                                 Value::array({ Character::char_id, Character::sessionkey }),
                                  [](const Value& skills) { SenjutsuProfile::syncSkillsFromReply(skills); });
   } else if (r.status() && *r.status() > 1) {
     shell().showMessage(r.message());

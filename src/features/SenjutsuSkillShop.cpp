@@ -8,6 +8,7 @@
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
+#include "features/SageScreen.h"
 #include "features/SenjutsuProfile.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -32,10 +33,6 @@ DW_REGISTER_PARTS(SenjutsuSkillShop::NAME, PARTS);
 constexpr std::string_view GET_DATA = "SenjutsuSkillShop.getData";
 constexpr std::string_view LEARN = "SenjutsuSkillShop.learnSkill";
 constexpr std::string_view UNKNOWN = "Unknown Error";
-
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 
 // The first of the reply's fields that it has, as text.
 std::string firstOf(const Reply& r, std::initializer_list<std::string_view> fields, std::string_view fallback) {
@@ -65,7 +62,7 @@ std::vector<std::string> SenjutsuSkillShop::skillList() {
 }
 
 SenjutsuSkillShop::SenjutsuSkillShop(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
+    : Screen(&shell, NAME, sage::artOf(movie), PARTS) {
   m_panel = part<DisplayObjectContainer>("panelMC");
   shell.handleVillageHUDVisibility(false);
   m_skills = skillList();

@@ -30,18 +30,17 @@
 #include <string_view>
 #include <vector>
 
-#include "Panels/SkillIconQueue.h"
+#include "Panels/SkillList.h"
 #include "features/LoadoutPages.h"
 #include "platform/display/MovieClip.h"
 #include "platform/value/Value.h"
-#include "shell/Screen.h"
 #include "shell/main.h"
 
 namespace dw {
 
 class PreviewManager;
 
-class SkillInventory : public LoadoutPlace, public Screen {
+class SkillInventory : public LoadoutPlace, public SkillList {
  public:
   static constexpr std::string_view NAME = "SkillInventory";
   static constexpr std::string_view ART = "ArenaPreset#SkillInventory";
@@ -57,18 +56,8 @@ class SkillInventory : public LoadoutPlace, public Screen {
                  const std::shared_ptr<platform::display::DisplayObject>& opener);
   ~SkillInventory() override;
 
-  // --- what the player does -----------------------------------------------------------------------------------
+  // --- what the player does (the list's own in SkillList) ---------------------------------------------------
   void changeCategory(int tab);
-  void equipSkill(int cell);
-  void showSkillDetail(int cell);
-  void selectSwitchingSkill(int slot);
-  void removeEquippedSkill(int slot);
-  void removeAllEquippedSkill();
-  void searchItem();
-  void onSearchClear();
-  void handleSearchFilter();
-  void changePage(bool next);
-  void goToPage();
   void openExternalPanel();
   void closePanel();
   // The preview of the detail's skill.
@@ -83,20 +72,8 @@ class SkillInventory : public LoadoutPlace, public Screen {
   static platform::Value* editedPreset();
 
   // --- state, for tests and the script player ------------------------------------------------------------------
-  const std::vector<std::string>& equippedSkill() const { return m_equipped; }
-  const std::vector<std::string>& selectedCategory() const { return m_shown; }
   const std::vector<std::string>& typeList(int type) const;
   const std::optional<std::string>& currentElement() const { return m_currentElement; }
-  const std::optional<std::string>& selectedSkill() const { return m_selectedSkill; }
-  int currentPage() const { return m_currentPage; }
-  int totalPage() const { return m_totalPage; }
-  bool isLoading() const { return m_isLoading; }
-  bool isDescription() const { return m_isDescription; }
-  std::string cellSkill(int cell) const;
-  std::string slotSkill(int slot) const;
-  std::string slotTooltip(int slot) const;
-  std::shared_ptr<platform::display::MovieClip> cell(int index) const;
-  std::shared_ptr<platform::display::MovieClip> slot(int index) const;
   const std::shared_ptr<platform::display::Sprite>& defenseButton() const { return m_defenseButton; }
   const std::shared_ptr<platform::display::MovieClip>& previewClip() const { return m_previewClip; }
   const std::shared_ptr<PreviewManager>& previewPlayer() const { return m_player; }
@@ -109,43 +86,18 @@ class SkillInventory : public LoadoutPlace, public Screen {
   void initUI();
   void addDefenseSetupButton();
 
-  void setDefaultArray();
-  void recountPages();
-  void updatePageNumber();
-  void resetIconHolder();
-  void loadSwf();
-  void cellsDone();
-  void fillCell(int cell, const std::string& id, const platform::display::DisplayObjectPtr& icon);
-  void removeUnavailableSkill(const std::string& id);
-  void resetEquippedIconHolder();
-  void loadEquippedSkills();
-  void fillSlot(int slot, const std::string& id, const platform::display::DisplayObjectPtr& icon);
-  void redrawSetAndCells();
-  void iconDone(SkillIconQueue::Group group, int index, const std::string& id,
-                const platform::display::DisplayObjectPtr& icon);
+  std::vector<std::string> wholeList() const override;
+  void skillUnavailable(const std::string& id) override;
+  void detailChanged() override;
   void resetAllElementsTab();
-  void resetSkillDetail();
-  void hover(const platform::display::DisplayObjectPtr& target, bool over, const std::string* tooltip = nullptr);
 
   void completePreview(const main::MovieLoad& load);
   void resetPreviewHolder();
   void teardown() override;
 
-  std::unique_ptr<SkillIconQueue> m_icons;
   std::array<std::vector<std::string>, TYPES> m_lists;
-  std::vector<std::string> m_shown;
   std::optional<std::string> m_currentElement;
-  std::vector<std::string> m_equipped;
-  int m_currentPage { 1 }, m_totalPage { 1 };
-  bool m_isLoading { false }, m_requesting { false }, m_pageDirty { false };
-  bool m_isDescription { false };
   bool m_open { true };
-  std::vector<int> m_switchPicks;
-  std::optional<std::string> m_selectedSkill;
-  std::array<std::string, CELLS> m_cellSkills;
-  std::array<std::string, CELLS> m_cellTips;
-  std::array<std::string, SLOTS> m_slotSkills;
-  std::array<std::string, SLOTS> m_slotTips;
 
   std::shared_ptr<platform::display::Sprite> m_defenseButton;
   platform::display::DisplayObjectPtr m_defenseExtContent;

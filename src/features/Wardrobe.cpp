@@ -6,6 +6,7 @@
 #include "Managers/AssetsLoader.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
+#include "Panels/GearSlots.h"
 #include "Storage/Character.h"
 #include "Storage/OwnedList.h"
 #include "amf/Reply.h"
@@ -37,7 +38,7 @@ namespace {
 
 // The cells' own parts are read from each cell.
 // clang-format off
-constexpr Screen::Part PARTS[] = {
+constexpr auto PARTS = gear::slotsThen<9>({
   { "char_mc", Screen::Holder, Screen::REQUIRED },
   { "pet_mc", Screen::Holder, Screen::REQUIRED },
   { "mcHairstyle", Screen::Clip, Screen::REQUIRED },
@@ -47,15 +48,6 @@ constexpr Screen::Part PARTS[] = {
   { "mcAccessory", Screen::Clip, Screen::REQUIRED },
   { "mcPet", Screen::Clip, Screen::REQUIRED },
   { "mcPet.rewardIcon.iconHolder", Screen::Holder, Screen::REQUIRED },
-  { "item_0", Screen::Clip, Screen::REQUIRED },
-  { "item_1", Screen::Clip, Screen::REQUIRED },
-  { "item_2", Screen::Clip, Screen::REQUIRED },
-  { "item_3", Screen::Clip, Screen::REQUIRED },
-  { "item_4", Screen::Clip, Screen::REQUIRED },
-  { "item_5", Screen::Clip, Screen::REQUIRED },
-  { "item_6", Screen::Clip, Screen::REQUIRED },
-  { "item_7", Screen::Clip, Screen::REQUIRED },
-  { "item_8", Screen::Clip, Screen::REQUIRED },
   { "txt_title", Screen::Text, Screen::REQUIRED },
   { "txt_presetName", Screen::Text, Screen::REQUIRED },
   { "txt_page", Screen::Text, Screen::REQUIRED },
@@ -70,16 +62,16 @@ constexpr Screen::Part PARTS[] = {
   { "btn_to_page", Screen::Object, Screen::REQUIRED },
   { "btn_search", Screen::Object, Screen::REQUIRED },
   { "btn_clearSearch", Screen::Object, Screen::REQUIRED },
-};
+});
 // clang-format on
 DW_REGISTER_PARTS(Wardrobe::ART, PARTS);
 
-constexpr std::string_view CLICK = MouseEvent::CLICK;
-constexpr std::string_view OVER = MouseEvent::MOUSE_OVER;
-constexpr std::string_view OUT = MouseEvent::MOUSE_OUT;
+using gear::CLICK;
+using gear::OUT;
+using gear::OVER;
 constexpr size_t SKIRT = 14;
 
-std::string prefixOf(std::string_view id) { return std::string(id.substr(0, id.find('_'))); }
+using gear::prefixOf;
 
 void empty(const std::shared_ptr<DisplayObjectContainer>& holder) {
   if (holder) holder->removeChildren();

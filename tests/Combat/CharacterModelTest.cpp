@@ -108,6 +108,7 @@ TEST_F(CharacterModelTest, AFailedOrWrongRecordEndsTheSetUpWithANotice) {
   const Case cases[] = {
     { "error reply", Value { { "status", 0 }, { "error", "Invalid session" } } },
     { "reply without a record", Value { { "status", 1 }, { "character_sets", Value::object() } } },
+    { "record without a status", Value { { "character_data", Value { { "character_id", 80002 } } } } },
     { "not an object", Value("oops") },
     { "fault", std::nullopt },
   };

@@ -82,7 +82,7 @@ TEST(SenjutsuProfileStatics, TheSlotFormulaByLevel) {
                 { 120, 10, 10 } };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
-    EXPECT_EQ(SenjutsuProfile::maxEquipableSlot(c.level), c.slots);
+    EXPECT_EQ(SenjutsuProfile::checkEquipableSlot(c.level), c.slots);
     EXPECT_EQ(SenjutsuProfile::firstDisabledSlot(c.level), c.firstDisabled);
   }
 }

@@ -90,6 +90,11 @@ TEST_F(VersionCheckTest, AnyOtherAnswerStopsTheStartOnAFullBarWithItsMessage) {
       {{{"status", 2}}, "Please update your game.", 1, 0},
       {{{"status", 3}}, "Game is under maintenance.", 0, 1},
       {{{"status", 5}}, "Failed to start the game. Error Code: 5", 0, 0},
+      {{{"status", "7"}}, "Failed to start the game. Error Code: 7", 0, 0},
+      {{{"status", "2"}}, "Please update your game.", 1, 0},
+      // No status at all: no code to show.
+      {{{"status", "abc"}}, "Failed to start the game.", 0, 0},
+      {{{"status", ""}}, "Failed to start the game.", 0, 0},
       {{{"result", "x"}}, "Failed to start the game.", 0, 0},
   };
   for (const auto& c : cases) {

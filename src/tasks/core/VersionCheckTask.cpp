@@ -79,7 +79,7 @@ void VersionCheckTask::onReply(const Value& raw) {
     if (m_shell.getNotice) m_shell.getNotice("The game is under active maintenance, please check back later!");
   } else {
     std::string text = "Failed to start the game.";
-    if (reply.has("status")) text += " Error Code: " + platform::toString(reply["status"]);
+    if (auto code = reply.status()) text += " Error Code: " + platform::numberToString(*code);
     stopOnSplash(text);
   }
   // The start stops here: the task does not report.
