@@ -21,17 +21,18 @@ using platform::display::MovieClip;
 using platform::display::Sprite;
 
 // A skill clip of `frames` frames with the children a skill movie may carry; `labels` puts labels on 0-based frames.
+// With `everyFrame` each frame places its full-screen effect anew (at a depth of its own), a new one every frame.
 std::shared_ptr<MovieClip> skillClip(int frames, const std::vector<std::pair<int, std::string>>& labels = {},
-                                     const std::string& name = "skill_t") {
+                                     const std::string& name = "skill_t", bool everyFrame = false) {
   Value timeline = Value::array();
   for (int f = 0; f < frames; ++f) {
     Value frame = Value::object();
     for (const auto& [at, label] : labels)
       if (at == f) frame["label"] = label;
-    if (f == 0)
+    if (f == 0 || everyFrame)
       frame["children"] = Value::array({
           { { "symbol", 1 }, { "name", "effectMc" } },
-          { { "symbol", 2 }, { "name", "fullScreenEffect" } },
+          { { "symbol", 2 }, { "name", "fullScreenEffect" }, { "depth", everyFrame ? 10 + f : 2 } },
           { { "symbol", 3 }, { "name", "splash" } },
           { { "symbol", 1 }, { "name", "shandow1" } },
       });
@@ -307,20 +308,37 @@ TEST_F(SkillHandlerTest, AHeldFullScreenEffectLivesInTheLayerAndIsDroppedOnRelea
     using SkillHandlerBase::SkillHandlerBase;
     friend class SkillHandlerBase;
   };
-  auto h = SkillHandlerBase::create<Holding>(
-      skillClip(8), "player", 0,
-      Value { { "anims", { { "fullscreen", { { "add", 2 }, { "remove", 5 }, { "scale", 1.5 } } } } } }, 0.42);
-  auto effect = h->skill_mc->getChildByName("fullScreenEffect");
-  h->skill_mc->gotoAndPlay(1);
-  h->skill_mc->advanceFrame();
-  h->skill_mc->advanceFrame();
-  EXPECT_EQ(effect->parent(), h->layer.get());
-  EXPECT_DOUBLE_EQ(effect->scaleX(), 1.5);
-  h->skill_mc->advanceFrame();
-  h->skill_mc->advanceFrame();
-  h->skill_mc->advanceFrame();  // frame 5: released
-  EXPECT_EQ(effect->parent(), nullptr);
-  EXPECT_EQ(h->layer->numChildren(), 0);
+  // A clip whose timeline places its effect once, and one that places it on every frame: there each frame while the
+  // effect is held brings a new one, which takes the place of the one before in the layer.
+  for (bool everyFrame : { false, true }) {
+    SCOPED_TRACE(everyFrame ? "placed on every frame" : "placed once");
+    auto h = SkillHandlerBase::create<Holding>(
+        skillClip(8, {}, "skill_t", everyFrame), "player", 0,
+        Value { { "anims", { { "fullscreen", { { "add", 2 }, { "remove", 5 }, { "scale", 1.5 } } } } } }, 0.42);
+    // A frame as the stage plays it: the timeline moves on, then the clip hears "enterFrame".
+    auto step = [&] {
+      h->skill_mc->advanceFrame();
+      platform::display::Event entered { std::string(platform::display::Event::ENTER_FRAME) };
+      h->skill_mc->dispatchEvent(entered);
+    };
+    h->skill_mc->gotoAndPlay(1);
+    step();
+    step();
+    ASSERT_EQ(h->layer->numChildren(), 1);
+    auto added = h->layer->getChildAt(0);
+    EXPECT_EQ(added->name(), "fullScreenEffect");
+    EXPECT_DOUBLE_EQ(added->scaleX(), 1.5);
+    step();
+    step();
+    ASSERT_EQ(h->layer->numChildren(), 1) << "one effect shows, however often the timeline made it";
+    auto shown = h->layer->getChildAt(0);
+    EXPECT_DOUBLE_EQ(shown->scaleX(), 1.5);
+    EXPECT_EQ(shown == added, !everyFrame);
+    if (everyFrame) EXPECT_EQ(added->parent(), nullptr) << "the one it replaced left the layer";
+    step();  // frame 5: released
+    EXPECT_NE(shown->parent(), h->layer.get());
+    EXPECT_EQ(h->layer->numChildren(), 0);
+  }
 }
 
 TEST_F(SkillHandlerTest, DestroyEmptiesTheClipAndStopsItsActions) {

@@ -776,6 +776,14 @@ void renderClipped(Frame& f, const DisplayObject& o, const Matrix& m, const Colo
   f.clip = saved;
 }
 
+bool hasFilters(const DisplayObject& o) {
+  if (!o.filters().empty()) return true;
+  if (const auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+    for (const auto& child : c->children())
+      if (hasFilters(*child)) return true;
+  return false;
+}
+
 void renderMasked(Frame& f, const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
   const DisplayObjectPtr& mask = o.mask();
   if (!mask) {
@@ -784,6 +792,21 @@ void renderMasked(Frame& f, const DisplayObject& o, const Matrix& m, const Color
   }
   cairo_t* cr = f.cr;
   NoDirectPixels grouped(f);
+  const Matrix maskMatrix = mask->concatenatedMatrix().concat(f.maskBase);
+  // Nothing shows outside the mask's shape, so both groups need only its box: Cairo makes a group as large as the
+  // clip, which is otherwise the whole target, cleared and composited twice for every masked object of the frame.
+  // A mask whose tree holds filters may cover more than its box and keeps the whole clip.
+  cairo_save(cr);
+  if (!hasFilters(*mask)) {
+    const Rectangle box = mask->boundsThrough(maskMatrix, true);
+    const double x0 = std::floor(box.x) - 1, y0 = std::floor(box.y) - 1;
+    cairo_matrix_t drawing;
+    cairo_get_matrix(cr, &drawing);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, x0, y0, std::ceil(box.right()) + 1 - x0, std::ceil(box.bottom()) + 1 - y0);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &drawing);
+  }
   cairo_push_group(cr);
   renderClipped(f, o, m, ct);
   cairo_pattern_t* content = cairo_pop_group(cr);
@@ -792,11 +815,9 @@ void renderMasked(Frame& f, const DisplayObject& o, const Matrix& m, const Color
   ColorTransform solid;
   solid.redMultiplier = solid.greenMultiplier = solid.blueMultiplier = 0;
   solid.alphaMultiplier = 1;
-  Matrix maskMatrix = mask->concatenatedMatrix().concat(f.maskBase);
   Frame maskFrame = f;
   renderClipped(maskFrame, *mask, maskMatrix, solid);
   cairo_pattern_t* coverage = cairo_pop_group(cr);
-  cairo_save(cr);
   cairo_identity_matrix(cr);
   cairo_set_source(cr, content);
   cairo_mask(cr, coverage);

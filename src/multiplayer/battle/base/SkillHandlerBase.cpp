@@ -354,8 +354,14 @@ void SkillHandlerBase::onFrameWhileHolding() {
   if (!skill_mc || !layer) return;
   DisplayObjectPtr fresh = skill_mc->getChildByName("fullScreenEffect");
   if (!fresh || fresh == m_heldFullScreen) return;
-  // The clip's own timeline made a new instance: it goes where the held one went.
+  // The clip's own timeline made a new instance: it goes where the held one went, in its place, so that the layer
+  // never holds more than the one effect.
   fitFullScreen(fresh);
+  if (m_heldFullScreen) {
+    if (auto clip = std::dynamic_pointer_cast<MovieClip>(m_heldFullScreen)) clip->stop();
+    GF::stopAll(m_heldFullScreen.get());
+    if (m_heldFullScreen->parent() == layer.get()) m_heldFullScreen->removeFromParent();
+  }
   m_heldFullScreen = fresh;
   layer->addChild(fresh);
 }
