@@ -58,7 +58,8 @@ TEST_F(SkillUse, EachUseRuleRefusesAClickWithItsMessageAndSpendsNothing) {
     const char* message;
   };
   auto cooling = [](std::vector<ActionsManager::HandlerPtr> ActionsManager::*list, int i) {
-    return [list, i](SkillUse& t) { (t.bar().*list)[static_cast<size_t>(i)]->setCurrentCooldown(2); };
+    // one turn left: the last turn of a cooldown still refuses
+    return [list, i](SkillUse& t) { (t.bar().*list)[static_cast<size_t>(i)]->setCurrentCooldown(1); };
   };
   auto dim = [](const char* name) { return [name](SkillUse& t) { t.slot(name)->setProperty("enabled", false); }; };
   auto under = [](const char* effect) { return [effect](SkillUse& t) { t.give(effect); }; };
@@ -118,8 +119,9 @@ TEST_F(SkillUse, AJutsuCastFromTheBarHitsOnItsHitFrameAndEndsTheTurn) {
     battle->skillOperations[op] = [&calls, op](const std::string& team, int32_t slot, const std::string& id) {
       calls.push_back(std::string(op) + " " + team + " " + std::to_string(slot) + " " + id);
     };
+  lead->health_manager->current_cp = 20;  // exactly the jutsu's cost
   click("skill_0");
-  EXPECT_EQ(lead->health_manager->current_cp, 480);
+  EXPECT_EQ(lead->health_manager->current_cp, 0);
   EXPECT_FALSE(battle->part("actionBar")->visible());
   EXPECT_FALSE(BattleTimer::isTurnTimerRunning());
   EXPECT_EQ(bar().last_used_skill_mc, bar().character_skills_mc[0]);

@@ -15,6 +15,7 @@
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/ErrorManager.h"
 #include "shell/MissionReward.h"
+#include "missions/GradeSRun.h"
 
 namespace dw::test {
 namespace {
@@ -356,6 +357,36 @@ TEST_F(BattleEnd, ALostAmbushBattleEndsTheRunSoTheNextBattleIsAnOrdinaryOne) {
   shell->loader()->addChild(left);
   mission();
   EXPECT_FALSE(left->parent());
+}
+
+// Stage 2 of a grade-S run is three battles under one battle code: the first two hand on to the next battle, the
+// third sends the run's one finish request, with the stage number.
+TEST_F(BattleEnd, GradeSStageTwoEndsAfterItsThirdBattleWithOneFinish) {
+  Character::stage_grade_s_mission = 2;
+  shell->grade_s_battle_counter = 0;
+  shell->grade_s_battle_enemies = { "ene_1", "ene_2", "ene_3", "ene_4", "ene_5", "ene_6", "ene_7", "ene_8", "ene_9" };
+  gateway.answerWith(
+      "BattleSystem.finishMission",
+      Value { { "status", 1 }, { "xp", 100 }, { "level", 10 }, { "level_up", false }, { "result", Value::array() } });
+  GradeSRun::startGradeSBattle(*shell, 0);
+  for (int battle = 0; battle < 3; ++battle) {
+    SCOPED_TRACE("battle " + std::to_string(battle));
+    runtime.advance(3000);
+    auto b = std::dynamic_pointer_cast<Battle>(shell->combat);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(shell->grade_s_battle_counter, battle);
+    const std::string first = "ene_" + std::to_string(3 * battle + 1);
+    ASSERT_FALSE(BattleManager::getEnemyTeam().empty());
+    EXPECT_EQ(BattleManager::getEnemyTeam().front(), first);
+    EXPECT_TRUE(callsOf("BattleSystem.finishMission").empty()) << "nothing is sent before the last battle ends";
+    b->endBattle(true);
+    runtime.advance(1300);
+  }
+  const auto finishes = callsOf("BattleSystem.finishMission");
+  ASSERT_EQ(finishes.size(), 1u);
+  EXPECT_EQ(finishes[0]->parametersValue()[0][7], 2);
+  EXPECT_TRUE(shell->remainingStatus.empty()) << "nothing is carried past the run's last battle";
+  EXPECT_TRUE(popup());
 }
 
 // The chunin stages' rows of a won exam battle's hand-over: the finale, the team battle and the arena by their flags

@@ -1,6 +1,8 @@
 // The rolls of the battle on a seeded source: each outcome is the chance against the roll that a second generator
-// of the same seed draws, so every case checks the comparison itself, not just a rate.
+// of the same seed draws, so every case checks the comparison itself, not just a rate; then a roll on the line of
+// each chance and one just above it.
 #include "support/BattleFixture.h"
+#include "support/FirstRoll.h"
 
 namespace dw::test {
 namespace {
@@ -103,6 +105,12 @@ TEST_F(BattleRolls, EveryChanceIsTheChanceAgainstAFreshRoll) {
     PM_PRNG seeded(31337);
     BattleRollSource source(seeded);
     for (int roll : rolls) ASSERT_EQ(c.roll(), c.chance >= roll) << "roll " << roll;
+    // and on the line itself: a roll equal to the chance succeeds, one above it fails
+    for (int roll : { c.chance, c.chance + 1 }) {
+      if (roll < 1 || roll > 100) continue;
+      FirstRoll scripted(roll);
+      EXPECT_EQ(c.roll(), c.chance >= roll) << "roll " << roll << " on the line";
+    }
   }
 }
 

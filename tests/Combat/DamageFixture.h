@@ -7,6 +7,7 @@
 #include "Combat/BattleRoll.h"
 #include "Combat/BattleVars.h"
 #include "UnitFixture.h"
+#include "support/FirstRoll.h"
 
 namespace dw::test {
 
@@ -52,18 +53,5 @@ inline EffectRecord give(TestUnit& unit, const std::string& id, const std::strin
   (*record)["calc_type"] = calc;
   return record;
 }
-
-// Installs a generator whose first roll (1 to 100) is the figure asked for.
-struct FirstRoll {
-  PM_PRNG generator;
-  BattleRollSource source { generator };
-  explicit FirstRoll(int32_t roll) : generator(seedFor(roll)) {}
-  static double seedFor(int32_t roll) {
-    for (double seed = 1;; ++seed) {
-      PM_PRNG mirror(seed);
-      if (static_cast<int32_t>(mirror.nextDouble() * 100) + 1 == roll) return seed;
-    }
-  }
-};
 
 }  // namespace dw::test

@@ -281,6 +281,8 @@ TEST(EffectsManagerTest, PerRecordTickAmounts) {
       {{{"effect", "sp_regen"}, {"calc_type", "number"}, {"amount", 10}}, false, 1000, 500, 60},
       {{{"effect", "burn"}, {"effect_name", "Burn"}, {"calc_type", "percent"}, {"amount", 5}}, false, 950, 500},
       {{{"effect", "burn"}, {"effect_name", "Burn"}, {"calc_type", "percent"}, {"amount", 5}}, true, 1000, 500},
+      {{{"effect", "burn"}, {"effect_name", "Burn"}, {"calc_type", "percent"}, {"amount", 5}, {"duration", 0}}, false,
+       1000, 500},
       {{{"effect", "cp_burn"}, {"calc_type", "number"}, {"amount_cp", 30}}, true, 1000, 470},
       {{{"effect", "infection"}, {"calc_type", "number"}, {"amount_reduce", 50}}, false, 1000, 500},
       {{{"effect", "restoration"}, {"calc_type", "number"}, {"amount", 10}, {"amount_cp", 0}}, false, 900, 410},
@@ -299,7 +301,7 @@ TEST(EffectsManagerTest, PerRecordTickAmounts) {
     unit->health_manager->max_sp = 100;
     unit->health_manager->current_sp = 50;
     auto record = makeEffectRecord(c.record);
-    (*record)["duration"] = 2;
+    if (!platform::has(c.record, "duration")) (*record)["duration"] = 2;  // a record counted down to 0 does nothing
     std::vector<std::string> status;
     unit->effects_manager->handleEffectIfImmediately(record, status);
     EXPECT_EQ(unit->health_manager->current_hp, c.hp) << c.record.dump();
@@ -308,27 +310,63 @@ TEST(EffectsManagerTest, PerRecordTickAmounts) {
   }
 }
 
+// A parasite on the acting unit feeds its source, at the start of the acting unit's turn, a share of the acting
+// unit's maximum or current HP; both are wounded, so the two shares and the source's gain all differ.
+TEST(EffectsManagerTest, AParasiteFeedsItsSourceAShareOfTheVictimsMaximumOrCurrentHp) {
+  struct Case {
+    const char* reduceType;
+    int32_t victimHp, sourceHp;
+  } cases[] = { { "MAX", 100, 1100 }, { "CURRENT", 240, 960 } };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reduceType);
+    BattleScope b;
+    auto victim = enemy(b, 0);
+    victim->health_manager->current_hp = 300;
+    auto source = b->add(Kind::Enemy, "player", 1, "ene_2");
+    source->fill(2000, 500);
+    source->health_manager->current_hp = 900;
+    b->attacker = victim;
+    auto record = makeEffectRecord({ { "effect", "parasite" }, { "calc_type", "percent" }, { "amount", 20 },
+                                     { "reduce_type", c.reduceType }, { "from_team", "player" }, { "from_number", 1 },
+                                     { "duration", 2 } });
+    std::vector<std::string> status;
+    victim->effects_manager->handleEffectIfImmediately(record, status);
+    EXPECT_EQ(victim->health_manager->current_hp, c.victimHp);
+    EXPECT_EQ(source->health_manager->current_hp, c.sourceHp);
+  }
+}
+
 TEST(EffectsManagerTest, InstantEffects) {
+  // The target is wounded (300 of 1000 HP, 400 of 500 CP) and the attacker is too (900 of 2000 HP, 100 of 500 CP),
+  // so that a share of a maximum, a share of a current figure, HP and CP each give their own figure, and what the
+  // attacker gains is never cut by its maximum.
   struct Case {
     Value record;
     int32_t hpBefore;
     int32_t hp, cp, sp;    // the target's after (from 400 CP and 90 SP)
-    int32_t attackerHp, attackerSp;
+    int32_t attackerHp, attackerCp, attackerSp;
     const char* stored;    // a debuff that the effect stores instead, or ""
   } cases[] = {
-      {{{"effect", "kill_instant_under"}, {"amount", 30}}, 300, 300, 400, 90, 900, 0, ""},
-      {{{"effect", "kill_instant_under"}, {"amount", 30}}, 299, 0, 400, 90, 900, 0, ""},
-      {{{"effect", "current_hp_drain"}, {"amount", 20}, {"reduce_type", "MAX"}}, 300, 240, 400, 90, 960, 0, ""},
-      {{{"effect", "hp_drain"}, {"amount", 20}, {"reduce_type", "MAX"}}, 300, 100, 400, 90, 1000, 0, ""},
-      {{{"effect", "current_cp_drain"}, {"amount", 20}, {"reduce_type", "MAX"}}, 300, 300, 300, 90, 900, 0, ""},
-      {{{"effect", "instant_drain_sp"}, {"amount", 50}}, 300, 300, 400, 45, 900, 22, ""},
+      {{{"effect", "kill_instant_under"}, {"amount", 30}}, 300, 300, 400, 90, 900, 100, 0, ""},
+      {{{"effect", "kill_instant_under"}, {"amount", 30}}, 299, 0, 400, 90, 900, 100, 0, ""},
+      {{{"effect", "current_hp_drain"}, {"amount", 20}, {"reduce_type", "MAX"}}, 300, 240, 400, 90, 960, 100, 0, ""},
+      {{{"effect", "hp_drain"}, {"amount", 20}, {"reduce_type", "MAX"}}, 300, 100, 400, 90, 1100, 100, 0, ""},
+      {{{"effect", "hp_drain"}, {"amount", 20}, {"reduce_type", "CURRENT"}}, 300, 240, 400, 90, 960, 100, 0, ""},
+      {{{"effect", "current_cp_drain"}, {"amount", 20}, {"reduce_type", "MAX"}}, 300, 300, 300, 90, 900, 200, 0, ""},
+      {{{"effect", "cp_drain"}, {"amount", 20}, {"reduce_type", "MAX"}}, 300, 300, 300, 90, 900, 200, 0, ""},
+      {{{"effect", "cp_drain"}, {"amount", 20}, {"reduce_type", "CURRENT"}}, 300, 300, 320, 90, 900, 180, 0, ""},
+      {{{"effect", "instant_reduce_hp"}, {"amount", 20}, {"calc_type", "percent"}, {"reduce_type", "MAX"}}, 300, 100,
+       400, 90, 900, 100, 0, ""},
+      {{{"effect", "instant_reduce_hp"}, {"amount", 20}, {"calc_type", "percent"}, {"reduce_type", "CURRENT"}}, 300,
+       240, 400, 90, 900, 100, 0, ""},
+      {{{"effect", "instant_drain_sp"}, {"amount", 50}}, 300, 300, 400, 45, 900, 100, 22, ""},
       {{{"effect", "instant_cp_recover"}, {"effect_name", "Attack Recover CP"}, {"amount", 30},
-        {"calc_type", "percent"}}, 300, 300, 400, 90, 900, 0, ""},
+        {"calc_type", "percent"}}, 300, 300, 400, 90, 900, 100, 0, ""},
       {{{"effect", "instant_cp_recover"}, {"effect_name", "Attack Recover CP"}, {"amount", 30},
-        {"calc_type", "number"}}, 300, 300, 430, 90, 900, 0, ""},
-      {{{"effect", "lock"}, {"duration", 2}, {"amount", 10}}, 499, 499, 400, 90, 900, 0, "locked"},
-      {{{"effect", "lock"}, {"duration", 2}, {"amount", 10}}, 500, 500, 400, 90, 900, 0, "weaken"},
-      {{{"effect", "sacrifice_self_health"}}, 300, 1, 400, 90, 900, 0, ""},
+        {"calc_type", "number"}}, 300, 300, 430, 90, 900, 100, 0, ""},
+      {{{"effect", "lock"}, {"duration", 2}, {"amount", 10}}, 499, 499, 400, 90, 900, 100, 0, "locked"},
+      {{{"effect", "lock"}, {"duration", 2}, {"amount", 10}}, 500, 500, 400, 90, 900, 100, 0, "weaken"},
+      {{{"effect", "sacrifice_self_health"}}, 300, 1, 400, 90, 900, 100, 0, ""},
   };
   for (const auto& c : cases) {
     BattleScope b;
@@ -338,16 +376,19 @@ TEST(EffectsManagerTest, InstantEffects) {
     target->health_manager->current_cp = 400;
     target->health_manager->current_sp = 90;
     auto attacker = b->add(Kind::Enemy, "player", 0, "ene_2");
-    attacker->fill(1000, 500, 100);
+    attacker->fill(2000, 500, 100);
     attacker->health_manager->current_hp = 900;
+    attacker->health_manager->current_cp = 100;
     b->attacker = attacker;
     const std::string id = platform::getString(c.record, "effect");
+    const std::string what = c.record.dump();
     target->effects_manager->addDebuff(Value(c.record));
-    EXPECT_EQ(target->health_manager->current_hp, c.hp) << id << " from " << c.hpBefore;
-    EXPECT_EQ(target->health_manager->current_cp, c.cp) << id;
-    EXPECT_EQ(target->health_manager->current_sp, c.sp) << id;
-    EXPECT_EQ(attacker->health_manager->current_hp, c.attackerHp) << id;
-    EXPECT_EQ(attacker->health_manager->current_sp, c.attackerSp) << id;
+    EXPECT_EQ(target->health_manager->current_hp, c.hp) << what << " from " << c.hpBefore;
+    EXPECT_EQ(target->health_manager->current_cp, c.cp) << what;
+    EXPECT_EQ(target->health_manager->current_sp, c.sp) << what;
+    EXPECT_EQ(attacker->health_manager->current_hp, c.attackerHp) << what;
+    EXPECT_EQ(attacker->health_manager->current_cp, c.attackerCp) << what;
+    EXPECT_EQ(attacker->health_manager->current_sp, c.attackerSp) << what;
     if (*c.stored) {
       EXPECT_NE(stored(target->effects_manager->dataDebuff, c.stored), nullptr) << id;
     } else {

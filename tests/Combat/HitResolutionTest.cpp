@@ -1,7 +1,10 @@
 // One hit of an attack on the battle screen: dodges, parries, self-targeted hits, zero damage, rebounds, the
 // thorned strike's threshold, the assault class, percent-of-HP skills, and the skill hits of talents and class
 // skills.
+#include <optional>
+
 #include "support/BattleFixture.h"
+#include "support/FirstRoll.h"
 
 #include "Combat/CharacterManager.h"
 #include "Storage/GearBuffs.h"
@@ -61,7 +64,23 @@ TEST_F(Hits, TheHitStepsWorkedExamples) {
     int32_t targetHp, attackerHp;
     const char* text;  // a floating text the hit queues, or none
     std::function<void(Hits&)> verify;
-  } cases[] = {
+    int32_t roll = 0;  // the hit's first roll, when it is scripted
+  };
+  auto selfBuff = [](int32_t chance) {
+    return [chance](Hits&, AttackResult& r) {
+      r.self_target = true;
+      r.effects = platform::Value::array({ { { "effect", "strengthen" },
+                                             { "type", "Buff" },
+                                             { "target", "self" },
+                                             { "duration", 2 },
+                                             { "amount", 20 },
+                                             { "chance", chance } } });
+    };
+  };
+  auto buffed = [](bool landed) {
+    return [landed](Hits& t) { EXPECT_EQ(t.attacker()->effects_manager->hadEffect("strengthen"), landed); };
+  };
+  const Case cases[] = {
     { "a plain hit; the whole opposing side is rolled for dodge",
       [](Hits& t, AttackResult&) { t.at("enemy", 1)->IS_DODGED = true; }, 900, 1000, nullptr,
       [](Hits& t) {
@@ -162,11 +181,17 @@ TEST_F(Hits, TheHitStepsWorkedExamples) {
         EXPECT_FALSE(t.target()->effects_manager->hadEffect("weaken"));
         EXPECT_FALSE(t.at("enemy", 1)->effects_manager->hadEffect("weaken"));
       } },
+    // A self-targeted hit rolls nothing before its effects, so the first roll is the effect's own.
+    { "an effect of chance 100 lands on a roll of 100", selfBuff(100), 1000, 1000, nullptr, buffed(true), 100 },
+    { "an effect of chance 40 lands on a roll of 40", selfBuff(40), 1000, 1000, nullptr, buffed(true), 40 },
+    { "an effect of chance 40 misses on a roll of 41", selfBuff(40), 1000, 1000, nullptr, buffed(false), 41 },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
+    std::optional<FirstRoll> scripted;
+    if (c.roll) scripted.emplace(c.roll);
     AttackResult result { 100, platform::Value::array(), false, false };
     c.arrange(*this, result);
     attacker()->attack_result = result;

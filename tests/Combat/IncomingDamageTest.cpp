@@ -70,7 +70,12 @@ TEST(IncomingDamageTest, ReducersAndShieldsOnAPlainHit) {
        100, -100, 0, 0},
       {"breakthrough 40", nullptr, effect("breakthrough", 40), 100, 60, 0, 40},
       {"rage hurts the attacker and the unit still takes it", nullptr, effect("rage", 10), 100, 100, 0, 100},
-      {"venom spread 10: the attacker loses a tenth", nullptr, effect("venom_spread", 10), 100, 100, 0, 200},
+      {"venom spread 10: the attacker loses a tenth of its own maximum", nullptr,
+       [](Scene& s) {
+         give(*s.defender, "venom_spread", "percent", 10, false);
+         s.defender->health_manager->max_hp = 5000;  // not the attacker's 2000
+       },
+       100, 100, 0, 200},
       {"CP shield 2 on 101 costs 50 and takes all", nullptr, effect("cp_shield", 2), 101, 0, 50, 0},
       {"CP shield 2 with 49 CP takes nothing", nullptr,
        [](Scene& s) {
@@ -78,6 +83,12 @@ TEST(IncomingDamageTest, ReducersAndShieldsOnAPlainHit) {
          s.defender->health_manager->current_cp = 49;
        },
        101, 101, 0, 0},
+      {"CP shield 2 with exactly the 50 CP it costs takes all", nullptr,
+       [](Scene& s) {
+         give(*s.defender, "cp_shield", "number", 2, false);
+         s.defender->health_manager->current_cp = 50;
+       },
+       101, 0, 50, 0},
       {"a CP shield with divisor 0 cannot pay", nullptr, effect("cp_shield", 0), 101, 101, 0, 0},
       {"a CP shield with a negative divisor cannot pay", nullptr, effect("pet_cp_shield", -4), 100, 100, 0, 0},
       {"pet CP shield 4 on 100 costs 25", nullptr, effect("pet_cp_shield", 4), 100, 0, 25, 0},

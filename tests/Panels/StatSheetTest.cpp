@@ -138,6 +138,26 @@ TEST_F(StatSheetTest, TalentRowsAndElementPoints) {
   EXPECT_EQ(shown(sheet, "Element Bonus", "Wind Jutsu"), "+0.0%");
 }
 
+// A percent recovery passive is a share of the matching maximum; the two maxima differ here, so a share of the wrong
+// one shows.
+TEST_F(StatSheetTest, PercentRecoveryPassivesAreSharesOfTheirOwnMaximum) {
+  TalentSkillLevel::constructData(Value::parse(R"([{"id":"skill_1300:1","passive_stats":[
+      {"field":"hp_regen","calc":"percent","amount":10},
+      {"field":"cp_regen","calc":"percent","amount":10},
+      {"field":"cp_regen","calc":"number","amount":4},
+      {"field":"cast_heal_hp","calc":"percent","amount":10},
+      {"field":"cast_heal_cp","calc":"percent","amount":10}]}])"));
+  Character::character_talent_skills = "skill_1300:1";
+  Character::atrrib_earth = 10;  // 300 more HP, no more CP
+  const auto sheet = UI_Profile::buildStatSections();
+  ASSERT_EQ(shown(sheet, "Basic", "Max HP"), "1960 owned");
+  ASSERT_EQ(shown(sheet, "Basic", "Max CP"), "1660 owned");
+  EXPECT_EQ(shown(sheet, "Recovery", "HP Regen"), "196 / turn owned");
+  EXPECT_EQ(shown(sheet, "Recovery", "CP Regen"), "170 / turn owned") << "a tenth of 1660 and 4";
+  EXPECT_EQ(shown(sheet, "Recovery", "HP on Cast"), "+196 owned");
+  EXPECT_EQ(shown(sheet, "Recovery", "CP on Cast"), "+166 owned");
+}
+
 TEST_F(StatSheetTest, WornEffectRowsFeedTheirRows) {
   weaponRows(R"([
       {"effect":"poison","amount":10,"calc_type":"percent","duration":2,"chance":30},

@@ -113,6 +113,16 @@ TEST_F(HuntingHouseTest, LevelsLockRowsAndEmptyHuntsDarkenThem) {
   click("boss_1.clickmask");
   EXPECT_EQ(house->boss_num(), 0) << "a locked row takes no click";
 
+  // Level 10, the first boss's level and the house's own: its row is open and its hunt starts.
+  house->destroy();
+  Character::character_lvl = "10";
+  open();
+  EXPECT_FALSE(at("lock_0")->visible());
+  EXPECT_TRUE(at("lock_1")->visible());
+  click("btn_fight");
+  ASSERT_TRUE(gateway.last());
+  EXPECT_EQ(gateway.last()->command, "HuntingHouse.startHunting");
+
   // Level 30: rows 0 to 3 are open on page 1; page 2's rows are locked even where page 1's were open.
   house->destroy();
   Character::character_lvl = "30";

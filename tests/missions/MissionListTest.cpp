@@ -3,6 +3,8 @@
 // dismissal and the return to the grade view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../shell/FeedbackFixture.h"
 #include "Combat/BattleManager.h"
 #include "Managers/AmfManager.h"
@@ -128,6 +130,8 @@ TEST_F(MissionListTest, TheDailyGradeHasThreePagesOfFourFourAndThree) {
   EXPECT_EQ(text("txt_page"), "1/3");
   EXPECT_EQ(text("msn_0.txt_name"), "Mission 101");
   EXPECT_EQ(text("infoMC.txt_name"), "Mission 101") << "the grade's first mission is selected";
+  click("btn_prev");
+  EXPECT_EQ(text("txt_page"), "1/3") << "no page before the first";
   click("btn_next");
   click("btn_next");
   EXPECT_EQ(text("txt_page"), "3/3");
@@ -180,6 +184,36 @@ TEST_F(MissionListTest, PremiumAndLevelLocksOnAFreeAccount) {
   ASSERT_TRUE(gateway.last());
   EXPECT_EQ(gateway.last()->command, "BattleSystem.startMission");
   EXPECT_EQ(gateway.last()->parametersValue()[0][1], "msn_2");
+}
+
+// Mission 20 asks for level 20, the last row of grade C's fifth page: open and started at level 20, locked below.
+TEST_F(MissionListTest, AMissionAtExactlyThePlayersLevelIsOpenAndStarts) {
+  struct Case {
+    const char* level;
+    bool open;
+  } cases[] = { { "20", true }, { "19", false } };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("level ") + c.level);
+    Character::character_lvl = c.level;
+    shell->combat = nullptr;
+    shell->loader()->removeChildren();
+    auto starts = [this] {
+      const auto calls = gateway.calls();
+      return std::count_if(calls.begin(), calls.end(),
+                           [](const auto& call) { return call->command == "BattleSystem.startMission"; });
+    };
+    const auto before = starts();
+    gateway.answerWith("BattleSystem.startMission", "ABCDEFGHIJ");
+    open();
+    openGrade(0);
+    for (int page = 1; page < 5; ++page) click("btn_next");
+    click("msn_3.clickmask");
+    ASSERT_EQ(Character::mission_id, "msn_20");
+    EXPECT_EQ(at("msn_3.lockMC")->visible(), !c.open);
+    EXPECT_EQ(at("btn_fight")->visible(), c.open);
+    click("btn_fight");
+    EXPECT_EQ(starts() - before, c.open ? 1 : 0) << "a start is sent only from the mission's level";
+  }
 }
 
 TEST_F(MissionListTest, OnlyATenCharacterCodeStartsTheBattle) {

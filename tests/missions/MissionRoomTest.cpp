@@ -120,6 +120,8 @@ TEST_F(MissionRoomTest, GradeButtonsFollowTheLevelGates) {
   } cases[] = {
     { "19", { "menu1.btnGrade_b", "menu1.btnGrade_a", "menu1.btnGrade_s", "menu2.btnGrade_tp", "menu2.btnGrade_ss",
               "menu2.btnGrade_special" } },
+    { "20", { "menu1.btnGrade_a", "menu1.btnGrade_s", "menu2.btnGrade_tp", "menu2.btnGrade_ss",
+              "menu2.btnGrade_special" } },
     { "40", { "menu1.btnGrade_s", "menu2.btnGrade_ss", "menu2.btnGrade_special" } },
     { "80", { "menu2.btnGrade_special" } },
   };
@@ -143,6 +145,8 @@ TEST_F(MissionRoomTest, SevenMissionsMakeThreePagesWithTheirTileStates) {
   EXPECT_EQ(text("missionPanel.txt_misssionselect"), "Grade C Mission");
   EXPECT_EQ(text("missionPanel.missionListMc.pageTxt"), "1/3");
   EXPECT_EQ(text("missionPanel.missionListMc.btnMission_0.nameTxt"), "M msn_1");
+  click("missionPanel.missionListMc.prevPageBtn");
+  EXPECT_EQ(text("missionPanel.missionListMc.pageTxt"), "1/3") << "no page before the first";
   // msn_2 has no entries left today: dimmed.
   auto tile1 = at("missionPanel.missionListMc.btnMission_1");
   EXPECT_DOUBLE_EQ(tile1->colorTransform().redMultiplier, 0.5);
@@ -165,6 +169,24 @@ TEST_F(MissionRoomTest, SevenMissionsMakeThreePagesWithTheirTileStates) {
   click("missionPanel.missionListMc.backBtn");
   openList("menu1", "c");
   EXPECT_EQ(text("missionPanel.missionListMc.pageTxt"), "1/3");
+}
+
+// msn_20 asks for level 20, the player's level: its tile is open at full brightness and it starts.
+TEST_F(MissionRoomTest, AMissionAtExactlyThePlayersLevelIsOpenAndStarts) {
+  std::vector<Value> sent;
+  gateway.answer("BattleSystem.startMission", [&sent](const ScriptedGateway::Call& call) {
+    sent.push_back(call.parametersValue());
+    return std::optional(ScriptedGateway::Answer { ScriptedGateway::Answer::Kind::Result, Value("A1B2C3D4E5"), {} });
+  });
+  open();
+  openList("menu1", "b");
+  EXPECT_EQ(text("missionPanel.missionListMc.btnMission_0.nameTxt"), "M msn_20");
+  EXPECT_EQ(std::dynamic_pointer_cast<MovieClip>(at("missionPanel.missionListMc.btnMission_0.lockMc"))->currentFrame(), 1);
+  EXPECT_DOUBLE_EQ(at("missionPanel.missionListMc.btnMission_0")->colorTransform().redMultiplier, 1);
+  click("missionPanel.missionListMc.btnMission_0");
+  click("missionPanel.detailMc.btnAccept");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0][0][1], "msn_20");
 }
 
 TEST_F(MissionRoomTest, CustomMissionsJoinTheirListsWithTheirDefaults) {

@@ -209,7 +209,7 @@ TEST_F(SMissionMapTest, TheLaterStagesHandOverToTheirOwnScreens) {
     SCOPED_TRACE(n);
     board->destroy();
     open(boardData(5));
-    Character::character_lvl = "95";
+    Character::character_lvl = "90";  // exactly stage 5's level
     start(n, Value("abcdefghij"));
     EXPECT_EQ(Character::stage_grade_s_mission, n);
     EXPECT_TRUE(n == 4 ? shell->is_grade_s_stage_4 : shell->is_grade_s_stage_5);

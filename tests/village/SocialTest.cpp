@@ -142,6 +142,32 @@ TEST_F(SocialTest, TheFriendBattleAsksForLevelTenAndSignsItsStart) {
   }
 }
 
+// Paging never asks past either end: Next on the last page and Previous on the first send the same page again.
+TEST_F(SocialTest, PagingAsksForTheNextPageOnlyWithinTheList) {
+  struct Case {
+    int current;
+    const char* button;
+    int sent;
+  } cases[] = { { 2, "btn_next", 2 }, { 1, "btn_prev", 1 }, { 1, "btn_next", 2 }, { 2, "btn_prev", 1 } };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.current) + "/2 " + c.button);
+    gateway.answerWith("FriendService.friends",
+                       { { "status", 1 },
+                         { "friends", Value::array({ friendEntry(80001, "Hana") }) },
+                         { "page", { { "current", c.current }, { "total", 2 } } },
+                         { "limit", 50 },
+                         { "total", 6 } });
+    ASSERT_TRUE(open<Social>("Social"));
+    const size_t before = callsOf("FriendService.friends").size();
+    click(std::string("panelMC.friendListMC.") + c.button);
+    const auto lists = callsOf("FriendService.friends");
+    ASSERT_EQ(lists.size() - before, 1u);
+    EXPECT_EQ(lists.back()->parametersValue()[0], Value::array({ 70001, "session-1", c.sent }));
+    screen->destroy();
+    screen = nullptr;
+  }
+}
+
 TEST_F(SocialTest, ARecruitReplyWhoseDigestDoesNotMatchItsListChangesNothing) {
   struct Case {
     const char* movie;
