@@ -404,6 +404,9 @@ struct ShapeCache {
     FilterList filters;
     std::unique_ptr<BitmapData> raster;
     int ox { 0 }, oy { 0 };
+    // Every pixel of the raster inside its one-pixel border is opaque (a background, a panel): there painting over
+    // equals copying, which is several times cheaper for a picture of the whole screen.
+    bool opaqueInside { false };
     // At the leaf's own scale (sx, sy; sy negative when it mirrors), for drawing it turned.
     std::unique_ptr<BitmapData> turned;
     double sx { 0 }, sy { 0 };
@@ -493,6 +496,19 @@ bool drawTurned(const Frame& f, ShapeCache& cache, ShapeCache::Entry& e, const M
 
 // own: the leaf's bounds in its own space, for a leaf that may be drawn turned from a raster (not a filtered one:
 // its filters work in the target's space).
+// Whether every pixel inside the one-pixel border is opaque (and there is an inside at all).
+bool opaqueInside(const BitmapData& raster) {
+  const int w = raster.width(), h = raster.height();
+  if (w < 3 || h < 3) return false;
+  const uint32_t* px = raster.data();
+  for (int y = 1; y < h - 1; ++y) {
+    const uint32_t* row = px + size_t(y) * size_t(w);
+    for (int x = 1; x < w - 1; ++x)
+      if ((row[x] >> 24) != 0xFF) return false;
+  }
+  return true;
+}
+
 void drawCached(const Frame& f, const void* key, std::string content, const Matrix& m, const ColorTransform& ct,
                 const Rectangle& deviceBounds, const DirectPaint& direct, const RasterPaint& rasterise,
                 const FilterList& filters = {}, const Rectangle* own = nullptr) {
@@ -554,12 +570,29 @@ void drawCached(const Frame& f, const void* key, std::string content, const Matr
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
     cache->bytes += e.bytes();
+    e.opaqueInside = opaqueInside(*e.raster);
   }
   cairo_surface_t* surface = wrap(*e.raster);
   cairo_save(f.cr);
   cairo_identity_matrix(f.cr);
-  cairo_set_source_surface(f.cr, surface, ix + e.ox, iy + e.oy);
-  cairo_paint(f.cr);
+  const double x = ix + e.ox, y = iy + e.oy;
+  cairo_set_source_surface(f.cr, surface, x, y);
+  if (e.opaqueInside) {
+    // The inside is copied (over an opaque pixel nothing of what lies below shows), the border painted over.
+    const int w = e.raster->width(), h = e.raster->height();
+    cairo_save(f.cr);
+    cairo_rectangle(f.cr, x + 1, y + 1, w - 2, h - 2);
+    cairo_clip(f.cr);
+    cairo_set_operator(f.cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(f.cr);
+    cairo_restore(f.cr);
+    cairo_set_fill_rule(f.cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_rectangle(f.cr, x, y, w, h);
+    cairo_rectangle(f.cr, x + 1, y + 1, w - 2, h - 2);
+    cairo_fill(f.cr);
+  } else {
+    cairo_paint(f.cr);
+  }
   cairo_restore(f.cr);
   cairo_surface_destroy(surface);
 }
