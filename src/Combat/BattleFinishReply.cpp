@@ -19,15 +19,6 @@ namespace dw {
 
 using platform::Value;
 
-namespace {
-
-std::string text(const Value& v) {
-  if (v.is_number()) return Character::textOf(v.get<double>());
-  return platform::toString(v);
-}
-
-}  // namespace
-
 void Battle::onBattleFinishAmf(const Value& reply) {
   if (destroyed()) return;
   auto keep = shared_from_this();
@@ -39,13 +30,30 @@ void Battle::onBattleFinishAmf(const Value& reply) {
     finishFailed(r["result"], r.error(), !(status && *status > 1));
     return;
   }
-  Character::character_xp = text(r["xp"]);
-  // The free element points grow by the levels gained; a battle without a level-up leaves unspent points alone.
-  const int32_t gained = platform::parseInt(text(r["level"])) - platform::parseInt(Character::character_lvl);
-  if (gained > 0) Character::atrrib_free += gained;
-  if (r.has("level")) Character::character_lvl = text(r["level"]);
+  // Every figure of the reply is read before anything of it is kept: a reply with a figure the client cannot use
+  // changes nothing and says so, and the player goes back to the village.
+  struct Finish {
+    int64_t xp, level, gainedXp, gold;
+  };
   const BattleFinish::Rewards rewards = BattleFinish::normalizeBattleRewardResult(reply);
-  m.battleRewards(text(rewards.xp), text(rewards.gold), rewards.items, r.flag("level_up"), reply);
+  const int64_t ownLevel = platform::parseInt(Character::character_lvl);
+  const Typed<Finish> got = r.read([&](Figures& f) {
+    return Finish{ f.get("xp", range::xp), f.get("level", range::level, ownLevel),
+                   f.of(rewards.xp, "XP reward", range::amount), f.of(rewards.gold, "gold reward", range::amount) };
+  });
+  if (!got) {
+    platform::Log::warning("battle end: the finish reply was refused: " + got.refusal());
+    m.showMessage(got.refusal());
+    m.leaveBattleToVillage();
+    return;
+  }
+  Character::character_xp = Character::textOf(static_cast<double>(got->xp));
+  // The free element points grow by the levels gained; a battle without a level-up leaves unspent points alone.
+  const int64_t gained = got->level - ownLevel;
+  if (gained > 0) Character::atrrib_free += static_cast<int32_t>(gained);
+  if (r.has("level")) Character::character_lvl = Character::textOf(static_cast<double>(got->level));
+  m.battleRewards(Character::textOf(static_cast<double>(got->gainedXp)),
+                  Character::textOf(static_cast<double>(got->gold)), rewards.items, r.flag("level_up"), reply);
   if (Character::is_confronting_death_event) m.continueBattleChain("loadConfrontingDeathDialogue", 3);
 }
 

@@ -29,3 +29,82 @@ double Reply::number(std::string_view key, double fallback) const { return platf
 bool Reply::flag(std::string_view key) const { return platform::getBool(m_raw, key, false); }
 
 }  // namespace dw
+
+namespace dw {
+
+namespace {
+
+// A value as it stands in a refusal: short, so that a hostile text does not fill the message.
+std::string shown(const platform::Value& v) {
+  std::string text = v.is_string() ? "\"" + v.get<std::string>() + "\"" : v.dump();
+  if (v.is_number()) text = platform::numberToString(platform::toNumber(v));
+  constexpr size_t MOST = 24;
+  if (text.size() > MOST) text = text.substr(0, MOST) + "...";
+  return text;
+}
+
+std::string bound(double figure) { return platform::numberToString(figure); }
+
+}  // namespace
+
+void Figures::refuse(std::string_view why) {
+  if (!m_refusal->empty()) return;
+  *m_refusal = "The server's reply could not be used (" + std::string(why) + "). Nothing was changed.";
+}
+
+std::optional<double> Figures::figure(const platform::Value& v, std::string_view key, const Range& range,
+                                      bool required) {
+  const std::string name =
+      key == range.name ? std::string(key) : std::string(range.name) + " (" + std::string(key) + ")";
+  if (v.is_null() || (v.is_string() && v.get_ref<const std::string&>().empty())) {
+    if (required) refuse("it has no " + name);
+    return std::nullopt;
+  }
+  const double figure = v.is_number() || v.is_string() ? platform::toNumber(v) : NAN;
+  if (std::isnan(figure)) {
+    refuse("its " + name + " " + shown(v) + " is not a figure");
+    return std::nullopt;
+  }
+  if (!(figure >= range.low && figure <= range.high)) {
+    refuse("its " + name + " " + shown(v) + " is not between " + bound(range.low) + " and " + bound(range.high));
+    return std::nullopt;
+  }
+  return range.whole ? std::trunc(figure) : figure;
+}
+
+int64_t Figures::get(std::string_view key, const Range& range) {
+  return static_cast<int64_t>(figure(platform::at(m_record, key), key, range, true).value_or(range.low));
+}
+
+int64_t Figures::get(std::string_view key, const Range& range, int64_t fallback) {
+  const std::optional<double> f = figure(platform::at(m_record, key), key, range, false);
+  return f ? static_cast<int64_t>(*f) : fallback;
+}
+
+double Figures::real(std::string_view key, const Range& range) { return figure(platform::at(m_record, key), key, range, true).value_or(range.low); }
+
+double Figures::real(std::string_view key, const Range& range, double fallback) {
+  return figure(platform::at(m_record, key), key, range, false).value_or(fallback);
+}
+
+int64_t Figures::of(const platform::Value& v, std::string_view label, const Range& range) {
+  return static_cast<int64_t>(figure(v, label, range, true).value_or(range.low));
+}
+
+const platform::Value& Figures::list(std::string_view key, size_t most) {
+  static const platform::Value empty = platform::Value::array();
+  const platform::Value& v = platform::at(m_record, key);
+  if (v.is_null()) return empty;
+  if (!v.is_array()) {
+    refuse("its " + std::string(key) + " is not a list");
+    return empty;
+  }
+  if (v.size() > most) {
+    refuse("its " + std::string(key) + " holds " + std::to_string(v.size()) + " entries, more than " +
+           std::to_string(most));
+    return empty;
+  }
+  return v;
+}
+
+}  // namespace dw

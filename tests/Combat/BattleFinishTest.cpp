@@ -5,6 +5,7 @@
 
 #include "support/BattleFixture.h"
 #include "FinishRecord.h"
+#include "../shell/FeedbackFixture.h"
 #include "Combat/BattleFinish.h"
 #include "Combat/BattleTimer.h"
 #include "Managers/AmfManager.h"
@@ -329,6 +330,47 @@ TEST_F(BattleEnd, AFailedFinishShowsNoRewardPopup) {
     EXPECT_EQ(b->destroyed(), c.leaves) << "a refusal leaves the finished battle";
     for (auto& e : findAll<ErrorManager>(shell)) e->removeFromParent();
     b->destroy();
+    shell->loader()->removeChildren();
+  }
+}
+
+// A finish reply whose figures the client cannot use keeps nothing of it: the record stays as it was, no reward popup
+// opens, the player is told why and goes back to the village.
+TEST_F(BattleEnd, AFinishReplyWithAFigureOutOfRangeChangesNothingAndSaysSo) {
+  const Value goodResult = Value::array({ "240", "150", Value::array() });
+  struct Case {
+    const char* name;
+    Value reply;
+    const char* says;
+  } cases[] = {
+    { "no xp", Value { { "status", 1 }, { "level", 10 }, { "result", goodResult } }, "it has no XP (xp)" },
+    { "xp NaN", Value { { "status", 1 }, { "xp", "NaN" }, { "result", goodResult } }, "is not a figure" },
+    { "level 1e9", Value { { "status", 1 }, { "xp", 340 }, { "level", 1e9 }, { "result", goodResult } },
+      "level 1000000000 is not between 1 and 1000" },
+    { "level [1]", Value { { "status", 1 }, { "xp", 340 }, { "level", Value::array({ 1 }) }, { "result", goodResult } },
+      "level [1] is not a figure" },
+    { "reward -1e308",
+      Value { { "status", 1 }, { "xp", 340 }, { "result", Value::array({ -1e308, -1e308, Value::array() }) } },
+      "XP reward -1e+308 is not between" },
+    { "gold reward x42", Value { { "status", 1 }, { "xp", 340 }, { "result", Value::array({ "1", "x42", Value::array() }) } },
+      "gold reward \"x42\" is not a figure" },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Character::atrrib_free = 4;
+    auto b = mission();
+    gateway.answerWith("BattleSystem.finishMission", c.reply);
+    b->endBattle(true);
+    runtime.advance(1300);
+    EXPECT_FALSE(popup());
+    EXPECT_EQ(Character::character_xp, "100");
+    EXPECT_EQ(Character::character_lvl, "10");
+    EXPECT_EQ(Character::character_gold.get(), "1000");
+    EXPECT_EQ(Character::atrrib_free, 4);
+    EXPECT_TRUE(b->destroyed()) << "the way on is the village";
+    const std::vector<std::string> told = feedback_test::toastTexts(*shell->loader());
+    ASSERT_FALSE(told.empty());
+    EXPECT_NE(told.back().find(c.says), std::string::npos) << told.back();
     shell->loader()->removeChildren();
   }
 }
