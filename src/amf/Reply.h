@@ -46,8 +46,8 @@ inline constexpr Range balance{ "balance", 0, EXACT };
 inline constexpr Range amount{ "amount", 0, EXACT };
 // The number of things a reply counts (mails, friends, requests): a million is more than any screen can list.
 inline constexpr Range count{ "count", 0, 1000000 };
-// A page number or a number of pages.
-inline constexpr Range page{ "page", 1, 1000000 };
+// A page number or a number of pages (0 for an empty list).
+inline constexpr Range page{ "page", 0, 1000000 };
 inline constexpr Range id{ "id", 0, EXACT };
 }  // namespace range
 

@@ -94,7 +94,8 @@ TEST(Reply, FiguresStandInTheirRangeOrRefuseTheReply) {
     { 9007199254740991.0, range::balance, 9007199254740991, "" },
     { -2147483649.0, range::count, std::nullopt, "count (figure) -2147483649 is not between 0 and 1000000" },
     { 1000000, range::count, 1000000, "" },
-    { 1e9, range::page, std::nullopt, "page (figure) 1000000000 is not between 1 and 1000000" },
+    { 1e9, range::page, std::nullopt, "page (figure) 1000000000 is not between 0 and 1000000" },
+    { -1, range::page, std::nullopt, "page (figure) -1 is not between" },
     { nullptr, range::level, std::nullopt, "it has no level" },
     { "", range::xp, std::nullopt, "it has no XP (figure)" },
   };
