@@ -13,6 +13,7 @@ const { decodePacket, encodePacket } = require('./amf');
 const { isSafeName } = require('./context');
 const { readBody } = require('./json');
 const finish = require('./finish');
+const hostile = require('./hostile');
 
 const HANDLER_DIR = path.join(__dirname, '..', 'handlers');
 const MAX_BODY = 8 * 1024 * 1024;
@@ -36,6 +37,20 @@ async function answer(message, headers, ctx, origin) {
     return { ok: false, value: fault('Server.ResourceNotFound', `bad call name "${target}"`) };
   }
   const args = Array.isArray(message.value) ? message.value : [message.value];
+  const keeps = hostile.keeps(target, finish.isFinishCall(target));
+  if (keeps) {
+    const before = hostile.kept(target, args, headers, ctx);
+    if (before !== undefined) {
+      ctx.log(`AMF ${target}: a repeated request, answered as the first`);
+      return before;
+    }
+  }
+  const answered = await carryOut(target, service, method, args, headers, ctx, origin);
+  if (keeps) hostile.keep(target, args, headers, answered, ctx);
+  return answered;
+}
+
+async function carryOut(target, service, method, args, headers, ctx, origin) {
   try {
     const handler = loadHandler(service);
     if (handler && typeof handler[method] === 'function') {
@@ -63,14 +78,39 @@ async function handleAmf(req, res, ctx) {
   const headers = {};
   for (const h of packet.headers) headers[h.name] = h.value;
   const replies = [];
+  let spoil = null;
   for (const m of packet.messages) {
     ctx.log(`AMF ${m.target}`);
-    const { ok, value } = await answer(m, headers, ctx, `http://${req.headers.host || '127.0.0.1'}`);
-    replies.push({ target: `${m.response}${ok ? '/onResult' : '/onStatus'}`, response: 'null', value });
+    const rule = hostile.take(m.target, ctx);
+    let answered;
+    if (!rule || rule.kind === 'unreadable') {
+      answered = await answer(m, headers, ctx, `http://${req.headers.host || '127.0.0.1'}`);
+    } else if (rule.kind === 'reply') {
+      answered = { ok: true, value: rule.reply };
+    } else if (rule.kind === 'fault') {
+      answered = { ok: false, value: fault('Server.Processing', rule.reply || 'Hostile fault') };
+    } else if (rule.kind === 'deep') {
+      answered = { ok: true, value: hostile.deep(Number(rule.depth || 1000)) };
+    } else if (rule.kind === 'huge') {
+      answered = { ok: true, value: hostile.huge(rule) };
+    }
+    if (rule && ['http500', 'never', 'unreadable'].includes(rule.kind)) spoil = spoil || rule.kind;
+    if (!answered) answered = { ok: true, value: null };
+    replies.push({ target: `${m.response}${answered.ok ? '/onResult' : '/onStatus'}`, response: 'null', value: answered.value });
+  }
+  if (spoil === 'never') {
+    ctx.log('AMF: holding the request without an answer');
+    return;
+  }
+  if (spoil === 'http500') {
+    res.writeHead(500, { 'Content-Type': 'text/plain' });
+    res.end('hostile server error\n');
+    return;
   }
   // Answer in the encoding the client used.
   const amf3 = packet.usedAmf3 || packet.version === 3;
-  const out = encodePacket({ version: packet.version, messages: replies }, amf3);
+  let out = encodePacket({ version: packet.version, messages: replies }, amf3);
+  if (spoil === 'unreadable') out = out.subarray(0, Math.max(1, out.length - 3));
   res.writeHead(200, { 'Content-Type': 'application/x-amf', 'Content-Length': out.length });
   res.end(out);
 }

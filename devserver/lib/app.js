@@ -21,6 +21,8 @@ function findRoute(method, pathname) {
 
 function createDevServer(options) {
   const ctx = createContext(options);
+  // Hostile rules from the start (lib/hostile.js): tests of a client run that cannot call the server first.
+  if (process.env.DUSKWARDEN_HOSTILE) require('./hostile').setRules(JSON.parse(process.env.DUSKWARDEN_HOSTILE), ctx);
   const server = http.createServer((req, res) => {
     let pathname;
     try {

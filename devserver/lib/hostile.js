@@ -1,0 +1,87 @@
+// Hostile answers for tests, and the answers the server keeps for calls that change its state.
+//
+// Hostile rules ("DevServer.hostile" with a list of rules; an empty list clears them): each rule names a call
+// (`target`), how many of its calls it spoils (`times`, default 1; 0 for every one) and what the client gets:
+//   reply       the rule's `reply` in place of the call's own answer (the call itself is not carried out);
+//   fault       a fault on "/onStatus" whose text is `reply` (default "Hostile fault");
+//   deep        a reply nested `depth` lists deep;
+//   huge        { status: 1, <field>: a list of `items` small records } (field default "result");
+//   http500     the whole request answered with HTTP 500;
+//   never       no answer at all: the request is held open until the client gives up on it;
+//   unreadable  the call is carried out, but the body the client gets is cut short and cannot be read.
+//
+// Kept answers: the client signs every call with a request id (the "rid" header), the same for each attempt of one
+// call. A finish or a mission start that arrives again under the same id and arguments is not carried out twice:
+// it gets the answer the first one had, as a real server answers a repeated request.
+'use strict';
+
+const KEPT_CALLS = new Set(['BattleSystem.startMission']);
+const MOST_KEPT = 256;
+
+function rules(ctx) {
+  if (!ctx.state.hostileRules) ctx.state.hostileRules = [];
+  return ctx.state.hostileRules;
+}
+
+function setRules(list, ctx) {
+  const kept = rules(ctx);
+  kept.length = 0;
+  for (const rule of Array.isArray(list) ? list : []) {
+    if (!rule || typeof rule.target !== 'string' || typeof rule.kind !== 'string') continue;
+    kept.push({ ...rule, left: Number(rule.times === undefined ? 1 : rule.times) || Infinity });
+  }
+  return kept.length;
+}
+
+// The rule that spoils this call, used up by one; null when none does.
+function take(target, ctx) {
+  const list = rules(ctx);
+  const i = list.findIndex((r) => r.target === target && r.left > 0);
+  if (i < 0) return null;
+  const rule = list[i];
+  rule.left -= 1;
+  if (rule.left <= 0) list.splice(i, 1);
+  return rule;
+}
+
+function deep(depth) {
+  let value = 1;
+  for (let i = 0; i < depth; i++) value = [value];
+  return value;
+}
+
+function huge(rule) {
+  const items = [];
+  for (let i = 0; i < Number(rule.items || 0); i++) items.push({ id: i, name: 'x' });
+  return { status: 1, [rule.field || 'result']: items };
+}
+
+function keyOf(target, args, headers) {
+  const rid = headers && headers.rid;
+  if (typeof rid !== 'string' || rid === '') return null;
+  return `${rid}\n${target}\n${JSON.stringify(args)}`;
+}
+
+function keptAnswers(ctx) {
+  if (!ctx.state.keptAnswers) ctx.state.keptAnswers = new Map();
+  return ctx.state.keptAnswers;
+}
+
+function keeps(target, isFinish) {
+  return isFinish || KEPT_CALLS.has(target);
+}
+
+function kept(target, args, headers, ctx) {
+  const key = keyOf(target, args, headers);
+  return key ? keptAnswers(ctx).get(key) : undefined;
+}
+
+function keep(target, args, headers, answer, ctx) {
+  const key = keyOf(target, args, headers);
+  if (!key) return;
+  const map = keptAnswers(ctx);
+  map.set(key, answer);
+  while (map.size > MOST_KEPT) map.delete(map.keys().next().value);
+}
+
+module.exports = { setRules, take, deep, huge, keeps, kept, keep };
