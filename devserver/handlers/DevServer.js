@@ -15,4 +15,7 @@ exports.setPointsCalls = (args, ctx) => ({ status: 1, result: ctx.state.setPoint
 // The battle bag's PvP scroll actions and use calls in the order they arrived (lib/gear.js).
 exports.battleItemArrivals = (args, ctx) => ({ status: 1, result: require('../lib/gear').arrivals(ctx) });
 // Spoils chosen calls from now on (lib/hostile.js); an empty list clears the rules.
-exports.hostile = (args, ctx) => ({ status: 1, result: require('../lib/hostile').setRules(args[0], ctx) });
+exports.hostile = (args, ctx) => ({
+  status: 1,
+  result: require('../lib/hostile').setRules(require('./SystemLogin').params(args)[0], ctx),
+});

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "net/Deployment.h"
 #include "net/HttpCache.h"
@@ -47,6 +48,17 @@ void closeNotice() {
     notice->removeFromParent();
     GF::removeAllChild(notice.get());
   }
+}
+
+// What a slow or retried call says, at most once in TOAST_GAP.
+void tell(const std::string& text) {
+  ShellServices* services = shell();
+  if (!services) return;
+  Shared& sh = shared();
+  const int64_t now = runtime().now();
+  if (now - sh.lastToast <= amfConnect::TOAST_GAP) return;
+  sh.lastToast = now;
+  services->callStatus(text);
 }
 
 // Statuses after which the call is tried again; any other status ends it.
@@ -93,6 +105,17 @@ void amfConnect::connectAmf() {
       self->tryReconnect();
     }
   });
+  stopTimer(m_slowTimer);
+  // A first attempt that keeps the player waiting under the loading overlay says so on it; each retry says so anyway.
+  // Calls made behind the player's back (polls) stay quiet.
+  if (m_reconnectAttempt == 0) m_slowTimer = runtime().setTimeout(SLOW_CALL, [weak] {
+    if (auto self = weak.lock()) {
+      self->m_slowTimer = 0;
+      ShellServices* services = shell();
+      if (!self->m_ended && self->sending() && services && services->loadingShown())
+        services->callStatus(std::string(WAITING));
+    }
+  });
   const uint64_t serial = ++m_attemptSerial;
   auto current = [weak, serial]() -> std::shared_ptr<amfConnect> {
     auto self = weak.lock();
@@ -128,18 +151,14 @@ void amfConnect::connectionHandler(const amf::NetStatus& status) {
 void amfConnect::tryReconnect() {
   if (m_ended) return;
   stopTimer(m_callTimer);
+  stopTimer(m_slowTimer);
   dropConnection();
   ++m_reconnectAttempt;
   if (m_reconnectAttempt > maxReconnectAttempt) {
     showReconnectNotice();
     return;
   }
-  Shared& sh = shared();
-  const int64_t now = runtime().now();
-  if (now - sh.lastToast > TOAST_GAP) {
-    sh.lastToast = now;
-    if (ShellServices* services = shell()) services->showMessage(RECONNECTING);
-  }
+  tell(RECONNECTING);
   const int64_t delay = RETRY_DELAYS[std::min(m_reconnectAttempt, maxReconnectAttempt) - 1];
   stopTimer(m_reconnectTimer);
   std::weak_ptr<amfConnect> weak = weak_from_this();
@@ -160,9 +179,8 @@ void amfConnect::showReconnectNotice() {
 
   ShellServices* services = shell();
   std::shared_ptr<display::DisplayObjectContainer> notice = services ? services->makeArt("ReconnectNotice") : nullptr;
-  std::shared_ptr<display::DisplayObjectContainer> layer = services ? services->loader() : nullptr;
   auto button = notice ? notice->getChildByName("btn_reconnect") : nullptr;
-  if (!notice || !layer || !button) {
+  if (!notice || !button) {
     Log::warning("AMF " + m_name + ": the reconnect notice cannot be shown; giving up");
     giveUp();
     return;
@@ -171,7 +189,8 @@ void amfConnect::showReconnectNotice() {
   sh.noticeListener = button->addEventListener(display::MouseEvent::CLICK, [](display::Event&) { reconnectAll(); });
   sh.noticeButton = button;
   sh.notice = notice;
-  layer->addChild(notice);
+  // Above the loading overlay and the error screen: the player sees it and its button takes the click.
+  services->showOnTop(notice);
 }
 
 void amfConnect::reconnectAll() {
@@ -187,27 +206,47 @@ void amfConnect::reconnectAll() {
 }
 
 void amfConnect::giveUp() {
-  endWith(std::move(m_errorCallback), Value { { "code", amf::STATUS_CALL_FAILED } }, "gave up");
+  endWith(std::move(m_errorCallback), Value { { "code", amf::STATUS_CALL_FAILED } }, "gave up", true);
 }
 
-void amfConnect::successfulResult(const Value& reply) { endWith(std::move(m_callback), reply, "result"); }
+void amfConnect::successfulResult(const Value& reply) { endWith(std::move(m_callback), reply, "result", false); }
 
-void amfConnect::erroneousResult(const Value& fault) { endWith(std::move(m_errorCallback), fault, "fault"); }
+void amfConnect::erroneousResult(const Value& fault) { endWith(std::move(m_errorCallback), fault, "fault", true); }
 
 void amfConnect::endWithStatus(const amf::NetStatus& status) {
   // A status we do not know how to recover from still ends in the fault callback, so the caller can take its
   // loading overlay down and let the player try again.
   endWith(std::move(m_errorCallback), Value { { "code", status.code }, { "description", status.description } },
-          "ended on status " + status.code);
+          "ended on status " + status.code, true);
 }
 
-void amfConnect::endWith(std::function<void(const Value&)> callback, const Value& value, const std::string& how) {
+void amfConnect::endWith(std::function<void(const Value&)> callback, const Value& value, const std::string& how,
+                         bool failed) {
   // The callback was taken before the call ends and runs after, so it may start new calls freely.
   auto self = shared_from_this();
   const std::string name = m_name;
   cleanup();
   Log::debug("AMF " + name + " " + how + (callback ? "" : " (no callback)"));
-  if (callback) callback(value);
+  if (callback) {
+    callback(value);
+    return;
+  }
+  if (!failed) return;
+  // No one asked to hear of the failure: the player still does, and the screen under the overlay is theirs again.
+  Log::warning("AMF " + name + " " + how + " with no fault callback: " + faultText(value));
+  if (ShellServices* services = shell()) {
+    services->loading(false);
+    services->showMessage(faultText(value));
+  }
+}
+
+std::string amfConnect::faultText(const Value& fault) {
+  for (const char* key : { "faultString", "description", "message" }) {
+    const Value& text = platform::at(fault, key);
+    if (!text.is_string() || text.get_ref<const std::string&>().empty()) continue;
+    return Reply::shortened(text.get_ref<const std::string&>(), FAULT_TEXT_MOST);
+  }
+  return "Can't reach the server. Please try again.";
 }
 
 void amfConnect::cleanup() {
@@ -217,6 +256,7 @@ void amfConnect::cleanup() {
   sh.inFlight.erase(self);
   sh.waiting.erase(std::remove(sh.waiting.begin(), sh.waiting.end(), self), sh.waiting.end());
   stopTimer(m_callTimer);
+  stopTimer(m_slowTimer);
   stopTimer(m_reconnectTimer);
   dropConnection();
   m_name.clear();

@@ -5,6 +5,14 @@
 // waits behind the one reconnect notice shared by all calls, whose button sends every waiting call again (same
 // "rid", a fresh budget of retries). A fault from the gateway is never retried.
 //
+// Every attempt of one call carries the same "rid": a server that keeps the answer of a call that changed its state
+// (a battle's finish, a mission's start) answers a repeated attempt with that answer instead of carrying it out
+// again, so an answer lost on the way is asked for again, not the change made twice.
+//
+// A first attempt with no answer after SLOW_CALL while the loading overlay is up says so on the overlay's status line,
+// and every retry says so (on that line, or as a toast). A call that ends in a fault, a give-up or an unknown status without a fault callback still
+// tells the player (faultText) and takes the loading overlay down, so that the screen stays usable.
+//
 // A call ends exactly once, and then exactly one of its callbacks runs (when it was given): the reply callback on a
 // reply, the fault callback on a fault, a give-up or an unexpected connection status. The callbacks are taken
 // before the call ends and run after, so they may start new calls. Calls in flight are kept alive by a registry
@@ -31,6 +39,14 @@ class amfConnect : public std::enable_shared_from_this<amfConnect> {
   static constexpr int64_t TOAST_GAP = 8000;
   static constexpr const char* RECONNECTING = "Reconnecting...";
   static constexpr const char* NOTICE_TEXT = "Connection error, please reconnect.";
+  static constexpr int64_t SLOW_CALL = 4000;
+  static constexpr const char* WAITING = "Waiting for the server to answer...";
+  // The most of a server's fault text that is shown.
+  static constexpr size_t FAULT_TEXT_MOST = 200;
+
+  // What the player is told of a call's fault callback value: the server's own text when the fault brings one
+  // (bounded), otherwise what went wrong on the way.
+  static std::string faultText(const platform::Value& fault);
 
   // A call signed with the session key (its "rid" digests the key; empty before a login).
   static std::shared_ptr<amfConnect> create(std::string sessionKey = {}) {
@@ -77,7 +93,7 @@ class amfConnect : public std::enable_shared_from_this<amfConnect> {
   void erroneousResult(const platform::Value& fault);
   void endWithStatus(const platform::amf::NetStatus& status);
   void endWith(std::function<void(const platform::Value&)> callback, const platform::Value& value,
-               const std::string& how);
+               const std::string& how, bool failed);
   void cleanup();
   void dropConnection();
   void stopTimer(platform::TimerId& id);
@@ -92,6 +108,7 @@ class amfConnect : public std::enable_shared_from_this<amfConnect> {
   bool m_ended { false };
   platform::TimerId m_reconnectTimer { 0 };
   platform::TimerId m_callTimer { 0 };
+  platform::TimerId m_slowTimer { 0 };
   std::unique_ptr<platform::amf::RemotingClient> m_connection;
   uint64_t m_attemptSerial { 0 };
 };

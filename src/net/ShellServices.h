@@ -3,6 +3,8 @@
 // shell, as a small interface the shell implements and registers at boot. Until it does (and in tests without a
 // shell), shell() is nullptr and callers carry on without it, as they do when the shell cannot be reached.
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/display/DisplayObject.h"
@@ -26,6 +28,19 @@ class ShellServices {
   virtual std::shared_ptr<platform::display::DisplayObjectContainer> loader() = 0;
   // The message toast.
   virtual void showMessage(std::string_view text) = 0;
+  // Shows or takes down the loading overlay; whether one is up.
+  virtual void loading(bool show) {}
+  virtual bool loadingShown() { return false; }
+  // What a slow or failing call tells the player: on the loading overlay's status line while one is up (nullopt
+  // clears the line), otherwise as a toast.
+  virtual void callStatus(const std::optional<std::string>& text) {
+    if (text) showMessage(*text);
+  }
+  // Puts a notice above everything the shell shows, the loading overlay and the error screen included, and keeps it
+  // there while it stays up (the reconnect notice). Without a shell of its own, the notice goes on the screen host.
+  virtual void showOnTop(const std::shared_ptr<platform::display::DisplayObject>& notice) {
+    if (auto host = loader()) host->addChild(notice);
+  }
   // A new instance of a clip of the client's art by its class name ("ReconnectNotice"); nullptr when the art
   // has none.
   virtual std::shared_ptr<platform::display::DisplayObjectContainer> makeArt(std::string_view className) = 0;

@@ -95,8 +95,28 @@ void FeedbackServices::loading(bool show) {
     overlayParent->addChildAt(m_loading, overlayParent->getChildIndex(slot->get()));
     return;
   }
-  overlayParent->addChild(m_loading);
+  addToOverlay(overlayParent, m_loading);
   if (slot) *slot = m_loading;
+}
+
+void FeedbackServices::addToOverlay(const Container& overlayParent, const DisplayObjectPtr& object) {
+  auto top = m_onTop.lock();
+  if (top && top != object && top->parent() == overlayParent.get()) {
+    overlayParent->addChildAt(object, overlayParent->getChildIndex(top.get()));
+    return;
+  }
+  overlayParent->addChild(object);
+}
+
+void FeedbackServices::showOnTop(const DisplayObjectPtr& notice) {
+  Container overlayParent = m_layers.overlayParent.lock();
+  if (!notice) return;
+  if (!overlayParent) {
+    if (m_layers.host) m_layers.host->addChild(notice);
+    return;
+  }
+  m_onTop = notice;
+  overlayParent->addChild(notice);
 }
 
 void FeedbackServices::showInOverlaySlot(DisplayObjectPtr screen) {
@@ -104,7 +124,7 @@ void FeedbackServices::showInOverlaySlot(DisplayObjectPtr screen) {
   if (!screen || !overlayParent) return;
   DisplayObjectPtr* slot = m_layers.slot;
   if (slot && *slot && *slot != m_loading && *slot != screen) (*slot)->removeFromParent();  // an earlier error screen
-  overlayParent->addChild(screen);
+  addToOverlay(overlayParent, screen);
   if (slot) *slot = screen;
 }
 

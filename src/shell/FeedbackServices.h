@@ -5,7 +5,8 @@
 //
 // The overlay slot (the shell's `loaderMC`) holds the loading overlay or the error screen. They share it without
 // taking each other away: loading(false) removes only the loading overlay, never an error screen; an error
-// screen put in the slot goes above a loading overlay that is up, which stays owned here until loading(false).
+// screen put in the slot goes above a loading overlay that is up, which stays owned here until loading(false). A
+// notice shown on top (the reconnect notice) stays above both, so that its button is what a click reaches.
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +45,8 @@ class FeedbackServices {
   void loading(bool show);
   // The error screen takes the slot, above a loading overlay that is up.
   void showInOverlaySlot(DisplayObjectPtr screen);
+  // A notice above the overlay slot (the reconnect notice): what the slot takes later goes beneath it while it is up.
+  void showOnTop(const DisplayObjectPtr& notice);
 
   // The popup most recently made by showConfirmation.
   std::shared_ptr<Confirmation> confirmation;
@@ -52,10 +55,13 @@ class FeedbackServices {
 
  private:
   void answer(const std::shared_ptr<Confirmation>& popup, const std::function<void()>& then);
+  // Adds to the shell object, beneath a notice shown on top when one is up.
+  void addToOverlay(const Container& overlayParent, const DisplayObjectPtr& object);
 
   Layers m_layers;
   EventHandler& m_registry;
   std::shared_ptr<LoadingMC> m_loading;
+  std::weak_ptr<platform::display::DisplayObject> m_onTop;
 };
 
 }  // namespace dw

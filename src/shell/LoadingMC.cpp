@@ -100,6 +100,7 @@ void LoadingMC::stopFill() {
 void LoadingMC::setStatus(const std::optional<std::string>& text) {
   if (!m_status) {
     m_status = std::make_shared<TextField>();
+    m_status->setName("txt_status");
     m_status->setSelectable(false);
     m_status->setMouseEnabled(false);
     m_status->setAutoSize(TextField::AutoSize::Center);

@@ -69,6 +69,13 @@ void main::showConfirmation(std::string_view text, std::function<void()> onConfi
 }
 
 void main::loading(bool show) { services(*this).loading(show); }
+bool main::loadingShown() { return services(*this).loadingOverlay() != nullptr; }
+void main::callStatus(const std::optional<std::string>& text) {
+  FeedbackServices& s = services(*this);
+  if (const auto& overlay = s.loadingOverlay()) overlay->setStatus(text);
+  else if (text) s.showMessage(*text);
+}
+void main::showOnTop(const std::shared_ptr<platform::display::DisplayObject>& notice) { services(*this).showOnTop(notice); }
 void main::showInOverlaySlot(DisplayObjectPtr screen) { services(*this).showInOverlaySlot(std::move(screen)); }
 
 void main::initButton(const DisplayObjectPtr& button, ButtonHandler onClick, std::string_view label) {
