@@ -10,6 +10,7 @@
 #include "Combat/HealthManager.h"
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
+#include "amf/amfConnect.h"
 #include "net/Clan.h"
 #include "net/Crew.h"
 #include "net/ServiceRequest.h"
@@ -259,9 +260,17 @@ void Battle::sendFinish(const FinishRequest& request) {
     return;
   }
   std::weak_ptr<Battle> weak = weakSelf();
-  m.amf_manager->service(request.call, request.args, [weak](const Value& reply) {
-    if (auto self = weak.lock()) self->onBattleFinishAmf(reply);
-  });
+  m.amf_manager->service(
+      request.call, request.args,
+      [weak](const Value& reply) {
+        if (auto self = weak.lock()) self->onBattleFinishAmf(reply);
+      },
+      false,
+      [weak](const Value& fault) {
+        // No result to show: the player is told why and leaves the finished battlefield for the village.
+        if (auto self = weak.lock(); self && !self->destroyed())
+          self->finishFailed(Value(amfConnect::faultText(fault)), nullptr, false);
+      });
 }
 
 void Battle::finishClan(const std::string& payload, bool won) {

@@ -43,8 +43,9 @@ void Battle::onBattleFinishAmf(const Value& reply) {
   });
   if (!got) {
     platform::Log::warning("battle end: the finish reply was refused: " + got.refusal());
-    m.showMessage(got.refusal());
+    // Told once the village stands: leaving clears the screen host, and a toast shown before would go with it.
     m.leaveBattleToVillage();
+    m.showMessage(got.refusal());
     return;
   }
   Character::character_xp = Character::textOf(static_cast<double>(got->xp));
@@ -63,9 +64,14 @@ void Battle::finishFailed(const Value& message, const Value& code, bool toErrorS
                                 ? message.get<std::string>()
                                 : std::string("Unknown Error");
   platform::Log::warning("battle end: the finish was refused: " + shown);
+  if (toErrorScreen) {
+    m.showMessage(shown);
+    m.getError(code.is_null() ? Value("2000") : code);
+    return;
+  }
+  // Told once the village stands: leaving clears the screen host, and a toast shown before would go with it.
+  m.leaveBattleToVillage();
   m.showMessage(shown);
-  if (toErrorScreen) m.getError(code.is_null() ? Value("2000") : code);
-  else m.leaveBattleToVillage();
 }
 
 void Battle::finishClanBattleRes(const Value& reply) {

@@ -10,6 +10,7 @@
 #include "Storage/Character.h"
 #include "Storage/EnemyInfo.h"
 #include "amf/Reply.h"
+#include "amf/amfConnect.h"
 #include "missions/BoardValues.h"
 #include "missions/MissionRoom.h"
 #include "missions/MissionStart.h"
@@ -72,6 +73,13 @@ std::string MissionStart::playerAgility() {
       Character::atrrib_wind, Character::atrrib_lightning));
 }
 
+std::string MissionStart::refusalText(const Value& reply) {
+  // The server's own text where it gives one (bounded), the daily limit's text otherwise.
+  const std::string own = Reply(reply).message();
+  if (!own.empty()) return Reply::shortened(own, amfConnect::FAULT_TEXT_MOST);
+  return std::string(NO_CHANCE);
+}
+
 bool MissionStart::isBattleCode(const Value& reply) {
   return reply.is_string() && reply.get_ref<const std::string&>().size() == BATTLE_CODE_LENGTH;
 }
@@ -111,14 +119,19 @@ void MissionRoom::startMission() {
   shell().amf_manager->service("BattleSystem.startMission",
                                Value::array({ Character::char_id, id, args.enemyIds, args.enemyStats, args.agility,
                                               args.digest, Character::sessionkey }),
-                               guard([this](const Value& reply) { onStartMissionAmf(reply); }));
+                               guard([this](const Value& reply) { onStartMissionAmf(reply); }), false,
+                               guard([this](const Value& fault) {
+                                 // The room stays: the player may pick the mission again.
+                                 shell().loading(false);
+                                 shell().showMessage(amfConnect::faultText(fault));
+                               }));
 }
 
 void MissionRoom::onStartMissionAmf(const Value& reply) {
   main& m = shell();
   m.loading(false);
   if (!MissionStart::isBattleCode(reply)) {
-    m.showMessage(MissionStart::NO_CHANCE);
+    m.showMessage(MissionStart::refusalText(reply));
     return;
   }
   Character::is_hunting_house = false;

@@ -38,6 +38,8 @@ struct MissionStart {
 
   // The reply of the battle start is the battle code itself: a text of exactly ten characters.
   static bool isBattleCode(const platform::Value& reply);
+  // What a start reply that is no battle code tells the player.
+  static std::string refusalText(const platform::Value& reply);
 };
 
 }  // namespace dw

@@ -13,6 +13,7 @@
 #include "Storage/CharacterFields.h"
 #include "Storage/MissionLibrary.h"
 #include "amf/Reply.h"
+#include "amf/amfConnect.h"
 #include "com/utils/GF.h"
 #include "com/utils/TalentLogoFix.h"
 #include "missions/BoardValues.h"
@@ -300,14 +301,18 @@ void Mission_Room::startFight() {
   shell().amf_manager->service("BattleSystem.startMission",
                                Value::array({ Character::char_id, Character::mission_id, args.enemyIds,
                                               args.enemyStats, args.agility, args.digest, Character::sessionkey }),
-                               guard([this](const Value& reply) { onStartMissionAmf(reply); }));
+                               guard([this](const Value& reply) { onStartMissionAmf(reply); }), false,
+                               guard([this](const Value& fault) {
+                                 shell().loading(false);
+                                 shell().giveMessage(amfConnect::faultText(fault));
+                               }));
 }
 
 void Mission_Room::onStartMissionAmf(const Value& reply) {
   main& m = shell();
   m.loading(false);
   if (!MissionStart::isBattleCode(reply)) {
-    m.giveMessage(NO_CHANCE);
+    m.giveMessage(MissionStart::refusalText(reply));
     return;
   }
   auto keep = shared_from_this();

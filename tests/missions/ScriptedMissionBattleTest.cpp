@@ -2,7 +2,10 @@
 // (fixtures/scripts/mission-battle-won.txt, mission-battle-lost.txt) played headless against the local server through
 // the application object, on the real battle screen: the bar on the player's turn and a jutsu cast from it, the
 // finish, the result popup and the claim back into the village, with a picture of each step
-// (snapshots/mission-battle-won/, snapshots/mission-battle-lost/).
+// (snapshots/mission-battle-won/, snapshots/mission-battle-lost/). The same road against a hostile server
+// (fixtures/scripts/mission-hostile-start.txt, mission-hostile-finish-fault.txt; snapshots/mission-hostile-*/): a
+// fault, a refusal in the server's words and replies too deep to read in answer to the start, an answer cut short and
+// a fault in answer to the finish, each with its message and its way on.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,8 +23,10 @@ struct Road {
   std::vector<const char*> pictures;
 };
 
-// The gold of the record once the road has ended.
-int64_t playRoad(const Road& road, const std::string& pictures) {
+// The gold of the record once the road has ended; the local server answers by the hostile rules given.
+int64_t playRoad(const Road& road, const std::string& pictures, const std::string& hostileRules = "") {
+  EnvGuard env;
+  if (!hostileRules.empty()) env.set("DUSKWARDEN_HOSTILE", hostileRules);
   RealStart start;
   EXPECT_TRUE(start.serverUp()) << start.serverError();
   app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/" + road.script, pictures));
@@ -57,6 +62,31 @@ TEST(ScriptedMissionBattle, ALostBattleShowsItsPopupRewardsNothingAndReturnsToTh
   const Road lost { "mission-battle-lost.txt", "msn_9102", { "battle-lost.png", "village-after-lost.png" } };
   EXPECT_EQ(playRoad(lost, pictures), GOLD_BEFORE_THE_BATTLE);
   expectPictures(pictures, lost.pictures);
+}
+
+TEST(ScriptedMissionBattle, AHostileServersStartAndLostFinishAnswerEachSayWhatHappenedAndTheRewardIsKept) {
+  const std::string pictures = std::string(DW_BINARY_DIR) + "/snapshots/mission-hostile-start";
+  std::filesystem::remove_all(pictures);
+  const Road road { "mission-hostile-start.txt", "msn_9101",
+                    { "start-fault.png", "start-refused.png", "notice-over-loading.png", "finish-recovered.png" } };
+  const std::string rules = R"([
+    { "target": "BattleSystem.startMission", "kind": "fault", "reply": "Hostile fault" },
+    { "target": "BattleSystem.startMission", "kind": "reply", "reply": { "status": 2, "result": "The gate is closed today." } },
+    { "target": "BattleSystem.startMission", "kind": "deep", "depth": 1000, "times": 4 },
+    { "target": "BattleSystem.finishMission", "kind": "unreadable" }
+  ])";
+  // The finish was carried out once and its kept answer given again: the reward is the won road's, once.
+  EXPECT_EQ(playRoad(road, pictures, rules), GOLD_BEFORE_THE_BATTLE + 60);
+  expectPictures(pictures, road.pictures);
+}
+
+TEST(ScriptedMissionBattle, AFaultInAnswerToTheFinishSaysSoAndLeavesForTheVillageWithoutAReward) {
+  const std::string pictures = std::string(DW_BINARY_DIR) + "/snapshots/mission-hostile-finish-fault";
+  std::filesystem::remove_all(pictures);
+  const Road road { "mission-hostile-finish-fault.txt", "msn_9101", { "finish-fault.png" } };
+  const std::string rules = R"([{ "target": "BattleSystem.finishMission", "kind": "fault", "reply": "Hostile fault" }])";
+  EXPECT_EQ(playRoad(road, pictures, rules), GOLD_BEFORE_THE_BATTLE);
+  expectPictures(pictures, road.pictures);
 }
 
 }  // namespace
