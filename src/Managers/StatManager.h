@@ -10,6 +10,7 @@
 //   StatTablesGame.cpp      the game-data rows the rules read (StatTables::game(), over the catalogues)
 //   StatManagerRequest.cpp  the figures of the signed-in character and of a friend by name
 //                           (`calculate_stats_with_data`, `calculate_stats`, `agilityExact`), over StatRequest
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -153,10 +154,15 @@ class StatManager {
   static int32_t calculate_pet_xp(int32_t level);
 
   // --- base figures -------------------------------------------------------------------------------------------------
-  static int32_t getBaseHp(int32_t level, int32_t earth) { return 60 + 40 * level + 30 * earth; }
-  static int32_t getBaseCp(int32_t level, int32_t water) { return 60 + 40 * level + 30 * water; }
-  static int32_t getBaseSp(int32_t level) { return 1000 + 40 * (level - 80); }
-  static int32_t getBaseAgility(int32_t level, int32_t wind) { return 9 + level + wind; }
+  // Worked out in 64 bits and held at the ends of the 32-bit range: a level or element figure far out of the game's
+  // range gives the largest figure, never one wrapped round to a small or negative one.
+  static int32_t getBaseHp(int32_t level, int32_t earth) { return held(60 + 40 * int64_t{ level } + 30 * int64_t{ earth }); }
+  static int32_t getBaseCp(int32_t level, int32_t water) { return held(60 + 40 * int64_t{ level } + 30 * int64_t{ water }); }
+  static int32_t getBaseSp(int32_t level) { return held(1000 + 40 * (int64_t{ level } - 80)); }
+  static int32_t getBaseAgility(int32_t level, int32_t wind) { return held(9 + int64_t{ level } + int64_t{ wind }); }
+  static int32_t held(int64_t figure) {
+    return static_cast<int32_t>(std::clamp<int64_t>(figure, INT32_MIN, INT32_MAX));
+  }
   static double getBaseCritical(int32_t lightning) { return 5 + 0.4 * lightning; }
   static double getBaseDodge(int32_t wind) { return 5 + 0.4 * wind; }
   static double getBasePurify(int32_t water) { return 0.4 * water; }

@@ -329,10 +329,19 @@ void Academy::buyResponse(const Value& raw) {
   const int code = status ? static_cast<int>(*status) : 0;
   switch (code) {
     case 1: {
-      m_rememberedPage = m_page;
       const Value& data = reply["data"];
-      Character::character_gold = platform::toString(platform::at(data, "character_gold"));
-      Character::account_tokens = platform::toInt(platform::at(data, "account_tokens"));
+      // Both balances are read before the purchase is kept.
+      struct Balances {
+        int64_t gold, tokens;
+      };
+      const Typed<Balances> balances = Reply(data).read([](Figures& f) {
+        return Balances{ f.get("character_gold", range::balance),
+                         f.get("account_tokens", range::tokens, Character::account_tokens.get()) };
+      });
+      if (!balances) return shell().getNotice(balances.refusal());
+      m_rememberedPage = m_page;
+      Character::character_gold = Character::textOf(static_cast<double>(balances->gold));
+      Character::account_tokens = static_cast<int32_t>(balances->tokens);
       Character::character_element_1 = platform::toString(platform::at(data, "character_element_1"));
       Character::character_element_2 = platform::toString(platform::at(data, "character_element_2"));
       Character::character_element_3 = platform::toString(platform::at(data, "character_element_3"));

@@ -1,12 +1,14 @@
 #include "Panels/Headquarter.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "Managers/AmfManager.h"
 #include "Panels/OverlayReply.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
+#include "amf/amfConnect.h"
 #include "com/utils/GF.h"
 #include "net/Deployment.h"
 #include "platform/browser/Browser.h"
@@ -250,11 +252,27 @@ void Headquarter::convert() {
 
 void Headquarter::onConverted(const Value& raw) {
   Reply reply(raw);
-  if (!reply.ok()) return shell().getNotice("Please Insert At Least 1 Token!");
+  if (!reply.ok()) {
+    // The server's own refusal where it gives one; a fault or a call that got no answer says what went wrong.
+    if (!reply.message().empty()) return shell().getNotice(reply.message());
+    if (!reply.status()) return shell().getNotice(amfConnect::faultText(raw));
+    return shell().getNotice("Please Insert At Least 1 Token!");
+  }
+  // Both balances are read before either is kept; a balance the reply leaves out stays as it was.
+  struct Balances {
+    std::optional<int64_t> gold;
+    int64_t tokens;
+  };
+  const Typed<Balances> got = reply.read([&](Figures& f) {
+    Balances b{ std::nullopt, f.get("account_tokens", range::tokens, Character::account_tokens.get()) };
+    if (const int64_t gold = f.get("character_gold", range::balance, -1); gold >= 0) b.gold = gold;
+    return b;
+  });
+  if (!got) return shell().getNotice(got.refusal());
   shell().getNotice("Your Token Has Been Converted to Gold!");
-  // A balance the reply leaves out stays as it was, rather than becoming empty.
-  const std::string newGold = reply.text("character_gold", Character::character_gold.get());
-  const int32_t newTokens = reply.integer("account_tokens", Character::account_tokens.get());
+  const std::string newGold =
+      got->gold ? Character::textOf(static_cast<double>(*got->gold)) : Character::character_gold.get();
+  const int32_t newTokens = static_cast<int32_t>(got->tokens);
   text("panelMC.convertMc.insertedToken")->setText("0");
   text("panelMC.convertMc.gainedGold")->setText("0");
   text("panelMC.convertMc.ownedGold")->setText(newGold);

@@ -364,14 +364,23 @@ void TalentsShow::onTalentDiscovered(const Value& raw) {
   Reply reply(raw);
   if (reply.status() && *reply.status() > 1) return shell().showMessage(reply.message());
   if (!reply.ok()) return shell().getError(reply.error());
+  // The balances are read before the discovery is kept.
+  struct Balances {
+    int64_t tokens, gold;
+  };
+  const Typed<Balances> balances = reply.read([](Figures& f) {
+    return Balances{ f.get("tokens", range::tokens, Character::account_tokens.get()),
+                     f.get("golds", range::balance) };
+  });
+  if (!balances) return shell().showMessage(balances.refusal());
   switch (reply.integer("newt")) {
     case 1: Character::character_talent_1 = m_sentId; break;
     case 2: Character::character_talent_2 = m_sentId; break;
     case 3: Character::character_talent_3 = m_sentId; break;
     default: break;
   }
-  Character::account_tokens = reply.integer("tokens");
-  Character::character_gold = reply.text("golds");
+  Character::account_tokens = static_cast<int32_t>(balances->tokens);
+  Character::character_gold = Character::textOf(static_cast<double>(balances->gold));
   shell().giveMessage(LEARNED);
   if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
   drawPage();

@@ -140,9 +140,14 @@ void UI_Gear::sellItemAmf() {
         const Library::Ptr record = Library::getItemInfo(id);
         shell().loading(false);
         Reply reply(raw);
-        if (reply.ok()) {
+        // The new balance is read before anything of the sale is kept.
+        const Typed<int64_t> gold =
+            Reply(reply["data"]).read([](Figures& f) { return f.get("character_gold", range::balance); });
+        if (reply.ok() && !gold) {
+          shell().showMessage(gold.refusal());
+        } else if (reply.ok()) {
           shell().showMessage(std::to_string(quantity) + " " + record->item_name.toString() + " succesfully sold!");
-          Character::character_gold = platform::toString(platform::at(reply["data"], "character_gold"));
+          Character::character_gold = Character::textOf(static_cast<double>(*gold));
           refreshHud(true);
           removeOwned(id, quantity);
           if (const TabInfo* tab = tabOf(getItemTypeFromId(id)); tab && tab->owned)

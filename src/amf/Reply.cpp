@@ -28,6 +28,13 @@ double Reply::number(std::string_view key, double fallback) const { return platf
 
 bool Reply::flag(std::string_view key) const { return platform::getBool(m_raw, key, false); }
 
+std::string Reply::shortened(std::string_view text, size_t most) {
+  if (text.size() <= most) return std::string(text);
+  size_t cut = most;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "...";
+}
+
 }  // namespace dw
 
 namespace dw {
@@ -36,11 +43,13 @@ namespace {
 
 // A value as it stands in a refusal: short, so that a hostile text does not fill the message.
 std::string shown(const platform::Value& v) {
-  std::string text = v.is_string() ? "\"" + v.get<std::string>() + "\"" : v.dump();
-  if (v.is_number()) text = platform::numberToString(platform::toNumber(v));
   constexpr size_t MOST = 24;
-  if (text.size() > MOST) text = text.substr(0, MOST) + "...";
-  return text;
+  if (v.is_number()) return platform::numberToString(platform::toNumber(v));
+  if (v.is_string()) return "\"" + Reply::shortened(v.get_ref<const std::string&>(), MOST) + "\"";
+  // A large list or record is named, not written out.
+  if (v.is_array() && v.size() > 8) return "a list of " + std::to_string(v.size());
+  if (v.is_object() && v.size() > 8) return "a record of " + std::to_string(v.size());
+  return Reply::shortened(v.dump(), MOST);
 }
 
 std::string bound(double figure) { return platform::numberToString(figure); }
@@ -81,7 +90,9 @@ int64_t Figures::get(std::string_view key, const Range& range, int64_t fallback)
   return f ? static_cast<int64_t>(*f) : fallback;
 }
 
-double Figures::real(std::string_view key, const Range& range) { return figure(platform::at(m_record, key), key, range, true).value_or(range.low); }
+double Figures::real(std::string_view key, const Range& range) {
+  return figure(platform::at(m_record, key), key, range, true).value_or(range.low);
+}
 
 double Figures::real(std::string_view key, const Range& range, double fallback) {
   return figure(platform::at(m_record, key), key, range, false).value_or(fallback);

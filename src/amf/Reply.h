@@ -13,8 +13,11 @@
 // outside its range, or one that is no figure at all (NaN, "x42", a list, a record), refuses the whole reply: the
 // screen reads everything it needs once, and only a reply whose figures all stand changes anything.
 //
-//   const auto got = Reply(reply).read([](Figures& f) { return Gain{ f.get("xp", range::xp), f.get("level", range::level) }; });
-//   if (!got) return refuse(got.refusal());   // "The server's reply could not be used: its level 1000000000 is ..."
+//   const auto got = Reply(reply).read([](Figures& f) {
+//     return Gain{ f.get("xp", range::xp), f.get("level", range::level) };
+//   });
+//   if (!got) return refuse(got.refusal());
+//   // "The server's reply could not be used (its level 1000000000 is not between 1 and 1000). Nothing was changed."
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -42,6 +45,8 @@ inline constexpr double EXACT = 9007199254740991.0;
 inline constexpr Range level{ "level", 1, 1000 };
 inline constexpr Range xp{ "XP", 0, EXACT };
 inline constexpr Range balance{ "balance", 0, EXACT };
+// The account's tokens, which the record holds in 32 bits.
+inline constexpr Range tokens{ "token balance", 0, 2147483647 };
 // What a reply gives or takes: an XP or gold reward, a price.
 inline constexpr Range amount{ "amount", 0, EXACT };
 // The number of things a reply counts (mails, friends, requests): a million is more than any screen can list.
@@ -127,6 +132,8 @@ class Reply {
 
   // The text the server gives with an outcome, shown to the player.
   std::string message() const { return text("result"); }
+  // A server's text as it is shown: cut after `most` bytes, where a character starts, and "..." added.
+  static std::string shortened(std::string_view text, size_t most);
   // The code for the error screen (null when the reply gives none: the screen's default code).
   const platform::Value& error() const { return (*this)["error"]; }
   const platform::Value& raw() const { return m_raw; }

@@ -1,4 +1,6 @@
 // The end of a PvE battle: the battle result popup, and the way back to the screen that started the battle.
+#include <cmath>
+
 #include "Storage/Character.h"
 #include "platform/log/Log.h"
 #include "shell/Log.h"
@@ -32,8 +34,11 @@ std::shared_ptr<MissionReward> main::battleRewards(const std::string& xp, const 
   popup->setWidth(1950);
   popup->setHeight(1100);
   popup->showBattlePass(reply);
-  Character::character_gold =
-      std::to_string(platform::parseInt(Character::character_gold.get()) + platform::parseInt(gold));
+  // Added as whole figures beyond 32 bits: a balance of billions must not wrap round. A gain that is no figure (the
+  // finish readers refuse those before they get here) leaves the balance as it was.
+  const double own = platform::parseNumber(Character::character_gold.get()), gained = platform::parseNumber(gold);
+  if (std::isfinite(own) && std::isfinite(gained))
+    Character::character_gold = Character::textOf(std::trunc(own) + std::trunc(gained));
   if (levelUp) this->levelUp();
   return popup;
 }

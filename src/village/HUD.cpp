@@ -9,6 +9,7 @@
 #include "Managers/StatManager.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
+#include "platform/log/Log.h"
 #include "com/utils/GF.h"
 #include "com/utils/IconCarousel.h"
 #include "platform/display/Shape.h"
@@ -151,6 +152,13 @@ const std::vector<Screen::Part> PARTS = partsTable();
 DW_REGISTER_PARTS(HUD::NAME, PARTS);
 
 int level() { return platform::parseInt(Character::character_lvl); }
+// The record's level as the frame shows it: a figure in the level's range, or a dash for anything else.
+std::string shownLevel() {
+  const Value level(Character::character_lvl);
+  Figures f(level);
+  const int64_t figure = f.of(level, "level", range::level);
+  return f.ok() ? std::to_string(figure) : std::string("-");
+}
 int rank() { return platform::parseInt(Character::character_rank); }
 
 bool hasWord(const std::vector<std::string>& list, std::string_view word) {
@@ -278,7 +286,7 @@ void HUD::loadFrame() {
   if (destroyed()) return;
   auto name = part<TextField>("frame.txt_name");
   name->setHtmlText(Character::colorifyText(Character::char_id, Character::character_name, name));
-  part<TextField>("frame.txt_lvl")->setText(Character::character_lvl);
+  part<TextField>("frame.txt_lvl")->setText(shownLevel());
   const std::string hp = figure(StatManager::calculate_stats_with_data("hp"));
   const std::string cp = figure(StatManager::calculate_stats_with_data("cp"));
   const std::string sp = figure(StatManager::calculate_stats_with_data("sp"));
@@ -455,9 +463,20 @@ void HUD::checkNewMail() {
 void HUD::onMailPoll(const Value& raw) {
   Reply reply(raw);
   if (!reply.ok()) return;
+  struct Poll {
+    int64_t latest, match;
+  };
+  const Typed<Poll> poll = reply.read([&](Figures& f) {
+    return Poll{ f.get("latest_mail_id", range::id, 0), f.in(reply["tournament_ready"]).get("match_id", range::id, 0) };
+  });
+  if (!poll) {
+    // A poll runs every few seconds unasked: a reply it cannot use is logged and changes nothing.
+    platform::Log::warning("HUD: the mail poll's reply was refused: " + poll.refusal());
+    return;
+  }
   if (reply.has("tournament_ready") && visible()) {
     const Value& ready = reply["tournament_ready"];
-    const int match = platform::getInt(ready, "match_id");
+    const int64_t match = poll->match;
     if (match != m_tournamentNoticeMatch) {
       m_tournamentNoticeMatch = match;
       shell().showConfirmation("Your match in " + platform::getString(ready, "name") +
@@ -465,7 +484,7 @@ void HUD::onMailPoll(const Value& raw) {
                                [] { LinkMenu::open(LinkMenu::PvP); });
     }
   }
-  const int latest = reply.integer("latest_mail_id");
+  const int64_t latest = poll->latest;
   if (m_lastMailId == -1) {
     // The first answer of a HUD only sets the mark.
     m_lastMailId = latest;

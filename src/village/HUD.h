@@ -67,7 +67,7 @@ class HUD : public Screen, public CharacterHud {
   const std::shared_ptr<platform::display::TextField>& clockText() const { return m_clockText; }
   const std::shared_ptr<platform::display::DisplayObject>& worldchat() const { return m_worldchat; }
   IconCarousel* rightCarousel() const { return m_rightCarousel.get(); }
-  int lastMailId() const { return m_lastMailId; }
+  int64_t lastMailId() const { return m_lastMailId; }
 
  protected:
   void teardown() override;
@@ -96,8 +96,8 @@ class HUD : public Screen, public CharacterHud {
   platform::TimerId m_mailPollTimer { 0 };
   platform::TimerId m_clockTimer { 0 };
   std::shared_ptr<platform::display::TextField> m_clockText;
-  int m_lastMailId { -1 };
-  int m_tournamentNoticeMatch { -1 };
+  int64_t m_lastMailId { -1 };
+  int64_t m_tournamentNoticeMatch { -1 };
   std::shared_ptr<platform::display::DisplayObject> m_worldchat;
   std::unique_ptr<IconCarousel> m_rightCarousel;
 };

@@ -170,15 +170,30 @@ void Mailbox::getMails() { send("getMails", false, &Mailbox::onGetMails, true); 
 
 void Mailbox::onGetMails(const Value& reply) {
   overlay(false);
-  const Value& list = Reply(reply)["mails"];
-  if (!list.is_array()) {
+  const Reply r(reply);
+  if (!r["mails"].is_array()) {
     // The list shown stays; the player learns the fetch failed.
-    shell().getError(Reply(reply).error());
+    shell().getError(r.error());
     return;
   }
-  m_mails.clear();
-  for (const Value& row : list)
-    if (row.is_object()) m_mails.push_back(mailOf(row));
+  // The whole list is read, and each reward count checked, before the list shown is replaced.
+  const Typed<std::vector<Mail>> read = r.read([](Figures& f) {
+    std::vector<Mail> mails;
+    for (const Value& row : f.list("mails", MOST_MAILS)) {
+      if (!row.is_object()) continue;
+      Mail mail = mailOf(row);
+      for (const RewardEntry& entry : rewardEntries(mail.rewards))
+        if (!entry.countText.empty()) f.of(Value(entry.countText), "reward count", range::count);
+      mails.push_back(std::move(mail));
+    }
+    return mails;
+  });
+  if (!read) {
+    platform::Log::warning("mailbox: the mail list was refused: " + read.refusal());
+    shell().showMessage(read.refusal());
+    return;
+  }
+  m_mails = *read;
   m_page = 1;
   m_totalPages = (static_cast<int>(m_mails.size()) + ROWS - 1) / ROWS;
   if (m_totalPages > 0) updatePageText();

@@ -37,6 +37,8 @@ class Mailbox : public Screen {
   static constexpr std::string_view SERVICE = "MailService.executeService";
   static constexpr int ROWS = 4;
   static constexpr int REWARD_SLOTS = 13;
+  // The most mails one list may bring; a longer list is refused.
+  static constexpr size_t MOST_MAILS = 10000;
   static constexpr std::string_view DELETED = "Mail has been deleted!";
   static constexpr std::string_view OWNED = "Owned";
 

@@ -134,7 +134,39 @@ uint32_t nameColour(const Value& charId) {
   return static_cast<uint32_t>(std::strtoul(text.c_str() + 1, nullptr, 16));
 }
 
+// One page of a list reply, read whole before the screen keeps any of it: the page figures, the totals and every
+// entry's id and level.
+struct Page {
+  int current = 0, total = 0, count = 0, limit = 0;
+  Value entries = Value::array();
+};
+
+Typed<Page> readPage(const Value& raw, const char* listKey, bool counted, bool limited) {
+  return Reply(raw).read([&](Figures& f) {
+    Page p;
+    const Value& page = platform::at(raw, "page");
+    Figures pageFigures = f.in(page);
+    p.current = static_cast<int>(pageFigures.get("current", range::page, 1));
+    p.total = static_cast<int>(pageFigures.get("total", range::page, 1));
+    if (counted) p.count = static_cast<int>(f.get("total", range::count, 0));
+    if (limited) p.limit = static_cast<int>(f.get("limit", range::count, 0));
+    p.entries = f.list(listKey, Social::MOST_ENTRIES);
+    for (const Value& entry : p.entries) {
+      Figures e = f.in(entry);
+      e.get("id", range::id);
+      e.in(platform::at(entry, "char")).get("level", range::level, 1);
+    }
+    return p;
+  });
+}
+
 }  // namespace
+
+void Social::refuse(const std::string& why) {
+  // What the screen shows stays as it was.
+  platform::Log::warning("friends: a list reply was refused: " + why);
+  shell().showMessage(why);
+}
 
 Social::Social(main& host, const std::shared_ptr<DisplayObject>& movie)
     : Screen(&host, NAME, artOf(movie), partsTable()) {
@@ -314,13 +346,15 @@ void Social::tintFrame(const DisplayObjectPtr& slot, const Value& id) {
 }
 
 void Social::drawFriends(const Value& raw) {
+  const Typed<Page> page = readPage(raw, "friends", true, true);
+  if (!page) return refuse(page.refusal());
   Reply reply(raw);
   if (reply.has("recruitable")) m_recruitable = reply.flag("recruitable");
-  m_page = platform::toInt(platform::at(reply["page"], "current"));
-  m_totalPage = platform::toInt(platform::at(reply["page"], "total"));
-  m_limitFriends = reply.integer("limit");
-  m_totalFriends = reply.integer("total");
-  m_friends = reply["friends"].is_array() ? reply["friends"] : Value::array();
+  m_page = page->current;
+  m_totalPage = page->total;
+  m_limitFriends = page->limit;
+  m_totalFriends = page->count;
+  m_friends = page->entries;
   part(LIST)->setVisible(true);
   closeOptions();
   part<TextField>(at(LIST, "txt_total_friend"))
@@ -367,11 +401,12 @@ void Social::drawFriends(const Value& raw) {
 }
 
 void Social::drawRequests(const Value& raw) {
-  Reply reply(raw);
-  m_page = platform::toInt(platform::at(reply["page"], "current"));
-  m_totalPage = platform::toInt(platform::at(reply["page"], "total"));
-  m_totalRequests = reply.integer("total");
-  m_requests = reply["invitations"].is_array() ? reply["invitations"] : Value::array();
+  const Typed<Page> page = readPage(raw, "invitations", true, false);
+  if (!page) return refuse(page.refusal());
+  m_page = page->current;
+  m_totalPage = page->total;
+  m_totalRequests = page->count;
+  m_requests = page->entries;
   part(REQUESTS)->setVisible(true);
   part<TextField>(at(REQUESTS, "txt_total_request"))->setText("Request(s) : " + std::to_string(m_totalRequests));
   part<TextField>(at(REQUESTS, "txt_page"))->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
@@ -399,10 +434,11 @@ void Social::drawRequests(const Value& raw) {
 }
 
 void Social::drawRecommendations(const Value& raw) {
-  Reply reply(raw);
-  m_page = platform::toInt(platform::at(reply["page"], "current"));
-  m_totalPage = platform::toInt(platform::at(reply["page"], "total"));
-  m_recommendations = reply["recommendations"].is_array() ? reply["recommendations"] : Value::array();
+  const Typed<Page> page = readPage(raw, "recommendations", false, false);
+  if (!page) return refuse(page.refusal());
+  m_page = page->current;
+  m_totalPage = page->total;
+  m_recommendations = page->entries;
   part(RECOMMENDS)->setVisible(true);
   part<TextField>(at(RECOMMENDS, "txt_page"))->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
   for (int n = 0; n < RECOMMEND_SLOTS; ++n) {

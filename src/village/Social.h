@@ -32,6 +32,8 @@ class Social : public Screen {
   static constexpr std::string_view TABS[] = { "allfriend", "favorite", "request", "recommendation" };
   static constexpr std::string_view UNFRIEND_ALL = "UNFRIEND ALL";
   static constexpr int BATTLE_LEVEL = 10;
+  // The most entries one page of a list may bring; a longer page is refused.
+  static constexpr size_t MOST_ENTRIES = 1000;
 
   Social(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
   ~Social() override;
@@ -95,6 +97,8 @@ class Social : public Screen {
   void onBattleStarted(const platform::Value& reply);
 
   void teardown() override;
+  // A list reply the screen cannot use: the player is told, nothing changes.
+  void refuse(const std::string& why);
 
   std::string m_tab { "allfriend" };
   int m_page { 1 }, m_totalPage { 1 };

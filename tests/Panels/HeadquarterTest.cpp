@@ -137,12 +137,12 @@ TEST_F(HeadquarterTest, OpenedFromTheHudItConvertsTokensAndRedeemsACodeAndTheHud
   EXPECT_EQ(notices(), std::vector<std::string> { "You Can't Convert More Than Your Owned Token" });
   EXPECT_EQ(text(hq, "convertMc.insertedToken"), "0");
   EXPECT_FALSE(overlayUp());
-  // An empty amount is sent all the same; the server's refusal reads as the one conversion failure.
+  // An empty amount is sent all the same; the server's own refusal is shown.
   typeInto(hq, "convertMc.insertedToken", "");
   clearNotices();
   click(at(hq, "convertMc.btn_cvgold"));
   ASSERT_TRUE(waitForReply());
-  EXPECT_EQ(notices(), std::vector<std::string> { "Please Insert At Least 1 Token!" });
+  EXPECT_EQ(notices(), std::vector<std::string> { "Please insert at least 1 token." });
   EXPECT_EQ(Character::account_tokens.get(), serverTokens - 5);
 
   // A gift code: its rewards reach the record, the reward popup and the HUD.

@@ -125,7 +125,7 @@ TEST(Reply, AMissingOptionalFigureReadsAsItsFallbackAndTheFirstRefusalIsTheOneTo
   f.get("count", range::count, 0);
   f.get("page", range::page, 1);
   EXPECT_FALSE(f.ok());
-  EXPECT_NE(f.refusal().find("count (count) 1000000000000"), std::string::npos) << f.refusal();
+  EXPECT_NE(f.refusal().find("count 1000000000000"), std::string::npos) << f.refusal();
 
   // a record inside the reply shares its outcome
   Figures whole(raw);

@@ -10,6 +10,7 @@
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/AppManager.h"
 #include "shell/Confirmation.h"
+#include "support/HostileFigures.h"
 #include "support/ShellFixture.h"
 #include "village/HUD.h"
 
@@ -333,6 +334,40 @@ TEST_F(HUDTest, TheMailPollLightsTheBadgeOnlyForNewerMail) {
   shell->removeAllLoadedPanels();
   runtime.advance(3 * HUD::MAIL_POLL_MS);
   EXPECT_EQ(polls().size(), calls);
+}
+
+// The poll's reply with a hostile mail id or match id is dropped whole: the mark stays, no badge, no notice. A record
+// whose level is no level shows a dash, and its stats do not wrap.
+TEST_F(HUDTest, HostileFiguresInThePollOrTheRecordChangeNothingShown) {
+  const Value good = { { "status", 1 }, { "latest_mail_id", 30 }, { "tournament_ready", { { "match_id", 4 }, { "name", "Cup" } } } };
+  std::vector<Value> replies = { mail(12) };
+  for (const hostile::Case& c : hostile::variants(good, {}, { { "latest_mail_id" }, { "tournament_ready", "match_id" } }))
+    replies.push_back(c.reply);
+  mailReplies(replies);
+  auto hud = open();
+  runtime.advance(50);
+  ASSERT_EQ(hud->lastMailId(), 12);
+  for (size_t i = 1; i < replies.size(); ++i) {
+    SCOPED_TRACE(replies[i].dump());
+    runtime.advance(HUD::MAIL_POLL_MS);
+    EXPECT_EQ(hud->lastMailId(), 12);
+    EXPECT_FALSE(Character::has_notification);
+  }
+  EXPECT_EQ(polls().size(), replies.size());
+  EXPECT_TRUE(feedback_test::toastTexts(*shell->loader()).empty());
+
+  for (const char* level : { "1000000000", "NaN", "x42", "\"a\":[1", "-5", "" }) {
+    SCOPED_TRACE(level);
+    Character::character_lvl = level;
+    hud->loadFrame();
+    EXPECT_EQ(text(hud, "frame.txt_lvl"), "-");
+    if (std::string(level) == "1000000000") {
+      // 40 HP a level from a level of a billion: held at the largest figure, not wrapped round.
+      const std::string hp = text(hud, "frame.txt_hp");
+      EXPECT_EQ(hp.find('-'), std::string::npos) << hp;
+      EXPECT_GE(hp.size(), 10u) << hp;
+    }
+  }
 }
 
 TEST_F(HUDTest, ATournamentNoticeShowsOnceAndOnlyWhileTheHudShows) {

@@ -231,6 +231,38 @@ TEST_F(MailboxTest, NewMarksFollowTheServerAndAnEmptyListHidesEveryRow) {
   EXPECT_EQ(pageText(*empty), "1/1");
 }
 
+// A mail list whose reward counts are hostile, or that is far too long, is refused whole: the list shown stays and
+// the player is told why.
+TEST_F(MailboxTest, AListWithAHostileRewardCountOrTooManyMailsChangesNothingAndSaysSo) {
+  auto box = open(listOf(6));
+  ASSERT_EQ(pageText(*box), "1/2");
+  const std::vector<std::string> shown = visibleTitles(*box);
+  std::vector<std::pair<std::string, Value>> cases;
+  for (const char* count : { "-2147483649", "1e9", "x42", "NaN", "-1", "99999999999", "Infinity" }) {
+    Value list = listOf(6);
+    list[2]["mail_rewards"] = std::string("material_01:2,gold_:") + count;
+    cases.emplace_back(std::string("reward count ") + count, list);
+  }
+  Value many = Value::array();
+  for (size_t i = 0; i <= Mailbox::MOST_MAILS; ++i) many.push_back(mail(static_cast<int>(i), 1));
+  cases.emplace_back("more mails than the most", many);
+  for (const auto& [name, list] : cases) {
+    SCOPED_TRACE(name);
+    runtime.advance(10000);  // the toasts of the case before are gone
+    answerList(list);
+    click(box->part("listMc.mail_0"));
+    click(box->part("contentMc.backBtn"));
+    runtime.advance(50);
+    EXPECT_EQ(pageText(*box), "1/2");
+    EXPECT_EQ(visibleTitles(*box), shown);
+    EXPECT_EQ(box->mails().size(), 6u);
+    EXPECT_FALSE(overlayUp());
+    const std::vector<std::string> told = toasts();
+    ASSERT_FALSE(told.empty());
+    EXPECT_NE(told.back().find("could not be used"), std::string::npos) << told.back();
+  }
+}
+
 TEST_F(MailboxTest, AFailedListFetchKeepsTheListShownAndTakesTheOverlayAway) {
   auto box = open(listOf(2));
   gateway.answerWith("MailService.executeService", { { "status", 0 }, { "error", "1200" } });

@@ -14,6 +14,7 @@
 #include "platform/movie/Movie.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/ErrorManager.h"
+#include "support/HostileFigures.h"
 #include "support/ShellFixture.h"
 #include "village/Recruit.h"
 #include "village/Social.h"
@@ -110,6 +111,70 @@ class SocialTest : public ShellTest {
   ScriptedGateway gateway { runtime };
   std::shared_ptr<Screen> screen;
 };
+
+// Every list reply of the screen with each of its figures hostile: the page, the totals, an entry's id and level, a
+// list that is none or far too long. The screen keeps what it showed and says why; nothing of the reply is kept.
+TEST_F(SocialTest, AListReplyWithAHostileFigureChangesNothingAndSaysSo) {
+  Value longList = Value::array();
+  for (size_t i = 0; i <= Social::MOST_ENTRIES; ++i) longList.push_back(friendEntry(90000 + static_cast<int64_t>(i), "x"));
+  struct Reader {
+    const char* command;
+    const char* button;  // what asks for the list
+    const char* list;
+    const char* page;    // the page text of the list
+    Value good;
+  };
+  const Value entries = Value::array({ friendEntry(80005, "Mei"), friendEntry(80006, "Ren") });
+  const Reader readers[] = {
+    { "FriendService.friends", "panelMC.friendListMC.btn_next", "friends", "panelMC.friendListMC.txt_page",
+      { { "status", 1 }, { "friends", entries }, { "page", { { "current", 2 }, { "total", 3 } } }, { "limit", 50 },
+        { "total", 20 } } },
+    { "FriendService.friendRequests", "panelMC.btn_request", "invitations", "panelMC.friendRequestMC.txt_page",
+      { { "status", 1 }, { "invitations", entries }, { "page", { { "current", 1 }, { "total", 1 } } }, { "total", 2 } } },
+    { "FriendService.getRecommendations", "panelMC.btn_recommendation", "recommendations",
+      "panelMC.friendRecommendationMC.txt_page",
+      { { "status", 1 }, { "recommendations", entries }, { "page", { { "current", 1 }, { "total", 1 } } } } },
+  };
+  using hostile::Path;
+  for (const Reader& r : readers) {
+    SCOPED_TRACE(r.command);
+    std::vector<Path> figures = { { "page", "current" }, { "page", "total" }, { r.list, size_t(0), "char", "level" } };
+    if (r.good.contains("total")) figures.push_back({ "total" });
+    if (r.good.contains("limit")) figures.push_back({ "limit" });
+    std::vector<hostile::Case> cases = hostile::variants(r.good, figures, { { r.list, size_t(1), "id" } });
+    cases.push_back({ "a list of more than the most", hostile::with(r.good, { r.list }, longList) });
+    cases.push_back({ "a list that is none", hostile::with(r.good, { r.list }, "x42") });
+    gateway.answerWith("FriendService.friends",
+                       { { "status", 1 }, { "friends", Value::array({ friendEntry(80001, "Hana") }) },
+                         { "page", { { "current", 1 }, { "total", 3 } } }, { "limit", 50 }, { "total", 20 } });
+    auto social = open<Social>("Social");
+    ASSERT_TRUE(social);
+    auto pageText = [&] {
+      return std::dynamic_pointer_cast<platform::display::TextField>(screen->art()->getChildByPath(r.page))->text();
+    };
+    for (const hostile::Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      for (const auto& toast : toasts()) toast->removeFromParent();
+      const std::string before = pageText();
+      const std::vector<int64_t> selected = social->selection();
+      gateway.answerWith(r.command, c.reply);
+      click(r.button);
+      const std::vector<std::string> told = feedback_test::toastTexts(*shell->loader());
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_NE(told[0].find("could not be used"), std::string::npos) << told[0];
+      EXPECT_EQ(pageText(), before);
+      EXPECT_EQ(social->selection(), selected);
+    }
+    // The same reader takes the good reply.
+    for (const auto& toast : toasts()) toast->removeFromParent();
+    gateway.answerWith(r.command, r.good);
+    click(r.button);
+    EXPECT_TRUE(feedback_test::toastTexts(*shell->loader()).empty());
+    EXPECT_NE(pageText().find("/"), std::string::npos);
+    screen->destroy();
+    screen = nullptr;
+  }
+}
 
 TEST_F(SocialTest, TheFriendBattleAsksForLevelTenAndSignsItsStart) {
   struct Case {
