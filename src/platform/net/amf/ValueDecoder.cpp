@@ -484,9 +484,221 @@ class ValueReader {
   std::vector<Value>& m_replaced;
 };
 
+// The nodes a value will take, counted over the bytes alone before any of it is built: it reads as ValueReader does
+// (same checks, same tables, same order of slots) and spends from the same budget as ValueReader spends, but keeps
+// only each string's bytes, each traits' shape and each slot's cost. A reply over the budget is refused here, with
+// no more memory in use than a small multiple of its own size.
+class NodeCounter {
+ public:
+  NodeCounter(ByteReader in, const DecodeLimits& limits, size_t budget) : m_in(in), m_limits(limits), m_left(budget) {}
+
+  void count() {
+    spend(1);
+    uint8_t marker = m_in.u8();
+    switch (marker) {
+      case A3_UNDEFINED:
+      case A3_NULL:
+      case A3_FALSE:
+      case A3_TRUE: return;
+      case A3_INTEGER: readU29(m_in); return;
+      case A3_DOUBLE: m_in.skip(8); return;
+      case A3_STRING: readString(); return;
+      case A3_XML_DOC:
+      case A3_XML: {
+        uint32_t h = readU29(m_in);
+        if (!(h & 1)) return reference(h >> 1);
+        m_in.bytes(h >> 1, "XML text");
+        m_slots.push_back({ true, 1 });
+        return;
+      }
+      case A3_DATE: {
+        uint32_t h = readU29(m_in);
+        if (!(h & 1)) return reference(h >> 1);
+        m_in.skip(8);
+        m_slots.push_back({ true, 1 });
+        return;
+      }
+      case A3_ARRAY: return countArray();
+      case A3_OBJECT: return countObject();
+      case A3_BYTE_ARRAY: {
+        uint32_t h = readU29(m_in);
+        if (!(h & 1)) return reference(h >> 1);
+        size_t cost = m_in.bytes(h >> 1, "byte array").size() / 64;
+        spend(cost);
+        m_slots.push_back({ true, 1 + cost });
+        return;
+      }
+      case A3_VECTOR_INT:
+      case A3_VECTOR_UINT:
+      case A3_VECTOR_DOUBLE:
+      case A3_VECTOR_OBJECT: return countVector(marker);
+      case A3_DICTIONARY: return countDictionary();
+      default: m_in.fail("unknown AMF3 type marker " + hex(marker));
+    }
+  }
+
+ private:
+  struct Slot {
+    bool complete = false;
+    size_t cost = 0;
+  };
+  struct Shape {
+    uint32_t sealed = 0;
+    bool dynamic = true;
+    bool externalizable = false;
+    bool wrapper = false;
+    std::string_view className;
+  };
+
+  // The string's bytes (empty for the empty string); a new one joins the table.
+  std::string_view readString() {
+    uint32_t h = readU29(m_in);
+    if (!(h & 1)) {
+      uint32_t index = h >> 1;
+      if (index >= m_strings.size()) m_in.fail("string reference #" + std::to_string(index) + " out of range");
+      return m_strings[index];
+    }
+    uint32_t length = h >> 1;
+    if (length == 0) return {};
+    m_strings.push_back(m_in.bytes(length, "string"));
+    return m_strings.back();
+  }
+
+  size_t reserveSlot() {
+    m_slots.emplace_back();
+    return m_slots.size() - 1;
+  }
+  void complete(size_t slot, size_t start) {
+    m_slots[slot].complete = true;
+    m_slots[slot].cost = 1 + m_spent - start;
+  }
+
+  void reference(uint32_t index) {
+    if (index >= m_slots.size()) m_in.fail("object reference #" + std::to_string(index) + " out of range");
+    if (!m_slots[index].complete) m_in.fail("reference loop: object #" + std::to_string(index) + " refers to itself");
+    spend(m_slots[index].cost - 1);
+  }
+
+  void countMembers() {
+    while (!readString().empty()) count();
+  }
+
+  void countArray() {
+    uint32_t h = readU29(m_in);
+    if (!(h & 1)) return reference(h >> 1);
+    DepthGuard guard(m_depth, m_limits.maxDepth, m_in);
+    size_t start = m_spent;
+    uint32_t items = h >> 1;
+    size_t slot = reserveSlot();
+    countMembers();
+    m_in.need(items, "array items");
+    for (uint32_t i = 0; i < items; ++i) count();
+    complete(slot, start);
+  }
+
+  void countObject() {
+    uint32_t h = readU29(m_in);
+    if (!(h & 1)) return reference(h >> 1);
+    DepthGuard guard(m_depth, m_limits.maxDepth, m_in);
+    size_t start = m_spent;
+    size_t traits;
+    if (!(h & 2)) {
+      traits = h >> 2;
+      if (traits >= m_traits.size()) m_in.fail("traits reference #" + std::to_string(traits) + " out of range");
+    } else if (h & 4) {
+      Shape t;
+      t.externalizable = true;
+      t.dynamic = false;
+      t.className = readString();
+      t.wrapper = isWrapperClass(t.className);
+      traits = m_traits.size();
+      m_traits.push_back(t);
+    } else {
+      Shape t;
+      t.dynamic = (h & 8) != 0;
+      t.sealed = h >> 4;
+      t.className = readString();
+      m_in.need(t.sealed, "sealed member names");
+      for (uint32_t i = 0; i < t.sealed; ++i) readString();
+      traits = m_traits.size();
+      m_traits.push_back(t);
+    }
+    size_t slot = reserveSlot();
+    const Shape shape = m_traits[traits];
+    if (shape.externalizable) {
+      if (!shape.wrapper) m_in.fail("cannot read externalizable class \"" + std::string(shape.className) + "\"");
+      m_spent -= 1;
+      m_left += 1;
+      start = m_spent;
+      count();
+      m_slots[slot].complete = true;
+      m_slots[slot].cost = m_spent - start;
+      return;
+    }
+    m_in.need(shape.sealed, "sealed member values");
+    for (uint32_t i = 0; i < shape.sealed; ++i) count();
+    if (shape.dynamic) countMembers();
+    complete(slot, start);
+  }
+
+  void countVector(uint8_t marker) {
+    uint32_t h = readU29(m_in);
+    if (!(h & 1)) return reference(h >> 1);
+    uint32_t items = h >> 1;
+    m_in.u8();
+    size_t slot = reserveSlot();
+    size_t start = m_spent;
+    if (marker == A3_VECTOR_OBJECT) {
+      DepthGuard guard(m_depth, m_limits.maxDepth, m_in);
+      readString();
+      m_in.need(items, "vector items");
+      for (uint32_t i = 0; i < items; ++i) count();
+    } else {
+      const size_t width = marker == A3_VECTOR_DOUBLE ? 8 : 4;
+      m_in.need(size_t(items) * width, "vector items");
+      spend(items);
+      m_in.skip(size_t(items) * width);
+    }
+    complete(slot, start);
+  }
+
+  void countDictionary() {
+    uint32_t h = readU29(m_in);
+    if (!(h & 1)) return reference(h >> 1);
+    DepthGuard guard(m_depth, m_limits.maxDepth, m_in);
+    size_t start = m_spent;
+    uint32_t entries = h >> 1;
+    m_in.u8();
+    size_t slot = reserveSlot();
+    m_in.need(size_t(entries) * 2, "dictionary entries");
+    for (uint32_t i = 0; i < entries; ++i) {
+      count();
+      count();
+    }
+    complete(slot, start);
+  }
+
+  void spend(size_t n) {
+    if (n > m_left) throw TooLargeError { "value too large to convert (node budget exceeded)" };
+    m_left -= n;
+    m_spent += n;
+  }
+
+  ByteReader m_in;  // a copy: counting does not move the caller's reader
+  const DecodeLimits& m_limits;
+  size_t m_depth = 0;
+  size_t m_left;
+  size_t m_spent = 0;
+  std::vector<std::string_view> m_strings;
+  std::vector<Shape> m_traits;
+  std::vector<Slot> m_slots;
+};
+
 }  // namespace
 
 Value readAmf3Value(ByteReader& in, const DecodeLimits& limits, const ConvertLimits& convert) {
+  // Counted first, so that a value over the budget is refused before any of it is built.
+  NodeCounter(in, limits, convert.maxNodes).count();
   Value out;
   ScratchLease scratch;
   ValueReader(in, limits, convert, *scratch).read(out);
