@@ -197,7 +197,8 @@ void StorageLoader::stopBuilding() {
   m_decoded.clear();
 }
 
-void StorageLoader::restart(const std::string& reason) {
+void StorageLoader::restart(const std::string& reason, bool unreadable) {
+  m_unreadable = unreadable;
   stopWatchdog();
   stopBuilding();
   ++m_attempt;
@@ -238,7 +239,10 @@ void StorageLoader::retryStatus() {
   std::string wait;
   if (auto* rt = platform::Runtime::current(); rt && m_retryTimer && m_retryAtMs > rt->now())
     wait = " in " + std::to_string((m_retryAtMs - rt->now() + 999) / 1000) + " s";
-  if (m_attempt >= SLOW_ATTEMPTS)
+  // The server answered with game data that cannot be read: that is no connection fault, and the player is told so.
+  if (m_unreadable)
+    status("The game data from the server could not be read. Retrying " + count + wait + "...");
+  else if (m_attempt >= SLOW_ATTEMPTS)
     status("Can't reach the server, check your connection. Retrying " + count + wait + "...");
   else
     status("Connection slow, retrying " + count + wait + "...");
@@ -284,7 +288,7 @@ void StorageLoader::onDecoded(uint64_t run, size_t index, DecodedFile file) {
   const std::string& name = GameDataCatalogues::fileNames()[index];
   // A file that cannot be built ends the run at once, like a failed download.
   if (!file.ok()) {
-    restart("failed: " + name + " " + file.error);
+    restart("failed: " + name + " " + file.error, true);
     return;
   }
   m_decoded[index] = std::move(file);
@@ -342,7 +346,7 @@ void StorageLoader::buildFile(size_t index) {
   }
   file = DecodedFile();
   if (!built) {
-    restart("failed: " + name + " " + error);
+    restart("failed: " + name + " " + error, true);
     return;
   }
   std::weak_ptr<StorageLoader> weak = weak_from_this();

@@ -74,7 +74,8 @@ class StorageLoader : public ITask, public std::enable_shared_from_this<StorageL
   std::string addressOf(const std::string& name) const;
   void beginRun();
   void tick();
-  void restart(const std::string& reason);
+  // unreadable: the run ended on game data that arrived but cannot be read or built.
+  void restart(const std::string& reason, bool unreadable = false);
   void waitTick();
   void retryStatus();
   void onProgress();
@@ -104,6 +105,7 @@ class StorageLoader : public ITask, public std::enable_shared_from_this<StorageL
   int m_idleSeconds { 0 };
   uint64_t m_progressBytes { 0 };
   int m_attempt { 0 };
+  bool m_unreadable { false };
   std::vector<std::pair<std::string, uint64_t>> m_sizes;
   bool m_reported { false };
   // The run now going on: results of an earlier run are dropped.

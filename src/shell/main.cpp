@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "Managers/AssetsLoader.h"
-
+#include "amf/Reply.h"
 #include "com/utils/CreateFilter.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"
@@ -166,6 +166,9 @@ void main::updateVersionLabel(std::optional<std::string> text) {
     return;
   }
   if (shown[0] != 'v' && shown[0] != 'V') shown = "v" + shown;
+  // The server names the version: one line of at most VERSION_MOST bytes is drawn, cut where a character starts.
+  if (size_t line = shown.find_first_of("\r\n"); line != std::string::npos) shown.resize(line);
+  shown = Reply::shortened(shown, VERSION_MOST);
   m_versionLabel->setText(shown);
   m_versionLabel->setVisible(true);
   placeVersionLabel();

@@ -117,7 +117,9 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   // The stage's display quality ("LOW", "MEDIUM", "HIGH", "BEST"), kept by the renderer when there is one.
   std::string displayQuality() const;
   void setDisplayQuality(std::string_view quality);
-  // Shows the client version at the bottom left: the text given, or Character::client_version.
+  // Shows the client version at the bottom left: the text given, or Character::client_version; its first line, cut
+  // after VERSION_MOST bytes.
+  static constexpr size_t VERSION_MOST = 40;
   void updateVersionLabel(std::optional<std::string> text = std::nullopt);
   void onGlobalAdminKey(platform::display::KeyboardEvent& event);
   bool isPaymentSupported() const { return false; }
@@ -339,7 +341,10 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   void getUpdate();
   void getPromotion(const platform::Value& banner);
   void showConfirmation(std::string_view text, std::function<void()> onConfirm, std::function<void()> onClose = {});
-  void loading(bool show);
+  void loading(bool show) override;
+  bool loadingShown() override;
+  void callStatus(const std::optional<std::string>& text) override;
+  void showOnTop(const std::shared_ptr<platform::display::DisplayObject>& notice) override;
   // The error screen takes the overlay slot; a loading overlay that is up stays beneath it until loading(false).
   void showInOverlaySlot(DisplayObjectPtr screen);
   using ButtonHandler = EventHandler::Listener;

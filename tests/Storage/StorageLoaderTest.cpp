@@ -270,6 +270,30 @@ TEST_F(StorageLoaderTest, RestartsAfterQuickFailuresWaitAGrowingDelayAndSaySo) {
   EXPECT_EQ(completes + errors, 0);
 }
 
+// Game data that arrives but cannot be read is no connection fault: the splash says what happened, not that the
+// server cannot be reached, however often the run is tried again.
+TEST_F(StorageLoaderTest, GameDataThatCannotBeReadSaysSoAndRetries) {
+  test::TempFolder data;
+  for (const auto& name : GameDataCatalogues::fileNames()) {
+    std::ofstream file(data.path() / (name + ".bin"), std::ios::binary);
+    file << "not game data at all";
+  }
+  test::DevServer::Options options;
+  options.gameData = data.path().string();
+  test::DevServer server(options);
+  ASSERT_TRUE(server.ok()) << server.error();
+  startAgainst(server.httpUrl());
+  for (int attempt = 1; attempt <= StorageLoader::SLOW_ATTEMPTS; ++attempt) {
+    SCOPED_TRACE(attempt);
+    ASSERT_TRUE(runtime.runUntil([&] { return loader->attempt() >= attempt; }, 20000)) << statusOf(splash);
+    const int64_t delay = StorageLoader::retryDelayMs(attempt);
+    EXPECT_EQ(statusOf(splash), "The game data from the server could not be read. Retrying (" + std::to_string(attempt) +
+                                    ") in " + std::to_string(delay / 1000) + " s...");
+    runtime.advance(delay);
+  }
+  EXPECT_EQ(completes + errors, 0);
+}
+
 TEST_F(StorageLoaderTest, ResultsThatArriveAfterTheLoaderIsGoneAreDropped) {
   test::DevServer server;
   ASSERT_TRUE(server.ok()) << server.error();

@@ -27,6 +27,10 @@ TEST_F(ShellTest, VersionLabelShowsTheVersionWithAVAtTheBottomLeft) {
     { "", "", false },
     { "   ", "", false },
     { std::nullopt, "v1.0.22", true },  // Character::client_version
+    // a server's hostile version: one line, cut after 40 bytes where a character starts
+    { "1.0.22\nsecond line", "v1.0.22", true },
+    { std::string(2048, '9'), "v" + std::string(39, '9') + "...", true },
+    { std::string(38, '1') + "\xC3\xA9\xC3\xA9", "v" + std::string(38, '1') + "..." , true },
   };
   for (const Case& c : cases) {
     shell->updateVersionLabel(c.given);

@@ -101,9 +101,13 @@ void ImageDownloadTask::onReply(const Value& reply) {
   }
   m_data = events;
   if (const Value& list = platform::at(m_data, "seasonal"); list.is_array()) {
+    if (list.size() > MOST_BANNERS)
+      platform::Log::warning("event catalogue: " + std::to_string(list.size()) + " seasonal events; the banners of the first " +
+                             std::to_string(MOST_BANNERS) + " are loaded");
     for (const Value& entry : list) {
       const std::string img = platform::getString(entry, "img");
-      std::string file = bannerFileName(img);
+      // Past the bound an entry has no banner: nothing is fetched or stored for it.
+      std::string file = m_files.size() < MOST_BANNERS ? bannerFileName(img) : std::string();
       std::string address = file.empty() || !m_tempLoader ? std::string() : m_tempLoader->remoteAddress(img);
       if (!file.empty() && address.empty()) {
         platform::Log::warning("event banner: address refused: " + img);

@@ -9,7 +9,8 @@
 // Banner file names come from the server: a name that is "." or "..", holds a "/", a backslash or a control
 // character is refused (logged, and the entry counts as having no banner), so nothing is fetched or written for it.
 // So is an address that is not http or https once resolved against the content host (a relative `img` is a path
-// there): only the banner copies in "tmp/" load from local files. The loading step counts out of the banners it
+// there): only the banner copies in "tmp/" load from local files. Only the first MOST_BANNERS seasonal entries get
+// their banner; the rest count as having none. The loading step counts out of the banners it
 // loads, so its status line ends at 100% with the splash.
 #include <deque>
 #include <map>
@@ -33,6 +34,8 @@ class ImageDownloadTask : public ITask, public std::enable_shared_from_this<Imag
   static constexpr const char* CALL = "EventsService.get";
   static constexpr std::string_view STORAGE_FOLDER = "tmp/";
   static constexpr std::string_view ITEM_PREFIX = "img:";
+  // The most seasonal banners loaded: a catalogue of more would hold the splash for minutes.
+  static constexpr size_t MOST_BANNERS = 32;
 
   // The task's queue (a name of its own, 12 connections) is made here, from the shell's loader.
   static std::shared_ptr<ImageDownloadTask> create(ShellServices& shell);
