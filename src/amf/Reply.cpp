@@ -63,8 +63,11 @@ void Figures::refuse(std::string_view why) {
 
 std::optional<double> Figures::figure(const platform::Value& v, std::string_view key, const Range& range,
                                       bool required) {
-  const std::string name =
-      key == range.name ? std::string(key) : std::string(range.name) + " (" + std::string(key) + ")";
+  // A reply's key is named with its kind ("balance (gold)"); a label of Figures::of, which has blanks, is named as
+  // it is ("XP reward").
+  const bool label = key.find(' ') != std::string_view::npos;
+  const std::string name = key == range.name || label ? std::string(key)
+                                                       : std::string(range.name) + " (" + std::string(key) + ")";
   if (v.is_null() || (v.is_string() && v.get_ref<const std::string&>().empty())) {
     if (required) refuse("it has no " + name);
     return std::nullopt;

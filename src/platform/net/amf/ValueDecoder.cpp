@@ -501,7 +501,7 @@ class NodeCounter {
       case A3_FALSE:
       case A3_TRUE: return;
       case A3_INTEGER: readU29(m_in); return;
-      case A3_DOUBLE: m_in.skip(8); return;
+      case A3_DOUBLE: m_in.f64(); return;
       case A3_STRING: readString(); return;
       case A3_XML_DOC:
       case A3_XML: {
@@ -514,7 +514,7 @@ class NodeCounter {
       case A3_DATE: {
         uint32_t h = readU29(m_in);
         if (!(h & 1)) return reference(h >> 1);
-        m_in.skip(8);
+        m_in.f64();
         m_slots.push_back({ true, 1 });
         return;
       }
