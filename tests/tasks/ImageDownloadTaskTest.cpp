@@ -228,6 +228,23 @@ TEST_F(ImageDownloadTest, HostileBannerNamesAreNeitherFetchedNorWritten) {
   EXPECT_EQ(ImageDownloadTask::bannerFileName(std::string("http://host/a\0b", 15)), "");
 }
 
+// A catalogue of far more seasonal events than a splash can wait for: only the first MOST_BANNERS banners are fetched;
+// the rest of the entries are kept without a picture.
+TEST_F(ImageDownloadTest, OnlyTheFirstBannersOfAHugeCatalogueAreFetched) {
+  Value seasonal = Value::array();
+  for (int i = 0; i < 2000; ++i)
+    seasonal.push_back(entry("E" + std::to_string(i), banner("/b/e" + std::to_string(i) + ".png")));
+  start({ { "status", 1 }, { "events", catalogue(seasonal) } });
+  ASSERT_TRUE(runToCompletion()) << status();
+  peer.waitForLine("GET /b/e" + std::to_string(ImageDownloadTask::MOST_BANNERS - 1) + ".png");
+  EXPECT_EQ(fetched().size(), ImageDownloadTask::MOST_BANNERS);
+  EXPECT_EQ(filesIn(storage.path()).size(), ImageDownloadTask::MOST_BANNERS);
+  ASSERT_EQ(Character::event_data["seasonal"].size(), 2000u);
+  EXPECT_EQ(pictureWidth(ImageDownloadTask::MOST_BANNERS - 1), 1);
+  EXPECT_FALSE(Character::event_data["seasonal"][ImageDownloadTask::MOST_BANNERS].contains("image"));
+  EXPECT_EQ(completes, 1);
+}
+
 // Banner addresses come from the server: a relative one is a path on the content host, and nothing but http and
 // https is fetched or loaded (a local file named by the server is never read).
 TEST_F(ImageDownloadTest, BannerAddressesAreWebAddressesOnTheContentHost) {
