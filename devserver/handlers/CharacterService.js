@@ -120,8 +120,29 @@ exports.getMissionRoomData = (args, ctx) => {
   const character = sessionCharacter(ctx, charId, sessionkey);
   if (!character) return { status: 0, error: 'Invalid session' };
   const fixture = ctx.readFixture('missions.json') || {};
-  return { status: 1, daily: fixture.daily || {}, recruit: character.recruit || [] };
+  return { status: 1, daily: fixture.daily || {}, recruit: (character.recruit || []).map((id) => squadEntry(ctx, id)) };
 };
+
+// One recruit of the squad as the board draws it: an NPC by its id, a character with its name, level, rank,
+// elements and worn set.
+function squadEntry(ctx, id) {
+  const text = String(id);
+  if (!text.startsWith('char_')) return { type: 'npc', id: { recruiter_id: text } };
+  const charId = text.slice('char_'.length);
+  const found = profiles(ctx).get(charId);
+  if (!found) return { type: 'char', id: Number(charId), info: null };
+  const d = found.character_data || {};
+  const sets = found.character_sets || {};
+  return {
+    type: 'char', id: Number(charId),
+    info: {
+      name: d.character_name, level: d.character_level, rank: d.character_rank, emblem: Number(found.account_type) >= 1,
+      element_1: d.character_element_1 || 0, element_2: d.character_element_2 || 0, element_3: d.character_element_3 || 0,
+      set: { weapon: sets.weapon, back_item: sets.back_item, clothing: sets.clothing, hairstyle: sets.hairstyle,
+        face: sets.face, hair_color: sets.hair_color, skin_color: sets.skin_color },
+    },
+  };
+}
 
 // [character id, session key, NPC id] -> the NPC joins the recruited squad (the newest first, at most two); the reply
 // pairs the squad with the digest of its first id, which the client checks.

@@ -222,6 +222,7 @@ void CharacterModel::handleCharacterData(const Value& reply) {
 
   if (for_exam) {
     if (auto weapon = body()->getChildByName("weapon")) weapon->setVisible(false);
+    dressExamFigure();
     return;
   }
   auto manager = std::make_shared<CharacterManager>(std::move(record));
@@ -252,20 +253,36 @@ bool CharacterModel::petsAllowed() const {
   return true;
 }
 
+namespace {
+
+// A record's item id, or null for none: an empty id names no movie.
+OutfitManager::Text itemId(std::string_view id) {
+  if (id.empty()) return std::nullopt;
+  return std::string(id);
+}
+
+}  // namespace
+
 void CharacterModel::dressBody() {
-  // The body is the placeholder figure of the art library; with the stick-figure setting it stays plain. The hair
-  // and skin colours are painted on the parts that carry their hooks.
+  // The composer dresses the body's slots as every screen's figure is dressed; with the stick-figure setting the
+  // plain stand-ins of the body stay.
   if (Character::is_stickman || !character_manager) return;
-  OutfitManager outfit(false);
-  outfit.hair_colors = character_manager->getHairColor();
-  outfit.skin_colors = character_manager->getSkinColor();
-  outfit.face_colors = character_manager->getSkinColor();
-  for (const char* part : { "upper_body", "lower_body", "left_hand", "right_hand" })
-    if (auto p = body()->getChildByName(part)) outfit.addSkinColor(p.get());
-  if (auto head = body()->getChildByName("head")) {
-    outfit.addHairColor(head.get());
-    outfit.addFaceColor(head.get());
-  }
+  auto outfit = OutfitManager::create(false);
+  const CharacterManager& m = *character_manager;
+  outfit->fillOutfit(body(), itemId(m.getWeapon()), itemId(m.getBackItem()), itemId(m.getClothing()),
+                     itemId(m.getHair()), itemId(m.getFace()), m.getHairColor(), m.getSkinColor(),
+                     OutfitManager::ownLogo(std::to_string(character_id)));
+  outfits.push_back(std::move(outfit));
+}
+
+void CharacterModel::dressExamFigure() {
+  // The figure of exam and event maps wears the local record's clothes, hair and face, and no weapon or back item.
+  if (Character::is_stickman) return;
+  auto outfit = OutfitManager::create(false);
+  outfit->fillOutfit(body(), std::nullopt, std::nullopt, itemId(Character::character_set),
+                     itemId(Character::character_hair), itemId(Character::character_face),
+                     Character::character_color_hair, Character::character_color_skin, std::string());
+  outfits.push_back(std::move(outfit));
 }
 
 void CharacterModel::reloadInfo() {
@@ -479,16 +496,15 @@ void CharacterModel::playAnimation(std::string_view name) {
 void CharacterModel::setScalingAndSaveStartingPosition() { CharacterModelBase::setScalingAndSaveStartingPosition(); }
 
 DisplayObjectPtr CharacterModel::getHead() {
-  auto head = platform::movie::ClassSpace::applicationSpace()->make("CharHead");
+  auto head = std::dynamic_pointer_cast<DisplayObjectContainer>(
+      platform::movie::ClassSpace::applicationSpace()->make("CharHead"));
   if (!head) return nullptr;
   if (character_manager && !Character::is_stickman) {
-    OutfitManager outfit(false);
-    outfit.hair_colors = character_manager->getHairColor();
-    outfit.face_colors = character_manager->getSkinColor();
-    outfit.addHairColor(head.get());
-    outfit.addFaceColor(head.get());
+    auto outfit = OutfitManager::create(false);
+    outfit->fillHead(head, itemId(character_manager->getHair()), itemId(character_manager->getFace()),
+                     character_manager->getHairColor(), character_manager->getSkinColor());
+    outfits.push_back(std::move(outfit));
   }
-  outfits.push_back(head);
   return head;
 }
 
@@ -537,6 +553,7 @@ void CharacterModel::destroy() {
   pet_model = nullptr;
   if (actions_manager) actions_manager->destroy();
   actions_manager = nullptr;
+  for (auto& outfit : outfits) outfit->destroy();
   outfits.clear();
   if (character_manager) character_manager->destroy();
   character_manager = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // The unit of every character in a PvE battle: the signed-in player in player slot 0, recruited characters in the
 // other player slots, and enemy players on the enemy side. It fetches the character's record when it is made,
-// places its body (the placeholder body of the art library, "CharacterBody", fixtures/art/CharacterBody.cpp) in
+// places its body (the placeholder body of the art library, "CharacterBody", fixtures/art/UnitMovies.cpp) in
 // its holder, brings the character's pet, owns the character's health, effects and action bar, answers the
 // combatant contract from the character's stats and gear, and, when nobody controls it, chooses its own actions
 // (getAttack, CharacterModelControl.cpp).
@@ -32,6 +32,7 @@
 namespace dw {
 
 class Battle;
+class OutfitManager;
 
 class CharacterModel : public Combatant, public CharacterModelBase {
  public:
@@ -51,8 +52,8 @@ class CharacterModel : public Combatant, public CharacterModelBase {
   platform::Value defense_cfg;  // null, or the defence script of an enemy-side character
   std::vector<int32_t> random_skills;
   bool are_random_skills_set { false };
-  // Every head and outfit the unit made for itself; released with it.
-  std::vector<platform::display::DisplayObjectPtr> outfits;
+  // Every outfit builder the unit made (its body's, its heads'); destroyed with it.
+  std::vector<std::shared_ptr<OutfitManager>> outfits;
 
   // --- the record -------------------------------------------------------------------------------------------------
   void handleCharacterData(const platform::Value& record);
@@ -133,6 +134,7 @@ class CharacterModel : public Combatant, public CharacterModelBase {
   void requestRecord();
   void recordFailed(std::string_view why);
   void dressBody();
+  void dressExamFigure();
   bool petsAllowed() const;
   std::shared_ptr<Battle> battle() const;
   bool isOwnCharacter() const;

@@ -38,8 +38,9 @@ const std::vector<Screen::Part>& partsTable() {
       t.add(b, Screen::Object);
     for (const char* text : { "txt_gold", "txt_token", "txt_page" }) t.add(text, Screen::Text);
     t.add("skillInfoMC", Screen::Holder);
-    // The animated preview is not offered: the pane stays hidden when the art has it.
-    t.add("preview", Screen::Object, Screen::OPTIONAL);
+    t.add("preview", Screen::Holder);
+    t.add("preview.skillMc", Screen::Holder);
+    for (const char* b : { "preview.exitBtn", "preview.replayBtn" }) t.add(b, Screen::Object);
     return t;
   }();
   return table.parts();
@@ -80,7 +81,8 @@ Academy::Academy(main& host, const Value&) : Screen(host, NAME, partsTable()) {
   auto record = GameData::get("academy");
   for (int t = 0; t < TABS; ++t) m_lists[t] = record ? listOf(*record, LIST_KEYS[t]) : std::vector<std::string> {};
   shell().handleVillageHUDVisibility(false);
-  if (auto pane = part("preview")) pane->setVisible(false);
+  m_preview = std::make_unique<SkillPreviewPane>(host, events(), part<DisplayObjectContainer>("preview"));
+  part("preview")->setVisible(false);
   m_assets = shell().getLoader("assets");
   if (m_assets) {
     m_completeToken = m_assets->addListener(platform::LoaderEventKind::ItemComplete,
@@ -293,8 +295,10 @@ void Academy::openSkillInfo(int s) {
   setText(box, "txt_cd", std::to_string(info->skill_cooldown.toInt()));
   setText(box, "txt_description", text(info->skill_description));
   setText(box, "txt_lvl", text(info->skill_level));
-  // The animated preview is not offered.
-  if (auto preview = box->getChildByName("btn_preview")) preview->setVisible(false);
+  if (auto preview = box->getChildByName("btn_preview")) {
+    preview->setVisible(true);
+    wire(preview, [this] { m_preview->play(m_selected); });
+  }
   if (auto emblem = box->getChildByName("emblemMC")) {
     const bool premium = info->skill_premium.toBoolean();
     emblem->setVisible(premium);
@@ -374,6 +378,7 @@ void Academy::teardown() {
   for (int s = 0; s < SLOTS; ++s)
     if (auto holder = iconHolder(slot(s))) holder->removeChildren();
   if (auto holder = iconHolder(part("skillInfoMC"))) holder->removeChildren();
+  m_preview->close();
   OutfitManager::clearStaticMc();
   Tolvenhart::clearLoader(*this);
   Tolvenhart::clearEventListener(*this);

@@ -1,8 +1,8 @@
 #pragma once
 // The academy: the skills the game data lists under "academy", in seven tabs (the five elements, taijutsu and
 // genjutsu), seven a page, each shown with its price (gold when it has a gold price, else tokens) or as owned, and
-// an info box from which a skill is learned through the server. The client filters nothing: the server refuses
-// what the character may not learn and the screen shows its notice.
+// an info box from which a skill is previewed (SkillPreviewPane) and learned through the server. The client filters
+// nothing: the server refuses what the character may not learn and the screen shows its notice.
 //
 // A page's skill movies load one after another on the shared "assets" queue, so slot k of a page is always the
 // page's k-th skill; a movie that cannot be had is skipped and the page goes on with the next skill.
@@ -18,6 +18,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/value/Value.h"
+#include "Panels/SkillPreviewPane.h"
 #include "shell/Screen.h"
 
 namespace dw {
@@ -53,8 +54,10 @@ class Academy : public Screen {
   std::string slotSkill(int slot) const;
   std::shared_ptr<platform::display::MovieClip> slot(int index) const;
   std::shared_ptr<platform::display::MovieClip> tab(int index) const;
+  const SkillPreviewPane& preview() const { return *m_preview; }
 
  private:
+  std::unique_ptr<SkillPreviewPane> m_preview;
   void loadPage();
   void loadNext();
   void completeIcon(const std::string& bytes);

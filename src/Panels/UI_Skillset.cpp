@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "Managers/AmfManager.h"
+#include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Panels/SkillScreenKit.h"
 #include "Storage/Character.h"
@@ -44,9 +45,9 @@ const std::vector<Screen::Part>& partsTable() {
                                 "btn_next", "btn_ResetSkill", "btn_add_preset", "btn_save", "btn_help" })
       t.add(button, Screen::Object);
     t.addNumbered("btn_preset_", UI_Skillset::PRESETS, Screen::Object, 1);
-    // The preview of a skill's animation is not offered: its pane and button stay hidden when the art has them.
-    t.add("preview", Screen::Object, Screen::OPTIONAL);
-    t.add("btn_preview", Screen::Object, Screen::OPTIONAL);
+    t.add("preview", Screen::Holder);
+    t.add("preview.skillMc", Screen::Holder);
+    for (const char* button : { "btn_preview", "preview.exitBtn", "preview.replayBtn" }) t.add(button, Screen::Object);
     return t;
   }();
   return table.parts();
@@ -88,6 +89,7 @@ UI_Skillset::UI_Skillset(main& host, const Value&)
   shell().loading(false);
   shell().amf()->service("CharacterService.getSkillSets", Value::array({ Character::char_id, Character::sessionkey }),
                        guard([this](const Value& reply) { getSkillSetsResponse(reply); }));
+  m_preview = std::make_unique<SkillPreviewPane>(host, events(), part<DisplayObjectContainer>("preview"));
   setOwnedSkillsArray();
   setElementCategory();
   wireButtons();
@@ -146,13 +148,14 @@ void UI_Skillset::wireButtons() {
   wire("btn_add_preset", [this] { buyConfirmation(); });
   wire("btn_help", [this] { showHelp(); });
   wire("btn_ResetSkill", [this] { openExternalPanel(); });
+  wire("btn_preview", [this] { loadSkillAndPreview(); });
   // The slots' close buttons are wired with their slot's icon; until then they do nothing.
   addAutoButton();
 }
 
 void UI_Skillset::initUI() {
-  if (auto pane = part("preview")) pane->setVisible(false);
-  if (auto button = part("btn_preview")) button->setVisible(false);
+  part("preview")->setVisible(false);
+  part("btn_preview")->setVisible(false);
   part("skillInfoMC")->setVisible(false);
   part("btn_save")->setVisible(false);
   int element = elementIndex(Character::character_element_1);
@@ -493,6 +496,14 @@ void UI_Skillset::equipResponse(const Value& raw) {
   destroy();
 }
 
+// --- the preview ---------------------------------------------------------------------------------------------------
+
+void UI_Skillset::detailChanged() { part("btn_preview")->setVisible(selectedSkill().has_value()); }
+
+void UI_Skillset::loadSkillAndPreview() {
+  if (selectedSkill()) m_preview->play(*selectedSkill());
+}
+
 void UI_Skillset::teardown() {
   for (int t = 0; t < TABS; ++t) {
     auto clip = tab(t);
@@ -500,6 +511,8 @@ void UI_Skillset::teardown() {
   }
   Tolvenhart::clearLoader(*this);
   Tolvenhart::clearEventListener(*this);
+  m_preview->close();
+  OutfitManager::clearStaticMc();
   clearList();
   for (auto& list : m_lists) list.clear();
   m_presets.clear();

@@ -2,8 +2,9 @@
 // The skill set screen: the owned skills tab by tab (the character's elements, taijutsu, genjutsu and six special
 // categories), twelve rows a page with a name or description search; the equipped set of at most eight skills in
 // slots that swap and clear; up to four presets kept by the server and bought with tokens; a detail card of the
-// chosen skill; the drawn auto-battle button. The set is sent when the screen closes (into the chosen preset, or
-// as the plain equipped set) and a screen with an empty set does not close: battles need a set.
+// chosen skill with the played preview of its animation (SkillPreviewPane); the drawn auto-battle button. The set
+// is sent when the screen closes (into the chosen preset, or as the plain equipped set) and a screen with an empty
+// set does not close: battles need a set.
 //
 // Icons: each row and slot shows its skill's icon, from the snapshot cache (SkillIconCache) or from the skill's
 // movie on the screen's own queue of 6 connections. A movie that cannot be had drops the skill from this screen's
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "Panels/SkillList.h"
+#include "Panels/SkillPreviewPane.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/MovieClip.h"
 #include "platform/value/Value.h"
@@ -61,6 +63,9 @@ class UI_Skillset : public SkillList {
   void showHelp();
   void openAutoBattle();
   void openExternalPanel();
+  // The played preview of the detail card's skill.
+  void loadSkillAndPreview();
+  const SkillPreviewPane& preview() const { return *m_preview; }
 
   // --- replies ------------------------------------------------------------------------------------------------
   void getSkillSetsResponse(const platform::Value& reply);
@@ -89,6 +94,7 @@ class UI_Skillset : public SkillList {
   static std::string skillTooltip(std::string_view id);
 
  private:
+  void detailChanged() override;
   void setOwnedSkillsArray();
   void setElementCategory();
   void wireButtons();
@@ -121,6 +127,7 @@ class UI_Skillset : public SkillList {
 
   std::shared_ptr<platform::display::Sprite> m_autoButton;
   std::weak_ptr<platform::display::DisplayObject> m_confirmation;
+  std::unique_ptr<SkillPreviewPane> m_preview;
 };
 
 }  // namespace dw

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "Managers/PreviewManager.h"
+#include "Panels/SkillPreviewPane.h"
 #include "Managers/Tolvenhart.h"
 #include "Panels/SkillScreenKit.h"
 #include "Storage/Character.h"
@@ -69,6 +70,7 @@ SkillInventory::SkillInventory(main& host, const std::shared_ptr<MovieClip>& pag
     : LoadoutPlace(page),
       SkillList(&host, NAME, page, partsTable(), ownedSkills(CELLS, ICON_CONNECTIONS, "presetSkills")) {
   restorePlace(page);
+  m_preview = std::make_unique<SkillPreviewPane>(host, events(), part<DisplayObjectContainer>("preview"));
   setOwnedSkillsArray();
   setElementCategory();
   initButton();
@@ -212,77 +214,14 @@ void SkillInventory::teardown() {
 // --- the preview ---------------------------------------------------------------------------------------------------
 
 void SkillInventory::loadSkillAndPreview() {
-  if (!selectedSkill()) return;
-  shell().loading(true);
-  resetPreviewHolder();
-  const uint64_t serial = ++m_previewLoad;
-  const std::string id = *selectedSkill();
-  shell().battleLoadSkillSWF(id, guard([this, serial](const main::MovieLoad& load) {
-                               if (serial == m_previewLoad) completePreview(load);
-                             }),
-                             guard([this, serial](const std::string&) {
-                               // The overlay never stays up for a movie that did not come.
-                               if (serial != m_previewLoad) return;
-                               shell().loading(false);
-                               shell().showMessage(PREVIEW_UNAVAILABLE);
-                             }));
+  if (selectedSkill()) m_preview->play(*selectedSkill());
 }
 
-void SkillInventory::completePreview(const main::MovieLoad& load) {
-  const std::string id = selectedSkill().value_or("");
-  std::shared_ptr<MovieClip> clip;
-  // The exported symbol of the skill's id, else the part of that name in the movie's root (movies bring no code).
-  if (load.movie && !id.empty() && load.movie->hasClass(id)) {
-    try {
-      clip = std::dynamic_pointer_cast<MovieClip>(load.movie->make(id));
-    } catch (const std::exception& e) {
-      Log::warning(this, "completePreview", e.what());
-    }
-  }
-  if (!clip && load.content) clip = std::dynamic_pointer_cast<MovieClip>(load.content->getChildByName(id));
-  if (!clip || clip->totalFrames() < 2) {
-    shell().loading(false);
-    return shell().showMessage(PREVIEW_UNAVAILABLE);
-  }
-  Value record = Value::object();
-  if (auto info = SkillLibrary::getSkillInfo(id)) record = info->toValue();
-  if (!record.is_object()) record = Value::object();
-  record["skill_id"] = id;
-  clip->gotoAndStop(1);
-  m_previewClip = clip;
-  // Mirrored as the player's side stands in battle, dressed in the worn outfit, the frame actions of `anims`.
-  m_player = PreviewManager::create(&shell(), clip, record);
-  m_player->whole_fullscreen_scale = true;
-  if (load.content && load.content != clip) GF::freezeArt(load.content.get());
-  shell().loading(false);
-  auto panel = part("preview");
-  panel->setVisible(true);
-  part<DisplayObjectContainer>("preview.skillMc")->addChild(clip);
-  clip->gotoAndPlay(2);
-  wire("preview.exitBtn", [this] { closePreview(); });
-  wire("preview.replayBtn", [this] { handleReplay(); });
-}
+void SkillInventory::handleReplay() { m_preview->replay(); }
 
-void SkillInventory::handleReplay() {
-  if (m_previewClip) m_previewClip->gotoAndPlay(2);
-}
+void SkillInventory::closePreview() { m_preview->close(); }
 
-void SkillInventory::closePreview() {
-  resetPreviewHolder();
-  part("preview")->setVisible(false);
-}
-
-void SkillInventory::resetPreviewHolder() {
-  // The player empties the body parts it dressed and takes the full-screen layer off the screen host.
-  if (m_player) std::exchange(m_player, nullptr)->destroy();
-  if (m_previewClip) {
-    m_previewClip->clearFrameScripts();
-    m_previewClip->gotoAndStop(1);
-    GF::removeAllChild(m_previewClip.get());
-    m_previewClip = nullptr;
-  }
-  OutfitManager::removeChildsFromClips(part<DisplayObjectContainer>("preview.skillMc").get());
-}
+void SkillInventory::resetPreviewHolder() { m_preview->reset(); }
 
 // --- the defence setup ---------------------------------------------------------------------------------------------
 

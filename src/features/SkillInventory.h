@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "Panels/SkillList.h"
+#include "Panels/SkillPreviewPane.h"
 #include "features/LoadoutPages.h"
 #include "platform/display/MovieClip.h"
 #include "platform/value/Value.h"
@@ -47,7 +48,7 @@ class SkillInventory : public LoadoutPlace, public SkillList {
   static constexpr int CELLS = 12, SLOTS = 8, TYPES = 7, TABS = 5, ICON_CONNECTIONS = 12;
   static constexpr std::string_view EMPTY_SET = "Equipped skill cannot empty";
   static constexpr std::string_view DEFENSE_LABEL = "Defense Setup";
-  static constexpr std::string_view PREVIEW_UNAVAILABLE = "Preview unavailable";
+  static constexpr std::string_view PREVIEW_UNAVAILABLE = SkillPreviewPane::UNAVAILABLE;
   // The words of the type lists 1 to 7.
   static constexpr std::array<std::string_view, TYPES> TYPE_WORDS = { "wind",  "fire",     "thunder", "earth",
                                                                       "water", "taijutsu", "genjutsu" };
@@ -75,8 +76,8 @@ class SkillInventory : public LoadoutPlace, public SkillList {
   const std::vector<std::string>& typeList(int type) const;
   const std::optional<std::string>& currentElement() const { return m_currentElement; }
   const std::shared_ptr<platform::display::Sprite>& defenseButton() const { return m_defenseButton; }
-  const std::shared_ptr<platform::display::MovieClip>& previewClip() const { return m_previewClip; }
-  const std::shared_ptr<PreviewManager>& previewPlayer() const { return m_player; }
+  const std::shared_ptr<platform::display::MovieClip>& previewClip() const { return m_preview->clip(); }
+  const std::shared_ptr<PreviewManager>& previewPlayer() const { return m_preview->player(); }
   bool holdsShellRecord() const { return m_defenseExtContent != nullptr; }
 
  private:
@@ -91,7 +92,6 @@ class SkillInventory : public LoadoutPlace, public SkillList {
   void detailChanged() override;
   void resetAllElementsTab();
 
-  void completePreview(const main::MovieLoad& load);
   void resetPreviewHolder();
   void teardown() override;
 
@@ -103,9 +103,7 @@ class SkillInventory : public LoadoutPlace, public SkillList {
   platform::display::DisplayObjectPtr m_defenseExtContent;
   std::shared_ptr<void> m_defenseExtClass;
 
-  std::shared_ptr<platform::display::MovieClip> m_previewClip;
-  std::shared_ptr<PreviewManager> m_player;
-  uint64_t m_previewLoad { 0 };
+  std::unique_ptr<SkillPreviewPane> m_preview;
 };
 
 }  // namespace dw

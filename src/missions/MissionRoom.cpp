@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Managers/AmfManager.h"
+#include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/MissionLibrary.h"
@@ -593,7 +595,23 @@ void MissionRoom::drawCharacterSlot(int slot, const std::string& id) {
   std::string name, lvl;
   int rank = 1, elements[3] = { 0, 0, 0 };
   bool emblem = false;
+  auto figure = std::dynamic_pointer_cast<DisplayObjectContainer>(m_panelMC->getChildByPath(s + "charMc"));
+  // An empty id names no movie: that place of the body stays as it is.
+  auto item = [](const std::string& v) { return v.empty() ? OutfitManager::Text() : OutfitManager::Text(v); };
+  auto dress = [&](const OutfitManager::Text& weapon, const OutfitManager::Text& back, const OutfitManager::Text& set,
+                   const OutfitManager::Text& hair, const OutfitManager::Text& face, const std::string& hairColour,
+                   const std::string& skinColour, const std::string& logo) {
+    if (Character::is_stickman || !figure) return;
+    if (m_outfits.size() <= static_cast<size_t>(slot)) m_outfits.resize(static_cast<size_t>(slot) + 1);
+    if (auto& old = m_outfits[static_cast<size_t>(slot)]) old->destroy();
+    auto outfit = OutfitManager::create(false);
+    outfit->fillOutfit(figure, weapon, back, set, hair, face, hairColour, skinColour, logo);
+    m_outfits[static_cast<size_t>(slot)] = std::move(outfit);
+  };
   if (id.substr(id.find('_') + 1) == textOf(Character::char_id)) {
+    dress(item(Character::character_weapon), item(Character::character_back_item), item(Character::character_set),
+          item(Character::character_hair), item(Character::character_face), Character::character_color_hair,
+          Character::character_color_skin, OutfitManager::ownLogo(textOf(Character::char_id)));
     name = Character::character_name;
     lvl = Character::character_lvl;
     rank = platform::parseInt(Character::character_rank);
@@ -610,8 +628,12 @@ void MissionRoom::drawCharacterSlot(int slot, const std::string& id) {
     rank = integerOf(platform::at(info, "rank"), 1);
     emblem = truthy(platform::at(info, "emblem"));
     for (int n = 0; n < 3; ++n) elements[n] = integerOf(platform::at(info, "element_" + std::to_string(n + 1)));
+    const Value& set = platform::at(info, "set");
+    auto worn = [&](const char* key) { return item(platform::getString(set, key)); };
+    dress(worn("weapon"), worn("back_item"), worn("clothing"), worn("hairstyle"), worn("face"),
+          platform::getString(set, "hair_color"), platform::getString(set, "skin_color"), std::string());
   }
-  for (const char* p : { "charLevelMC", "rankIcon" }) setVisible(s + p, true);
+  for (const char* p : { "charMc", "charLevelMC", "rankIcon" }) setVisible(s + p, true);
   for (const char* p : { "noPlayer", "recruitTeam" }) setVisible(s + p, false);
   setVisible(s + "emblemIcon", emblem);
   if (auto f = textAt(s + "char_name")) f->setText(name);
@@ -670,9 +692,11 @@ void MissionRoom::resetRecruitUI() {
   for (int slot = 1; slot < SQUAD; ++slot) {
     const std::string s = "recruitPanel.recruit" + std::to_string(slot) + ".";
     setVisible(s + "charMc", false);
-    for (const char* p : { "charMc", "holder" })
-      if (auto c = std::dynamic_pointer_cast<DisplayObjectContainer>(m_panelMC->getChildByPath(s + p)))
-        c->removeChildren();
+    // The builder empties the body's slots it dressed; the figure keeps its slots for the next squad.
+    if (static_cast<size_t>(slot) < m_outfits.size() && m_outfits[static_cast<size_t>(slot)])
+      std::exchange(m_outfits[static_cast<size_t>(slot)], nullptr)->destroy();
+    if (auto c = std::dynamic_pointer_cast<DisplayObjectContainer>(m_panelMC->getChildByPath(s + "holder")))
+      c->removeChildren();
     for (const char* p : { "noPlayer", "recruitTeam" }) setVisible(s + p, true);
     for (const char* p : { "charLevelMC", "rankIcon", "emblemIcon" }) setVisible(s + p, false);
     if (auto f = textAt(s + "char_name")) f->setText("");
@@ -693,6 +717,9 @@ void MissionRoom::teardown() {
   if (m.extContent == art()) m.removeExternalSwfPanel();
   else if (art()) art()->removeFromParent();
   if (m_recruitTimer) m.runtime().clearTimer(m_recruitTimer);
+  for (auto& outfit : m_outfits)
+    if (outfit) outfit->destroy();
+  m_outfits.clear();
   for (int slot = 0; slot < SQUAD; ++slot)
     if (auto c = std::dynamic_pointer_cast<DisplayObjectContainer>(
             m_panelMC->getChildByPath("recruitPanel.recruit" + std::to_string(slot) + ".charMc")))

@@ -18,6 +18,8 @@
 
 namespace dw {
 
+class OutfitManager;
+
 class MissionRoom : public Screen {
  public:
   static constexpr std::string_view NAME = "MissionRoom";
@@ -108,6 +110,8 @@ class MissionRoom : public Screen {
   int m_totalPage { 1 };
   platform::Value m_selectedMission;
   platform::TimerId m_recruitTimer { 0 };
+  // The outfit builders of the character slots drawn, by slot.
+  std::vector<std::shared_ptr<OutfitManager>> m_outfits;
 };
 
 }  // namespace dw

@@ -3,7 +3,11 @@
 // recording action bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <set>
+
+#include "Managers/OutfitManager.h"
 
 #include "support/UnitsBattleFixture.h"
 
@@ -223,6 +227,91 @@ TEST_F(CharacterModelTest, BodyBaseAnimationsLabelsAndPositions) {
   auto order = CharacterModelBase::getRandomSequence(3, 7);
   std::sort(order.begin(), order.end());
   EXPECT_EQ(order, (std::vector<int32_t> { 3, 4, 5, 6, 7 }));
+}
+
+namespace {
+
+// The part in a slot of the body (a path of slot names from the body), or null.
+platform::display::DisplayObjectPtr slotPart(CharacterModel& unit, std::initializer_list<const char*> path) {
+  platform::display::DisplayObjectPtr at = unit.body();
+  for (const char* name : path) {
+    auto c = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(at);
+    at = c ? c->getChildByName(name) : nullptr;
+  }
+  auto slot = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(at);
+  return slot && slot->numChildren() > 0 ? slot->getChildAt(0) : nullptr;
+}
+
+bool placedBy(const OutfitManager::Clips& placed, const platform::display::DisplayObjectPtr& part) {
+  return part && std::find(placed.begin(), placed.end(), part) != placed.end();
+}
+
+bool dressed(CharacterModel& u) {
+  return placedBy(OutfitManager::set_mc, slotPart(u, { "upper_body" })) &&
+         placedBy(OutfitManager::set_mc, slotPart(u, { "left_shoe" })) &&
+         placedBy(OutfitManager::weapon_mc, slotPart(u, { "weapon" })) &&
+         placedBy(OutfitManager::hair_mc, slotPart(u, { "head", "hair" })) &&
+         placedBy(OutfitManager::face_mc, slotPart(u, { "head", "face" }));
+}
+
+}  // namespace
+
+class CharacterDressTest : public CharacterModelTest {
+ public:
+  // Ours, a recruit and an enemy player, each with an outfit of its own, on the field.
+  std::vector<std::shared_ptr<CharacterModel>> threeFighters() {
+    OutfitManager::clearStaticMc();
+    records = { { OWN_ID, record(OWN_ID, 20, "wpn_02") }, { 80003, record(80003, 20, "wpn_05") },
+                { 80002, record(80002, 20) } };
+    records[80003]["character_sets"]["hairstyle"] = "hair_05_1";
+    records[80003]["character_sets"]["clothing"] = "set_01_1";
+    records[80003]["character_sets"]["face"] = "face_01_1";
+    records[80002]["character_sets"]["back_item"] = "back_01";
+    openBattle("FRIENDLY", { "char_70001", "char_80003" }, { "char_80002" });
+    BattleManager::startBattle();
+    std::vector<std::shared_ptr<CharacterModel>> units;
+    waitFor([&] {
+      units = { character("player", 0), character("player", 1), character("enemy", 0) };
+      return units[0] && units[1] && units[2];
+    });
+    return units;
+  }
+  void TearDown() override {
+    Character::is_stickman = false;
+    CharacterModelTest::TearDown();
+  }
+};
+
+// Every figure of the battle wears its record's outfit through the appearance composer, in place of the body's
+// stand-ins.
+TEST_F(CharacterDressTest, OursARecruitAndAnEnemyPlayerWearTheirRecordsOutfits) {
+  Character::is_stickman = false;
+  auto units = threeFighters();
+  ASSERT_TRUE(units[0] && units[1] && units[2]);
+  for (auto& u : units) EXPECT_TRUE(waitFor([&] { return dressed(*u); })) << u->player_identification;
+  EXPECT_TRUE(placedBy(OutfitManager::back_mc, slotPart(*units[2], { "back" }))) << "the enemy's back item";
+  EXPECT_TRUE(slotPart(*units[1], { "skirt" })) << "the recruit's set brings its skirt";
+  EXPECT_FALSE(slotPart(*units[0], { "skirt" }));
+  // The agility bar's head wears the record's hair and face too.
+  auto head = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(units[1]->getHead());
+  ASSERT_TRUE(head);
+  EXPECT_TRUE(waitFor([&] {
+    auto hair = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(head->getChildByName("hair"));
+    return hair && hair->numChildren() > 0 && placedBy(OutfitManager::hair_mc, hair->getChildAt(0));
+  }));
+}
+
+// With the stick-figure setting the bodies keep their plain stand-ins and fight all the same.
+TEST_F(CharacterDressTest, StickFiguresKeepTheirStandIns) {
+  Character::is_stickman = true;
+  auto units = threeFighters();
+  ASSERT_TRUE(units[0] && units[1] && units[2]);
+  waitFor([] { return false; }, 500);
+  for (auto& u : units) {
+    EXPECT_FALSE(dressed(*u)) << u->player_identification;
+    EXPECT_TRUE(slotPart(*u, { "upper_body" })) << "the stand-in stays";
+    EXPECT_TRUE(u->recordArrived());
+  }
 }
 
 TEST_F(CharacterModelTest, LabelsTheBodyLacksFallBackSoTheTurnStillEnds) {

@@ -90,6 +90,19 @@ TEST_F(AcademyTest, PagesPricesAndAMovieThatCannotBeHadIsSkipped) {
   EXPECT_EQ(opened, std::vector<std::string> { "Panels.Recharge" });
 }
 
+TEST_F(AcademyTest, TheInfoBoxsSkillPlaysInThePreviewPane) {
+  Character::is_stickman = false;
+  auto academy = GameData::get("academy");
+  ASSERT_TRUE(academy && academy->is_object());
+  (*academy)["wind"] = Value::array({ "skill_1", "skill_5" });
+  auto a = openScreen<Academy>();
+  ASSERT_TRUE(a);
+  ASSERT_TRUE(until([&] { return !a->loading(); }));
+  ASSERT_EQ(a->slotSkill(0), "skill_1");
+  click(a->slot(0));
+  expectPreviewPlays(a->preview(), childOf(a->part("skillInfoMC"), "btn_preview"));
+}
+
 TEST_F(AcademyTest, EveryPurchaseReply) {
   auto a = openScreen<Academy>();
   ASSERT_TRUE(a);

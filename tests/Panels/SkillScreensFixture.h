@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "Managers/Crypt.h"
+#include "Managers/PreviewManager.h"
 #include "Managers/SkillIconCache.h"
 #include "Storage/GameDataCatalogues.h"
 #include "Storage/data/DataTape.h"
+#include "Panels/SkillPreviewPane.h"
 #include "platform/zlib/Zlib.h"
 #include "shell/Notices.h"
 #include "support/LoginFixture.h"
@@ -103,6 +105,33 @@ class SkillScreensTest : public LoginRoadTest {
   static std::string textOf(const platform::display::DisplayObjectPtr& owner, std::string_view name) {
     auto t = std::dynamic_pointer_cast<platform::display::TextField>(childOf(owner, name));
     return t ? t->text() : std::string("<none>");
+  }
+
+  // The preview button of a screen plays the chosen skill in the pane: the overlay comes and goes, the pane shows
+  // the skill's clip in skillMc playing from frame 2, mirrored as the player's side and dressed in the player's
+  // outfit; replay starts it again and exit ends it and hides the pane.
+  void expectPreviewPlays(const SkillPreviewPane& pane, const platform::display::DisplayObjectPtr& button) {
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->visible());
+    ASSERT_TRUE(pane.pane());
+    EXPECT_FALSE(pane.pane()->visible());
+    click(button);
+    EXPECT_TRUE(overlayUp());
+    ASSERT_TRUE(until([&] { return pane.clip() != nullptr && !overlayUp(); }));
+    auto clip = pane.clip();
+    EXPECT_TRUE(pane.pane()->visible());
+    EXPECT_EQ(clip->parent(), childOf(pane.pane(), "skillMc").get());
+    EXPECT_TRUE(clip->isPlaying());
+    EXPECT_LT(clip->scaleX(), 0) << "mirrored, as the player's side stands";
+    ASSERT_TRUE(pane.player());
+    EXPECT_EQ(pane.player()->outfitBuilders().size(), 1u) << "the figure wears the character's outfit";
+    settle(200);
+    click(childOf(pane.pane(), "replayBtn"));
+    EXPECT_EQ(clip->currentFrame(), 2);
+    click(childOf(pane.pane(), "exitBtn"));
+    EXPECT_FALSE(pane.pane()->visible());
+    EXPECT_EQ(pane.clip(), nullptr);
+    EXPECT_EQ(clip->parent(), nullptr);
   }
 };
 

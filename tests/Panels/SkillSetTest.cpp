@@ -395,5 +395,18 @@ TEST_F(SkillSetTest, TheAutoBattleSettingsOfTheSetAreKeptAsThePresetInForce) {
   Character::localStore = nullptr;
 }
 
+TEST_F(SkillSetTest, TheDetailCardsSkillPlaysInThePreviewPane) {
+  Character::is_stickman = false;
+  auto s = openSettled();
+  ASSERT_TRUE(s);
+  EXPECT_FALSE(s->part("btn_preview")->visible()) << "no detail, no preview";
+  ASSERT_EQ(s->rowSkill(0), "skill_1");
+  click(s->row(0));
+  expectPreviewPlays(s->preview(), s->part("btn_preview"));
+  // A category change takes the card and its preview button away.
+  s->changeCategory(4);
+  EXPECT_FALSE(s->part("btn_preview")->visible());
+}
+
 }  // namespace
 }  // namespace dw::test

@@ -1,5 +1,7 @@
 #include "support/UnitsBattleFixture.h"
 
+#include "net/AssetLoaders.h"
+
 namespace dw::test {
 
 void UnitsBattleTest::SetUp() {
@@ -9,6 +11,8 @@ void UnitsBattleTest::SetUp() {
   amfConnect::useGateway([this] { return gateway.connect(); });
   shell->amf_manager = std::make_shared<AmfManager>();
   CharacterModel::registerMakers();
+  // The item movies that dress the bodies come from the build's content folder, as the program's loader has them.
+  AssetLoaders::use(assets.get());
   Character::char_id = OWN_ID;
   Character::sessionkey = SESSION_KEY;
   Library::constructData(platform::Value::parse(
@@ -35,6 +39,7 @@ void UnitsBattleTest::SetUp() {
 }
 
 void UnitsBattleTest::TearDown() {
+  AssetLoaders::use(nullptr);
   amfConnect::resetAll();
   amfConnect::useGateway({});
   AnimationLibrary::reset();

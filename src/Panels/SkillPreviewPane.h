@@ -1,0 +1,60 @@
+#pragma once
+// The animated preview of one skill in a screen's pane `preview` (`skillMc`, `exitBtn`, `replayBtn`), shared by the
+// skill set screen, the academy and the preset skill page. The skill's movie comes through the shell's battle skill
+// loader; its clip (the export named by the skill id, else the root's child of that name) is mirrored, fitted and
+// dressed in the player's outfit by a PreviewManager and played from frame 2 in `skillMc`. `replayBtn` plays it from
+// frame 2 again; `exitBtn` ends it and hides the pane.
+//
+// - The loading overlay is up from play() until the movie has come or failed; it never stays up.
+// - A movie that does not come, or one without a clip of two frames or more, shows no preview and says
+//   "Preview unavailable".
+// - Of two previews asked for, only the later one shows, whichever movie arrives first.
+// - The owner passes its own listener registry, so nothing of a load arrives after the owner has ended.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/display/DisplayObject.h"
+#include "platform/display/MovieClip.h"
+#include "shell/main.h"
+
+namespace dw {
+
+class EventHandler;
+class PreviewManager;
+
+class SkillPreviewPane {
+ public:
+  static constexpr std::string_view UNAVAILABLE = "Preview unavailable";
+
+  // The pane may be null (art without one): then nothing is shown and play() does nothing.
+  SkillPreviewPane(main& shell, EventHandler& events, std::shared_ptr<platform::display::DisplayObjectContainer> pane);
+  ~SkillPreviewPane();
+  SkillPreviewPane(const SkillPreviewPane&) = delete;
+  SkillPreviewPane& operator=(const SkillPreviewPane&) = delete;
+
+  void play(const std::string& skillId);
+  void replay();
+  // Ends the preview and hides the pane.
+  void close();
+  // Ends the preview, the pane left as it is.
+  void reset();
+
+  const std::shared_ptr<platform::display::DisplayObjectContainer>& pane() const { return m_pane; }
+  const std::shared_ptr<platform::display::MovieClip>& clip() const { return m_clip; }
+  const std::shared_ptr<PreviewManager>& player() const { return m_player; }
+
+ private:
+  void complete(const std::string& id, const main::MovieLoad& load);
+  std::shared_ptr<platform::display::DisplayObjectContainer> skillHolder() const;
+
+  main& m_shell;
+  EventHandler& m_events;
+  std::shared_ptr<platform::display::DisplayObjectContainer> m_pane;
+  std::shared_ptr<platform::display::MovieClip> m_clip;
+  std::shared_ptr<PreviewManager> m_player;
+  uint64_t m_serial { 0 };
+};
+
+}  // namespace dw
