@@ -121,6 +121,7 @@ void Battle::setupAgilityBar() {
   primeCharacterPartCache();
   scheduleTimeout(CACHE_RETRY_MS, [this] { primeCharacterPartCache(); });
   EnemyModel::applyBattleLayers();
+  EnemyModel::primeLowQualityForBattle();
   setupBattleEffectTooltips();
   if (BattleVars::IS_ONLINE_PVE) setupCoopChat();
 }
@@ -612,6 +613,8 @@ void Battle::handleSkipTurns(std::string_view word, const std::string& team, int
     setActionsAvailable(team, slot, "Exceptional Skill");
     return;
   }
+  // Only an enemy-side character carries a defence script (the record's is dropped on the player side), and the
+  // sensor's class skill aims at a random unit of the player side: the rule is the enemy side's.
   if ((skip || chaos) && unit->isCharacter() && team != "player" && unit->defenseSensorTurn()) return;
   if (skip) {
     BattleManager::startRun();

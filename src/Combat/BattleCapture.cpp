@@ -97,6 +97,8 @@ void Battle::showDragonHuntHint() {
   auto panel = part("dh_hint");
   if (!panel) return;
   panel->setVisible(true);
+  // The capture button opens the item bag, where the sealing scrolls are used (one handler: wiring replaces).
+  wire("dh_hint.captureBtn", [this] { onOpenGear(); });
   if (const UnitPtr boss = getUnit("enemy", 0))
     if (auto icon = part<MovieClip>("dh_hint.dragonIconMc")) icon->gotoAndStop(boss->player_identification);
   setText(part<TextField>("dh_hint.catchableTxt"), "Capturable range " +

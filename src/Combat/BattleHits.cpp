@@ -259,6 +259,7 @@ void Battle::handlingDamage(const UnitPtr& target, int32_t damage) {
     unit->playAnimation("hit");
     em->wakePlayer();
     health.addSP("attacked", damage);
+    if (unit->effects_manager) unit->effects_manager->handlingTransform(damage);
     total_damage = damage;
     if (unit->effects_manager) unit->effects_manager->checkReboundAfterHPDeduct(damage);
     return;
@@ -326,6 +327,7 @@ void Battle::initiateAssaultClass(const UnitPtr& target, int32_t damage) {
   target->playAnimation("hit");
   if (target->effects_manager) target->effects_manager->wakePlayer();
   health.addSP("attacked", damage);
+  if (target->effects_manager) target->effects_manager->handlingTransform(damage);
   total_damage = damage;
   if (target->effects_manager) target->effects_manager->checkReboundAfterHPDeduct(damage);
 }

@@ -1,7 +1,9 @@
 // An enemy's body: its idle loop, the labels the battle asks for, the frame scripts that report hits and the end
 // of an attack, the walk to the attack position, and the guards that end every attack exactly once.
 #include <algorithm>
+#include <exception>
 
+#include "Combat/AttackReports.h"
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
@@ -10,6 +12,7 @@
 #include "com/utils/GF.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Timeline.h"
+#include "shell/Log.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -84,6 +87,19 @@ void EnemyModel::setFrameScript() {
           element->gotoAndStop(self->m_mode);
     });
     m_scriptIndexes.push_back(0);
+  }
+  if (auto* reports = dynamic_cast<AttackReports*>(body.get())) {
+    // A body that reports its own hits and end; a report it cannot take changes nothing.
+    try {
+      reports->setAttackHitCB([weak] {
+        if (auto self = weak.lock(); self && !self->m_destroyed) self->attackHit();
+      });
+      reports->setActionFinishCB([weak] {
+        if (auto self = weak.lock(); self && !self->m_destroyed) self->attackFinish();
+      });
+    } catch (const std::exception& e) {
+      Log::warning(this, "setFrameScript", e.what());
+    }
   }
   m_scriptsSet = true;
   stopAtStandby();
@@ -194,6 +210,7 @@ void EnemyModel::startAttackAnimation(const Value& attack) {
     }
   }
   owner._attackFinished = false;
+  beginLowQuality(label);
   if (isLimbBoss()) raiseLimbBody();
   armWatchdog();
   if (!BattleVars::IS_ONLINE_PVE && (!found || isTripleBossPart())) {
@@ -241,6 +258,7 @@ void EnemyModel::attackFinish() {
   if (owner._attackFinished) return;
   owner._attackFinished = true;
   torment_attacking = false;
+  endLowQuality();
   lowerRaisedBody();
   standByFrameEnd();
   auto b = battle();

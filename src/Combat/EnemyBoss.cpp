@@ -1,15 +1,70 @@
 // The display rules of big enemies: the stacking layers of the enemy holders, the limb body raised while it
-// attacks, and bodies drawn from cached bitmaps.
+// attacks, the stage's quality held low for heavy attacks, and bodies drawn from cached bitmaps.
 #include <algorithm>
+#include <exception>
 
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "Combat/EnemyModel.h"
+#include "shell/Log.h"
+#include "shell/main.h"
 
 namespace dw {
 
 using platform::display::DisplayObject;
 using platform::display::DisplayObjectContainer;
+
+// --- stage quality ---------------------------------------------------------------------------------------------------
+
+namespace {
+
+// Lowers the shell's stage quality, remembering the former one in held; a quality already low is left as it is.
+// A failure forgets the memory.
+bool lowerQuality(std::optional<std::string>& held) {
+  auto shell = BattleManager::getMain();
+  if (!shell) return false;
+  const std::string current = shell->displayQuality();
+  if (current == EnemyModel::LOW_QUALITY) return false;
+  try {
+    held = current;
+    shell->setDisplayQuality(EnemyModel::LOW_QUALITY);
+    return true;
+  } catch (const std::exception& e) {
+    held.reset();
+    Log::warning("EnemyModel", "lowQuality", e.what());
+    return false;
+  }
+}
+
+}  // namespace
+
+void EnemyModel::beginLowQuality(std::string_view label) {
+  if (!LOW_QUALITY_ENABLED || _qualityHeld) return;
+  if (!LOW_QUALITY_ANIMS.contains(player_identification + "@" + std::string(label))) return;
+  lowerQuality(_qualityHeld);
+}
+
+void EnemyModel::endLowQuality(bool force) {
+  if (_qualityBattleHold && !force) return;
+  _qualityBattleHold = false;
+  if (!_qualityHeld) return;
+  if (auto shell = BattleManager::getMain()) shell->setDisplayQuality(*_qualityHeld);
+  _qualityHeld.reset();
+}
+
+void EnemyModel::primeLowQualityForBattle() {
+  auto b = BattleManager::getBattle();
+  if (!LOW_QUALITY_ENABLED || !b) return;
+  const bool listed = std::any_of(b->enemy_team_players.begin(), b->enemy_team_players.end(), [](const auto& unit) {
+    auto enemy = std::dynamic_pointer_cast<EnemyModel>(unit);
+    return enemy && enemy->player_team == "enemy" && LOW_QUALITY_ENEMIES.contains(enemy->player_identification);
+  });
+  if (!listed) return;
+  if (!_qualityHeld) lowerQuality(_qualityHeld);
+  _qualityBattleHold = true;
+}
+
+// --- battle layers ---------------------------------------------------------------------------------------------------
 
 void EnemyModel::applyBattleLayers() {
   auto b = BattleManager::getBattle();

@@ -168,7 +168,8 @@ void EnemyModel::startLoading() {
     return;
   }
   m_queue = queue;
-  m_loadKey = "enemy_" + player_team + "_" + std::to_string(player_number) + "_" + std::to_string(++g_loadSerial);
+  // Keyed as the other units' movies are: by the movie asked for, and a serial of its own.
+  m_loadKey = "unit_" + std::string(MOVIE_FOLDER) + player_identification + "_" + std::to_string(++g_loadSerial);
   std::weak_ptr<EnemyModel> weak = weakSelf();
   const std::string key = m_loadKey;
   m_loadComplete =
@@ -531,6 +532,8 @@ EnemyModel::DisplayObjectPtr EnemyModel::getHead() {
 
 void EnemyModel::destroy() {
   if (m_destroyed) return;
+  // A destroyed enemy always gives the stage its quality back.
+  endLowQuality(true);
   removeFullScreen();
   if (auto b = battle()) {
     for (platform::TimerId id : m_timers) b->clearTimeout(id);

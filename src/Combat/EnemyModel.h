@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -199,6 +200,22 @@ class EnemyModel : public Combatant {
   // Bodies whose parts are drawn from cached bitmaps, down to CACHE_PARTS_DEPTH.
   static inline std::set<std::string, std::less<>> CACHE_PARTS_ENEMIES { "ene_570" };
   static constexpr int CACHE_PARTS_DEPTH = 3;
+  // Heavy attacks ("id@label") that draw with the stage at low quality, and enemies that hold it low for the whole
+  // battle; LOW_QUALITY_ENABLED switches both rules off.
+  static inline std::set<std::string, std::less<>> LOW_QUALITY_ANIMS {
+    "ene_570@attack_02", "ene_570@attack_04", "ene_570@attack_06",
+    "ene_570@attack_07", "ene_570@attack_10", "ene_570@attack_11",
+  };
+  static inline std::set<std::string, std::less<>> LOW_QUALITY_ENEMIES;
+  static inline bool LOW_QUALITY_ENABLED { true };
+  static constexpr std::string_view LOW_QUALITY = "LOW";
+  // Once at battle start: a listed enemy on the enemy side holds the stage at low quality for the whole battle.
+  static void primeLowQualityForBattle();
+  // Gives the stage its remembered quality back; without force, not while the whole-battle hold is on (force ends
+  // it).
+  static void endLowQuality(bool force = false);
+  // The quality the stage had before it was lowered, while it is held low.
+  static const std::optional<std::string>& heldQuality() { return _qualityHeld; }
   // Restacks the enemy holders that stand on the battle screen by their layers, highest in front, within the span
   // of indexes they held; nothing unless two or more take part and one has an entry.
   static void applyBattleLayers();
@@ -237,6 +254,10 @@ class EnemyModel : public Combatant {
   void showText(const std::string& text);
   void raiseLimbBody();
   static void lowerRaisedBody();
+  // At an attack's start: a listed heavy attack lowers the stage's quality until the attack ends.
+  void beginLowQuality(std::string_view label);
+  static inline std::optional<std::string> _qualityHeld;
+  static inline bool _qualityBattleHold { false };
   static inline std::weak_ptr<platform::display::DisplayObject> raisedBody;
   static inline int raisedFrom { -1 };
 

@@ -95,6 +95,23 @@ TEST_F(Capture, TheHintDrawsTheRangeAndTheBossHpOnTheTrack) {
   EXPECT_FALSE(hint->visible());
 }
 
+// The capture button opens the item bag, where the sealing scrolls are used; showing the hint again at the next
+// turn does not open it twice.
+TEST_F(Capture, TheCaptureButtonOpensTheItemBag) {
+  std::vector<std::string> opened;
+  shell->setScreenClass("Panels.Battle_UI_Gear", [&](main&, const platform::Value&) {
+    opened.push_back("Panels.Battle_UI_Gear");
+    return std::make_shared<platform::display::Sprite>();
+  });
+  field("DRAGONHUNT");
+  battle->showDragonHuntHint();
+  battle->showDragonHuntHint();
+  platform::display::MouseEvent event(std::string(platform::display::MouseEvent::CLICK), true, false);
+  at("dh_hint.captureBtn")->dispatchEvent(event);
+  EXPECT_EQ(opened, std::vector<std::string> { "Panels.Battle_UI_Gear" });
+  EXPECT_TRUE(battle->gear) << "the bag stands over the battle";
+}
+
 TEST_F(Capture, TheHintShowsOnlyInHuntsAndNewYearBattlesAndGoesAtTheNextRun) {
   struct Case {
     const char* mode;

@@ -1,5 +1,8 @@
 // Enemy units in a headless battle: loading the body from the enemy movie, the stats, the damage of an attack, the
 // choice of attack on a seeded generator, and every attack ending exactly once on the virtual clock.
+#include <algorithm>
+
+#include "Combat/AttackReports.h"
 #include "EnemyFixture.h"
 
 #include "Combat/EffectsManager.h"
@@ -365,6 +368,106 @@ TEST_F(EnemyBattleTest, EveryAttackEndsExactlyOnceOnTheVirtualClock) {
     if (!c.hits.empty()) EXPECT_EQ(hits[0], c.hits[0]);
     if (c.pushFrames) EXPECT_EQ(extendsAtEnd, c.extends);
   }
+}
+
+// A body clip with code of its own, which reports its attack's hit and end when the test says so.
+class ReportingBody : public platform::display::MovieClip, public AttackReports {
+ public:
+  void setAttackHitCB(std::function<void()> hit) override { onHit = std::move(hit); }
+  void setActionFinishCB(std::function<void()> finish) override { onFinish = std::move(finish); }
+  std::function<void()> onHit, onFinish;
+};
+
+// A body that reports its own hit and end is followed: its end ends the attack before the fallback timers, whose
+// late hit and end then change nothing.
+TEST_F(EnemyBattleTest, ABodyThatReportsItsOwnHitAndEndIsFollowed) {
+  rows(R"([{"id":"ene_1","level":10,"hp":500,"agility":50,"attacks":[{"dmg":1,"animation":"attack_99"}]}])");
+  scripts["char_1"] = { .agility = 1 };
+  openBattle("MISSION", { "char_1" }, { "ene_1" });
+  BattleManager::startBattle();
+  // The body is swapped as soon as it has arrived, before the first turn.
+  std::shared_ptr<ProbeEnemy> foe;
+  auto loaded = [&] {
+    foe = enemy("enemy", 0);
+    return foe && !foe->isLoading() && foe->object_mc;
+  };
+  for (int i = 0; i < 400 && !loaded(); ++i) play(5);
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(foe->trace.starts.empty());
+  auto body = std::make_shared<ReportingBody>();
+  foe->object_mc = body;
+  foe->setFrameScript();
+  ASSERT_TRUE(body->onHit && body->onFinish) << "the unit handed the body its hit and end";
+  for (int i = 0; i < 1000 && foe->trace.starts.empty(); ++i) play(5);
+  ASSERT_EQ(foe->trace.starts.size(), 1u);
+  const int64_t t0 = foe->trace.starts[0];
+  play(100);
+  body->onHit();
+  play(50);
+  body->onFinish();
+  play(1000);
+  ASSERT_GE(foe->trace.hits.size(), 1u);
+  EXPECT_EQ(foe->trace.hits[0] - t0, 100);
+  ASSERT_GE(foe->trace.ends.size(), 1u);
+  EXPECT_EQ(foe->trace.ends[0] - t0, 150) << "the body's end, not the 600 ms timer";
+  const auto& hits = foe->trace.hits;
+  const auto& ends = foe->trace.ends;
+  EXPECT_EQ(std::count(hits.begin(), hits.end(), t0 + 300), 0) << "the timer's late hit resolves nothing";
+  EXPECT_EQ(std::count(ends.begin(), ends.end(), t0 + 600), 0) << "nor does its late end";
+}
+
+// A listed heavy attack draws with the stage at low quality and gives the former quality back at its end; an enemy
+// listed for the whole battle holds it low from the battle's set-up until an enemy is destroyed.
+TEST_F(EnemyBattleTest, HeavyAttacksDrawAtLowQualityAndTheFormerQualityComesBack) {
+  struct Case {
+    const char* name;
+    bool wholeBattle;
+  } cases[] = { { "the attack", false }, { "the whole battle", true } };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    enemies.clear();
+    EnemyModel::LOW_QUALITY_ENEMIES.clear();
+    if (c.wholeBattle) EnemyModel::LOW_QUALITY_ENEMIES.insert("ene_570");
+    shell->setDisplayQuality("MEDIUM");
+    rows(R"([{"id":"ene_570","level":10,"hp":500,"agility":50,"attacks":[{"dmg":1,"animation":"attack_04"}]}])");
+    scripts["char_1"] = { .agility = 1 };
+    openBattle("MISSION", { "char_1" }, { "ene_570" });
+    BattleManager::startBattle();
+    std::shared_ptr<ProbeEnemy> foe;
+    for (int i = 0; i < 2000 && !(foe && !foe->trace.starts.empty()); ++i) {
+      play(5);
+      foe = enemy("enemy", 0);
+    }
+    ASSERT_TRUE(foe && foe->trace.starts.size() == 1);
+    EXPECT_EQ(shell->displayQuality(), "LOW") << "during the heavy attack";
+    for (int i = 0; i < 2000 && foe->trace.ends.empty(); ++i) play(5);
+    ASSERT_FALSE(foe->trace.ends.empty());
+    EXPECT_EQ(shell->displayQuality(), c.wholeBattle ? "LOW" : "MEDIUM") << "after its end";
+    foe->destroy();
+    EXPECT_EQ(shell->displayQuality(), "MEDIUM") << "a destroyed enemy gives it back";
+    EXPECT_FALSE(EnemyModel::heldQuality());
+  }
+  EnemyModel::LOW_QUALITY_ENEMIES.clear();
+}
+
+// The enemy's movie is asked for under a key that names that movie, as the other units' movies are.
+TEST_F(EnemyBattleTest, TheBodysRequestIsKeyedByItsMovie) {
+  rows(R"([{"id":"ene_1","level":10,"hp":500,"agility":50,"attacks":[{"dmg":1,"animation":"attack_01"}]}])");
+  openBattle("MISSION", { "char_1" }, { "ene_1" });
+  BattleManager::startBattle();
+  auto queue = shell->getLoader("combat");
+  ASSERT_TRUE(queue);
+  std::string key;
+  for (int i = 0; i < 200 && key.empty(); ++i) {
+    for (const auto& item : queue->items())
+      if (item->path == "enemy/ene_1.dwm") key = item->key;
+    if (key.empty()) runtime.advance(1);
+  }
+  ASSERT_FALSE(key.empty()) << "the body was asked for";
+  EXPECT_EQ(key.rfind("unit_enemy/ene_1_", 0), 0u) << key;
+  EXPECT_EQ(key.find("enemy_enemy"), std::string::npos) << key;
 }
 
 }  // namespace

@@ -323,6 +323,32 @@ TEST_F(Hits, APercentOfHpSkillTakesItsShareFromEveryTargetOfTheHit) {
   EXPECT_FALSE(BattleVars::REDUCED_HP_AS_DAMAGE) << "the flag ends with the hit";
 }
 
+// A transformed unit pays CP for every hit it takes, a percent-of-HP hit and an assault's as much as any.
+TEST_F(Hits, ATransformCostsCpOnPercentOfHpAndAssaultHitsToo) {
+  struct Case {
+    const char* skill;
+    int32_t hp, cp;
+  } cases[] = { { "skill_900", 850, 185 }, { "skill_4004", 950, 195 } };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.skill);
+    TearDown();
+    SetUp();
+    SkillBuffs::constructData(platform::Value::parse(
+        R"([{"skill_id":"skill_900","skill_effect":[{"effect":"reduce_hp_as_damage","amount":10,"reduce_type":"MAX"}]}])"));
+    target()->health_manager->max_cp = target()->health_manager->current_cp = 200;
+    (*give(*target(), "transform", true, 10))["calc_type"] = "percent";
+    BattleVars::SKILL_USED_ID = c.skill;
+    if (std::string(c.skill) == "skill_900")
+      Battle::checkForReduceHpAsDamage(platform::at(SkillBuffs::getCopy("skill_900").toValue(), "skill_effect"));
+    const bool percentOfHp = std::string(c.skill) == "skill_900";
+    attacker()->attack_result = { 50, platform::Value::array(), percentOfHp, false };
+    battle->hitPlayer();
+    EXPECT_EQ(target()->health_manager->current_hp, c.hp);
+    // 10 percent of the damage taken: 150 of the percent-of-HP hit, 50 of the assault.
+    EXPECT_EQ(target()->health_manager->current_cp, c.cp);
+  }
+}
+
 TEST_F(Hits, PurifyClearsTheReceiversDebuffsButWhatCannotBePurified) {
   give(*attacker(), "poison", true);
   give(*attacker(), "weaken", true)->operator[]("no_disperse") = true;
