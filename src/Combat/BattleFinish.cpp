@@ -59,7 +59,11 @@ std::vector<Value> Battle::carryOverList() {
   std::vector<Value> list;
   for (size_t slot = 0; slot < character_team_players.size(); ++slot) {
     const UnitPtr& unit = character_team_players[slot];
-    if (!unit) continue;
+    // An empty slot keeps its place in the list (null), so every later slot finds its own record.
+    if (!unit) {
+      list.emplace_back();
+      continue;
+    }
     const HealthManager* health = unit->health_manager.get();
     list.push_back(
         { { "remaining_hp", health ? health->getCurrentHP() : 0 },

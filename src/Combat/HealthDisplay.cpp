@@ -135,6 +135,7 @@ void HealthDisplay::updateRemainingStatus(Battle&, HealthManager& health, Combat
   const int32_t slot = health.player_number;
   if (!shell || slot < 0 || slot >= static_cast<int32_t>(shell->remainingStatus.size())) return;
   const Value& carried = shell->remainingStatus[static_cast<size_t>(slot)];
+  if (!carried.is_object()) return;  // the slot was empty when the status was carried
   health.current_hp = platform::getInt(carried, "remaining_hp");
   health.current_cp = platform::getInt(carried, "remaining_cp");
   health.current_sp = platform::getInt(carried, "remaining_sp");

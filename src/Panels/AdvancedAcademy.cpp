@@ -8,6 +8,7 @@
 #include "Storage/SkillLibrary.h"
 #include "Panels/SkillScreenKit.h"
 #include "amf/Reply.h"
+#include "amf/ReplyBalance.h"
 #include "com/utils/GF.h"
 #include "platform/display/TextField.h"
 #include "shell/ToolTip.h"
@@ -326,7 +327,7 @@ void AdvancedAcademy::onUpgradeResponse(const Value& raw) {
   const auto status = reply.status();
   if (status && *status > 1) return shell().showMessage(reply.message());
   if (!reply.ok() || !m_upgrade) return shell().getError(reply.error());
-  Character::account_tokens = reply.integer("account_tokens");
+  if (!setTokensFrom(reply["account_tokens"])) shell().showMessage(WRONG_BALANCE);
   Character::character_equipped_skills = reply.text("character_skills");
   Character::character_skill_set = reply.text("character_set_skills");
   Character::updateSkills(m_upgrade->current, false);

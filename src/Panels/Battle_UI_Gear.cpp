@@ -377,17 +377,19 @@ void takeEffect(const std::shared_ptr<Battle>& combat, int slot, const std::stri
     }
     return;
   }
-  auto unit = unitAt(combat, slot);
-  if (unit) recoverWithItem(*unit, effect);
   if (id == Battle_UI_Gear::SUSHI) {
-    // The turn goes on once, when the player closes the scan panel.
-    later(combat, Battle_UI_Gear::SUSHI_MS, [](const std::shared_ptr<Battle>& b) {
+    // The scan panel first, after its step; then the sushi's recovery. The turn goes on once, when the player
+    // closes the scan panel.
+    later(combat, Battle_UI_Gear::SUSHI_MS, [slot, effect](const std::shared_ptr<Battle>& b) {
       b->showPercentageHpOfEnemy();
+      if (auto unit = unitAt(b, slot)) recoverWithItem(*unit, effect);
       auto panel = b->art()->getChildByPath("sushiMc");
       if (!panel || !panel->visible()) BattleManager::startRun();
     });
     return;
   }
+  auto unit = unitAt(combat, slot);
+  if (unit) recoverWithItem(*unit, effect);
   if (unit)
     later(combat, Battle_UI_Gear::RECOVERED_MS, [](const std::shared_ptr<Battle>&) { BattleManager::startRun(); });
 }

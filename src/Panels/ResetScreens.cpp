@@ -6,6 +6,7 @@
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "amf/Reply.h"
+#include "amf/ReplyBalance.h"
 #include "com/utils/GF.h"
 #include "com/utils/TalentLogoFix.h"
 #include "platform/display/MovieClip.h"
@@ -489,8 +490,9 @@ void ResetScreen::buyMaterialRes(const Value& raw) {
       Character::addMaterials(std::string(m_member->material) + ":" + reply.text("gan"));
     else
       Character::addEssentials(std::string(m_member->material) + ":" + std::to_string(m_quantity));
-    if (m_member->kind == Kind::Senjutsu) Character::account_tokens = reply.integer("tokens");
-    else Character::account_tokens = Character::account_tokens.get() - m_cost;
+    if (m_member->kind == Kind::Senjutsu) {
+      if (!setTokensFrom(reply["tokens"])) shell().showMessage(WRONG_BALANCE);
+    } else Character::account_tokens = Character::account_tokens.get() - m_cost;
     setText(board(m_member->tokenText), std::to_string(Character::account_tokens.get()));
     loadBasicData();
     m_resetActs = true;

@@ -17,6 +17,7 @@
 #include "Storage/Character.h"
 #include "Storage/OwnedList.h"
 #include "amf/Reply.h"
+#include "amf/ReplyBalance.h"
 #include "platform/display/Stage.h"
 #include "shell/Confirmation.h"
 #include "shell/ToolTip.h"
@@ -362,7 +363,7 @@ void UI_Gear::onPresetBuy() {
   shell().amf()->service("CharacterService.unlockGearPresetSlot",
                          Value::array({ Character::char_id, Character::sessionkey }), guard([this](const Value& raw) {
                            if (!presetReplyOk(raw)) return;
-                           Character::account_tokens = platform::toInt(platform::at(raw, "tokens"));
+                           if (!setTokensFrom(platform::at(raw, "tokens"))) shell().showMessage(WRONG_BALANCE);
                            refreshHud(true);
                            getPresetData();
                          }));

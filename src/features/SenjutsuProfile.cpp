@@ -34,7 +34,7 @@ DW_REGISTER_PARTS(SenjutsuProfile::NAME, sage::PANEL_PARTS);
 constexpr std::string_view UPGRADE_SKILL = "SenjutsuService.upgradeSkill";
 constexpr std::string_view BUY_PACKAGE = "SenjutsuService.buyPackageSS";
 constexpr std::string_view EQUIP_SKILL = "SenjutsuService.equipSkill";
-constexpr std::string_view MOVIE = "swfpanels/SenjutsuProfile.dwm";
+constexpr std::string_view MOVIE = SenjutsuProfile::MOVIE_ADDRESS;
 constexpr std::string_view OTHER = "other";
 
 std::string mode() { return SenjutsuProfile::hasSageMode() ? *Character::character_senjutsu : std::string(); }
@@ -138,12 +138,16 @@ void SenjutsuProfile::openFromMenu(main& shell, std::string openType) {
   std::weak_ptr<DisplayObject> weakShell = shell.weak_from_this();
   shell.loadPanelAssetSwf(std::string(MOVIE), [weakShell, openType](DisplayObjectPtr movie) {
     auto alive = std::static_pointer_cast<main>(weakShell.lock());
-    if (!alive || !movie) return;
-    auto profile = std::make_shared<SenjutsuProfile>(*alive, movie, openType);
-    // The screen holds its movie: the movie goes where the screen goes, out of the host with destroy().
-    profile->addChild(movie);
-    alive->loader()->addChild(profile);
+    if (alive && movie) openWithMovie(*alive, movie, openType);
   });
+}
+
+void SenjutsuProfile::openWithMovie(main& shell, const std::shared_ptr<DisplayObject>& movie, std::string openType) {
+  if (!movie) return;
+  auto profile = std::make_shared<SenjutsuProfile>(shell, movie, std::move(openType));
+  // The screen holds its movie: the movie goes where the screen goes, out of the host with destroy().
+  profile->addChild(movie);
+  shell.loader()->addChild(profile);
 }
 
 // --- opening -------------------------------------------------------------------------------------------------------

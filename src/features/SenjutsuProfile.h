@@ -63,8 +63,13 @@ class SenjutsuProfile : public Screen {
                   std::string openType = "equip");
   ~SenjutsuProfile() override;
 
-  // Loads the movie and opens the screen in the opening type inside the screen host (the scroll menus' way).
+  // The screen's movie, below the content root.
+  static constexpr std::string_view MOVIE_ADDRESS = "swfpanels/SenjutsuProfile.dwm";
+  // Loads the movie and opens the screen in the opening type inside the screen host.
   static void openFromMenu(main& shell, std::string openType);
+  // Opens the screen on its loaded movie in the opening type inside the screen host (the scroll menus' way).
+  static void openWithMovie(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie,
+                            std::string openType);
 
   static void syncSkillsFromReply(const platform::Value& reply);
   static void refreshHud();

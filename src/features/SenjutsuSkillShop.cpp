@@ -7,6 +7,7 @@
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
+#include "amf/ReplyBalance.h"
 #include "com/utils/GF.h"
 #include "features/SageScreen.h"
 #include "features/SenjutsuProfile.h"
@@ -224,7 +225,7 @@ void SenjutsuSkillShop::onLearned(const Value& reply) {
   }
   shell().showMessage(firstOf(r, { "result" }, "Skill succesfully learned."));
   m_owned = ownedIds(r["data"]);
-  Character::account_tokens = r.integer("tokens", Character::account_tokens);
+  if (!setTokensFrom(r["tokens"])) shell().showMessage(WRONG_BALANCE);
   SenjutsuProfile::syncSkillsFromReply(reply);
   if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
   setText("txt_token", std::to_string(static_cast<int32_t>(Character::account_tokens)));

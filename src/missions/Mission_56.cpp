@@ -202,6 +202,10 @@ void Mission_56::finish() {
       },
       [self] {
         if (auto stage = self.lock()) stage->destroy();
+      },
+      [self] {
+        // A refused or lost report leaves the gate open: the next walk through it reports again.
+        if (auto stage = self.lock()) stage->m_sent = false;
       });
 }
 

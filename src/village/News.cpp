@@ -9,6 +9,7 @@
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "amf/Reply.h"
+#include "amf/ReplyBalance.h"
 #include "com/utils/GF.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Bitmap.h"
@@ -567,7 +568,7 @@ void News::claimReply(int record, const Value& reply) {
   if (!m_open || reply.is_null()) return;
   const Reply r(reply);
   if (r.ok()) {
-    Character::account_tokens = static_cast<int32_t>(std::trunc(r.number("tokens")));
+    if (!setTokensFrom(r["tokens"])) shell().showMessage(WRONG_BALANCE);
     if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
     shell().showMessage("You received " + r.text("paid") + " Tokens. Thank you for the like!");
   } else if (!r.flag("claimed")) {

@@ -7,6 +7,8 @@
 #include "com/utils/GF.h"
 #include "features/SenjutsuProfile.h"
 #include "platform/display/ColorTransform.h"
+#include "platform/loader/AssetLoader.h"
+#include "platform/movie/Movie.h"
 #include "shell/EscapeKeyManager.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
@@ -235,13 +237,56 @@ void ScrollMenu::press(const Button& b) {
       break;
     case Opens::External: shell().loadExternalSwfPanel(std::string(b.target), std::string(b.target)); break;
     case Opens::Route: LinkMenu::open(b.target); break;
-    case Opens::SageProfile: SenjutsuProfile::openFromMenu(shell(), std::string(b.target)); break;
+    case Opens::SageProfile: return loadSageProfile(std::string(b.target));
     case Opens::TrainingBattle: return;
   }
   closePanel();
 }
 
+void ScrollMenu::loadSageProfile(std::string mode) {
+  if (!m_assets) m_assets = shell().getLoader("assets");
+  if (!m_assets) return shell().showMessage(PROFILE_UNAVAILABLE);
+  if (!m_profileComplete) {
+    m_profileComplete = m_assets->addListener(platform::LoaderEventKind::ItemComplete,
+                                              guard([this](const platform::LoaderEvent& e) {
+                                                if (!e.item || e.item->key != m_profileKey) return;
+                                                auto loaded = platform::movie::Movie::load(
+                                                    m_assets->takeContent(m_profileKey));
+                                                m_assets->remove(m_profileKey);
+                                                m_profileKey.clear();
+                                                if (!loaded) return shell().showMessage(PROFILE_UNAVAILABLE);
+                                                SenjutsuProfile::openWithMovie(shell(), loaded.movie->makeRoot(),
+                                                                               m_profileMode);
+                                                closePanel();
+                                              }));
+    m_profileError = m_assets->addListener(platform::LoaderEventKind::Error,
+                                           guard([this](const platform::LoaderEvent& e) {
+                                             if (!e.item || e.item->key != m_profileKey || !e.item->failed()) return;
+                                             m_assets->remove(m_profileKey);
+                                             m_profileKey.clear();
+                                             shell().showMessage(PROFILE_UNAVAILABLE);
+                                           }));
+  }
+  // A second press while the movie is on its way asks for it again in its latest mode.
+  m_profileMode = std::move(mode);
+  m_profileKey = "scrollmenu-sage-profile";
+  platform::LoadOptions options;
+  options.key = m_profileKey;
+  m_assets->add(std::string(SenjutsuProfile::MOVIE_ADDRESS), options);
+  m_assets->start();
+}
+
 void ScrollMenu::teardown() {
+  if (m_assets) {
+    m_assets->removeListener(m_profileComplete);
+    m_assets->removeListener(m_profileError);
+  }
+  // A sage-mode menu empties the shared queue whatever it holds: a profile still loading is dropped with it.
+  const bool sage = std::any_of(m_menu.buttons.begin(), m_menu.buttons.end(),
+                                [](const Button& b) { return b.opens == Opens::SageProfile; });
+  if (auto queue = m_assets ? m_assets : (sage ? shell().getLoader("assets") : nullptr)) queue->removeAll();
+  m_assets.reset();
+  m_profileKey.clear();
   m_escape.reset();
   GF::removeAllChild(this);
 }

@@ -12,11 +12,14 @@
 // (main::startTrainingGrounds), which refuses without an equipped skill.
 //
 // The arena's two buttons call the link router (LinkMenu) and close the menu. The sage-mode menus' equip and upgrade
-// buttons load the sage-mode profile's movie and open it in that view (SenjutsuProfile::openFromMenu).
+// buttons load the sage-mode profile's movie on the shared "assets" queue, the menu staying open meanwhile, then
+// open the profile in that view and close; closing the menu by any path empties that queue, so a profile still on
+// its way never opens; a movie that does not load says so (PROFILE_UNAVAILABLE) and the menu stays.
 //
 // Art (fixtures/art/ScrollMenus.cpp), under the menu's name: `bg`, `btn_close`, the menu's buttons, and in the older
 // battle and hunting menus the lock clips `huntingLock` and `eudemonLock`. Optional buttons are wired only when the
 // art has them.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +27,10 @@
 #include <vector>
 
 #include "shell/Screen.h"
+
+namespace platform {
+class LoaderQueue;
+}
 
 namespace dw {
 
@@ -73,11 +80,21 @@ class ScrollMenu : public Screen {
   void press(const Button& button);
   void closePanel() { destroy(); }
 
+ static constexpr std::string_view PROFILE_UNAVAILABLE = "The sage mode profile could not be loaded.";
+  // The sage-mode profile's movie is on its way in the shared "assets" queue.
+  bool profileLoading() const { return !m_profileKey.empty(); }
+
  private:
+  // The sage-mode profile: the menu stays open while its movie loads on the shared "assets" queue, then opens it
+  // and closes; a load that fails says so and the menu stays.
+  void loadSageProfile(std::string mode);
   void teardown() override;
 
   const Menu& m_menu;
   std::unique_ptr<EscapeKeyManager> m_escape;
+  std::shared_ptr<platform::LoaderQueue> m_assets;
+  std::string m_profileKey, m_profileMode;
+  uint64_t m_profileComplete { 0 }, m_profileError { 0 };
 };
 
 }  // namespace dw

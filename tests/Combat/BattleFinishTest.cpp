@@ -375,6 +375,71 @@ TEST_F(BattleEnd, AFinishReplyWithAFigureOutOfRangeChangesNothingAndSaysSo) {
   }
 }
 
+// A grade-S run's won battle: the chained ones hand over to the next step with the team's status carried; the last
+// one empties the carried status and reports the run with its stage as the finish call's last argument.
+TEST_F(BattleEnd, AGradeSRunsLastBattleReportsItsStageAndTheChainedOnesCarryTheTeam) {
+  std::vector<std::string> steps;
+  for (const char* name : { "startGradeSBattle", "continueAmbushBattle", "continueStage4GradeS", "continueStage5GradeS" })
+    shell->battleChains[name] = [&steps, name](int) { steps.push_back(name); };
+  struct Case {
+    int stage, counter;
+    bool ambush;
+    const char* step;  // nullptr: the finish call
+  } cases[] = {
+    { 2, 0, false, "startGradeSBattle" },  { 2, 2, false, nullptr },
+    { 3, 0, true, "continueAmbushBattle" }, { 3, 0, false, nullptr },
+    { 4, 6, false, "continueStage4GradeS" }, { 4, 7, false, nullptr },
+    { 5, 3, false, "continueStage5GradeS" }, { 5, 4, false, nullptr },
+  };
+  gateway.answerWith("BattleSystem.finishMission",
+                     Value { { "status", 1 }, { "xp", "100" }, { "level", "10" }, { "level_up", false },
+                             { "result", Value::array({ "0", "0", Value::array() }) } });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stage) + "/" + std::to_string(c.counter) + (c.ambush ? " ambush" : ""));
+    steps.clear();
+    const size_t sent = callsOf("BattleSystem.finishMission").size();
+    Character::stage_grade_s_mission = c.stage;
+    auto b = mission();
+    shell->grade_s_battle_counter = c.counter;
+    shell->is_ambush_battle = c.ambush;
+    shell->remainingStatus = { Value { { "remaining_hp", 1 } } };
+    b->endBattle(true);
+    runtime.advance(1300);
+    const auto calls = callsOf("BattleSystem.finishMission");
+    if (c.step) {
+      EXPECT_EQ(steps, std::vector<std::string> { c.step });
+      EXPECT_EQ(calls.size(), sent) << "a chained battle reports nothing";
+      if (c.stage <= 3) {
+        ASSERT_EQ(shell->remainingStatus.size(), 1u) << "the team's status is carried";
+        EXPECT_TRUE(shell->remainingStatus[0].contains("remaining_hp"));
+      }
+    } else {
+      EXPECT_TRUE(steps.empty());
+      ASSERT_EQ(calls.size(), sent + 1);
+      EXPECT_EQ(calls.back()->parametersValue()[0][7], c.stage);
+      EXPECT_TRUE(shell->remainingStatus.empty()) << "the next battle starts at full health";
+    }
+    b->destroy();
+    shell->loader()->removeChildren();
+  }
+  Character::stage_grade_s_mission = 0;
+  shell->is_ambush_battle = false;
+}
+
+// An empty slot of the team keeps its place in the carried status.
+TEST_F(BattleEnd, TheCarriedStatusKeepsAnEmptySlotsPlace) {
+  auto b = openBattle("MISSION", { "char_70001", "char_2", "char_3" }, { "ene_1" });
+  BattleManager::startBattle();
+  runtime.advance(3000);
+  ASSERT_EQ(b->character_team_players.size(), 3u);
+  b->character_team_players[1] = nullptr;
+  const auto list = b->carryOverList();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_TRUE(list[0].contains("remaining_hp"));
+  EXPECT_TRUE(list[1].is_null());
+  EXPECT_TRUE(list[2].contains("remaining_hp"));
+}
+
 TEST_F(BattleEnd, ALostMissionSendsNothingAndShowsTheLoss) {
   auto b = mission();
   b->endBattle(false);
@@ -563,11 +628,16 @@ TEST_F(BattleEnd, EachTutorialStepShowsItsHintAndEnablesItsButton) {
     int step;
     const char* button;
     double x, y;
-  } cases[] = { { 1, "skill_1", 444, 863 }, { 2, "btnAttack", 841, 606 }, { 4, "btnCharge", 845, 903 } };
+  } cases[] = { { 1, "skill_0", 444, 863 }, { 2, "btnAttack", 841, 606 }, { 4, "btnCharge", 845, 903 } };
+  auto bar = b->part<platform::display::DisplayObjectContainer>("actionBar");
+  ASSERT_TRUE(bar);
   for (const Case& c : cases) {
     b->_tutorialStep = c.step;
     b->setActionsAvailable("player", 0);
     ASSERT_TRUE(b->_tutorialTooltip) << c.step;
+    // The one button of the step takes the pointer; the bar's first jutsu slot is the guided jutsu.
+    for (const char* name : { "skill_0", "btnAttack", "btnCharge" })
+      EXPECT_EQ(bar->getChildByName(name)->mouseEnabled(), std::string(name) == c.button) << c.step << " " << name;
     EXPECT_EQ(b->_tutorialTooltip->x(), c.x);
     EXPECT_EQ(b->_tutorialTooltip->y(), c.y);
   }

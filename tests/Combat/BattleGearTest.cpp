@@ -314,11 +314,12 @@ TEST_F(BattleGear, TheSushiShowsTheBossAndTheTurnGoesOnWhenItsPanelCloses) {
   const size_t timers = battle->pendingTimeouts.size();
   use(bag, "item_54");
   EXPECT_EQ(battle->pendingTimeouts.size(), timers + 1) << "the panel's timer, no turn timer beside it";
-  EXPECT_EQ(lead->health_manager->current_hp, 505);
   advance(499);
   EXPECT_FALSE(panel->visible());
+  EXPECT_EQ(lead->health_manager->current_hp, 500) << "the sushi heals after its panel step";
   advance(1);
   EXPECT_TRUE(panel->visible());
+  EXPECT_EQ(lead->health_manager->current_hp, 505);
   EXPECT_EQ(std::dynamic_pointer_cast<TextField>(battle->art()->getChildByPath("sushiMc.txt_hp"))->text(), "333/1000");
 }
 

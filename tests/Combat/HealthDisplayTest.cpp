@@ -199,6 +199,21 @@ TEST_F(HealthDisplays, CarriedValuesReplaceTheFreshOnesAndACarriedDeathPlaysAtOn
   EXPECT_DOUBLE_EQ(scaleAt("charMc_1.hpBar"), 0);
 }
 
+// A team with a gap carries a null in the gap's place: the unit of the third slot takes the third record, and the
+// unit that fills the gap next time starts fresh.
+TEST_F(HealthDisplays, ACarriedGapKeepsEveryLaterSlotOnItsOwnRecord) {
+  auto lead = place("player", 0, UnitKind::Character);
+  auto mate = place("player", 1, UnitKind::Character);
+  auto third = place("player", 2, UnitKind::Character);
+  shell->remainingStatus = { Value { { "remaining_hp", 300 } }, Value(), Value { { "remaining_hp", 120 } } };
+  const Value record = Value::parse(R"({"character_level":3,"character_name":"C","character_hp":600,
+      "character_cp":100,"character_sp":0})");
+  for (auto& unit : { lead, mate, third }) unit->health_manager->fillHealth(record);
+  EXPECT_EQ(lead->health_manager->current_hp, 300);
+  EXPECT_EQ(mate->health_manager->current_hp, 600) << "the gap's record is no record";
+  EXPECT_EQ(third->health_manager->current_hp, 120);
+}
+
 TEST_F(HealthDisplays, HolderNamesFollowTheTeam) {
   struct Case {
     const char* team;

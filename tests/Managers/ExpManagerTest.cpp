@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
 #include "Managers/ExpManager.h"
 #include "Managers/StatManager.h"
+#include "platform/value/Value.h"
 
 namespace dw {
 namespace {
@@ -25,6 +31,31 @@ TEST(ExpManager, CharacterAndPetFiguresAtTheTableEdges) {
     EXPECT_EQ(stats.calculate_xp(c.level), c.character);
     EXPECT_EQ(StatManager::calculate_pet_xp(c.level), c.pet);
   }
+}
+
+// XP counts from the first level up, so a character of a level holds at least the figure of the level below and less
+// than its own: the characters of the local server's accounts and profiles too, whose XP the HUD, the profiles and
+// the battle panel show against their level's figure.
+TEST(ExpManager, TheLocalServersCharactersHoldTheXpOfTheirLevel) {
+  int checked = 0;
+  std::function<void(const platform::Value&)> walk = [&](const platform::Value& v) {
+    if (v.is_object() && v.contains("character_level") && v.contains("character_xp")) {
+      const int32_t level = platform::toInt(v["character_level"]);
+      const double xp = platform::toNumber(v["character_xp"]);
+      SCOPED_TRACE(platform::toString(v.value("character_name", platform::Value())));
+      EXPECT_GE(xp, level > 1 ? ExpManager::calculate_xp(level - 1) : 0) << "level " << level;
+      EXPECT_LT(xp, ExpManager::calculate_xp(level)) << "level " << level;
+      ++checked;
+    }
+    if (v.is_structured())
+      for (const auto& child : v) walk(child);
+  };
+  for (const char* file : { "accounts.json", "profiles.json" }) {
+    std::ifstream in(std::string(DW_SOURCE_DIR) + "/devserver/fixtures/" + file);
+    ASSERT_TRUE(in) << file;
+    walk(platform::Value::parse(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())));
+  }
+  EXPECT_GT(checked, 20);
 }
 
 TEST(ExpManager, TablesRiseLevelByLevel) {

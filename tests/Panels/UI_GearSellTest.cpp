@@ -1,6 +1,7 @@
 // Selling and using items on the gear screen: the quantity popup's two forms, the sale and use replies and what
 // they change in the player record and on the page.
 #include "Panels/UI_GearFixture.h"
+#include "amf/ReplyBalance.h"
 #include "shell/ItemBuyConfirmation.h"
 
 namespace dw::test {
@@ -170,6 +171,30 @@ TEST_F(GearSellTest, ASaleTakesTheItemsOffTheListAndSetsTheGold) {
   gateway.reply(*pending("CharacterService.sellItem"), { { "status", 1 }, { "data", { { "character_gold", 140 } } } });
   settle();
   EXPECT_EQ(Character::character_hairs, "hair_1_0");
+}
+
+// A sale the server took whose reply brings no gold figure: the item is gone, the balance shown stays, and the
+// player is told the reply was wrong.
+TEST_F(GearSellTest, ASaleReplyWithoutAGoldFigureKeepsTheBalance) {
+  for (const Value& data : { Value::object(), Value { { "character_gold", nullptr } },
+                             Value { { "character_gold", "null" } }, Value { { "character_gold", -5 } } }) {
+    SCOPED_TRACE(data.dump());
+    Character::character_gold = "100";
+    Character::character_materials = "material_1:50";
+    open();
+    tab("mcMaterials");
+    turnSellModeOn();
+    pressOnSlot("material_1", "btn_sell");
+    press("btn_sell");
+    gateway.reply(*pending("CharacterService.sellItem"), { { "status", 1 }, { "data", data } });
+    settle();
+    EXPECT_EQ(Character::character_gold.get(), "100");
+    EXPECT_TRUE(shown(std::string(WRONG_BALANCE)));
+    EXPECT_EQ(Character::character_materials, "material_1:49") << "the sale itself stands";
+    gear->destroy();
+    gear.reset();
+    shell->loader()->removeChildren();
+  }
 }
 
 TEST_F(GearSellTest, ARefusedSaleKeepsTheListAndShowsTheQuantityTheNextPressSends) {

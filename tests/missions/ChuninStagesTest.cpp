@@ -374,6 +374,27 @@ TEST_F(ChuninStagesTest, TheScrollWarWinsTwoScrollsOnTheirMapsAndTheGateReportsT
   EXPECT_EQ(report(), Value::array({ "key-4242", 4242, 2, true, true, 2 }));
 }
 
+// A refused report at the gate leaves the stage open and the gate willing: the next report goes out and passes.
+TEST_F(ChuninStagesTest, AScrollWarReportTheServerRefusedIsSentAgainFromTheGate) {
+  copyMovie("mission/mission_56");
+  auto movie = platform::movie::Movie::loadFile(content.path() / "mission/mission_56.dwm");
+  ASSERT_TRUE(movie) << movie.error;
+  auto root = movie.movie->makeRoot();
+  auto war = open<Mission_56>(2, root);
+  ASSERT_TRUE(war);
+  shell->loader()->addChild(root);
+  finishReply = Value { { "status", 0 }, { "error", "E77" } };
+  war->finish();
+  ASSERT_TRUE(runtime.runUntil([&] { return errorShown(); }, 5000));
+  EXPECT_EQ(reports(), 1u);
+  EXPECT_FALSE(war->ended());
+  finishReply = Value { { "status", 1 } };
+  war->finish();
+  ASSERT_TRUE(runtime.runUntil([&] { return inVillage(); }, 5000));
+  EXPECT_EQ(reports(), 2u) << "the gate reports again";
+  EXPECT_TRUE(war->ended());
+}
+
 TEST_F(ChuninStagesTest, ACertificateThatCannotLoadStillLetsTheWonFinaleReport) {
   auto finale = open<Mission_59>(5);  // no certificate movie in the content folder
   ASSERT_TRUE(finale);

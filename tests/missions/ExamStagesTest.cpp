@@ -151,6 +151,23 @@ TEST_F(ExamStagesTest, TheSpecialJouninThirdStageUsesTheExamSkillPoolUntilTheExa
   EXPECT_EQ(&shell->getSkillLibrary(), &SkillLibrary::catalogue());
 }
 
+// The reset ends the exam flags, the battle and the stage's figures; the grade-S flags and the carried status are the
+// grade-S stages' own and stay.
+TEST_F(ExamStagesTest, TheExamResetLeavesTheGradeSFlagsAndTheCarriedStatusAlone) {
+  shell->is_exam_stage3 = shell->is_jounin_exam_stage4 = shell->is_ninja_tutor_exam_s2c1 = true;
+  shell->stage3_battle = 2;
+  shell->is_grade_s_stage_4 = shell->is_grade_s_stage_5 = true;
+  shell->remainingStatus = { platform::Value { { "hp", 10 } } };
+  shell->resetExamBooleans();
+  EXPECT_FALSE(shell->is_exam_stage3);
+  EXPECT_FALSE(shell->is_jounin_exam_stage4);
+  EXPECT_FALSE(shell->is_ninja_tutor_exam_s2c1);
+  EXPECT_EQ(shell->stage3_battle, 0);
+  EXPECT_TRUE(shell->is_grade_s_stage_4);
+  EXPECT_TRUE(shell->is_grade_s_stage_5);
+  EXPECT_EQ(shell->remainingStatus.size(), 1u);
+}
+
 TEST_F(ExamStagesTest, AStageThatCannotOpenSaysWhyAndLeavesThePlayerOnTheBoard) {
   struct Case {
     bool special;

@@ -12,6 +12,7 @@
 #include "shell/Confirmation.h"
 #include "support/HostileFigures.h"
 #include "support/ShellFixture.h"
+#include "platform/display/Shape.h"
 #include "village/HUD.h"
 
 namespace dw::test {
@@ -423,6 +424,35 @@ TEST_F(HUDTest, TheServerClockTicksOnTheVirtualClockInUtc) {
         at(hud, "frame.spIcon")->getBounds(at(hud, "frame").get()).y + at(hud, "frame.spIcon")->height() / 2;
     EXPECT_NEAR(clockMid, c.spRow ? spMid + (spY - xpY) : spMid, 1);
   }
+}
+
+// The board grows on its nine-slice grid for the clock's row: it is one row step taller, and it is redrawn, not
+// stretched, so its rims and corners keep their size.
+TEST_F(HUDTest, TheBoardGrowsOnItsGridInsteadOfStretching) {
+  Character::character_lvl = "80";
+  Character::server_time = 86400;
+  Character::server_time_at = runtime.now();
+  auto boardOf = [&](const std::shared_ptr<HUD>& hud) {
+    auto frame = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(at(hud, "frame"));
+    return frame ? std::dynamic_pointer_cast<platform::display::Shape>(frame->getChildAt(0)) : nullptr;
+  };
+  Character::character_rank = "3";
+  auto plain = boardOf(open());
+  ASSERT_TRUE(plain);
+  const double height = plain->height(), scale = plain->scaleY();
+  const auto own = plain->graphics().bounds(false);
+  const size_t drawn = plain->graphics().commands().size();
+  Character::character_rank = "8";
+  auto hud = open();
+  auto grown = boardOf(hud);
+  ASSERT_TRUE(grown);
+  const double step = at(hud, "frame.spBar")->y() - at(hud, "frame.xpBar")->y();
+  EXPECT_NEAR(grown->height(), height + step, 1e-6);
+  EXPECT_DOUBLE_EQ(grown->scaleY(), scale) << "redrawn, not stretched";
+  const auto redrawn = grown->graphics().bounds(false);
+  EXPECT_EQ(grown->graphics().commands().size(), drawn);
+  EXPECT_NEAR(redrawn.y, own.y, 1e-9) << "the top stays";
+  EXPECT_NEAR(redrawn.height, own.height + step / scale, 1e-6) << "the bottom rim moves down by the row";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/display/ColorTransform.h"
 #include "shell/Notices.h"
 #include "support/ShellFixture.h"
+#include "support/TempFolder.h"
 #include "village/ScrollMenus.h"
 
 namespace dw::test {
@@ -198,6 +199,32 @@ TEST_F(ScrollMenuTest, CloseButtonBackdropAndForTheNewerFamilyEscapeCloseTheMenu
   auto newer = open("Popups.New_Scroll_Battle");
   stage->handleKeyDown(ESCAPE);
   EXPECT_TRUE(newer->destroyed());
+}
+
+// A sage-mode menu stays open while the profile's movie is on its way, and its close empties the shared queue so
+// the profile never opens; a movie that cannot be had says so and the menu stays.
+TEST_F(ScrollMenuTest, TheSageMenuWaitsForItsProfileAndItsCloseDropsIt) {
+  Character::character_senjutsu = "wind";
+  auto sage = open("Popups.Scroll_Senjutsu");
+  ASSERT_TRUE(sage);
+  feedback_test::click(*sage->art()->getChildByName("btn_equip"));
+  EXPECT_FALSE(sage->destroyed()) << "the menu stays while the movie loads";
+  EXPECT_TRUE(sage->profileLoading());
+  auto queue = shell->getLoader("assets");
+  ASSERT_TRUE(queue);
+  EXPECT_FALSE(queue->items().empty());
+  feedback_test::click(*sage->art()->getChildByName("btn_close"));
+  EXPECT_TRUE(sage->destroyed());
+  EXPECT_TRUE(queue->items().empty()) << "the close empties the shared queue";
+
+  // From a content folder without the movie: the load fails, the player is told, the menu stays open.
+  TempFolder content("dw_scroll_menu_content");
+  assets->setBaseUrl(content.path().string());
+  sage = open("Popups.Scroll_Senjutsu");
+  feedback_test::click(*sage->art()->getChildByName("btn_upgrade"));
+  ASSERT_TRUE(runtime.runUntil([&] { return !sage->profileLoading(); }, 5000));
+  EXPECT_FALSE(sage->destroyed());
+  EXPECT_TRUE(feedback_test::showsMessage(*shell->loader(), *shell, std::string(ScrollMenu::PROFILE_UNAVAILABLE)));
 }
 
 }  // namespace
