@@ -104,10 +104,12 @@ exports.characterRegister = (args, ctx) => {
       character_element_3: 0, character_talent_1: null, character_talent_2: null, character_talent_3: null,
       character_gold: 1000, character_tp: 0, character_prestige: 0,
     },
+    // The starting jutsu is one that a first-level character's 100 CP pays for twice and that cools down at once,
+    // so that the tutorial battle's two jutsu steps can both be taken.
     sets: {
       weapon: 'wpn_01', back_item: 'back_01', accessory: 'accessory_01', clothing: `set_01_${g}`,
       hairstyle: `hair_${style}_${g}`, face: `face_01_${g}`, hair_color: String(colors || '0|0'),
-      skin_color: 'null|null', skills: 'skill_1', senjutsu_skills: '',
+      skin_color: 'null|null', skills: 'skill_3', senjutsu_skills: '',
     },
   });
   return { status: 1 };

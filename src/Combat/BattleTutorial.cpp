@@ -24,8 +24,13 @@ struct Anchor {
   double x, y;
   bool up;
 };
+// The bar's jutsu slots count from skill_0: the guided jutsu is the first slot's, the one a new character's only
+// skill stands in, and the three after it stay off.
+constexpr std::string_view JUTSU = "skill_0";
+constexpr std::string_view OTHER_JUTSU[] = { "skill_1", "skill_2", "skill_3" };
+
 constexpr Anchor ANCHORS[] = {
-  { "skill_1", 444, 863, true },
+  { JUTSU, 444, 863, true },
   { "btnAttack", 841, 606, false },
   { "btnCharge", 845, 903, true },
 };
@@ -92,18 +97,20 @@ void Battle::_setupTutorialStep() {
     case 3:
       setButton(b, "btnAttack", false);
       setButton(b, "btnCharge", false);
-      setButton(b, "skill_1", true);
-      _showTutorialTooltip("Click to use Jutsu", "skill_1");
+      setButton(b, JUTSU, true);
+      _showTutorialTooltip("Click to use Jutsu", JUTSU);
       break;
     case 2:
-      for (std::string_view name : { "skill_1", "skill_2", "skill_3", "skill_4", "btnCharge" })
-        setButton(b, name, false);
+      setButton(b, JUTSU, false);
+      for (std::string_view name : OTHER_JUTSU) setButton(b, name, false);
+      setButton(b, "btnCharge", false);
       setButton(b, "btnAttack", true);
       _showTutorialTooltip("Click to use weapon attack", "btnAttack");
       break;
     case 4:
-      for (std::string_view name : { "skill_1", "skill_2", "skill_3", "skill_4", "btnAttack" })
-        setButton(b, name, false);
+      setButton(b, JUTSU, false);
+      for (std::string_view name : OTHER_JUTSU) setButton(b, name, false);
+      setButton(b, "btnAttack", false);
       setButton(b, "btnCharge", true);
       _showTutorialTooltip("Click 'Charge' to regenerate Chakra", "btnCharge");
       break;
@@ -130,6 +137,7 @@ void Battle::_showTutorialTooltip(std::string_view text, std::string_view button
   format.color = 0xFFFFFF;
   field->setDefaultTextFormat(format);
   field->setText(text);
+  field->setName("txt");  // the hint's words, by which an input script waits for its step
   field->setHeight(field->textHeight() + 14);
 
   const double width = TEXT_WIDTH + 2 * MARGIN;
