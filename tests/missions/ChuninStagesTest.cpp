@@ -135,6 +135,17 @@ class ChuninStagesTest : public GatewayShellTest {
     EXPECT_EQ(platform::toInt(Character::mission_level), 20);
     EXPECT_EQ(BattleLoader::BG_Linkage, "BattleBG");
   }
+  // The scroll war on its own movie's root, which stands in the screen host.
+  std::shared_ptr<Mission_56> openScrollWar(std::shared_ptr<platform::display::MovieClip>& root) {
+    copyMovie("mission/mission_56");
+    auto movie = platform::movie::Movie::loadFile(content.path() / "mission/mission_56.dwm");
+    EXPECT_TRUE(movie) << movie.error;
+    if (!movie) return nullptr;
+    root = movie.movie->makeRoot();
+    auto war = open<Mission_56>(2, root);
+    if (war) shell->loader()->addChild(root);
+    return war;
+  }
   size_t reports() { return callsOf("ChuninExam.finishStage"); }
   Value report() {
     EXPECT_EQ(reports(), 1u);
@@ -269,13 +280,10 @@ TEST_F(ChuninStagesTest, TheFinaleFightsBesideTheStoryAlliesEmptiesTheRecruitsAn
 // gate's refusal and its pass. The walks are chosen to show where a line exit keeps the figure: a walk whose first
 // step stays beyond the line it came in by goes back.
 TEST_F(ChuninStagesTest, TheScrollWarWinsTwoScrollsOnTheirMapsAndTheGateReportsThem) {
-  for (const char* path : { "mission/mission_56", "enemy/ene_31", "enemy/ene_36" }) copyMovie(path);
-  auto movie = platform::movie::Movie::loadFile(content.path() / "mission/mission_56.dwm");
-  ASSERT_TRUE(movie) << movie.error;
-  auto root = movie.movie->makeRoot();
-  auto war = open<Mission_56>(2, root);
+  for (const char* path : { "enemy/ene_31", "enemy/ene_36" }) copyMovie(path);
+  std::shared_ptr<platform::display::MovieClip> root;
+  auto war = openScrollWar(root);
   ASSERT_TRUE(war);
-  shell->loader()->addChild(root);
 
   auto mapIs = [&](const std::shared_ptr<ExamWalkMap>& walkMap) {
     return war->map == walkMap.get() && walkMap->map_mc()->visible();
@@ -376,13 +384,9 @@ TEST_F(ChuninStagesTest, TheScrollWarWinsTwoScrollsOnTheirMapsAndTheGateReportsT
 
 // A refused report at the gate leaves the stage open and the gate willing: the next report goes out and passes.
 TEST_F(ChuninStagesTest, AScrollWarReportTheServerRefusedIsSentAgainFromTheGate) {
-  copyMovie("mission/mission_56");
-  auto movie = platform::movie::Movie::loadFile(content.path() / "mission/mission_56.dwm");
-  ASSERT_TRUE(movie) << movie.error;
-  auto root = movie.movie->makeRoot();
-  auto war = open<Mission_56>(2, root);
+  std::shared_ptr<platform::display::MovieClip> root;
+  auto war = openScrollWar(root);
   ASSERT_TRUE(war);
-  shell->loader()->addChild(root);
   finishReply = Value { { "status", 0 }, { "error", "E77" } };
   war->finish();
   ASSERT_TRUE(runtime.runUntil([&] { return errorShown(); }, 5000));
