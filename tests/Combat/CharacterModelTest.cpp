@@ -288,8 +288,10 @@ TEST_F(CharacterDressTest, OursARecruitAndAnEnemyPlayerWearTheirRecordsOutfits) 
   Character::is_stickman = false;
   auto units = threeFighters();
   ASSERT_TRUE(units[0] && units[1] && units[2]);
-  for (auto& u : units) EXPECT_TRUE(waitFor([&] { return dressed(*u); })) << u->player_identification;
-  EXPECT_TRUE(placedBy(OutfitManager::back_mc, slotPart(*units[2], { "back" }))) << "the enemy's back item";
+  // Each movie arrives in its own time, read from the content folder.
+  for (auto& u : units) EXPECT_TRUE(waitFor([&] { return dressed(*u); }, 10000)) << u->player_identification;
+  EXPECT_TRUE(waitFor([&] { return placedBy(OutfitManager::back_mc, slotPart(*units[2], { "back" })); }, 10000))
+      << "the enemy's back item";
   EXPECT_TRUE(slotPart(*units[1], { "skirt" })) << "the recruit's set brings its skirt";
   EXPECT_FALSE(slotPart(*units[0], { "skirt" }));
   // The agility bar's head wears the record's hair and face too.
@@ -298,7 +300,7 @@ TEST_F(CharacterDressTest, OursARecruitAndAnEnemyPlayerWearTheirRecordsOutfits) 
   EXPECT_TRUE(waitFor([&] {
     auto hair = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(head->getChildByName("hair"));
     return hair && hair->numChildren() > 0 && placedBy(OutfitManager::hair_mc, hair->getChildAt(0));
-  }));
+  }, 10000));
 }
 
 // With the stick-figure setting the bodies keep their plain stand-ins and fight all the same.
