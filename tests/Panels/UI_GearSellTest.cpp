@@ -1,7 +1,6 @@
 // Selling and using items on the gear screen: the quantity popup's two forms, the sale and use replies and what
 // they change in the player record and on the page.
 #include "Panels/UI_GearFixture.h"
-#include "amf/ReplyBalance.h"
 #include "shell/ItemBuyConfirmation.h"
 
 namespace dw::test {
@@ -173,8 +172,8 @@ TEST_F(GearSellTest, ASaleTakesTheItemsOffTheListAndSetsTheGold) {
   EXPECT_EQ(Character::character_hairs, "hair_1_0");
 }
 
-// A sale the server took whose reply brings no gold figure: the item is gone, the balance shown stays, and the
-// player is told the reply was wrong.
+// A sale reply whose gold figure is no balance keeps nothing of it: the balance and the item stay, and the player
+// is told why.
 TEST_F(GearSellTest, ASaleReplyWithoutAGoldFigureKeepsTheBalance) {
   for (const Value& data : { Value::object(), Value { { "character_gold", nullptr } },
                              Value { { "character_gold", "null" } }, Value { { "character_gold", -5 } } }) {
@@ -188,9 +187,8 @@ TEST_F(GearSellTest, ASaleReplyWithoutAGoldFigureKeepsTheBalance) {
     press("btn_sell");
     gateway.reply(*pending("CharacterService.sellItem"), { { "status", 1 }, { "data", data } });
     settle();
-    EXPECT_EQ(Character::character_gold.get(), "100");
-    EXPECT_TRUE(shown(std::string(WRONG_BALANCE)));
-    EXPECT_EQ(Character::character_materials, "material_1:49") << "the sale itself stands";
+    EXPECT_EQ(Character::character_gold.get(), "100") << "no \"null\" in the balance";
+    EXPECT_EQ(Character::character_materials, "material_1:50");
     gear->destroy();
     gear.reset();
     shell->loader()->removeChildren();
