@@ -4,11 +4,13 @@
 // read (/proc/self/statm) at the moment the script's picture of the village is saved, which the log reports.
 // Counters: the figure after the first and after the last mission, the highest, and the growth from the first
 // return to the last (rss_growth_mb) and from the second to the last (rss_growth_after_first_mb, which leaves out
-// what the first battle loads once for the whole run).
+// what the first battle loads once for the whole run). DW_MEMORY_MISSIONS=N plays only the first N missions (at
+// least two): the test suite's smoke run plays two, to show the road still runs; the figures are the full run's.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -24,6 +26,12 @@ using namespace dw;
 constexpr int MISSIONS = 10;
 constexpr std::string_view VILLAGE_PICTURE = "village-after-mission-";
 
+int missionCount() {
+  const char* asked = std::getenv("DW_MEMORY_MISSIONS");
+  const int n = asked ? std::atoi(asked) : MISSIONS;
+  return n >= 2 && n <= MISSIONS ? n : MISSIONS;
+}
+
 double residentMb() {
   std::ifstream statm("/proc/self/statm");
   long pages = 0, resident = 0;
@@ -33,14 +41,14 @@ double residentMb() {
 
 // The login into the village, then the straw dummy's mission of the grade C list (the third tile of its first
 // page, as fixtures/scripts/mission-battle-won.txt finds it) won and claimed again and again.
-std::string script() {
+std::string script(int missions) {
   std::ostringstream s;
   s << "wait screen Managers.LoginManager\nclick ui_login.btn_login\nwait part ui_continue.txt_user\n"
        "click ui_continue.txt_user\ntype kaito\nclick ui_continue.txt_pass\ntype shadowleaf\n"
        "click ui_continue.btn_login\nwait screen Panels.CharacterSelect\nwait text slot_0.txt_name Kaito\n"
        "click btn_play\nwait screen Panels.Village\nwait part rewardMC.iconMC0.icon\nclick btn_close\nwait 300\n"
        "click btn_close\nwait 300\nclick btn_close\nwait 500\n";
-  for (int i = 1; i <= MISSIONS; ++i)
+  for (int i = 1; i <= missions; ++i)
     s << "click btn_MissionRoom\nwait part panelMC.missionPanel.menu1.btnGrade_c\n"
          "wait text panelMC.recruitPanel.recruit0.char_name Kaito\nwait 800\n"
          "click panelMC.missionPanel.menu1.btnGrade_c\n"
@@ -54,6 +62,7 @@ std::string script() {
 }
 
 void BM_TenMissionsResidentMemory(benchmark::State& state) {
+  const int missions = missionCount();
   std::vector<double> figures;
   platform::Log::setSink([&](platform::Log::Level, std::string_view line) {
     if (line.find("snapshot saved to") != std::string_view::npos && line.find(VILLAGE_PICTURE) != std::string_view::npos)
@@ -66,15 +75,15 @@ void BM_TenMissionsResidentMemory(benchmark::State& state) {
       state.SkipWithError(start.serverError().c_str());
       break;
     }
-    app::Application app(start.options(start.script("ten-missions.txt", script())));
+    app::Application app(start.options(start.script("ten-missions.txt", script(missions))));
     const int code = app.run();
-    if (code != 0 || figures.size() != static_cast<size_t>(MISSIONS)) {
+    if (code != 0 || figures.size() != static_cast<size_t>(missions)) {
       state.SkipWithError(app.script() ? app.script()->error().c_str() : "the road did not run");
       break;
     }
   }
   platform::Log::setSink({});
-  if (figures.size() != static_cast<size_t>(MISSIONS)) return;
+  if (figures.size() != static_cast<size_t>(missions)) return;
   state.counters["rss_first_mb"] = figures.front();
   state.counters["rss_last_mb"] = figures.back();
   state.counters["rss_max_mb"] = *std::max_element(figures.begin(), figures.end());

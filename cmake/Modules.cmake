@@ -1,14 +1,24 @@
 # Helpers that turn folders into targets, so a new source or test file needs no build edit.
 
 set(DW_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# The precompiled header of the tests and benchmarks (tests/CMakeLists.txt).
+set(DW_TEST_PCH_HEADERS <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp> <algorithm> <any> <array> <atomic>
+    <chrono> <cmath> <cstdint> <deque> <filesystem> <fstream> <functional> <iostream> <map> <memory> <mutex>
+    <optional> <ranges> <set> <sstream> <string> <string_view> <thread> <tuple> <unordered_map> <unordered_set>
+    <utility> <variant> <vector>)
 
-# dw_library(NAME DIR [DIRS...]): a static library of every .cpp under the given folders.
+# dw_library(NAME DIR [DIRS...] [EXCLUDE FILES...]): a static library of every .cpp under the given folders, less
+# the files after EXCLUDE.
 function(dw_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCLUDE")
   set(sources)
-  foreach(dir ${ARGN})
+  foreach(dir ${arg_UNPARSED_ARGUMENTS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
+  if(arg_EXCLUDE)
+    list(REMOVE_ITEM sources ${arg_EXCLUDE})
+  endif()
   if(NOT sources)
     set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
     file(WRITE ${stub} "// no sources yet\n")
@@ -16,6 +26,26 @@ function(dw_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_compile_options(${name} PRIVATE ${DW_WARNINGS})
+endfunction()
+
+# dw_switch_sources(VAR DIR [DIRS...]): the .cpp files under the folders that read the staff switch (DW_DEBUG_TOOLS).
+# They are compiled twice, once for the release program and once for the staff program, and everything else once for
+# both; so a header must never read the switch (the configure run stops if one does). The files are found when cmake
+# runs: after making another file read the switch, run cmake again.
+function(dw_switch_sources var)
+  set(found)
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE files ${dir}/*.cpp ${dir}/*.h)
+    foreach(file ${files})
+      file(STRINGS ${file} reads REGEX "DW_DEBUG_TOOLS" LIMIT_COUNT 1)
+      if(reads AND file MATCHES "\\.h$")
+        message(FATAL_ERROR "${file} reads DW_DEBUG_TOOLS: only .cpp files may read the staff switch")
+      elseif(reads)
+        list(APPEND found ${file})
+      endif()
+    endforeach()
+  endforeach()
+  set(${var} ${found} PARENT_SCOPE)
 endfunction()
 
 # dw_test_folder(DIR PREFIX LIBS...): one GoogleTest executable per sub-folder of DIR (files directly in DIR
@@ -39,10 +69,30 @@ function(dw_test_folder dir prefix)
   endforeach()
 endfunction()
 
+# dw_test_target(NAME SOURCES LIBS [STAFF]): a GoogleTest executable registered with CTest. It links the release
+# form of the files that read the staff switch; with STAFF, the staff form (and sees the switch itself), and its
+# tests are named staff.<suite>.<test> and labelled staff. The tests of a program named in DW_LONG_TEST_PROGRAMS
+# get a high COST, which makes ctest start them before the others.
 function(dw_test_target name sources libs)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "STAFF" "" "")
+  set(cost)
+  if(name IN_LIST DW_LONG_TEST_PROGRAMS)
+    set(cost COST 100)
+  endif()
   add_executable(${name} ${sources})
+  target_precompile_headers(${name} REUSE_FROM dw_test_support)
   target_link_libraries(${name} PRIVATE ${libs} dw_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${DW_WARNINGS})
   target_compile_definitions(${name} PRIVATE DW_SOURCE_DIR="${PROJECT_SOURCE_DIR}" DW_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(arg_STAFF)
+    target_link_libraries(${name} PRIVATE ${DW_GAME_STAFF})
+    target_compile_definitions(${name} PRIVATE DW_DEBUG_TOOLS=1 DW_CLIENT_PROGRAM="$<TARGET_FILE:duskwarden-staff>")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX staff. PROPERTIES TIMEOUT 300 LABELS staff ${cost})
+  else()
+    target_link_libraries(${name} PRIVATE ${DW_GAME_RELEASE})
+    if(TARGET duskwarden)
+      target_compile_definitions(${name} PRIVATE DW_CLIENT_PROGRAM="$<TARGET_FILE:duskwarden>")
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${cost})
+  endif()
 endfunction()

@@ -32,12 +32,18 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# Test peers (independent protocol implementations) and the local server's node modules.
+# Test peers (independent protocol implementations) and the local server's node modules, all folders at once.
+pids=()
 for dir in tests/peers/*/ devserver; do
   [ -d "$dir" ] || continue
   if [ -f "$dir/package-lock.json" ]; then
-    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error) &
+    pids+=($!)
   elif [ -f "$dir/package.json" ]; then
-    (cd "$dir" && npm install --no-audit --no-fund --loglevel=error)
+    (cd "$dir" && npm install --no-audit --no-fund --loglevel=error) &
+    pids+=($!)
   fi
 done
+failed=0
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+(( failed == 0 )) || { echo "install-deps: a node module install failed (its message is above)"; exit 1; }

@@ -1,13 +1,90 @@
 #!/usr/bin/env bash
-# Installs, builds and runs every test (unit, integration against local peers, benchmark smoke runs, fuzz runs).
+# Installs, builds and runs every test (unit, integration against local peers, benchmark smoke runs, fuzz runs), and
+# prints at its end the wall time of each step. The fuzzers need nothing of the main build (clang compiles their few
+# sources on its own), so they build and run beside it; the windowed road, which mostly waits for the screen, runs
+# beside the test suite; the other extra steps run between the build and the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh -DDW_BUILD_TESTS=ON -DDW_BUILD_BENCH=ON
 BUILD_DIR=${DW_BUILD_DIR:-build}
-JOBS=${DW_JOBS:-$(nproc)}
-# Extra steps that need their own build (fuzzers built with clang) live beside this script.
-for extra in scripts/test.d/*.sh; do
-  [ -f "$extra" ] && bash "$extra"
+export DW_JOBS=${DW_JOBS:-$(nproc)}
+BESIDE_TESTS=(window-road)
+
+steps=()
+logs=$(mktemp -d -t dw-test.XXXXXX)
+now() { date +%s.%N; }
+since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.0f", b - a }'; }
+# timed NAME COMMAND...: runs the command and keeps its wall time for the table at the end.
+timed() {
+  local name=$1 t0 rc=0
+  shift
+  t0=$(now)
+  "$@" || rc=$?
+  steps+=("$name|$(since "$t0") s")
+  return "$rc"
+}
+# beside NAME COMMAND...: runs the command in the background, its output kept for finish NAME.
+beside() {
+  local name=$1
+  shift
+  ( t0=$(now); rc=0; "$@" >"$logs/$name.log" 2>&1 || rc=$?; echo "$rc $(since "$t0")" >"$logs/$name.status" ) &
+  echo $! >"$logs/$name.pid"
+}
+# finish NAME NOTE: waits for a background step, prints its output and keeps its wall time; fails as it failed.
+finish() {
+  local name=$1 note=$2 rc seconds
+  wait "$(cat "$logs/$name.pid")" || true
+  read -r rc seconds <"$logs/$name.status" || { rc=1; seconds=?; }
+  echo "--- $name"
+  cat "$logs/$name.log"
+  steps+=("$name|$seconds s ($note)")
+  return "$rc"
+}
+# The staff program and its tests are part of the main build; the build log says what they cost there.
+staff_share() {
+  [[ -f $BUILD_DIR/.ninja_log ]] || return 0
+  awk '!/^#/ && $4 ~ /(_staff|-staff)/ { n++; ms += $2 - $1 }
+       END { printf "in the build: %d steps, %.0f s of compiling and linking\n", n, ms / 1000 }' "$BUILD_DIR/.ninja_log"
+}
+report() {
+  local rc=$? cpu
+  cpu=$(times | tail -1 | awk '{ split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.0f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }')
+  echo
+  echo "== step times (wall; $DW_JOBS jobs)"
+  for step in "${steps[@]}"; do printf '  %-16s %s\n' "${step%%|*}" "${step#*|}"; done
+  printf '  %-16s %s\n' "staff build" "$(staff_share)"
+  printf '  %-16s %s s wall, %s s CPU in all steps, load %s at the end\n' total "$SECONDS" "$cpu" \
+    "$(cut -d' ' -f1-3 /proc/loadavg)"
+  rm -rf "$logs"
+  exit "$rc"
+}
+trap report EXIT
+
+timed packages bash scripts/install-deps.sh
+
+fuzzers=()
+for fuzz in scripts/test.d/fuzz-*.sh; do
+  [[ -f $fuzz ]] || continue
+  fuzzers+=("$(basename "$fuzz" .sh)")
+  beside "${fuzzers[-1]}" bash "$fuzz"
 done
-cd "$BUILD_DIR"
-ctest --output-on-failure -j "$JOBS" --timeout 600
+
+timed build env DW_SKIP_DEPS=1 bash scripts/build.sh -DDW_BUILD_TESTS=ON -DDW_BUILD_BENCH=ON
+
+# Extra steps that need the build (the layer check, the windowed road) live beside this script.
+besides=()
+for extra in scripts/test.d/*.sh; do
+  name=$(basename "$extra" .sh)
+  [[ -f $extra && $name != fuzz-* ]] || continue
+  if [[ " ${BESIDE_TESTS[*]} " == *" $name "* ]]; then
+    besides+=("$name")
+    beside "$name" bash "$extra"
+  else
+    timed "$name" bash "$extra"
+  fi
+done
+
+failed=0
+timed tests ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$DW_JOBS" --timeout 600 || failed=1
+for name in "${besides[@]}"; do finish "$name" "beside the tests" || failed=1; done
+for name in "${fuzzers[@]}"; do finish "$name" "built and run beside the build" || failed=1; done
+(( failed == 0 )) || { echo "a step failed (its output is above)"; exit 1; }

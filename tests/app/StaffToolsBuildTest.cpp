@@ -9,7 +9,7 @@
 namespace {
 
 TEST(StaffToolsBuild, TheProgramHasTheStaffToolsOnlyInAStaffBuild) {
-  std::ifstream in(std::string(DW_BINARY_DIR) + "/src/app/duskwarden", std::ios::binary);
+  std::ifstream in(DW_CLIENT_PROGRAM, std::ios::binary);
   ASSERT_TRUE(in) << "build the duskwarden target";
   const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   // A text of the movie inspector that nothing else in the client says.

@@ -1,7 +1,8 @@
 // The staff keys in the client as the program builds it, for a staff account (type 99) in the village. A staff
-// build (DW_DEBUG_TOOLS; scripts/test.d/staff-build.sh) opens the QARV mission test on F1, the triple-boss battle
-// test on F11 and a tutorial dialogue test panel on F9, and refuses the skill position lab on F8 outside a battle.
-// Any other build has none of it: not even a switch turned on by hand reaches a staff tool.
+// build (DW_DEBUG_TOOLS; test_staffkeys_staff is this test built with the staff program's parts) opens the QARV
+// mission test on F1, the triple-boss battle test on F11 and a tutorial dialogue test panel on F9, and refuses the
+// skill position lab on F8 outside a battle. Any other build has none of it: not even a switch turned on by hand
+// reaches a staff tool.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,7 +71,7 @@ TEST(StaffKeys, OpenTheStaffToolsOnlyInAStaffBuild) {
 // The program itself: a staff build's carries the tools' code, any other build's none of it (their types' mangled
 // names are in the program exactly when their code is).
 TEST(StaffKeys, TheProgramCarriesTheStaffToolsOnlyInAStaffBuild) {
-  std::ifstream in(std::string(DW_BINARY_DIR) + "/src/app/duskwarden", std::ios::binary);
+  std::ifstream in(DW_CLIENT_PROGRAM, std::ios::binary);
   ASSERT_TRUE(in) << "build the duskwarden target";
   const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   for (const char* text :
