@@ -14,6 +14,12 @@
 #include "platform/render/Png.h"
 #include "shell/main.h"
 
+// The folder of the pictures: snapshots/ in the build folder, unless the test program names another (the staff
+// program's tests keep theirs apart from the release program's, which play the same scripts at the same time).
+#ifndef DW_SNAPSHOTS_DIR
+#define DW_SNAPSHOTS_DIR DW_BINARY_DIR "/snapshots"
+#endif
+
 namespace dw::test {
 
 struct RoadRun {
@@ -24,7 +30,7 @@ struct RoadRun {
 // Plays the script to its end; every listed picture must have been saved at stage size.
 inline std::unique_ptr<RoadRun> playRoad(const std::string& script, const std::vector<std::string>& pictures) {
   auto run = std::make_unique<RoadRun>();
-  const std::string folder = std::string(DW_BINARY_DIR) + "/snapshots/" + std::filesystem::path(script).stem().string();
+  const std::string folder = std::string(DW_SNAPSHOTS_DIR) + "/" + std::filesystem::path(script).stem().string();
   std::filesystem::remove_all(folder);
   EXPECT_TRUE(run->start.serverUp()) << run->start.serverError();
   if (!run->start.serverUp()) return nullptr;
