@@ -47,7 +47,9 @@ staff_share() {
 }
 report() {
   local rc=$? cpu
-  cpu=$(times | tail -1 | awk '{ split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.0f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }')
+  # times must run in this shell (in a pipeline it would report a subshell's children, none).
+  times >"$logs/times"
+  cpu=$(tail -1 "$logs/times" | awk '{ split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.0f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }')
   echo
   echo "== step times (wall; $DW_JOBS jobs)"
   for step in "${steps[@]}"; do printf '  %-16s %s\n' "${step%%|*}" "${step#*|}"; done
