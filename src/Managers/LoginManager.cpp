@@ -174,17 +174,21 @@ void LoginManager::clearSavedLoginConfirmation() {
   if (auto text = popup->txt()) text->setText("Are you sure that you want to clear your saved login data?");
   m_confirmation = popup;
   addChild(popup);
-  auto close = [this] {
-    if (m_confirmation) m_confirmation->removeFromParent();
-    m_confirmation.reset();
-  };
-  // Wired directly: the popup's answers make no click sound.
-  if (auto b = popup->btn_close()) b->addEventListener(MouseEvent::CLICK, [close](Event&) { close(); });
+  // The popup's answers make no click sound, so they are not wired through the kit's registry (which plays it);
+  // they are guarded as the kit's callbacks are, and go with the popup.
+  if (auto b = popup->btn_close()) b->addEventListener(MouseEvent::CLICK, guard([this](Event&) { closeSavedLoginConfirmation(); }));
   if (auto b = popup->btn_confirm())
-    b->addEventListener(MouseEvent::CLICK, [this, close](Event&) {
+    b->addEventListener(MouseEvent::CLICK, guard([this](Event&) {
       forgetSavedLogin();
-      close();
-    });
+      closeSavedLoginConfirmation();
+    }));
+}
+
+void LoginManager::closeSavedLoginConfirmation() {
+  if (!m_confirmation) return;
+  auto popup = std::static_pointer_cast<Confirmation>(std::move(m_confirmation));
+  m_confirmation.reset();
+  popup->destroy();
 }
 
 // --- the forms -----------------------------------------------------------------------------------------------------

@@ -32,6 +32,7 @@ class LoginManager : public Screen {
   void openLoginForm();
   void openRegisterForm();
   void clearSavedLoginConfirmation();
+  void closeSavedLoginConfirmation();
   // The forms' buttons.
   void login(bool quick);
   void logResponse(const platform::Value& reply);

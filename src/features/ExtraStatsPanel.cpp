@@ -16,10 +16,8 @@ namespace dw {
 using platform::display::DisplayObject;
 using platform::display::DisplayObjectContainer;
 using platform::display::DisplayObjectPtr;
-using platform::display::Event;
 using platform::display::GlowFilter;
 using platform::display::Matrix;
-using platform::display::MouseEvent;
 using platform::display::MovieClip;
 using platform::display::Shape;
 using platform::display::Sprite;
@@ -78,7 +76,7 @@ std::shared_ptr<ExtraStatsPanel> ExtraStatsPanel::create(std::vector<StatSection
 ExtraStatsPanel::ExtraStatsPanel(std::vector<StatSection> stats, std::vector<StatGearEntry> gear,
                                  std::vector<StatPassiveEntry> passives, StatIconLoader icons,
                                  std::shared_ptr<const platform::movie::ClassSpace> art)
-    : m_stats(std::move(stats)), m_gear(std::move(gear)), m_passives(std::move(passives)), m_icons(std::move(icons)),
+    : Screen(nullptr, NAME, nullptr), m_stats(std::move(stats)), m_gear(std::move(gear)), m_passives(std::move(passives)), m_icons(std::move(icons)),
       m_art(art ? std::move(art) : platform::movie::ClassSpace::applicationSpace()),
       m_embedded(platform::EmbeddedFonts::has(FONT)) {}
 
@@ -88,7 +86,6 @@ std::shared_ptr<DisplayObjectContainer> ExtraStatsPanel::makeArt(std::string_vie
 }
 
 void ExtraStatsPanel::init() {
-  std::weak_ptr<ExtraStatsPanel> self = std::static_pointer_cast<ExtraStatsPanel>(shared_from_this());
   addFrame();
   addChild(roundRect(WELL_X, WELL_Y, W - 2 * WELL_X, WELL_BOTTOM - WELL_Y, WELL_CORNER, WELL_FILL, 1, 6, WELL_EDGE));
   addSwirl(1150, 30, 1, 1);
@@ -100,9 +97,7 @@ void ExtraStatsPanel::init() {
     auto tab = clickable(TABS[i], 68);
     tab->setPosition(x, 58);
     x += std::floor(tab->width()) + 48;
-    tab->addEventListener(MouseEvent::CLICK, [self, i](Event&) {
-      if (auto p = self.lock()) p->showTab(i);
-    });
+    wire(tab, [this, i] { showTab(i); });
     addChild(tab);
     m_tabs.push_back(tab);
   }
@@ -112,11 +107,9 @@ void ExtraStatsPanel::init() {
     auto filter = clickable(FILTERS[i], 40);
     filter->setX(fx);
     fx += std::floor(filter->width()) + 28;
-    filter->addEventListener(MouseEvent::CLICK, [self, i](Event&) {
-      if (auto p = self.lock()) {
-        showAll = i == 1;
-        p->showTab(p->m_current);
-      }
+    wire(filter, [this, i] {
+      showAll = i == 1;
+      showTab(m_current);
     });
     m_filterBox->addChild(filter);
     m_filters.push_back(filter);
@@ -132,9 +125,7 @@ void ExtraStatsPanel::init() {
     m_close = x;
   }
   m_close->setPosition(W - m_close->width() - 46, 41);
-  m_closeListener = m_close->addEventListener(MouseEvent::CLICK, [self](Event&) {
-    if (auto p = self.lock()) p->close();
-  });
+  wire(m_close, [this] { close(); });
   addChild(m_close);
 
   setPosition((STAGE_W - W) / 2, (STAGE_H - H) / 2);
@@ -246,7 +237,7 @@ std::shared_ptr<Sprite> ExtraStatsPanel::clickable(std::string_view text, double
 // --- redraw --------------------------------------------------------------------------------------------------------
 
 void ExtraStatsPanel::showTab(int tab) {
-  if (m_closed) return;
+  if (destroyed()) return;
   tab = std::clamp(tab, 0, 2);
   for (int i = 0; i < 3; ++i)
     std::static_pointer_cast<TextField>(m_tabs[i]->getChildAt(0))->setTextColor(i == tab ? GOLD : WHITE);
@@ -490,31 +481,24 @@ std::shared_ptr<Sprite> ExtraStatsPanel::passiveBlock(const StatPassiveEntry& en
 // --- attach and close ----------------------------------------------------------------------------------------------
 
 void ExtraStatsPanel::attachTo(const Container& parent) {
-  if (!parent || m_closed) return;
+  if (!parent || destroyed()) return;
   auto dimmer = std::make_shared<Sprite>();
   dimmer->graphics().beginFill(0x000000, 0.55);
   dimmer->graphics().drawRect(0, 0, STAGE_W, STAGE_H);
   dimmer->graphics().endFill();
-  std::weak_ptr<ExtraStatsPanel> self = std::static_pointer_cast<ExtraStatsPanel>(shared_from_this());
-  m_dimmerListener = dimmer->addEventListener(MouseEvent::CLICK, [self](Event&) {
-    if (auto p = self.lock()) p->close();
-  });
+  wire(dimmer, [this] { close(); });
+  dimmer->setButtonMode(false);  // the dimmed screen takes the click without looking like a button
   m_dimmer = dimmer;
   parent->addChild(dimmer);
   parent->addChild(shared_from_this());
 }
 
-void ExtraStatsPanel::close() {
-  if (m_closed) return;
-  m_closed = true;
+void ExtraStatsPanel::teardown() {
   if (m_dimmer) {
-    m_dimmer->removeEventListener(m_dimmerListener);
     m_dimmer->removeFromParent();
     m_dimmer = nullptr;
   }
-  if (m_close) m_close->removeEventListener(m_closeListener);
   m_body->removeChildren();
-  removeFromParent();
 }
 
 }  // namespace dw

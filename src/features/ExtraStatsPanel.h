@@ -19,6 +19,7 @@
 #include "Panels/StatSheet.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/TextField.h"
+#include "shell/Screen.h"
 
 namespace platform::movie {
 class ClassSpace;
@@ -26,9 +27,12 @@ class ClassSpace;
 
 namespace dw {
 
-class ExtraStatsPanel : public platform::display::Sprite {
+// An overlay of the screen kit drawn in code: it has no shell and no art of its own (it borrows shapes of other art),
+// so its parts are the ones it draws; every click is wired through the kit and close() is the kit's destroy.
+class ExtraStatsPanel : public Screen {
  public:
   using Container = std::shared_ptr<platform::display::DisplayObjectContainer>;
+  static constexpr const char* NAME = "features.ExtraStatsPanel";
 
   static constexpr double W = 1740, H = 1046, STAGE_W = 1920, STAGE_H = 1080;
   static constexpr double WELL_X = 115, WELL_Y = 193, WELL_BOTTOM = 990, WELL_CORNER = 26;
@@ -58,7 +62,7 @@ class ExtraStatsPanel : public platform::display::Sprite {
   // Adds the dimmer (a click on it closes the overlay) and then the overlay to the parent.
   void attachTo(const Container& parent);
   // Removes the dimmer, the listeners, the body's content and the overlay; a second call does nothing.
-  void close();
+  void close() { destroy(); }
   void showTab(int tab);
 
   // Layout of the search.
@@ -74,7 +78,7 @@ class ExtraStatsPanel : public platform::display::Sprite {
   double need() const { return m_need; }
   int builds() const { return m_builds; }
   bool embedded() const { return m_embedded; }
-  bool closed() const { return m_closed; }
+  bool closed() const { return destroyed(); }
   // Parts for tests and scripts: the tabs, the filters, the body, the close button, the frame.
   const std::vector<std::shared_ptr<platform::display::Sprite>>& tabs() const { return m_tabs; }
   const std::vector<std::shared_ptr<platform::display::Sprite>>& filters() const { return m_filters; }
@@ -83,6 +87,9 @@ class ExtraStatsPanel : public platform::display::Sprite {
   const platform::display::DisplayObjectPtr& closeButton() const { return m_close; }
   const platform::display::DisplayObjectPtr& frame() const { return m_frame; }
   const platform::display::DisplayObjectPtr& dimmer() const { return m_dimmer; }
+
+ protected:
+  void teardown() override;
 
  private:
   struct Pending {
@@ -125,12 +132,10 @@ class ExtraStatsPanel : public platform::display::Sprite {
   std::vector<Pending> m_pendingIcons;
   std::vector<double> m_lastHeights;
   bool m_embedded { false };
-  bool m_closed { false };
 
   platform::display::DisplayObjectPtr m_frame, m_close, m_dimmer;
   std::shared_ptr<platform::display::Sprite> m_body, m_filterBox;
   std::vector<std::shared_ptr<platform::display::Sprite>> m_tabs, m_filters;
-  platform::display::EventListenerId m_dimmerListener { 0 }, m_closeListener { 0 };
 };
 
 }  // namespace dw

@@ -18,6 +18,19 @@ using platform::display::MovieClip;
 
 DW_REGISTER_EXAM_STAGE(Ambush::NAME, Ambush);
 
+namespace {
+
+// The run on the movie's root: its bar, background, figure holder and ambush notice are panelMC's children.
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.runBar", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.bg", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.charMc", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.ambushMc", Screen::Clip, Screen::OPTIONAL },
+};
+
+}  // namespace
+
 std::shared_ptr<Ambush> Ambush::make(main& shell, const std::shared_ptr<MovieClip>& root) {
   std::shared_ptr<Ambush> run(new Ambush(shell, root, shell.createPlayerMc()));
   run->start();
@@ -25,10 +38,8 @@ std::shared_ptr<Ambush> Ambush::make(main& shell, const std::shared_ptr<MovieCli
 }
 
 Ambush::Ambush(main& shell, const std::shared_ptr<MovieClip>& root, std::shared_ptr<CharacterModel> figure)
-    : m_main(std::static_pointer_cast<main>(shell.shared_from_this())), characterMC(std::move(figure)) {
-  setName(NAME);
-  panelMC = root ? root->getChild<MovieClip>("panelMC") : nullptr;
-  if (!panelMC) panelMC = std::make_shared<MovieClip>();
+    : ExamStage(shell, NAME, root, PARTS), characterMC(std::move(figure)) {
+  panelMC = part<MovieClip>("panelMC");
   if (characterMC && characterMC->bodySlot()) {
     characterMC->bodySlot()->setScaleX(-0.7);
     characterMC->bodySlot()->setScaleY(0.7);
@@ -36,65 +47,59 @@ Ambush::Ambush(main& shell, const std::shared_ptr<MovieClip>& root, std::shared_
   for (double& roll : randomNumberArr) roll = NumberUtil::getRandom();
 }
 
-Ambush::~Ambush() { m_events->removeAllEventListeners(); }
-
-std::shared_ptr<MovieClip> Ambush::part(const char* name) const { return panelMC->getChild<MovieClip>(name); }
+std::shared_ptr<MovieClip> Ambush::clipOf(const char* name) const {
+  return part<MovieClip>("panelMC." + std::string(name));
+}
 
 double Ambush::markerX() const {
-  auto bar = part("runBar");
+  auto bar = clipOf("runBar");
   auto marker = bar ? bar->getChildByName("closeup") : nullptr;
   return marker ? marker->x() : 0;
 }
 
 void Ambush::start() {
-  std::weak_ptr<Ambush> self = std::static_pointer_cast<Ambush>(shared_from_this());
-  auto shell = m_main.lock();
-  if (auto notice = part("ambushMc")) {
-    notice->addFrameScript(0, [notice] { notice->stop(); });
-    notice->addFrameScript(NOTICE_END_FRAME - 1, [self] {
-      if (auto run = self.lock()) run->onAmbushFinish();
+  if (auto notice = clipOf("ambushMc")) {
+    std::weak_ptr<MovieClip> weakNotice = notice;
+    notice->addFrameScript(0, [weakNotice] {
+      if (auto clip = weakNotice.lock()) clip->stop();
     });
+    notice->addFrameScript(NOTICE_END_FRAME - 1, guard([this] { onAmbushFinish(); }));
     notice->gotoAndStop("idle");
   }
-  if (auto bar = part("runBar")) {
+  if (auto bar = clipOf("runBar")) {
     if (auto old = bar->getChildByName("closeup")) old->removeFromParent();
-    std::shared_ptr<DisplayObjectContainer> head = shell ? shell->getPlayerHead() : nullptr;
+    std::shared_ptr<DisplayObjectContainer> head = shell().getPlayerHead();
     if (!head) head = std::make_shared<platform::display::Sprite>();
     head->setName("closeup");
     head->setX(0);
     bar->addChild(head);
   }
-  if (auto holder = part("charMc")) {
+  if (auto holder = clipOf("charMc")) {
     GF::removeAllChild(holder.get());
     if (characterMC && characterMC->bodySlot()) holder->addChild(characterMC->bodySlot());
   }
   enemyHitChance = ENEMY_DEFAULT_HIT_CHANCE;
   randomNumberFlag = 0;
-  if (shell) {
-    engagedNum = shell->ambushBattleData.current_engagement;
-    minEngageNum = shell->ambushBattleData.min_engagement;
-    maxEngageNum = shell->ambushBattleData.max_engagement;
-  }
+  engagedNum = shell().ambushBattleData.current_engagement;
+  minEngageNum = shell().ambushBattleData.min_engagement;
+  maxEngageNum = shell().ambushBattleData.max_engagement;
   resume();
 }
 
 void Ambush::resume() {
   panelMC->setVisible(true);
   for (const char* name : { "runBar", "bg", "charMc" })
-    if (auto p = part(name)) p->setVisible(true);
+    if (auto p = clipOf(name)) p->setVisible(true);
   if (characterMC) characterMC->playRun();
-  if (auto bg = part("bg")) bg->play();
+  if (auto bg = clipOf("bg")) bg->play();
   m_running = true;
-  std::weak_ptr<Ambush> self = std::static_pointer_cast<Ambush>(shared_from_this());
-  m_events->addListener(panelMC, Event::ENTER_FRAME, [self](Event&) {
-    if (auto run = self.lock()) run->step();
-  });
+  wire(panelMC, [this] { step(); }, Event::ENTER_FRAME);
 }
 
 void Ambush::pause() {
   m_running = false;
-  m_events->removeAllEventListeners();
-  if (auto bg = part("bg")) bg->stop();
+  events().removeListener(panelMC.get(), Event::ENTER_FRAME);
+  if (auto bg = clipOf("bg")) bg->stop();
   if (characterMC) characterMC->gotoStandby();
 }
 
@@ -109,9 +114,9 @@ void Ambush::step() {
   if (roll < enemyHitChance && engagedNum < maxEngageNum) {
     pause();
     ++engagedNum;
-    if (auto shell = m_main.lock()) shell->ambushBattleData.current_engagement = engagedNum;
+    shell().ambushBattleData.current_engagement = engagedNum;
     enemyHitChance = ENEMY_DEFAULT_HIT_CHANCE;
-    if (auto notice = part("ambushMc")) notice->gotoAndPlay("play");
+    if (auto notice = clipOf("ambushMc")) notice->gotoAndPlay("play");
     return;
   }
   enemyHitChance += ENEMY_HIT_CHANCE_INC;
@@ -120,25 +125,23 @@ void Ambush::step() {
     onGoal();
     return;
   }
-  auto bar = part("runBar");
+  auto bar = clipOf("runBar");
   if (auto marker = bar ? bar->getChildByName("closeup") : nullptr) marker->setX(x + 40 * TIME / DISTANCE);
 }
 
 void Ambush::onAmbushFinish() {
-  if (auto notice = part("ambushMc")) notice->gotoAndStop("idle");
-  if (auto shell = m_main.lock()) shell->startAmbushBattle();
+  if (auto notice = clipOf("ambushMc")) notice->gotoAndStop("idle");
+  shell().startAmbushBattle();
   for (const char* name : { "runBar", "bg", "charMc" })
-    if (auto p = part(name)) p->setVisible(false);
+    if (auto p = clipOf(name)) p->setVisible(false);
   panelMC->setVisible(false);
 }
 
 void Ambush::onGoal() {
   panelMC->stop();
-  auto shell = m_main.lock();
-  if (!shell) return;
-  shell->is_ambush_battle = false;
+  shell().is_ambush_battle = false;
   // The last engagement's battle screen, already ended once, ends the run as won and sends its finish.
-  if (auto battle = std::dynamic_pointer_cast<Battle>(shell->combat)) battle->endBattle(true);
+  if (auto battle = std::dynamic_pointer_cast<Battle>(shell().combat)) battle->endBattle(true);
 }
 
 }  // namespace dw

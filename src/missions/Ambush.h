@@ -12,7 +12,6 @@
 #include <memory>
 
 #include "missions/ExamStage.h"
-#include "shell/EventHandler.h"
 
 namespace dw {
 
@@ -31,7 +30,6 @@ class Ambush : public ExamStage {
 
   // Made with the shell and the movie's root; the player's figure comes from the shell.
   static std::shared_ptr<Ambush> make(main& shell, const std::shared_ptr<platform::display::MovieClip>& root);
-  ~Ambush() override;
 
   // Shows the run again and restarts it (after a won engagement).
   void resume() override;
@@ -55,10 +53,8 @@ class Ambush : public ExamStage {
  private:
   Ambush(main& shell, const std::shared_ptr<platform::display::MovieClip>& root, std::shared_ptr<CharacterModel> figure);
   void start();
-  std::shared_ptr<platform::display::MovieClip> part(const char* name) const;
+  std::shared_ptr<platform::display::MovieClip> clipOf(const char* name) const;
 
-  std::weak_ptr<main> m_main;
-  std::shared_ptr<EventHandler> m_events = std::make_shared<EventHandler>();
   bool m_running { false };
 };
 

@@ -20,28 +20,17 @@ class ChuninBattleStage : public ExamStage {
  public:
   static constexpr const char* FINISH_CALL = "ChuninExam.finishStage";
 
-  bool ended() const { return m_ended; }
   bool reported() const { return m_sent; }
 
  protected:
-  explicit ChuninBattleStage(main& shell);
+  ChuninBattleStage(main& shell, std::string_view name);
 
-  // Box lines first..last of the story, said by portrait; the next box opens when one closes, then `then` runs.
-  struct Box {
-    size_t first, last;
-    const char* portrait;
-  };
-  using Step = std::function<void(ChuninBattleStage&)>;
-  void chain(const std::vector<std::string>& story, std::vector<Box> boxes, Step then);
   // The report of the passed stage, sent once: the session key, the character id, the stage, then rest.
   void report(int serverStage, std::vector<platform::Value> rest);
   // The end of a passed stage, after its report: the screen host emptied, the village and the HUD opened.
   virtual void onPassed();
-  std::shared_ptr<main> shell() const { return m_main.lock(); }
 
-  std::weak_ptr<main> m_main;
   bool m_sent { false };
-  bool m_ended { false };
 };
 
 }  // namespace dw

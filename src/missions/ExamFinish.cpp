@@ -48,4 +48,18 @@ bool onExamStageReported(main& shell, const platform::Value& raw, const std::fun
   return false;
 }
 
+void onChapterReported(main& shell, const platform::Value& raw, const std::function<void()>& ended) {
+  shell.loading(false);
+  Reply reply(raw);
+  const double status = reply.status().value_or(0);
+  if (status == 1) {
+    if (ended) ended();
+  } else if (status > 1) {
+    shell.showMessage(reply.message());
+    if (ended) ended();
+  } else {
+    shell.getError(reply.error());
+  }
+}
+
 }  // namespace dw

@@ -21,5 +21,9 @@ void reportExamStageReply(main& shell, const std::string& call, platform::Value 
                           std::function<void(const platform::Value&)> onReply, std::function<void()> failed = {});
 // The reply's part of the above, for a reply in hand: true when the stage passed.
 bool onExamStageReported(main& shell, const platform::Value& reply, const std::function<void()>& passed);
+// A chapter's report answered (the special jounin and the ninja tutor chapters): the overlay down; status 1 ends the
+// chapter (ended), a status above 1 shows the reply's message and ends it, any other goes to the error display with
+// the chapter left as it was.
+void onChapterReported(main& shell, const platform::Value& reply, const std::function<void()>& ended);
 
 }  // namespace dw

@@ -130,6 +130,13 @@ void startBattleAgainst(main& shell, std::string_view mode, const std::string& b
 
 ExamStage* stageOf(main& shell) { return dynamic_cast<ExamStage*>(shell.exam_stage.get()); }
 
+// The new stage in main.exam_stage; the one it replaces is destroyed first, so that nothing of it (a timer, a reply,
+// a dialogue's click) runs on under the new one.
+void replaceStage(main& shell, std::shared_ptr<MovieClip> stage) {
+  if (auto* old = dynamic_cast<Destroyable*>(shell.exam_stage.get())) old->destroy();
+  shell.exam_stage = std::move(stage);
+}
+
 }  // namespace
 
 // --- loading a stage movie -----------------------------------------------------------------------------------------
@@ -205,14 +212,14 @@ void onStageSWFLoaded(main& shell, const std::shared_ptr<Movie>& movie) {
   shell.loading(false);
   if (shell.exam_stage) {
     shell.resetExamBooleans();
-    shell.exam_stage = nullptr;
+    replaceStage(shell, nullptr);
   }
   const ExamStageClass controller = ExamManager::getStageClass(shell.exam_msn_class);
   if (!controller.compiled()) {
     shell.showMessage(main::STAGE_NOT_AVAILABLE);
     return;
   }
-  shell.exam_stage = controller.make(shell, root);
+  replaceStage(shell, controller.make(shell, root));
   shell.loadSwfPanel();
 }
 
@@ -228,7 +235,7 @@ void onStageSWFLoaded1(main& shell, const std::shared_ptr<Movie>& movie) {
     shell.showMessage(art ? main::STAGE_NOT_AVAILABLE : main::STAGE_LOAD_FAILED);
     return;
   }
-  shell.exam_stage = controller.make(shell, art);
+  replaceStage(shell, controller.make(shell, art));
   shell.exam_stage->setName(MOVIE_CONTROLLER_NAME);
   shell.loadSwfPanel1();
 }
@@ -257,7 +264,7 @@ bool loadStageOfFive(main& shell, const std::array<StageRow, 5>& table, std::str
   }
   shell.exam_msn_class = controller.name;
   if (row->movie.empty()) {
-    shell.exam_stage = controller.make(shell, nullptr);
+    replaceStage(shell, controller.make(shell, nullptr));
     shell.removeAllChildsFromLoader();
     return true;
   }
@@ -353,7 +360,7 @@ bool loadGradeS(main& shell, int stage) {
                  [](main& m, const std::shared_ptr<Movie>& movie) {
                    auto root = movie->makeRoot();
                    m.exam_panel_mc = root;
-                   m.exam_stage = ExamManager::getStageClass(m.exam_msn_class).make(m, root);
+                   replaceStage(m, ExamManager::getStageClass(m.exam_msn_class).make(m, root));
                    m.loadSwfPanel();
                  });
   return true;
@@ -410,7 +417,7 @@ bool main::loadAmbushBattle() {
   battleChains["continueAmbushBattle"] = [this](int) { continueAmbushBattle(); };
   loadStageMovie(*this, "swfpanels/Ambush", false, [](main& m, const std::shared_ptr<Movie>& movie) {
     auto root = movie->makeRoot();
-    m.exam_stage = ExamManager::getStageClass("Ambush").make(m, root);
+    replaceStage(m, ExamManager::getStageClass("Ambush").make(m, root));
     // The map screen emptied the host before it asked for the run.
     m.loader()->addChild(root);
   });

@@ -31,6 +31,7 @@ class main;
 // A stage that walks the player's figure over its maps.
 class WalkMapStage : public ExamStage {
  public:
+  using ExamStage::ExamStage;
   // The player's figure, one per stage, moved from map to map.
   virtual std::shared_ptr<CharacterModel> playerFigure() const = 0;
   // Hides every map picture of the stage.

@@ -13,6 +13,23 @@ using platform::display::MovieClip;
 DW_REGISTER_EXAM_STAGE(Mission_277::NAME, Mission_277);
 DW_REGISTER_EXAM_STAGE(Mission_278::NAME, Mission_278);
 
+namespace {
+
+// The hunt's maps on the movie's root (stage 4 has eight, stage 5 two).
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.Map_1", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.Map_2", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.Map_3", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.Map_4", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.Map_5", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.Map_6", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.Map_7", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.Map_8", Screen::Clip, Screen::OPTIONAL },
+};
+
+}  // namespace
+
 const GradeSHunt::Layout& GradeSHunt::stage4() {
   // The gates fix the order: 1, 2, 3 (Map_6, off Map_3), 4 (Map_7, through Map_4), 5, 6 (on Map_4 once 5 has
   // fallen), 7.
@@ -58,25 +75,19 @@ std::shared_ptr<Mission_278> Mission_278::make(main& shell, const std::shared_pt
 }
 
 GradeSHunt::GradeSHunt(main& shell, const std::shared_ptr<MovieClip>& root, const Layout& layout)
-    : m_main(std::static_pointer_cast<main>(shell.shared_from_this())), m_layout(&layout) {
-  setName(layout.stage == 4 ? Mission_277::NAME : Mission_278::NAME);
-  panelMC = root ? root->getChild<MovieClip>("panelMC") : nullptr;
-  if (!panelMC) panelMC = std::make_shared<MovieClip>();
+    : WalkMapStage(shell, layout.stage == 4 ? Mission_277::NAME : Mission_278::NAME, root, PARTS), m_layout(&layout) {
+  panelMC = part<MovieClip>("panelMC");
   player_mc = shell.createPlayerMc();
 }
 
-GradeSHunt::~GradeSHunt() = default;
-
 void GradeSHunt::initMap() {
-  auto shell = m_main.lock();
-  if (!shell) return;
   auto self = std::static_pointer_cast<GradeSHunt>(shared_from_this());
   for (const MapRow& row : m_layout->maps) {
-    auto picture = panelMC->getChild<MovieClip>("Map_" + std::to_string(row.map));
-    m_maps.emplace_back(row.map, ExamWalkMap::create(*shell, picture, self, WALK));
+    auto picture = part<MovieClip>("panelMC.Map_" + std::to_string(row.map));
+    m_maps.emplace_back(row.map, ExamWalkMap::create(shell(), picture, self, WALK));
   }
   hideMaps();
-  for (size_t i = 0; i < m_maps.size(); ++i) wire(*m_maps[i].second, m_layout->maps[i]);
+  for (size_t i = 0; i < m_maps.size(); ++i) wireMap(*m_maps[i].second, m_layout->maps[i]);
   if (!m_maps.empty()) m_maps.front().second->initMap();
 }
 
@@ -86,46 +97,38 @@ std::shared_ptr<ExamWalkMap> GradeSHunt::classMap(int n) const {
   return nullptr;
 }
 
-void GradeSHunt::wire(ExamWalkMap& walkMap, const MapRow& row) {
-  std::weak_ptr<GradeSHunt> self = std::static_pointer_cast<GradeSHunt>(shared_from_this());
-  walkMap.onEnter = [self, &row](ExamWalkMap& entered) {
-    auto stage = self.lock();
-    if (!stage) return;
+void GradeSHunt::wireMap(ExamWalkMap& walkMap, const MapRow& row) {
+  walkMap.onEnter = guard([this, &row](ExamWalkMap& entered) {
     for (const EnemyPlace& place : row.enemies) {
-      if (stage->enemyKilled(place.enemy) || (place.after && !stage->enemyKilled(place.after))) continue;
-      stage->getMapEnemies(entered.holder(place.holder), place.enemy);
+      if (enemyKilled(place.enemy) || (place.after && !enemyKilled(place.after))) continue;
+      getMapEnemies(entered.holder(place.holder), place.enemy);
     }
-  };
+  });
   // Enemies first, then the exits; every test runs on every step.
   for (const EnemyPlace& place : row.enemies)
-    walkMap.addTrigger([self, &place](ExamWalkMap& on) {
-      if (!on.touches(place.holder)) return;
-      if (auto stage = self.lock()) stage->touchEnemy(on, place);
-    });
+    walkMap.addTrigger(guard([this, &place](ExamWalkMap& on) {
+      if (on.touches(place.holder)) touchEnemy(on, place);
+    }));
   for (const Exit& exit : row.exits)
-    walkMap.addTrigger([self, &exit](ExamWalkMap& on) {
-      auto stage = self.lock();
-      if (!stage || !on.touches(std::string("linkAreaMc.") + exit.link)) return;
+    walkMap.addTrigger(guard([this, &exit](ExamWalkMap& on) {
+      if (!on.touches(std::string("linkAreaMc.") + exit.link)) return;
       for (int gate : exit.gates)
-        if (!stage->enemyKilled(gate)) return;
-      on.moveTo(stage->classMap(exit.to));
-    });
+        if (!enemyKilled(gate)) return;
+      on.moveTo(classMap(exit.to));
+    }));
 }
 
 void GradeSHunt::touchEnemy(ExamWalkMap& on, const EnemyPlace& place) {
-  auto shell = m_main.lock();
-  if (!shell) return;
   on.stopWalk();
   const int n = place.enemy;
   if (n != battles()) GF::removeAllChild(on.holder(place.holder).get());
-  if (m_layout->stage == 4) shell->startStage4GradeSBattle(n);
-  else shell->startStage5GradeSBattle(n);
+  if (m_layout->stage == 4) shell().startStage4GradeSBattle(n);
+  else shell().startStage5GradeSBattle(n);
 }
 
 void GradeSHunt::getMapEnemies(const std::shared_ptr<DisplayObjectContainer>& holder, int n) {
-  auto shell = m_main.lock();
-  if (!shell || !holder || n < 1 || n > battles()) return;
-  shell->getEnemy(m_layout->pictures[static_cast<size_t>(n - 1)], holder);
+  if (!holder || n < 1 || n > battles()) return;
+  shell().getEnemy(m_layout->pictures[static_cast<size_t>(n - 1)], holder);
 }
 
 std::shared_ptr<platform::display::DisplayObject> GradeSHunt::mapClip() const {
@@ -140,13 +143,12 @@ void GradeSHunt::hideMaps() {
   for (const auto& entry : m_maps) entry.second->map_mc()->setVisible(false);
 }
 
-void GradeSHunt::destroy() {
-  auto shell = m_main.lock();
-  if (shell) shell->resetExamBooleans();
-  if (shell) {
-    shell->loadPanel("Panels.Village");
-    shell->loadPanel("Panels.HUD");
-  }
+void GradeSHunt::leave() {
+  shell().resetExamBooleans();
+  backToVillage();
+}
+
+void GradeSHunt::teardown() {
   if (player_mc && player_mc->bodySlot()) {
     GF::removeAllChild(player_mc->bodySlot().get());
     player_mc->bodySlot()->removeFromParent();

@@ -46,8 +46,6 @@ class GradeSHunt : public WalkMapStage {
   static const Layout& stage4();
   static const Layout& stage5();
 
-  ~GradeSHunt() override;
-
   int stageNumber() const { return m_layout->stage; }
   int battles() const { return static_cast<int>(m_layout->pictures.size()); }
   bool enemyKilled(int n) const { return n >= 1 && n <= battles() && m_killed[static_cast<size_t>(n)]; }
@@ -57,8 +55,8 @@ class GradeSHunt : public WalkMapStage {
 
   // Puts enemy n's picture into the holder (the shell's exam enemy figure).
   void getMapEnemies(const std::shared_ptr<platform::display::DisplayObjectContainer>& holder, int n);
-  // Leaves the stage for the village, emptying the figure and the pictures.
-  void destroy();
+  // Leaves the stage for the village: the exam reset, the stage destroyed.
+  void leave();
 
   // ExamStage, WalkMapStage
   std::shared_ptr<platform::display::DisplayObject> mapClip() const override;
@@ -74,12 +72,13 @@ class GradeSHunt : public WalkMapStage {
   GradeSHunt(main& shell, const std::shared_ptr<platform::display::MovieClip>& root, const Layout& layout);
   // Builds the map objects and enters the first map.
   void initMap();
+  // The figure and the pictures emptied.
+  void teardown() override;
 
  private:
-  void wire(ExamWalkMap& walkMap, const MapRow& row);
+  void wireMap(ExamWalkMap& walkMap, const MapRow& row);
   void touchEnemy(ExamWalkMap& walkMap, const EnemyPlace& place);
 
-  std::weak_ptr<main> m_main;
   const Layout* m_layout;
   std::array<bool, 8> m_killed {};
   std::vector<std::pair<int, std::shared_ptr<ExamWalkMap>>> m_maps;

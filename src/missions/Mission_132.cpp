@@ -14,13 +14,46 @@
 namespace dw {
 
 using platform::Value;
-using platform::display::MouseEvent;
 using platform::display::MovieClip;
 using platform::display::TextField;
 
 DW_REGISTER_EXAM_STAGE(Mission_132::NAME, Mission_132);
 
 namespace {
+
+// The test screen of the movie's root; the countdown (mc_Result.txt_timmer) is only on the memorising frame and is
+// looked up there.
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.txt_round", Screen::Text, Screen::OPTIONAL },
+  { "panelMC.txt_skillname", Screen::Text, Screen::OPTIONAL },
+  { "panelMC.skill_icon.iconHolder", Screen::Holder, Screen::OPTIONAL },
+  { "panelMC.helpmc", Screen::Object, Screen::OPTIONAL },
+  { "panelMC.mc_Result", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.mc_heart_1", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.mc_heart_2", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.mc_heart_3", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.icon_1", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.icon_2", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.icon_3", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.icon_4", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.icon_5", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.icon_6", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.icon_7", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.icon_8", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.icon_9", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.icon_10", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.btn_1", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.btn_2", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.btn_3", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.btn_4", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.btn_5", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.btn_6", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.btn_7", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.btn_8", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.btn_9", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.btn_10", Screen::Clip, Screen::OPTIONAL },
+};
 
 // The portrait of each story page before the test.
 constexpr const char* OPENING_SPEAKERS[] = { "yudai", "yudai", "mizukage", "kazekage", "raikage",
@@ -30,6 +63,220 @@ constexpr size_t PASS_LINE = 9, FAIL_LINE = 10;
 std::string roundText(int level) { return "Skill: " + std::to_string(level) + " / " + std::to_string(Mission_132::LEVELS); }
 
 }  // namespace
+
+// --- wiring ----------------------------------------------------------------------------------------------------
+
+std::shared_ptr<Mission_132> Mission_132::make(main& shell, const std::shared_ptr<MovieClip>& root) {
+  std::shared_ptr<Mission_132> stage(new Mission_132(shell, root));
+  stage->dialogue(0);
+  return stage;
+}
+
+Mission_132::Mission_132(main& shell, std::shared_ptr<MovieClip> root) : ExamStage(shell, NAME, std::move(root), PARTS) {
+  dimFilter = CreateFilter::getSaturationFilter(0);
+  panelMC = part<MovieClip>("panelMC");
+  // The start panel and the seal buttons take the hand cursor only while they take clicks (setButtonEnabled).
+  wire("panelMC.mc_Result", [this] { clickStart(); });
+  for (int k = 1; k <= SEALS; ++k) wire(clipOf("btn_" + std::to_string(k)), [this, k] { clickSeal(k); });
+  for (const std::string name : { "mc_Result", "btn_1", "btn_2", "btn_3", "btn_4", "btn_5", "btn_6", "btn_7", "btn_8",
+                                  "btn_9", "btn_10" })
+    if (auto clip = clipOf(name)) clip->setButtonMode(false);
+  for (int k = 1; k <= SEALS; ++k)
+    if (auto button = clipOf("btn_" + std::to_string(k))) button->gotoAndStop(BUTTON_BLANK);
+}
+
+std::shared_ptr<MovieClip> Mission_132::clipOf(const std::string& name) const {
+  return part<MovieClip>("panelMC." + name);
+}
+
+// --- the handlers, in the order a player meets them -------------------------------------------------------------
+
+void Mission_132::dialogue(size_t line) {
+  const bool opening = line < std::size(OPENING_SPEAKERS);
+  shell().showDialogue({ langFile.textArr[line] }, guard([this, line, opening] {
+    if (opening && line + 1 < std::size(OPENING_SPEAKERS)) dialogue(line + 1);
+    else if (opening) showTestScreen();
+    else if (line == PASS_LINE) finish();
+    else backToVillage();
+  }), opening ? OPENING_SPEAKERS[line] : "shin");
+}
+
+void Mission_132::showTestScreen() {
+  if (auto round = part<TextField>("panelMC.txt_round")) round->setText(roundText(1));
+  if (auto help = part("panelMC.helpmc")) help->setVisible(false);
+  if (auto result = clipOf("mc_Result")) {
+    result->gotoAndStop(RESULT_START);
+    result->setButtonMode(true);
+  }
+  for (int h = 1; h <= HEARTS; ++h)
+    if (auto mc = clipOf("mc_heart_" + std::to_string(h))) mc->gotoAndStop(1);
+  currentQuestionNumber = 1;
+  prepareQuestion();
+}
+
+void Mission_132::prepareQuestion() {
+  if (heart <= 0) return;
+  questionPool.clear();
+  for (const Question& q : questionTable())
+    if (q.lv == currentQuestionNumber) questionPool.push_back(&q);
+  if (questionPool.empty()) return;
+  curQuestion = questionPool[static_cast<size_t>(NumberUtil::randomInt(0, static_cast<int32_t>(questionPool.size()) - 1))];
+  answers = curQuestion->c;
+  m_entering = false;
+  if (auto result = clipOf("mc_Result")) result->gotoAndStop(RESULT_START);
+  for (int i = 1; i <= SEALS; ++i)
+    if (auto slot = clipOf("icon_" + std::to_string(i))) slot->setVisible(false);
+  for (int k = 1; k <= SEALS; ++k)
+    if (auto button = clipOf("btn_" + std::to_string(k))) {
+      button->gotoAndStop(BUTTON_BLANK);
+      button->setButtonMode(false);
+      button->setUseHandCursor(false);
+      button->setFilters({});
+    }
+  iconOffset = iconOffsetFor(answers.size());
+  for (int i = 0; i < static_cast<int>(answers.size()); ++i)
+    if (auto slot = clipOf("icon_" + std::to_string(iconOffset + i))) {
+      slot->setVisible(true);
+      slot->gotoAndStop(SLOT_EMPTY);
+    }
+  skillId = "skill_" + curQuestion->skill;
+  if (auto name = part<TextField>("panelMC.txt_skillname")) {
+    auto info = shell().getSkillLibrary().getSkillInfo(skillId);
+    name->setText(info ? info->skill_name.toString() : std::string());
+  }
+  if (auto holder = part<platform::display::DisplayObjectContainer>("panelMC.skill_icon.iconHolder"))
+    shell().getSkillIcon(skillId, holder);
+}
+
+void Mission_132::clickStart() {
+  if (heart <= 0 || !curQuestion || currentQuestionNumber > LEVELS) return;
+  if (auto result = clipOf("mc_Result")) result->gotoAndStop(RESULT_STARTED);
+  later(START_DELAY_MS, [this] { startShowing(); });
+}
+
+void Mission_132::startShowing() {
+  m_entering = false;
+  m_seconds = secondsFor(currentQuestionNumber, answers.size());
+  m_ticks = 0;
+  if (auto result = clipOf("mc_Result")) result->gotoAndStop(RESULT_MEMORISE);
+  if (auto timer = panelMC->getChildByPath("mc_Result.txt_timmer"))
+    if (auto txt = std::dynamic_pointer_cast<TextField>(timer)) txt->setText(std::to_string(m_seconds));
+  cancel(turn_timer);
+  turn_timer = every(TICK_MS, [this] { tick(); });
+  for (size_t i = 0; i < answers.size(); ++i)
+    if (auto slot = clipOf("icon_" + std::to_string(iconOffset + static_cast<int>(i)))) slot->gotoAndStop(answers[i]);
+  // A new order of the ten seals: a uniformly chosen remaining number goes to the end until none is left.
+  std::vector<int> left { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 }, order;
+  while (!left.empty()) {
+    const size_t pick = static_cast<size_t>(NumberUtil::randomInt(0, static_cast<int32_t>(left.size()) - 1));
+    order.push_back(left[pick]);
+    left.erase(left.begin() + static_cast<std::ptrdiff_t>(pick));
+  }
+  for (int k = 1; k <= SEALS; ++k)
+    if (auto button = clipOf("btn_" + std::to_string(k))) {
+      button->gotoAndStop(std::to_string(order[static_cast<size_t>(k - 1)]));
+      const std::string label = button->currentLabel();
+      setButtonEnabled(button, false, label != "idle" && label != "0");
+    }
+  m_taken.fill(false);
+}
+
+void Mission_132::tick() {
+  ++m_ticks;
+  if (auto txt = std::dynamic_pointer_cast<TextField>(panelMC->getChildByPath("mc_Result.txt_timmer")))
+    txt->setText(std::to_string(std::max(0, m_seconds - m_ticks)));
+  if (m_ticks >= m_seconds) endMemorising();
+}
+
+void Mission_132::endMemorising() {
+  cancel(turn_timer);
+  for (size_t i = 0; i < answers.size(); ++i)
+    if (auto slot = clipOf("icon_" + std::to_string(iconOffset + static_cast<int>(i)))) slot->gotoAndStop(SLOT_COVERED);
+  for (int k = 1; k <= SEALS; ++k)
+    if (auto button = clipOf("btn_" + std::to_string(k))) {
+      button->setVisible(true);
+      setButtonEnabled(button, true, false);
+    }
+  if (auto result = clipOf("mc_Result")) result->gotoAndStop(RESULT_ENTER);
+  m_entering = true;
+}
+
+void Mission_132::setButtonEnabled(const std::shared_ptr<MovieClip>& button, bool on, bool dim) {
+  button->setButtonMode(on);
+  button->setUseHandCursor(on);
+  button->setMouseEnabled(on);
+  button->setFilters(dim ? platform::display::FilterList { dimFilter } : platform::display::FilterList {});
+  if (auto fake = button->getChildByName("fakebtn")) fake->setMouseEnabled(on);
+}
+
+int Mission_132::sealOn(int k) const {
+  auto button = clipOf("btn_" + std::to_string(k));
+  if (!button) return 0;
+  return platform::parseInt(button->currentLabel());
+}
+
+void Mission_132::clickSeal(int k) {
+  if (!m_entering || k < 1 || k > SEALS || m_taken[static_cast<size_t>(k)]) return;
+  if (userAnswers.size() >= answers.size()) return;
+  auto button = clipOf("btn_" + std::to_string(k));
+  if (!button) return;
+  userAnswers.push_back(sealOn(k));
+  m_taken[static_cast<size_t>(k)] = true;
+  setButtonEnabled(button, false, true);
+  for (size_t i = 0; i < userAnswers.size(); ++i)
+    if (auto slot = clipOf("icon_" + std::to_string(iconOffset + static_cast<int>(i)))) slot->gotoAndStop(userAnswers[i]);
+  if (userAnswers.size() == answers.size()) checkAnswers();
+}
+
+void Mission_132::checkAnswers() {
+  m_entering = false;
+  win = userAnswers == answers;
+  if (win) onRight();
+  else onWrong();
+}
+
+void Mission_132::onRight() {
+  if (auto result = clipOf("mc_Result")) result->gotoAndStop(RESULT_RIGHT);
+  ++currentQuestionNumber;
+  userAnswers.clear();
+  if (auto round = part<TextField>("panelMC.txt_round")) round->setText(roundText(currentQuestionNumber));
+  if (currentQuestionNumber > LEVELS) {
+    dialogue(PASS_LINE);
+    return;
+  }
+  later(RIGHT_DELAY_MS, [this] { prepareQuestion(); });
+}
+
+void Mission_132::onWrong() {
+  userAnswers.clear();
+  if (auto result = clipOf("mc_Result")) result->gotoAndStop(RESULT_WRONG);
+  --heart;
+  for (int h = HEARTS; h > heart; --h)
+    if (auto mc = clipOf("mc_heart_" + std::to_string(h))) mc->gotoAndStop("empty");
+  if (heart > 0) {
+    later(WRONG_DELAY_MS, [this] { prepareQuestion(); });
+    return;
+  }
+  dialogue(FAIL_LINE);
+}
+
+void Mission_132::finish() {
+  reportExamStage(shell(), "JouninExam.finishStage",
+                  Value::array({ Character::sessionkey, Character::char_id, SERVER_STAGE, win, currentQuestionNumber }),
+                  waiting(), guard([this] { backToVillage(); }));
+}
+
+// --- teardown --------------------------------------------------------------------------------------------------
+
+void Mission_132::teardown() {
+  questionPool.clear();
+  answers.clear();
+  userAnswers.clear();
+  curQuestion = nullptr;
+  GF::removeAllChild(panelMC.get());
+}
+
+// --- the questions -----------------------------------------------------------------------------------------------
 
 const std::vector<Mission_132::Question>& Mission_132::questionTable() {
   static const std::vector<Question> table = [] {
@@ -74,272 +321,6 @@ int Mission_132::secondsFor(int level, size_t length) {
   if (level <= 2) return 8 + n;
   if (level == 3) return 12 + n;
   return 20 + n;
-}
-
-std::shared_ptr<Mission_132> Mission_132::make(main& shell, const std::shared_ptr<MovieClip>& root) {
-  std::shared_ptr<Mission_132> stage(new Mission_132(shell, root));
-  stage->begin();
-  return stage;
-}
-
-Mission_132::Mission_132(main& shell, std::shared_ptr<MovieClip> root)
-    : m_main(std::static_pointer_cast<main>(shell.shared_from_this())), m_root(std::move(root)) {
-  setName(NAME);
-  dimFilter = CreateFilter::getSaturationFilter(0);
-  panelMC = m_root ? m_root->getChild<MovieClip>("panelMC") : nullptr;
-  if (!panelMC) panelMC = std::make_shared<MovieClip>();
-  for (int k = 1; k <= SEALS; ++k)
-    if (auto button = clipOf("btn_" + std::to_string(k))) button->gotoAndStop(BUTTON_BLANK);
-}
-
-Mission_132::~Mission_132() {
-  m_events->removeAllEventListeners();
-  if (auto* rt = platform::Runtime::current()) {
-    if (turn_timer) rt->clearTimer(turn_timer);
-    for (platform::TimerId id : m_pending) rt->clearTimer(id);
-  }
-}
-
-platform::Runtime& Mission_132::runtime() const {
-  if (auto shell = m_main.lock()) return shell->runtime();
-  return *platform::Runtime::current();
-}
-
-std::shared_ptr<MovieClip> Mission_132::clipOf(const std::string& name) const { return panelMC->getChild<MovieClip>(name); }
-
-template <class F>
-void Mission_132::later(int64_t ms, F f) {
-  std::weak_ptr<Mission_132> self = std::static_pointer_cast<Mission_132>(shared_from_this());
-  m_pending.push_back(runtime().setTimeout(ms, [self, f] {
-    if (auto stage = self.lock(); stage && !stage->m_ended) f(*stage);
-  }));
-}
-
-void Mission_132::begin() {
-  std::weak_ptr<Mission_132> self = std::static_pointer_cast<Mission_132>(shared_from_this());
-  if (auto result = clipOf("mc_Result"))
-    m_events->addListener(result, MouseEvent::CLICK, [self](platform::display::Event&) {
-      if (auto stage = self.lock()) stage->clickStart();
-    });
-  for (int k = 1; k <= SEALS; ++k)
-    if (auto button = clipOf("btn_" + std::to_string(k)))
-      m_events->addListener(button, MouseEvent::CLICK, [self, k](platform::display::Event&) {
-        if (auto stage = self.lock()) stage->clickSeal(k);
-      });
-  dialogue(0);
-}
-
-void Mission_132::dialogue(size_t line) {
-  auto shell = m_main.lock();
-  if (!shell) return;
-  std::weak_ptr<Mission_132> self = std::static_pointer_cast<Mission_132>(shared_from_this());
-  const bool opening = line < std::size(OPENING_SPEAKERS);
-  shell->showDialogue({ langFile.textArr[line] }, [self, line, opening] {
-    auto stage = self.lock();
-    if (!stage || stage->m_ended) return;
-    if (opening && line + 1 < std::size(OPENING_SPEAKERS)) stage->dialogue(line + 1);
-    else if (opening) stage->showTestScreen();
-    else if (line == PASS_LINE) stage->finish();
-    else stage->backToVillage();
-  }, opening ? OPENING_SPEAKERS[line] : "shin");
-}
-
-void Mission_132::showTestScreen() {
-  if (auto round = panelMC->getChild<TextField>("txt_round")) round->setText(roundText(1));
-  if (auto help = panelMC->getChildByName("helpmc")) help->setVisible(false);
-  if (auto result = clipOf("mc_Result")) {
-    result->gotoAndStop(RESULT_START);
-    result->setButtonMode(true);
-  }
-  for (int h = 1; h <= HEARTS; ++h)
-    if (auto mc = clipOf("mc_heart_" + std::to_string(h))) mc->gotoAndStop(1);
-  currentQuestionNumber = 1;
-  prepareQuestion();
-}
-
-void Mission_132::prepareQuestion() {
-  if (heart <= 0 || m_ended) return;
-  questionPool.clear();
-  for (const Question& q : questionTable())
-    if (q.lv == currentQuestionNumber) questionPool.push_back(&q);
-  if (questionPool.empty()) return;
-  curQuestion = questionPool[static_cast<size_t>(NumberUtil::randomInt(0, static_cast<int32_t>(questionPool.size()) - 1))];
-  answers = curQuestion->c;
-  m_entering = false;
-  if (auto result = clipOf("mc_Result")) result->gotoAndStop(RESULT_START);
-  for (int i = 1; i <= SEALS; ++i)
-    if (auto slot = clipOf("icon_" + std::to_string(i))) slot->setVisible(false);
-  for (int k = 1; k <= SEALS; ++k)
-    if (auto button = clipOf("btn_" + std::to_string(k))) {
-      button->gotoAndStop(BUTTON_BLANK);
-      button->setButtonMode(false);
-      button->setUseHandCursor(false);
-      button->setFilters({});
-    }
-  iconOffset = iconOffsetFor(answers.size());
-  for (int i = 0; i < static_cast<int>(answers.size()); ++i)
-    if (auto slot = clipOf("icon_" + std::to_string(iconOffset + i))) {
-      slot->setVisible(true);
-      slot->gotoAndStop(SLOT_EMPTY);
-    }
-  skillId = "skill_" + curQuestion->skill;
-  auto shell = m_main.lock();
-  if (!shell) return;
-  if (auto name = panelMC->getChild<TextField>("txt_skillname")) {
-    auto info = shell->getSkillLibrary().getSkillInfo(skillId);
-    name->setText(info ? info->skill_name.toString() : std::string());
-  }
-  if (auto holder = panelMC->getChildByPath("skill_icon.iconHolder"))
-    shell->getSkillIcon(skillId, std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(holder));
-}
-
-void Mission_132::clickStart() {
-  if (m_ended || heart <= 0 || !curQuestion || currentQuestionNumber > LEVELS) return;
-  if (auto result = clipOf("mc_Result")) result->gotoAndStop(RESULT_STARTED);
-  later(START_DELAY_MS, [](Mission_132& stage) { stage.startShowing(); });
-}
-
-void Mission_132::startShowing() {
-  m_entering = false;
-  m_seconds = secondsFor(currentQuestionNumber, answers.size());
-  m_ticks = 0;
-  if (auto result = clipOf("mc_Result")) result->gotoAndStop(RESULT_MEMORISE);
-  if (auto timer = panelMC->getChildByPath("mc_Result.txt_timmer"))
-    if (auto txt = std::dynamic_pointer_cast<TextField>(timer)) txt->setText(std::to_string(m_seconds));
-  if (turn_timer) runtime().clearTimer(turn_timer);
-  std::weak_ptr<Mission_132> self = std::static_pointer_cast<Mission_132>(shared_from_this());
-  turn_timer = runtime().setInterval(TICK_MS, [self] {
-    if (auto stage = self.lock(); stage && !stage->m_ended) stage->tick();
-  });
-  for (size_t i = 0; i < answers.size(); ++i)
-    if (auto slot = clipOf("icon_" + std::to_string(iconOffset + static_cast<int>(i)))) slot->gotoAndStop(answers[i]);
-  // A new order of the ten seals: a uniformly chosen remaining number goes to the end until none is left.
-  std::vector<int> left { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 }, order;
-  while (!left.empty()) {
-    const size_t pick = static_cast<size_t>(NumberUtil::randomInt(0, static_cast<int32_t>(left.size()) - 1));
-    order.push_back(left[pick]);
-    left.erase(left.begin() + static_cast<std::ptrdiff_t>(pick));
-  }
-  for (int k = 1; k <= SEALS; ++k)
-    if (auto button = clipOf("btn_" + std::to_string(k))) {
-      button->gotoAndStop(std::to_string(order[static_cast<size_t>(k - 1)]));
-      const std::string label = button->currentLabel();
-      setButtonEnabled(button, false, label != "idle" && label != "0");
-    }
-  m_taken.fill(false);
-}
-
-void Mission_132::tick() {
-  ++m_ticks;
-  if (auto txt = std::dynamic_pointer_cast<TextField>(panelMC->getChildByPath("mc_Result.txt_timmer")))
-    txt->setText(std::to_string(std::max(0, m_seconds - m_ticks)));
-  if (m_ticks >= m_seconds) endMemorising();
-}
-
-void Mission_132::endMemorising() {
-  runtime().clearTimer(turn_timer);
-  turn_timer = 0;
-  for (size_t i = 0; i < answers.size(); ++i)
-    if (auto slot = clipOf("icon_" + std::to_string(iconOffset + static_cast<int>(i)))) slot->gotoAndStop(SLOT_COVERED);
-  for (int k = 1; k <= SEALS; ++k)
-    if (auto button = clipOf("btn_" + std::to_string(k))) {
-      button->setVisible(true);
-      setButtonEnabled(button, true, false);
-    }
-  if (auto result = clipOf("mc_Result")) result->gotoAndStop(RESULT_ENTER);
-  m_entering = true;
-}
-
-void Mission_132::setButtonEnabled(const std::shared_ptr<MovieClip>& button, bool on, bool dim) {
-  button->setButtonMode(on);
-  button->setUseHandCursor(on);
-  button->setMouseEnabled(on);
-  button->setFilters(dim ? platform::display::FilterList { dimFilter } : platform::display::FilterList {});
-  if (auto fake = button->getChildByName("fakebtn")) fake->setMouseEnabled(on);
-}
-
-int Mission_132::sealOn(int k) const {
-  auto button = clipOf("btn_" + std::to_string(k));
-  if (!button) return 0;
-  return platform::parseInt(button->currentLabel());
-}
-
-void Mission_132::clickSeal(int k) {
-  if (m_ended || !m_entering || k < 1 || k > SEALS || m_taken[static_cast<size_t>(k)]) return;
-  if (userAnswers.size() >= answers.size()) return;
-  auto button = clipOf("btn_" + std::to_string(k));
-  if (!button) return;
-  userAnswers.push_back(sealOn(k));
-  m_taken[static_cast<size_t>(k)] = true;
-  setButtonEnabled(button, false, true);
-  for (size_t i = 0; i < userAnswers.size(); ++i)
-    if (auto slot = clipOf("icon_" + std::to_string(iconOffset + static_cast<int>(i)))) slot->gotoAndStop(userAnswers[i]);
-  if (userAnswers.size() == answers.size()) checkAnswers();
-}
-
-void Mission_132::checkAnswers() {
-  m_entering = false;
-  win = userAnswers == answers;
-  if (win) onRight();
-  else onWrong();
-}
-
-void Mission_132::onRight() {
-  if (auto result = clipOf("mc_Result")) result->gotoAndStop(RESULT_RIGHT);
-  ++currentQuestionNumber;
-  userAnswers.clear();
-  if (auto round = panelMC->getChild<TextField>("txt_round")) round->setText(roundText(currentQuestionNumber));
-  if (currentQuestionNumber > LEVELS) {
-    dialogue(PASS_LINE);
-    return;
-  }
-  later(RIGHT_DELAY_MS, [](Mission_132& stage) { stage.prepareQuestion(); });
-}
-
-void Mission_132::onWrong() {
-  userAnswers.clear();
-  if (auto result = clipOf("mc_Result")) result->gotoAndStop(RESULT_WRONG);
-  --heart;
-  for (int h = HEARTS; h > heart; --h)
-    if (auto mc = clipOf("mc_heart_" + std::to_string(h))) mc->gotoAndStop("empty");
-  if (heart > 0) {
-    later(WRONG_DELAY_MS, [](Mission_132& stage) { stage.prepareQuestion(); });
-    return;
-  }
-  dialogue(FAIL_LINE);
-}
-
-void Mission_132::finish() {
-  auto shell = m_main.lock();
-  if (!shell) return;
-  std::weak_ptr<Mission_132> self = std::static_pointer_cast<Mission_132>(shared_from_this());
-  reportExamStage(*shell, "JouninExam.finishStage",
-                  Value::array({ Character::sessionkey, Character::char_id, SERVER_STAGE, win, currentQuestionNumber }),
-                  [self] {
-                    auto stage = self.lock();
-                    return stage && !stage->m_ended;
-                  },
-                  [self] {
-                    if (auto stage = self.lock()) stage->backToVillage();
-                  });
-}
-
-void Mission_132::backToVillage() {
-  auto shell = m_main.lock();
-  m_ended = true;
-  if (turn_timer) runtime().clearTimer(turn_timer);
-  turn_timer = 0;
-  for (platform::TimerId id : m_pending) runtime().clearTimer(id);
-  m_pending.clear();
-  m_events->removeAllEventListeners();
-  questionPool.clear();
-  answers.clear();
-  userAnswers.clear();
-  curQuestion = nullptr;
-  GF::removeAllChild(panelMC.get());
-  if (!shell) return;
-  shell->loadPanel("Panels.Village");
-  shell->loadPanel("Panels.HUD");
 }
 
 }  // namespace dw

@@ -12,9 +12,7 @@
 #include "missions/ExamStage.h"
 #include "missions/Mission_132_Language.h"
 #include "platform/display/Filters.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
-#include "shell/EventHandler.h"
 
 namespace dw {
 
@@ -46,7 +44,6 @@ class Mission_132 : public ExamStage {
   static int iconOffsetFor(size_t length) { return 5 - static_cast<int>((length - 1) / 2); }
 
   static std::shared_ptr<Mission_132> make(main& shell, const std::shared_ptr<platform::display::MovieClip>& root);
-  ~Mission_132() override;
 
   // The state a player and a test read.
   int currentQuestionNumber { 1 };
@@ -68,7 +65,7 @@ class Mission_132 : public ExamStage {
 
  private:
   Mission_132(main& shell, std::shared_ptr<platform::display::MovieClip> root);
-  void begin();
+  void teardown() override;
   void dialogue(size_t line);
   void showTestScreen();
   void prepareQuestion();
@@ -79,25 +76,16 @@ class Mission_132 : public ExamStage {
   void onRight();
   void onWrong();
   void finish();
-  void backToVillage();
   std::shared_ptr<platform::display::MovieClip> clipOf(const std::string& name) const;
   void setButtonEnabled(const std::shared_ptr<platform::display::MovieClip>& button, bool on, bool dim);
-  template <class F>
-  void later(int64_t ms, F f);
-  platform::Runtime& runtime() const;
 
-  std::weak_ptr<main> m_main;
-  std::shared_ptr<platform::display::MovieClip> m_root;
   Mission_132_Language langFile;
   platform::display::ColorMatrixFilter dimFilter;
-  std::shared_ptr<EventHandler> m_events = std::make_shared<EventHandler>();
   std::vector<const Question*> questionPool;
   platform::TimerId turn_timer { 0 };
-  std::vector<platform::TimerId> m_pending;
   int m_ticks { 0 }, m_seconds { 0 };
   bool m_entering { false };
   std::array<bool, SEALS + 1> m_taken {};
-  bool m_ended { false };
 };
 
 }  // namespace dw

@@ -20,6 +20,16 @@ namespace {
 
 constexpr size_t BRIEFING_FIRST = 0, BRIEFING_LAST = 3, CLOSING_FIRST = 4, CLOSING_LAST = 6, FAIL_LINE = 7;
 
+// The tower's five floors on the movie's root.
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.Map_1", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.Map_2", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.Map_3", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.Map_4", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.Map_5", Screen::Clip, Screen::OPTIONAL },
+};
+
 }  // namespace
 
 std::shared_ptr<Mission_133> Mission_133::make(main& shell, const std::shared_ptr<MovieClip>& root) {
@@ -28,27 +38,20 @@ std::shared_ptr<Mission_133> Mission_133::make(main& shell, const std::shared_pt
   return stage;
 }
 
-Mission_133::Mission_133(main& shell, const std::shared_ptr<MovieClip>& root)
-    : m_main(std::static_pointer_cast<main>(shell.shared_from_this())) {
-  setName(NAME);
-  panelMC = root ? root->getChild<MovieClip>("panelMC") : nullptr;
-  if (!panelMC) panelMC = std::make_shared<MovieClip>();
+Mission_133::Mission_133(main& shell, const std::shared_ptr<MovieClip>& root) : WalkMapStage(shell, NAME, root, PARTS) {
+  panelMC = part<MovieClip>("panelMC");
   player_mc = shell.createPlayerMc();
-}
-
-Mission_133::~Mission_133() = default;
-
-void Mission_133::begin() {
-  auto shell = m_main.lock();
-  if (!shell) return;
   for (int n = 1; n <= FLOORS; ++n) {
-    auto picture = panelMC->getChild<MovieClip>("Map_" + std::to_string(n));
+    auto picture = part<MovieClip>("panelMC.Map_" + std::to_string(n));
     m_pictures[static_cast<size_t>(n - 1)] = picture ? picture : std::make_shared<MovieClip>();
   }
   hideMaps();
+}
+
+void Mission_133::begin() {
   auto self = std::static_pointer_cast<Mission_133>(shared_from_this());
   for (int n = 1; n <= FLOORS; ++n)
-    m_floors[static_cast<size_t>(n - 1)] = ExamWalkMap::create(*shell, m_pictures[static_cast<size_t>(n - 1)], self, WALK);
+    m_floors[static_cast<size_t>(n - 1)] = ExamWalkMap::create(shell(), m_pictures[static_cast<size_t>(n - 1)], self, WALK);
   for (int n = 1; n <= FLOORS; ++n) wireFloor(n);
   showDialogue();
   m_floors[0]->initMap();
@@ -82,27 +85,24 @@ bool Mission_133::enemyKilled(int floor) const {
 
 void Mission_133::wireFloor(int n) {
   ExamWalkMap& floorMap = *m_floors[static_cast<size_t>(n - 1)];
-  std::weak_ptr<Mission_133> self = std::static_pointer_cast<Mission_133>(shared_from_this());
   if (n >= 2)
-    floorMap.onEnter = [self, n](ExamWalkMap& entered) {
-      auto stage = self.lock();
-      if (!stage || stage->enemyKilled(n)) return;
+    floorMap.onEnter = guard([this, n](ExamWalkMap& entered) {
+      if (enemyKilled(n)) return;
       auto holder = entered.holder("enemy_mc");
       switch (n) {
-        case 2: stage->getMap2Enemies(holder); break;
-        case 3: stage->getMap3Enemies(holder); break;
-        case 4: stage->getMap4Enemies(holder); break;
-        default: stage->getMap5Enemies(holder); break;
+        case 2: getMap2Enemies(holder); break;
+        case 3: getMap3Enemies(holder); break;
+        case 4: getMap4Enemies(holder); break;
+        default: getMap5Enemies(holder); break;
       }
-    };
+    });
   // The stairs before anything else; a shut stair is walked over.
   if (n < FLOORS)
-    floorMap.addTrigger([self, n](ExamWalkMap& on) {
-      auto stage = self.lock();
-      if (!stage || !on.touches("enterMc")) return;
-      if (n > 1 && !stage->enemyKilled(n)) return;
-      on.moveTo(stage->classMap(n + 1));
-    });
+    floorMap.addTrigger(guard([this, n](ExamWalkMap& on) {
+      if (!on.touches("enterMc")) return;
+      if (n > 1 && !enemyKilled(n)) return;
+      on.moveTo(classMap(n + 1));
+    }));
   if (n == 1) {
     floorMap.addTrigger([](ExamWalkMap& on) {
       if (on.touches("exitMc")) on.stopWalk();
@@ -111,105 +111,72 @@ void Mission_133::wireFloor(int n) {
   }
   // The enemy, once the floor below has fallen. A beaten enemy's holder is emptied after its battle; the top
   // floor's double stays drawn through the closing words, which cover the floor.
-  floorMap.addTrigger([self, n](ExamWalkMap& on) {
-    auto stage = self.lock();
-    if (!stage || (n > 2 && !stage->enemyKilled(n - 1))) return;
-    if (on.touches("enemy_mc")) stage->touchEnemy(on, n);
-  });
+  floorMap.addTrigger(guard([this, n](ExamWalkMap& on) {
+    if (n > 2 && !enemyKilled(n - 1)) return;
+    if (on.touches("enemy_mc")) touchEnemy(on, n);
+  }));
 }
 
 void Mission_133::touchEnemy(ExamWalkMap& on, int floor) {
-  auto shell = m_main.lock();
-  if (!shell) return;
   on.stopWalk();
-  if (floor == FLOORS) shell->startJouninStage2(FLOORS - 1, "char_" + platform::toString(Character::char_id));
-  else shell->startJouninStage2(floor - 1);
+  if (floor == FLOORS) shell().startJouninStage2(FLOORS - 1, "char_" + platform::toString(Character::char_id));
+  else shell().startJouninStage2(floor - 1);
 }
 
 void Mission_133::getMap2Enemies(const std::shared_ptr<DisplayObjectContainer>& holder) {
-  if (auto shell = m_main.lock()) shell->getEnemy(FLOOR_ENEMIES[0], holder);
+  shell().getEnemy(FLOOR_ENEMIES[0], holder);
 }
 
 void Mission_133::getMap3Enemies(const std::shared_ptr<DisplayObjectContainer>& holder) {
-  if (auto shell = m_main.lock()) shell->getEnemy(FLOOR_ENEMIES[1], holder);
+  shell().getEnemy(FLOOR_ENEMIES[1], holder);
 }
 
 void Mission_133::getMap4Enemies(const std::shared_ptr<DisplayObjectContainer>& holder) {
-  if (auto shell = m_main.lock()) shell->getEnemy(FLOOR_ENEMIES[2], holder);
+  shell().getEnemy(FLOOR_ENEMIES[2], holder);
 }
 
 void Mission_133::getMap5Enemies(const std::shared_ptr<DisplayObjectContainer>& holder) {
-  auto shell = m_main.lock();
-  if (!shell || !holder) return;
+  if (!holder) return;
   GF::removeAllChild(holder.get());
-  double_mc = shell->createPlayerMc();
+  double_mc = shell().createPlayerMc();
   if (double_mc && double_mc->bodySlot()) holder->addChild(double_mc->bodySlot());
   holder->setScaleX(-1);
 }
 
 void Mission_133::showDialogue() {
-  auto shell = m_main.lock();
-  if (!shell) return;
-  shell->showDialogue({ langFile.textArr.begin() + BRIEFING_FIRST, langFile.textArr.begin() + BRIEFING_LAST + 1 }, {},
-                      PORTRAIT);
+  shell().showDialogue({ langFile.textArr.begin() + BRIEFING_FIRST, langFile.textArr.begin() + BRIEFING_LAST + 1 }, {},
+                       PORTRAIT);
 }
 
 void Mission_133::showFinalDialog() {
-  auto shell = m_main.lock();
-  if (!shell) return;
-  std::weak_ptr<Mission_133> self = std::static_pointer_cast<Mission_133>(shared_from_this());
-  shell->showDialogue({ langFile.textArr.begin() + CLOSING_FIRST, langFile.textArr.begin() + CLOSING_LAST + 1 },
-                      [self] {
-                        if (auto stage = self.lock(); stage && !stage->m_ended) stage->finishStage2();
-                      },
-                      PORTRAIT);
+  if (ended()) return;
+  shell().showDialogue({ langFile.textArr.begin() + CLOSING_FIRST, langFile.textArr.begin() + CLOSING_LAST + 1 },
+                       guard([this] { finishStage2(); }), PORTRAIT);
 }
 
 void Mission_133::finishStage2() {
-  auto shell = m_main.lock();
-  if (!shell) return;
-  std::weak_ptr<Mission_133> self = std::static_pointer_cast<Mission_133>(shared_from_this());
-  reportExamStage(*shell, "JouninExam.finishStage",
+  reportExamStage(shell(), "JouninExam.finishStage",
                   Value::array({ Character::sessionkey, Character::char_id, SERVER_STAGE, map2_enemy_killed,
                                  map3_enemy_killed, map4_enemy_killed, map5_enemy_killed }),
-                  [self] {
-                    auto stage = self.lock();
-                    return stage && !stage->m_ended;
-                  },
-                  [self] {
-                    if (auto stage = self.lock()) stage->destroy();
-                  });
+                  waiting(), guard([this] { leave(); }));
 }
 
 void Mission_133::onFinishStageRes(const Value& reply) {
-  auto shell = m_main.lock();
-  if (!shell || m_ended) return;
-  std::weak_ptr<Mission_133> self = std::static_pointer_cast<Mission_133>(shared_from_this());
-  onExamStageReported(*shell, reply, [self] {
-    if (auto stage = self.lock()) stage->destroy();
-  });
+  if (ended()) return;
+  onExamStageReported(shell(), reply, guard([this] { leave(); }));
 }
 
 void Mission_133::showFailDialog() {
-  auto shell = m_main.lock();
-  if (!shell || m_ended) return;
-  std::weak_ptr<Mission_133> self = std::static_pointer_cast<Mission_133>(shared_from_this());
-  shell->showDialogue({ langFile.textArr[FAIL_LINE] },
-                      [self] {
-                        if (auto stage = self.lock()) stage->destroy();
-                      },
-                      PORTRAIT);
+  if (ended()) return;
+  shell().showDialogue({ langFile.textArr[FAIL_LINE] }, guard([this] { leave(); }), PORTRAIT);
 }
 
-void Mission_133::destroy() {
-  if (m_ended) return;
-  m_ended = true;
-  if (auto shell = m_main.lock()) {
-    // A lost battle's screen is still open under the failure line: it goes with the stage.
-    closeExamBattle(*shell);
-    shell->loadPanel("Panels.Village");
-    shell->loadPanel("Panels.HUD");
-  }
+void Mission_133::leave() {
+  closeExamBattle(shell());
+  backToVillage();
+}
+
+void Mission_133::teardown() {
   for (auto* figure : { &player_mc, &double_mc })
     if (*figure && (*figure)->bodySlot()) {
       GF::removeAllChild((*figure)->bodySlot().get());

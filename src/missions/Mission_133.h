@@ -30,7 +30,6 @@ class Mission_133 : public WalkMapStage {
   static constexpr std::array<const char*, 3> FLOOR_ENEMIES { "ene_95", "ene_96", "ene_97" };
 
   static std::shared_ptr<Mission_133> make(main& shell, const std::shared_ptr<platform::display::MovieClip>& root);
-  ~Mission_133() override;
 
   std::shared_ptr<platform::display::MovieClip> panelMC;
   std::shared_ptr<CharacterModel> player_mc;
@@ -60,8 +59,6 @@ class Mission_133 : public WalkMapStage {
   void showFinalDialog();
   void finishStage2();
   void onFinishStageRes(const platform::Value& reply);
-  // Back to the village, the figures and the floors emptied.
-  void destroy();
 
   // ExamStage, WalkMapStage
   std::shared_ptr<platform::display::DisplayObject> mapClip() const override;
@@ -75,15 +72,17 @@ class Mission_133 : public WalkMapStage {
  private:
   Mission_133(main& shell, const std::shared_ptr<platform::display::MovieClip>& root);
   void begin();
+  // Back to the village: a lost battle's screen, still open under the failure line, goes with the stage.
+  void leave();
+  // The figures and the floors emptied.
+  void teardown() override;
   void wireFloor(int n);
   void touchEnemy(ExamWalkMap& on, int floor);
   bool* killFlag(int floor);
 
-  std::weak_ptr<main> m_main;
   std::array<std::shared_ptr<platform::display::MovieClip>, FLOORS> m_pictures;
   std::array<std::shared_ptr<ExamWalkMap>, FLOORS> m_floors;
   ExamWalkMap* m_map { nullptr };
-  bool m_ended { false };
 };
 
 }  // namespace dw

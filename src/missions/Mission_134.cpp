@@ -19,15 +19,27 @@ DW_REGISTER_EXAM_STAGE(Mission_134::NAME, Mission_134);
 // A side map's kekkai spot, as the puzzle sees it when it closes.
 class Mission_134::Spot : public KekkaiSpot {
  public:
-  Spot(std::weak_ptr<Mission_134> stage, size_t side) : m_stage(std::move(stage)), m_side(side) {}
-  void onExit() override {
-    if (auto stage = m_stage.lock(); stage && !stage->m_ended) stage->showSpot(m_side);
-  }
+  explicit Spot(std::function<void()> onExit) : m_onExit(std::move(onExit)) {}
+  void onExit() override { m_onExit(); }
 
  private:
-  std::weak_ptr<Mission_134> m_stage;
-  size_t m_side;
+  std::function<void()> m_onExit;
 };
+
+namespace {
+
+// The main map, the four side maps and the puzzle panel on the movie's root.
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.Kekkai", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.Map_1", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.Map_3", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.Map_5", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.Map_7", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.Map_9", Screen::Clip, Screen::OPTIONAL },
+};
+
+}  // namespace
 
 std::shared_ptr<Mission_134> Mission_134::make(main& shell, const std::shared_ptr<MovieClip>& root) {
   std::shared_ptr<Mission_134> stage(new Mission_134(shell, root));
@@ -35,28 +47,21 @@ std::shared_ptr<Mission_134> Mission_134::make(main& shell, const std::shared_pt
   return stage;
 }
 
-Mission_134::Mission_134(main& shell, const std::shared_ptr<MovieClip>& root)
-    : m_main(std::static_pointer_cast<main>(shell.shared_from_this())) {
-  setName(NAME);
-  panelMC = root ? root->getChild<MovieClip>("panelMC") : nullptr;
-  if (!panelMC) panelMC = std::make_shared<MovieClip>();
+Mission_134::Mission_134(main& shell, const std::shared_ptr<MovieClip>& root) : WalkMapStage(shell, NAME, root, PARTS) {
+  panelMC = part<MovieClip>("panelMC");
+  kekkaiMC = part<MovieClip>("panelMC.Kekkai");
+  if (!kekkaiMC) kekkaiMC = std::make_shared<MovieClip>();
+  player_mc = shell.createPlayerMc();
+  kekkaiGame = Mission_134_NM::make();
 }
 
-Mission_134::~Mission_134() = default;
-
 void Mission_134::begin() {
-  auto shell = m_main.lock();
-  if (!shell) return;
   auto self = std::static_pointer_cast<Mission_134>(shared_from_this());
-  player_mc = shell->createPlayerMc();
-  kekkaiMC = panelMC->getChild<MovieClip>("Kekkai");
-  if (!kekkaiMC) kekkaiMC = std::make_shared<MovieClip>();
-  kekkaiGame = Mission_134_NM::make();
-  classMap1 = ExamWalkMap::create(*shell, panelMC->getChild<MovieClip>("Map_1"), self, MAIN_WALK);
+  classMap1 = ExamWalkMap::create(shell(), part<MovieClip>("panelMC.Map_1"), self, MAIN_WALK);
   for (size_t i = 0; i < SIDES.size(); ++i) {
-    m_sideMaps[i] = ExamWalkMap::create(*shell, panelMC->getChild<MovieClip>("Map_" + std::to_string(SIDES[i].map)),
-                                        self, SIDE_WALK);
-    m_spots[i] = std::make_shared<Spot>(self, i);
+    m_sideMaps[i] = ExamWalkMap::create(shell(), part<MovieClip>("panelMC.Map_" + std::to_string(SIDES[i].map)), self,
+                                        SIDE_WALK);
+    m_spots[i] = std::make_shared<Spot>(guard([this, i] { showSpot(i); }));
   }
   hideMaps();
   wireMainMap();
@@ -77,61 +82,47 @@ std::string Mission_134::storyLine(size_t line) const {
 }
 
 void Mission_134::intro(size_t line) {
-  auto shell = m_main.lock();
-  if (!shell || line >= INTRO_LINES) return;
-  std::weak_ptr<Mission_134> self = std::static_pointer_cast<Mission_134>(shared_from_this());
-  shell->showDialogue({ storyLine(line) }, [self, line] {
-    if (auto stage = self.lock(); stage && !stage->m_ended) stage->intro(line + 1);
-  }, "shin");
+  if (line >= INTRO_LINES) return;
+  shell().showDialogue({ storyLine(line) }, guard([this, line] { intro(line + 1); }), "shin");
 }
 
 // --- the maps ------------------------------------------------------------------------------------------------------
 
 void Mission_134::wireMainMap() {
-  std::weak_ptr<Mission_134> self = std::static_pointer_cast<Mission_134>(shared_from_this());
-  classMap1->onEnter = [self](ExamWalkMap&) {
-    if (auto stage = self.lock()) stage->updateSeals();
-  };
+  classMap1->onEnter = guard([this](ExamWalkMap&) { updateSeals(); });
   // The exits in their order; the first one touched decides. Their paths are made once, not on every step.
   std::array<std::string, SIDES.size()> exits;
   for (size_t i = 0; i < SIDES.size(); ++i) exits[i] = std::string("linkAreaMc.") + SIDES[i].link;
-  classMap1->addTrigger([self, exits](ExamWalkMap& on) {
-    auto stage = self.lock();
-    if (!stage || stage->m_ended) return;
+  classMap1->addTrigger(guard([this, exits](ExamWalkMap& on) {
     for (size_t i = 0; i < SIDES.size(); ++i) {
       if (!on.touches(exits[i])) continue;
-      if (stage->total_seals >= SIDES[i].seals) {
-        on.moveTo(stage->m_sideMaps[i]);
+      if (total_seals >= SIDES[i].seals) {
+        on.moveTo(m_sideMaps[i]);
       } else {
         on.stopWalk();
-        if (auto shell = stage->m_main.lock()) shell->showMessage(MAP_LOCKED);
+        shell().showMessage(MAP_LOCKED);
       }
       return;
     }
-  });
+  }));
 }
 
 void Mission_134::wireSideMap(size_t side) {
-  std::weak_ptr<Mission_134> self = std::static_pointer_cast<Mission_134>(shared_from_this());
-  m_sideMaps[side]->onEnter = [self, side](ExamWalkMap&) {
-    if (auto stage = self.lock()) {
-      stage->updateSeals();
-      stage->showSpot(side);
-    }
-  };
-  m_sideMaps[side]->addTrigger([self, side, back = std::string("linkAreaMc"), spot = std::string("npcMc")](ExamWalkMap& on) {
-    auto stage = self.lock();
-    if (!stage || stage->m_ended) return;
+  m_sideMaps[side]->onEnter = guard([this, side](ExamWalkMap&) {
+    updateSeals();
+    showSpot(side);
+  });
+  m_sideMaps[side]->addTrigger(guard([this, side, back = std::string("linkAreaMc"), spot = std::string("npcMc")](ExamWalkMap& on) {
     if (on.touches(back)) {
-      on.moveTo(stage->classMap1);
+      on.moveTo(classMap1);
       return;
     }
     // A hidden spot never counts as touched.
     if (on.touches(spot)) {
       on.stopWalk();
-      stage->openKekkai(side);
+      openKekkai(side);
     }
-  });
+  }));
 }
 
 void Mission_134::showSpot(size_t side) {
@@ -139,11 +130,9 @@ void Mission_134::showSpot(size_t side) {
 }
 
 void Mission_134::openKekkai(size_t side) {
-  auto shell = m_main.lock();
-  if (!shell) return;
   if (auto spot = m_sideMaps[side]->map_mc()->getChildByName("npcMc")) spot->setVisible(false);
   std::weak_ptr<KekkaiStage> self = std::static_pointer_cast<Mission_134>(shared_from_this());
-  kekkaiGame->init(*shell, kekkaiMC, self, SIDES[side].level, m_spots[side]);
+  kekkaiGame->init(shell(), kekkaiMC, self, SIDES[side].level, m_spots[side]);
   kekkaiMC->setVisible(true);
 }
 
@@ -166,42 +155,19 @@ std::shared_ptr<platform::display::DisplayObject> Mission_134::mapClip() const {
 // --- seals and the finish ------------------------------------------------------------------------------------------
 
 void Mission_134::incrementSeal() {
-  if (m_ended) return;
+  if (ended()) return;
   ++total_seals;
-  if (total_seals == SEALS) {
-    if (auto shell = m_main.lock()) {
-      std::weak_ptr<Mission_134> self = std::static_pointer_cast<Mission_134>(shared_from_this());
-      shell->showDialogue({ storyLine(PASS_LINE) }, [self] {
-        if (auto stage = self.lock(); stage && !stage->m_ended) stage->finish();
-      }, "shin");
-    }
-  }
+  if (total_seals == SEALS) shell().showDialogue({ storyLine(PASS_LINE) }, guard([this] { finish(); }), "shin");
   updateSeals();
 }
 
 void Mission_134::finish() {
-  auto shell = m_main.lock();
-  if (!shell) return;
-  std::weak_ptr<Mission_134> self = std::static_pointer_cast<Mission_134>(shared_from_this());
-  reportExamStage(
-      *shell, "JouninExam.finishStage", Value::array({ Character::sessionkey, Character::char_id, SERVER_STAGE, total_seals }),
-      [self] {
-        auto stage = self.lock();
-        return stage && !stage->m_ended;
-      },
-      [self] {
-        if (auto stage = self.lock()) stage->destroy();
-      });
+  reportExamStage(shell(), "JouninExam.finishStage",
+                  Value::array({ Character::sessionkey, Character::char_id, SERVER_STAGE, total_seals }), waiting(),
+                  guard([this] { backToVillage(); }));
 }
 
-void Mission_134::destroy() {
-  if (m_ended) return;
-  m_ended = true;
-  auto shell = m_main.lock();
-  if (shell) {
-    shell->loadPanel("Panels.Village");
-    shell->loadPanel("Panels.HUD");
-  }
+void Mission_134::teardown() {
   if (classMap1) classMap1->stopWalk();
   for (const auto& side : m_sideMaps)
     if (side) side->stopWalk();

@@ -46,20 +46,19 @@ class Mission_134 : public WalkMapStage, public KekkaiStage {
                                                  { 7, "link_2", 2, 3 } } };
 
   static std::shared_ptr<Mission_134> make(main& shell, const std::shared_ptr<platform::display::MovieClip>& root);
-  ~Mission_134() override;
 
   // The map object of picture Map_n (1, 3, 5, 7, 9), null for another number.
   std::shared_ptr<ExamWalkMap> classMap(int n) const;
   ExamWalkMap* map() const { return m_map; }
   // Writes the seal count into the label of the map now shown.
   void updateSeals();
-  bool ended() const { return m_ended; }
+  using ExamStage::ended;
 
   // KekkaiStage
   void incrementSeal() override;
   std::string storyLine(size_t line) const override;
-  // Ends the stage: the village and the HUD, the stage's pictures emptied.
-  void destroy() override;
+  // Ends the stage: the village and the HUD.
+  void endStage() override { backToVillage(); }
 
   // ExamStage, WalkMapStage
   std::shared_ptr<platform::display::DisplayObject> mapClip() const override;
@@ -78,6 +77,8 @@ class Mission_134 : public WalkMapStage, public KekkaiStage {
   class Spot;
   Mission_134(main& shell, const std::shared_ptr<platform::display::MovieClip>& root);
   void begin();
+  // The walks stopped, the stage's pictures emptied.
+  void teardown() override;
   void intro(size_t line);
   void wireMainMap();
   void wireSideMap(size_t side);
@@ -85,12 +86,10 @@ class Mission_134 : public WalkMapStage, public KekkaiStage {
   void openKekkai(size_t side);
   void finish();
 
-  std::weak_ptr<main> m_main;
   std::shared_ptr<ExamWalkMap> classMap1;
   std::array<std::shared_ptr<ExamWalkMap>, 4> m_sideMaps {};
   std::array<std::shared_ptr<Spot>, 4> m_spots {};
   ExamWalkMap* m_map { nullptr };
-  bool m_ended { false };
 };
 
 }  // namespace dw

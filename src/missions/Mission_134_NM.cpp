@@ -283,7 +283,7 @@ void Mission_134_NM::failed(size_t guesses) {
   if (!shell || !stage) return;
   std::weak_ptr<KekkaiStage> weakStage = stage;
   shell->showDialogue({ stage->storyLine(FAIL_LINE) }, [weakStage] {
-    if (auto s = weakStage.lock()) s->destroy();
+    if (auto s = weakStage.lock()) s->endStage();
   }, "shin");
 }
 

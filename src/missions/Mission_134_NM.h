@@ -44,7 +44,7 @@ class KekkaiStage {
   // A line of the stage's story.
   virtual std::string storyLine(size_t line) const = 0;
   // Ends the stage (after the failure dialogue).
-  virtual void destroy() = 0;
+  virtual void endStage() = 0;
 };
 class KekkaiSpot {
  public:

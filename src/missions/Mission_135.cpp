@@ -17,78 +17,33 @@ platform::Value teamStageReport(const main& shell, int serverStage) {
 }
 
 std::shared_ptr<Mission_135> Mission_135::make(main& shell, const std::shared_ptr<platform::display::MovieClip>&) {
-  std::shared_ptr<Mission_135> stage(new Mission_135(shell));
-  stage->begin();
-  return stage;
+  return std::shared_ptr<Mission_135>(new Mission_135(shell));
 }
 
-Mission_135::Mission_135(main& shell) : m_main(std::static_pointer_cast<main>(shell.shared_from_this())) {
-  setName(NAME);
-}
-
-void Mission_135::begin() {
-  auto shell = m_main.lock();
-  if (!shell) return;
-  std::weak_ptr<Mission_135> self = std::static_pointer_cast<Mission_135>(shared_from_this());
-  std::vector<std::string> briefing(m_langFile.textArr.begin(), m_langFile.textArr.begin() + BRIEFING_LINES);
-  shell->showDialogue(
-      std::move(briefing),
-      [self] {
-        auto stage = self.lock();
-        if (!stage || stage->m_ended) return;
-        if (auto m = stage->m_main.lock()) m->startJouninStage4();
-      },
-      SPEAKER);
+Mission_135::Mission_135(main& shell) : ExamStage(shell, NAME, nullptr) {
+  chain(m_langFile.textArr, { { 0, BRIEFING_LINES - 1, SPEAKER } }, [this] { this->shell().startJouninStage4(); });
 }
 
 void Mission_135::showSuccessDialog() {
-  auto shell = m_main.lock();
-  if (!shell || m_ended) return;
-  std::weak_ptr<Mission_135> self = std::static_pointer_cast<Mission_135>(shared_from_this());
-  shell->showDialogue(
-      { m_langFile.textArr[SUCCESS_LINE] },
-      [self] {
-        if (auto stage = self.lock(); stage && !stage->m_ended) stage->sendAmf();
-      },
-      SPEAKER);
+  if (ended()) return;
+  chain(m_langFile.textArr, { { SUCCESS_LINE, SUCCESS_LINE, SPEAKER } }, [this] { sendAmf(); });
 }
 
 void Mission_135::sendAmf() {
-  auto shell = m_main.lock();
-  if (!shell || m_ended || m_sent) return;
+  if (ended() || m_sent) return;
   m_sent = true;
-  std::weak_ptr<Mission_135> self = std::static_pointer_cast<Mission_135>(shared_from_this());
-  reportExamStage(
-      *shell, "JouninExam.finishStage", teamStageReport(*shell, SERVER_STAGE),
-      [self] {
-        auto stage = self.lock();
-        return stage && !stage->m_ended;
-      },
-      [self] {
-        if (auto stage = self.lock()) stage->destroy();
-      });
+  reportExamStage(shell(), "JouninExam.finishStage", teamStageReport(shell(), SERVER_STAGE), waiting(),
+                  guard([this] { leave(); }));
 }
 
 void Mission_135::showFailDialog() {
-  auto shell = m_main.lock();
-  if (!shell || m_ended) return;
-  std::weak_ptr<Mission_135> self = std::static_pointer_cast<Mission_135>(shared_from_this());
-  shell->showDialogue(
-      { m_langFile.textArr[FAIL_LINE] },
-      [self] {
-        if (auto stage = self.lock(); stage && !stage->m_ended) stage->destroy();
-      },
-      SPEAKER);
+  if (ended()) return;
+  chain(m_langFile.textArr, { { FAIL_LINE, FAIL_LINE, SPEAKER } }, [this] { leave(); });
 }
 
-void Mission_135::destroy() {
-  if (m_ended) return;
-  m_ended = true;
-  auto shell = m_main.lock();
-  if (!shell) return;
-  shell->removeAllChildsFromLoader();
-  shell->loadPanel("Panels.Village");
-  shell->loadPanel("Panels.HUD");
+void Mission_135::leave() {
+  shell().removeAllChildsFromLoader();
+  backToVillage();
 }
 
 }  // namespace dw

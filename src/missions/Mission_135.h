@@ -37,20 +37,16 @@ class Mission_135 : public ExamStage {
   void sendAmf();
   // After the lost battle: the failure page, then the village.
   void showFailDialog() override;
-  // The screen host emptied, the village and the HUD opened.
-  void destroy();
 
-  bool ended() const { return m_ended; }
   const Mission_135_Language& langFile() const { return m_langFile; }
 
  private:
   explicit Mission_135(main& shell);
-  void begin();
+  // The screen host emptied, the village and the HUD opened.
+  void leave();
 
-  std::weak_ptr<main> m_main;
   Mission_135_Language m_langFile;
   bool m_sent { false };
-  bool m_ended { false };
 };
 
 }  // namespace dw

@@ -24,6 +24,13 @@ namespace {
 constexpr size_t BRIEFING_FIRST = 0, BRIEFING_LAST = 3;
 constexpr size_t FAIL_LINE = 9, FAIL_LINE_2 = 10;
 
+// The hunt's map, the certificate and the battle's background on the movie's root.
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Clip, Screen::REQUIRED },
+  { "Map_1", Screen::Clip, Screen::OPTIONAL },
+  { "BattleBG", Screen::Object, Screen::OPTIONAL },
+};
+
 }  // namespace
 
 // --- the certificate -----------------------------------------------------------------------------------------------
@@ -93,30 +100,18 @@ void JouninCertificate::finishThis() {
 
 std::shared_ptr<Mission_136> Mission_136::make(main& shell, const std::shared_ptr<MovieClip>& root) {
   std::shared_ptr<Mission_136> stage(new Mission_136(shell, root));
-  stage->begin();
+  stage->initMap();
   return stage;
 }
 
-Mission_136::Mission_136(main& shell, std::shared_ptr<MovieClip> root)
-    : m_main(std::static_pointer_cast<main>(shell.shared_from_this())),
-      m_root(root ? std::move(root) : std::make_shared<MovieClip>()) {
-  setName(NAME);
-}
-
-Mission_136::~Mission_136() = default;
-
-void Mission_136::begin() {
-  auto shell = m_main.lock();
-  if (!shell) return;
-  cert_mc = m_root->getChild<MovieClip>("panelMC");
-  if (!cert_mc) cert_mc = std::make_shared<MovieClip>();
+Mission_136::Mission_136(main& shell, std::shared_ptr<MovieClip> root) : WalkMapStage(shell, NAME, std::move(root), PARTS) {
+  cert_mc = part<MovieClip>("panelMC");
   cert_mc->gotoAndStop(1);
   cert_mc->setVisible(false);
-  player_mc = shell->createPlayerMc();
-  map_1 = m_root->getChild<MovieClip>("Map_1");
-  if (auto background = m_root->getChildByName("BattleBG")) background->setVisible(false);
+  player_mc = shell.createPlayerMc();
+  map_1 = part<MovieClip>("Map_1");
+  if (auto background = part("BattleBG")) background->setVisible(false);
   hideMaps();
-  initMap();
 }
 
 void Mission_136::hideMaps() {
@@ -124,58 +119,36 @@ void Mission_136::hideMaps() {
 }
 
 void Mission_136::initMap() {
-  auto shell = m_main.lock();
-  if (!shell) return;
-  auto self = std::static_pointer_cast<Mission_136>(shared_from_this());
-  classMap1 = ExamWalkMap::create(*shell, map_1, self, WALK);
-  std::weak_ptr<Mission_136> weak = self;
+  classMap1 = ExamWalkMap::create(shell(), map_1, std::static_pointer_cast<Mission_136>(shared_from_this()), WALK);
   // Touching the hunter starts the hunt.
-  classMap1->addTrigger([weak](ExamWalkMap& on) {
+  classMap1->addTrigger(guard([this](ExamWalkMap& on) {
     if (!on.touches("NpcMc")) return;
     on.stopWalk();
-    auto stage = weak.lock();
-    auto m = stage ? stage->m_main.lock() : nullptr;
-    if (m && !stage->m_ended) m->startJouninStage5(1);
-  });
+    shell().startJouninStage5(1);
+  }));
   std::vector<std::string> briefing(langFile.textArr.begin() + BRIEFING_FIRST,
                                     langFile.textArr.begin() + BRIEFING_LAST + 1);
-  shell->showDialogue(std::move(briefing), {}, "genzu");
+  shell().showDialogue(std::move(briefing), {}, "genzu");
   classMap1->initMap();
 }
 
 std::shared_ptr<platform::display::DisplayObject> Mission_136::mapClip() const { return map ? map->map_mc() : nullptr; }
 
-void Mission_136::chain(std::vector<Box> boxes, std::function<void(Mission_136&)> then) {
-  auto shell = m_main.lock();
-  if (!shell || m_ended) return;
-  if (boxes.empty()) {
-    then(*this);
-    return;
-  }
-  const Box box = boxes.front();
-  boxes.erase(boxes.begin());
-  std::vector<std::string> lines(langFile.textArr.begin() + static_cast<std::ptrdiff_t>(box.first),
-                                 langFile.textArr.begin() + static_cast<std::ptrdiff_t>(box.last) + 1);
-  std::weak_ptr<Mission_136> self = std::static_pointer_cast<Mission_136>(shared_from_this());
-  shell->showDialogue(
-      std::move(lines),
-      [self, rest = std::move(boxes), then = std::move(then)]() mutable {
-        if (auto stage = self.lock(); stage && !stage->m_ended) stage->chain(std::move(rest), std::move(then));
-      },
-      box.portrait);
-}
-
 void Mission_136::dialogAfterBattle1() {
-  chain({ { 4, 4, "mudo" }, { 5, 5, "kyotaro" }, { 6, 6, "mudo" }, { 7, 7, "kyotaro" }, { 8, 8, "mudo" } },
-        [](Mission_136& stage) { stage.startStage(); });
+  if (ended()) return;
+  chain(langFile.textArr,
+        { { 4, 4, "mudo" }, { 5, 5, "kyotaro" }, { 6, 6, "mudo" }, { 7, 7, "kyotaro" }, { 8, 8, "mudo" } },
+        [this] { startStage(); });
 }
 
 void Mission_136::startStage() {
-  if (auto shell = m_main.lock(); shell && !m_ended) shell->continueStage5Jounin(2);
+  if (!ended()) shell().continueStage5Jounin(2);
 }
 
 void Mission_136::finishExam() {
-  chain({ { 11, 11, "mudo" },
+  if (ended()) return;
+  chain(langFile.textArr,
+        { { 11, 11, "mudo" },
           { 12, 12, "kyotaro" },
           { 13, 13, "mudo" },
           { 14, 14, "shin" },
@@ -185,53 +158,42 @@ void Mission_136::finishExam() {
           { 19, 20, "mizukage" },
           { 21, 21, "tsuchikage" },
           { 22, 22, "yudai" } },
-        [](Mission_136& stage) { stage.showDone(); });
+        [this] { showDone(); });
 }
 
 void Mission_136::showDone() {
-  auto shell = m_main.lock();
-  if (!shell || m_ended || cert) return;
-  cert = JouninCertificate::create(*shell, cert_mc, std::static_pointer_cast<Mission_136>(shared_from_this()));
+  if (ended() || cert) return;
+  cert = JouninCertificate::create(shell(), cert_mc, std::static_pointer_cast<Mission_136>(shared_from_this()));
   cert_mc->gotoAndPlay(1);
   hideMaps();
   cert_mc->setVisible(true);
 }
 
 void Mission_136::sendAmfFinish() {
-  auto shell = m_main.lock();
-  if (!shell || m_ended || m_sent) return;
+  if (ended() || m_sent) return;
   m_sent = true;
-  std::weak_ptr<Mission_136> self = std::static_pointer_cast<Mission_136>(shared_from_this());
   // A refused report leaves the certificate on screen, its click spent.
-  reportExamStage(
-      *shell, "JouninExam.finishStage", teamStageReport(*shell, SERVER_STAGE),
-      [self] {
-        auto stage = self.lock();
-        return stage && !stage->m_ended;
-      },
-      [self] {
-        if (auto stage = self.lock()) stage->destroy();
-      });
+  reportExamStage(shell(), "JouninExam.finishStage", teamStageReport(shell(), SERVER_STAGE), waiting(),
+                  guard([this] { leave(); }));
 }
 
 void Mission_136::showFailDialog() {
-  chain({ { FAIL_LINE, FAIL_LINE, "mudo" } }, [](Mission_136& stage) { stage.showFailDialog2(); });
+  if (ended()) return;
+  chain(langFile.textArr, { { FAIL_LINE, FAIL_LINE, "mudo" } }, [this] { showFailDialog2(); });
 }
 
 void Mission_136::showFailDialog2() {
-  chain({ { FAIL_LINE_2, FAIL_LINE_2, "kyotaro" } }, [](Mission_136& stage) { stage.destroy(); });
+  if (ended()) return;
+  chain(langFile.textArr, { { FAIL_LINE_2, FAIL_LINE_2, "kyotaro" } }, [this] { leave(); });
 }
 
-void Mission_136::destroy() {
-  if (m_ended) return;
-  m_ended = true;
-  auto shell = m_main.lock();
+void Mission_136::leave() {
+  shell().removeAllChildsFromLoader();
+  backToVillage();
+}
+
+void Mission_136::teardown() {
   if (classMap1) classMap1->stopWalk();
-  if (shell) {
-    shell->removeAllChildsFromLoader();
-    shell->loadPanel("Panels.Village");
-    shell->loadPanel("Panels.HUD");
-  }
   if (player_mc && player_mc->bodySlot()) {
     GF::removeAllChild(player_mc->bodySlot().get());
     player_mc->bodySlot()->removeFromParent();

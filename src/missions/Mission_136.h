@@ -56,7 +56,6 @@ class Mission_136 : public WalkMapStage {
   static constexpr ExamWalkMap::Walk WALK { 12, 15 };
 
   static std::shared_ptr<Mission_136> make(main& shell, const std::shared_ptr<platform::display::MovieClip>& root);
-  ~Mission_136() override;
 
   void hideMaps() override;
   // Builds the map, opens its briefing and enters it.
@@ -74,15 +73,11 @@ class Mission_136 : public WalkMapStage {
   // After a lost battle: the two failure lines, then the village.
   void showFailDialog() override;
   void showFailDialog2();
-  // The screen host emptied, the village and the HUD opened, the figure and the certificate emptied.
-  void destroy();
 
   // ExamStage, WalkMapStage
   std::shared_ptr<platform::display::DisplayObject> mapClip() const override;
   std::shared_ptr<CharacterModel> playerFigure() const override { return player_mc; }
   void setCurrentMap(ExamWalkMap* current) override { map = current; }
-
-  bool ended() const { return m_ended; }
 
   std::shared_ptr<platform::display::MovieClip> cert_mc, map_1;
   std::shared_ptr<JouninCertificate> cert;
@@ -93,18 +88,12 @@ class Mission_136 : public WalkMapStage {
 
  private:
   Mission_136(main& shell, std::shared_ptr<platform::display::MovieClip> root);
-  void begin();
-  // Boxes from..to of a chain of speakers: each box its lines and portrait, the next one opened when it closes.
-  struct Box {
-    size_t first, last;
-    const char* portrait;
-  };
-  void chain(std::vector<Box> boxes, std::function<void(Mission_136&)> then);
+  // The screen host emptied, the village and the HUD opened.
+  void leave();
+  // The figure and the certificate emptied.
+  void teardown() override;
 
-  std::weak_ptr<main> m_main;
-  std::shared_ptr<platform::display::MovieClip> m_root;
   bool m_sent { false };
-  bool m_ended { false };
 };
 
 }  // namespace dw

@@ -12,7 +12,6 @@
 namespace dw {
 
 using platform::Value;
-using platform::display::MouseEvent;
 using platform::display::MovieClip;
 using platform::display::TextField;
 
@@ -87,37 +86,28 @@ Mission_55_MC::Mission_55_MC() {
 
 // --- the stage -----------------------------------------------------------------------------------------------------
 
+namespace {
+
+// The test's clip on the movie's root; what it shows is on its frames.
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Clip, Screen::REQUIRED },
+};
+
+}  // namespace
+
 std::shared_ptr<Mission_55> Mission_55::make(main& shell, const std::shared_ptr<MovieClip>& root) {
-  std::shared_ptr<Mission_55> stage(new Mission_55(shell, root));
-  stage->begin();
-  return stage;
+  return std::shared_ptr<Mission_55>(new Mission_55(shell, root));
 }
 
-Mission_55::Mission_55(main& shell, std::shared_ptr<MovieClip> root)
-    : m_main(std::static_pointer_cast<main>(shell.shared_from_this())), m_root(std::move(root)) {
-  setName(NAME);
-  panelMC = m_root ? m_root->getChild<MovieClip>("panelMC") : nullptr;
-  if (!panelMC) panelMC = std::make_shared<MovieClip>();
+Mission_55::Mission_55(main& shell, std::shared_ptr<MovieClip> root) : ExamStage(shell, NAME, std::move(root), PARTS) {
+  panelMC = part<MovieClip>("panelMC");
   question = std::make_unique<Mission_55_MC>();
   answers = Value::array();
   for (int i = 0; i < Mission_55_MC::QUESTIONS; ++i) answers.push_back(false);
-}
-
-Mission_55::~Mission_55() {
-  m_events->removeAllEventListeners();
-  if (panelMC) panelMC->clearFrameScripts();
-}
-
-void Mission_55::begin() {
-  std::weak_ptr<Mission_55> self = std::static_pointer_cast<Mission_55>(shared_from_this());
-  auto script = [self](void (Mission_55::*step)()) {
-    return [self, step] {
-      if (auto stage = self.lock(); stage && !stage->m_ended) ((*stage).*step)();
-    };
-  };
-  panelMC->addFrameScript(WELCOME_FRAME, script(&Mission_55::showWelcome));
-  panelMC->addFrameScript(QUESTION_FRAME, script(&Mission_55::showQuestion));
-  panelMC->addFrameScript(RESULT_FRAME, script(&Mission_55::showResults));
+  // The test's parts come and go with panelMC's frames: each step wires what its frame shows.
+  panelMC->addFrameScript(WELCOME_FRAME, guard([this] { showWelcome(); }));
+  panelMC->addFrameScript(QUESTION_FRAME, guard([this] { showQuestion(); }));
+  panelMC->addFrameScript(RESULT_FRAME, guard([this] { showResults(); }));
 }
 
 std::shared_ptr<MovieClip> Mission_55::clip(const std::string& path) const {
@@ -128,21 +118,13 @@ void Mission_55::setText(const std::string& path, const std::string& text) const
   if (auto field = std::dynamic_pointer_cast<TextField>(panelMC->getChildByPath(path))) field->setText(text);
 }
 
-template <class F>
-void Mission_55::onClick(const std::string& path, F f) {
-  auto target = panelMC->getChildByPath(path);
-  if (!target) return;
-  std::weak_ptr<Mission_55> self = std::static_pointer_cast<Mission_55>(shared_from_this());
-  m_events->addListener(target, MouseEvent::CLICK, [self, f](platform::display::Event&) {
-    if (auto stage = self.lock(); stage && !stage->m_ended) f(*stage);
-  });
-}
+void Mission_55::onClick(const std::string& path, std::function<void()> f) { wire(panelMC->getChildByPath(path), std::move(f)); }
 
 void Mission_55::showWelcome() {
   panelMC->stop();
   setText("npcName", EXAMINER);
   setText("npcTxt", WELCOME);
-  onClick("startBtn", [](Mission_55& stage) { stage.clickStart(); });
+  onClick("startBtn", [this] { clickStart(); });
 }
 
 void Mission_55::clickStart() {
@@ -165,7 +147,7 @@ void Mission_55::showQuestion() {
   const bool last = question_nr == Mission_55_MC::QUESTIONS - 1;
   if (auto next = panelMC->getChildByPath("table.nextBtn")) next->setVisible(!last);
   if (auto result = panelMC->getChildByPath("table.resultBtn")) result->setVisible(last);
-  onClick(last ? "table.resultBtn" : "table.nextBtn", [](Mission_55& stage) { stage.clickNext(); });
+  onClick(last ? "table.resultBtn" : "table.nextBtn", [this] { clickNext(); });
   for (int k = 0; k < Mission_55_MC::CHOICES; ++k) {
     auto button = clip(choicePath(k + 1));
     if (!button) continue;
@@ -174,7 +156,7 @@ void Mission_55::showQuestion() {
     setText(choicePath(k + 1) + ".txt", std::string(letter) + ") " + withPlayerName(q.c[static_cast<size_t>(k)]));
     button->setButtonMode(true);
     button->setUseHandCursor(true);
-    onClick(choicePath(k + 1), [k](Mission_55& stage) { stage.clickChoice(k + 1); });
+    onClick(choicePath(k + 1), [this, k] { clickChoice(k + 1); });
   }
 }
 
@@ -207,7 +189,7 @@ void Mission_55::showResults() {
   }
   pass = m_right >= PASS_MARK;
   if (auto result = clip("resultMc")) result->gotoAndStop(resultLabel(m_right));
-  onClick("okBtn", [](Mission_55& stage) { stage.clickOk(); });
+  onClick("okBtn", [this] { clickOk(); });
 }
 
 void Mission_55::clickOk() {
@@ -217,37 +199,22 @@ void Mission_55::clickOk() {
 }
 
 void Mission_55::finish() {
-  auto shell = m_main.lock();
-  if (!shell) return;
   Value asked = Value::array();
   for (const Mission_55_MC::Question& q : question->questions) {
     Value choices = Value::array();
     for (const std::string& c : q.c) choices.push_back(c);
     asked.push_back({ { "q", q.q }, { "a", q.a }, { "c", std::move(choices) }, { "id", q.id } });
   }
-  std::weak_ptr<Mission_55> self = std::static_pointer_cast<Mission_55>(shared_from_this());
-  reportExamStage(*shell, "ChuninExam.finishStage",
+  reportExamStage(shell(), "ChuninExam.finishStage",
                   Value::array({ Character::sessionkey, Character::char_id, SERVER_STAGE, pass, asked, answers }),
-                  [self] {
-                    auto stage = self.lock();
-                    return stage && !stage->m_ended;
-                  },
-                  [self] {
-                    if (auto stage = self.lock()) stage->backToVillage();
-                  });
+                  waiting(), guard([this] { backToVillage(); }));
 }
 
-void Mission_55::backToVillage() {
-  auto shell = m_main.lock();
-  m_ended = true;
-  m_events->removeAllEventListeners();
+void Mission_55::teardown() {
   panelMC->clearFrameScripts();
   question.reset();
   answers = Value::array();
   GF::removeAllChild(panelMC.get());
-  if (!shell) return;
-  shell->loadPanel("Panels.Village");
-  shell->loadPanel("Panels.HUD");
 }
 
 }  // namespace dw

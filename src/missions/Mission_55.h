@@ -55,7 +55,6 @@ class Mission_55 : public ExamStage {
       "all 5 questions correctly to get to the next stage.";
 
   static std::shared_ptr<Mission_55> make(main& shell, const std::shared_ptr<platform::display::MovieClip>& root);
-  ~Mission_55() override;
 
   // The state a player and a test read.
   std::shared_ptr<platform::display::MovieClip> panelMC;
@@ -67,7 +66,6 @@ class Mission_55 : public ExamStage {
   bool pass { false };
   // The number of right answers, once the results are shown.
   int right() const { return m_right; }
-  bool ended() const { return m_ended; }
 
   // The player's side: the welcome's start, choice k (1 to 5) of the question on screen, the next (or results)
   // button, and the results' OK.
@@ -78,22 +76,17 @@ class Mission_55 : public ExamStage {
 
  private:
   Mission_55(main& shell, std::shared_ptr<platform::display::MovieClip> root);
-  void begin();
+  void teardown() override;
   void showWelcome();
   void showQuestion();
   void showResults();
   void finish();
-  void backToVillage();
   std::shared_ptr<platform::display::MovieClip> clip(const std::string& path) const;
   void setText(const std::string& path, const std::string& text) const;
-  template <class F>
-  void onClick(const std::string& path, F f);
+  // The part at that path of panelMC as it stands on the frame now shown.
+  void onClick(const std::string& path, std::function<void()> f);
 
-  std::weak_ptr<main> m_main;
-  std::shared_ptr<platform::display::MovieClip> m_root;
-  std::shared_ptr<EventHandler> m_events = std::make_shared<EventHandler>();
   int m_right { 0 };
-  bool m_ended { false };
 };
 
 }  // namespace dw

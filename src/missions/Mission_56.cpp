@@ -23,35 +23,33 @@ constexpr size_t OPENING_FIRST = 0, OPENING_LAST = 3, ROAD_LINE = 4, PASS_LINE =
 // The examiner at the gate speaks with the dialogue box's default portrait.
 constexpr const char* EXAMINER = "shin";
 
+// The forest's five maps on the movie's root.
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.Map_1", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.Map_5", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.Map_6", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.Map_9", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.Map_10", Screen::Clip, Screen::OPTIONAL },
+};
+
 }  // namespace
 
 std::shared_ptr<Mission_56> Mission_56::make(main& shell, const std::shared_ptr<MovieClip>& root) {
   std::shared_ptr<Mission_56> stage(new Mission_56(shell, root));
-  stage->begin();
+  stage->initMap();
   return stage;
 }
 
-Mission_56::Mission_56(main& shell, std::shared_ptr<MovieClip> root)
-    : m_main(std::static_pointer_cast<main>(shell.shared_from_this())),
-      m_root(root ? std::move(root) : std::make_shared<MovieClip>()) {
-  setName(NAME);
-}
-
-Mission_56::~Mission_56() = default;
-
-void Mission_56::begin() {
-  auto shell = m_main.lock();
-  if (!shell) return;
-  panelMC = m_root->getChild<MovieClip>("panelMC");
-  if (!panelMC) panelMC = std::make_shared<MovieClip>();
-  map_1 = panelMC->getChild<MovieClip>("Map_1");
-  map_5 = panelMC->getChild<MovieClip>("Map_5");
-  map_6 = panelMC->getChild<MovieClip>("Map_6");
-  map_9 = panelMC->getChild<MovieClip>("Map_9");
-  map_10 = panelMC->getChild<MovieClip>("Map_10");
-  player_mc = shell->createPlayerMc();
+Mission_56::Mission_56(main& shell, std::shared_ptr<MovieClip> root) : WalkMapStage(shell, NAME, std::move(root), PARTS) {
+  panelMC = part<MovieClip>("panelMC");
+  map_1 = part<MovieClip>("panelMC.Map_1");
+  map_5 = part<MovieClip>("panelMC.Map_5");
+  map_6 = part<MovieClip>("panelMC.Map_6");
+  map_9 = part<MovieClip>("panelMC.Map_9");
+  map_10 = part<MovieClip>("panelMC.Map_10");
+  player_mc = shell.createPlayerMc();
   hideMaps();
-  initMap();
 }
 
 void Mission_56::hideMaps() {
@@ -60,57 +58,46 @@ void Mission_56::hideMaps() {
 }
 
 void Mission_56::initMap() {
-  auto shell = m_main.lock();
-  if (!shell) return;
   auto self = std::static_pointer_cast<Mission_56>(shared_from_this());
-  classMap1 = ExamWalkMap::create(*shell, map_1, self, WALK);
-  classMap5 = ExamWalkMap::create(*shell, map_5, self, WALK);
-  classMap6 = ExamWalkMap::create(*shell, map_6, self, WALK);
-  classMap9 = ExamWalkMap::create(*shell, map_9, self, WALK);
-  classMap10 = ExamWalkMap::create(*shell, map_10, self, WALK);
+  classMap1 = ExamWalkMap::create(shell(), map_1, self, WALK);
+  classMap5 = ExamWalkMap::create(shell(), map_5, self, WALK);
+  classMap6 = ExamWalkMap::create(shell(), map_6, self, WALK);
+  classMap9 = ExamWalkMap::create(shell(), map_9, self, WALK);
+  classMap10 = ExamWalkMap::create(shell(), map_10, self, WALK);
   wireMaps();
   std::vector<std::string> opening(langFile.textArr.begin() + OPENING_FIRST,
                                    langFile.textArr.begin() + OPENING_LAST + 1);
-  shell->showDialogue(std::move(opening), {}, PROCTOR);
+  shell().showDialogue(std::move(opening), {}, PROCTOR);
   classMap1->initMap();
 }
 
 void Mission_56::wireMaps() {
-  std::weak_ptr<Mission_56> weak = std::static_pointer_cast<Mission_56>(shared_from_this());
   using Handler = void (Mission_56::*)(ExamWalkMap&);
-  auto wire = [&weak](const std::shared_ptr<ExamWalkMap>& walkMap, Handler handler) {
-    walkMap->addTrigger([weak, handler](ExamWalkMap& on) {
-      if (auto stage = weak.lock(); stage && !stage->m_ended) ((*stage).*handler)(on);
-    });
+  auto trigger = [this](const std::shared_ptr<ExamWalkMap>& walkMap, Handler handler) {
+    walkMap->addTrigger(guard([this, handler](ExamWalkMap& on) { (this->*handler)(on); }));
   };
-  wire(classMap1, &Mission_56::onMap1);
-  wire(classMap6, &Mission_56::onMap6);
-  wire(classMap9, &Mission_56::onMap9);
-  wire(classMap5, &Mission_56::onMap5);
-  wire(classMap10, &Mission_56::onMap10);
+  trigger(classMap1, &Mission_56::onMap1);
+  trigger(classMap6, &Mission_56::onMap6);
+  trigger(classMap9, &Mission_56::onMap9);
+  trigger(classMap5, &Mission_56::onMap5);
+  trigger(classMap10, &Mission_56::onMap10);
   // On entering a map its counter is refreshed and its enemy, while not beaten, is loaded.
-  classMap1->onEnter = classMap6->onEnter = classMap10->onEnter = [weak](ExamWalkMap&) {
-    if (auto stage = weak.lock()) stage->updateScrolls();
-  };
-  classMap9->onEnter = [weak](ExamWalkMap& on) {
-    auto stage = weak.lock();
-    if (!stage) return;
-    stage->updateScrolls();
-    if (!stage->map9_enemy_killed) stage->getMap9Enemies(on.holder("enemy_mc"));
-  };
-  classMap5->onEnter = [weak](ExamWalkMap& on) {
-    auto stage = weak.lock();
-    if (!stage) return;
-    stage->updateScrolls();
-    if (!stage->map5_enemy_killed) stage->getMap5Enemies(on.holder("enemy_mc"));
-  };
+  classMap1->onEnter = classMap6->onEnter = classMap10->onEnter = guard([this](ExamWalkMap&) { updateScrolls(); });
+  classMap9->onEnter = guard([this](ExamWalkMap& on) {
+    updateScrolls();
+    if (!map9_enemy_killed) getMap9Enemies(on.holder("enemy_mc"));
+  });
+  classMap5->onEnter = guard([this](ExamWalkMap& on) {
+    updateScrolls();
+    if (!map5_enemy_killed) getMap5Enemies(on.holder("enemy_mc"));
+  });
 }
 
 void Mission_56::onMap1(ExamWalkMap& on) {
   auto walker = on.char_mc();
   if (!walker || walker->x() <= 1500) return;
   on.stopWalk();
-  say(ROAD_LINE, PROCTOR, [](Mission_56& stage) { stage.classMap1->moveTo(stage.classMap6); });
+  say(ROAD_LINE, PROCTOR, [this] { classMap1->moveTo(classMap6); });
 }
 
 void Mission_56::onMap6(ExamWalkMap& on) {
@@ -128,7 +115,7 @@ void Mission_56::onMap9(ExamWalkMap& on) {
     on.moveTo(classMap6);
   } else if (on.touches("enemy_mc")) {
     on.stopWalk();
-    if (auto shell = m_main.lock()) ChuninExamFlow::startStage2Battle1(*shell);
+    ChuninExamFlow::startStage2Battle1(shell());
   }
 }
 
@@ -143,7 +130,7 @@ void Mission_56::onMap5(ExamWalkMap& on) {
   } else if (x > 1200 && y < 450 && !battle_started) {
     battle_started = true;
     on.stopWalk();
-    if (auto shell = m_main.lock()) ChuninExamFlow::startStage2Battle2(*shell);
+    ChuninExamFlow::startStage2Battle2(shell());
   }
 }
 
@@ -152,23 +139,16 @@ void Mission_56::onMap10(ExamWalkMap& on) {
   if (!walker) return;
   if (walker->x() > 600) {
     on.stopWalk();
-    if (total_scrolls == SCROLLS) say(PASS_LINE, EXAMINER, [](Mission_56& stage) { stage.finish(); });
+    if (total_scrolls == SCROLLS) say(PASS_LINE, EXAMINER, [this] { finish(); });
     else say(REFUSAL_LINE, EXAMINER, {});
   } else if (walker->x() < 120) {
     on.moveTo(classMap5);
   }
 }
 
-void Mission_56::say(size_t line, const char* portrait, std::function<void(Mission_56&)> then) {
-  auto shell = m_main.lock();
-  if (!shell) return;
-  std::weak_ptr<Mission_56> self = std::static_pointer_cast<Mission_56>(shared_from_this());
-  std::function<void()> callback;
-  if (then)
-    callback = [self, then = std::move(then)] {
-      if (auto stage = self.lock(); stage && !stage->m_ended) then(*stage);
-    };
-  shell->showDialogue({ langFile.textArr[line] }, std::move(callback), portrait);
+void Mission_56::say(size_t line, const char* portrait, std::function<void()> then) {
+  shell().showDialogue({ langFile.textArr[line] }, then ? std::function<void()>(guard(std::move(then))) : nullptr,
+                       portrait);
 }
 
 void Mission_56::updateScrolls() {
@@ -178,48 +158,34 @@ void Mission_56::updateScrolls() {
 }
 
 void Mission_56::getMap9Enemies(const std::shared_ptr<DisplayObjectContainer>& holder) {
-  if (auto shell = m_main.lock()) shell->getEnemy(MAP_9_ENEMY, holder);
+  shell().getEnemy(MAP_9_ENEMY, holder);
 }
 
 void Mission_56::getMap5Enemies(const std::shared_ptr<DisplayObjectContainer>& holder) {
-  if (auto shell = m_main.lock()) shell->getEnemy(MAP_5_ENEMY, holder);
+  shell().getEnemy(MAP_5_ENEMY, holder);
 }
 
 std::shared_ptr<platform::display::DisplayObject> Mission_56::mapClip() const { return map ? map->map_mc() : nullptr; }
 
 void Mission_56::finish() {
-  auto shell = m_main.lock();
-  if (!shell || m_ended || m_sent) return;
+  if (m_sent) return;
   m_sent = true;
-  std::weak_ptr<Mission_56> self = std::static_pointer_cast<Mission_56>(shared_from_this());
-  reportExamStage(
-      *shell, "ChuninExam.finishStage",
-      platform::Value::array({ Character::sessionkey, Character::char_id, SERVER_STAGE, map5_enemy_killed,
-                               map9_enemy_killed, total_scrolls }),
-      [self] {
-        auto stage = self.lock();
-        return stage && !stage->m_ended;
-      },
-      [self] {
-        if (auto stage = self.lock()) stage->destroy();
-      },
-      [self] {
-        // A refused or lost report leaves the gate open: the next walk through it reports again.
-        if (auto stage = self.lock()) stage->m_sent = false;
-      });
+  reportExamStage(shell(), "ChuninExam.finishStage",
+                  platform::Value::array({ Character::sessionkey, Character::char_id, SERVER_STAGE, map5_enemy_killed,
+                                           map9_enemy_killed, total_scrolls }),
+                  waiting(), guard([this] { leave(); }),
+                  // A refused or lost report leaves the gate open: the next walk through it reports again.
+                  guard([this] { m_sent = false; }));
 }
 
-void Mission_56::destroy() {
-  if (m_ended) return;
-  m_ended = true;
-  auto shell = m_main.lock();
+void Mission_56::leave() {
+  shell().removeAllChildsFromLoader();
+  backToVillage();
+}
+
+void Mission_56::teardown() {
   for (const auto& walkMap : { classMap1, classMap5, classMap6, classMap9, classMap10 })
     if (walkMap) walkMap->stopWalk();
-  if (shell) {
-    shell->removeAllChildsFromLoader();
-    shell->loadPanel("Panels.Village");
-    shell->loadPanel("Panels.HUD");
-  }
   if (player_mc && player_mc->bodySlot()) {
     GF::removeAllChild(player_mc->bodySlot().get());
     player_mc->bodySlot()->removeFromParent();

@@ -27,7 +27,6 @@ class Mission_56 : public WalkMapStage {
   static constexpr const char* PROCTOR = "raiga";
 
   static std::shared_ptr<Mission_56> make(main& shell, const std::shared_ptr<platform::display::MovieClip>& root);
-  ~Mission_56() override;
 
   void hideMaps() override;
   // Builds the five map objects, opens the opening dialogue and enters Map_1.
@@ -38,15 +37,11 @@ class Mission_56 : public WalkMapStage {
   void getMap5Enemies(const std::shared_ptr<platform::display::DisplayObjectContainer>& holder);
   // The report of the passed stage, from the gate.
   void finish();
-  // The village and the HUD opened, the figure and the pictures emptied, every reference dropped.
-  void destroy();
 
   // ExamStage, WalkMapStage
   std::shared_ptr<platform::display::DisplayObject> mapClip() const override;
   std::shared_ptr<CharacterModel> playerFigure() const override { return player_mc; }
   void setCurrentMap(ExamWalkMap* current) override { map = current; }
-
-  bool ended() const { return m_ended; }
 
   std::shared_ptr<platform::display::MovieClip> panelMC, map_1, map_5, map_6, map_9, map_10;
   std::shared_ptr<CharacterModel> player_mc;
@@ -60,7 +55,8 @@ class Mission_56 : public WalkMapStage {
 
  private:
   Mission_56(main& shell, std::shared_ptr<platform::display::MovieClip> root);
-  void begin();
+  // The walks stopped, the figure and the pictures emptied, every reference dropped.
+  void teardown() override;
   void wireMaps();
   // One trigger per map: its tests in order, the first that holds fires.
   void onMap1(ExamWalkMap& on);
@@ -68,12 +64,11 @@ class Mission_56 : public WalkMapStage {
   void onMap9(ExamWalkMap& on);
   void onMap5(ExamWalkMap& on);
   void onMap10(ExamWalkMap& on);
-  void say(size_t line, const char* portrait, std::function<void(Mission_56&)> then);
+  void say(size_t line, const char* portrait, std::function<void()> then);
+  // The village and the HUD opened in place of the stage.
+  void leave();
 
-  std::weak_ptr<main> m_main;
-  std::shared_ptr<platform::display::MovieClip> m_root;
   bool m_sent { false };
-  bool m_ended { false };
 };
 
 }  // namespace dw

@@ -14,14 +14,12 @@ std::shared_ptr<Mission_57> Mission_57::make(main& shell, const std::shared_ptr<
   return stage;
 }
 
-Mission_57::Mission_57(main& shell) : ChuninBattleStage(shell) { setName(NAME); }
+Mission_57::Mission_57(main& shell) : ChuninBattleStage(shell, NAME) {}
 
 void Mission_57::begin() { boxThenBout(0, 4, 0); }
 
 void Mission_57::boxThenBout(size_t first, size_t last, int bout) {
-  chain(langFile.textArr, { { first, last, SPEAKER } }, [bout](ChuninBattleStage& stage) {
-    if (auto m = static_cast<Mission_57&>(stage).shell()) ChuninExamFlow::startStage3Battle(*m, bout);
-  });
+  chain(langFile.textArr, { { first, last, SPEAKER } }, [this, bout] { ChuninExamFlow::startStage3Battle(shell(), bout); });
 }
 
 void Mission_57::showDialogue2() { boxThenBout(5, 5, 1); }
@@ -29,8 +27,7 @@ void Mission_57::showDialogue2() { boxThenBout(5, 5, 1); }
 void Mission_57::showDialogue3() { boxThenBout(6, 7, 2); }
 
 void Mission_57::showDialogue4() {
-  chain(langFile.textArr, { { 8, 10, SPEAKER } },
-        [](ChuninBattleStage& stage) { static_cast<Mission_57&>(stage).finish(); });
+  chain(langFile.textArr, { { 8, 10, SPEAKER } }, [this] { finish(); });
 }
 
 void Mission_57::finish() {

@@ -14,7 +14,7 @@ std::shared_ptr<Mission_58> Mission_58::make(main& shell, const std::shared_ptr<
   return stage;
 }
 
-Mission_58::Mission_58(main& shell) : ChuninBattleStage(shell) { setName(NAME); }
+Mission_58::Mission_58(main& shell) : ChuninBattleStage(shell, NAME) {}
 
 void Mission_58::begin() {
   chain(langFile.textArr,
@@ -29,21 +29,16 @@ void Mission_58::begin() {
           { 13, 13, "kara" },
           { 14, 14, "shin" },
           { 15, 15, "genzu" } },
-        [](ChuninBattleStage& stage) {
-          if (auto m = static_cast<Mission_58&>(stage).shell()) ChuninExamFlow::startStage4Battle(*m);
-        });
+        [this] { ChuninExamFlow::startStage4Battle(shell()); });
 }
 
 void Mission_58::showFinalDialogue() {
-  chain(langFile.textArr, { { 17, 17, "yudai" } },
-        [](ChuninBattleStage& stage) { static_cast<Mission_58&>(stage).finish(); });
+  chain(langFile.textArr, { { 17, 17, "yudai" } }, [this] { finish(); });
 }
 
 void Mission_58::finish() {
-  auto m = shell();
-  if (!m) return;
   platform::Value list = platform::Value::array();
-  for (const std::string& id : m->stage4_enemies) list.push_back(id);
+  for (const std::string& id : shell().stage4_enemies) list.push_back(id);
   report(SERVER_STAGE, { std::move(list) });
 }
 

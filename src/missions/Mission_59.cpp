@@ -102,15 +102,7 @@ std::shared_ptr<Mission_59> Mission_59::make(main& shell, const std::shared_ptr<
   return stage;
 }
 
-Mission_59::Mission_59(main& shell) : ChuninBattleStage(shell) { setName(NAME); }
-
-Mission_59::~Mission_59() {
-  if (auto m = shell(); m && m_loading)
-    if (auto queue = m->getLoader(LOADER_QUEUE)) {
-      queue->removeListener(m_certificateToken);
-      queue->removeListener(m_certificateError);
-    }
-}
+Mission_59::Mission_59(main& shell) : ChuninBattleStage(shell, NAME) {}
 
 void Mission_59::begin() {
   chain(langFile.textArr,
@@ -123,21 +115,18 @@ void Mission_59::begin() {
           { 8, 8, "aniki" },
           { 9, 9, "shin" },
           { 10, 10, "aniki" } },
-        [](ChuninBattleStage& stage) {
-          if (auto m = static_cast<Mission_59&>(stage).shell()) ChuninExamFlow::startStage5Battle(*m);
-        });
+        [this] { ChuninExamFlow::startStage5Battle(shell()); });
 }
 
 void Mission_59::showDialogueAfterBattle() {
   chain(langFile.textArr,
         { { 11, 11, "ken" }, { 12, 12, "shin" }, { 13, 15, "yudai" }, { 16, 16, "shin" }, { 17, 17, "genzu" } },
-        [](ChuninBattleStage& stage) { static_cast<Mission_59&>(stage).showCertificate(); });
+        [this] { showCertificate(); });
 }
 
 void Mission_59::showCertificate() {
-  auto m = shell();
-  if (!m || m_ended || chunin || m_loading) return;
-  auto queue = m->getLoader(LOADER_QUEUE);
+  if (chunin || m_loading) return;
+  auto queue = shell().getLoader(LOADER_QUEUE);
   if (!queue) {
     onCertificateLoaded("");
     return;
@@ -145,29 +134,24 @@ void Mission_59::showCertificate() {
   m_loading = true;
   static uint64_t serial = 0;
   const std::string key = std::string(CERTIFICATE_MOVIE) + "#" + std::to_string(++serial);
-  std::weak_ptr<Mission_59> self = std::static_pointer_cast<Mission_59>(shared_from_this());
   std::weak_ptr<platform::LoaderQueue> weakQueue = queue;
-  auto done = [self, weakQueue, key](bool loaded) {
+  auto done = guard([this, weakQueue, key](bool loaded) {
     auto q = weakQueue.lock();
     const std::string bytes = q && loaded ? q->takeContent(key) : std::string();
-    auto stage = self.lock();
     if (q) {
-      if (stage) {
-        q->removeListener(stage->m_certificateToken);
-        q->removeListener(stage->m_certificateError);
-      }
+      q->removeListener(m_certificateToken);
+      q->removeListener(m_certificateError);
       q->remove(key);
     }
-    if (!stage) return;
-    stage->m_loading = false;
-    stage->onCertificateLoaded(bytes);
-  };
+    m_loading = false;
+    onCertificateLoaded(bytes);
+  });
   m_certificateToken = queue->addListener(platform::LoaderEventKind::ItemComplete,
-                                          [done, key](const platform::LoaderEvent& e) {
+                                          [done, key](const platform::LoaderEvent& e) mutable {
                                             if (e.item && e.item->key == key) done(true);
                                           });
   m_certificateError = queue->addListener(platform::LoaderEventKind::Error,
-                                          [done, key](const platform::LoaderEvent& e) {
+                                          [done, key](const platform::LoaderEvent& e) mutable {
                                             if (e.item && e.item->key == key) done(false);
                                           });
   platform::LoadOptions options;
@@ -177,8 +161,6 @@ void Mission_59::showCertificate() {
 }
 
 void Mission_59::onCertificateLoaded(const std::string& bytes) {
-  auto m = shell();
-  if (!m || m_ended) return;
   std::shared_ptr<MovieClip> root;
   if (!bytes.empty())
     if (auto movie = platform::movie::Movie::load(std::string_view(bytes))) root = movie.movie->makeRoot();
@@ -189,25 +171,30 @@ void Mission_59::onCertificateLoaded(const std::string& bytes) {
     finish();
     return;
   }
-  m->loader()->addChild(root);
-  chunin = ChuninCertificate::create(*m, panel, std::static_pointer_cast<Mission_59>(shared_from_this()));
+  shell().loader()->addChild(root);
+  chunin = ChuninCertificate::create(shell(), panel, std::static_pointer_cast<Mission_59>(shared_from_this()));
 }
 
 void Mission_59::finish() {
-  auto m = shell();
-  if (!m) return;
   platform::Value list = platform::Value::array();
-  for (const std::string& id : m->stage5_enemies) list.push_back(id);
+  for (const std::string& id : shell().stage5_enemies) list.push_back(id);
   report(SERVER_STAGE, { std::move(list) });
 }
 
 void Mission_59::onPassed() {
-  if (m_ended) return;
-  if (auto m = shell())
-    if (auto queue = m->getLoader(LOADER_QUEUE)) queue->removeAll();
+  if (auto queue = shell().getLoader(LOADER_QUEUE)) queue->removeAll();
+  ChuninBattleStage::onPassed();
+}
+
+void Mission_59::teardown() {
+  if (m_loading)
+    if (auto queue = shell().getLoader(LOADER_QUEUE)) {
+      queue->removeListener(m_certificateToken);
+      queue->removeListener(m_certificateError);
+    }
+  m_loading = false;
   if (chunin) chunin->destroy();
   chunin = nullptr;
-  ChuninBattleStage::onPassed();
 }
 
 }  // namespace dw

@@ -58,7 +58,6 @@ class Mission_59 : public ChuninBattleStage {
   static constexpr const char* LOADER_QUEUE = "assets";
 
   static std::shared_ptr<Mission_59> make(main& shell, const std::shared_ptr<platform::display::MovieClip>& root);
-  ~Mission_59() override;
 
   void showDialogueAfterBattle();
   // The certificate's movie loaded, then shown; a movie that does not load skips the certificate.
@@ -70,6 +69,8 @@ class Mission_59 : public ChuninBattleStage {
 
  protected:
   void onPassed() override;
+  // The certificate and its load dropped.
+  void teardown() override;
 
  private:
   explicit Mission_59(main& shell);

@@ -1,9 +1,9 @@
 #include "missions/NinjaTutorChapter.h"
 
 #include "Combat/CharacterModel.h"
-#include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "missions/ExamBattle.h"
+#include "missions/ExamFinish.h"
 #include "shell/Log.h"
 #include "shell/main.h"
 
@@ -43,12 +43,15 @@ int ChapterScript::battles() const {
   return 1;
 }
 
+// The chapter's maps (Map_1 and on) and portraits are named by its script; every chapter's movie has its panel.
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Clip, Screen::REQUIRED },
+};
+
 NinjaTutorChapter::NinjaTutorChapter(main& shell, const std::shared_ptr<MovieClip>& root, const ChapterScript& script,
                                      std::vector<std::string> lines)
-    : textArr(std::move(lines)), m_main(std::static_pointer_cast<main>(shell.shared_from_this())), m_script(&script) {
-  setName(script.name);
-  panelMC = root ? root->getChild<MovieClip>("panelMC") : nullptr;
-  if (!panelMC) panelMC = std::make_shared<MovieClip>();
+    : WalkMapStage(shell, script.name, root, PARTS), textArr(std::move(lines)), m_script(&script) {
+  panelMC = part<MovieClip>("panelMC");
   for (const char* key : script.portraits)
     m_npcs.emplace_back(key, root ? root->getChildByName(key) : nullptr);
   player_mc = shell.createPlayerMc();
@@ -59,13 +62,9 @@ NinjaTutorChapter::NinjaTutorChapter(main& shell, const std::shared_ptr<MovieCli
   hideMaps();
 }
 
-NinjaTutorChapter::~NinjaTutorChapter() = default;
-
 void NinjaTutorChapter::initMap() {
-  auto shell = m_main.lock();
-  if (!shell) return;
   auto self = std::static_pointer_cast<NinjaTutorChapter>(shared_from_this());
-  for (const auto& picture : m_pictures) m_maps.push_back(ExamWalkMap::create(*shell, picture, self, WALK));
+  for (const auto& picture : m_pictures) m_maps.push_back(ExamWalkMap::create(shell(), picture, self, WALK));
   for (int n = 1; n <= static_cast<int>(m_maps.size()); ++n) wireMap(n);
   showChain(std::make_shared<ChapterChain>(script().opening), 0, {});
   if (!m_maps.empty()) m_maps.front()->initMap();
@@ -93,46 +92,38 @@ bool NinjaTutorChapter::exitOpen(const ChapterMap& map) const {
 void NinjaTutorChapter::wireMap(int n) {
   ExamWalkMap& walkMap = *m_maps[static_cast<size_t>(n - 1)];
   const ChapterMap& spec = script().maps[static_cast<size_t>(n - 1)];
-  std::weak_ptr<NinjaTutorChapter> self = std::static_pointer_cast<NinjaTutorChapter>(shared_from_this());
-  walkMap.onEnter = [self, n, &spec](ExamWalkMap& entered) {
-    auto chapter = self.lock();
-    if (!chapter) return;
-    if (chapter->script().goMarker)
+  walkMap.onEnter = guard([this, n, &spec](ExamWalkMap& entered) {
+    if (script().goMarker)
       if (auto marker = entered.map_mc()->getChild<MovieClip>("goMc")) marker->gotoAndStop(1);
-    const bool flagged = chapter->script().progress == ChapterScript::Progress::KillFlags;
+    const bool flagged = script().progress == ChapterScript::Progress::KillFlags;
     for (const ChapterEnemy& enemy : spec.enemies)
-      if (!flagged || !chapter->enemyKilled(enemy.enemy)) chapter->getMapEnemies(entered.holder(enemy.holder), enemy.enemy);
-    if (n > 1) chapter->showChain(std::make_shared<ChapterChain>(spec.entry), 0, {});
-  };
+      if (!flagged || !enemyKilled(enemy.enemy)) getMapEnemies(entered.holder(enemy.holder), enemy.enemy);
+    if (n > 1) showChain(std::make_shared<ChapterChain>(spec.entry), 0, {});
+  });
   for (const ChapterEnemy& enemy : spec.enemies)
-    walkMap.addTrigger([self, enemy](ExamWalkMap& on) {
-      auto chapter = self.lock();
+    walkMap.addTrigger(guard([this, enemy](ExamWalkMap& on) {
       // A holder whose figure has not loaded has no bounds and is walked over.
-      if (chapter && on.walking() && on.touches(enemy.holder)) chapter->touchEnemy(on, enemy);
-    });
+      if (on.walking() && on.touches(enemy.holder)) touchEnemy(on, enemy);
+    }));
   if (spec.exit && static_cast<size_t>(n) < m_maps.size())
-    walkMap.addTrigger([self, n, &spec](ExamWalkMap& on) {
-      auto chapter = self.lock();
+    walkMap.addTrigger(guard([this, n, &spec](ExamWalkMap& on) {
       // A step that started a battle does not also leave the map; a shut exit is walked over.
-      if (!chapter || !on.walking() || !on.touches(spec.exit) || !chapter->exitOpen(spec)) return;
-      on.moveTo(chapter->classMap(n + 1));
-    });
+      if (!on.walking() || !on.touches(spec.exit) || !exitOpen(spec)) return;
+      on.moveTo(classMap(n + 1));
+    }));
 }
 
 void NinjaTutorChapter::touchEnemy(ExamWalkMap& on, const ChapterEnemy& enemy) {
-  auto shell = m_main.lock();
-  if (!shell) return;
   on.stopWalk();
   auto holder = on.holder(enemy.holder);
-  startNinjaTutorBattle(*shell, script(), enemy.enemy);
+  startNinjaTutorBattle(shell(), script(), enemy.enemy);
   // The figure leaves the map at once; a lost battle ends the chapter, so it never comes back.
   if (holder) GF::removeAllChild(holder.get());
 }
 
 void NinjaTutorChapter::getMapEnemies(const std::shared_ptr<DisplayObjectContainer>& holder, int n) {
-  auto shell = m_main.lock();
-  if (!shell || !holder || n < 1 || n > static_cast<int>(script().figures.size())) return;
-  shell->getEnemy(script().figures[static_cast<size_t>(n - 1)], holder);
+  if (!holder || n < 1 || n > static_cast<int>(script().figures.size())) return;
+  shell().getEnemy(script().figures[static_cast<size_t>(n - 1)], holder);
 }
 
 std::shared_ptr<DisplayObject> NinjaTutorChapter::getAsset(const std::string& key) const {
@@ -142,8 +133,7 @@ std::shared_ptr<DisplayObject> NinjaTutorChapter::getAsset(const std::string& ke
 }
 
 void NinjaTutorChapter::showChain(std::shared_ptr<ChapterChain> chain, size_t i, std::function<void()> then) {
-  auto shell = m_main.lock();
-  if (!shell || m_ended) return;
+  if (ended()) return;
   if (i >= chain->size()) {
     if (then) then();
     return;
@@ -151,86 +141,45 @@ void NinjaTutorChapter::showChain(std::shared_ptr<ChapterChain> chain, size_t i,
   const ChapterBox& box = (*chain)[i];
   const auto line = static_cast<size_t>(box.line);
   std::string text = line < textArr.size() ? textArr[line] : std::string {};
-  std::weak_ptr<NinjaTutorChapter> self = std::static_pointer_cast<NinjaTutorChapter>(shared_from_this());
-  shell->showDialogueNew({ std::move(text) },
-                         [self, chain, i, then] {
-                           if (auto chapter = self.lock()) chapter->showChain(chain, i + 1, then);
-                         },
-                         box.portrait ? getAsset(box.portrait) : nullptr);
+  shell().showDialogueNew({ std::move(text) }, guard([this, chain, i, then] { showChain(chain, i + 1, then); }),
+                          box.portrait ? getAsset(box.portrait) : nullptr);
 }
 
 void NinjaTutorChapter::showFinalDialog() {
-  std::weak_ptr<NinjaTutorChapter> self = std::static_pointer_cast<NinjaTutorChapter>(shared_from_this());
-  showChain(std::make_shared<ChapterChain>(script().closing), 0, [self] {
-    if (auto chapter = self.lock()) chapter->finishStage();
-  });
+  showChain(std::make_shared<ChapterChain>(script().closing), 0, [this] { finishStage(); });
 }
 
 void NinjaTutorChapter::showFirstBattleDialog() {
-  std::weak_ptr<NinjaTutorChapter> self = std::static_pointer_cast<NinjaTutorChapter>(shared_from_this());
-  showChain(std::make_shared<ChapterChain>(script().afterFirstBattle), 0, [self] {
-    if (auto chapter = self.lock()) chapter->startSecondBattle();
-  });
+  showChain(std::make_shared<ChapterChain>(script().afterFirstBattle), 0, [this] { startSecondBattle(); });
 }
 
 void NinjaTutorChapter::startSecondBattle() {
-  if (auto shell = m_main.lock(); shell && !m_ended) startNinjaTutorBattle(*shell, script(), 2);
+  if (!ended()) startNinjaTutorBattle(shell(), script(), 2);
 }
 
 void NinjaTutorChapter::showFailDialog() {
-  std::weak_ptr<NinjaTutorChapter> self = std::static_pointer_cast<NinjaTutorChapter>(shared_from_this());
-  showChain(std::make_shared<ChapterChain>(script().fail), 0, [self] {
-    if (auto chapter = self.lock()) chapter->destroy();
-  });
+  showChain(std::make_shared<ChapterChain>(script().fail), 0, [this] { leave(); });
 }
 
 void NinjaTutorChapter::finishStage() {
-  auto shell = m_main.lock();
-  if (!shell || m_ended) return;
-  shell->loading(true);
-  std::weak_ptr<NinjaTutorChapter> self = std::static_pointer_cast<NinjaTutorChapter>(shared_from_this());
-  shell->amf()->service(
-      FINISH_CALL,
-      Value::array({ Character::char_id, Character::sessionkey, script().finishNumber, Value::array() }),
-      [self](const Value& reply) {
-        if (auto chapter = self.lock()) chapter->onFinishStageRes(reply);
-      },
-      false,
-      [self](const Value&) {
-        // A fault instead of a reply: the chapter stays as it is behind the error display, as for a refusal.
-        auto chapter = self.lock();
-        auto shell = chapter ? chapter->m_main.lock() : nullptr;
-        if (!shell || chapter->m_ended) return;
-        shell->loading(false);
-        shell->getError();
-      });
+  if (ended()) return;
+  // A fault instead of a reply leaves the chapter as it is behind the error display, as a refusal does.
+  reportExamStageReply(shell(), FINISH_CALL,
+                       Value::array({ Character::char_id, Character::sessionkey, script().finishNumber, Value::array() }),
+                       waiting(), guard([this](const Value& reply) { onFinishStageRes(reply); }));
 }
 
-void NinjaTutorChapter::onFinishStageRes(const Value& raw) {
-  auto shell = m_main.lock();
-  if (!shell || m_ended) return;
-  shell->loading(false);
-  const Reply reply(raw);
-  const double status = reply.status().value_or(0);
-  if (status == 1) {
-    destroy();
-  } else if (status > 1) {
-    shell->showMessage(reply.message());
-    destroy();
-  } else {
-    shell->getError(reply.error());
-  }
+void NinjaTutorChapter::onFinishStageRes(const Value& reply) {
+  if (!ended()) onChapterReported(shell(), reply, [this] { leave(); });
 }
 
-void NinjaTutorChapter::destroy() {
-  if (m_ended) return;
-  m_ended = true;
-  auto keep = shared_from_this();
-  if (auto shell = m_main.lock()) {
-    shell->resetExamBooleans();
-    shell->loadPanel("Panels.Village");
-    shell->loadPanel("Panels.HUD");
-  }
+void NinjaTutorChapter::leave() {
+  auto keep = weak_from_this().lock();
+  shell().resetExamBooleans();
+  backToVillage();
+}
+
+void NinjaTutorChapter::teardown() {
   if (player_mc && player_mc->bodySlot()) {
     GF::removeAllChild(player_mc->bodySlot().get());
     player_mc->bodySlot()->removeFromParent();

@@ -80,7 +80,6 @@ class NinjaTutorChapter : public WalkMapStage {
   // Made by the chapters' make (the start runs initMap once the controller is owned).
   NinjaTutorChapter(main& shell, const std::shared_ptr<platform::display::MovieClip>& root,
                     const ChapterScript& script, std::vector<std::string> lines);
-  ~NinjaTutorChapter() override;
 
   const ChapterScript& script() const { return *m_script; }
   std::shared_ptr<platform::display::MovieClip> panelMC;
@@ -94,7 +93,6 @@ class NinjaTutorChapter : public WalkMapStage {
   int mapNumber() const;
   // The kill flag of enemy n (from 1; chapters whose battles each have a figure).
   bool enemyKilled(int n) const;
-  bool ended() const { return m_ended; }
 
   // The n-th figure of the list into the holder (the shell empties it and loads the enemy).
   void getMapEnemies(const std::shared_ptr<platform::display::DisplayObjectContainer>& holder, int n);
@@ -109,8 +107,8 @@ class NinjaTutorChapter : public WalkMapStage {
   // The report of the finished chapter, and its reply.
   void finishStage();
   void onFinishStageRes(const platform::Value& reply);
-  // Back to the village: the exam reset, the figure, the maps and the panel emptied.
-  void destroy();
+  // Back to the village: the exam reset, the chapter destroyed.
+  void leave();
 
   // ExamStage, WalkMapStage
   std::shared_ptr<platform::display::DisplayObject> mapClip() const override;
@@ -123,6 +121,10 @@ class NinjaTutorChapter : public WalkMapStage {
   // Builds the maps, opens the opening chain and enters the first map.
   void initMap();
 
+ protected:
+  // The figure, the maps and the panel emptied.
+  void teardown() override;
+
  private:
   void wireMap(int n);
   void touchEnemy(ExamWalkMap& on, const ChapterEnemy& enemy);
@@ -130,14 +132,12 @@ class NinjaTutorChapter : public WalkMapStage {
   // Opens box i of the chain; its click opens the next, and after the last runs then.
   void showChain(std::shared_ptr<ChapterChain> chain, size_t i, std::function<void()> then);
 
-  std::weak_ptr<main> m_main;
   const ChapterScript* m_script;
   std::vector<std::shared_ptr<platform::display::MovieClip>> m_pictures;
   std::vector<std::shared_ptr<ExamWalkMap>> m_maps;
   std::vector<std::pair<std::string, std::shared_ptr<platform::display::DisplayObject>>> m_npcs;
   std::array<bool, MAX_FLAGS> m_killed {};
   ExamWalkMap* m_map { nullptr };
-  bool m_ended { false };
 };
 
 // Battle n of the chapter, as the shell opens it: the map hidden, the chapter's flag set, the mission id and battle

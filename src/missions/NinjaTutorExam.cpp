@@ -11,17 +11,12 @@ namespace dw {
 using namespace platform::display;
 using platform::Value;
 
-DW_REGISTER_FEATURE(NinjaTutorExam::NAME, NinjaTutorExam);
+DW_REGISTER_EXAM_BOARD(NinjaTutorExam);
 
 namespace {
 
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Clip, Screen::REQUIRED },
-};
-DW_REGISTER_PARTS(NinjaTutorExam::NAME, PARTS);
-
-// Frames of the art (1-based).
-constexpr int BOARD_SET_UP = 5, BOARD_STILL = 34, BOARD_CLOSED = 44;
+// The board's opening sets it up on frame 5 and holds on 34; its closing run ends on 44 (frames 1-based, as all here).
+constexpr ExamMovieBoard::Frames BOARD { 5, 34, 44 };
 constexpr int STRIP_END = 27;
 constexpr int SCROLL_HEAD = 223, SCROLL_BADGE = 227, SCROLL_END = 245;
 constexpr double HEAD_SCALE = 3;
@@ -36,10 +31,6 @@ constexpr const char* SHEET = "panel.rightPanel.tabMc.";
 
 std::string tilePath(int stage) { return "panel.stageMc.stage" + std::to_string(stage); }
 std::string tabPath(int tab) { return std::string(SHEET) + "tab" + std::to_string(tab); }
-
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 
 }  // namespace
 
@@ -86,37 +77,10 @@ const std::array<NinjaTutorExam::Tile, NinjaTutorExam::STAGES>& NinjaTutorExam::
 }
 
 NinjaTutorExam::NinjaTutorExam(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
-  panelMC = part<MovieClip>("panelMC");
-  shell.handleVillageHUDVisibility(false);
+    : ExamMovieBoard(shell, NAME, movie) {
   shell.amf_manager->service("NinjaTutorExam.getData", Value::array({ Character::char_id, Character::sessionkey }),
                              guard([this](const Value& reply) { onData(reply); }));
-  panelMC->addFrameScript(BOARD_SET_UP - 1, guard([this] { onOpening(); }));
-  panelMC->addFrameScript(BOARD_STILL - 1, guard([this] { onInteractive(); }));
-  panelMC->addFrameScript(BOARD_CLOSED - 1, guard([this] { destroy(); }));
-}
-
-std::shared_ptr<MovieClip> NinjaTutorExam::clipAt(const std::string& path) const {
-  return std::dynamic_pointer_cast<MovieClip>(panelMC->getChildByPath(path));
-}
-
-std::shared_ptr<TextField> NinjaTutorExam::textAt(const std::string& path) const {
-  return std::dynamic_pointer_cast<TextField>(panelMC->getChildByPath(path));
-}
-
-void NinjaTutorExam::setVisible(const std::string& path, bool visible) const {
-  if (auto object = panelMC->getChildByPath(path)) object->setVisible(visible);
-}
-
-void NinjaTutorExam::setText(const std::string& path, std::string_view text) const {
-  if (auto field = textAt(path)) field->setText(std::string(text));
-  else if (auto inner = textAt(path + ".txt")) inner->setText(std::string(text));
-}
-
-void NinjaTutorExam::wireButton(const std::string& path, std::string_view label, std::function<void()> onClick) {
-  auto button = panelMC->getChildByPath(path);
-  if (!button) return;
-  shell().initButton(button, guard([onClick = std::move(onClick)](Event&) { onClick(); }), label);
+  onBoardFrames(BOARD, [this] { onOpening(); }, [this] { onInteractive(); });
 }
 
 int NinjaTutorExam::status(int index) const {
@@ -135,7 +99,7 @@ void NinjaTutorExam::onOpening() {
                             guard([this, stage] { fillTile(stage); }));
     strip->addFrameScript(STRIP_END - 1, guard([this] { onStripEnd(); }));
   }
-  wireButton("panel.rewardBtn", "Rewards", [this] { showRewardPreview(true); });
+  wireButton(panelMC->getChildByPath("panel.rewardBtn"), [this] { showRewardPreview(true); }, "Rewards");
 }
 
 void NinjaTutorExam::fillTile(int stage) {
@@ -157,7 +121,7 @@ void NinjaTutorExam::onStripEnd() {
 void NinjaTutorExam::onInteractive() {
   panelMC->stop();
   m_interactive = true;
-  wireButton("panel.btnClose", "", [this] { close(); });
+  wireButton(panelMC->getChildByPath("panel.btnClose"), [this] { close(); });
   wireTilesWhenReady();
 }
 
@@ -244,7 +208,7 @@ void NinjaTutorExam::sheetCommon(int index) {
   setText(std::string(SHEET) + "titleTxt", chapter.title);
   setText(std::string(SHEET) + "msgTxt", chapter.story);
   setText(std::string(SHEET) + "lvMC.txt", LEVEL_BADGE);
-  wireButton(std::string(SHEET) + "btnClaim", "Start", [this] { startChapter(); });
+  wireButton(panelMC->getChildByPath(std::string(SHEET) + "btnClaim"), [this] { startChapter(); }, "Start");
 }
 
 void NinjaTutorExam::showChapter1(int stage) {
@@ -285,26 +249,11 @@ void NinjaTutorExam::showChapter2() {
 
 void NinjaTutorExam::startChapter() {
   if (!ninjatutor.is_array() || curr_chapter < 0 || curr_chapter >= static_cast<int>(ninjatutor.size())) return;
-  // The loader refuses a player without an equipped skill; asking it first keeps the attempt unspent.
-  if (!shell().canStartExamStage()) return;
-  shell().loading(true);
   const Value& id = platform::at(ninjatutor[static_cast<size_t>(curr_chapter)], "id");
-  shell().amf_manager->service(
+  requestStart(
       "NinjaTutorExam.startStage", Value::array({ Character::char_id, Character::sessionkey, id }),
-      guard([this](const Value& reply) { onStart(reply); }), false, guard([this](const Value&) { onStartFault(); }));
-}
-
-void NinjaTutorExam::onStart(const Value& raw) {
-  shell().loading(false);
-  Reply reply(raw);
-  if (!reply.ok()) {
-    shell().showMessage(reply.message());
-    return;
-  }
-  // The board closes whether or not the shell opens the stage.
-  main& m = shell();
-  m.loadNinjaTutorStage(chapters()[static_cast<size_t>(curr_chapter)].stageName);
-  destroy();
+      [this] { shell().loadNinjaTutorStage(chapters()[static_cast<size_t>(curr_chapter)].stageName); },
+      [this] { onStartFault(); });
 }
 
 // A fault instead of a reply: the overlay comes down and the sheet stays, so Start can be pressed again.
@@ -339,7 +288,7 @@ void NinjaTutorExam::playPassedScroll() {
   }));
   scroll->addFrameScript(SCROLL_END - 1, guard([this] {
     if (auto s = clipAt("panel.finishAni")) s->stop();
-    wireButton("panel.finishAni.btnGo", "Confirm", [this] { confirmPromotion(); });
+    wireButton(panelMC->getChildByPath("panel.finishAni.btnGo"), [this] { confirmPromotion(); }, "Confirm");
   }));
   scroll->setVisible(true);
   scroll->gotoAndPlay(1);
@@ -373,7 +322,7 @@ void NinjaTutorExam::onPromoted(const Value& raw) {
 
 void NinjaTutorExam::showRewardPreview(bool shown) {
   setVisible("panel.newRewardMc", shown);
-  if (shown) wireButton("panel.newRewardMc.btnClose", "", [this] { showRewardPreview(false); });
+  if (shown) wireButton(panelMC->getChildByPath("panel.newRewardMc.btnClose"), [this] { showRewardPreview(false); });
 }
 
 void NinjaTutorExam::close() { panelMC->gotoAndPlay("exit"); }

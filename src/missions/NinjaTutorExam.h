@@ -17,12 +17,12 @@
 
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "missions/ExamMovieBoard.h"
 #include "platform/value/Value.h"
-#include "shell/Screen.h"
 
 namespace dw {
 
-class NinjaTutorExam : public Screen {
+class NinjaTutorExam : public ExamMovieBoard {
  public:
   static constexpr std::string_view NAME = "NinjaTutorExam";
   static constexpr int CHAPTERS = 12, STAGES = 6;
@@ -60,8 +60,6 @@ class NinjaTutorExam : public Screen {
   int currentChapter() const { return curr_chapter; }
   bool tilesWired() const { return m_tilesWired; }
   int status(int index) const;
-  std::shared_ptr<platform::display::MovieClip> clipAt(const std::string& path) const;
-  std::shared_ptr<platform::display::TextField> textAt(const std::string& path) const;
 
  protected:
   void teardown() override;
@@ -76,15 +74,10 @@ class NinjaTutorExam : public Screen {
   void tileClicked(int stage);
   void sheetCommon(int index);
   void onData(const platform::Value& reply);
-  void onStart(const platform::Value& reply);
   void onStartFault();
   void playPassedScroll();
   void onPromoted(const platform::Value& reply);
-  void setVisible(const std::string& path, bool visible) const;
-  void setText(const std::string& path, std::string_view text) const;
-  void wireButton(const std::string& path, std::string_view label, std::function<void()> onClick);
 
-  std::shared_ptr<platform::display::MovieClip> panelMC;
   platform::Value ninjatutor;  // the twelve chapter records; null until the reply
   int curr_stage { 0 }, curr_chapter { 0 };
   bool m_interactive { false }, m_stripAtEnd { false }, m_tilesWired { false };

@@ -10,11 +10,10 @@ using Progress = ChapterScript::Progress;
 
 namespace {
 
-// The chapter's art goes into the controller, which the loader shows.
+// The chapter's art is the controller's own (the kit puts it inside), and the loader shows the controller.
 template <typename Chapter, typename Language>
 std::shared_ptr<Chapter> makeChapter(main& shell, const std::shared_ptr<MovieClip>& art) {
   auto chapter = std::make_shared<Chapter>(shell, art, Chapter::SCRIPT, Language {}.textArr);
-  if (art) chapter->addChild(art);
   chapter->initMap();
   return chapter;
 }

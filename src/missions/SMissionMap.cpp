@@ -119,7 +119,7 @@ SMissionMap::SMissionMap(main& shell, const std::shared_ptr<DisplayObject>& movi
                              guard([this](const Value& reply) { onMissionSData(reply); }));
 
   for (const char* name : { "energyBtn", "convertBtn", "getMoreBtn" })
-    wireButton(std::string("panelMC.") + name, [this, n = std::string(name)] { onButton(n); });
+    wireButton(at(std::string("panelMC.") + name), [this, n = std::string(name)] { onButton(n); });
   wire("panelMC.btnClose", [this] { destroy(); });
   wire("panelMC.btnSpin", [this] { onButton("btnSpin"); });
 }
@@ -134,10 +134,8 @@ void SMissionMap::setText(const std::string& path, const std::string& text) cons
   if (auto field = std::dynamic_pointer_cast<TextField>(m_panelMC->getChildByPath(path))) field->setText(text);
 }
 
-void SMissionMap::wireButton(const std::string& path, std::function<void()> onClick, std::string_view label) {
-  auto button = path.starts_with("panelMC.") ? part(path) : m_panelMC->getChildByPath(path);
-  if (!button) return;
-  shell().initButtonOn(events(), button, [onClick = std::move(onClick)](Event&) { onClick(); }, label);
+platform::display::DisplayObjectPtr SMissionMap::at(const std::string& path) const {
+  return path.starts_with("panelMC.") ? part(path) : m_panelMC->getChildByPath(path);
 }
 
 void SMissionMap::holdPopups() {
@@ -178,7 +176,7 @@ void SMissionMap::fillBoard() {
     const std::string name = "btnMission" + std::to_string(i);
     auto button = part("panelMC." + name);
     button->setVisible(m_currentStage > i);
-    if (m_currentStage > i) wireButton("panelMC." + name, [this, name] { onButton(name); });
+    if (m_currentStage > i) wireButton(at("panelMC." + name), [this, name] { onButton(name); });
   }
 }
 
@@ -221,8 +219,8 @@ void SMissionMap::fillMissionPopup() {
   setText(std::string(MISSION) + "detailxptxt", textOf(platform::at(rewards, "xp")));
   setText(std::string(MISSION) + "teammembertxt", std::to_string(Character::character_recruit_ids.size()) + "/2");
   setText(std::string(MISSION) + "goBattleBtn.txt2", "-" + std::to_string(energyUsage[index % STAGES]));
-  wireButton(std::string(MISSION) + "goBattleBtn", [this] { startMission(); }, "Battle");
-  wireButton(std::string(MISSION) + "btnClose", [this] { clip("popupTreasure")->gotoAndPlay("exit"); });
+  wireButton(at(std::string(MISSION) + "goBattleBtn"), [this] { startMission(); }, "Battle");
+  wireButton(at(std::string(MISSION) + "btnClose"), [this] { clip("popupTreasure")->gotoAndPlay("exit"); });
 }
 
 void SMissionMap::startMission() {
@@ -306,12 +304,12 @@ void SMissionMap::beginStage(int stage) {
 // --- refills ---------------------------------------------------------------------------------------------------------
 
 void SMissionMap::fillRefillPopup() {
-  wireButton(std::string(REFILL) + "useRefillAllBtn", [this] { useRefill(true); }, "USE");
-  wireButton(std::string(REFILL) + "useRefillFiveBtn", [this] { useRefill(false); }, "USE");
-  wireButton(std::string(REFILL) + "buyFullBtn", [this] { onButton("buyFullBtn"); }, "50");
-  wireButton(std::string(REFILL) + "buyFiveBtn", [this] { onButton("buyFiveBtn"); }, "15");
+  wireButton(at(std::string(REFILL) + "useRefillAllBtn"), [this] { useRefill(true); }, "USE");
+  wireButton(at(std::string(REFILL) + "useRefillFiveBtn"), [this] { useRefill(false); }, "USE");
+  wireButton(at(std::string(REFILL) + "buyFullBtn"), [this] { onButton("buyFullBtn"); }, "50");
+  wireButton(at(std::string(REFILL) + "buyFiveBtn"), [this] { onButton("buyFiveBtn"); }, "15");
   showOwned(Reply(m_response)["materials"]);
-  wireButton(std::string(REFILL) + "btnClose", [this] { clip("energyBuyPopup")->gotoAndPlay("exit"); });
+  wireButton(at(std::string(REFILL) + "btnClose"), [this] { clip("energyBuyPopup")->gotoAndPlay("exit"); });
 }
 
 void SMissionMap::showOwned(const Value& materials) {
@@ -345,11 +343,11 @@ void SMissionMap::fillPurchasePopup() {
   if (auto icon = m_panelMC->getChildByPath(std::string(PURCHASE) + "fullIcon")) icon->setVisible(full);
   if (auto icon = m_panelMC->getChildByPath(std::string(PURCHASE) + "fiveIcon")) icon->setVisible(!full);
   m_price = full ? FULL_PRICE : SMALL_PRICE;
-  wireButton(std::string(PURCHASE) + "buyBtn", [this] { buy(); }, "Buy");
+  wireButton(at(std::string(PURCHASE) + "buyBtn"), [this] { buy(); }, "Buy");
   showAmount();
-  wireButton(std::string(PURCHASE) + "btnNextPage", [this] { changeAmount(1); });
-  wireButton(std::string(PURCHASE) + "btnPrevPage", [this] { changeAmount(-1); });
-  wireButton(std::string(PURCHASE) + "btnClose", [this] { closePurchase(); });
+  wireButton(at(std::string(PURCHASE) + "btnNextPage"), [this] { changeAmount(1); });
+  wireButton(at(std::string(PURCHASE) + "btnPrevPage"), [this] { changeAmount(-1); });
+  wireButton(at(std::string(PURCHASE) + "btnClose"), [this] { closePurchase(); });
 }
 
 void SMissionMap::changeAmount(int step) {

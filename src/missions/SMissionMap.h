@@ -85,7 +85,8 @@ class SMissionMap : public Screen {
  private:
   std::shared_ptr<platform::display::MovieClip> clip(const std::string& path) const;
   void setText(const std::string& path, const std::string& text) const;
-  void wireButton(const std::string& path, std::function<void()> onClick, std::string_view label = "");
+  // The part at that path: a declared part of panelMC, or a child of a popup's timeline.
+  platform::display::DisplayObjectPtr at(const std::string& path) const;
   void holdPopups();
   void idlePopups();
 

@@ -2,7 +2,6 @@
 
 #include "Combat/CharacterModel.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "missions/ExamBattle.h"
 #include "missions/ExamFinish.h"
@@ -14,10 +13,14 @@ namespace dw {
 using platform::Value;
 using platform::display::MovieClip;
 
+// The chapter's maps and story clips are named by its Info; what every chapter's movie has is its panel.
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Clip, Screen::OPTIONAL },
+};
+
 SpecialJouninChapter::SpecialJouninChapter(main& shell, const std::shared_ptr<MovieClip>& root, Info info)
-    : m_main(std::static_pointer_cast<main>(shell.shared_from_this())), m_info(std::move(info)) {
-  setName(m_info.name);
-  panelMC = root ? root->getChild<MovieClip>("panelMC") : nullptr;
+    : WalkMapStage(shell, info.name, root, PARTS), m_info(std::move(info)) {
+  panelMC = part<MovieClip>("panelMC");
   if (!panelMC) {
     Log::warning(m_info.name, "the chapter's movie has no panelMC");
     panelMC = std::make_shared<MovieClip>();
@@ -40,14 +43,10 @@ SpecialJouninChapter::SpecialJouninChapter(main& shell, const std::shared_ptr<Mo
   }
 }
 
-SpecialJouninChapter::~SpecialJouninChapter() = default;
-
 void SpecialJouninChapter::begin() {
-  auto m = shell();
-  if (!m) return;
   hideMaps();
   auto self = std::static_pointer_cast<SpecialJouninChapter>(shared_from_this());
-  for (const auto& picture : m_pictures) m_maps.push_back(ExamWalkMap::create(*m, picture, self, WALK));
+  for (const auto& picture : m_pictures) m_maps.push_back(ExamWalkMap::create(shell(), picture, self, WALK));
   wireMaps();
   openingDialogue();
   if (!m_maps.empty()) m_maps.front()->initMap();
@@ -66,103 +65,67 @@ std::shared_ptr<MovieClip> SpecialJouninChapter::storyClip(const std::string& na
 }
 
 void SpecialJouninChapter::showLine(const Line& line, std::function<void()> then) {
-  auto m = shell();
-  if (!m || m_ended) return;
+  if (ended()) return;
   const std::vector<std::string>& text = lines();
   if (line.index >= text.size()) {
     Log::warning(m_info.name, "the story has no line " + std::to_string(line.index));
     return;
   }
-  std::function<void()> closed;
-  if (then) {
-    auto self = weakSelf<SpecialJouninChapter>();
-    closed = [self, then = std::move(then)] {
-      if (auto chapter = self.lock(); chapter && !chapter->m_ended) then();
-    };
-  }
-  m->showDialogue({ text[line.index] }, std::move(closed), line.portrait);
+  shell().showDialogue({ text[line.index] }, then ? std::function<void()>(guard(std::move(then))) : nullptr,
+                       line.portrait);
 }
 
 void SpecialJouninChapter::playStory(const Story& story, std::function<void()> then) {
   auto clip = storyClip(story.clip);
-  if (!clip || m_ended) return;
-  auto self = weakSelf<SpecialJouninChapter>();
+  if (!clip || ended()) return;
   std::weak_ptr<MovieClip> weakClip = clip;
-  clip->addFrameScript(story.to - 1, [self, weakClip, then] {
-    auto chapter = self.lock();
+  clip->addFrameScript(story.to - 1, guard([weakClip, then] {
     auto played = weakClip.lock();
-    if (!chapter || chapter->m_ended || !played) return;
+    if (!played) return;
     played->stop();
     played->setVisible(false);
     if (then) then();
-  });
+  }));
   clip->setVisible(true);
   clip->gotoAndPlay(story.from);
 }
 
 void SpecialJouninChapter::runChain(std::vector<Step> steps, std::function<void()> done, size_t at) {
-  if (m_ended) return;
+  if (ended()) return;
   if (at >= steps.size()) {
     if (done) done();
     return;
   }
   const Step step = steps[at];
-  auto self = weakSelf<SpecialJouninChapter>();
-  auto next = [self, steps = std::move(steps), done = std::move(done), at]() mutable {
-    if (auto chapter = self.lock()) chapter->runChain(std::move(steps), std::move(done), at + 1);
-  };
+  auto next = guard([this, steps = std::move(steps), done = std::move(done), at]() mutable {
+    runChain(std::move(steps), std::move(done), at + 1);
+  });
   if (step.story.clip) playStory(step.story, std::move(next));
   else showLine(step.line, std::move(next));
 }
 
 void SpecialJouninChapter::finishStage() {
-  auto m = shell();
-  if (!m || m_ended) return;
-  auto self = weakSelf<SpecialJouninChapter>();
-  reportExamStageReply(*m, FINISH_CALL,
+  if (ended()) return;
+  reportExamStageReply(shell(), FINISH_CALL,
                        Value::array({ Character::sessionkey, Character::char_id, m_info.examStage, Value::array({}) }),
-                       [self] {
-                         auto chapter = self.lock();
-                         return chapter && !chapter->m_ended;
-                       },
-                       [self](const Value& reply) {
-                         if (auto chapter = self.lock()) chapter->onFinishStageRes(reply);
-                       });
+                       waiting(), guard([this](const Value& reply) { onFinishStageRes(reply); }));
 }
 
-void SpecialJouninChapter::onFinishStageRes(const Value& raw) {
-  auto m = shell();
-  if (!m || m_ended) return;
-  m->loading(false);
-  Reply reply(raw);
-  const double status = reply.status().value_or(0);
-  if (status == 1) {
-    destroy();
-  } else if (status > 1) {
-    m->showMessage(reply.message());
-    destroy();
-  } else {
-    m->getError(reply.error());
-  }
+void SpecialJouninChapter::onFinishStageRes(const Value& reply) {
+  if (!ended()) onChapterReported(shell(), reply, [this] { leave(); });
 }
 
 void SpecialJouninChapter::showFailDialog() {
-  if (m_ended) return;
-  auto self = weakSelf<SpecialJouninChapter>();
-  showLine(m_info.fail, [self] {
-    if (auto chapter = self.lock()) chapter->destroy();
-  });
+  if (ended()) return;
+  showLine(m_info.fail, [this] { leave(); });
 }
 
-void SpecialJouninChapter::destroy() {
-  if (m_ended) return;
-  m_ended = true;
-  if (auto m = shell()) {
-    // A lost battle's screen is still open under the fail line: it goes with the chapter.
-    closeExamBattle(*m);
-    m->loadPanel("Panels.Village");
-    m->loadPanel("Panels.HUD");
-  }
+void SpecialJouninChapter::leave() {
+  closeExamBattle(shell());
+  backToVillage();
+}
+
+void SpecialJouninChapter::teardown() {
   if (player_mc && player_mc->bodySlot()) {
     GF::removeAllChild(player_mc->bodySlot().get());
     player_mc->bodySlot()->removeFromParent();

@@ -49,8 +49,6 @@ class SpecialJouninChapter : public WalkMapStage {
     Line fail;
   };
 
-  ~SpecialJouninChapter() override;
-
   std::shared_ptr<platform::display::MovieClip> panelMC;
   std::shared_ptr<CharacterModel> player_mc;
   bool map1_enemy_killed { false }, map2_enemy_killed { false }, map3_enemy_killed { false };
@@ -62,15 +60,14 @@ class SpecialJouninChapter : public WalkMapStage {
   std::shared_ptr<ExamWalkMap> classMap(const std::string& picture) const;
   ExamWalkMap* map() const { return m_map; }
   std::shared_ptr<platform::display::MovieClip> storyClip(const std::string& name) const;
-  bool ended() const { return m_ended; }
 
   // After the chapter's last battle is won: the closing chain, ending in the report.
   virtual void showFinalDialog() {}
   // The report of the finished chapter and its reply.
   void finishStage();
   void onFinishStageRes(const platform::Value& reply);
-  // Back to the village with the HUD; the figure, the maps, `panelMC` and the story clips emptied.
-  void destroy();
+  // Back to the village with the HUD: a lost battle's screen, still open under the fail line, goes with the chapter.
+  void leave();
 
   // ExamStage, WalkMapStage
   std::shared_ptr<platform::display::DisplayObject> mapClip() const override;
@@ -92,20 +89,15 @@ class SpecialJouninChapter : public WalkMapStage {
   void playStory(const Story& story, std::function<void()> then);
   // The steps one after another, then `done`.
   void runChain(std::vector<Step> steps, std::function<void()> done, size_t at = 0);
-  std::shared_ptr<main> shell() const { return m_main.lock(); }
-  template <class Self>
-  std::weak_ptr<Self> weakSelf() {
-    return std::static_pointer_cast<Self>(shared_from_this());
-  }
+  // The figure, the maps, `panelMC` and the story clips emptied.
+  void teardown() override;
 
  private:
-  std::weak_ptr<main> m_main;
   Info m_info;
   std::vector<std::shared_ptr<platform::display::MovieClip>> m_pictures;
   std::vector<std::shared_ptr<ExamWalkMap>> m_maps;
   std::vector<std::shared_ptr<platform::display::MovieClip>> m_stories;
   ExamWalkMap* m_map { nullptr };
-  bool m_ended { false };
 };
 
 }  // namespace dw

@@ -17,18 +17,13 @@ namespace dw {
 using namespace platform::display;
 using platform::Value;
 
-DW_REGISTER_FEATURE(SpecialJouninExam::NAME, SpecialJouninExam);
+// The board's parts come in with its frame 41; only the board clip is there from the start.
+DW_REGISTER_EXAM_BOARD(SpecialJouninExam);
 
 namespace {
 
-// The board's parts come in with its frame 41; only the board clip is there from the start.
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Clip, Screen::REQUIRED },
-};
-DW_REGISTER_PARTS(SpecialJouninExam::NAME, PARTS);
-
-// Frames of the art (1-based).
-constexpr int BOARD_SET_UP = 41, BOARD_STILL = 48, BOARD_CLOSED = 81;
+// Frames of the art (1-based): the board is set up on 41 and holds on 48; its closing run ends on 81.
+constexpr ExamMovieBoard::Frames BOARD { 41, 48, 81 };
 constexpr int MAP_FILL[SpecialJouninExam::STAGES] = { 1, 2, 5, 10, 13, 17 };
 constexpr int MAP_STATES = 27;
 constexpr int SCROLL_CHAR_INFO = 223, SCROLL_BADGE = 227, SCROLL_CLASSES = 230, SCROLL_END = 245;
@@ -52,10 +47,6 @@ const char* const HIDDEN_AT_SET_UP[] = { "panel.rewardAni",          "panel.fini
 
 std::string buttonPath(int stage) { return std::string(MAP) + ".stage" + std::to_string(stage); }
 std::string tabPath(int tab) { return std::string(PANEL) + "tab" + std::to_string(tab); }
-
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 
 }  // namespace
 
@@ -105,9 +96,7 @@ const std::array<SpecialJouninExam::Stage, SpecialJouninExam::STAGES>& SpecialJo
 }
 
 SpecialJouninExam::SpecialJouninExam(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
-  panelMC = part<MovieClip>("panelMC");
-  shell.handleVillageHUDVisibility(false);
+    : ExamMovieBoard(shell, NAME, movie) {
   if (auto* assets = shell.platformServices().assets) {
     loader = assets->createUniqueQueue(LOADER_CONNECTIONS, std::string(NAME));
     // The queue is emptied and let go in teardown, so its listeners never outlive the board.
@@ -120,28 +109,7 @@ SpecialJouninExam::SpecialJouninExam(main& shell, const std::shared_ptr<DisplayO
   shell.amf_manager->service("SpecialJouninExam.getData", Value::array({ Character::sessionkey, Character::char_id }),
                              guard([this](const Value& reply) { onShow(reply); }), false,
                              guard([this](const Value&) { onFault(); }));
-  panelMC->addFrameScript(BOARD_SET_UP - 1, guard([this] { setUp(); }));
-  panelMC->addFrameScript(BOARD_STILL - 1, guard([this] { panelMC->stop(); }));
-  panelMC->addFrameScript(BOARD_CLOSED - 1, guard([this] { destroy(); }));
-}
-
-DisplayObjectPtr SpecialJouninExam::objectAt(const std::string& path) const { return panelMC->getChildByPath(path); }
-
-std::shared_ptr<MovieClip> SpecialJouninExam::clipAt(const std::string& path) const {
-  return std::dynamic_pointer_cast<MovieClip>(objectAt(path));
-}
-
-std::shared_ptr<TextField> SpecialJouninExam::textAt(const std::string& path) const {
-  return std::dynamic_pointer_cast<TextField>(objectAt(path));
-}
-
-void SpecialJouninExam::setVisible(const std::string& path, bool visible) const {
-  if (auto object = objectAt(path)) object->setVisible(visible);
-}
-
-void SpecialJouninExam::setText(const std::string& path, std::string_view text) const {
-  if (auto field = textAt(path)) field->setText(std::string(text));
-  else if (auto inner = textAt(path + ".txt")) inner->setText(std::string(text));
+  onBoardFrames(BOARD, [this] { setUp(); }, [this] { panelMC->stop(); });
 }
 
 int SpecialJouninExam::status(int index) const {
@@ -338,28 +306,11 @@ void SpecialJouninExam::showChapter(int index) {
 
 void SpecialJouninExam::startStage() {
   if (curr_chapter < 0 || curr_chapter >= CHAPTERS || !spjounin.is_array()) return;
-  // The stage loader refuses a player without an equipped skill; asking first keeps the attempt unspent.
-  if (!shell().canStartExamStage()) return;
-  shell().loading(true);
-  const int chapter = curr_chapter;
-  shell().amf_manager->service(
+  requestStart(
       "SpecialJouninExam.startStage",
-      Value::array({ Character::sessionkey, Character::char_id, chapter + FIRST_EXAM_STAGE }),
-      guard([this](const Value& reply) { startExam(reply); }), false, guard([this](const Value&) { onFault(); }));
-}
-
-void SpecialJouninExam::startExam(const Value& raw) {
-  shell().loading(false);
-  Reply reply(raw);
-  if (!reply.ok()) {
-    shell().showMessage(reply.message());
-    return;
-  }
-  main& m = shell();
-  const std::string stageName = chapters()[static_cast<size_t>(curr_chapter)].stageName;
-  // The board closes whether or not the shell opens the chapter.
-  m.loadSpecialJouninStage(stageName);
-  destroy();
+      Value::array({ Character::sessionkey, Character::char_id, curr_chapter + FIRST_EXAM_STAGE }),
+      [this] { shell().loadSpecialJouninStage(chapters()[static_cast<size_t>(curr_chapter)].stageName); },
+      [this] { onFault(); });
 }
 
 // --- the exam-passed scroll and the class choice -------------------------------------------------------------------

@@ -48,14 +48,14 @@
 #include "platform/display/MovieClip.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/display/TextField.h"
+#include "missions/ExamMovieBoard.h"
 #include "platform/value/Value.h"
-#include "shell/Screen.h"
 
 namespace dw {
 
 class Confirmation;
 
-class SpecialJouninExam : public Screen {
+class SpecialJouninExam : public ExamMovieBoard {
  public:
   static constexpr std::string_view NAME = "SpecialJouninExam";
   static constexpr int CHAPTERS = 13, STAGES = 6;
@@ -130,9 +130,6 @@ class SpecialJouninExam : public Screen {
   bool statesSet() const { return m_statesSet; }
   // The chapter's status as the board read it; locked when there is no such record.
   int status(int index) const;
-  std::shared_ptr<platform::display::MovieClip> clipAt(const std::string& path) const;
-  std::shared_ptr<platform::display::TextField> textAt(const std::string& path) const;
-  platform::display::DisplayObjectPtr objectAt(const std::string& path) const;
   int selectedClass() const { return selected_class; }
   bool rewardSent() const { return reward_sent; }
   const std::shared_ptr<platform::display::MovieClip>& classTooltip() const { return tooltip; }
@@ -148,9 +145,6 @@ class SpecialJouninExam : public Screen {
   void stageDesc(int stage);
   void stageFrame27();
   void showChapter(int index);
-  void startExam(const platform::Value& reply);
-  void setVisible(const std::string& path, bool visible) const;
-  void setText(const std::string& path, std::string_view text) const;
   // The tab that shows the chapter (1 to 5), and whether it takes no clicks.
   static int tabOf(int index);
   bool tabLocked(int index) const;
@@ -171,7 +165,6 @@ class SpecialJouninExam : public Screen {
   static void amfRewardRes(const std::weak_ptr<SpecialJouninExam>& board, const platform::Value& reply,
                            const std::string& promoted, const std::string& gender);
 
-  std::shared_ptr<platform::display::MovieClip> panelMC;
   platform::Value spjounin;  // the chapter records of the data reply; null until it came
   int curr_stage { 0 }, curr_chapter { 0 };
   std::shared_ptr<Confirmation> confirmation;

@@ -36,7 +36,6 @@ void startSpecialJouninFirstChapterBattle(main& shell, const FirstChapterBattle&
     static const FirstChapterBattle BATTLE;                                                                  \
     static std::shared_ptr<Class> make(main& shell, const std::shared_ptr<platform::display::MovieClip>& art) { \
       std::shared_ptr<Class> chapter(new Class(shell, art));                                                 \
-      if (art) chapter->addChild(art);                                                                       \
       chapter->begin();                                                                                      \
       return chapter;                                                                                        \
     }                                                                                                        \

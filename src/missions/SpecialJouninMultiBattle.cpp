@@ -29,10 +29,7 @@ MultiBattleChapter::MultiBattleChapter(main& shell, const std::shared_ptr<platfo
 void MultiBattleChapter::openingDialogue() { runChain(m_script.opening, {}); }
 
 void MultiBattleChapter::showFinalDialog() {
-  auto self = weakSelf<MultiBattleChapter>();
-  runChain(m_script.closing, [self] {
-    if (auto chapter = self.lock()) chapter->finishStage();
-  });
+  runChain(m_script.closing, [this] { finishStage(); });
 }
 
 void MultiBattleChapter::goTo(ExamWalkMap& from, const std::string& picture) { from.moveTo(classMap(picture)); }
@@ -56,26 +53,23 @@ const MultiBattleChapter::Script Mission_205::SCRIPT {
 DW_REGISTER_EXAM_STAGE(Mission_205::NAME, Mission_205);
 
 void Mission_205::getMap1Enemies(const std::shared_ptr<platform::display::DisplayObjectContainer>& holder) {
-  if (auto m = shell()) m->getEnemy(MAP1_ENEMY, holder);
+  shell().getEnemy(MAP1_ENEMY, holder);
 }
 
 void Mission_205::getMap2Enemies(const std::shared_ptr<platform::display::DisplayObjectContainer>& holder) {
-  if (auto m = shell()) m->getEnemy(MAP2_ENEMY, holder);
+  shell().getEnemy(MAP2_ENEMY, holder);
 }
 
 void Mission_205::wireMaps() {
-  auto self = weakSelf<Mission_205>();
   // Maps 1 and 2 load their enemy's figure while it stands.
   if (auto map = classMap("Map_1"))
-    map->onEnter = [self](ExamWalkMap& on) {
-      auto chapter = self.lock();
-      if (chapter && !chapter->map1_enemy_killed) chapter->getMap1Enemies(on.holder("enemy_mc"));
-    };
+    map->onEnter = guard([this](ExamWalkMap& on) {
+      if (!map1_enemy_killed) getMap1Enemies(on.holder("enemy_mc"));
+    });
   if (auto map = classMap("Map_2"))
-    map->onEnter = [self](ExamWalkMap& on) {
-      auto chapter = self.lock();
-      if (chapter && !chapter->map2_enemy_killed) chapter->getMap2Enemies(on.holder("enemy_mc"));
-    };
+    map->onEnter = guard([this](ExamWalkMap& on) {
+      if (!map2_enemy_killed) getMap2Enemies(on.holder("enemy_mc"));
+    });
   if (auto map = classMap("Map_3")) map->onEnter = [](ExamWalkMap&) { Character::character_class = TRIAL_CLASS; };
   wireMap("Map_0", &Mission_205::map0Step);
   wireMap("Map_1", &Mission_205::map1Step);
@@ -94,7 +88,7 @@ void Mission_205::map1Step(ExamWalkMap& on) {
   }
   if (on.touches(ENEMY)) {
     on.stopWalk();
-    if (auto m = shell()) startSpecialJouninS1C2Battle1(*m);
+    startSpecialJouninS1C2Battle1(shell());
   }
 }
 
@@ -112,7 +106,7 @@ void Mission_205::map2Step(ExamWalkMap& on) {
     // The figure shows again when the battle is won; the enemy stays hidden.
     hide(on, "char_mc");
     hide(on, "enemy_mc");
-    if (auto m = shell()) startSpecialJouninS1C2Battle2(*m);
+    startSpecialJouninS1C2Battle2(shell());
   }
 }
 
@@ -126,11 +120,7 @@ void Mission_205::map3Step(ExamWalkMap& on) {
   hide(on, "char_mc");
   hide(on, "npcMc");
   on.stopWalk();
-  auto self = weakSelf<Mission_205>();
-  runChain({ line(1, "darkninja"), line(2, "genan") }, [self] {
-    auto chapter = self.lock();
-    if (auto m = chapter ? chapter->shell() : nullptr) startSpecialJouninS1C2Battle3(*m);
-  });
+  runChain({ line(1, "darkninja"), line(2, "genan") }, [this] { startSpecialJouninS1C2Battle3(shell()); });
 }
 
 // --- stage 2 chapter 2 ---------------------------------------------------------------------------------------------
@@ -150,28 +140,22 @@ void Mission_206::wireMaps() {
 }
 
 void Mission_206::map1Step(ExamWalkMap& on) {
-  auto m = shell();
-  if (!m) return;
   if (on.touches(ENEMY_0)) {
     on.stopWalk();
-    startSpecialJouninS2C2Battle1(*m);
+    startSpecialJouninS2C2Battle1(shell());
     empty(on, "enemy_mc0");
     return;
   }
   if (on.touches(ENEMY_1)) {
     empty(on, "enemy_mc1");
     on.stopWalk();
-    startSpecialJouninS2C2Battle2(*m);
+    startSpecialJouninS2C2Battle2(shell());
     return;
   }
   if (!on.touches(NPC)) return;
   empty(on, "npcMc");
   on.stopWalk();
-  auto self = weakSelf<Mission_206>();
-  showLine({ 1, "akazosu" }, [self] {
-    auto chapter = self.lock();
-    if (auto shell = chapter ? chapter->shell() : nullptr) startSpecialJouninS2C2Battle3(*shell);
-  });
+  showLine({ 1, "akazosu" }, [this] { startSpecialJouninS2C2Battle3(shell()); });
 }
 
 // --- stage 3 chapter 2 ---------------------------------------------------------------------------------------------
@@ -197,7 +181,7 @@ void Mission_207::map1Step(ExamWalkMap& on) {
   if (on.touches(ENEMY)) {
     on.stopWalk();
     empty(on, "enemy_mc");
-    if (auto m = shell()) startSpecialJouninS3C2Battle1(*m);
+    startSpecialJouninS3C2Battle1(shell());
   }
 }
 
@@ -208,7 +192,7 @@ void Mission_207::map2Step(ExamWalkMap& on) {
   if (auto holder = on.char_mc()) on.map_mc()->removeChild(holder);
   on.stopWalk();
   empty(on, "enemy_mc");
-  if (auto m = shell()) startSpecialJouninS3C2Battle2(*m);
+  startSpecialJouninS3C2Battle2(shell());
 }
 
 }  // namespace dw

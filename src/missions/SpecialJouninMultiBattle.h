@@ -37,11 +37,9 @@ class MultiBattleChapter : public SpecialJouninChapter {
   void wireMap(const std::string& picture, void (Chapter::*step)(ExamWalkMap&)) {
     auto map = classMap(picture);
     if (!map) return;
-    auto self = weakSelf<Chapter>();
-    map->addTrigger([self, step](ExamWalkMap& on) {
-      auto chapter = self.lock();
-      if (chapter && !chapter->ended() && on.walking()) ((*chapter).*step)(on);
-    });
+    map->addTrigger(guard([this, step](ExamWalkMap& on) {
+      if (on.walking()) (static_cast<Chapter*>(this)->*step)(on);
+    }));
   }
   // The move to the map of that picture: the walk stopped, the maps hidden, the next map entered.
   void goTo(ExamWalkMap& from, const std::string& picture);

@@ -69,11 +69,9 @@ OneBattleChapter::OneBattleChapter(main& shell, const std::shared_ptr<platform::
 void OneBattleChapter::wireMaps() {
   auto map = classMap("Map_1");
   if (!map) return;
-  auto self = weakSelf<OneBattleChapter>();
-  map->addTrigger([self](ExamWalkMap& on) {
-    auto chapter = self.lock();
-    if (chapter && on.touches("npcMc")) chapter->touchNpc(on);
-  });
+  map->addTrigger(guard([this](ExamWalkMap& on) {
+    if (on.touches("npcMc")) touchNpc(on);
+  }));
 }
 
 void OneBattleChapter::openingDialogue() { runChain(m_script.opening, {}); }
@@ -81,19 +79,13 @@ void OneBattleChapter::openingDialogue() { runChain(m_script.opening, {}); }
 void OneBattleChapter::touchNpc(ExamWalkMap& on) {
   if (auto npc = on.map_mc()->getChildByName("npcMc")) npc->setVisible(false);
   on.stopWalk();
-  auto self = weakSelf<OneBattleChapter>();
-  runChain(m_script.touch, [self] {
-    auto chapter = self.lock();
-    auto m = chapter ? chapter->shell() : nullptr;
-    if (m && chapter->m_script.battle) chapter->m_script.battle(*m);
+  runChain(m_script.touch, [this] {
+    if (m_script.battle) m_script.battle(shell());
   });
 }
 
 void OneBattleChapter::showFinalDialog() {
-  auto self = weakSelf<OneBattleChapter>();
-  runChain(m_script.closing, [self] {
-    if (auto chapter = self.lock()) chapter->finishStage();
-  });
+  runChain(m_script.closing, [this] { finishStage(); });
 }
 
 }  // namespace dw

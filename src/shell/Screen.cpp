@@ -84,6 +84,13 @@ EventListenerId Screen::wire(const DisplayObjectPtr& target, std::function<void(
   return m_events.addListener(target, type, [handler = std::move(handler)](Event&) { handler(); });
 }
 
+void Screen::wireButton(const DisplayObjectPtr& target, std::function<void()> handler, std::string_view label) {
+  if (!target || !m_main) return;
+  m_main->initButtonOn(m_events, target, handler ? main::ButtonHandler([handler = std::move(handler)](Event&) { handler(); })
+                                                 : main::ButtonHandler {},
+                       label);
+}
+
 namespace {
 
 std::vector<PartsTables::Entry>& tables() {

@@ -33,7 +33,8 @@
 //   null for a required part and the screen still runs and tears down. A missing optional part is null. part()
 //   of a name the table does not declare is a programming error: null and a logged error.
 // - Wiring: wire() attaches through the screen's EventHandler (a click plays the click sound first; the first
-//   listener of a type on a target wins); a target wired for clicks is a button (buttonMode: the hand cursor). guard() wraps a reply, timer or load callback so that it does nothing
+//   listener of a type on a target wins); a target wired for clicks is a button (buttonMode: the hand cursor);
+//   wireButton() makes a button of the shell's kind (label, hover glow) through the same registry. guard() wraps a reply, timer or load callback so that it does nothing
 //   once the screen is destroyed or gone. Never capture `this` in a callback that is not wired or guarded.
 // - Teardown: destroy() runs once, however often it is called: every wired listener and guarded callback is
 //   revoked, then the screen's own teardown() runs, then the screen leaves its parent.
@@ -95,6 +96,11 @@ class Screen : public platform::display::MovieClip, public Destroyable {
                                           std::string_view type = EventHandler::CLICK);
   platform::display::EventListenerId wire(const platform::display::DisplayObjectPtr& target,
                                           std::function<void()> handler, std::string_view type = EventHandler::CLICK);
+  // A button of the shell's kind on the target: its label set (when given), its dimming undone, its first frame
+  // shown, the hand cursor, the hover glow, and the click, all through the screen's registry. Nothing for a missing
+  // target.
+  void wireButton(const platform::display::DisplayObjectPtr& target, std::function<void()> handler,
+                  std::string_view label = "");
 
   // A callback for a reply, a timer or a load: it does nothing once the screen is destroyed or gone.
   template <class F>

@@ -17,35 +17,29 @@ constexpr const char* PROPERTY = "staff.skillPositionLab";
 
 }  // namespace
 
-PositionLab::PositionLab(main& shell) : m_pillsBefore(BattleVars::DEBUG_BUFF_DEBUFF_DISPLAY) {
+PositionLab::PositionLab(main& shell)
+    : Screen(&shell, NAME, makeTestPanel(WIDTH, HEIGHT)), m_pillsBefore(BattleVars::DEBUG_BUFF_DEBUFF_DISPLAY) {
   BattleVars::DEBUG_BUFF_DEBUFF_DISPLAY = true;
-  m_overlay = makeTestPanel(WIDTH, HEIGHT);
-  m_overlay->setName("skillPositionLab");
-  m_overlay->setX(main::STAGE_WIDTH - WIDTH - 20);
-  m_overlay->setY(20);
+  setX(main::STAGE_WIDTH - WIDTH - 20);
+  setY(20);
   auto title = makeTestLabel("SKILL POSITION LAB   (F8)", 20, 0xFFD36B, true, WIDTH - 40);
   title->setX(20);
   title->setY(16);
-  m_overlay->addChild(title);
-  std::weak_ptr<platform::display::DisplayObject> weak = shell.weak_from_this();
-  m_overlay->addChild(makeTestButton(
-      "CLOSE", 20, 62, 160, 40,
-      [weak] {
-        if (auto m = std::static_pointer_cast<main>(weak.lock())) toggleSkillPositionLab(*m);
-      },
-      0x7A2A2A));
-  if (auto host = shell.loader()) host->addChild(m_overlay);
+  art()->addChild(title);
+  auto close = makeTestButton("CLOSE", 20, 62, 160, 40, {}, 0x7A2A2A);
+  // Its own close button closes it as the key does: the lab is forgotten by the shell on the way.
+  wire(close, [m = &shell] { toggleSkillPositionLab(*m); });
+  art()->addChild(close);
 }
 
 PositionLab::~PositionLab() { destroy(); }
 
-void PositionLab::destroy() {
-  if (m_destroyed) return;
-  m_destroyed = true;
-  BattleVars::DEBUG_BUFF_DEBUFF_DISPLAY = m_pillsBefore;
-  if (m_overlay) m_overlay->removeFromParent();
-  m_overlay = nullptr;
+std::shared_ptr<platform::display::Sprite> PositionLab::overlay() {
+  if (destroyed()) return nullptr;
+  return std::static_pointer_cast<platform::display::Sprite>(shared_from_this());
 }
+
+void PositionLab::teardown() { BattleVars::DEBUG_BUFF_DEBUFF_DISPLAY = m_pillsBefore; }
 
 std::shared_ptr<PositionLab> skillPositionLab(main& shell) {
   auto* held = shell.property<std::shared_ptr<PositionLab>>(PROPERTY);
@@ -68,7 +62,9 @@ void toggleSkillPositionLab(main& shell) {
     shell.getNotice("[PosLab] Enter a battle first (Encyclopedia \u2192 Enemy \u2192 Battle)");
     return;
   }
-  shell.setProperty(PROPERTY, std::make_shared<PositionLab>(shell));
+  auto lab = std::make_shared<PositionLab>(shell);
+  if (auto host = shell.loader()) host->addChild(lab);
+  shell.setProperty(PROPERTY, lab);
   shell.getNotice("[PosLab] open \u2014 type a skill id, REPLAY, then tune the X offset");
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/display/DisplayObject.h"
+#include "shell/Screen.h"
 
 namespace dw {
 
@@ -12,21 +13,23 @@ class main;
 
 namespace staff {
 
-class PositionLab {
+// A surface of the screen kit whose art is drawn in code; destroy() gives back the effect pills' earlier setting and
+// takes the overlay away (a second call does nothing), and so does dropping the lab.
+class PositionLab : public Screen {
  public:
-  explicit PositionLab(main& shell);
-  ~PositionLab();
-  PositionLab(const PositionLab&) = delete;
-  PositionLab& operator=(const PositionLab&) = delete;
+  static constexpr const char* NAME = "skillPositionLab";
 
-  // Gives back the effect pills' earlier setting and takes the overlay away; a second call does nothing.
-  void destroy();
-  const std::shared_ptr<platform::display::Sprite>& overlay() const { return m_overlay; }
+  explicit PositionLab(main& shell);
+  ~PositionLab() override;
+
+  // The window in the screen host; null once the lab is closed.
+  std::shared_ptr<platform::display::Sprite> overlay();
+
+ protected:
+  void teardown() override;
 
  private:
-  std::shared_ptr<platform::display::Sprite> m_overlay;
   bool m_pillsBefore { false };
-  bool m_destroyed { false };
 };
 
 // The open lab closes ("[PosLab] closed"); otherwise one opens over the running battle, or the notice asks for a

@@ -43,9 +43,9 @@ std::shared_ptr<Sprite> makeTestButton(const std::string& caption, double x, dou
   button->addChild(text);
   button->setX(x);
   button->setY(y);
-  button->addEventListener(platform::display::MouseEvent::CLICK, [action](platform::display::Event&) {
-    if (action) action();
-  });
+  // A button with no action is wired by its owner (a screen of the kit, through its registry).
+  if (action)
+    button->addEventListener(platform::display::MouseEvent::CLICK, [action](platform::display::Event&) { action(); });
   return button;
 }
 

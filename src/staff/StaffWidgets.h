@@ -26,7 +26,8 @@ std::shared_ptr<Tool> toolOf(Shell& shell, const std::string& key) {
 std::shared_ptr<platform::display::TextField> makeTestLabel(const std::string& text, double size = 16,
                                                             uint32_t colour = 0xFFFFFF, bool bold = false,
                                                             double width = 400);
-// A rounded button with a centred bold white caption of size 18 that calls the action on a click.
+// A rounded button with a centred bold white caption of size 18 that calls the action on a click (without an action
+// it has no listener: its owner wires it).
 std::shared_ptr<platform::display::Sprite> makeTestButton(const std::string& caption, double x, double y, double width,
                                                           double height, std::function<void()> action,
                                                           uint32_t colour = 0x3A3A5A);

@@ -19,32 +19,31 @@ std::shared_ptr<TutorialDebugPanel> TutorialDebugPanel::create(main& shell) {
   return panel;
 }
 
-TutorialDebugPanel::~TutorialDebugPanel() { endDrag(); }
+TutorialDebugPanel::TutorialDebugPanel(main& shell) : Screen(&shell, NAME, nullptr) {}
 
 void TutorialDebugPanel::build() {
-  setName("tutorialDebugPanel");
   graphics().lineStyle(2, 0xF2C46D);
   graphics().beginFill(0x1A1A2A, 0.95);
   graphics().drawRoundRect(0, 0, W, H, 14);
   graphics().endFill();
-  std::weak_ptr<TutorialDebugPanel> weak = std::static_pointer_cast<TutorialDebugPanel>(shared_from_this());
-  auto act = [weak](auto op) {
-    return [weak, op] {
-      if (auto self = weak.lock()) op(*self);
-    };
-  };
   auto place = [this](const std::shared_ptr<platform::display::DisplayObject>& object, double x, double y) {
     object->setX(x);
     object->setY(y);
     addChild(object);
   };
+  auto button = [this](const std::string& caption, double x, double y, double w, double h, std::function<void()> onClick,
+                       uint32_t colour = 0xFFFFFF) {
+    auto made = makeTestButton(caption, x, y, w, h, {}, colour);
+    wire(made, std::move(onClick));
+    addChild(made);
+  };
   place(makeTestLabel("Tutorial Dialogue Debug", 16, 0xFFD36B, true, 340), 12, 8);
-  addChild(makeTestButton("X", W - 40, 8, 30, 28, act([](TutorialDebugPanel& p) { p.close(); }), 0x7A2A2A));
+  button("X", W - 40, 8, 30, 28, [this] { close(); }, 0x7A2A2A);
   place(makeTestLabel("NPC:", 14, 0xFFFFFF, false, 50), 12, 48);
-  addChild(makeTestButton("\u25C0", 64, 46, 36, 28, act([](TutorialDebugPanel& p) { p.step(-1); })));
+  button("\u25C0", 64, 46, 36, 28, [this] { step(-1); });
   m_npcLabel = makeTestLabel(std::string(npc()), 14, 0xFFFFFF, true, 150);
   place(m_npcLabel, 108, 48);
-  addChild(makeTestButton("\u25B6", 264, 46, 36, 28, act([](TutorialDebugPanel& p) { p.step(1); })));
+  button("\u25B6", 264, 46, 36, 28, [this] { step(1); });
   place(makeTestLabel("Dialogue lines (one line = one click):", 14, 0xFFFFFF, false, W - 24), 12, 84);
   m_input = makeTestInput(
       "Welcome, [playername]! I am Shin, your training instructor.\n"
@@ -52,21 +51,20 @@ void TutorialDebugPanel::build() {
       "Are you ready for your first battle?",
       W - 24, 140, true);
   place(m_input, 12, 112);
-  addChild(makeTestButton("Show Dialogue", 12, H - 44, W - 24, 34, act([](TutorialDebugPanel& p) { p.showDialogue(); }),
-                          0x2E7D32));
+  button("Show Dialogue", 12, H - 44, W - 24, 34, [this] { showDialogue(); }, 0x2E7D32);
   // A press anywhere on the panel drags it, until the button comes up anywhere on the stage.
-  addEventListener(MouseEvent::MOUSE_DOWN, [weak](Event&) {
-    auto self = weak.lock();
-    if (!self) return;
-    auto stage = self->m_main->stage();
-    if (!stage) return;
-    self->endDrag();
-    self->startDrag();
-    self->m_dragStage = stage;
-    self->m_stageUp = stage->addEventListener(MouseEvent::MOUSE_UP, [weak](Event&) {
-      if (auto panel = weak.lock()) panel->endDrag();
-    });
-  });
+  wire(shared_from_this(), [this] { startDragging(); }, MouseEvent::MOUSE_DOWN);
+}
+
+void TutorialDebugPanel::startDragging() {
+  auto stage = shell().stage();
+  if (!stage) return;
+  endDrag();
+  startDrag();
+  m_dragStage = stage;
+  // The stage's own listener, not the registry's: the registry takes no second listener of a type on a target, and
+  // the stage may have one; the guard keeps it from a closed panel.
+  m_stageUp = stage->addEventListener(MouseEvent::MOUSE_UP, guard([this](Event&) { endDrag(); }));
 }
 
 void TutorialDebugPanel::endDrag() {
@@ -96,14 +94,9 @@ void TutorialDebugPanel::showDialogue() {
   }
   if (lines.empty()) return;
   const std::string key(npc());
-  main& shell = *m_main;
+  main& m = shell();
   close();
-  showTutorialDialogueTest(shell, std::move(lines), key);
-}
-
-void TutorialDebugPanel::close() {
-  endDrag();
-  removeFromParent();
+  showTutorialDialogueTest(m, std::move(lines), key);
 }
 
 std::shared_ptr<TutorialDebugPanel> openTutorialDebug(main& shell) {

@@ -10,6 +10,7 @@
 
 #include "platform/display/DisplayObject.h"
 #include "platform/display/TextField.h"
+#include "shell/Screen.h"
 
 namespace dw {
 
@@ -17,8 +18,11 @@ class main;
 
 namespace staff {
 
-class TutorialDebugPanel : public platform::display::Sprite {
+// A surface of the screen kit drawn in code (its art is the panel itself): every button and the drag are wired
+// through the kit, and close() is its destroy.
+class TutorialDebugPanel : public Screen {
  public:
+  static constexpr const char* NAME = "tutorialDebugPanel";
   static constexpr double W = 420, H = 300;
   // The dialogue box's portraits in the order the arrows step through them.
   static constexpr std::array<std::string_view, 34> NPC_NAMES = {
@@ -29,8 +33,7 @@ class TutorialDebugPanel : public platform::display::Sprite {
   };
 
   static std::shared_ptr<TutorialDebugPanel> create(main& shell);
-  explicit TutorialDebugPanel(main& shell) : m_main(&shell) {}
-  ~TutorialDebugPanel() override;
+  explicit TutorialDebugPanel(main& shell);
 
   std::string_view npc() const { return NPC_NAMES[m_npcIndex]; }
   // The arrows: the previous or next portrait, wrapping at both ends.
@@ -38,16 +41,19 @@ class TutorialDebugPanel : public platform::display::Sprite {
   // "Show Dialogue": the input's lines without the empty ones; none, and nothing happens.
   void showDialogue();
   // "X": the panel leaves its parent and stops following the pointer.
-  void close();
+  void close() { destroy(); }
 
   const std::shared_ptr<platform::display::TextField>& input() const { return m_input; }
   const std::shared_ptr<platform::display::TextField>& npcLabel() const { return m_npcLabel; }
 
+ protected:
+  void teardown() override { endDrag(); }
+
  private:
   void build();
+  void startDragging();
   void endDrag();
 
-  main* m_main;
   size_t m_npcIndex { 0 };
   std::shared_ptr<platform::display::TextField> m_npcLabel, m_input;
   platform::display::EventListenerId m_stageUp { 0 };

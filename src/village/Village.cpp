@@ -91,13 +91,13 @@ void Village::build() {
   if (auto host = shell().loader()) OutfitManager::removeChildsFromClips(host.get());
 
   for (const char* name : { "btn_MissionRoom", "btn_Recruit", "btn_Headquarter" })
-    wireButton(name, &Village::openExternalPanel);
-  wireButton("btn_TalentShop", &Village::openPanel);
+    wire(name, [this, name] { openExternalPanel(name); });
+  wire("btn_TalentShop", [this] { openPanel("btn_TalentShop"); });
   wire("btn_Encyclopedia", [this] { openEncyclopedia(); });
   for (const char* name : { "btn_Scroll_Shop", "btn_Scroll_Academy", "btn_Scroll_Battle", "btn_Scroll_Hunting",
                             "btn_Scroll_Arena", "btn_Scroll_Senjutsu" })
-    wireButton(name, &Village::openPopup);
-  wireButton("btn_Scroll_Pet", &Village::openPetScroll);
+    wire(name, [this, name] { openPopup(name); });
+  wire("btn_Scroll_Pet", [this] { openPetScroll("btn_Scroll_Pet"); });
   wire("btn_Cooperative", [this] { openCooperative(); });
   if (part("btn_Market")) wire("btn_Market", [this] { openMarket(); });
   if (auto village2 = part("btn_Village2")) {
@@ -116,10 +116,6 @@ void Village::build() {
   if (art())
     for (const DisplayObjectPtr& child : art()->children())
       if (!buttons.count(child.get())) ignorePointer(*child);
-}
-
-void Village::wireButton(const std::string& name, void (Village::*handler)(const std::string&)) {
-  wire(name, [this, name, handler] { (this->*handler)(name); });
 }
 
 void Village::openExternalPanel(const std::string& button) {

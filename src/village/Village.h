@@ -46,7 +46,6 @@ class Village : public Screen {
 
  private:
   void build();
-  void wireButton(const std::string& name, void (Village::*handler)(const std::string&));
   void onClaimEasterEgg(const platform::Value& reply);
   void onClaimRamadhan(const platform::Value& reply);
   void showClaim(const platform::Value& reply, std::string_view theme);
