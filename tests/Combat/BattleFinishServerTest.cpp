@@ -16,20 +16,19 @@
 #include "platform/runtime/Runtime.h"
 #include "support/DevServer.h"
 #include "support/FakeShell.h"
+#include "support/GameHarness.h"
 
 namespace dw::test {
 namespace {
 
 using platform::Value;
 
-class FinishServer : public ::testing::Test {
+class FinishServer : public ::testing::Test, public GameHarness {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server.ok()) << server.error();
-    Character::reset();
     BattleVars::resetAll();
-    runtime.makeCurrent();
-    Network::use(&http);
+    start();
     shell.install();
     amfConnect::resetAll();
     Deployment::setWebHost(server.httpUrl());
@@ -39,9 +38,7 @@ class FinishServer : public ::testing::Test {
     Character::character_weapon = "wpn_05";
   }
   void TearDown() override {
-    amfConnect::resetAll();
-    Network::use(nullptr);
-    Character::reset();
+    stop();
     BattleVars::resetAll();
   }
 
@@ -57,9 +54,6 @@ class FinishServer : public ::testing::Test {
   }
 
   DevServer server;
-  std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
-  platform::Runtime runtime { clock };
-  platform::HttpClient http { runtime };
   FakeShell shell { &runtime };
   AmfManager manager;
 };

@@ -20,6 +20,7 @@
 #include "platform/movie/Movie.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
+#include "support/GameHarness.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -63,33 +64,27 @@ inline std::shared_ptr<platform::display::DisplayObjectContainer> container(
   return std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(parent->getChildByPath(path));
 }
 
-class IconHubTest : public ::testing::Test {
+class IconHubTest : public ::testing::Test, public GameHarness {
  protected:
   void SetUp() override {
-    Character::reset();
-    // Static icons unless a test turns item animations on.
-    Character::play_items_animation = false;
     Tolvenhart::reset();
     SkillIconCache::reset();
-    runtime.makeCurrent();
-    http = std::make_unique<platform::HttpClient>(runtime);
-    Network::use(http.get());
+    start();
+    // Static icons unless a test turns item animations on.
+    Character::play_items_animation = false;
     ASSERT_TRUE(loadArtLibrary()) << "build the dw_content target";
     useContent(folder.path().string());
   }
   void TearDown() override {
     Tolvenhart::reset();
     SkillIconCache::reset();
-    AssetLoaders::use(nullptr);
-    Network::use(nullptr);
-    Character::reset();
+    stop();
   }
 
   // Icon movies come from this folder (file:// address) from now on.
   void useContent(const std::string& base) {
     Tolvenhart::clearLoader();
-    assets = std::make_unique<platform::AssetLoader>(Network::http(), base);
-    AssetLoaders::use(assets.get());
+    serveAssets(base);
   }
   void writeMovie(const std::string& path, const std::string& json) {
     auto file = folder.path() / (path + ".dwm");
@@ -110,11 +105,6 @@ class IconHubTest : public ::testing::Test {
     return out;
   }
 
-  std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
-  platform::Runtime runtime { clock };
-  std::shared_ptr<platform::display::Stage> stage = platform::display::Stage::create(&runtime);
-  std::unique_ptr<platform::HttpClient> http;
-  std::unique_ptr<platform::AssetLoader> assets;
   TempFolder folder { "dw_icons" };
 };
 

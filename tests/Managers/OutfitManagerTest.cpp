@@ -24,6 +24,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
+#include "support/GameHarness.h"
 #include "support/Snapshot.h"
 
 namespace dw::test {
@@ -59,30 +60,24 @@ bool tinted(const DisplayObject* hook, uint32_t colour) {
 
 bool untouched(const DisplayObject* hook) { return hook->colorTransform().redMultiplier == 1; }
 
-class OutfitManagerTest : public ::testing::Test {
+class OutfitManagerTest : public ::testing::Test, public GameHarness {
  protected:
   void SetUp() override {
-    Character::reset();
+    start();
     Character::play_items_animation = false;
     Character::character_gender = 0;
     Character::character_color_hair = "0|0";
     Character::character_color_skin = "0|0";
     OutfitManager::ENABLE_CLAN_LOGO_ON_BODY = false;
     OutfitManager::clearStaticMc();
-    runtime.makeCurrent();
-    http = std::make_unique<platform::HttpClient>(runtime);
-    Network::use(http.get());
-    assets = std::make_unique<platform::AssetLoader>(Network::http(), CONTENT);
-    AssetLoaders::use(assets.get());
+    serveAssets(CONTENT);
     ASSERT_TRUE(library()) << "build the dw_content target";
     stage->setStageSize(400, 300);
     stage->setColor(0x2b3a4a);
   }
   void TearDown() override {
     OutfitManager::clearStaticMc();
-    AssetLoaders::use(nullptr);
-    Network::use(nullptr);
-    Character::reset();
+    stop();
   }
 
   // The figure of the character creation art, on the stage.
@@ -117,12 +112,6 @@ class OutfitManagerTest : public ::testing::Test {
     ASSERT_TRUE(done());
     stage->tick();
   }
-
-  std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
-  platform::Runtime runtime { clock };
-  std::shared_ptr<Stage> stage = Stage::create(&runtime);
-  std::unique_ptr<platform::HttpClient> http;
-  std::unique_ptr<platform::AssetLoader> assets;
 };
 
 TEST_F(OutfitManagerTest, DressesAFigureAndRedressesItWithoutLeftovers) {

@@ -7,19 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "../shell/FeedbackFixture.h"
-#include "Managers/AmfManager.h"
 #include "Panels/TalentPanel.h"
 #include "Panels/TalentPopups.h"
 #include "Panels/TalentShop.h"
-#include "Storage/GameData.h"
 #include "Storage/SkillLevelTables.h"
-#include "amf/amfConnect.h"
-#include "platform/net/amf/ScriptedGateway.h"
-#include "shell/FeedbackServices.h"
 #include "shell/Messages.h"
 #include "shell/ToolTip.h"
-#include "support/ShellFixture.h"
+#include "support/GatewayScreenFixture.h"
 
 namespace dw::test {
 
@@ -34,12 +28,11 @@ inline Value entry(const std::string& id, int level, const std::string& talent =
   return { { "item_id", id }, { "item_level", level }, { "talent_type", talent } };
 }
 
-class TalentFixture : public ShellTest {
+class TalentFixture : public GatewayScreenTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    ASSERT_TRUE(feedback_test::useArtLibrary()) << "build the dw_content target";
-    buildGameData();
+    GatewayScreenTest::SetUp();
+    if (HasFatalFailure()) return;
     Value descriptions = Value::object();
     // eye: 1 root; 2 needs 1; 3 needs 1; 4 needs 2; 5 needs 3; 6 needs 4 and 5. ember: a chain.
     const char* links[6][2] = { { "0", nullptr },          { "skill_1001", nullptr }, { "skill_1001", "" },
@@ -84,8 +77,6 @@ class TalentFixture : public ShellTest {
                          { "talent_skill_cp_cost", level },
                          { "skill_cooldown", std::string(skill) == "skill_1003" ? 0 : 3 } });
     TalentSkillLevel::constructData(rows);
-    amfConnect::useGateway([this] { return gateway.connect(); });
-    shell->amf_manager = std::make_shared<AmfManager>();
     Character::char_id = 70101;
     Character::sessionkey = "session-1";
     Character::character_lvl = "2";
@@ -100,11 +91,8 @@ class TalentFixture : public ShellTest {
     for (const char* name : { "Panels.TalentShop", "Panels.ResetTalent", "Panels.Recharge" }) addScreen(name);
   }
   void TearDown() override {
-    amfConnect::useGateway({});
-    amfConnect::resetAll();
-    GameData::reset();
     TalentSkillLevel::reset();
-    ShellTest::TearDown();
+    GatewayScreenTest::TearDown();
   }
 
   // Answers the list calls from now on with this list (null: a reply without data).
@@ -119,22 +107,6 @@ class TalentFixture : public ShellTest {
     shell->loader()->addChild(panel);
     runtime.advance(50);
     return panel;
-  }
-  size_t callsOf(const std::string& command) const {
-    size_t n = 0;
-    for (const auto& c : gateway.calls()) n += c->command == command;
-    return n;
-  }
-  Value lastArgs(const std::string& command) const {
-    for (auto it = gateway.calls().rbegin(); it != gateway.calls().rend(); ++it)
-      if ((*it)->command == command) return (*it)->parametersValue()[0];
-    return nullptr;
-  }
-  bool overlayUp() const { return shell->feedback && shell->feedback->loadingOverlay(); }
-  std::vector<std::string> notices() const {
-    std::vector<std::string> out;
-    feedback_test::collectNotices(*shell, out);
-    return out;
   }
   // The toasts in the host, once their texts are drawn.
   std::vector<std::string> toasts() {
@@ -153,10 +125,6 @@ class TalentFixture : public ShellTest {
     auto field = std::dynamic_pointer_cast<TextField>(holder.getChildByPath(path));
     return field ? field->text() : "<missing " + path + ">";
   }
-  // Answers the call with the reply when it comes.
-  void answer(const std::string& command, Value reply) { gateway.answerWith(command, std::move(reply)); }
-
-  ScriptedGateway gateway { runtime };
 };
 
 }  // namespace dw::test

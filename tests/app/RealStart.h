@@ -2,12 +2,16 @@
 // The client as the program builds it (dw::app::Application), run in this process against a fresh local server
 // with the fixture game data and the build's placeholder art, headless, on a client storage of its own. A test
 // hands it an input script and reads what the run left: the document object, the start-up manager, the stores.
+// What a run leaves in the process beyond its application object (the game-data loader's started flag, which lets
+// one loader run a program) goes with the RealStart, so that the next run in the same process starts as a new
+// program would.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
 #include "Application.h"
+#include "Storage/StorageLoader.h"
 #include "support/DevServer.h"
 #include "support/SecretService.h"
 #include "support/TempFolder.h"
@@ -21,6 +25,8 @@ class RealStart {
     // The click sound and the other files an installed client carries lie beside the program.
     m_env.set("DUSKWARDEN_APP_DIR", std::string(DW_BINARY_DIR) + "/src/app");
   }
+
+  ~RealStart() { StorageLoader::resetForTests(); }
 
   bool serverUp() const { return m_server.ok(); }
   const std::string& serverError() const { return m_server.error(); }

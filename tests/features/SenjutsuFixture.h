@@ -7,17 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "../shell/FeedbackFixture.h"
-#include "Managers/AmfManager.h"
 #include "Storage/Character.h"
-#include "Storage/GameData.h"
 #include "Storage/SkillLevelTables.h"
-#include "amf/amfConnect.h"
 #include "platform/display/TextField.h"
 #include "platform/movie/Movie.h"
-#include "platform/net/amf/ScriptedGateway.h"
-#include "shell/FeedbackServices.h"
-#include "support/ShellFixture.h"
+#include "support/GatewayScreenFixture.h"
 
 namespace dw::test {
 
@@ -32,12 +26,11 @@ inline Value sage(const std::string& id, int level, const std::string& type = "t
   return { { "id", id }, { "level", level }, { "type", type } };
 }
 
-class SenjutsuFixture : public ShellTest {
+class SenjutsuFixture : public GatewayScreenTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    ASSERT_TRUE(feedback_test::useArtLibrary()) << "build the dw_content target";
-    buildGameData();
+    GatewayScreenTest::SetUp();
+    if (HasFatalFailure()) return;
     Value rows = Value::array();
     std::vector<std::string> ids = { "skill_3500", "skill_3000" };
     for (int n = 1; n <= 10; ++n) ids.push_back("skill_" + std::to_string(3000 + n));
@@ -50,8 +43,6 @@ class SenjutsuFixture : public ShellTest {
                          { "sp_cost", level },
                          { "cooldown", id == "skill_3005" || id == "skill_3000" ? 0 : 3 } });
     SenjutsuSkillLevel::constructData(rows);
-    amfConnect::useGateway([this] { return gateway.connect(); });
-    shell->amf_manager = std::make_shared<AmfManager>();
     Character::char_id = 70201;
     Character::sessionkey = "session-1";
     Character::character_lvl = "85";
@@ -67,11 +58,8 @@ class SenjutsuFixture : public ShellTest {
     for (const char* name : { "MissionRoom", "ResetSenjutsu", "Headquarter" }) addScreen(name);
   }
   void TearDown() override {
-    amfConnect::useGateway({});
-    amfConnect::resetAll();
-    GameData::reset();
     SenjutsuSkillLevel::reset();
-    ShellTest::TearDown();
+    GatewayScreenTest::TearDown();
   }
 
   // The screen's movie, made afresh.
@@ -102,25 +90,9 @@ class SenjutsuFixture : public ShellTest {
       stage->tick();
     }
   }
-  size_t callsOf(const std::string& command) const {
-    size_t n = 0;
-    for (const auto& c : gateway.calls()) n += c->command == command;
-    return n;
-  }
-  Value lastArgs(const std::string& command) const {
-    for (auto it = gateway.calls().rbegin(); it != gateway.calls().rend(); ++it)
-      if ((*it)->command == command) return (*it)->parametersValue()[0];
-    return nullptr;
-  }
-  bool overlayUp() const { return shell->feedback && shell->feedback->loadingOverlay(); }
   std::vector<std::string> toasts() {
     step(100);
     return feedback_test::toastTexts(*shell->loader());
-  }
-  std::vector<std::string> notices() const {
-    std::vector<std::string> out;
-    feedback_test::collectNotices(*shell, out);
-    return out;
   }
   void click(const std::shared_ptr<DisplayObject>& target) {
     ASSERT_TRUE(target);
@@ -147,8 +119,6 @@ class SenjutsuFixture : public ShellTest {
     return o && o->visible();
   }
   void press(const std::string& path) { click(at(path)); }
-
-  ScriptedGateway gateway { runtime };
 };
 
 }  // namespace dw::test

@@ -26,7 +26,7 @@ struct FakeStage : KekkaiStage {
   int seals { 0 }, destroyed { 0 };
   void incrementSeal() override { ++seals; }
   std::string storyLine(size_t line) const override { return "line " + std::to_string(line); }
-  void destroy() override { ++destroyed; }
+  void endStage() override { ++destroyed; }
 };
 struct FakeSpot : KekkaiSpot {
   int exits { 0 };

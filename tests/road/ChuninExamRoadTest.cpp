@@ -2,12 +2,10 @@
 // board's movie from the content host; the board shows the stages as the server keeps them, and the written test
 // picked and started is accepted by the server and opened by the stage loader, the board gone. The server takes the report of
 // a stage only after its start and only with the figures of a pass, and promotes once all five are passed.
-#include "road/VillageRoad.h"
 #include "amf/Reply.h"
 #include "missions/ChuninExam.h"
 #include "missions/Mission_55.h"
-#include "shell/GetReward.h"
-#include "shell/Screen.h"
+#include "support/ExamBoardRoad.h"
 
 namespace dw::test {
 namespace {
@@ -28,31 +26,13 @@ Value questions() {
   return list;
 }
 
-class ChuninExamRoad : public VillageRoadTest {
+class ChuninExamRoad : public ExamBoardRoad<ChuninExam> {
  protected:
-  ChuninExamRoad() : VillageRoadTest("dw_chunin_exam_road") {}
-  std::shared_ptr<ChuninExam> board() {
-    if (!shell->extClassLoaded) return nullptr;
-    return std::dynamic_pointer_cast<ChuninExam>(std::static_pointer_cast<Destroyable>(shell->extClassLoaded));
-  }
+  ChuninExamRoad() : ExamBoardRoad("dw_chunin_exam_road", "ChuninExam", "btn_ChuninExam") {}
   std::shared_ptr<ChuninExam> openBoard() {
-    auto hud = std::dynamic_pointer_cast<Screen>(shell->HUD);
-    EXPECT_TRUE(hud);
-    if (!hud) return nullptr;
-    EXPECT_TRUE(hud->part("btn_ChuninExam")->visible());
-    click(hud->part("btn_ChuninExam"));
-    EXPECT_TRUE(until([&] { return board() && board()->records().size() == 5 && !overlayUp(); }));
-    return board();
-  }
-  Value call(const std::string& method, Value args = Value::array()) {
-    Value full = Value::array({ Character::sessionkey, Character::char_id });
-    for (const Value& a : args) full.push_back(a);
-    return send("ChuninExam." + method, full);
-  }
-  Value finish(int stage, Value figures) {
-    Value args = Value::array({ stage });
-    for (const Value& f : figures) args.push_back(f);
-    return call("finishStage", args);
+    auto button = hudButton();
+    EXPECT_TRUE(button && button->visible());
+    return ExamBoardRoad::openBoard();
   }
   std::string stageStatus(int stage) {
     Value data = call("getData");
@@ -130,17 +110,7 @@ TEST_F(ChuninExamRoad, TheBoardPromotesOnceEveryStageIsPassed) {
   ASSERT_TRUE(Reply(call("startStage", Value::array({ 1 }))).ok());
   ASSERT_TRUE(Reply(finish(1, Value::array({ true, questions(), Value::array({ 0, 1, 2, 3, 4 }) }))).ok());
 
-  auto exam = openBoard();
-  ASSERT_TRUE(exam);
-  auto claim = exam->art()->getChildByPath("panelMC.panel.btnClaim");
-  ASSERT_TRUE(claim->visible());
-  const int32_t tokens = Character::account_tokens.get();
-  click(claim);
-  ASSERT_TRUE(until([&] { return Character::character_rank == "3" && !overlayUp(); }));
-  EXPECT_FALSE(claim->visible());
-  EXPECT_EQ(Character::account_tokens.get(), tokens + 50);
-  EXPECT_TRUE(screen<GetReward>()) << "the rewards are shown";
-  EXPECT_TRUE(Reply(call("promoteToChunin")).is(2)) << "claimed once";
+  claimPromotion("3", 50, "promoteToChunin");
 }
 
 }  // namespace

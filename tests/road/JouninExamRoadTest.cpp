@@ -3,7 +3,6 @@
 // server and opened by the stage loader (the hand-seal test's movie and controller), the board gone. The kekkai
 // forest is played from the board to its report, which the server counts only with all four seals; once every
 // stage is passed the board's promotion makes the character a jounin.
-#include "road/VillageRoad.h"
 #include "Managers/LoginManager.h"
 #include "Panels/CharacterSelect.h"
 #include "amf/Reply.h"
@@ -13,9 +12,8 @@
 #include "missions/Mission_132.h"
 #include "missions/Mission_134.h"
 #include "shell/Dialogue.h"
-#include "shell/GetReward.h"
 #include "net/AssetLoaders.h"
-#include "shell/Screen.h"
+#include "support/ExamBoardRoad.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -23,33 +21,9 @@ namespace {
 
 using platform::Value;
 
-class JouninExamRoad : public VillageRoadTest {
+class JouninExamRoad : public ExamBoardRoad<JouninExam> {
  protected:
-  JouninExamRoad() : VillageRoadTest("dw_jounin_exam_road") {}
-  std::shared_ptr<JouninExam> board() {
-    if (!shell->extClassLoaded) return nullptr;
-    return std::dynamic_pointer_cast<JouninExam>(std::static_pointer_cast<Destroyable>(shell->extClassLoaded));
-  }
-  // Opens the board from the HUD and waits for its stage records.
-  std::shared_ptr<JouninExam> openBoard() {
-    auto hud = std::dynamic_pointer_cast<Screen>(shell->HUD);
-    EXPECT_TRUE(hud);
-    if (!hud) return nullptr;
-    click(hud->part("btn_JouninExam"));
-    EXPECT_TRUE(until([&] { return board() && board()->records().size() == 5 && !overlayUp(); }));
-    return board();
-  }
-  Value call(const std::string& method, Value args = Value::array()) {
-    Value full = Value::array({ Character::sessionkey, Character::char_id });
-    for (const Value& a : args) full.push_back(a);
-    return send("JouninExam." + method, full);
-  }
-  // The report of a passed stage, with the figures its controller sends.
-  Value finish(int serverStage, Value figures) {
-    Value args = Value::array({ serverStage });
-    for (const Value& f : figures) args.push_back(f);
-    return call("finishStage", args);
-  }
+  JouninExamRoad() : ExamBoardRoad("dw_jounin_exam_road", "JouninExam", "btn_JouninExam") {}
   int stageStatus(int board) {
     Value data = call("getData");
     return Reply(data).ok() ? platform::toInt(data["data"][static_cast<size_t>(board - 1)]["status"]) : -1;
@@ -123,17 +97,7 @@ TEST_F(JouninExamRoad, TheServerCountsTheForestOnlyWithFourSealsAndTheBoardPromo
   EXPECT_TRUE(Reply(call("promoteToJounin")).is(2)) << "no promotion before the last stage";
   ASSERT_TRUE(Reply(finish(10, Value::array({ enemies }))).ok());
 
-  auto exam = openBoard();
-  ASSERT_TRUE(exam);
-  auto claim = exam->art()->getChildByPath("panelMC.panel.btnClaim");
-  ASSERT_TRUE(claim->visible());
-  const int32_t tokens = Character::account_tokens.get();
-  click(claim);
-  ASSERT_TRUE(until([&] { return Character::character_rank == "5" && !overlayUp(); }));
-  EXPECT_FALSE(claim->visible());
-  EXPECT_EQ(Character::account_tokens.get(), tokens + 100);
-  EXPECT_TRUE(screen<GetReward>()) << "the rewards are shown";
-  EXPECT_TRUE(Reply(call("promoteToJounin")).is(2)) << "claimed once";
+  claimPromotion("5", 100, "promoteToJounin");
 }
 
 }  // namespace

@@ -11,28 +11,16 @@
 #include "missions/NinjaTutorChapter.h"
 #include "missions/NinjaTutorExam.h"
 #include "shell/Dialogue.h"
+#include "support/NinjaTutorRoad.h"
 
 namespace dw::test {
 namespace {
 
 using platform::Value;
 
-class NinjaTutorChapterRoad : public BattleDataRoadTest {
+class NinjaTutorChapterRoad : public NinjaTutorRoadOf<BattleDataRoadTest> {
  protected:
-  NinjaTutorChapterRoad() : BattleDataRoadTest("dw_tutor_chapter_road") {}
-  Value call(const std::string& method, Value args = Value::array()) {
-    Value full = Value::array({ Character::char_id, Character::sessionkey });
-    for (const Value& a : args) full.push_back(a);
-    return send("NinjaTutorExam." + method, full);
-  }
-  int status(int index) {
-    Value data = call("getData");
-    return Reply(data).ok() ? platform::toInt(data["data"][static_cast<size_t>(index)]["status"]) : -1;
-  }
-  std::shared_ptr<NinjaTutorExam> board() {
-    if (!shell->extClassLoaded) return nullptr;
-    return std::dynamic_pointer_cast<NinjaTutorExam>(std::static_pointer_cast<Destroyable>(shell->extClassLoaded));
-  }
+  NinjaTutorChapterRoad() : NinjaTutorRoadOf("dw_tutor_chapter_road") {}
   void readChain() {
     ASSERT_TRUE(until([&] { return shell->dialogue && shell->dialogue->parent(); }));
     while (shell->dialogue && shell->dialogue->parent()) shell->nextDialog();

@@ -8,6 +8,7 @@
 #include "amf/Reply.h"
 #include "com/utils/Util.h"
 #include "missions/NinjaTutorExam.h"
+#include "support/NinjaTutorRoad.h"
 #include "net/AssetLoaders.h"
 #include "support/TempFolder.h"
 
@@ -16,23 +17,9 @@ namespace {
 
 using platform::Value;
 
-class NinjaTutorRoad : public VillageRoadTest {
+class NinjaTutorRoad : public NinjaTutorRoadOf<VillageRoadTest> {
  protected:
-  NinjaTutorRoad() : VillageRoadTest("dw_ninja_tutor_road") {}
-  Value call(const std::string& method, Value args = Value::array()) {
-    Value full = Value::array({ Character::char_id, Character::sessionkey });
-    for (const Value& a : args) full.push_back(a);
-    return send("NinjaTutorExam." + method, full);
-  }
-  int status(int index) {
-    Value data = call("getData");
-    return Reply(data).ok() ? platform::toInt(data["data"][static_cast<size_t>(index)]["status"]) : -1;
-  }
-  // The board's controller; its art is what the screen host shows.
-  std::shared_ptr<NinjaTutorExam> board() {
-    if (!shell->extClassLoaded) return nullptr;
-    return std::dynamic_pointer_cast<NinjaTutorExam>(std::static_pointer_cast<Destroyable>(shell->extClassLoaded));
-  }
+  NinjaTutorRoad() : NinjaTutorRoadOf("dw_ninja_tutor_road") {}
 };
 
 TEST_F(NinjaTutorRoad, TheBoardStartsTheOpenChapterAndTheServerKeepsTheProgress) {

@@ -4,9 +4,7 @@
 // in the village and the server counts the chapter done.
 #include <gtest/gtest.h>
 
-#include "RoadScript.h"
-#include "Storage/Character.h"
-#include "shell/main.h"
+#include "support/NinjaTutorRoad.h"
 
 namespace dw::test {
 namespace {
@@ -18,19 +16,8 @@ TEST(ScriptedTutorChapter, TheBoardStartsTheTowerWhoseFiveFloorsAreClimbedToTheR
                         "tutor-chapter-floor3.png", "tutor-chapter-floor4.png", "tutor-chapter-floor5.png",
                         "tutor-chapter-closing.png", "tutor-chapter-village.png" });
   ASSERT_TRUE(run);
-  const auto& shell = run->app->document();
-  EXPECT_FALSE(shell->combat);
-  EXPECT_FALSE(shell->is_ninja_tutor_exam_s6c1);
-  ASSERT_TRUE(shell->keptScreen("Panels.Village"));
-  EXPECT_EQ(shell->keptScreen("Panels.Village")->parent(), shell->loader().get());
-  // The server's record, asked through the run's own call layer: the chapter done and the last one open.
-  const auto reply =
-      replyTo(*run, "NinjaTutorExam.getData", platform::Value::array({ Character::char_id, Character::sessionkey }));
-  ASSERT_TRUE(reply);
-  const platform::Value& data = *reply;
-  ASSERT_TRUE(data["data"].is_array());
-  EXPECT_EQ(platform::toInt(data["data"][10]["status"]), 2);
-  EXPECT_EQ(platform::toInt(data["data"][11]["status"]), 1);
+  EXPECT_FALSE(run->app->document()->is_ninja_tutor_exam_s6c1);
+  expectTutorChapterDone(*run, 10);
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // The one set-up of the game's tests: the player record reset, a runtime on a virtual clock (made current) with a
 // stage, an HTTP client of that runtime as the network, an in-memory local store and an asset loader on a content
 // host, ready to make the document object with. A fixture derives from it beside ::testing::Test, calls start() in
-// its SetUp and stop() in its TearDown, and makes its shell from services().
+// its SetUp and stop() in its TearDown, and makes its shell from services(); a fixture of code that loads through
+// the shell-less asset lookups (AssetLoaders) gives them the harness's loader with serveAssets().
 #include <memory>
 #include <string>
 
 #include "Storage/Character.h"
 #include "amf/amfConnect.h"
+#include "net/AssetLoaders.h"
 #include "net/Network.h"
 #include "platform/display/Stage.h"
 #include "platform/loader/AssetLoader.h"
@@ -31,9 +33,16 @@ class GameHarness {
     Network::use(http.get());
     assets = std::make_unique<platform::AssetLoader>(Network::http(), contentHost);
   }
+  // The asset loader on that content host (a folder as a file:// address, or a server), also for AssetLoaders.
+  void serveAssets(const std::string& contentHost) {
+    AssetLoaders::use(nullptr);
+    assets = std::make_unique<platform::AssetLoader>(Network::http(), contentHost);
+    AssetLoaders::use(assets.get());
+  }
   void stop() {
     // Calls still in flight hold this harness's HTTP client, which goes with it.
     amfConnect::resetAll();
+    AssetLoaders::use(nullptr);
     Network::use(nullptr);
     Character::reset();
   }
