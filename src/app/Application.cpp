@@ -3,9 +3,11 @@
 #include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 
 #include "StartupNotice.h"
 #include "StartupTasks.h"
+#include "tasks/StartupChain.h"
 #include "TestMovie.h"
 #include "Combat/BattleVars.h"
 #include "Storage/Character.h"
@@ -24,6 +26,17 @@
 #endif
 
 namespace dw::app {
+
+namespace {
+
+// The start-up chain as it was before the running application put its own tasks in (they hold its renderer and
+// sounds); one application runs at a time.
+std::optional<StartupChain::Chain>& chainBefore() {
+  static std::optional<StartupChain::Chain> saved;
+  return saved;
+}
+
+}  // namespace
 
 using namespace platform;
 
@@ -72,6 +85,10 @@ Application::Application(Options options) : m_options(std::move(options)) {
 
 Application::~Application() {
   AppManager::reset();
+  // The run's start-up tasks leave the program-wide chain with it: they hold this run's renderer and sounds, and a
+  // shell booted after it (another run in the same process) starts on the chain as it was.
+  if (chainBefore()) StartupChain::chain() = std::move(*chainBefore());
+  chainBefore().reset();
   if (m_poller) m_runtime->removePoller(m_poller);
   m_runtime->setRenderer(nullptr);
   m_stage->removeChildren();
@@ -190,6 +207,7 @@ void Application::makeMain() {
   services.store = m_store;
   services.assets = m_assets.get();
   services.renderer = m_renderer.get();
+  if (!chainBefore()) chainBefore() = StartupChain::chain();
   registerStartupTasks({m_sounds.get(), m_renderer.get()});
   m_main = main::create(std::move(services));
   m_stage->addChild(m_main);
