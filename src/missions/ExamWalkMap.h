@@ -31,6 +31,15 @@ class main;
 // A stage that walks the player's figure over its maps.
 class WalkMapStage : public ExamStage {
  public:
+  // The parts table of a stage whose maps are the pictures `Map_1` to `Map_10` of its movie's `panelMC`: each map
+  // optional, a stage uses the ones it has.
+  static constexpr Part MAP_PARTS[] = {
+    { "panelMC", Clip, REQUIRED },         { "panelMC.Map_1", Clip, OPTIONAL }, { "panelMC.Map_2", Clip, OPTIONAL },
+    { "panelMC.Map_3", Clip, OPTIONAL },   { "panelMC.Map_4", Clip, OPTIONAL }, { "panelMC.Map_5", Clip, OPTIONAL },
+    { "panelMC.Map_6", Clip, OPTIONAL },   { "panelMC.Map_7", Clip, OPTIONAL }, { "panelMC.Map_8", Clip, OPTIONAL },
+    { "panelMC.Map_9", Clip, OPTIONAL },   { "panelMC.Map_10", Clip, OPTIONAL },
+  };
+
   using ExamStage::ExamStage;
   // The player's figure, one per stage, moved from map to map.
   virtual std::shared_ptr<CharacterModel> playerFigure() const = 0;

@@ -13,22 +13,6 @@ using platform::display::MovieClip;
 DW_REGISTER_EXAM_STAGE(Mission_277::NAME, Mission_277);
 DW_REGISTER_EXAM_STAGE(Mission_278::NAME, Mission_278);
 
-namespace {
-
-// The hunt's maps on the movie's root (stage 4 has eight, stage 5 two).
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.Map_1", Screen::Clip, Screen::OPTIONAL },
-  { "panelMC.Map_2", Screen::Clip, Screen::OPTIONAL },
-  { "panelMC.Map_3", Screen::Clip, Screen::OPTIONAL },
-  { "panelMC.Map_4", Screen::Clip, Screen::OPTIONAL },
-  { "panelMC.Map_5", Screen::Clip, Screen::OPTIONAL },
-  { "panelMC.Map_6", Screen::Clip, Screen::OPTIONAL },
-  { "panelMC.Map_7", Screen::Clip, Screen::OPTIONAL },
-  { "panelMC.Map_8", Screen::Clip, Screen::OPTIONAL },
-};
-
-}  // namespace
 
 const GradeSHunt::Layout& GradeSHunt::stage4() {
   // The gates fix the order: 1, 2, 3 (Map_6, off Map_3), 4 (Map_7, through Map_4), 5, 6 (on Map_4 once 5 has
@@ -75,7 +59,7 @@ std::shared_ptr<Mission_278> Mission_278::make(main& shell, const std::shared_pt
 }
 
 GradeSHunt::GradeSHunt(main& shell, const std::shared_ptr<MovieClip>& root, const Layout& layout)
-    : WalkMapStage(shell, layout.stage == 4 ? Mission_277::NAME : Mission_278::NAME, root, PARTS), m_layout(&layout) {
+    : WalkMapStage(shell, layout.stage == 4 ? Mission_277::NAME : Mission_278::NAME, root, MAP_PARTS), m_layout(&layout) {
   panelMC = part<MovieClip>("panelMC");
   player_mc = shell.createPlayerMc();
 }

@@ -20,16 +20,6 @@ namespace {
 
 constexpr size_t BRIEFING_FIRST = 0, BRIEFING_LAST = 3, CLOSING_FIRST = 4, CLOSING_LAST = 6, FAIL_LINE = 7;
 
-// The tower's five floors on the movie's root.
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.Map_1", Screen::Clip, Screen::OPTIONAL },
-  { "panelMC.Map_2", Screen::Clip, Screen::OPTIONAL },
-  { "panelMC.Map_3", Screen::Clip, Screen::OPTIONAL },
-  { "panelMC.Map_4", Screen::Clip, Screen::OPTIONAL },
-  { "panelMC.Map_5", Screen::Clip, Screen::OPTIONAL },
-};
-
 }  // namespace
 
 std::shared_ptr<Mission_133> Mission_133::make(main& shell, const std::shared_ptr<MovieClip>& root) {
@@ -38,7 +28,7 @@ std::shared_ptr<Mission_133> Mission_133::make(main& shell, const std::shared_pt
   return stage;
 }
 
-Mission_133::Mission_133(main& shell, const std::shared_ptr<MovieClip>& root) : WalkMapStage(shell, NAME, root, PARTS) {
+Mission_133::Mission_133(main& shell, const std::shared_ptr<MovieClip>& root) : WalkMapStage(shell, NAME, root, MAP_PARTS) {
   panelMC = part<MovieClip>("panelMC");
   player_mc = shell.createPlayerMc();
   for (int n = 1; n <= FLOORS; ++n) {

@@ -23,16 +23,6 @@ constexpr size_t OPENING_FIRST = 0, OPENING_LAST = 3, ROAD_LINE = 4, PASS_LINE =
 // The examiner at the gate speaks with the dialogue box's default portrait.
 constexpr const char* EXAMINER = "shin";
 
-// The forest's five maps on the movie's root.
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.Map_1", Screen::Clip, Screen::OPTIONAL },
-  { "panelMC.Map_5", Screen::Clip, Screen::OPTIONAL },
-  { "panelMC.Map_6", Screen::Clip, Screen::OPTIONAL },
-  { "panelMC.Map_9", Screen::Clip, Screen::OPTIONAL },
-  { "panelMC.Map_10", Screen::Clip, Screen::OPTIONAL },
-};
-
 }  // namespace
 
 std::shared_ptr<Mission_56> Mission_56::make(main& shell, const std::shared_ptr<MovieClip>& root) {
@@ -41,7 +31,7 @@ std::shared_ptr<Mission_56> Mission_56::make(main& shell, const std::shared_ptr<
   return stage;
 }
 
-Mission_56::Mission_56(main& shell, std::shared_ptr<MovieClip> root) : WalkMapStage(shell, NAME, std::move(root), PARTS) {
+Mission_56::Mission_56(main& shell, std::shared_ptr<MovieClip> root) : WalkMapStage(shell, NAME, std::move(root), MAP_PARTS) {
   panelMC = part<MovieClip>("panelMC");
   map_1 = part<MovieClip>("panelMC.Map_1");
   map_5 = part<MovieClip>("panelMC.Map_5");

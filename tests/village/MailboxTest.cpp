@@ -16,7 +16,7 @@
 #include "shell/GetReward.h"
 #include "shell/Messages.h"
 #include "shell/Notices.h"
-#include "support/ShellFixture.h"
+#include "support/GatewayScreenFixture.h"
 #include "village/Mailbox.h"
 
 namespace dw::test {
@@ -55,14 +55,11 @@ Value listOf(int n) {
   return list;
 }
 
-class MailboxTest : public ShellTest {
+class MailboxTest : public GatewayScreenTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    ASSERT_TRUE(feedback_test::useArtLibrary()) << "build the dw_content target";
-    buildGameData();
-    amfConnect::useGateway([this] { return gateway.connect(); });
-    shell->amf_manager = std::make_shared<AmfManager>();
+    GatewayScreenTest::SetUp();
+    if (HasFatalFailure()) return;
     Character::char_id = 70001;
     Character::sessionkey = "session-1";
     Character::character_gold = "1000";
@@ -76,9 +73,7 @@ class MailboxTest : public ShellTest {
   void TearDown() override {
     platform::Browser::setCurrent(nullptr);
     shell->HUD = nullptr;
-    amfConnect::useGateway({});
-    amfConnect::resetAll();
-    ShellTest::TearDown();
+    GatewayScreenTest::TearDown();
   }
 
   // Answers each later getMails with the list.
@@ -192,7 +187,6 @@ class MailboxTest : public ShellTest {
   bool overlayUp() const { return shell->feedback && shell->feedback->loadingOverlay(); }
   bool inView(const Mailbox& box) { return box.part("contentMc")->visible() && !box.part("listMc")->visible(); }
 
-  ScriptedGateway gateway { runtime };
   std::shared_ptr<CountingHud> hud;
   std::shared_ptr<platform::RecordingBrowser> browser;
   size_t m_mark { 0 };
