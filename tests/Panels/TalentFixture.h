@@ -17,13 +17,6 @@
 
 namespace dw::test {
 
-using platform::Value;
-using platform::amf::ScriptedGateway;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::TextField;
-
 inline Value entry(const std::string& id, int level, const std::string& talent = "eye") {
   return { { "item_id", id }, { "item_level", level }, { "talent_type", talent } };
 }

@@ -15,13 +15,6 @@
 
 namespace dw::test {
 
-using platform::Value;
-using platform::amf::ScriptedGateway;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::TextField;
-
 inline Value sage(const std::string& id, int level, const std::string& type = "toad") {
   return { { "id", id }, { "level", level }, { "type", type } };
 }

@@ -13,11 +13,21 @@
 #include "Managers/AmfManager.h"
 #include "Storage/GameData.h"
 #include "amf/amfConnect.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/FeedbackServices.h"
 #include "support/ShellFixture.h"
 
 namespace dw::test {
+
+// The names the screens' tests read their parts and replies by.
+using platform::Value;
+using platform::amf::ScriptedGateway;
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::MovieClip;
+using platform::display::TextField;
 
 class GatewayScreenTest : public ShellTest {
  protected:
