@@ -37,6 +37,24 @@ std::deque<std::string>& SkillIconCache::order() {
   return keys;
 }
 
+size_t& SkillIconCache::keptBytes() {
+  static size_t bytes = 0;
+  return bytes;
+}
+
+size_t SkillIconCache::bytesOf(const Entry& entry) {
+  return entry.bd ? static_cast<size_t>(entry.bd->width()) * static_cast<size_t>(entry.bd->height()) * 4 : 0;
+}
+
+void SkillIconCache::drop(const std::string& key) {
+  auto it = entries().find(key);
+  if (it == entries().end()) return;
+  keptBytes() -= bytesOf(it->second);
+  entries().erase(it);
+}
+
+size_t SkillIconCache::bytes() { return keptBytes(); }
+
 bool SkillIconCache::has(std::string_view key) { return !key.empty() && entries().find(key) != entries().end(); }
 
 size_t SkillIconCache::size() { return entries().size(); }
@@ -46,6 +64,7 @@ std::deque<std::string> SkillIconCache::keys() { return order(); }
 void SkillIconCache::reset() {
   entries().clear();
   order().clear();
+  keptBytes() = 0;
 }
 
 void SkillIconCache::put(std::string_view key, DisplayObject* object) {
@@ -80,10 +99,11 @@ void SkillIconCache::put(std::string_view key, DisplayObject* object) {
     if (!pixels) return;
     Entry entry { std::move(pixels), bounds.x + left / SCALE, bounds.y + top / SCALE, object->matrix(),
                   std::move(filters) };
+    keptBytes() += bytesOf(entry);
     entries().emplace(std::string(key), std::move(entry));
     order().emplace_back(key);
-    if (order().size() > MAX) {
-      entries().erase(order().front());
+    while (order().size() > 1 && (order().size() > MAX || keptBytes() > MAX_BYTES)) {
+      drop(order().front());
       order().pop_front();
     }
   } catch (const std::exception&) {

@@ -75,6 +75,24 @@ TEST_F(SkillIconCacheTest, EvictsTheOldestStoredWhateverWasFetched) {
   EXPECT_EQ(SkillIconCache::keys().back(), "skill_new");
 }
 
+TEST_F(SkillIconCacheTest, LargePicturesDropTheOldestOnceTheirPixelsPassTheBound) {
+  // 500 units each way make 1000 by 1000 pixels, 4 MB: eight fit under the bound, the ninth drops the first.
+  auto large = box(500, 500);
+  const size_t each = 1000u * 1000u * 4u;
+  const size_t fit = SkillIconCache::MAX_BYTES / each;
+  for (size_t i = 0; i < fit; ++i) SkillIconCache::put("items/large_" + std::to_string(i), large.get());
+  ASSERT_EQ(SkillIconCache::size(), fit);
+  EXPECT_EQ(SkillIconCache::bytes(), fit * each);
+  SkillIconCache::put("items/large_more", large.get());
+  EXPECT_EQ(SkillIconCache::size(), fit);
+  EXPECT_LE(SkillIconCache::bytes(), SkillIconCache::MAX_BYTES);
+  EXPECT_FALSE(SkillIconCache::has("items/large_0"));
+  EXPECT_TRUE(SkillIconCache::has("items/large_1"));
+  EXPECT_TRUE(SkillIconCache::has("items/large_more"));
+  SkillIconCache::reset();
+  EXPECT_EQ(SkillIconCache::bytes(), 0u);
+}
+
 TEST_F(SkillIconCacheTest, AStoredKeyKeepsItsFirstPicture) {
   SkillIconCache::put("items/wpn_1", box(20, 20, 0xff0000).get());
   SkillIconCache::put("items/wpn_1", box(60, 60, 0x0000ff).get());

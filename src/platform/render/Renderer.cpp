@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -392,9 +393,16 @@ void drawGraphics(const Frame& f, const Graphics& g, const Matrix& m, const Colo
 }  // namespace
 
 struct ShapeCache {
+  using Clock = std::chrono::steady_clock;
   static constexpr double MAX_PIXELS = 4096.0 * 2160.0;
-  static constexpr size_t MAX_BYTES = size_t(512) << 20;
+  // The bound of the kept rasters: past it, those not drawn in the frame just ended go, least recently drawn first
+  // (a frame that alone needs more keeps what it drew). Eight rasters of the whole stage.
+  static constexpr size_t MAX_BYTES = size_t(64) << 20;
+  // A raster not drawn for this many frames and for this long goes. Both: a window draws sixty frames a second,
+  // so the frames decide there; a run that draws only now and then (headless pictures, icons drawn into bitmaps)
+  // would otherwise keep every leaf it ever drew, also those of objects long gone, until its 120th frame.
   static constexpr uint64_t KEEP_FRAMES = 120;
+  static constexpr Clock::duration KEEP_TIME = std::chrono::seconds(2);
 
   struct Entry {
     std::string content;
@@ -412,6 +420,7 @@ struct ShapeCache {
     double sx { 0 }, sy { 0 };
     int tox { 0 }, toy { 0 };
     uint64_t lastUsed { 0 };
+    Clock::time_point lastUsedAt {};
     static size_t sizeOf(const std::unique_ptr<BitmapData>& r) {
       return r ? size_t(r->width()) * size_t(r->height()) * 4 : 0;
     }
@@ -420,18 +429,38 @@ struct ShapeCache {
   std::unordered_map<const void*, Entry> entries;
   uint64_t frame { 0 };
   size_t bytes { 0 };
+  Clock::time_point lastSweep {};
+
+  void use(Entry& e) {
+    e.lastUsed = frame;
+    e.lastUsedAt = Clock::now();
+  }
 
   void endFrame() {
+    const Clock::time_point now = Clock::now();
     ++frame;
-    if (frame % 60 != 0 && bytes <= MAX_BYTES) return;
-    for (auto it = entries.begin(); it != entries.end();) {
-      bool stale = frame - it->second.lastUsed > KEEP_FRAMES || bytes > MAX_BYTES;
-      if (stale) {
-        bytes -= it->second.bytes();
-        it = entries.erase(it);
-      } else {
-        ++it;
+    if (frame % 60 == 0 || now - lastSweep >= KEEP_TIME) {
+      lastSweep = now;
+      for (auto it = entries.begin(); it != entries.end();) {
+        const Entry& e = it->second;
+        const bool stale = frame - e.lastUsed > KEEP_FRAMES || (e.lastUsed + 1 < frame && now - e.lastUsedAt > KEEP_TIME);
+        if (stale) {
+          bytes -= e.bytes();
+          it = entries.erase(it);
+        } else {
+          ++it;
+        }
       }
+    }
+    if (bytes <= MAX_BYTES) return;
+    std::vector<std::unordered_map<const void*, Entry>::iterator> older;
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+      if (it->second.lastUsed + 1 < frame) older.push_back(it);
+    std::sort(older.begin(), older.end(), [](const auto& x, const auto& y) { return x->second.lastUsed < y->second.lastUsed; });
+    for (auto it : older) {
+      if (bytes <= MAX_BYTES) break;
+      bytes -= it->second.bytes();
+      entries.erase(it);
     }
   }
 };
@@ -523,7 +552,7 @@ void drawCached(const Frame& f, const void* key, std::string content, const Matr
   bool sameLook = e.content == content && e.ct == ct && e.filters == filters;
   bool same = sameLook && e.a == m.a && e.b == m.b && e.c == m.c && e.d == m.d && std::abs(e.fx - fx) < 0.125 &&
               std::abs(e.fy - fy) < 0.125;
-  e.lastUsed = cache->frame;
+  cache->use(e);
   if (!same && sameLook && own && drawTurned(f, *cache, e, m, *own, rasterise)) {
     // The raster of the target's pixels was for the matrix before.
     cache->bytes -= ShapeCache::Entry::sizeOf(e.raster);
