@@ -105,10 +105,29 @@ function received(ctx) {
   return ctx.state.finishCalls;
 }
 
-// The rewards of a won mission: <fixtures>/finish.json ({ "missions": { id or "default": { xp, gold, items } } }).
+// The rewards of a won mission: an entry of <fixtures>/finish.json ({ "missions": { id: { xp, gold, items } } })
+// when it names the mission; else the mission's own row of the game data the server serves (its `rewards`: xp,
+// gold, and the materials as items), which is what the mission board promises; else the fixture's "default".
 function missionRewards(ctx, missionId) {
   const table = (ctx.readFixture('finish.json') || {}).missions || {};
-  return table[missionId] || table.default || { xp: 0, gold: 0, items: [] };
+  if (table[missionId]) return table[missionId];
+  const row = missionRow(ctx, missionId);
+  if (row && row.rewards && typeof row.rewards === 'object') {
+    const items = Array.isArray(row.rewards.materials) ? row.rewards.materials.map(String) : [];
+    return { xp: Number(row.rewards.xp || 0), gold: Number(row.rewards.gold || 0), items };
+  }
+  return table.default || { xp: 0, gold: 0, items: [] };
+}
+
+// The mission's row of the game data's mission file, or null.
+function missionRow(ctx, missionId) {
+  if (!ctx.state.missionRows) {
+    const { gameDataFile } = require('./skills');
+    const doc = gameDataFile(ctx, 'mission');
+    const rows = Array.isArray(doc) ? doc : (doc && (doc.missions || doc.data)) || [];
+    ctx.state.missionRows = new Map(rows.filter((r) => r && r.id).map((r) => [String(r.id), r]));
+  }
+  return ctx.state.missionRows.get(String(missionId)) || null;
 }
 
 function answerFinish(target, args, ctx) {

@@ -186,8 +186,8 @@ TEST_F(ProfileTest, BadgesFollowTheAccountLevelAndRank) {
     { 1, "60", "6", std::nullopt, 2, 6, 4, true, "classNull", false },
     { 1, "55", "6", std::nullopt, 2, 6, 4, false, "classNull", false },
     { 1, "55", "7", std::nullopt, 2, 6, 4, true, "classNull", false },
-    { 1, "90", "4", std::string("class_1"), 2, 6, 4, false, "class_1", true },
-    { 1, "30", "5", std::string("class_1"), 2, 6, 4, true, "class_1", true },
+    { 1, "90", "4", std::string("skill_4001"), 2, 6, 4, false, "skill_4001", true },
+    { 1, "30", "5", std::string("skill_4001"), 2, 6, 4, true, "skill_4001", true },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("account ") + std::to_string(c.account) + " level " + c.level + " rank " + c.rank);

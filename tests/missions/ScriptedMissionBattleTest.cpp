@@ -51,8 +51,8 @@ TEST(ScriptedMissionBattle, AJutsuFromTheBarWinsTheBattleAndItsRewardReachesTheR
   std::filesystem::remove_all(pictures);
   const Road won { "mission-battle-won.txt", "msn_9101",
                    { "battle-bar.png", "battle-cast.png", "battle-won.png", "village-after-won.png" } };
-  // The local server's default mission reward (devserver/fixtures/finish.json).
-  EXPECT_EQ(playRoad(won, pictures), GOLD_BEFORE_THE_BATTLE + 60);
+  // The gold the board promises for the straw dummy (its game-data row), which the local server pays.
+  EXPECT_EQ(playRoad(won, pictures), GOLD_BEFORE_THE_BATTLE + 40);
   expectPictures(pictures, won.pictures);
 }
 

@@ -15,15 +15,15 @@ int64_t gold() { return platform::parseInt(Character::character_gold.get()); }
 
 // A mission of each grade the board lists, the SS training and the first grade-S stage (over the grade-S board and a
 // turn of its spinner) for a level 85 character first, then the grades of a level 42 character, each from the
-// village over its list to the won battle, its reward and back. Every finish pays
-// the local server's default mission reward (60 gold, devserver/fixtures/finish.json).
+// village over its list to the won battle, its reward and back. Every finish pays what the mission's row of the
+// game data promises on the board (the straw dummies' 40 gold, fixtures/gamedata/DrawFixedRows.cpp).
 TEST(ScriptedMainRoad, AMissionOfEachGradeGoesFromTheVillageToItsRewardAndBack) {
   std::vector<std::string> pictures = { "village.png", "village-after-the-grades.png", "grade-s-board.png",
                                         "grade-s-spinner.png", "grade-s-spin-reward.png", "grade-s-stage.png" };
   for (const char* grade : { "ss", "s", "c", "b", "a", "daily", "tp" })
     for (const char* step : { "board-", "battle-", "reward-" }) pictures.push_back(std::string(step) + grade + ".png");
   ASSERT_TRUE(playRoad("mission-grades.txt", pictures));
-  EXPECT_EQ(gold(), GOLD_AFTER_THE_GIFT + 5 * 60);
+  EXPECT_EQ(gold(), GOLD_AFTER_THE_GIFT + 5 * 40);
   EXPECT_EQ(Character::mission_id, "msn_9106") << "the last road is the TP training's";
 }
 
