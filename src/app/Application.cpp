@@ -227,7 +227,9 @@ void Application::makeMain() {
       if (path.is_relative() && !m_options.snapshotDir.empty()) path = std::filesystem::path(m_options.snapshotDir) / path;
       std::error_code ignored;
       if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
-      return saveSnapshot(path.string());
+      const bool saved = saveSnapshot(path.string());
+      if (saved && m_snapshotObserver) m_snapshotObserver(file);
+      return saved;
     };
     m_script = std::make_unique<ScriptPlayer>(std::move(m_scriptCommands), std::move(client));
   }

@@ -9,6 +9,7 @@
 // With --script the input script plays from the first frame the game shows, one step per frame; the client quits
 // when it ends (exit code 0) or when a step fails (1, the reason logged). A script that cannot be read ends the
 // run before anything starts (2).
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -62,6 +63,9 @@ class Application {
   const std::shared_ptr<main>& document() const { return m_main; }
   // The input script's player (null without --script).
   const ScriptPlayer* script() const { return m_script.get(); }
+  // Called with the file name as the script wrote it, right after each of the script's pictures was saved, while
+  // the stage still shows what the picture holds (the road tests check the texts on it).
+  void setSnapshotObserver(std::function<void(const std::string& file)> observer) { m_snapshotObserver = std::move(observer); }
 
  protected:
   // Builds what the stage shows first.
@@ -90,6 +94,7 @@ class Application {
   std::shared_ptr<platform::store::CredentialStore> m_credentials;
   std::shared_ptr<main> m_main;
   std::unique_ptr<ScriptPlayer> m_script;
+  std::function<void(const std::string& file)> m_snapshotObserver;
   std::vector<ScriptCommand> m_scriptCommands;
   std::shared_ptr<StartupNotice> m_notice;
   platform::display::BitmapData m_frame;

@@ -13,6 +13,7 @@
 #include "app/RealStart.h"
 #include "platform/render/Png.h"
 #include "shell/main.h"
+#include "support/TextOverlaps.h"
 
 // The folder of the pictures: snapshots/ in the build folder, unless the test program names another (the staff
 // program's tests keep theirs apart from the release program's, which play the same scripts at the same time).
@@ -25,6 +26,8 @@ namespace dw::test {
 struct RoadRun {
   RealStart start;
   std::unique_ptr<app::Application> app;
+  // The texts that cover one another on each picture the script saved, as the stage showed them then.
+  std::vector<TextOverlap> overlaps;
 };
 
 // Plays the script to its end; every listed picture must have been saved at stage size.
@@ -36,6 +39,11 @@ inline std::unique_ptr<RoadRun> playRoad(const std::string& script, const std::v
   if (!run->start.serverUp()) return nullptr;
   run->app = std::make_unique<app::Application>(
       run->start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/" + script, folder));
+  RoadRun* self = run.get();
+  run->app->setSnapshotObserver([self](const std::string& file) {
+    for (TextOverlap& o : textOverlaps(self->app->stage(), std::filesystem::path(file).filename().string()))
+      self->overlaps.push_back(std::move(o));
+  });
   const int code = run->app->run();
   EXPECT_EQ(code, 0) << run->app->script()->error();
   if (code != 0) return nullptr;
@@ -47,6 +55,14 @@ inline std::unique_ptr<RoadRun> playRoad(const std::string& script, const std::v
     }
   }
   return run;
+}
+
+// Fails on each overlap of texts on the road's pictures that tests/road/allowed-text-overlaps.txt does not list,
+// with the picture's name and both texts.
+inline void expectNoTextOverlaps(const RoadRun& run) {
+  const auto allowed = readAllowedOverlaps(std::string(DW_SOURCE_DIR) + "/tests/road/allowed-text-overlaps.txt");
+  for (const TextOverlap& o : run.overlaps)
+    if (!isAllowed(o, allowed)) ADD_FAILURE() << "texts overlap on " << o.describe();
 }
 
 // The server's reply to a call sent through the finished run's own call layer, or nothing when none comes within

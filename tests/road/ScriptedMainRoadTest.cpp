@@ -22,8 +22,11 @@ TEST(ScriptedMainRoad, AMissionOfEachGradeGoesFromTheVillageToItsRewardAndBack) 
                                         "grade-s-spinner.png", "grade-s-spin-reward.png", "grade-s-stage.png" };
   for (const char* grade : { "ss", "s", "c", "b", "a", "daily", "tp" })
     for (const char* step : { "board-", "battle-", "reward-" }) pictures.push_back(std::string(step) + grade + ".png");
-  ASSERT_TRUE(playRoad("mission-grades.txt", pictures));
+  auto run = playRoad("mission-grades.txt", pictures);
+  ASSERT_TRUE(run);
   EXPECT_EQ(gold(), GOLD_AFTER_THE_GIFT + 5 * 40);
+  // No text of the road's screens covers another, beyond the listed ones.
+  expectNoTextOverlaps(*run);
   EXPECT_EQ(Character::mission_id, "msn_9106") << "the last road is the TP training's";
 }
 

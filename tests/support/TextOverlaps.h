@@ -1,0 +1,172 @@
+#pragma once
+// Texts that cover one another on a shown stage: every visible text field with text is measured where its glyphs
+// stand (the laid-out lines inside its box, through every transform up to the stage), and each pair whose ink
+// rectangles share more than a sliver is reported with the paths of both fields. A field counts as shown when it
+// and each parent are visible and not all but transparent; a scroll rectangle or a mask of a parent clips it.
+//
+// Allowed overlaps are listed in a text file, one a line: a picture name (or "*"), then the two part paths, in
+// either order; a path may end in "*" to match every path that begins with the rest ("battle-*.png
+// actionBar.skill_0.* actionBar.skill_0.*"). Blank lines and lines starting with "#" are skipped.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+
+namespace dw::test {
+
+struct ShownText {
+  std::string path;  // instance names from the stage down, joined by "." (unnamed levels as "?")
+  std::string text;
+  platform::display::Rectangle ink;  // in stage space
+};
+
+struct TextOverlap {
+  std::string picture;
+  ShownText a, b;
+  std::string describe() const;
+};
+
+struct AllowedOverlap {
+  std::string picture, a, b;
+};
+
+namespace overlaps_detail {
+
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::Matrix;
+using platform::display::Rectangle;
+using platform::display::TextField;
+
+inline Rectangle intersect(const Rectangle& r, const Rectangle& s) {
+  const double left = std::max(r.x, s.x), top = std::max(r.y, s.y);
+  const double right = std::min(r.x + r.width, s.x + s.width), bottom = std::min(r.y + r.height, s.y + s.height);
+  if (!(right > left && bottom > top)) return { 0, 0, 0, 0 };
+  return { left, top, right - left, bottom - top };
+}
+
+inline bool empty(const Rectangle& r) { return !(r.width > 0 && r.height > 0); }
+
+// The glyphs' rectangle of a field in its own space: the lines shown from its scroll position, inside its box.
+inline Rectangle inkOf(const TextField& field) {
+  const Rectangle box = field.ownBounds(true);
+  const auto& layout = field.layout();
+  if (layout.lines.empty()) return { 0, 0, 0, 0 };
+  const size_t first = static_cast<size_t>(std::clamp(field.scrollV(), 1, static_cast<int>(layout.lines.size())) - 1);
+  const double top = layout.lines[first].y;
+  double left = 1e18, right = -1e18, low = 1e18, high = -1e18;
+  for (size_t i = first; i < layout.lines.size(); ++i) {
+    const auto& line = layout.lines[i];
+    if (line.width <= 0) continue;
+    const double x = box.x + TextField::GUTTER + line.x, y = TextField::GUTTER + line.y - top;
+    if (y >= box.height) break;
+    left = std::min(left, x);
+    right = std::max(right, x + line.width);
+    low = std::min(low, y);
+    high = std::max(high, y + line.ascent + line.descent);
+  }
+  if (right <= left) return { 0, 0, 0, 0 };
+  return intersect({ left, low, right - left, high - low }, box);
+}
+
+inline Rectangle through(const Matrix& m, const Rectangle& r) { return m.transformRect(r); }
+
+inline std::string pathOf(const DisplayObject& object) {
+  std::vector<std::string> names;
+  for (const DisplayObject* o = &object; o && o->parent(); o = o->parent())
+    names.push_back(o->name().empty() ? "?" : o->name());
+  std::string out;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) out += (out.empty() ? "" : ".") + *it;
+  return out;
+}
+
+// clip: the stage-space rectangle the parents' scroll rectangles and masks leave (the whole stage at the top).
+inline void collect(const DisplayObject& object, const Rectangle& clip, std::vector<ShownText>& out) {
+  if (!object.visible() || object.alpha() < 0.05 || object.isMask()) return;
+  Rectangle limit = clip;
+  const Matrix toStage = object.concatenatedMatrix();
+  if (const auto& scroll = object.scrollRect())
+    limit = intersect(limit, through(toStage, { 0, 0, scroll->width, scroll->height }));
+  if (const auto& mask = object.mask()) limit = intersect(limit, mask->getBounds(nullptr));
+  if (empty(limit)) return;
+  if (const auto* field = dynamic_cast<const TextField*>(&object)) {
+    if (field->text().empty()) return;
+    Rectangle ink = intersect(through(toStage, inkOf(*field)), limit);
+    if (!empty(ink)) out.push_back({ pathOf(*field), field->displayText(), ink });
+    return;
+  }
+  if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object))
+    for (const auto& child : container->children())
+      if (child) collect(*child, limit, out);
+}
+
+inline bool matches(std::string_view pattern, std::string_view value) {
+  if (!pattern.empty() && pattern.back() == '*') return value.substr(0, pattern.size() - 1) == pattern.substr(0, pattern.size() - 1);
+  return pattern == value;
+}
+
+}  // namespace overlaps_detail
+
+// The texts shown on the stage, top of the drawing order last.
+inline std::vector<ShownText> shownTexts(const platform::display::Stage& stage) {
+  std::vector<ShownText> out;
+  overlaps_detail::collect(stage, { 0, 0, stage.stageWidth(), stage.stageHeight() }, out);
+  return out;
+}
+
+// Pairs of shown texts whose glyphs share a rectangle of at least minSide pixels each way.
+inline std::vector<TextOverlap> textOverlaps(const platform::display::Stage& stage, const std::string& picture,
+                                             double minSide = 3) {
+  const std::vector<ShownText> texts = shownTexts(stage);
+  std::vector<TextOverlap> out;
+  for (size_t i = 0; i < texts.size(); ++i)
+    for (size_t j = i + 1; j < texts.size(); ++j) {
+      const auto common = overlaps_detail::intersect(texts[i].ink, texts[j].ink);
+      if (common.width >= minSide && common.height >= minSide) out.push_back({ picture, texts[i], texts[j] });
+    }
+  return out;
+}
+
+inline std::vector<AllowedOverlap> readAllowedOverlaps(const std::string& file) {
+  std::vector<AllowedOverlap> out;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    AllowedOverlap allowed;
+    if (words >> allowed.picture >> allowed.a >> allowed.b) out.push_back(allowed);
+  }
+  return out;
+}
+
+inline bool isAllowed(const TextOverlap& o, const std::vector<AllowedOverlap>& allowed) {
+  using overlaps_detail::matches;
+  for (const auto& a : allowed) {
+    if (!matches(a.picture, o.picture)) continue;
+    if ((matches(a.a, o.a.path) && matches(a.b, o.b.path)) || (matches(a.a, o.b.path) && matches(a.b, o.a.path)))
+      return true;
+  }
+  return false;
+}
+
+inline std::string TextOverlap::describe() const {
+  auto box = [](const platform::display::Rectangle& r) {
+    std::ostringstream s;
+    s << "(" << std::lround(r.x) << "," << std::lround(r.y) << " " << std::lround(r.width) << "x"
+      << std::lround(r.height) << ")";
+    return s.str();
+  };
+  return picture + ": " + a.path + " \"" + a.text + "\" " + box(a.ink) + " overlaps " + b.path + " \"" + b.text +
+         "\" " + box(b.ink);
+}
+
+}  // namespace dw::test
