@@ -236,7 +236,7 @@ TEST_F(BattleTest, TheBackgroundIsShownFrozenAndTheLatestRequestWins) {
   bool named = false;
   std::function<void(const DisplayObjectContainer&)> find = [&](const DisplayObjectContainer& c) {
     for (const auto& child : c.children()) {
-      if (auto text = std::dynamic_pointer_cast<TextField>(child)) named = named || text->text() == "mission_275";
+      named = named || child->name() == "mission_275";
       if (auto inner = std::dynamic_pointer_cast<DisplayObjectContainer>(child)) find(*inner);
     }
   };

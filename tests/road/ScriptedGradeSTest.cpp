@@ -23,8 +23,8 @@ TEST(ScriptedGradeS, RamenBoughtAndUsedThenTheSecondStagesThreeBattlesEndInOneRe
   // Two full bowls at 50 tokens from the account's 9000.
   EXPECT_EQ(Character::account_tokens.get(), 8900);
   EXPECT_EQ(Character::mission_id, "msn_9108") << "the second stage's mission";
-  // Gamarei's 3000000 and the local server's mission reward, paid once for the three battles.
-  EXPECT_EQ(Character::character_gold.get(), "3000060");
+  // Gamarei's 3000000 and the mission's 40 gold of its game-data row, paid once for the three battles.
+  EXPECT_EQ(Character::character_gold.get(), "3000040");
   EXPECT_EQ(Character::stage_grade_s_mission, 0) << "the run ended with the claimed reward";
   EXPECT_TRUE(run->app->document()->remainingStatus.empty());
 }
@@ -36,7 +36,7 @@ TEST(ScriptedGradeS, TheFifthStagesHuntIsWalkedFromTheBoardThroughItsFourBattles
                                             "hunt-battle-4.png", "hunt-reward.png", "hunt-village.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(Character::mission_id, "msn_9111") << "the fifth stage's mission";
-  EXPECT_EQ(Character::character_gold.get(), "3000060") << "one reward for the four battles";
+  EXPECT_EQ(Character::character_gold.get(), "3000040") << "one reward for the four battles";
   EXPECT_EQ(Character::stage_grade_s_mission, 0);
   EXPECT_FALSE(run->app->document()->is_grade_s_stage_5);
 }

@@ -26,7 +26,7 @@ struct Kind {
 };
 inline const Kind KINDS[] = {
   { R"(skill_\d+)", "skills" },
-  { R"(sen_\d+(?:_v\d+)?)", "skills" },
+  { R"(sen_\d{6}(?:_v\d+)?)", "skills" },  // sage-mode skills ("sen_8016" of the server is a stem of them)
   { R"(wpn_\d+)", "items" },
   { R"(back_\d+)", "items" },
   { R"(accessory_\d+)", "items" },
@@ -60,6 +60,9 @@ inline std::string folderOf(const std::string& id) {
 inline void want(const std::string& id, const std::string& who, ArtWants& wants) {
   // "back_00" and "accessory_00" mean no item; "%s" stands for the character's gender, 0 or 1.
   if (id == "back_00" || id == "accessory_00") return;
+  // The one skill left without a movie on purpose: the screens' handling of a movie that cannot be had is tested
+  // with it (fixtures/art/GameDataArt.cpp).
+  if (id == "skill_4004") return;
   if (id.size() > 2 && id.compare(id.size() - 2, 2, "%s") == 0) {
     for (const char* gender : { "0", "1" }) want(id.substr(0, id.size() - 2) + gender, who, wants);
     return;

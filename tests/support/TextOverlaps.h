@@ -5,8 +5,8 @@
 // and each parent are visible and not all but transparent; a scroll rectangle or a mask of a parent clips it.
 //
 // Allowed overlaps are listed in a text file, one a line: a picture name (or "*"), then the two part paths, in
-// either order; a path may end in "*" to match every path that begins with the rest ("battle-*.png
-// actionBar.skill_0.* actionBar.skill_0.*"). Blank lines and lines starting with "#" are skipped.
+// either order; "*" in a name or path stands for any run of characters ("battle-*.png main.loader.*.skill_0.*
+// main.loader.*.nameTxt"). Blank lines and lines starting with "#" are skipped.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -108,9 +108,15 @@ inline void collect(const DisplayObject& object, const Rectangle& clip, std::vec
       if (child) collect(*child, limit, out);
 }
 
+// "*" stands for any run of characters, anywhere in the pattern.
 inline bool matches(std::string_view pattern, std::string_view value) {
-  if (!pattern.empty() && pattern.back() == '*') return value.substr(0, pattern.size() - 1) == pattern.substr(0, pattern.size() - 1);
-  return pattern == value;
+  if (pattern.empty()) return value.empty();
+  if (pattern.front() == '*') {
+    for (size_t skip = 0; skip <= value.size(); ++skip)
+      if (matches(pattern.substr(1), value.substr(skip))) return true;
+    return false;
+  }
+  return !value.empty() && pattern.front() == value.front() && matches(pattern.substr(1), value.substr(1));
 }
 
 }  // namespace overlaps_detail
