@@ -75,8 +75,8 @@ TEST(ScriptedMissionBattle, AHostileServersStartAndLostFinishAnswerEachSayWhatHa
     { "target": "BattleSystem.startMission", "kind": "deep", "depth": 1000, "times": 4 },
     { "target": "BattleSystem.finishMission", "kind": "unreadable" }
   ])";
-  // The finish was carried out once and its kept answer given again: the reward is the won road's, once.
-  EXPECT_EQ(playRoad(road, pictures, rules), GOLD_BEFORE_THE_BATTLE + 60);
+  // The finish was carried out once and its kept answer given again: the reward is the won road's, once (the straw dummy row's 40 gold).
+  EXPECT_EQ(playRoad(road, pictures, rules), GOLD_BEFORE_THE_BATTLE + 40);
   expectPictures(pictures, road.pictures);
 }
 
