@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
+#include "shell/TypedReply.h"
 
 namespace dw {
 
@@ -39,6 +41,22 @@ class CharacterSelect : public Screen {
     std::string hairColor;
     double skinColor { -1 };
   };
+
+  // What entering the game reads from "SystemLogin.getCharacterData" beside the lists the record copies as they
+  // come: the figures the village shows and counts with, each checked in its range before anything is kept, and the
+  // news to open (the board, else the announcements' text).
+  struct Entry {
+    platform::Value newsBoard;
+    std::optional<std::string> announcements;
+  };
+  static typed::Result<Entry> readEntry(const platform::Value& reply);
+  // The event catalogue of "EventsService.get": the seasonal list (none when the reply brings none) and the other
+  // lists as they come.
+  struct EventCatalog {
+    std::optional<platform::Value> seasonal;
+    platform::Value rest = platform::Value::object();
+  };
+  static typed::Result<EventCatalog> readEventCatalog(const platform::Value& reply);
 
   CharacterSelect(main& shell, const platform::Value& argument = nullptr);
   ~CharacterSelect() override;
@@ -81,7 +99,7 @@ class CharacterSelect : public Screen {
   void clearSelection();
   void queueRosterPart(const std::string& id, const std::vector<std::string>& parts);
   std::shared_ptr<platform::display::DisplayObjectContainer> previewBody() const;
-  void enterGame(const platform::Value& reply);
+  void enterGame(const Entry& entry);
   void leave();
   void teardown() override;
 

@@ -14,6 +14,54 @@
 namespace dw {
 
 using platform::Value;
+using typed::Figures;
+using typed::Range;
+namespace range = typed::range;
+
+namespace {
+
+// More seasonal events than the event catalogue ever lists.
+constexpr size_t MOST_SEASONAL = 500;
+constexpr Range RANK { "rank", 0, 100 };
+constexpr Range UTC_OFFSET { "UTC offset", -86400, 86400 };
+
+}  // namespace
+
+typed::Result<CharacterSelect::Entry> CharacterSelect::readEntry(const Value& raw) {
+  return typed::read(raw, [&](Figures& f) {
+    Entry out;
+    // The figures the village and the HUD show and count with, where the reply gives them.
+    Figures data = f.in(platform::at(raw, "character_data"));
+    data.get("character_level", range::level, 1);
+    data.get("character_rank", RANK, 0);
+    data.get("character_ss", range::balance, 0);
+    data.get("character_pvp_points", range::balance, 0);
+    data.get("character_merit", range::balance, 0);
+    f.get("tokens", range::balance, 0);
+    f.get("server_utc_offset", UTC_OFFSET, 0);
+    Figures slots = f.in(platform::at(raw, "character_slots"));
+    for (const char* kind : { "weapons", "back_items", "accessories", "hairstyles", "clothing" })
+      slots.get(kind, range::count, 0);
+    Figures points = f.in(platform::at(raw, "character_points"));
+    for (const char* element : { "atrrib_wind", "atrrib_fire", "atrrib_lightning", "atrrib_water", "atrrib_earth",
+                                 "atrrib_free" })
+      points.get(element, range::count, 0);
+    out.newsBoard = platform::at(raw, "news_board");
+    if (platform::has(raw, "announcements")) out.announcements = Reply(raw).text("announcements");
+    return out;
+  });
+}
+
+typed::Result<CharacterSelect::EventCatalog> CharacterSelect::readEventCatalog(const Value& raw) {
+  return typed::read(raw, [&](Figures& f) {
+    EventCatalog out;
+    const Value& events = platform::at(raw, "events");
+    Figures inEvents = f.in(events);
+    if (!platform::at(events, "seasonal").is_null()) out.seasonal = inEvents.list("seasonal", MOST_SEASONAL);
+    for (auto key : { "event:permanent", "features", "packages" }) out.rest[key] = platform::at(events, key);
+    return out;
+  });
+}
 
 void CharacterSelect::playGame() {
   shell().loading(true);
@@ -29,12 +77,15 @@ void CharacterSelect::getLoginResponse(const Value& raw) {
     if (reply.has("result")) return shell().showMessage(reply.message());
     return shell().getError(reply.error());
   }
+  // A reply whose figures do not stand keeps nothing: the player may press play again.
+  const auto entry = readEntry(raw);
+  if (!entry) return shell().showMessage(entry.refusal());
   // A recruiters' list that fails its digest is dropped and said so.
   if (!Character::fillFromCharacterData(raw, LoginRoadShell::hash)) shell().getError(204);
-  enterGame(raw);
+  enterGame(*entry);
 }
 
-void CharacterSelect::enterGame(const Value& reply) {
+void CharacterSelect::enterGame(const Entry& entry) {
   auto self = shared_from_this();
   main& host = shell();
   std::weak_ptr<platform::display::DisplayObject> weakShell = host.weak_from_this();
@@ -48,11 +99,11 @@ void CharacterSelect::enterGame(const Value& reply) {
     host.loadPanel("Panels.HUD");
     host.startBgm();
   }
-  if (const Value& board = platform::at(reply, "news_board"); !board.is_null()) {
-    host.loadPanel("Panels.News", true, board);
-  } else if (platform::has(reply, "announcements")) {
+  if (!entry.newsBoard.is_null()) {
+    host.loadPanel("Panels.News", true, entry.newsBoard);
+  } else if (entry.announcements) {
     auto news = host.loadPanel("Panels.News", true);
-    std::string text = Reply(reply).text("announcements");
+    const std::string& text = *entry.announcements;
     if (news) {
       news->setVisible(!text.empty());
       if (auto c = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(news))
@@ -94,10 +145,15 @@ void CharacterSelect::loadLateBanner(main& shell, const std::string& img) {
 void CharacterSelect::refreshEventCatalog(const Value& reply, main* shell) {
   try {
     if (!Reply(reply).ok() || !platform::has(reply, "events")) return;
-    const Value& events = platform::at(reply, "events");
+    // A catalogue that cannot be used leaves the one in force as it is.
+    const auto catalog = readEventCatalog(reply);
+    if (!catalog) {
+      if (shell) shell->showMessage(catalog.refusal());
+      return;
+    }
     if (!Character::event_data.is_object()) Character::event_data = Value::object();
-    if (const Value& seasonal = platform::at(events, "seasonal"); seasonal.is_array()) {
-      Value fresh = seasonal;
+    if (catalog->seasonal) {
+      Value fresh = *catalog->seasonal;
       const Value& old = platform::at(Character::event_data, "seasonal");
       for (auto& entry : fresh) {
         if (!old.is_array()) break;
@@ -117,8 +173,7 @@ void CharacterSelect::refreshEventCatalog(const Value& reply, main* shell) {
         }
       }
     }
-    for (auto key : { "event:permanent", "features", "packages" })
-      Character::event_data[key] = platform::at(events, key);
+    for (auto& [key, list] : catalog->rest.items()) Character::event_data[key] = list;
   } catch (const std::exception& e) { platform::Log::warning(std::string("event catalogue refresh: ") + e.what()); }
 }
 

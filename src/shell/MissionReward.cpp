@@ -111,13 +111,13 @@ MissionReward::Entry MissionReward::classify(std::string_view entry) {
 
 MissionReward::MissionReward(main& shell, const std::string& xp, const std::string& gold, const Value&,
                              const Value& reply)
-    : Screen(shell, NAME, PARTS) {
+    : Screen(shell, NAME, PARTS), m_extras(rewards::readBattleExtras(reply)) {
   part<TextField>("txt_xp")->setText(xp);
   part<TextField>("txt_gold")->setText(gold);
   for (std::string_view hidden : { "txt_trophy", "leagueIcon", "txt_merit", "meritIcon", "txt_dmg", "dmgIcon",
                                    "txt_bp", "bpIcon", "scoreIcon" })
     if (auto p = part(hidden)) p->setVisible(false);
-  showTrophies(reply);
+  showTrophies();
   wire("btn_claim", [this] { closePop(); });
 }
 
@@ -127,32 +127,28 @@ std::shared_ptr<DisplayObjectContainer> MissionReward::slot(int index) const {
   return index >= 0 && index < SLOTS ? part<DisplayObjectContainer>("item" + std::to_string(index)) : nullptr;
 }
 
-void MissionReward::showTrophies(const Value& reply) {
-  if (reply.is_object() && reply.contains("trophy")) {
+void MissionReward::showTrophies() {
+  if (!m_extras) return;
+  const rewards::BattleExtras& e = *m_extras;
+  if (e.trophy) {
     auto trophy = part<TextField>("txt_trophy");
-    const Value& change = platform::at(reply, "win_trophy");
-    std::string text = platform::toString(platform::at(reply, "trophy"));
-    const double delta = platform::toNumber(change);
-    if (!change.is_null() && !std::isnan(delta))
-      text += (delta >= 0 ? " (+" : " (") + platform::toString(change) + ")";
+    std::string text = std::to_string(*e.trophy);
+    if (e.trophyChange) text += (*e.trophyChange >= 0 ? " (+" : " (") + std::to_string(*e.trophyChange) + ")";
     trophy->setText(text);
     trophy->setVisible(true);
-    const Value& rank = platform::at(reply, "rank");
-    const bool pve = platform::at(reply, "pveResult").is_boolean() && platform::at(reply, "pveResult").get<bool>();
-    if (pve || !rank.is_number()) {
+    if (e.score || !e.rank) {
       if (auto score = part("scoreIcon")) score->setVisible(true);
     } else {
       auto league = part<MovieClip>("leagueIcon");
       league->setVisible(true);
       // A rank the art has no frame for shows its last frame.
-      league->gotoAndStop(platform::toInt(rank) + 1);
+      league->gotoAndStop(static_cast<int>(*e.rank) + 1);
     }
     return;
   }
-  const Value& data = platform::at(reply, "data");
-  if (data.is_null()) return;
-  part<TextField>("txt_merit")->setText("+" + platform::toString(platform::at(data, "m")));
-  part<TextField>("txt_dmg")->setText("+" + platform::toString(platform::at(data, "d")));
+  if (!e.merit) return;
+  part<TextField>("txt_merit")->setText("+" + std::to_string(*e.merit));
+  part<TextField>("txt_dmg")->setText("+" + std::to_string(e.damage));
   for (std::string_view shown : { "txt_merit", "meritIcon", "txt_dmg", "dmgIcon" }) part(shown)->setVisible(true);
 }
 
@@ -208,13 +204,10 @@ void MissionReward::applyItems(const Value& items) {
   }
 }
 
-void MissionReward::showBattlePass(const Value& reply) {
+void MissionReward::showBattlePass() {
   ignoringFailure("battle pass", [&] {
-    const Value& pass = platform::at(reply, "battle_pass");
-    if (pass.is_null()) return;
-    const int32_t gained = platform::toInt(platform::at(pass, "bp_xp_gained"));
-    if (gained <= 0) return;
-    const std::string amount = std::to_string(gained);
+    if (!m_extras || m_extras->battlePassXp <= 0) return;
+    const std::string amount = std::to_string(m_extras->battlePassXp);
     if (auto bp = part<TextField>("txt_bp")) {
       bp->setHtmlText("<font color='#FFCC00'>+" + amount + " XP</font>");
       bp->setVisible(true);

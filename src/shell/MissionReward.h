@@ -6,13 +6,15 @@
 //
 // Art (fixtures/art/MissionReward.cpp): `battleStatus`, `txt_xp`, `txt_gold`, `item0`..`item9` (each `amtTxt` and
 // `iconHolder`), `txt_trophy` with `leagueIcon` (frame rank + 1) and `scoreIcon`, `txt_merit` with `meritIcon`,
-// `txt_dmg` with `dmgIcon`, `txt_bp` with `bpIcon` (both optional), `bg` and `btn_claim`.
+// `txt_dmg` with `dmgIcon`, `txt_bp` with `bpIcon` (both optional), `bg` and `btn_claim`. The reply's extra lines are
+// read once (rewards::readBattleExtras); a reply whose figures do not stand shows none of them, and the shell says so.
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/value/Value.h"
+#include "shell/RewardReplies.h"
 #include "shell/Screen.h"
 
 namespace dw {
@@ -40,7 +42,9 @@ class MissionReward : public Screen {
   // Adds every entry to the player record and shows the first SLOTS of them.
   void applyItems(const platform::Value& items);
   // The battle-pass line of the reply, when it gained experience.
-  void showBattlePass(const platform::Value& reply);
+  void showBattlePass();
+  // Why the finish reply's extra lines were refused ("" when they stand): the popup then shows none of them.
+  const std::string& extrasRefusal() const { return m_extras.refusal(); }
   // The claim: runs once.
   void closePop();
   bool claimed() const { return m_claimed; }
@@ -48,9 +52,11 @@ class MissionReward : public Screen {
   std::shared_ptr<platform::display::DisplayObjectContainer> slot(int index) const;
 
  private:
-  void showTrophies(const platform::Value& reply);
+  void showTrophies();
   void teardown() override;
 
+  // The finish reply's trophies, merit, damage and battle-pass lines, read once.
+  typed::Result<rewards::BattleExtras> m_extras;
   bool m_claimed { false };
 };
 

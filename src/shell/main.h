@@ -48,6 +48,10 @@ class Movie;
 
 namespace dw {
 
+namespace rewards {
+struct LoginGift;
+}
+
 class CharacterModel;
 class Destroyable;
 class OutfitManager;
@@ -446,7 +450,7 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   // nothing.
   void checkLoginGift();
   void onLoginGiftData(const platform::Value& reply);
-  void showLoginGift(const platform::Value& reply);
+  void showLoginGift(const rewards::LoginGift& gift);
   void claimLoginGift(int giftId);
   void onLoginGiftClaimed(const platform::Value& reply);
   // Whether the gift was asked for since the last entry from character select.

@@ -1,7 +1,9 @@
-// The login gift and the reward popup the shell opens for every screen.
+// The login gift and the reward popup the shell opens for every screen; the replies are read once as typed results
+// (shell/RewardReplies.h), and one that is refused adds and shows nothing but its refusal.
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "shell/GetReward.h"
+#include "shell/RewardReplies.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -9,12 +11,6 @@ namespace dw {
 using platform::Value;
 
 namespace {
-
-std::optional<std::string> textOf(const Value& reply, std::string_view key) {
-  const Value& value = platform::at(reply, key);
-  if (value.is_null()) return std::nullopt;
-  return platform::toString(value);
-}
 
 // The record changed: the running HUD, when it shows the record's figures, shows them anew.
 void refreshHudFigures(const main::DisplayObjectPtr& hud) {
@@ -38,14 +34,14 @@ std::shared_ptr<GetReward> main::giveReward(int kind, const Value& rewards, std:
 
 void main::applyMarketRewards(const Value& reply) {
   if (!Reply(reply).ok()) return;
-  const Value& extra = platform::at(reply, "extraData");
-  if (extra.is_null() || extra == Value(false) || !platform::has(extra, "rewards")) return;
-  const Value& rewards = platform::at(extra, "rewards");
-  const bool empty = rewards.is_null() || ((rewards.is_array() || rewards.is_object()) && rewards.empty()) ||
-                     (rewards.is_string() && rewards.get_ref<const std::string&>().empty());
+  const auto rewards = rewards::readMarketRewards(reply);
+  if (!rewards) return showMessage(rewards.refusal());
+  const Value& list = *rewards;
+  const bool empty = list.is_null() || ((list.is_array() || list.is_object()) && list.empty()) ||
+                     (list.is_string() && list.get_ref<const std::string&>().empty());
   if (empty) return;
-  Character::addRewards(rewards);
-  giveReward(1, rewards);
+  Character::addRewards(list);
+  giveReward(1, list);
 }
 
 void main::checkLoginGift() {
@@ -59,21 +55,21 @@ void main::checkLoginGift() {
 
 void main::onLoginGiftData(const Value& reply) {
   if (!Reply(reply).ok()) return;
-  Character::addRewards(platform::at(reply, "rewards"));
+  const auto gift = rewards::readLoginGift(reply);
+  if (!gift) return showMessage(gift.refusal());
+  Character::addRewards(gift->rewards);
   refreshHudFigures(HUD);
-  showLoginGift(reply);
+  showLoginGift(*gift);
 }
 
-void main::showLoginGift(const Value& reply) {
-  const Value& rewards = platform::at(reply, "rewards");
-  if (!rewards.is_array() || rewards.empty()) return;
-  std::string theme = platform::getString(reply, "theme");
-  if (theme.empty()) theme = GetReward::DEFAULT_THEME;
-  auto popup = giveReward(1, rewards, theme, textOf(reply, "title"), textOf(reply, "message"));
+void main::showLoginGift(const rewards::LoginGift& gift) {
+  if (!gift.rewards.is_array() || gift.rewards.empty()) return;
+  const std::string theme = gift.theme.empty() ? std::string(GetReward::DEFAULT_THEME) : gift.theme;
+  auto popup = giveReward(1, gift.rewards, theme, gift.title, gift.message);
   auto confirm = popup ? popup->btn_confirm() : nullptr;
   if (!confirm) return;
   // Runs after the popup's own listener has closed it.
-  const int giftId = platform::toInt(platform::at(reply, "gift_id"));
+  const int giftId = gift.giftId;
   std::weak_ptr<DisplayObject> self = weak_from_this();
   confirm->addEventListener(platform::display::MouseEvent::CLICK, [self, giftId](platform::display::Event&) {
     if (auto shell = std::static_pointer_cast<main>(self.lock())) shell->claimLoginGift(giftId);
@@ -91,8 +87,12 @@ void main::claimLoginGift(int giftId) {
 
 void main::onLoginGiftClaimed(const Value& reply) {
   if (Reply(reply).ok()) {
-    Character::addRewards(platform::at(reply, "rewards"));
-    refreshHudFigures(HUD);
+    if (const auto claimed = rewards::readRewards(reply)) {
+      Character::addRewards(*claimed);
+      refreshHudFigures(HUD);
+    } else {
+      showMessage(claimed.refusal());
+    }
   }
   // Gifts still waiting come one after another.
   checkLoginGift();

@@ -9,14 +9,24 @@ namespace {
 
 using platform::Value;
 
-TEST_F(LoginRoadTest, CharacterDataThatDoesNotLoadAndRecruitsThatFailTheirDigest) {
-  shell->loadPanel("Panels.CharacterSelect");
-  std::shared_ptr<CharacterSelect> select;
-  for (const auto& child : shell->loader()->children())
-    if (auto s = std::dynamic_pointer_cast<CharacterSelect>(child)) select = s;
+class CharacterLoadTest : public LoginRoadTest {
+ protected:
+  // The character select opened, its roster call answered.
+  std::shared_ptr<CharacterSelect> openSelect() {
+    shell->loadPanel("Panels.CharacterSelect");
+    std::shared_ptr<CharacterSelect> select;
+    for (const auto& child : shell->loader()->children())
+      if (auto s = std::dynamic_pointer_cast<CharacterSelect>(child)) select = s;
+    EXPECT_TRUE(select);
+    EXPECT_TRUE(waitForReply());
+    return select;
+  }
+};
+
+TEST_F(CharacterLoadTest, CharacterDataThatDoesNotLoadAndRecruitsThatFailTheirDigest) {
+  auto select = openSelect();
   ASSERT_TRUE(select);
   // The roster call shows the overlay until its reply; without a session the list is refused.
-  ASSERT_TRUE(waitForReply());
   ASSERT_EQ(errorScreens().size(), 1u);
   EXPECT_EQ(errorScreens()[0]->errorTitle()->text(), "Connection Error");
   EXPECT_EQ(errorScreens()[0]->errorMsg()->text(), "You have disconnected from the server.");
@@ -90,6 +100,44 @@ TEST_F(LoginRoadTest, CatalogueRefreshKeepsLoadedBannersAndLoadsTheMissingOnesLa
   EXPECT_FALSE(seasonal[3].contains("image"));
   EXPECT_TRUE(errorScreens().empty());
   EventBanners::clear();
+}
+
+TEST_F(CharacterLoadTest, CharacterDataOrACatalogueWhoseFiguresDoNotStandIsRefusedAndChangesNothing) {
+  auto select = openSelect();
+  ASSERT_TRUE(select);
+  dismissErrors();
+  const Value cases[] = {
+    { { "status", 1 }, { "character_data", { { "character_level", 1e9 } } } },
+    { { "status", 1 }, { "character_data", { { "character_level", "x42" } } } },
+    { { "status", 1 }, { "tokens", -1e308 } },
+    { { "status", 1 }, { "character_slots", { { "weapons", 1e12 } } } },
+    { { "status", 1 }, { "character_points", { { "atrrib_fire", Value::array({ 1 }) } } } },
+  };
+  for (const Value& reply : cases) {
+    SCOPED_TRACE(reply.dump());
+    Character::character_lvl = "42";
+    Character::account_tokens = 250;
+    Character::slot_weapons = 40;
+    shell->messages.clear();
+    select->getLoginResponse(reply);
+    ASSERT_EQ(shell->messages.size(), 1u);
+    EXPECT_NE(shell->messages[0].find("Nothing was changed"), std::string::npos) << shell->messages[0];
+    EXPECT_EQ(Character::character_lvl, "42");
+    EXPECT_EQ(Character::account_tokens.get(), 250);
+    EXPECT_EQ(Character::slot_weapons, 40);
+    EXPECT_TRUE(select->parent()) << "the select stays for another try";
+    EXPECT_TRUE(errorScreens().empty());
+  }
+
+  // A catalogue refresh with a seasonal list too long keeps the catalogue as it was.
+  Character::event_data = { { "packages", Value::array({ { { "code", "old" } } }) } };
+  Value many = Value::array();
+  for (int i = 0; i < 501; ++i) many.push_back({ { "panel", "P" + std::to_string(i) } });
+  shell->messages.clear();
+  CharacterSelect::refreshEventCatalog({ { "status", 1 }, { "events", { { "seasonal", many } } } }, shell.get());
+  EXPECT_EQ(Character::event_data["packages"][0]["code"], "old");
+  EXPECT_FALSE(Character::event_data.contains("seasonal"));
+  EXPECT_EQ(shell->messages.size(), 1u);
 }
 
 TEST(CharacterLoad, OwnedListsByLevelHighestFirst) {

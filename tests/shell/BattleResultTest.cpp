@@ -328,5 +328,28 @@ TEST_F(BattleResult, TheResultPopupAsAPicture) {
   expectMatchesSnapshot(renderer.renderStage(*stage), "tests/shell/snapshots/battle_result.png");
 }
 
+TEST_F(BattleResult, ExtrasOutsideTheirRangesAreRefusedWholeWithAMessageAndTheClaimStillLeads) {
+  const char* replies[] = {
+    R"({"trophy":1e300,"win_trophy":15,"rank":2})",
+    R"({"trophy":1200,"win_trophy":"x","rank":2})",
+    R"({"trophy":1200,"win_trophy":15,"rank":-1})",
+    R"({"data":{"m":12}})",
+    R"({"data":"12"})",
+    R"({"data":{"m":12,"d":3400},"battle_pass":{"bp_xp_gained":-5}})",
+  };
+  for (const char* reply : replies) {
+    SCOPED_TRACE(reply);
+    shell->loader()->removeChildren();
+    auto popup = shell->battleRewards("1", "1", Value::array(), false, Value::parse(reply));
+    for (std::string_view line : { "txt_trophy", "leagueIcon", "scoreIcon", "txt_merit", "txt_dmg", "txt_bp" })
+      EXPECT_FALSE(shown(popup, line)) << line << ": nothing of the refused reply is shown";
+    EXPECT_FALSE(popup->extrasRefusal().empty());
+    EXPECT_TRUE(feedback_test::showsMessage(*shell->loader(), *stage, popup->extrasRefusal()));
+    EXPECT_NE(popup->extrasRefusal().find("Nothing was changed"), std::string::npos) << popup->extrasRefusal();
+    EXPECT_TRUE(popup->part("btn_claim")->visible()) << "the claim is the way on";
+    popup->removeFromParent();
+  }
+}
+
 }  // namespace
 }  // namespace dw::test

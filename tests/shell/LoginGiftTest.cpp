@@ -322,5 +322,42 @@ TEST_F(LoginGift, OnlyPlainRewardIdsAreFetchedAsIconsAndCurrenciesNeverAre) {
   Tolvenhart::reset();
 }
 
+TEST_F(LoginGift, AGiftWhoseFiguresDoNotStandIsRefusedWithAMessageAndAddsNothing) {
+  Value many = Value::array();
+  for (int i = 0; i < 1001; ++i) many.push_back("gold_1");
+  struct Case {
+    const char* what;
+    Value reply;
+  };
+  const Case cases[] = {
+    { "a gift id past its range", { { "status", 1 }, { "rewards", Value::array({ "gold_5" }) }, { "gift_id", 1e12 } } },
+    { "a gift id that is no figure", { { "status", 1 }, { "rewards", Value::array({ "gold_5" }) }, { "gift_id", "x7" } } },
+    { "a reward list too long", { { "status", 1 }, { "rewards", many }, { "gift_id", 7 } } },
+    { "rewards that are no list", { { "status", 1 }, { "rewards", { { "gold", 5 } } }, { "gift_id", 7 } } },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Character::character_gold = "1000";
+    shell->loader()->removeChildren();
+    giftReplies({ c.reply });
+    enter();
+    EXPECT_TRUE(popups().empty());
+    EXPECT_EQ(platform::toString(Character::character_gold.get()), "1000");
+    EXPECT_EQ(calls("LoginGift.claim"), 0u);
+    EXPECT_FALSE(feedback_test::toastTexts(*shell->loader()).empty()) << "the refusal is said";
+  }
+  // A claim whose rewards are refused adds none of them, and the next gift is still asked for.
+  giftReplies({ GIFT });
+  gateway.answerWith("LoginGift.claim", { { "status", 1 }, { "rewards", many } });
+  const size_t asked = calls("LoginGift.getData");
+  enter();
+  const std::string gold = Character::character_gold.get();
+  feedback_test::click(*popups().at(0)->btn_confirm());
+  runtime.advance(10);
+  runtime.advance(10);
+  EXPECT_EQ(Character::character_gold.get(), gold);
+  EXPECT_EQ(calls("LoginGift.getData"), asked + 2);
+}
+
 }  // namespace
 }  // namespace dw::test
