@@ -18,7 +18,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
-#include "shell/TypedReply.h"
+#include "amf/Reply.h"
 
 namespace dw {
 
@@ -49,14 +49,14 @@ class CharacterSelect : public Screen {
     platform::Value newsBoard;
     std::optional<std::string> announcements;
   };
-  static typed::Result<Entry> readEntry(const platform::Value& reply);
+  static Typed<Entry> readEntry(const platform::Value& reply);
   // The event catalogue of "EventsService.get": the seasonal list (none when the reply brings none) and the other
   // lists as they come.
   struct EventCatalog {
     std::optional<platform::Value> seasonal;
     platform::Value rest = platform::Value::object();
   };
-  static typed::Result<EventCatalog> readEventCatalog(const platform::Value& reply);
+  static Typed<EventCatalog> readEventCatalog(const platform::Value& reply);
 
   CharacterSelect(main& shell, const platform::Value& argument = nullptr);
   ~CharacterSelect() override;

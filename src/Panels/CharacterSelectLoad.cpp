@@ -14,9 +14,6 @@
 namespace dw {
 
 using platform::Value;
-using typed::Figures;
-using typed::Range;
-namespace range = typed::range;
 
 namespace {
 
@@ -27,17 +24,18 @@ constexpr Range UTC_OFFSET { "UTC offset", -86400, 86400 };
 
 }  // namespace
 
-typed::Result<CharacterSelect::Entry> CharacterSelect::readEntry(const Value& raw) {
-  return typed::read(raw, [&](Figures& f) {
+Typed<CharacterSelect::Entry> CharacterSelect::readEntry(const Value& raw) {
+  return Reply(raw).read([&](Figures& f) {
     Entry out;
     // The figures the village and the HUD show and count with, where the reply gives them.
     Figures data = f.in(platform::at(raw, "character_data"));
     data.get("character_level", range::level, 1);
     data.get("character_rank", RANK, 0);
-    data.get("character_ss", range::balance, 0);
-    data.get("character_pvp_points", range::balance, 0);
-    data.get("character_merit", range::balance, 0);
-    f.get("tokens", range::balance, 0);
+    // Kept as 32-bit figures: a balance the record cannot hold is refused, not cut.
+    data.get("character_ss", range::tokens, 0);
+    data.get("character_pvp_points", range::tokens, 0);
+    data.get("character_merit", range::tokens, 0);
+    f.get("tokens", range::tokens, 0);
     f.get("server_utc_offset", UTC_OFFSET, 0);
     Figures slots = f.in(platform::at(raw, "character_slots"));
     for (const char* kind : { "weapons", "back_items", "accessories", "hairstyles", "clothing" })
@@ -52,8 +50,8 @@ typed::Result<CharacterSelect::Entry> CharacterSelect::readEntry(const Value& ra
   });
 }
 
-typed::Result<CharacterSelect::EventCatalog> CharacterSelect::readEventCatalog(const Value& raw) {
-  return typed::read(raw, [&](Figures& f) {
+Typed<CharacterSelect::EventCatalog> CharacterSelect::readEventCatalog(const Value& raw) {
+  return Reply(raw).read([&](Figures& f) {
     EventCatalog out;
     const Value& events = platform::at(raw, "events");
     Figures inEvents = f.in(events);

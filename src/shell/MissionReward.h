@@ -56,7 +56,7 @@ class MissionReward : public Screen {
   void teardown() override;
 
   // The finish reply's trophies, merit, damage and battle-pass lines, read once.
-  typed::Result<rewards::BattleExtras> m_extras;
+  Typed<rewards::BattleExtras> m_extras;
   bool m_claimed { false };
 };
 

@@ -3,9 +3,6 @@
 namespace dw::rewards {
 
 using platform::Value;
-using typed::Figures;
-using typed::Range;
-namespace range = typed::range;
 
 namespace {
 
@@ -25,8 +22,8 @@ Value entries(Figures& f, const Value& record, std::string_view key) {
 
 }  // namespace
 
-typed::Result<BattleExtras> readBattleExtras(const Value& raw) {
-  return typed::read(raw, [&](Figures& f) {
+Typed<BattleExtras> readBattleExtras(const Value& raw) {
+  return Reply(raw).read([&](Figures& f) {
     BattleExtras out;
     if (given(raw, "trophy")) {
       out.trophy = f.get("trophy", TROPHIES);
@@ -50,8 +47,8 @@ typed::Result<BattleExtras> readBattleExtras(const Value& raw) {
   });
 }
 
-typed::Result<LoginGift> readLoginGift(const Value& raw) {
-  return typed::read(raw, [&](Figures& f) {
+Typed<LoginGift> readLoginGift(const Value& raw) {
+  return Reply(raw).read([&](Figures& f) {
     LoginGift out;
     out.rewards = entries(f, raw, "rewards");
     out.theme = platform::getString(raw, "theme");
@@ -62,12 +59,12 @@ typed::Result<LoginGift> readLoginGift(const Value& raw) {
   });
 }
 
-typed::Result<Value> readRewards(const Value& raw, std::string_view key) {
-  return typed::read(raw, [&](Figures& f) { return entries(f, raw, key); });
+Typed<Value> readRewards(const Value& raw, std::string_view key) {
+  return Reply(raw).read([&](Figures& f) { return entries(f, raw, key); });
 }
 
-typed::Result<Value> readMarketRewards(const Value& raw) {
-  return typed::read(raw, [&](Figures& f) -> Value {
+Typed<Value> readMarketRewards(const Value& raw) {
+  return Reply(raw).read([&](Figures& f) -> Value {
     const Value& extra = platform::at(raw, "extraData");
     if (!extra.is_object() || !platform::has(extra, "rewards")) return nullptr;
     Figures inExtra = f.in(extra);

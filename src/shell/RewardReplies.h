@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/TypedReply.h"
+#include "amf/Reply.h"
 #include "platform/value/Value.h"
 
 namespace dw::rewards {
@@ -28,7 +28,7 @@ struct BattleExtras {
   // The battle pass's XP gained (0: no line).
   int64_t battlePassXp { 0 };
 };
-typed::Result<BattleExtras> readBattleExtras(const platform::Value& reply);
+Typed<BattleExtras> readBattleExtras(const platform::Value& reply);
 
 // A waiting login gift: its rewards (a list, or one text of entries joined by ","), its look and its id.
 struct LoginGift {
@@ -37,11 +37,11 @@ struct LoginGift {
   std::optional<std::string> title, message;
   int32_t giftId { 0 };
 };
-typed::Result<LoginGift> readLoginGift(const platform::Value& reply);
+Typed<LoginGift> readLoginGift(const platform::Value& reply);
 
 // The rewards of a reply under the key (a gift's claim: "rewards"), or of a market reply's `extraData` (null when
 // it brings none).
-typed::Result<platform::Value> readRewards(const platform::Value& reply, std::string_view key = "rewards");
-typed::Result<platform::Value> readMarketRewards(const platform::Value& reply);
+Typed<platform::Value> readRewards(const platform::Value& reply, std::string_view key = "rewards");
+Typed<platform::Value> readMarketRewards(const platform::Value& reply);
 
 }  // namespace dw::rewards
