@@ -40,6 +40,7 @@ TIERS='
 4 shell
 5 Panels
 5 features
+5 events
 5 village
 5 missions
 5 missions/qarv

@@ -1,7 +1,7 @@
 // Calls of the local server itself, for tests: echo returns its arguments, headers the envelope's headers, fail
 // always faults; setPointsCalls counts the accepted element point saves; finishCalls lists the battle finish calls
 // received so far (lib/finish.js), each with its call name, its argument list, the arguments by name, the digest
-// input the server joined, the decoded payload and the answer.
+// input the server joined, the decoded payload and the answer; eventCalls the calls of the event services.
 'use strict';
 
 exports.echo = (args) => ({ status: 1, result: args });
@@ -19,3 +19,5 @@ exports.hostile = (args, ctx) => ({
   status: 1,
   result: require('../lib/hostile').setRules(require('./SystemLogin').params(args)[0], ctx),
 });
+// The event services' calls in the order they arrived, each with its arguments and answer (lib/eventCalls.js).
+exports.eventCalls = (args, ctx) => ({ status: 1, result: require('../lib/eventCalls').received(ctx) });

@@ -16,7 +16,8 @@ namespace dw {
 using namespace platform::display;
 using platform::Value;
 
-SkillPreviewPane::SkillPreviewPane(main& shell, EventHandler& events, std::shared_ptr<DisplayObjectContainer> pane)
+SkillPreviewPane::SkillPreviewPane(main& shell, EventHandler& events, std::shared_ptr<DisplayObjectContainer> pane,
+                                   std::string_view closeButton, std::string_view replayButton)
     : m_shell(shell), m_events(events), m_pane(std::move(pane)) {
   if (!m_pane) return;
   auto button = [this](std::string_view name, void (SkillPreviewPane::*handler)()) {
@@ -25,8 +26,8 @@ SkillPreviewPane::SkillPreviewPane(main& shell, EventHandler& events, std::share
     if (auto* sprite = dynamic_cast<Sprite*>(target.get())) sprite->setButtonMode(true);
     m_events.addListener(target, EventHandler::CLICK, [this, handler](Event&) { (this->*handler)(); });
   };
-  button("exitBtn", &SkillPreviewPane::close);
-  button("replayBtn", &SkillPreviewPane::replay);
+  button(closeButton, &SkillPreviewPane::close);
+  button(replayButton, &SkillPreviewPane::replay);
 }
 
 SkillPreviewPane::~SkillPreviewPane() {

@@ -28,8 +28,10 @@ class SkillPreviewPane {
  public:
   static constexpr std::string_view UNAVAILABLE = "Preview unavailable";
 
-  // The pane may be null (art without one): then nothing is shown and play() does nothing.
-  SkillPreviewPane(main& shell, EventHandler& events, std::shared_ptr<platform::display::DisplayObjectContainer> pane);
+  // The pane may be null (art without one): then nothing is shown and play() does nothing. Its close and replay
+  // buttons are the pane's children of those names.
+  SkillPreviewPane(main& shell, EventHandler& events, std::shared_ptr<platform::display::DisplayObjectContainer> pane,
+                   std::string_view closeButton = "exitBtn", std::string_view replayButton = "replayBtn");
   ~SkillPreviewPane();
   SkillPreviewPane(const SkillPreviewPane&) = delete;
   SkillPreviewPane& operator=(const SkillPreviewPane&) = delete;

@@ -1,0 +1,124 @@
+#include "events/BossEvent.h"
+
+#include <algorithm>
+
+#include "Combat/Battle.h"
+#include "Combat/BattleManager.h"
+#include "Combat/BattleVars.h"
+#include "Managers/Tolvenhart.h"
+#include "Storage/Character.h"
+#include "Storage/EnemyInfo.h"
+#include "Storage/OwnedList.h"
+#include "amf/Reply.h"
+#include "com/utils/GF.h"
+#include "platform/crypto/Digest.h"
+#include "platform/display/Event.h"
+#include "platform/display/TextField.h"
+#include "shell/EventHandler.h"
+#include "shell/main.h"
+
+namespace dw::bossevent {
+
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::DisplayObjectPtr;
+using platform::display::TextField;
+
+std::string digest(std::string_view text) { return platform::crypto::sha256Hex(text); }
+
+std::string figureText(double figure) { return Character::textOf(figure); }
+
+std::string enemyStatsText(std::string_view enemyId) {
+  const EnemyRecord enemy = EnemyInfo::getCopy(enemyId);
+  return "id:" + enemy.enemy_id.toString() + "|hp:" + enemy.enemy_hp.toString() +
+         "|agility:" + enemy.enemy_agility.toString();
+}
+
+std::string startHash(std::string_view charId, std::string_view bossKey, std::string_view enemyStats, double agility) {
+  return digest(std::string(charId) + std::string(bossKey) + std::string(enemyStats) + figureText(agility));
+}
+
+bool startReplyHolds(std::string_view bossId, std::string_view code, std::string_view charId, std::string_view hash) {
+  return digest(std::string(bossId) + std::string(code) + std::string(charId)) == hash;
+}
+
+void startEventBattle(main& shell, bool& flag, const std::string& code, const std::string& missionId,
+                      const std::vector<std::string>& enemyIds) {
+  flag = true;
+  Character::battle_code = code;
+  Character::mission_id = missionId;
+  shell.combat = shell.loadPanel("Combat.Battle", true);
+  BattleManager::init(std::dynamic_pointer_cast<Battle>(shell.combat), &shell, BattleVars::EVENT_MATCH, missionId,
+                      "BattleBG");
+  BattleManager::addPlayerToTeam("player", "char_" + Character::textOf(Character::char_id));
+  for (const std::string& id : enemyIds) BattleManager::addPlayerToTeam("enemy", id);
+  BattleManager::startBattle();
+}
+
+std::string refusalText(const Reply& reply) {
+  const std::string text = reply.message();
+  return text.empty() ? std::string(UNKNOWN_ERROR) : text;
+}
+
+std::string gendered(std::string_view id) { return OwnedList::withGender(id, Character::character_gender); }
+
+bool previewable(std::string_view id) {
+  static constexpr std::string_view KINDS[] = { "skill_", "hair_", "set_", "back_", "wpn_" };
+  return std::any_of(std::begin(KINDS), std::end(KINDS),
+                     [&](std::string_view kind) { return id.find(kind) != std::string_view::npos; });
+}
+
+bool owned(std::string_view id) { return Character::hasSkill(id) > 0 || Character::isItemOwned(id); }
+
+namespace {
+
+DisplayObjectPtr child(const DisplayObjectPtr& slot, std::string_view name) {
+  auto* holder = dynamic_cast<DisplayObjectContainer*>(slot.get());
+  return holder ? holder->getChildByName(name) : nullptr;
+}
+void setText(const DisplayObjectPtr& object, std::string_view text) {
+  if (auto* field = dynamic_cast<TextField*>(object.get())) field->setText(text);
+}
+
+}  // namespace
+
+void drawPrize(main& shell, EventHandler& events, const DisplayObjectPtr& slot, const Prize& prize,
+               const std::function<void(const std::string&)>& onPreview) {
+  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(slot);
+  if (!holder) return;
+  Tolvenhart::loadItemIcon(holder, prize.id);
+  if (auto amount = child(slot, "amountTxt")) {
+    setText(amount, prize.amount);
+    amount->setVisible(!prize.amount.empty());
+  }
+  if (auto ownedText = child(slot, "ownedTxt")) {
+    const bool shown = prize.ownership && owned(prize.id);
+    setText(ownedText, shown ? "Owned" : "");
+    ownedText->setVisible(shown);
+  }
+  auto preview = child(slot, "btn_preview");
+  if (!preview) return;
+  preview->setVisible(previewable(prize.id));
+  // The button names the id the slot shows now: a slot drawn again previews its new prize.
+  preview->setProperty("previewId", std::string(prize.id));
+  if (!events.has(preview.get(), EventHandler::CLICK)) {
+    std::weak_ptr<DisplayObject> weak = preview;
+    shell.initButtonOn(events, preview, [weak, onPreview](platform::display::Event&) {
+      auto button = weak.lock();
+      if (!button || !onPreview) return;
+      if (const std::string* id = button->property<std::string>("previewId")) onPreview(*id);
+    });
+  }
+}
+
+void emptyPrize(const DisplayObjectPtr& slot) {
+  for (const char* part : { "rewardIcon", "skillIcon" })
+    if (auto icon = child(slot, part)) GF::removeAllChild(child(icon, "iconHolder").get());
+}
+
+void drawHearts(const DisplayObjectPtr& holder, std::string_view prefix, int count, int64_t energy) {
+  for (int i = 0; i < count; ++i)
+    if (auto heart = child(holder, std::string(prefix) + std::to_string(i))) heart->setVisible(energy > i);
+}
+
+}  // namespace dw::bossevent

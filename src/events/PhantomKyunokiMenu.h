@@ -1,0 +1,110 @@
+#pragma once
+// The Phantom Kyunoki boss event, the external screen "PhantomKyunokiMenu" (swfpanels/PhantomKyunokiMenu; parts under
+// panelMC), on the service "PhantomKyunokiEvent2026": eight energy hearts and their 50-token refill, the boss card,
+// the battle start (hashed request, checked reply, an "EVENT" battle on the PvE engine), four kill milestones, the
+// reward preview list, the training purchase and previews of any reward. The event record is the game data's
+// "phantomkyunoki2026". The server keeps energy, kills and milestones; the screen shows what it says. The village and
+// the HUD are hidden while it is open; the result popup of its battle opens it again. Opened from the event menu.
+// Art: fixtures/art/Events.cpp.
+//
+// Parts (panelMC.):
+//   btn_close, tokenTxt, getMoreBtn, btn_battle, btn_rewardList, btn_training   the frame
+//   energyMC.heart_0 .. heart_7, heartBtn                                       the energy and its refill
+//   txt_level, txt_name, rewardMC.{goldMc.txt, xpMc.txt, iconMc_0 .. iconMc_4}  the boss card
+//   txt_draws, reward_0 .. reward_3.{txt_requiredBattle, iconMc, btn_claim, lock}   the kill milestones
+//   rewardListMC.{btn_close, btn_mm, item_0 .. item_4.iconMC_0 .. iconMC_3}      the reward preview list
+//   trainingMC.{btn_close, skill_0, skill_1.{iconMC, txt_name, price_0, price_1, btn_buy_0, btn_buy_1, btn_emblem}}
+//   previewMC.{btn_close, btn_replay, skillMc}, previewItemMC.{btn_close, char_mc}   the previews
+// Every icon is a prize slot (events/BossEvent.h).
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/Screen.h"
+
+namespace dw {
+
+class OutfitManager;
+class SkillPreviewPane;
+
+class PhantomKyunokiMenu : public Screen {
+ public:
+  static constexpr std::string_view NAME = "PhantomKyunokiMenu";
+  static constexpr std::string_view SERVICE = "PhantomKyunokiEvent2026";
+  static constexpr std::string_view RECORD = "phantomkyunoki2026";
+  static constexpr int REFILL_PRICE = 50;
+  static constexpr int HEARTS = 8;
+  static constexpr int MILESTONES = 4;
+  static constexpr int CARD_ICONS = 5;
+  static constexpr int TRAINING_ROWS = 2;
+  static constexpr std::string_view THEME = "independence";
+
+  struct Boss {
+    std::vector<std::string> ids;  // the enemy team; the first is the boss key
+    std::string name, background;
+    int levelLow { 0 }, levelHigh { 0 };
+    int64_t gold { 0 }, xp { 0 };
+    std::vector<std::string> rewards;
+  };
+  struct Training {
+    std::string id, name;
+    int64_t price[2] { 0, 0 };  // free account, emblem
+  };
+  struct Milestone {
+    std::string id;  // "%s" replaced
+    int64_t requirement { 0 }, quantity { 0 };
+  };
+  struct State {
+    int64_t energy { 0 }, kills { 0 };
+    std::vector<bool> claimed;
+  };
+
+  PhantomKyunokiMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
+  ~PhantomKyunokiMenu() override;
+
+  const Boss& boss() const { return m_boss; }
+  const std::vector<Training>& training() const { return m_training; }
+  const std::vector<Milestone>& milestones() const { return m_milestones; }
+  const std::optional<State>& state() const { return m_state; }
+  // Hides the art and empties the four milestone icons; part of closing.
+  void closeMilestone();
+
+ private:
+  void readRecord();
+  void onState(const platform::Value& reply);
+  void drawScreen();
+  void drawHearts();
+  void drawMilestones();
+  void drawBossCard();
+  void confirmRefill();
+  void refill();
+  void startBattle();
+  void onStart(const platform::Value& reply);
+  void claim(int index);
+  void onClaimed(int index, const platform::Value& reply);
+  void openRewardList();
+  void closeRewardList();
+  void openTraining();
+  void drawTraining();
+  void confirmBuy(int row);
+  void onBought(int row, int64_t price, const platform::Value& reply);
+  void preview(const std::string& id);
+  void closeItemPreview();
+  void overlay(bool show);
+  void writeTokens();
+  void refreshHud();
+  void teardown() override;
+
+  Boss m_boss;
+  std::vector<Training> m_training;
+  std::vector<Milestone> m_milestones;
+  std::optional<State> m_state;
+  bool m_overlay { false };
+  bool m_claiming { false };
+  std::unique_ptr<SkillPreviewPane> m_skillPreview;
+  std::vector<std::shared_ptr<OutfitManager>> m_outfits;
+};
+
+}  // namespace dw

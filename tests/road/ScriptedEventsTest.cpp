@@ -1,0 +1,81 @@
+// The event menu and the Phantom Kyunoki boss event as the player meets them: their input scripts
+// (fixtures/scripts/event-menu.txt and event-battle-lost.txt) played headless against the local server through the
+// application object, with a picture of each step (snapshots/event-menu/, snapshots/event-battle-lost/); what the
+// server received of the event's calls, and the finish of the won battle.
+#include <gtest/gtest.h>
+
+#include "RoadScript.h"
+#include "Storage/Character.h"
+
+namespace dw::test {
+namespace {
+
+using platform::Value;
+
+Value callsNamed(const Value& calls, const std::string& name) {
+  Value out = Value::array();
+  for (const Value& c : calls)
+    if (c["call"] == name) out.push_back(c);
+  return out;
+}
+
+TEST(ScriptedEvents, TheMenuItsTabsAndABossBattleWonBackOnTheEventScreen) {
+  auto run = playRoad("event-menu.txt",
+                      { "event-menu-seasonal.png", "event-menu-seasonal-2.png", "event-menu-main-features.png",
+                        "event-menu-main-events.png", "kyunoki.png", "kyunoki-refill.png", "kyunoki-rewards.png",
+                        "kyunoki-training.png", "kyunoki-battle.png", "kyunoki-won.png", "kyunoki-after-won.png",
+                        "kyunoki-milestone.png" });
+  ASSERT_TRUE(run);
+  EXPECT_EQ(Character::event_current_tab, "event:permanent") << "the menu remembers the tab the player left";
+  EXPECT_FALSE(Character::is_kyunoki_event) << "the result popup cleared the event's flags";
+  EXPECT_EQ(Character::battle_code, "");
+  EXPECT_EQ(Character::account_tokens.get(), 950) << "the refill's 50 tokens, taken once";
+  EXPECT_EQ(Character::getMaterialAmount("material_2"), 5) << "the two the character held and the first milestone's three";
+
+  const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
+  ASSERT_TRUE(calls);
+  const Value& list = (*calls)["result"];
+  const Value starts = callsNamed(list, "PhantomKyunokiEvent2026.startBattle");
+  ASSERT_EQ(starts.size(), 1u);
+  const Value& args = starts[0]["args"];
+  EXPECT_EQ(args[0], 71201);
+  EXPECT_EQ(args[1], "ene_9201");
+  EXPECT_EQ(args[4], starts[0]["expectedHash"]) << "the server joins the hash's values as the client did";
+  EXPECT_EQ(starts[0]["answer"]["status"], 1);
+  const Value refills = callsNamed(list, "PhantomKyunokiEvent2026.refillEnergy");
+  ASSERT_EQ(refills.size(), 1u);
+  EXPECT_EQ(refills[0]["answer"]["energy"], 8);
+  const Value finishes = callsNamed(list, "PhantomKyunokiEvent2026.finishBattle");
+  ASSERT_EQ(finishes.size(), 1u);
+  EXPECT_EQ(finishes[0]["args"][1], "ene_9201");
+  EXPECT_EQ(finishes[0]["args"][2], starts[0]["answer"]["code"]) << "the finish names the started battle";
+  EXPECT_EQ(finishes[0]["answer"]["status"], 1);
+  // Opened twice, before and after the battle: the second state has the kill.
+  const Value states = callsNamed(list, "PhantomKyunokiEvent2026.getBattleData");
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_EQ(states[0]["answer"]["total_kills"], 0);
+  EXPECT_EQ(states[1]["answer"]["total_kills"], 1);
+  EXPECT_EQ(states[1]["answer"]["energy"], 7);
+  const Value claims = callsNamed(list, "PhantomKyunokiEvent2026.claimBonusRewards");
+  ASSERT_EQ(claims.size(), 1u);
+  EXPECT_EQ(claims[0]["args"][2], 0);
+  EXPECT_EQ(claims[0]["answer"]["reward"], Value::array({ "material_2:3" }));
+}
+
+TEST(ScriptedEvents, ABossBattleLostSendsNoFinishAndReturnsToTheEventScreen) {
+  auto run = playRoad("event-battle-lost.txt", { "kyunoki-lost.png", "kyunoki-after-lost.png", "village-after-event.png" });
+  ASSERT_TRUE(run);
+  EXPECT_FALSE(Character::is_kyunoki_event);
+  const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
+  ASSERT_TRUE(calls);
+  const Value& list = (*calls)["result"];
+  EXPECT_EQ(callsNamed(list, "PhantomKyunokiEvent2026.startBattle").size(), 1u);
+  EXPECT_EQ(callsNamed(list, "PhantomKyunokiEvent2026.finishBattle").size(), 0u) << "a loss sends nothing";
+  const Value states = callsNamed(list, "PhantomKyunokiEvent2026.getBattleData");
+  ASSERT_EQ(states.size(), 2u) << "the event screen opened again after the result popup";
+  EXPECT_EQ(states[1]["answer"]["total_kills"], 0);
+  EXPECT_EQ(states[1]["answer"]["energy"], 7) << "the start spent its heart";
+}
+
+}  // namespace
+}  // namespace dw::test
