@@ -1,7 +1,7 @@
-// The event menu and the Phantom Kyunoki boss event as the player meets them: their input scripts
-// (fixtures/scripts/event-menu.txt and event-battle-lost.txt) played headless against the local server through the
-// application object, with a picture of each step (snapshots/event-menu/, snapshots/event-battle-lost/); what the
-// server received of the event's calls, and the finish of the won battle.
+// The event menu, the Phantom Kyunoki boss event and the event leaderboard as the player meets them: their input
+// scripts (fixtures/scripts/event-menu.txt, event-battle-lost.txt and leaderboard.txt) played headless against the
+// local server through the application object, with a picture of each step (snapshots/<script>/); what the server
+// received of the event's calls, and the finish of the won battle.
 #include <gtest/gtest.h>
 
 #include "RoadScript.h"
@@ -75,6 +75,20 @@ TEST(ScriptedEvents, ABossBattleLostSendsNoFinishAndReturnsToTheEventScreen) {
   ASSERT_EQ(states.size(), 2u) << "the event screen opened again after the result popup";
   EXPECT_EQ(states[1]["answer"]["total_kills"], 0);
   EXPECT_EQ(states[1]["answer"]["energy"], 7) << "the start spent its heart";
+}
+
+TEST(ScriptedEvents, TheLeaderboardItsPagesTabsRewardsAndAPlayersProfile) {
+  auto run = playRoad("leaderboard.txt", { "leaderboard.png", "leaderboard-page-2.png", "leaderboard-weekly.png",
+                                           "leaderboard-rewards.png", "leaderboard-profile.png",
+                                           "leaderboard-closed.png" });
+  ASSERT_TRUE(run);
+  const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
+  ASSERT_TRUE(calls);
+  const Value boards = callsNamed((*calls)["result"], "LeaderboardService.getData");
+  ASSERT_EQ(boards.size(), 2u);
+  EXPECT_EQ(boards[0]["args"][0], 71201);
+  EXPECT_TRUE(boards[0]["args"][2].is_null()) << "the first call names no board";
+  EXPECT_EQ(boards[1]["args"][2], "weekly") << "the first tab's board";
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class BattleResult : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     ASSERT_TRUE(feedback_test::useArtLibrary()) << "build the dw_content target";
-    for (const char* name : { "ArenaVillage", "KojimaTower", "PhantomKyunokiMenu", "SpookyBatarizordMenu",
+    for (const char* name : { "ArenaVillage", "KojimaTower", "SpookyBatarizordMenu",
                               "EudemonGarden", "CrewVillage" })
       addScreen(name);
     main::openCrewWar = [](main& m) { m.loadPanel("CrewVillage"); };
@@ -230,6 +230,7 @@ TEST_F(BattleResult, TheClaimEndsInTheVillageWithTheScreenOfTheFirstReturnFlag) 
     const char* name;
     std::function<void()> set;
     std::vector<std::string> host;
+    std::string movieAskedFor {};
   };
   const std::vector<std::string> village { "Panels.Village", "Panels.HUD" };
   auto with = [&](const char* screen) {
@@ -242,7 +243,8 @@ TEST_F(BattleResult, TheClaimEndsInTheVillageWithTheScreenOfTheFirstReturnFlag) 
     { "squad war", [] { Character::is_squad_war = true; }, with("ArenaVillage") },
     { "crew war", [] { Character::is_crew_war = true; }, with("CrewVillage") },
     { "tower", [] { Character::is_kojima_tower_return = true; }, with("KojimaTower") },
-    { "kyunoki", [] { Character::is_kyunoki_event = true; }, with("PhantomKyunokiMenu") },
+    // The boss event's screen has a controller of its own: its movie is asked for from the content host.
+    { "kyunoki", [] { Character::is_kyunoki_event = true; }, village, "PhantomKyunokiMenu" },
     { "batarizord", [] { Character::is_batarizord_event = true; }, with("SpookyBatarizordMenu") },
     { "feature pair", [] { Character::ext_event_panel = std::array<std::string, 2> { "EudemonGarden", "EudemonGarden" }; },
       with("EudemonGarden") },
@@ -265,12 +267,14 @@ TEST_F(BattleResult, TheClaimEndsInTheVillageWithTheScreenOfTheFirstReturnFlag) 
     shell->removeAllLoadedPanels();
     shell->loader()->removeChildren();
     journal->destroyed.clear();
+    shell->extSwfPanel.clear();
     runningBattle();
     c.set();
     auto popup = shell->battleRewards("10", "5", list({ "tokens_20" }), false, Value::object());
     const int32_t tokens = Character::account_tokens.get();
     claim(popup);
     EXPECT_EQ(hostNames(), c.host);
+    if (!c.movieAskedFor.empty()) EXPECT_EQ(shell->extSwfPanel, c.movieAskedFor);
     EXPECT_NE(std::find(journal->destroyed.begin(), journal->destroyed.end(), "Combat.Battle"),
               journal->destroyed.end());
     EXPECT_EQ(shell->combat, nullptr);

@@ -1,0 +1,336 @@
+#include "events/Leaderboard.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "Managers/AmfManager.h"
+#include "Managers/OutfitManager.h"
+#include "Managers/Tolvenhart.h"
+#include "Panels/UI_Friend_Profile.h"
+#include "Storage/Character.h"
+#include "amf/Reply.h"
+#include "com/utils/GF.h"
+#include "events/BossEvent.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::DisplayObjectPtr;
+using platform::display::MouseEvent;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+DW_REGISTER_FEATURE(Leaderboard::NAME, Leaderboard);
+
+namespace {
+
+// clang-format off
+#define DW_TAB(N) \
+  { "panelMC.tab" #N, Screen::Clip, Screen::REQUIRED }, { "panelMC.tab" #N ".txt", Screen::Text, Screen::REQUIRED }
+#define DW_ROW(N)                                                            \
+  { "panelMC.rankInfoMc" #N, Screen::Holder, Screen::REQUIRED },             \
+  { "panelMC.rankInfoMc" #N ".nameTxt", Screen::Text, Screen::REQUIRED },    \
+  { "panelMC.rankInfoMc" #N ".killTxt", Screen::Text, Screen::REQUIRED },    \
+  { "panelMC.rankInfoMc" #N ".rankTxt", Screen::Text, Screen::REQUIRED },    \
+  { "panelMC.rankInfoMc" #N ".charRankMc", Screen::Clip, Screen::REQUIRED }, \
+  { "panelMC.rankInfoMc" #N ".headHolder", Screen::Holder, Screen::REQUIRED }
+#define DW_ICON(R, P)                                                              \
+  { "panelMC.rewardMC.iconMc" #R "_" #P, Screen::Holder, Screen::REQUIRED },       \
+  { "panelMC.rewardMC.iconMc" #R "_" #P ".amountTxt", Screen::Text, Screen::REQUIRED }, \
+  { "panelMC.rewardMC.iconMc" #R "_" #P ".ownedTxt", Screen::Text, Screen::REQUIRED }
+#define DW_REWARD_ROW(R) \
+  { "panelMC.rewardMC.lbl_name_" #R, Screen::Text, Screen::REQUIRED }, DW_ICON(R, 0), DW_ICON(R, 1), DW_ICON(R, 2), DW_ICON(R, 3)
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.titleTxt", Screen::Text, Screen::REQUIRED },
+  { "panelMC.playerKillTxt", Screen::Text, Screen::REQUIRED },
+  { "panelMC.timerMC.txt", Screen::Text, Screen::REQUIRED },
+  { "panelMC.btn_help", Screen::Object, Screen::REQUIRED },
+  { "panelMC.btnClose", Screen::Object, Screen::REQUIRED },
+  { "panelMC.btnReward", Screen::Object, Screen::REQUIRED },
+  { "panelMC.btnPrev", Screen::Object, Screen::REQUIRED },
+  { "panelMC.btnNext", Screen::Object, Screen::REQUIRED },
+  { "panelMC.pageTxt", Screen::Text, Screen::REQUIRED },
+  DW_TAB(0), DW_TAB(1), DW_TAB(2), DW_TAB(3), DW_TAB(4),
+  DW_ROW(0), DW_ROW(1), DW_ROW(2), DW_ROW(3), DW_ROW(4), DW_ROW(5), DW_ROW(6), DW_ROW(7), DW_ROW(8), DW_ROW(9),
+  { "panelMC.rewardMC", Screen::Holder, Screen::REQUIRED },
+  DW_REWARD_ROW(0), DW_REWARD_ROW(1), DW_REWARD_ROW(2), DW_REWARD_ROW(3),
+};
+#undef DW_TAB
+#undef DW_ROW
+#undef DW_ICON
+#undef DW_REWARD_ROW
+// clang-format on
+DW_REGISTER_PARTS(Leaderboard::NAME, PARTS);
+
+constexpr int NORMAL = 1, HOVERED = 2, SELECTED = 3;
+// More entries than a board sends; a reply with more is refused.
+constexpr size_t MOST_ENTRIES = 10000;
+constexpr size_t MOST_CATEGORIES = 100;
+// A character's rank, the frame of its badge.
+constexpr Range RANK { "rank", 0, 100 };
+constexpr double HEAD_SCALE = 1.7, HEAD_X = 10, HEAD_Y = -20;
+
+Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
+}
+std::string p(std::string_view path) { return "panelMC." + std::string(path); }
+std::string row(int r, std::string_view part = "") {
+  return p("rankInfoMc" + std::to_string(r) + (part.empty() ? "" : "." + std::string(part)));
+}
+std::string icon(int r, int place) { return p("rewardMC.iconMc" + std::to_string(r) + "_" + std::to_string(place)); }
+int frameOf(const DisplayObjectPtr& clip) {
+  auto* c = dynamic_cast<MovieClip*>(clip.get());
+  return c ? c->currentFrame() : 0;
+}
+void toFrame(const DisplayObjectPtr& clip, int frame) {
+  if (auto* c = dynamic_cast<MovieClip*>(clip.get())) c->gotoAndStop(frame);
+}
+std::string shown(const Value& v) { return v.is_null() || v.is_object() || v.is_array() ? "" : platform::toString(v); }
+// The number a reward key starts with: a rank ("4"), or the low end of a range ("4-10").
+long leadingNumber(const std::string& key) {
+  long n = 0;
+  const auto end = key.find('-');
+  const std::string_view head(key.data(), end == std::string::npos ? key.size() : end);
+  std::from_chars(head.data(), head.data() + head.size(), n);
+  return n;
+}
+
+}  // namespace
+
+Leaderboard::Leaderboard(main& shell, const std::shared_ptr<DisplayObject>& movie)
+    : Screen(&shell, NAME, artOf(movie), PARTS) {
+  part(p("rewardMC"))->setVisible(false);
+  wire(p("btnClose"), [this] { destroy(); });
+  wire(p("btnReward"), [this] { openRewards(); });
+  wire(p("rewardMC"), [this] { closeRewards(); });
+  wire(p("btnPrev"), [this] { page(false); });
+  wire(p("btnNext"), [this] { page(true); });
+  Tolvenhart::showDynamicTooltip(part(p("btn_help")), HELP);
+  for (int t = 0; t < TABS; ++t) {
+    auto tab = part(p("tab" + std::to_string(t)));
+    tab->setVisible(false);
+    wire(tab, [this, t] { selectTab(t); });
+    wire(tab, [tab] { if (frameOf(tab) != SELECTED) toFrame(tab, HOVERED); }, MouseEvent::ROLL_OVER);
+    wire(tab, [tab] { if (frameOf(tab) != SELECTED) toFrame(tab, NORMAL); }, MouseEvent::ROLL_OUT);
+  }
+  for (int r = 0; r < ROWS; ++r) {
+    part(row(r))->setVisible(false);
+    // Wired once: a row opens whichever player the page shown puts in it.
+    wire(row(r), [this, r] { openProfile(r); });
+  }
+  ask(nullptr);
+}
+
+Leaderboard::~Leaderboard() = default;
+
+int Leaderboard::pagesOf(size_t entries) {
+  const size_t listed = entries > PODIUM ? entries - PODIUM : 0;
+  return std::max(1, static_cast<int>((listed + LIST_ROWS - 1) / LIST_ROWS));
+}
+
+std::vector<std::string> Leaderboard::rewardOrder(const Value& rewards) {
+  std::vector<std::string> keys;
+  if (rewards.is_object())
+    for (auto it = rewards.begin(); it != rewards.end(); ++it) keys.push_back(it.key());
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const std::string& a, const std::string& b) { return leadingNumber(a) < leadingNumber(b); });
+  return keys;
+}
+
+void Leaderboard::ask(const Value& category) {
+  if (!m_overlay) shell().loading(true);
+  m_overlay = true;
+  shell().amf_manager->service("LeaderboardService.getData",
+                               Value::array({ Character::char_id, Character::sessionkey, category }),
+                               guard([this](const Value& reply) { onData(reply); }));
+}
+
+void Leaderboard::onData(const Value& raw) {
+  m_overlay = false;
+  shell().loading(false);
+  const Reply reply(raw);
+  if (!reply.ok()) {
+    if (reply.status().value_or(0) > 1) shell().showMessage(bossevent::refusalText(reply));
+    else shell().getError(reply.error());
+    return destroy();
+  }
+  struct Board {
+    std::vector<Entry> entries;
+    std::vector<std::pair<Value, std::string>> tabs;
+  };
+  const auto board = reply.read([](Figures& f) {
+    Board b;
+    for (const Value& e : f.list("data", MOST_ENTRIES)) {
+      Figures one = f.in(e);
+      one.get("char_id", range::id);
+      b.entries.push_back({ platform::at(e, "char_id"), shown(platform::at(e, "name")), shown(platform::at(e, "kill")),
+                            static_cast<int>(one.get("rank", RANK, 0)), platform::at(e, "sets") });
+    }
+    for (const Value& c : f.list("categories", MOST_CATEGORIES)) {
+      if (!c.is_array() || c.size() < 2) f.refuse("a tab that is no pair of id and label");
+      else b.tabs.emplace_back(c[0], shown(c[1]));
+    }
+    return b;
+  });
+  if (!board) return shell().showMessage(board.refusal());
+  m_entries = board->entries;
+  m_rewards = reply["rewards"].is_object() ? reply["rewards"] : Value::object();
+  if (m_tabs.empty() && !board->tabs.empty()) {
+    m_tabs = board->tabs;
+    if (m_tabs.size() > TABS) m_tabs.resize(TABS);
+    m_target = static_cast<int>(m_tabs.size()) - 1;
+  }
+  m_page = 1;
+  part<TextField>(p("titleTxt"))->setText(reply.text("title"));
+  part<TextField>(p("playerKillTxt"))->setText(reply.text("kill_text"));
+  part<TextField>(p("timerMC.txt"))->setText(reply.text("freeze"));
+  drawTabs();
+  drawPodium();
+  drawList();
+}
+
+void Leaderboard::drawTabs() {
+  for (int t = 0; t < TABS; ++t) {
+    auto tab = part(p("tab" + std::to_string(t)));
+    toFrame(tab, t == m_target ? SELECTED : NORMAL);
+    const bool shownTab = static_cast<size_t>(t) < m_tabs.size();
+    tab->setVisible(shownTab);
+    if (shownTab) part<TextField>(p("tab" + std::to_string(t) + ".txt"))->setText(m_tabs[static_cast<size_t>(t)].second);
+  }
+}
+
+void Leaderboard::selectTab(int index) {
+  if (static_cast<size_t>(index) >= m_tabs.size()) return;
+  m_target = index;
+  drawTabs();
+  ask(m_tabs[static_cast<size_t>(index)].first);
+}
+
+void Leaderboard::drawRow(int r, size_t index) {
+  const Entry& e = m_entries[index];
+  m_rowEntry[static_cast<size_t>(r)] = static_cast<long>(index);
+  part(row(r))->setVisible(true);
+  // The colouring escapes the name: another player's name is text, never markup.
+  part<TextField>(row(r, "nameTxt"))->setHtmlText(Character::colorifyText(e.charId, e.name, part<TextField>(row(r, "nameTxt"))));
+  part<TextField>(row(r, "killTxt"))->setText(e.kill);
+  part<TextField>(row(r, "rankTxt"))->setText(std::to_string(index + 1));
+  toFrame(part(row(r, "charRankMc")), std::max(1, e.rank));
+}
+
+void Leaderboard::drawPodium() {
+  emptyHeads();
+  for (int k = 0; k < PODIUM; ++k) {
+    m_rowEntry[static_cast<size_t>(k)] = -1;
+    if (static_cast<size_t>(k) >= m_entries.size()) {
+      part(row(k))->setVisible(false);
+      continue;
+    }
+    drawRow(k, static_cast<size_t>(k));
+    const Value& sets = m_entries[static_cast<size_t>(k)].sets;
+    auto head = shell().makeArt("CharHead");
+    if (!head) continue;
+    auto outfit = OutfitManager::create();
+    outfit->fillHead(head, shown(platform::at(sets, "hair_style")), shown(platform::at(sets, "face")),
+                     shown(platform::at(sets, "hair_color")), shown(platform::at(sets, "skin_color")));
+    head->setScaleX(HEAD_SCALE);
+    head->setScaleY(HEAD_SCALE);
+    head->setX(head->x() + HEAD_X);
+    head->setY(head->y() + HEAD_Y);
+    part<DisplayObjectContainer>(row(k, "headHolder"))->addChild(head);
+    m_heads.push_back(std::move(outfit));
+  }
+}
+
+void Leaderboard::drawList() {
+  m_totalPage = pagesOf(m_entries.size());
+  for (int s = PODIUM; s < ROWS; ++s) {
+    const size_t i = static_cast<size_t>(s + (m_page - 1) * LIST_ROWS);
+    m_rowEntry[static_cast<size_t>(s)] = -1;
+    if (i < m_entries.size()) drawRow(s, i);
+    else part(row(s))->setVisible(false);
+  }
+  part<TextField>(p("pageTxt"))->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
+}
+
+void Leaderboard::page(bool next) {
+  if (next && m_page < m_totalPage) {
+    ++m_page;
+    drawList();
+  } else if (!next && m_page > 1) {
+    --m_page;
+    drawList();
+  }
+  part<TextField>(p("pageTxt"))->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
+}
+
+void Leaderboard::openProfile(int r) {
+  const long index = m_rowEntry[static_cast<size_t>(r)];
+  if (index < 0 || static_cast<size_t>(index) >= m_entries.size()) return;
+  auto profile = std::make_shared<UI_Friend_Profile>(shell(), shown(m_entries[static_cast<size_t>(index)].charId), true);
+  shell().loader()->addChild(profile);
+}
+
+void Leaderboard::openRewards() {
+  part(p("rewardMC"))->setVisible(true);
+  const std::vector<std::string> keys = rewardOrder(m_rewards);
+  for (int r = 0; r < REWARD_ROWS; ++r) {
+    // A row past the keys stays empty.
+    const bool drawn = static_cast<size_t>(r) < keys.size();
+    const std::string key = drawn ? keys[static_cast<size_t>(r)] : std::string();
+    part<TextField>(p("rewardMC.lbl_name_" + std::to_string(r)))->setText(drawn ? "Rewards Rank " + key : "");
+    const Value& list = drawn ? platform::at(m_rewards, key) : Value::array();
+    for (int j = 0; j < REWARD_PLACES; ++j) {
+      auto slot = part(icon(r, j));
+      slot->setVisible(false);
+      part(icon(r, j) + ".amountTxt")->setVisible(false);
+      if (!list.is_array() || static_cast<size_t>(j) >= list.size() || !list[static_cast<size_t>(j)].is_string()) continue;
+      const std::string id = bossevent::gendered(list[static_cast<size_t>(j)].get<std::string>());
+      Tolvenhart::loadItemIcon(std::dynamic_pointer_cast<DisplayObjectContainer>(slot), id);
+      slot->setVisible(true);
+      auto ownedText = part<TextField>(icon(r, j) + ".ownedTxt");
+      const bool has = bossevent::owned(id);
+      ownedText->setText(has ? "Owned" : "");
+      ownedText->setVisible(has);
+    }
+  }
+}
+
+void Leaderboard::closeRewards() {
+  part(p("rewardMC"))->setVisible(false);
+  for (int r = 0; r < REWARD_ROWS; ++r)
+    for (int j = 0; j < REWARD_PLACES; ++j) bossevent::emptyPrize(part(icon(r, j)));
+}
+
+void Leaderboard::emptyHeads() {
+  for (auto& outfit : m_heads) outfit->destroy();
+  m_heads.clear();
+  for (int r = 0; r < ROWS; ++r) GF::removeAllChild(part(row(r, "headHolder")).get());
+}
+
+void Leaderboard::teardown() {
+  auto keepAlive = shared_from_this();
+  if (m_overlay) shell().loading(false);
+  m_overlay = false;
+  main& m = shell();
+  if (m.extContent == art()) m.removeExternalSwfPanel();
+  else if (art()) art()->removeFromParent();
+  closeRewards();
+  emptyHeads();
+  if (art()) {
+    Tolvenhart::clearLoader(*art());
+    Tolvenhart::clearEventListener(*art());
+  }
+  m_entries.clear();
+  m_tabs.clear();
+  m_rewards = nullptr;
+  GF::removeAllChild(part("panelMC").get());
+}
+
+}  // namespace dw

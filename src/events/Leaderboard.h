@@ -1,0 +1,73 @@
+#pragma once
+// The event leaderboard, the external screen "Leaderboard" (swfpanels/Leaderboard; parts under panelMC): one call,
+// "LeaderboardService.getData", brings the board the server chooses (or the one of a tab): the top three with their
+// heads, the others seven a page, the player's own standing, the freeze timer's text and the rewards of each rank
+// range. The tabs are those of the first reply. A row opens its player's profile. It lies over the screen that
+// opened it and leaves the village and the HUD as they are. Art: fixtures/art/Events.cpp.
+//
+// Parts (panelMC.):
+//   titleTxt, playerKillTxt, timerMC.txt, btn_help, btnClose, btnReward, btnPrev, btnNext, pageTxt
+//   tab0 .. tab4 (txt; frames 1 normal, 2 hovered, 3 selected)
+//   rankInfoMc0 .. rankInfoMc9.{nameTxt, killTxt, rankTxt, charRankMc, headHolder}   rows 0-2 the podium
+//   rewardMC.{lbl_name_0 .. lbl_name_3, iconMc0_0 .. iconMc3_3}                      the reward overlay (prize slots)
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/value/Value.h"
+#include "shell/Screen.h"
+
+namespace dw {
+
+class OutfitManager;
+
+class Leaderboard : public Screen {
+ public:
+  static constexpr std::string_view NAME = "Leaderboard";
+  static constexpr int TABS = 5, ROWS = 10, PODIUM = 3, LIST_ROWS = ROWS - PODIUM, REWARD_ROWS = 4, REWARD_PLACES = 4;
+  static constexpr std::string_view HELP = "Leaderboard points will be frozen after the timer ends.";
+
+  struct Entry {
+    platform::Value charId;
+    std::string name, kill;
+    int rank { 0 };
+    platform::Value sets;
+  };
+
+  Leaderboard(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
+  ~Leaderboard() override;
+
+  int currentPage() const { return m_page; }
+  int totalPage() const { return m_totalPage; }
+  int target() const { return m_target; }
+  // The pages of n entries: the rows after the podium, seven a page, and at least one page.
+  static int pagesOf(size_t entries);
+  // The reward keys in the order the overlay lists them: by the number before their first "-".
+  static std::vector<std::string> rewardOrder(const platform::Value& rewards);
+
+ private:
+  void ask(const platform::Value& category);
+  void onData(const platform::Value& reply);
+  void drawTabs();
+  void selectTab(int index);
+  void drawPodium();
+  void drawList();
+  void drawRow(int row, size_t entry);
+  void page(bool next);
+  void openProfile(int row);
+  void openRewards();
+  void closeRewards();
+  void emptyHeads();
+  void teardown() override;
+
+  std::vector<Entry> m_entries;
+  std::vector<std::pair<platform::Value, std::string>> m_tabs;  // id, label
+  platform::Value m_rewards;
+  int m_page { 1 }, m_totalPage { 1 }, m_target { 0 };
+  std::vector<long> m_rowEntry = std::vector<long>(ROWS, -1);
+  std::vector<std::shared_ptr<OutfitManager>> m_heads;
+  bool m_overlay { false };
+};
+
+}  // namespace dw
