@@ -1,40 +1,22 @@
 #pragma once
 // The event screens on their generated movies (content/swfpanels/) against a scripted gateway: a signed-in free
-// character of level 60 with 500 tokens, the shell on the stage, and helpers to open a screen as the shell opens an
-// external one, answer its calls and read what it shows.
+// character of level 60 with 500 tokens, the shell on the stage, and open(), which makes a screen's controller on
+// its movie as the shell opens an external screen; part paths start from the movie's panelMC.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "../shell/FeedbackFixture.h"
-#include "Managers/AmfManager.h"
 #include "Storage/Character.h"
-#include "Storage/GameData.h"
-#include "amf/amfConnect.h"
-#include "platform/display/TextField.h"
 #include "platform/movie/Movie.h"
-#include "platform/net/amf/ScriptedGateway.h"
-#include "shell/FeedbackServices.h"
-#include "support/ShellFixture.h"
+#include "support/GatewayScreenFixture.h"
 
 namespace dw::test {
 
-using platform::Value;
-using platform::amf::ScriptedGateway;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::TextField;
-
-class EventScreenFixture : public ShellTest {
+class EventScreenFixture : public GatewayScreenTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    ASSERT_TRUE(feedback_test::useArtLibrary()) << "build the dw_content target";
-    buildGameData();
-    amfConnect::useGateway([this] { return gateway.connect(); });
-    shell->amf_manager = std::make_shared<AmfManager>();
+    GatewayScreenTest::SetUp();
     Character::char_id = 70401;
     Character::sessionkey = "session-1";
     Character::character_lvl = "60";
@@ -43,14 +25,8 @@ class EventScreenFixture : public ShellTest {
     Character::account_type = 0;
     stage->addChild(shell);
   }
-  void TearDown() override {
-    amfConnect::useGateway({});
-    amfConnect::resetAll();
-    GameData::reset();
-    ShellTest::TearDown();
-  }
 
-  // The controller made on its movie, whose art then goes into the host as the shell's external screen.
+  // The controller made on its movie; the shell holds it as its external screen.
   template <class T>
   std::shared_ptr<T> open(const std::string& name) {
     auto loaded = platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/swfpanels/" + name + ".dwm");
@@ -75,25 +51,14 @@ class EventScreenFixture : public ShellTest {
       if (c->command == command) return c;
     return nullptr;
   }
-  // Answers the call not answered yet of the command (false when there is none).
-  bool answer(const std::string& command, const Value& reply) {
+  // Answers the call of the command that waits for its reply (false when none waits).
+  bool answerPending(const std::string& command, const Value& reply) {
     auto call = pending(command);
     if (!call) return false;
     gateway.reply(*call, reply);
     step(60);
     return true;
   }
-  size_t callsOf(const std::string& command) const {
-    size_t n = 0;
-    for (const auto& c : gateway.calls()) n += c->command == command;
-    return n;
-  }
-  Value lastArgs(const std::string& command) const {
-    for (auto it = gateway.calls().rbegin(); it != gateway.calls().rend(); ++it)
-      if ((*it)->command == command) return (*it)->parametersValue()[0];
-    return nullptr;
-  }
-  bool overlayUp() const { return shell->feedback && shell->feedback->loadingOverlay(); }
   std::vector<std::string> toasts() {
     step(100);
     return feedback_test::toastTexts(*shell->loader());
@@ -119,8 +84,6 @@ class EventScreenFixture : public ShellTest {
     feedback_test::click(*target);
     step(60);
   }
-
-  ScriptedGateway gateway { runtime };
 
  private:
   std::shared_ptr<DisplayObjectContainer> m_root;

@@ -42,7 +42,7 @@ class LeaderboardTest : public EventScreenFixture {
   void build(const Value& reply = board(17)) {
     if (screen) screen->destroy();
     screen = open<Leaderboard>("Leaderboard");
-    ASSERT_TRUE(answer("LeaderboardService.getData", reply));
+    ASSERT_TRUE(answerPending("LeaderboardService.getData", reply));
   }
   std::vector<int> rows() {
     std::vector<int> out;
@@ -132,7 +132,7 @@ TEST_F(LeaderboardTest, TheTabsAreThoseOfTheFirstReply) {
   EXPECT_EQ(frame("tab2"), 1);
   Value other = board(4, Value::array({ Value::array({ "x", "Other" }) }));
   other.erase("freeze");
-  ASSERT_TRUE(answer("LeaderboardService.getData", other));
+  ASSERT_TRUE(answerPending("LeaderboardService.getData", other));
   EXPECT_EQ(text("pageTxt"), "1/1") << "a new board starts on its first page";
   EXPECT_EQ(text("tab0.txt"), "This Week") << "the tabs stay those of the first reply";
   EXPECT_TRUE(visible("tab2"));
@@ -173,7 +173,7 @@ TEST_F(LeaderboardTest, RefusedRepliesCloseTheBoardAndUnreadableOnesChangeNothin
     SCOPED_TRACE(c.reply.dump());
     build(board(17));
     press("tab1");
-    ASSERT_TRUE(answer("LeaderboardService.getData", c.reply));
+    ASSERT_TRUE(answerPending("LeaderboardService.getData", c.reply));
     EXPECT_EQ(screen->destroyed(), c.closes);
     EXPECT_FALSE(overlayUp());
     if (!c.closes) {

@@ -70,7 +70,7 @@ class PhantomKyunokiTest : public EventScreenFixture {
   void build(const Value& reply = state(5, 3)) {
     if (menu) menu->destroy();
     menu = open<PhantomKyunokiMenu>("PhantomKyunokiMenu");
-    ASSERT_TRUE(answer("PhantomKyunokiEvent2026.getBattleData", reply));
+    ASSERT_TRUE(answerPending("PhantomKyunokiEvent2026.getBattleData", reply));
   }
   std::vector<int> shown(const std::string& prefix, int n) {
     std::vector<int> out;
@@ -206,7 +206,7 @@ TEST_F(PhantomKyunokiTest, TheStartIsHashedAndAReplyThatFailsItsCheckStartsNoBat
   for (const Case& c : refused) {
     SCOPED_TRACE(c.reply.dump());
     if (!pending("PhantomKyunokiEvent2026.startBattle")) press("btn_battle");
-    ASSERT_TRUE(answer("PhantomKyunokiEvent2026.startBattle", c.reply));
+    ASSERT_TRUE(answerPending("PhantomKyunokiEvent2026.startBattle", c.reply));
     EXPECT_EQ(toasts().back(), c.told);
     EXPECT_FALSE(Character::is_kyunoki_event);
     EXPECT_EQ(Character::battle_code, "");
@@ -216,7 +216,7 @@ TEST_F(PhantomKyunokiTest, TheStartIsHashedAndAReplyThatFailsItsCheckStartsNoBat
   }
 
   press("btn_battle");
-  ASSERT_TRUE(answer("PhantomKyunokiEvent2026.startBattle", Value { { "status", 1 }, { "code", "c0de" }, { "hash", good } }));
+  ASSERT_TRUE(answerPending("PhantomKyunokiEvent2026.startBattle", Value { { "status", 1 }, { "code", "c0de" }, { "hash", good } }));
   EXPECT_TRUE(Character::is_kyunoki_event);
   EXPECT_EQ(Character::battle_code, "c0de");
   EXPECT_EQ(Character::mission_id, "mission_1");
@@ -272,7 +272,7 @@ TEST_F(PhantomKyunokiTest, TheRefillSpendsFiftyTokensOnlyOnSuccess) {
     EXPECT_EQ(confirmationText(), "Are you sure to refill full energy for 50 tokens?");
     confirm();
     EXPECT_EQ(lastArgs("PhantomKyunokiEvent2026.refillEnergy"), Value::array({ 70401, "session-1" }));
-    ASSERT_TRUE(answer("PhantomKyunokiEvent2026.refillEnergy", c.reply));
+    ASSERT_TRUE(answerPending("PhantomKyunokiEvent2026.refillEnergy", c.reply));
     EXPECT_EQ(Character::account_tokens.get(), c.tokens);
     EXPECT_EQ(text("tokenTxt"), std::to_string(c.tokens));
     EXPECT_EQ(shown("energyMC.heart_", 8).size(), c.hearts);
@@ -291,14 +291,14 @@ TEST_F(PhantomKyunokiTest, AMilestoneClaimAddsItsRewardAndMarksTheSlot) {
     SCOPED_TRACE(reply.dump());
     press("reward_0.btn_claim");
     EXPECT_EQ(lastArgs("PhantomKyunokiEvent2026.claimBonusRewards"), Value::array({ 70401, "session-1", 0 }));
-    ASSERT_TRUE(answer("PhantomKyunokiEvent2026.claimBonusRewards", reply));
+    ASSERT_TRUE(answerPending("PhantomKyunokiEvent2026.claimBonusRewards", reply));
     EXPECT_TRUE(visible("reward_0.btn_claim")) << "the slot is still to claim";
     EXPECT_EQ(Character::getMaterialAmount("material_2"), before);
   }
   press("reward_0.btn_claim");
   press("reward_0.btn_claim");
   EXPECT_EQ(waiting("PhantomKyunokiEvent2026.claimBonusRewards"), 1u) << "a claim waiting for its reply is not sent again";
-  ASSERT_TRUE(answer("PhantomKyunokiEvent2026.claimBonusRewards",
+  ASSERT_TRUE(answerPending("PhantomKyunokiEvent2026.claimBonusRewards",
                      Value { { "status", 1 }, { "reward", Value::array({ "material_2:3" }) } }));
   EXPECT_EQ(Character::getMaterialAmount("material_2"), before + 3);
   EXPECT_FALSE(visible("reward_0.btn_claim"));
@@ -346,12 +346,12 @@ TEST_F(PhantomKyunokiTest, BuyingTheSecondTrainingRowReplacesTheFirst) {
   EXPECT_EQ(confirmationText(), "Confirm buying Phantom Step: Awakened for 800 tokens?");
   confirm();
   EXPECT_EQ(lastArgs("PhantomKyunokiEvent2026.buyPackage"), Value::array({ 70401, "session-1" }));
-  ASSERT_TRUE(answer("PhantomKyunokiEvent2026.buyPackage", Value { { "status", 2 }, { "result", "Not enough tokens." } }));
+  ASSERT_TRUE(answerPending("PhantomKyunokiEvent2026.buyPackage", Value { { "status", 2 }, { "result", "Not enough tokens." } }));
   EXPECT_EQ(Character::account_tokens.get(), 500) << "a refused purchase takes nothing";
   Character::account_tokens = 1000;
   press("trainingMC.skill_1.btn_buy_0");
   confirm();
-  ASSERT_TRUE(answer("PhantomKyunokiEvent2026.buyPackage", Value { { "status", 1 } }));
+  ASSERT_TRUE(answerPending("PhantomKyunokiEvent2026.buyPackage", Value { { "status", 1 } }));
   EXPECT_GT(Character::hasSkill("skill_7"), 0);
   EXPECT_EQ(Character::hasSkill("skill_6"), 0) << "the first row's skill makes way for the second's";
   EXPECT_EQ(Character::account_tokens.get(), 200);
