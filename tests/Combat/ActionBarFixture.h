@@ -3,6 +3,7 @@
 // our format that arrive 10 ms after they are asked for, a skill catalogue and talent and senjutsu rows of a few
 // skills, and helpers to click bar parts and read the toasts.
 #include "support/BattleFixture.h"
+#include "support/Toasts.h"
 
 #include "Combat/ActionsManager.h"
 #include "Combat/BattleTimer.h"
@@ -171,19 +172,7 @@ class ActionBar : public BattleTest {
     target->dispatchEvent(event);
   }
   // The toasts shown since the last call, taken off the screen host.
-  std::vector<std::string> takeMessages() {
-    std::vector<std::string> out;
-    auto host = shell->loader();
-    for (int i = host->numChildren() - 1; i >= 0; --i) {
-      auto toast = std::dynamic_pointer_cast<Messages>(host->getChildAt(i));
-      if (!toast) continue;
-      toast->showMessageNow();
-      auto field = toast->art()->getChild<platform::display::TextField>("msgTxt");
-      out.insert(out.begin(), field ? field->text() : "");
-      host->removeChild(toast);
-    }
-    return out;
-  }
+  std::vector<std::string> takeMessages() { return takeToasts(*shell); }
   std::string lastMessage() {
     auto all = takeMessages();
     return all.empty() ? "" : all.back();

@@ -1,0 +1,532 @@
+#include "Panels/EncyclopediaBrowser.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "Managers/AssetsLoader.h"
+#include "Managers/PreviewManager.h"
+#include "Managers/Tolvenhart.h"
+#include "Storage/Character.h"
+#include "com/utils/GF.h"
+#include "platform/display/Event.h"
+#include "platform/display/TextField.h"
+#include "platform/movie/ClassSpace.h"
+#include "platform/movie/Movie.h"
+#include "shell/Log.h"
+#include "shell/ToolTip.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using namespace platform::display;
+using platform::Value;
+
+namespace {
+
+// clang-format off
+constexpr Screen::Part FRAME_PARTS[] = {
+  { "panelMC.item_0", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.item_1", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.item_2", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.item_3", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.item_4", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.item_5", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.item_6", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.item_7", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.item_8", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.txt_page", Screen::Text, Screen::REQUIRED },
+  { "panelMC.btn_prev", Screen::Object, Screen::REQUIRED },
+  { "panelMC.btn_next", Screen::Object, Screen::REQUIRED },
+  { "panelMC.txt_goToPage", Screen::Text, Screen::REQUIRED },
+  { "panelMC.btn_to_page", Screen::Object, Screen::REQUIRED },
+  { "panelMC.txt_search", Screen::Text, Screen::REQUIRED },
+  { "panelMC.btn_search", Screen::Object, Screen::REQUIRED },
+  { "panelMC.btn_clearSearch", Screen::Object, Screen::REQUIRED },
+  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
+  { "panelMC.btn_preview", Screen::Object, Screen::REQUIRED },
+  { "preview", Screen::Holder, Screen::REQUIRED },
+  { "preview.exitBtn", Screen::Object, Screen::REQUIRED },
+  { "preview.dodge", Screen::Object, Screen::REQUIRED },
+  { "preview.hit", Screen::Object, Screen::REQUIRED },
+  { "preview.dead", Screen::Object, Screen::REQUIRED },
+  { "preview.attack_01", Screen::Object, Screen::REQUIRED },
+  { "preview.attack_02", Screen::Object, Screen::REQUIRED },
+  { "preview.attack_03", Screen::Object, Screen::REQUIRED },
+  { "preview.attack_04", Screen::Object, Screen::REQUIRED },
+  { "preview.attack_05", Screen::Object, Screen::REQUIRED },
+  { "preview.attack_06", Screen::Object, Screen::REQUIRED },
+  { "preview.attack_07", Screen::Object, Screen::REQUIRED },
+  { "preview.attack_08", Screen::Object, Screen::REQUIRED },
+  { "preview.attack_09", Screen::Object, Screen::REQUIRED },
+  { "preview.attack_10", Screen::Object, Screen::REQUIRED },
+  { "preview.attack_11", Screen::Object, Screen::REQUIRED },
+  { "preview.attack_12", Screen::Object, Screen::REQUIRED },
+  { "preview.attack_13", Screen::Object, Screen::REQUIRED },
+  { "preview.attack_14", Screen::Object, Screen::REQUIRED },
+  { "preview.attack_15", Screen::Object, Screen::REQUIRED },
+};
+// clang-format on
+
+constexpr std::string_view STILL_PICTURES[] = { "StaticFullBody", "StatichuntingHouse" };
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+std::shared_ptr<DisplayObjectContainer> container(const DisplayObjectPtr& object) {
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(object);
+}
+
+void hideChild(const DisplayObjectPtr& parent, std::string_view name) {
+  if (auto c = container(parent))
+    if (auto child = c->getChildByPath(name)) child->setVisible(false);
+}
+
+void emptyHolder(const DisplayObjectPtr& holder) {
+  if (auto c = container(holder)) {
+    GF::removeAllChild(c.get());
+    c->removeChildren();
+  }
+}
+
+}  // namespace
+
+std::span<const Screen::Part> EncyclopediaBrowser::frameParts() { return FRAME_PARTS; }
+
+std::vector<Screen::Part> EncyclopediaBrowser::withFrameParts(std::span<const Part> own) {
+  std::vector<Part> all(std::begin(FRAME_PARTS), std::end(FRAME_PARTS));
+  all.insert(all.end(), own.begin(), own.end());
+  return all;
+}
+
+EncyclopediaBrowser::EncyclopediaBrowser(main& shell, std::string_view name, std::span<const Part> parts,
+                                         Params params, std::vector<std::string> ids)
+    : Screen(shell, name, parts), m_params(params), m_original(ids), m_shown(std::move(ids)) {
+  m_tooltip = ToolTip::getInstance();
+  if (auto* assets = shell.platformServices().assets) {
+    m_queue = assets->createUniqueQueue(CONNECTIONS, "encyclopedia");
+    // The cell chain and the preview share the queue; each load answers only the request it was made for.
+    for (auto [kind, failed] : { std::pair { platform::LoaderEventKind::ItemComplete, false },
+                                 std::pair { platform::LoaderEventKind::Error, true } })
+      m_queue->addListener(kind, guard([this, failed](const platform::LoaderEvent& e) {
+                             if (!e.item) return;
+                             const std::string key = e.item->key;
+                             onChainItem(key, failed);
+                             onPreviewItem(key, failed);
+                           }));
+  }
+}
+
+EncyclopediaBrowser::~EncyclopediaBrowser() {
+  if (m_queue) m_queue->clear();
+}
+
+std::shared_ptr<MovieClip> EncyclopediaBrowser::cell(int index) const {
+  return index >= 0 && index < PAGE_SIZE ? part<MovieClip>("panelMC.item_" + std::to_string(index)) : nullptr;
+}
+
+std::string EncyclopediaBrowser::selectedId() const {
+  if (m_selectedIndex < 0 || static_cast<size_t>(m_selectedIndex) >= m_shown.size()) return "";
+  return m_shown[static_cast<size_t>(m_selectedIndex)];
+}
+
+int EncyclopediaBrowser::cellEntry(int index) const {
+  return index >= 0 && index < PAGE_SIZE ? m_cellEntries[static_cast<size_t>(index)] : -1;
+}
+
+std::string EncyclopediaBrowser::cellTooltip(int index) const {
+  return index >= 0 && index < PAGE_SIZE ? m_cellTooltips[static_cast<size_t>(index)] : "";
+}
+
+// --- opening -------------------------------------------------------------------------------------------------------
+
+void EncyclopediaBrowser::open() {
+  m_totalPage = std::max(1, static_cast<int>((m_shown.size() + PAGE_SIZE - 1) / PAGE_SIZE));
+  part<TextField>("panelMC.txt_goToPage")->setRestrict("0-9");
+  updatePageNumber();
+  resetPreviewHolder();
+  resetSelectedEnemyHolder();
+  resetIconHolder();
+  resetRecursiveProperty();
+  loadSwf();
+
+  wire("panelMC.btn_close", [this] { destroy(); });
+  wire("panelMC.btn_prev", [this] { changePage(false); });
+  wire("panelMC.btn_next", [this] { changePage(true); });
+  wire("panelMC.btn_to_page", [this] { goToPage(); });
+  wire("panelMC.btn_search", [this] { searchItem(); });
+  wire("panelMC.btn_clearSearch", [this] { onSearchClear(); });
+  wire("panelMC.btn_preview", [this] { loadPreviewSwf(); });
+  wire("preview.exitBtn", [this] { closePreview(); });
+  for (int i = 0; i < PAGE_SIZE; ++i) {
+    auto c = cell(i);
+    c->setMouseChildren(false);
+    wire(c, [this, i] { selectEnemy(i); });
+    wire(c, [this, i] { toolTiponOver(i); }, MouseEvent::MOUSE_OVER);
+    wire(c, [this, i] { toolTiponOut(i); }, MouseEvent::MOUSE_OUT);
+  }
+}
+
+// --- page window and label -----------------------------------------------------------------------------------------
+
+void EncyclopediaBrowser::resetRecursiveProperty() {
+  m_itemLoading = std::min(m_currentPage * PAGE_SIZE, static_cast<int>(m_shown.size()));
+  m_itemIndex = (m_currentPage - 1) * PAGE_SIZE;
+  m_itemCount = 0;
+}
+
+void EncyclopediaBrowser::updatePageNumber() {
+  part<TextField>("panelMC.txt_page")->setText(std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
+}
+
+void EncyclopediaBrowser::restartPage(bool dropQueue) {
+  if (dropQueue && m_queue) m_queue->removeAll();
+  m_chainKey.clear();
+  updatePageNumber();
+  resetPreviewHolder();
+  resetSelectedEnemyHolder();
+  resetIconHolder();
+  resetRecursiveProperty();
+  loadSwf();
+}
+
+// --- the icon chain ------------------------------------------------------------------------------------------------
+
+std::string EncyclopediaBrowser::request(const std::string& id, const std::string& tag) {
+  if (!m_queue || !AssetsLoader::isMovieId(id)) return "";
+  platform::LoadOptions options;
+  options.key = tag + "#" + std::to_string(++m_requests) + "#" + id;
+  options.maxTries = 1;
+  m_queue->add(std::string(m_params.folder) + "/" + id + std::string(AssetsLoader::MOVIE_EXTENSION), options);
+  m_queue->start();
+  return options.key;
+}
+
+void EncyclopediaBrowser::loadSwf() {
+  m_isLoading = true;
+  while (m_itemIndex < m_itemLoading) {
+    m_chainKey = request(m_shown[static_cast<size_t>(m_itemIndex)], "cell");
+    if (!m_chainKey.empty()) return;
+    // An id that names no movie fails at once, as a failed load does.
+    skipEntry();
+  }
+  if (m_firstLoad) {
+    shell().loading(false);
+    m_firstLoad = false;
+  }
+  if (!m_shown.empty()) selectEnemy(0);
+  m_isLoading = false;
+}
+
+void EncyclopediaBrowser::onChainItem(const std::string& key, bool failed) {
+  if (m_chainKey.empty() || key != m_chainKey) return;
+  m_chainKey.clear();
+  const std::string bytes = failed || !m_queue ? std::string() : m_queue->takeContent(key);
+  if (m_queue) m_queue->remove(key);
+  if (failed || !completeIcon(bytes)) skipEntry();
+  loadSwf();
+}
+
+void EncyclopediaBrowser::skipEntry() {
+  ++m_itemIndex;
+  ++m_itemCount;
+}
+
+bool EncyclopediaBrowser::completeIcon(const std::string& bytes) {
+  auto loaded = platform::movie::Movie::load(bytes);
+  if (!loaded) return false;
+  auto classes = platform::movie::ClassSpace::childOf(platform::movie::ClassSpace::applicationSpace());
+  classes->addMovie(loaded.movie);
+  auto root = loaded.movie->makeRoot();
+  if (!root) return false;
+  const std::string id = m_shown[static_cast<size_t>(m_itemIndex)];
+
+  DisplayObjectPtr picture;
+  for (auto name : STILL_PICTURES)
+    if (!picture && loaded.movie->hasClass(name)) picture = loaded.movie->make(name);
+  for (auto name : STILL_PICTURES)
+    if (!picture) picture = root->getChildByName(name);
+  bool fallback = false;
+  if (!picture && m_params.firstClipFallback && root->numChildren() > 0)
+    if (auto first = std::dynamic_pointer_cast<MovieClip>(root->getChildAt(0))) picture = first, fallback = true;
+  if (!picture) return false;
+  if (m_params.needsOwnClip && !root->getChildByName(id) && !loaded.movie->hasClass(id)) return false;
+
+  GF::freezeArt(root.get());
+  GF::freezeArt(picture.get());
+  m_pictures.push_back(picture);
+  auto c = cell(m_itemCount);
+  auto holder = c ? container(c->getChildByPath("iconHolder")) : nullptr;
+  if (!holder) return false;
+  picture->removeFromParent();
+  picture->setScaleX(PICTURE_SCALE);
+  picture->setScaleY(PICTURE_SCALE);
+  picture->setX(PICTURE_X);
+  picture->setY(PICTURE_Y);
+  if (fallback) {
+    // Fitted into the cell: 80 % of the cell's box, centred on it.
+    picture->setScaleX(1);
+    picture->setScaleY(1);
+    picture->setX(0);
+    picture->setY(0);
+    holder->addChild(picture);
+    const Rectangle b = picture->getBounds(holder.get());
+    const Rectangle box = c->getBounds(holder.get());
+    if (!b.isEmpty() && !box.isEmpty()) {
+      const double s = std::min(FALLBACK_ICON_FILL * box.width / b.width, FALLBACK_ICON_FILL * box.height / b.height);
+      picture->setScaleX(s);
+      picture->setScaleY(s);
+      picture->setX(box.x + box.width / 2 - (b.x + b.width / 2) * s);
+      picture->setY(box.y + box.height / 2 - (b.y + b.height / 2) * s);
+    } else {
+      picture->setScaleX(PICTURE_SCALE);
+      picture->setScaleY(PICTURE_SCALE);
+      picture->setX(PICTURE_X);
+      picture->setY(PICTURE_Y);
+    }
+  } else {
+    holder->addChild(picture);
+  }
+  c->gotoAndStop(1);
+  c->setVisible(true);
+  if (auto own = std::dynamic_pointer_cast<MovieClip>(root->getChildByName(id))) own->gotoAndStop(1);
+  const Value row = rowOf(id);
+  m_cellEntries[static_cast<size_t>(m_itemCount)] = m_itemIndex;
+  m_cellRows[static_cast<size_t>(m_itemCount)] = row;
+  m_cellTooltips[static_cast<size_t>(m_itemCount)].clear();
+  if (auto level = std::dynamic_pointer_cast<TextField>(c->getChildByPath("lvlTxt")))
+    level->setText(platform::getString(row, m_params.levelKey));
+  ++m_itemIndex;
+  ++m_itemCount;
+  return true;
+}
+
+// --- resets --------------------------------------------------------------------------------------------------------
+
+void EncyclopediaBrowser::resetIconHolder() {
+  for (auto& picture : m_pictures) {
+    GF::removeAllChild(picture.get());
+    picture->removeFromParent();
+  }
+  m_pictures.clear();
+  for (int i = 0; i < PAGE_SIZE; ++i) {
+    auto c = cell(i);
+    emptyHolder(c->getChildByPath("iconHolder"));
+    emptyHolder(c->getChildByPath("iconMc.iconHolder"));
+    c->gotoAndStop(1);
+    c->setVisible(false);
+    for (auto name : { "lockMc", "emblemMC", "amtTxt" }) hideChild(c, name);
+    m_cellEntries[static_cast<size_t>(i)] = -1;
+    m_cellRows[static_cast<size_t>(i)] = nullptr;
+    m_cellTooltips[static_cast<size_t>(i)].clear();
+  }
+  // A grid drawn again has nothing selected until its first cell is.
+  m_selectedIndex = -1;
+}
+
+void EncyclopediaBrowser::resetSelectedEnemyHolder() {
+  Tolvenhart::clearLoader(*part(std::string("panelMC.") + std::string(m_params.pictureHolder)));
+  emptyHolder(part(std::string("panelMC.") + std::string(m_params.pictureHolder)));
+  part("preview")->setVisible(false);
+  part("panelMC.btn_preview")->setVisible(false);
+  part(std::string("panelMC.") + std::string(m_params.nameText))->setVisible(false);
+  for (int i = 0; i < PAGE_SIZE; ++i) cell(i)->gotoAndStop(1);
+  onDetailReset();
+}
+
+void EncyclopediaBrowser::resetPreviewHolder() {
+  if (m_preview) m_preview->destroy();
+  m_preview.reset();
+  m_previewRow = nullptr;
+  m_previewKey.clear();
+  for (auto label : ATTACK_LABELS) part(std::string("preview.") + std::string(label))->setVisible(false);
+  part("preview")->setVisible(false);
+  emptyHolder(part(std::string("preview.") + std::string(m_params.previewHolder)));
+}
+
+// --- paging and search ---------------------------------------------------------------------------------------------
+
+void EncyclopediaBrowser::changePage(bool forward) {
+  if (m_isLoading) return;
+  if (forward && m_currentPage < m_totalPage) ++m_currentPage;
+  else if (!forward && m_currentPage > 1) --m_currentPage;
+  else return;
+  restartPage(true);
+}
+
+void EncyclopediaBrowser::goToPage() {
+  const std::string text = part<TextField>("panelMC.txt_goToPage")->text();
+  if (text.empty() || m_isLoading) return;
+  const int page = platform::parseInt(text);
+  if (page < 1 || page > m_totalPage) return;
+  m_currentPage = page;
+  restartPage(false);
+}
+
+void EncyclopediaBrowser::searchItem() {
+  const std::string search = lower(part<TextField>("panelMC.txt_search")->text());
+  m_shown.clear();
+  for (const std::string& id : m_original)
+    if (lower(platform::getString(rowOf(id), m_params.nameKey)).find(search) != std::string::npos)
+      m_shown.push_back(id);
+  m_currentPage = 1;
+  m_totalPage = std::max(1, static_cast<int>((m_shown.size() + PAGE_SIZE - 1) / PAGE_SIZE));
+  restartPage(true);
+}
+
+void EncyclopediaBrowser::onSearchClear() {
+  part<TextField>("panelMC.txt_search")->setText("");
+  part<TextField>("panelMC.txt_goToPage")->setText("");
+  m_shown = m_original;
+  m_currentPage = 1;
+  m_totalPage = std::max(1, static_cast<int>((m_shown.size() + PAGE_SIZE - 1) / PAGE_SIZE));
+  restartPage(true);
+}
+
+// --- selection -----------------------------------------------------------------------------------------------------
+
+void EncyclopediaBrowser::selectEnemy(int index) {
+  resetSelectedEnemyHolder();
+  const int entry = cellEntry(index);
+  m_selectedIndex = entry;
+  if (entry < 0) return;
+  const std::string id = m_shown[static_cast<size_t>(entry)];
+  const Value& row = m_cellRows[static_cast<size_t>(index)];
+  part("panelMC.btn_preview")->setVisible(true);
+  auto name = part<TextField>(std::string("panelMC.") + std::string(m_params.nameText));
+  name->setVisible(true);
+  name->setText(platform::getString(row, m_params.nameKey));
+  if (auto holder = part<DisplayObjectContainer>(std::string("panelMC.") + std::string(m_params.pictureHolder)))
+    Tolvenhart::loadIconSWF(m_params.folder, id, holder, IconType("StaticFullBody"));
+}
+
+// --- tooltips ------------------------------------------------------------------------------------------------------
+
+std::string EncyclopediaBrowser::tooltipText(const Value& row) const {
+  std::string text = platform::getString(row, m_params.nameKey);
+  if (m_params.staffIdSuffix && Character::account_type == 99)
+    text += " <font color=\"" + std::string(STAFF_ID_COLOR) + "\">[" + platform::getString(row, m_params.idKey) +
+            "]</font>";
+  text += "\n(" + std::string(m_params.kind) + ")\n";
+  const std::string level = platform::getString(row, m_params.levelKey);
+  if (!level.empty()) text += "\nLevel: " + level;
+  text += "\n\n" + platform::getString(row, "description");
+  return text;
+}
+
+void EncyclopediaBrowser::toolTiponOver(int index) {
+  auto c = cell(index);
+  if (!c) return;
+  c->gotoAndStop(2);
+  if (cellEntry(index) < 0) return;
+  std::string& cached = m_cellTooltips[static_cast<size_t>(index)];
+  if (cached.empty()) cached = tooltipText(m_cellRows[static_cast<size_t>(index)]);
+  if (auto stage = shell().stage()) stage->addChild(m_tooltip);
+  m_tooltip->setFollowMouse(true);
+  m_tooltip->fixedWidth(TOOLTIP_WIDTH);
+  m_tooltip->multiLine(true);
+  m_tooltip->show(cached);
+}
+
+void EncyclopediaBrowser::toolTiponOut(int index) {
+  if (auto c = cell(index)) c->gotoAndStop(1);
+  m_tooltip->hide();
+}
+
+// --- the preview ---------------------------------------------------------------------------------------------------
+
+void EncyclopediaBrowser::loadPreviewSwf() {
+  const std::string id = selectedId();
+  if (id.empty()) return;
+  shell().loading(true);
+  resetPreviewHolder();
+  m_previewKey = request(id, "preview");
+  if (m_previewKey.empty()) onPreviewItem("", true);
+}
+
+void EncyclopediaBrowser::onPreviewItem(const std::string& key, bool failed) {
+  if (key != m_previewKey) return;
+  m_previewKey.clear();
+  const std::string bytes = failed || !m_queue ? std::string() : m_queue->takeContent(key);
+  if (m_queue && !key.empty()) m_queue->remove(key);
+  if (failed) {
+    // The page is drawn again from its first cell.
+    shell().loading(false);
+    restartPage(true);
+    return;
+  }
+  const std::string id = selectedId();
+  auto loaded = platform::movie::Movie::load(bytes);
+  std::shared_ptr<MovieClip> root = loaded ? loaded.movie->makeRoot() : nullptr;
+  std::shared_ptr<MovieClip> clip;
+  if (root) {
+    clip = std::dynamic_pointer_cast<MovieClip>(root->getChildByName(id));
+    if (!clip && m_params.firstClipFallback && root->numChildren() > 0)
+      clip = std::dynamic_pointer_cast<MovieClip>(root->getChildAt(0));
+    if (!clip && loaded.movie->hasClass(id))
+      clip = std::dynamic_pointer_cast<MovieClip>(loaded.movie->make(id));
+  }
+  if (!clip) {
+    if (!loaded) Log::warning(this, "onPreviewItem", id + " is unreadable: " + loaded.error);
+    shell().loading(false);
+    return;
+  }
+  clip->removeFromParent();
+  m_previewRow = rowOf(id);
+  m_preview = PreviewManager::create(&shell(), clip, m_previewRow);
+  if (root) GF::freezeArt(root.get());
+  shell().loading(false);
+  showPreview();
+}
+
+void EncyclopediaBrowser::showPreview() {
+  if (!m_preview || !m_preview->preview_mc) return;
+  part("preview")->setVisible(true);
+  auto holder = part<DisplayObjectContainer>(std::string("preview.") + std::string(m_params.previewHolder));
+  holder->addChild(m_preview->preview_mc);
+  m_preview->preview_mc->gotoAndPlay("standby");
+  const Value& attacks = platform::at(m_previewRow, "attacks");
+  const size_t count = attacks.is_array() ? std::min<size_t>(attacks.size(), ATTACK_BUTTONS) : 0;
+  for (size_t n = 0; n < count; ++n) {
+    auto button = part(std::string("preview.") + std::string(ATTACK_LABELS[n]));
+    button->setVisible(true);
+    const std::string_view label = ATTACK_LABELS[n];
+    shell().initButton(button, guard([this, label](Event&) { playSkillAnimation(label); }),
+                       "Skill " + std::to_string(n + 1));
+  }
+  for (auto [name, label] : { std::pair { "dodge", "Dodge" }, std::pair { "hit", "Hit" }, std::pair { "dead", "Dead" } }) {
+    const std::string_view frame = name;
+    shell().initButton(part(std::string("preview.") + name), guard([this, frame](Event&) { playSkillAnimation(frame); }),
+                       label);
+  }
+}
+
+void EncyclopediaBrowser::playSkillAnimation(std::string_view label) {
+  if (m_preview && m_preview->preview_mc) m_preview->preview_mc->gotoAndPlay(label);
+}
+
+void EncyclopediaBrowser::closePreview() { resetPreviewHolder(); }
+
+// --- closing -------------------------------------------------------------------------------------------------------
+
+void EncyclopediaBrowser::teardown() {
+  shell().clearEvents();
+  closeOwn();
+  Tolvenhart::clearLoader(*this);
+  Tolvenhart::clearEventListener(*this);
+  resetSelectedEnemyHolder();
+  resetIconHolder();
+  resetPreviewHolder();
+  resetRecursiveProperty();
+  if (m_queue) m_queue->clear();
+  m_queue.reset();
+  if (m_tooltip) m_tooltip->destroy();
+  m_tooltip.reset();
+  m_original.clear();
+  m_shown.clear();
+  if (art()) GF::removeAllChild(art().get());
+}
+
+}  // namespace dw

@@ -1,0 +1,160 @@
+#pragma once
+// The frame of the encyclopedia's entity browsers (enemies, NPCs): a grid of nine cells a page, each a still
+// picture from the entity's movie, filled one movie at a time (the icon chain) on the browser's own queue; a page
+// label, a go-to-page field, previous and next; a name search over the full list; a hover tooltip per cell; a
+// detail pane for the selected entry and a preview pane that plays the entity's movie and replays its attacks.
+// Each browser gives its catalogue, its folder and the names of its detail parts (Params) and adds what is its own.
+//
+// Parts the frame needs, inside the browser art's `panelMC` (FRAME_PARTS; each browser's table adds its own):
+//   item_0 .. item_8          clip    cells: frame 1 idle, 2 hovered; `iconHolder` (picture), `lvlTxt` (level);
+//                                     `lockMc`, `emblemMC`, `amtTxt` stay hidden
+//   txt_page                  text    "<current>/<total>"
+//   btn_prev, btn_next        object  previous and next page
+//   txt_goToPage, btn_to_page text    the go-to-page field (digits only) and its button
+//   txt_search, btn_search, btn_clearSearch   the name search
+//   btn_close                 object  closes the browser
+//   btn_preview               object  opens the preview pane of the selected entry
+// and beside `panelMC`:
+//   preview                   holder  the preview pane: the clip's holder (Params::previewHolder), `attack_01` ..
+//                                     `attack_15`, `dodge`, `hit`, `dead` (each with a text `txt`), `exitBtn`
+//
+// What a browser may rely on:
+// - The chain loads one movie at a time and always ends idle; a cell whose movie fails or has no picture stays
+//   hidden and empty, and the following entries keep their own cells (a gap). While the chain runs, paging and
+//   go-to-page do nothing; a search or a clear drops the pending load, and an answer that arrives for a load of an
+//   earlier chain is ignored.
+// - After every page the first cell is selected (nothing when it holds no entry); the overlay that the opener put up
+//   goes down once, after the first page.
+// - selectedId() is empty whenever no entry is shown in the detail pane: before the first selection, after a cell
+//   without an entry was chosen, and after every reset of the grid.
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/loader/AssetLoader.h"
+#include "platform/value/Value.h"
+#include "shell/Screen.h"
+
+namespace dw {
+
+class PreviewManager;
+class ToolTip;
+
+class EncyclopediaBrowser : public Screen {
+ public:
+  static constexpr int PAGE_SIZE = 9;
+  static constexpr int CONNECTIONS = 9;
+  static constexpr int ATTACK_BUTTONS = 15;
+  static constexpr double PICTURE_SCALE = 0.27, PICTURE_X = -25, PICTURE_Y = -75;
+  static constexpr double FALLBACK_ICON_FILL = 0.8;
+  static constexpr double TOOLTIP_WIDTH = 350;
+  static constexpr std::string_view STAFF_ID_COLOR = "#aaaaaa";
+  static constexpr std::string_view ATTACK_LABELS[ATTACK_BUTTONS] = {
+    "attack_01", "attack_02", "attack_03", "attack_04", "attack_05", "attack_06", "attack_07", "attack_08",
+    "attack_09", "attack_10", "attack_11", "attack_12", "attack_13", "attack_14", "attack_15",
+  };
+
+  // The frame's own parts; a browser's table is these and its own (withFrameParts).
+  static std::span<const Part> frameParts();
+  static std::vector<Part> withFrameParts(std::span<const Part> own);
+
+  // What differs between the entity browsers.
+  struct Params {
+    std::string_view folder;         // "enemy", "npcs": the movies of the cells and the preview
+    std::string_view kind;           // the tooltip's kind word: "Enemy", "Npc"
+    std::string_view idKey, nameKey, levelKey;  // the row's fields
+    std::string_view nameText;       // the detail pane's name, below `panelMC`
+    std::string_view pictureHolder;  // the detail pane's picture holder, below `panelMC`
+    std::string_view previewHolder;  // the preview's clip holder, below `preview`
+    bool staffIdSuffix { false };    // a staff viewer sees the id in the tooltip
+    bool firstClipFallback { false };  // a movie without a still picture gives its root's first clip, fitted
+    bool needsOwnClip { false };       // a cell's movie must also hold the entity's own body (named by its id)
+  };
+
+  // --- what tests and the staff tools read --------------------------------------------------------------------
+  int currentPage() const { return m_currentPage; }
+  int totalPage() const { return m_totalPage; }
+  bool isLoading() const { return m_isLoading; }
+  const std::vector<std::string>& shownList() const { return m_shown; }
+  // The id in the detail pane, "" for none.
+  std::string selectedId() const;
+  int selectedIndex() const { return m_selectedIndex; }
+  // The shown-list index of the entry in a cell, -1 for an empty cell.
+  int cellEntry(int cell) const;
+  // The tooltip text of a cell (built at its first hover), "" before.
+  std::string cellTooltip(int cell) const;
+  const std::shared_ptr<PreviewManager>& previewPlayer() const { return m_preview; }
+
+ protected:
+  EncyclopediaBrowser(main& shell, std::string_view name, std::span<const Part> parts, Params params,
+                      std::vector<std::string> ids);
+  ~EncyclopediaBrowser() override;
+
+  // Draws page 1 and starts the chain, then wires the frame's buttons: a browser calls it last in its constructor.
+  void open();
+
+  // The entry's catalogue row as a record (name, level, description, id, attacks).
+  virtual platform::Value rowOf(const std::string& id) const = 0;
+  // Called whenever the detail pane is emptied (a selection, a page change, a search): the browser hides its own
+  // panes there.
+  virtual void onDetailReset() {}
+  // What the browser closes beyond the frame, before the frame empties its art.
+  virtual void closeOwn() {}
+
+  std::shared_ptr<platform::display::MovieClip> cell(int index) const;
+  const Params& params() const { return m_params; }
+
+  void teardown() override;
+
+ private:
+  // Page window and label.
+  void resetRecursiveProperty();
+  void updatePageNumber();
+  void restartPage(bool dropQueue);
+  // The icon chain.
+  void loadSwf();
+  void onChainItem(const std::string& key, bool failed);
+  bool completeIcon(const std::string& bytes);
+  void skipEntry();
+  // Resets.
+  void resetIconHolder();
+  void resetSelectedEnemyHolder();
+  void resetPreviewHolder();
+  // Handlers.
+  void changePage(bool forward);
+  void goToPage();
+  void searchItem();
+  void onSearchClear();
+  void selectEnemy(int cell);
+  void toolTiponOver(int cell);
+  void toolTiponOut(int cell);
+  void loadPreviewSwf();
+  void onPreviewItem(const std::string& key, bool failed);
+  void showPreview();
+  void playSkillAnimation(std::string_view label);
+  void closePreview();
+
+  std::string tooltipText(const platform::Value& row) const;
+  std::string request(const std::string& id, const std::string& tag);
+
+  Params m_params;
+  std::vector<std::string> m_original, m_shown;
+  int m_currentPage { 1 }, m_totalPage { 1 };
+  int m_itemIndex { 0 }, m_itemLoading { 0 }, m_itemCount { 0 };
+  int m_selectedIndex { -1 };
+  bool m_isLoading { false }, m_firstLoad { true };
+  std::vector<platform::display::DisplayObjectPtr> m_pictures;
+  std::vector<int> m_cellEntries = std::vector<int>(PAGE_SIZE, -1);
+  std::vector<platform::Value> m_cellRows = std::vector<platform::Value>(PAGE_SIZE);
+  std::vector<std::string> m_cellTooltips = std::vector<std::string>(PAGE_SIZE);
+  std::shared_ptr<platform::LoaderQueue> m_queue;
+  std::string m_chainKey, m_previewKey;
+  uint64_t m_requests { 0 };
+  std::shared_ptr<ToolTip> m_tooltip;
+  std::shared_ptr<PreviewManager> m_preview;
+  platform::Value m_previewRow;
+};
+
+}  // namespace dw
