@@ -7,6 +7,7 @@
 #include "Managers/AssetsLoader.h"
 #include "Managers/PreviewManager.h"
 #include "Managers/Tolvenhart.h"
+#include "Panels/SkillScreenKit.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"
@@ -21,6 +22,7 @@ namespace dw {
 
 using namespace platform::display;
 using platform::Value;
+using skillkit::lower;
 
 namespace {
 
@@ -69,11 +71,6 @@ constexpr Screen::Part FRAME_PARTS[] = {
 // clang-format on
 
 constexpr std::string_view STILL_PICTURES[] = { "StaticFullBody", "StatichuntingHouse" };
-
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
 
 std::shared_ptr<DisplayObjectContainer> container(const DisplayObjectPtr& object) {
   return std::dynamic_pointer_cast<DisplayObjectContainer>(object);
@@ -145,12 +142,7 @@ std::string EncyclopediaBrowser::cellTooltip(int index) const {
 void EncyclopediaBrowser::open() {
   m_totalPage = std::max(1, static_cast<int>((m_shown.size() + PAGE_SIZE - 1) / PAGE_SIZE));
   part<TextField>("panelMC.txt_goToPage")->setRestrict("0-9");
-  updatePageNumber();
-  resetPreviewHolder();
-  resetSelectedEnemyHolder();
-  resetIconHolder();
-  resetRecursiveProperty();
-  loadSwf();
+  restartPage(false);
 
   wire("panelMC.btn_close", [this] { destroy(); });
   wire("panelMC.btn_prev", [this] { changePage(false); });

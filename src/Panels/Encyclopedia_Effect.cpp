@@ -1,9 +1,7 @@
 #include "Panels/Encyclopedia_Effect.h"
 
-#include <algorithm>
-#include <cctype>
-
-#include "Storage/GameData.h"
+#include "Panels/SkillScreenKit.h"
+#include "features/EncyclopediaEffect.h"
 #include "com/utils/CreateFilter.h"
 #include "com/utils/GF.h"
 #include "platform/display/TextField.h"
@@ -13,6 +11,7 @@ namespace dw {
 
 using platform::Value;
 using platform::display::TextField;
+using skillkit::lower;
 
 DW_REGISTER_SCREEN(Encyclopedia_Effect::NAME, Encyclopedia_Effect);
 
@@ -31,22 +30,6 @@ constexpr Screen::Part PARTS[] = {
 // clang-format on
 DW_REGISTER_PARTS(Encyclopedia_Effect::NAME, PARTS);
 
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
-std::vector<Value> listOf(std::string_view key) {
-  std::vector<Value> out;
-  auto setting = GameData::get("encyclopedia");
-  if (!setting) return out;
-  const Value& list = platform::at(platform::at(*setting, "effect"), key);
-  if (list.is_array())
-    for (const Value& e : list)
-      if (e.is_object()) out.push_back(e);
-  return out;
-}
-
 platform::display::GlowFilter glow() {
   return CreateFilter::getGlowFilter(Value { { "color", 0xFFFF00 }, { "strength", 1000 }, { "blurX", 6 }, { "blurY", 6 } });
 }
@@ -54,8 +37,8 @@ platform::display::GlowFilter glow() {
 }  // namespace
 
 Encyclopedia_Effect::Encyclopedia_Effect(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
-  m_buffs = listOf("buffs");
-  m_debuffs = listOf("debuffs");
+  m_buffs = EncyclopediaEffect::effectList("buffs");
+  m_debuffs = EncyclopediaEffect::effectList("debuffs");
   wire("btn_close", [this] { destroy(); });
   wire("btn_buff", [this] { selectTab(true); });
   wire("btn_debuff", [this] { selectTab(false); });

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "Panels/SkillScreenKit.h"
 #include "Storage/GameData.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"
@@ -13,6 +14,7 @@ namespace dw {
 
 using namespace platform::display;
 using platform::Value;
+using skillkit::lower;
 
 DW_REGISTER_FEATURE(EncyclopediaEffect::NAME, EncyclopediaEffect);
 
@@ -52,21 +54,6 @@ DW_REGISTER_PARTS(EncyclopediaEffect::NAME, PARTS);
 constexpr std::string_view OVER = MouseEvent::MOUSE_OVER;
 constexpr std::string_view OUT = MouseEvent::MOUSE_OUT;
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
-
-std::vector<Value> listOf(const Value& effect, std::string_view key) {
-  std::vector<Value> out;
-  const Value& list = platform::at(effect, key);
-  if (list.is_array())
-    for (const Value& element : list)
-      if (element.is_object()) out.push_back(element);
-  return out;
-}
-
 void sortByName(std::vector<Value>& list) {
   std::stable_sort(list.begin(), list.end(), [](const Value& a, const Value& b) {
     return lower(platform::getString(a, "name")) < lower(platform::getString(b, "name"));
@@ -81,11 +68,8 @@ Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
 
 EncyclopediaEffect::EncyclopediaEffect(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : Screen(&shell, NAME, artOf(movie), PARTS) {
-  if (auto setting = GameData::get("encyclopedia")) {
-    const Value& effect = platform::at(*setting, "effect");
-    m_buffList = listOf(effect, "buffs");
-    m_debuffList = listOf(effect, "debuffs");
-  }
+  m_buffList = effectList("buffs");
+  m_debuffList = effectList("debuffs");
   m_panel = part<DisplayObjectContainer>("panelMC");
   part<TextField>("panelMC.txt_search")->setText("");
   m_currentTab = "buff";
@@ -101,6 +85,17 @@ std::shared_ptr<DisplayObject> EncyclopediaEffect::at(std::string_view path) con
 
 std::shared_ptr<MovieClip> EncyclopediaEffect::clip(std::string_view path) const {
   return std::dynamic_pointer_cast<MovieClip>(at(path));
+}
+
+std::vector<Value> EncyclopediaEffect::effectList(std::string_view key) {
+  std::vector<Value> out;
+  auto setting = GameData::get("encyclopedia");
+  if (!setting) return out;
+  const Value& list = platform::at(platform::at(*setting, "effect"), key);
+  if (list.is_array())
+    for (const Value& element : list)
+      if (element.is_object()) out.push_back(element);
+  return out;
 }
 
 std::vector<std::string> EncyclopediaEffect::shownNames() const {
@@ -161,7 +156,7 @@ void EncyclopediaEffect::initCategoryButton() {
 void EncyclopediaEffect::sortEffect() {
   std::vector<Value> list;
   const std::string category =
-      m_currentCategoryIndex == 0 ? "" : lower(categories()[static_cast<size_t>(m_currentCategoryIndex)]);
+      m_currentCategoryIndex == 0 ? "" : lower(std::string(categories()[static_cast<size_t>(m_currentCategoryIndex)]));
   for (const Value& e : tabList())
     if (category.empty() || platform::getString(e, "category") == category) list.push_back(e);
   showPage(std::move(list));

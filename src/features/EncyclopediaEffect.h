@@ -38,6 +38,8 @@ class EncyclopediaEffect : public Screen {
 
   EncyclopediaEffect(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
 
+  // The elements of one list of the setting's `effect` ("buffs" or "debuffs"), as listed; none when it is missing.
+  static std::vector<platform::Value> effectList(std::string_view key);
   // The colour of a text by the tab and the selected category index.
   static std::string formatColor(bool buffTab, int categoryIndex, std::string_view text);
   // Puts the description into the field as rich text at 20 points, then, when it is taller than the field, lowers
