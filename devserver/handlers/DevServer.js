@@ -14,6 +14,8 @@ exports.finishCalls = (args, ctx) => ({ status: 1, result: require('../lib/finis
 exports.setPointsCalls = (args, ctx) => ({ status: 1, result: ctx.state.setPointsCalls || 0 });
 // The battle bag's PvP scroll actions and use calls in the order they arrived (lib/gear.js).
 exports.battleItemArrivals = (args, ctx) => ({ status: 1, result: require('../lib/gear').arrivals(ctx) });
+// The item shops' purchase calls (CharacterService.buyItem) in the order they arrived, each its argument list.
+exports.shopCalls = (args, ctx) => ({ status: 1, result: ctx.state.shopCalls || [] });
 // Spoils chosen calls from now on (lib/hostile.js); an empty list clears the rules.
 exports.hostile = (args, ctx) => ({
   status: 1,

@@ -110,16 +110,87 @@ exports.getStylePreview = (args, ctx) => {
   return { status: 1, hairs: PREVIEW_HAIRS };
 };
 
-// [character id, session key, item id, amount, shop type] -> one hair or set of the shop record, for its token price
-// when it has one, else its gold price.
+// The item shops' keys: the currency each sells for, by the price fields of the item rows (the client shows the
+// same rule). A material currency is counted in the character's materials.
+const ITEM_SHOPS = {
+  normal: [{ field: 'price_tokens', currency: 'tokens' }, { field: 'price_gold', currency: 'gold' }],
+  clan: [{ field: 'price_prestige', currency: 'prestige' }],
+  crew: [{ field: 'price_merit', currency: 'merit' }],
+  pvp: [{ field: 'price_pvp', currency: 'pvp' }],
+  coop: [{ field: 'price_coop', currency: 'material_3000' }],
+};
+const MAX_QUANTITY = 100;
+const SHOP_LISTS = ['weapons', 'sets', 'backs', 'accs', 'hairs', 'items', 'essentials', 'skills'];
+
+// The ids of an item shop's record for the character's gender.
+function itemShopIds(ctx, shopType, gender) {
+  const { setting } = require('./skills');
+  const record = (setting(ctx, 'shop') || {})[shopType];
+  if (!record || typeof record !== 'object') return new Set();
+  const ids = SHOP_LISTS.flatMap((key) => (Array.isArray(record[key]) ? record[key] : []));
+  return new Set(ids.map((id) => String(id).replace('%s', String(gender))));
+}
+
+// The character's shop balances other than tokens and gold, kept for the run from its record.
+function shopBalances(ctx, character) {
+  if (!character.shopBalances) {
+    const data = (ctx.readFixture('character_data.json') || {}).character_data || {};
+    character.shopBalances = {
+      prestige: Number(character.summary.character_prestige || 0),
+      merit: Number(data.character_merit || 0),
+      pvp: Number(data.character_pvp_points || 0),
+    };
+  }
+  return character.shopBalances;
+}
+
+function itemShopBuy(ctx, account, character, id, amount, shopType) {
+  const inventory = require('./inventory');
+  const { skillRows, skillState } = require('./skills');
+  const gender = Number(character.summary.character_gender) === 1 ? 1 : 0;
+  const quantity = Number(amount);
+  const skill = id.startsWith('skill_');
+  const row = skill ? skillRows(ctx).get(id) : itemRows(ctx).get(id);
+  if (!row || !itemShopIds(ctx, shopType, gender).has(id)) return { status: 2, result: 'This item is not sold here.' };
+  if (!Number.isInteger(quantity) || quantity < 1 || quantity > MAX_QUANTITY || (skill && quantity !== 1)) {
+    return { status: 2, result: 'Invalid quantity.' };
+  }
+  const rule = ITEM_SHOPS[shopType].find((r) => Number(row[r.field] || 0) > 0);
+  if (!rule) return { status: 2, result: 'This item is not sold here.' };
+  const total = Number(row[rule.field]) * quantity;
+  const balances = shopBalances(ctx, character);
+  const have = rule.currency === 'tokens' ? tokensOf(account)
+    : rule.currency === 'gold' ? goldOf(character)
+      : rule.currency.startsWith('material_') ? inventory.count(ctx, character, rule.currency)
+        : balances[rule.currency];
+  const names = { tokens: 'tokens', gold: 'gold', prestige: 'prestige', merit: 'merit', pvp: 'PvP points' };
+  if (have < total) return { status: 2, result: `You don't have enough ${names[rule.currency] || 'raid tokens'}.` };
+  if (skill && skillState(ctx, character).owned.includes(id)) return { status: 2, result: 'You already own this skill.' };
+  if (rule.currency === 'tokens') account.tokens = tokensOf(account) - total;
+  else if (rule.currency === 'gold') character.summary.character_gold = goldOf(character) - total;
+  else if (rule.currency.startsWith('material_')) inventory.remove(ctx, character, rule.currency, total);
+  else balances[rule.currency] -= total;
+  if (skill) skillState(ctx, character).owned.unshift(id);
+  else inventory.add(ctx, character, id, quantity);
+  return { status: 1, result: 'ok' };
+}
+
+// [character id, session key, item id, amount, shop type] -> the style shop ("style"): one hair or set of its record, for its token price when it has one, else its gold price; the item shops
+// ("normal", "clan", "crew", "pvp", "coop"): 1 to 100 of an id of the shop's record (a skill once) in its currency.
 exports.buyItem = (args, ctx) => {
+  if (!ctx.state.shopCalls) ctx.state.shopCalls = [];
+  ctx.state.shopCalls.push(params(args));
   const { account, character, rest } = session(args, ctx);
   if (!account || !character) return { status: 0, error: 'Invalid session' };
   const [itemId, amount, shopType] = rest;
   const id = String(itemId || '');
+  const type = String(shopType || '');
   const gender = Number(character.summary.character_gender) === 1 ? 1 : 0;
+  if (Object.prototype.hasOwnProperty.call(ITEM_SHOPS, type)) {
+    return itemShopBuy(ctx, account, character, id, amount, type);
+  }
   const row = itemRows(ctx).get(id);
-  if (!row || Number(amount) !== 1 || !shopIds(ctx, String(shopType || ''), gender).has(id)) {
+  if (!row || Number(amount) !== 1 || !shopIds(ctx, type, gender).has(id)) {
     return { status: 2, result: 'This item is not sold here.' };
   }
   if (ownsStyle(ctx, character, id)) return { status: 2, result: 'You already own this item.' };

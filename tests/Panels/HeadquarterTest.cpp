@@ -292,12 +292,12 @@ TEST_F(HeadquarterTest, AMovieWithoutARedeemPanelOffersNoRedeemView) {
 }
 
 TEST_F(HeadquarterTest, TheTopUpScreenSendsEveryPackToTheTopUpPage) {
-  for (int pack = 1; pack <= Recharge::PACKS; ++pack) {
+  for (std::string_view pack : Recharge::PACKS) {
     auto screen = std::dynamic_pointer_cast<Recharge>(shell->loadPanel(std::string(Recharge::NAME), true));
     ASSERT_TRUE(screen);
     EXPECT_TRUE(screen->missingParts().empty());
     browser->clear();
-    click(screen->part("btn_pack_" + std::to_string(pack)));
+    click(screen->part(pack));
     EXPECT_EQ(browser->opened(), std::vector<std::string> { server.httpUrl() + "/donate" }) << pack;
     click(screen->part("btn_close"));
     EXPECT_TRUE(screen->destroyed());
