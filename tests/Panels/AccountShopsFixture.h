@@ -86,6 +86,8 @@ class AccountShopsTest : public VillageRoadTest {
     walk(*shell);
     for (const auto& g : gone) g->removeFromParent();
   }
+  // The latest toast, "" for none.
+  std::string lastMessage() const { return shell->messages.empty() ? "" : shell->messages.back(); }
   // The controller of the external screen the shell holds, as its class.
   template <class T>
   std::shared_ptr<T> controller() const {

@@ -195,7 +195,6 @@ class ShopTest : public AccountShopsTest {
     return out;
   }
   std::shared_ptr<ItemBuyConfirmation> confirmation() const { return screen<ItemBuyConfirmation>(); }
-  std::string lastMessage() const { return shell->messages.empty() ? "" : shell->messages.back(); }
 
   std::shared_ptr<Value> saved;
 };

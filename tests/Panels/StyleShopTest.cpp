@@ -79,7 +79,6 @@ class StyleShopTest : public AccountShopsTest {
     auto popup = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
     return popup && popup->parent() ? popup : nullptr;
   }
-  std::string lastMessage() const { return shell->messages.empty() ? "" : shell->messages.back(); }
 
   std::shared_ptr<Value> saved;
 };
