@@ -244,7 +244,7 @@ TEST_F(ShopTest, TilesFillInOrderSkippingAMovieThatFailsWithTheirMarksAndButtons
   enterRich();
   auto shop = open();
   ASSERT_TRUE(shop);
-  // wpn_71, wpn_72, wpn_77 (no movie), wpn_73, wpn_74 (premium), wpn_75 (no price).
+  // wpn_71, wpn_72, wpn_79 (no movie), wpn_73, wpn_74 (premium), wpn_75 (no price).
   EXPECT_EQ(shownTiles(shop), (std::vector<int> { 0, 1, 3, 4, 5 }));
   EXPECT_EQ(shop->tileId(3), "wpn_73");
   EXPECT_EQ(text(at(shop, "item_0.lvlTxt")), "10");
