@@ -3,7 +3,7 @@
 // road knows what it wins. A prize is granted here when it is drawn.
 'use strict';
 const { params, sessionAccount, sessionCharacter } = require('./SystemLogin');
-const inventory = require('../lib/inventory');
+const { grant } = require('../lib/grants');
 
 function spinTable(ctx) {
   return (ctx.readFixture('mission_s.json') || {}).spin || { chance: 0, rewards: [], prizes: [] };
@@ -14,16 +14,6 @@ function spinState(ctx, character) {
   const key = String(character.char_id);
   if (!ctx.state.gradeSSpins.has(key)) ctx.state.gradeSSpins.set(key, { used: 0 });
   return ctx.state.gradeSSpins.get(key);
-}
-
-function grant(ctx, account, character, id, qty) {
-  const [kind, amount] = [id.split('_')[0], Number(id.split('_')[1])];
-  const summary = character.summary || {};
-  if (kind === 'gold') summary.character_gold = Number(summary.character_gold || 0) + amount;
-  else if (kind === 'tokens') account.tokens = Number(account.tokens || 0) + amount;
-  else if (kind === 'tp') summary.character_tp = Number(summary.character_tp || 0) + amount;
-  else if (kind === 'xp') summary.character_xp = Number(summary.character_xp || 0) + amount;
-  else if (inventory.listOf(id)) inventory.add(ctx, character, id, qty);
 }
 
 // [character id, session key] -> the rewards and the spins left.

@@ -23,3 +23,13 @@ exports.hostile = (args, ctx) => ({
 });
 // The event services' calls in the order they arrived, each with its arguments and answer (lib/eventCalls.js).
 exports.eventCalls = (args, ctx) => ({ status: 1, result: require('../lib/eventCalls').received(ctx) });
+// Sends the answers held back by "hold" rules for the named call; the number sent.
+exports.release = (args, ctx) => ({
+  status: 1,
+  result: require('../lib/hostile').release(String(require('./SystemLogin').params(args)[0]), ctx),
+});
+// How many calls of the name the server has received so far.
+exports.callCount = (args, ctx) => ({
+  status: 1,
+  result: require('../lib/hostile').counted(String(require('./SystemLogin').params(args)[0]), ctx),
+});

@@ -79,11 +79,16 @@ async function handleAmf(req, res, ctx) {
   for (const h of packet.headers) headers[h.name] = h.value;
   const replies = [];
   let spoil = null;
+  let held = null;
   for (const m of packet.messages) {
     ctx.log(`AMF ${m.target}`);
+    hostile.count(m.target, ctx);
     const rule = hostile.take(m.target, ctx);
     let answered;
-    if (!rule || rule.kind === 'unreadable') {
+    if (rule && rule.kind === 'hold') held = held || m.target;
+    if (rule && rule.kind === 'hold' && rule.reply !== undefined) {
+      answered = { ok: true, value: rule.reply };
+    } else if (!rule || rule.kind === 'unreadable' || rule.kind === 'hold') {
       answered = await answer(m, headers, ctx, `http://${req.headers.host || '127.0.0.1'}`);
     } else if (rule.kind === 'reply') {
       answered = { ok: true, value: rule.reply };
@@ -111,8 +116,16 @@ async function handleAmf(req, res, ctx) {
   const amf3 = packet.usedAmf3 || packet.version === 3;
   let out = encodePacket({ version: packet.version, messages: replies }, amf3);
   if (spoil === 'unreadable') out = out.subarray(0, Math.max(1, out.length - 3));
-  res.writeHead(200, { 'Content-Type': 'application/x-amf', 'Content-Length': out.length });
-  res.end(out);
+  const send = () => {
+    res.writeHead(200, { 'Content-Type': 'application/x-amf', 'Content-Length': out.length });
+    res.end(out);
+  };
+  if (held) {
+    ctx.log(`AMF ${held}: carried out, its answer held back`);
+    hostile.hold(held, send, ctx);
+    return;
+  }
+  send();
 }
 
 module.exports = { handleAmf };

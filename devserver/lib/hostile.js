@@ -8,7 +8,11 @@
 //   huge        { status: 1, <field>: a list of `items` small records } (field default "result");
 //   http500     the whole request answered with HTTP 500;
 //   never       no answer at all: the request is held open until the client gives up on it;
-//   unreadable  the call is carried out, but the body the client gets is cut short and cannot be read.
+//   unreadable  the call is carried out, but the body the client gets is cut short and cannot be read;
+//   hold        the call is carried out (or, with a `reply`, not: the rule's reply is the answer), and the answer
+//               is held back until "DevServer.release" names the call.
+//
+// Every call the gateway receives is counted by name ("DevServer.callCount").
 //
 // Kept answers: the client signs every call with a request id (the "rid" header), the same for each attempt of one
 // call. A finish or a mission start that arrives again under the same id and arguments is not carried out twice:
@@ -84,4 +88,27 @@ function keep(target, args, headers, answer, ctx) {
   while (map.size > MOST_KEPT) map.delete(map.keys().next().value);
 }
 
-module.exports = { setRules, take, deep, huge, keeps, kept, keep };
+// Answers held back by a "hold" rule, sent in the order they were held when their call is released.
+function hold(target, send, ctx) {
+  if (!ctx.state.heldAnswers) ctx.state.heldAnswers = [];
+  ctx.state.heldAnswers.push({ target, send });
+}
+
+function release(target, ctx) {
+  const list = ctx.state.heldAnswers || [];
+  const out = list.filter((h) => h.target === target);
+  ctx.state.heldAnswers = list.filter((h) => h.target !== target);
+  for (const h of out) h.send();
+  return out.length;
+}
+
+function count(target, ctx) {
+  if (!ctx.state.callCounts) ctx.state.callCounts = new Map();
+  ctx.state.callCounts.set(target, (ctx.state.callCounts.get(target) || 0) + 1);
+}
+
+function counted(target, ctx) {
+  return (ctx.state.callCounts && ctx.state.callCounts.get(target)) || 0;
+}
+
+module.exports = { setRules, take, deep, huge, keeps, kept, keep, hold, release, count, counted };

@@ -1,0 +1,456 @@
+#include "Panels/DailyTask.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Managers/AmfManager.h"
+#include "Panels/TaskBoardView.h"
+#include "Storage/Character.h"
+#include "amf/Reply.h"
+#include "platform/display/Event.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::DisplayObjectPtr;
+using platform::display::Event;
+using platform::display::KeyboardEvent;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+DW_REGISTER_SCREEN(DailyTask::NAME, DailyTask);
+
+namespace {
+
+constexpr Screen::Part PARTS[] = {
+  { "npcTxt", Screen::Text, Screen::REQUIRED },
+};
+DW_REGISTER_PARTS(DailyTask::NAME, PARTS);
+
+constexpr std::string_view GET_DATA = "DailyTask.getData";
+constexpr std::string_view CLAIM = "DailyTask.claimReward";
+constexpr std::string_view REROLL = "DailyTask.rerollTask";
+constexpr int GOLD_FRAME = 16, ITEM_FRAME = 17, SKILL_FRAME = 18, WEAPON_FRAME = 19;
+
+// The figures of a daily task record that the screen uses; a record whose figures do not stand is refused whole.
+struct TaskFigures {
+  int64_t amount { 0 }, total { 0 };
+};
+Typed<TaskFigures> readTask(const Value& record) {
+  return Reply(record).read([](Figures& f) {
+    f.list("rewards", DailyTask::MOST_REWARDS);
+    return TaskFigures { f.get("amount", range::amount, 0), f.get("total", range::amount, 0) };
+  });
+}
+
+std::string html(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '&') out += "&amp;";
+    else out.push_back(c);
+  }
+  return out;
+}
+
+void setText(const DisplayObjectPtr& object, std::string_view text) {
+  if (auto* field = dynamic_cast<TextField*>(object.get())) field->setText(text);
+}
+bool nonEmptyList(const Value& v) { return v.is_array() && !v.empty(); }
+
+}  // namespace
+
+DailyTask::DailyTask(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
+  if (auto clip = std::dynamic_pointer_cast<MovieClip>(art())) {
+    clip->gotoAndStop(START_FRAME);
+    clip->addFrameScript(TASK_FRAME - 1, guard([this] { onShow(); }));
+    for (int f = GOLD_FRAME; f <= WEAPON_FRAME; ++f) clip->addFrameScript(f - 1, guard([this] { onReward(); }));
+  }
+  // The staff reroll key listens on the whole stage from the first time the screen is placed there.
+  events().addListener(art(), Event::ADDED_TO_STAGE, guard([this](Event&) {
+                         if (m_keys || Character::account_type != 99) return;
+                         auto stage = this->shell().stage();
+                         if (!stage) return;
+                         m_keys = true;
+                         m_stageKeys = stage;
+                         m_keyListener = stage->addEventListener(KeyboardEvent::KEY_DOWN, guard([this](Event& e) {
+                           if (auto* key = dynamic_cast<KeyboardEvent*>(&e)) onDebugKey(key->keyCode);
+                         }));
+                       }));
+  getData(0);
+}
+
+int DailyTask::frame() const {
+  auto clip = std::dynamic_pointer_cast<MovieClip>(art());
+  return clip ? clip->currentFrame() : 0;
+}
+
+DisplayObjectPtr DailyTask::find(std::string_view path) const {
+  DisplayObjectPtr at = art();
+  while (at && !path.empty()) {
+    const size_t dot = path.find('.');
+    auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(at);
+    at = holder ? holder->getChildByName(path.substr(0, dot)) : nullptr;
+    path = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
+  }
+  return at;
+}
+
+// The NPC line's field is found anew: the reward frames bring their own.
+void DailyTask::npcText(std::string_view html) const {
+  if (auto field = std::dynamic_pointer_cast<TextField>(find("npcTxt"))) field->setHtmlText(html);
+}
+
+void DailyTask::overlay(bool show) {
+  if (m_overlay == show) return;
+  m_overlay = show;
+  shell().loading(show);
+}
+
+void DailyTask::stopTimer(platform::TimerId& timer) {
+  if (timer) shell().runtime().clearTimer(timer);
+  timer = 0;
+}
+
+// --- the fetch -----------------------------------------------------------------------------------------------------
+
+void DailyTask::getData(int attempt) {
+  const int seq = ++m_dataSeq;
+  if (attempt == 0) overlay(true);
+  stopTimer(m_dataTimer);
+  m_dataTimer = shell().runtime().setTimeout(REPLY_TIMEOUT_MS, guard([this, seq, attempt] {
+    if (seq != m_dataSeq) return;
+    m_dataTimer = 0;
+    ++m_dataSeq;  // the try's reply is ignored from now on
+    if (attempt + 1 < DATA_TRIES) {
+      getData(attempt + 1);
+      return;
+    }
+    overlay(false);
+    shell().getError(Value(std::string(LOAD_FAILED)));
+    destroy();
+  }));
+  shell().amf_manager->service(std::string(GET_DATA), Value::array({ Character::char_id, Character::sessionkey }),
+                               guard([this, seq](const Value& reply) {
+                                 if (seq != m_dataSeq) return;
+                                 ++m_dataSeq;
+                                 stopTimer(m_dataTimer);
+                                 onData(reply);
+                               }));
+}
+
+void DailyTask::onData(const Value& raw) {
+  overlay(false);
+  Reply reply(raw);
+  if (!reply.ok()) {
+    const std::string error = reply.text("error");
+    shell().getError(Value(error.empty() ? std::string("Failed to load daily task.") : error));
+    destroy();
+    return;
+  }
+  if (const auto figures = readTask(raw); !figures) {
+    shell().getError(Value(figures.refusal()));
+    destroy();
+    return;
+  }
+  m_task = raw;
+  showTaskFrame();
+}
+
+void DailyTask::showTaskFrame() {
+  m_view.removeAllEventListeners();
+  auto clip = std::dynamic_pointer_cast<MovieClip>(art());
+  if (clip && clip->currentFrame() != TASK_FRAME) clip->gotoAndStop(TASK_FRAME);  // entering it draws the view
+  else onShow();
+}
+
+// --- the task view -------------------------------------------------------------------------------------------------
+
+bool DailyTask::complete() const {
+  if (m_task.is_null() || platform::getBool(m_task, "claimed")) return false;
+  if (!platform::has(m_task, "claimed")) return false;
+  const auto figures = readTask(m_task);
+  return figures && figures->amount >= figures->total;
+}
+
+bool DailyTask::claimed() const { return !m_task.is_null() && platform::getBool(m_task, "claimed"); }
+
+void DailyTask::layoutPanel() {
+  const bool board = platform::getBool(m_task, "board_enabled");
+  const double scale = board ? BOARD_SCALE : LAYOUT_SCALE;
+  setScale(scale);
+  setX((1920 - WIDTH * scale) / 2);
+  setY((1080 - HEIGHT * scale) / 2 + (board ? BOARD_DY * scale : 0));
+}
+
+void DailyTask::label(const DisplayObjectPtr& button, std::string_view text) const {
+  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(button);
+  if (!holder) return;
+  for (const char* name : { "txt", "label", "btnTxt" }) setText(holder->getChildByName(name), text);
+  if (auto mask = std::dynamic_pointer_cast<MovieClip>(holder->getChildByName("clickMask"))) mask->stop();
+}
+
+void DailyTask::onShow() {
+  if (auto clip = std::dynamic_pointer_cast<MovieClip>(art())) clip->stop();
+  m_view.removeAllEventListeners();
+  const std::string npc = platform::getString(m_task, "npc_text");
+  npcText(
+      !npc.empty() ? npc : html("Complete your daily task and earn rewards, " + Character::character_name + "!"));
+  layoutPanel();
+  const bool board = platform::getBool(m_task, "board_enabled");
+  if (auto title = find("showMc.lbl_dailytask_title")) {
+    setText(title, "Daily Task");
+    title->setVisible(!board);
+  }
+  const auto figures = readTask(m_task);
+  const int64_t amount = figures ? figures->amount : 0, total = figures ? figures->total : 0;
+  const std::string type = platform::getString(m_task, "task_type");
+  const std::string a = std::to_string(amount), t = std::to_string(total);
+  std::string kind = type, description = "Progress: " + a + " / " + t;
+  if (type == "XP Gained") {
+    description = "Gain " + t + " XP today.";
+  } else if (type == "Mission Completed") {
+    kind = "Missions";
+    description = "Complete " + t + " missions today.";
+  } else if (type == "Challenge Done") {
+    kind = "Challenges";
+    description = "Complete " + t + " challenge(s) today.";
+  }
+  setText(find("showMc.typeTxt"), kind + " : " + a + " / " + t);
+  setText(find("showMc.descriptionTxt"), description);
+  const bool done = complete(), taken = claimed();
+  if (auto gift = std::dynamic_pointer_cast<MovieClip>(find("showMc.giftMc"))) gift->gotoAndStop(done ? 2 : 1);
+  auto button = find("showMc.claimRewardBtn");
+  label(button, done ? "Claim Reward" : taken ? "Claimed" : "In Progress");
+  m_view.addListener(button, EventHandler::CLICK, guard([this](Event&) { clickClaim(); }));
+  m_view.addListener(find("showMc.closeBtn"), EventHandler::CLICK, guard([this](Event&) { destroy(); }));
+  m_view.addListener(find("showMc.btn_infodailytask"), EventHandler::CLICK, guard([this](Event&) { openInfo(); }));
+}
+
+void DailyTask::clickClaim() {
+  if (complete()) claimReward();
+  else if (claimed()) shell().getNotice(ALREADY_TODAY);
+  else shell().getNotice(NOT_COMPLETE);
+}
+
+void DailyTask::openInfo() {
+  const std::string text = platform::getString(m_task, "info_text");
+  if (!text.empty()) {
+    shell().getNotice(text);
+    return;
+  }
+  shell().getNotice(
+      "Mon: 100 Tokens, 50,000 Gold\nTue: 100 Tokens, 100 TP\nWed: 100 Tokens, 100 SS\nThu: 100 Tokens, 20 Moyai "
+      "Coin\nFri/Sat/Sun: 100 Tokens, 100 TP, 100 SS, 10 Moyai Coin, 50,000 Gold");
+}
+
+// --- the claim -----------------------------------------------------------------------------------------------------
+
+void DailyTask::claimReward() {
+  const int seq = ++m_claimSeq;
+  overlay(true);
+  stopTimer(m_claimTimer);
+  m_claimTimer = shell().runtime().setTimeout(REPLY_TIMEOUT_MS, guard([this, seq] {
+    if (seq != m_claimSeq) return;
+    m_claimTimer = 0;
+    ++m_claimSeq;  // a claim reply arriving later is ignored
+    verifyDailyClaim();
+  }));
+  shell().amf_manager->service(std::string(CLAIM), Value::array({ Character::char_id, Character::sessionkey }),
+                               guard([this, seq](const Value& reply) {
+                                 if (seq != m_claimSeq) return;
+                                 ++m_claimSeq;
+                                 stopTimer(m_claimTimer);
+                                 overlay(false);
+                                 onClaim(reply);
+                               }));
+}
+
+void DailyTask::onClaim(const Value& raw) {
+  Reply reply(raw);
+  if (reply.is(2)) {
+    const std::string result = reply.message();
+    shell().getNotice(result.empty() ? std::string("Already claimed! Come back tomorrow.") : result);
+    destroy();
+    return;
+  }
+  if (!reply.ok()) {
+    const std::string error = reply.text("error");
+    shell().getError(Value(error.empty() ? std::string("Failed to claim reward.") : error));
+    return;
+  }
+  // What the reward view adds must stand before anything is shown or kept.
+  const std::string type = reply.text("reward_type");
+  const auto figures = reply.read([&](Figures& f) {
+    f.list("rewards", MOST_REWARDS);
+    return f.get("reward_amount", type == "tokens" ? range::tokens : range::amount, 0);
+  });
+  if (!figures) {
+    shell().showMessage(figures.refusal());
+    return;
+  }
+  m_pending = raw;
+  m_view.removeAllEventListeners();
+  int target = GOLD_FRAME;
+  if (type == "item" || type == "tp" || type == "ss") target = ITEM_FRAME;
+  else if (type == "skill") target = SKILL_FRAME;
+  else if (type == "weapon") target = WEAPON_FRAME;
+  if (auto clip = std::dynamic_pointer_cast<MovieClip>(art())) clip->gotoAndStop(target);
+}
+
+void DailyTask::verifyDailyClaim() {
+  const bool before = claimed();
+  const int seq = ++m_claimSeq;
+  stopTimer(m_claimTimer);
+  m_claimTimer = shell().runtime().setTimeout(REPLY_TIMEOUT_MS, guard([this, seq] {
+    if (seq != m_claimSeq) return;
+    m_claimTimer = 0;
+    ++m_claimSeq;
+    overlay(false);
+    shell().getError(Value(std::string(CLAIM_LOST)));
+    destroy();
+  }));
+  shell().amf_manager->service(std::string(GET_DATA), Value::array({ Character::char_id, Character::sessionkey }),
+                               guard([this, seq, before](const Value& reply) {
+                                 if (seq != m_claimSeq) return;
+                                 ++m_claimSeq;
+                                 stopTimer(m_claimTimer);
+                                 overlay(false);
+                                 onVerify(reply, before);
+                               }));
+}
+
+void DailyTask::onVerify(const Value& raw, bool claimedBefore) {
+  if (!Reply(raw).ok() || !readTask(raw)) {
+    shell().getError(Value(std::string(CLAIM_LOST)));
+    destroy();
+    return;
+  }
+  const bool nowClaimed = platform::getBool(raw, "claimed");
+  const Value& rewards = platform::at(raw, "rewards");
+  if (nowClaimed && !claimedBefore && nonEmptyList(rewards)) {
+    Character::addRewards(rewards);
+    if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+    shell().getNotice("Reward claimed: " + TaskBoardView::label(rewards));
+  } else if (nowClaimed) {
+    // The day is claimed, but the record names nothing to add: say so rather than that the claim failed.
+    shell().getNotice(ALREADY_TODAY);
+  } else {
+    shell().getNotice(NOT_THROUGH);
+  }
+  m_task = raw;
+  showTaskFrame();
+}
+
+// --- the reward view -----------------------------------------------------------------------------------------------
+
+void DailyTask::onReward() {
+  if (auto clip = std::dynamic_pointer_cast<MovieClip>(art())) clip->stop();
+  m_view.removeAllEventListeners();
+  layoutPanel();
+  setText(find("rewardMc.lbl_dailytask_title"), "Daily Task");
+  npcText(html("Great work, " + Character::character_name + "! Here is your reward."));
+  if (m_pending.is_null()) return;
+  Reply reply(m_pending);
+  const std::string type = reply.text("reward_type");
+  const Value& rewards = reply["rewards"];
+  auto icons = find("rewardMc.iconsMc");
+  auto show = [&](std::string_view state) { GF::gotoLabelSafe(icons.get(), state); };
+  if (nonEmptyList(rewards)) {
+    show(type == "item" ? "item" : "gold");
+    const std::string text = reply.text("reward_text");
+    setText(find("rewardMc.rewardTxt"), text.empty() ? std::string("Rewards Claimed!") : text);
+    shell().giveReward(1, rewards);
+    Character::addRewards(rewards);
+  } else {
+    const auto amount = reply.read([&](Figures& f) {
+      return f.get("reward_amount", type == "tokens" ? range::tokens : range::amount, 0);
+    });
+    const int64_t n = amount ? *amount : 0;
+    const std::string a = std::to_string(n);
+    const Value& id = reply["reward_id"];
+    const bool hasId = !platform::toString(id).empty();
+    std::string text = "Reward Claimed!";
+    std::string state = "gold";
+    if (type == "gold") {
+      text = "+ " + a + " Gold";
+      const double gold = platform::parseNumber(Character::character_gold.get());
+      Character::character_gold = platform::numberToString((std::isfinite(gold) ? std::floor(gold) : 0) + double(n));
+    } else if (type == "xp") {
+      text = "+ " + a + " XP";
+      shell().giveReward(1, Value::array({ "xp_" + a }));
+    } else if (type == "tokens") {
+      text = "+ " + a + " Tokens";
+      const int64_t sum = std::min<int64_t>(int64_t(Character::account_tokens.get()) + n,
+                                            std::numeric_limits<int32_t>::max());
+      Character::account_tokens = static_cast<int32_t>(sum);
+    } else if (type == "tp" || type == "ss") {
+      state = "item";
+      text = "+ " + a + (type == "tp" ? " TP" : " SS");
+    } else if (type == "item" || type == "skill" || type == "weapon") {
+      state = type;
+      text = type == "item" ? "Item Reward" : type == "skill" ? "Skill Reward" : "Weapon Reward";
+      if (hasId) {
+        const Value one = Value::array({ platform::toString(id) });
+        shell().giveReward(1, one);
+        Character::addRewards(one);
+      }
+    }
+    show(state);
+    setText(find("rewardMc.rewardTxt"), text);
+  }
+  if (auto share = find("rewardMc.shareBoxMC")) share->setVisible(false);
+  if (auto buttons = find("rewardMc.btnMC")) buttons->setVisible(true);
+  auto ok = find("rewardMc.btnMC.okBtn");
+  if (auto clip = std::dynamic_pointer_cast<MovieClip>(ok)) clip->stop();
+  label(ok, "OK");
+  m_view.addListener(ok, EventHandler::CLICK, guard([this](Event&) { destroy(); }));
+  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+}
+
+// --- the staff reroll ----------------------------------------------------------------------------------------------
+
+void DailyTask::onDebugKey(uint32_t keyCode) {
+  if (keyCode != REROLL_KEY || Character::account_type != 99) return;
+  overlay(true);
+  shell().amf_manager->service(std::string(REROLL), Value::array({ Character::char_id, Character::sessionkey }),
+                               guard([this](const Value& reply) { onRerolled(reply); }));
+}
+
+void DailyTask::onRerolled(const Value& raw) {
+  overlay(false);
+  Reply reply(raw);
+  if (!reply.ok()) {
+    const std::string error = reply.text("error");
+    shell().getError(Value(error.empty() ? std::string("Reroll failed.") : error));
+    return;
+  }
+  const auto figures = readTask(raw);
+  if (!figures) {
+    shell().showMessage(figures.refusal());
+    return;
+  }
+  m_task = raw;
+  shell().getNotice("Daily task rerolled: " + reply.text("task_type") + " (" + std::to_string(figures->total) + ")");
+  showTaskFrame();
+}
+
+void DailyTask::teardown() {
+  stopTimer(m_dataTimer);
+  stopTimer(m_claimTimer);
+  if (auto stage = m_stageKeys.lock(); stage && m_keyListener) stage->removeEventListener(m_keyListener);
+  m_keyListener = 0;
+  m_view.removeAllEventListeners();
+  overlay(false);
+}
+
+}  // namespace dw

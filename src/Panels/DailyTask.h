@@ -1,0 +1,90 @@
+#pragma once
+// The daily task screen "Panels.DailyTask", opened from the HUD's btn_DailyTask: the day's one task from the server
+// ("DailyTask.getData"), its progress, and the claim of the day's reward ("DailyTask.claimReward") once the target is
+// reached, with the granted reward shown on the reward frames.
+//
+// Every call but the staff reroll waits REPLY_TIMEOUT_MS for its reply on top of the call layer's own time-out. A
+// fetch is tried at most DATA_TRIES times; a claim is sent once per click and never again: when its reply does not
+// come in time, a fresh fetch tells whether the day was claimed. Sequence numbers keep apart the tries, so a reply or a
+// time-out that has been overtaken does nothing.
+//
+// Art (fixtures/art/DailyTask.cpp, 960 by 550): frame 1 the start, frame 11 the task view `showMc`
+// (lbl_dailytask_title, typeTxt, descriptionTxt, giftMc, claimRewardBtn, closeBtn, btn_infodailytask), frames 16 to 19
+// the reward view `rewardMc` (lbl_dailytask_title, iconsMc with the states "gold", "item", "skill" and "weapon",
+// rewardTxt, shareBoxMC, btnMC with okBtn and forumBanner); `npcTxt` on every frame.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/display/Stage.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/value/Value.h"
+#include "shell/EventHandler.h"
+#include "shell/Screen.h"
+
+namespace dw {
+
+class DailyTask : public Screen {
+ public:
+  static constexpr std::string_view NAME = "Panels.DailyTask";
+  static constexpr int DATA_TRIES = 3;
+  static constexpr int64_t REPLY_TIMEOUT_MS = 10000;
+  static constexpr double LAYOUT_SCALE = 1.88, BOARD_SCALE = 1.98, BOARD_DY = 14;
+  static constexpr double WIDTH = 960, HEIGHT = 550;
+  static constexpr int START_FRAME = 1, TASK_FRAME = 11;
+  // Reward lists longer than this are refused.
+  static constexpr size_t MOST_REWARDS = 100;
+  static constexpr uint32_t REROLL_KEY = 82;  // R
+
+  static constexpr std::string_view LOAD_FAILED = "Could not load the Daily Task. Please try again.";
+  static constexpr std::string_view CLAIM_LOST = "No reply from the server. Reopen the Daily Task to check your reward.";
+  static constexpr std::string_view NOT_THROUGH = "The claim did not go through. Please try again.";
+  static constexpr std::string_view ALREADY_TODAY = "Already claimed today! Come back tomorrow.";
+  static constexpr std::string_view NOT_COMPLETE = "Task not complete yet! Keep going.";
+
+  DailyTask(main& shell, const platform::Value& argument);
+
+  // What the player can do.
+  void clickClaim();
+  void openInfo();
+  void onDebugKey(uint32_t keyCode);
+
+  // The task record shown (null before the first), and the frame of the art.
+  const platform::Value& taskData() const { return m_task; }
+  int frame() const;
+  bool complete() const;
+  bool claimed() const;
+
+ private:
+  void getData(int attempt);
+  void onData(const platform::Value& reply);
+  void showTaskFrame();
+  void onShow();
+  void layoutPanel();
+  void claimReward();
+  void onClaim(const platform::Value& reply);
+  void verifyDailyClaim();
+  void onVerify(const platform::Value& reply, bool claimedBefore);
+  void onReward();
+  void onRerolled(const platform::Value& reply);
+  void overlay(bool show);
+  void stopTimer(platform::TimerId& timer);
+  platform::display::DisplayObjectPtr find(std::string_view path) const;
+  void label(const platform::display::DisplayObjectPtr& button, std::string_view text) const;
+  void npcText(std::string_view html) const;
+  void teardown() override;
+
+  platform::Value m_task;     // the daily task record, null before the first
+  platform::Value m_pending;  // the claim reply being shown
+  int m_dataSeq { 0 }, m_claimSeq { 0 };
+  platform::TimerId m_dataTimer { 0 }, m_claimTimer { 0 };
+  bool m_overlay { false };
+  bool m_keys { false };
+  std::weak_ptr<platform::display::Stage> m_stageKeys;
+  platform::display::EventListenerId m_keyListener { 0 };
+  // The task view's and reward view's controls: emptied before each drawing, so each has exactly one action.
+  EventHandler m_view;
+};
+
+}  // namespace dw
