@@ -15,6 +15,7 @@ namespace {
 struct Settings {
   std::optional<std::string> webHost;
   std::optional<std::string> chatHost;
+  std::optional<std::string> pvpHost;
   std::optional<std::string> signingKey;
   std::optional<std::string> queuedReplyKey;
   std::optional<std::string> digestAlgorithm;
@@ -77,6 +78,12 @@ const std::string& Deployment::chatHost() {
   return s->empty() ? webHost() : *s;
 }
 
+const std::string& Deployment::pvpHost() {
+  auto& s = settings().pvpHost;
+  if (!s) s = withoutTrailingSlash(lookUp("DUSKWARDEN_PVP_HOST", "pvp_host"));
+  return s->empty() ? webHost() : *s;
+}
+
 const std::string& Deployment::signingKey() {
   auto& s = settings().signingKey;
   if (!s) s = lookUp("DUSKWARDEN_SIGNING_KEY", "signing_key");
@@ -123,6 +130,7 @@ void Deployment::setResultDigest(std::string algorithm, std::string key) {
 }
 
 void Deployment::setChatHost(std::string host) { settings().chatHost = withoutTrailingSlash(std::move(host)); }
+void Deployment::setPvpHost(std::string host) { settings().pvpHost = withoutTrailingSlash(std::move(host)); }
 
 void Deployment::setWebHost(std::string host) { settings().webHost = withoutTrailingSlash(std::move(host)); }
 void Deployment::setSigningKey(std::string key) { settings().signingKey = std::move(key); }

@@ -17,6 +17,8 @@ class Deployment {
   static std::string webAddress(std::string_view path);
   // The chat channels' host, "https://host[:port]" (DUSKWARDEN_CHAT_HOST or "chat_host"); the web host when unset.
   static const std::string& chatHost();
+  // The PvP channel's host, "https://host[:port]" (DUSKWARDEN_PVP_HOST or "pvp_host"); the web host when unset.
+  static const std::string& pvpHost();
   // "" when unset: then nothing is signed.
   static const std::string& signingKey();
 
@@ -36,6 +38,7 @@ class Deployment {
   // The program or a test setting a value directly (takes precedence over environment and file).
   static void setWebHost(std::string host);
   static void setChatHost(std::string host);
+  static void setPvpHost(std::string host);
   static void setSigningKey(std::string key);
   static void setQueuedReplyKey(std::string key);
   static void setResultDigest(std::string algorithm, std::string key);
