@@ -15,4 +15,5 @@ module.exports = [
   { method: '*', path: /^\/api\/(.+)$/, handler: serveJsonFixture },
   { method: 'GET', path: /^\/launcher\/(.+)$/, handler: require('./handlers/http/launcher').serveLauncher },
   require('./handlers/http/serviceEcho').route,
+  require('./handlers/http/replays').route,
 ];

@@ -33,3 +33,5 @@ exports.callCount = (args, ctx) => ({
   status: 1,
   result: require('../lib/hostile').counted(String(require('./SystemLogin').params(args)[0]), ctx),
 });
+// The PvP bug reports received so far ("PvPService.reportBug").
+exports.pvpBugReports = (args, ctx) => ({ status: 1, result: ctx.state.pvpBugReports || [] });

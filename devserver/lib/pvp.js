@@ -1,0 +1,63 @@
+// The PvP side of the local server, shared by the "/pvp" channel (channels/pvp.js), the PvP calls
+// (handlers/PvPService.js) and the replay files (handlers/http/replays.js): fighter records built from the fixture
+// accounts, each player's statistics, and the replays of fixtures/replays/.
+'use strict';
+const { accounts } = require('../handlers/SystemLogin');
+
+// The account character of that id, or undefined.
+function accountCharacter(ctx, id) {
+  for (const account of accounts(ctx).values()) {
+    for (const c of account.characters || []) if (String(c.char_id) === String(id)) return c;
+  }
+  return undefined;
+}
+
+// A talent slot of the account record: null, "" and "0" stand for none.
+function talent(id) {
+  return id == null || id === '0' ? '' : String(id);
+}
+
+// The fighter record of a character (the PvP server's form of a player), "Ninja <id>" for an id no account has.
+function fighter(ctx, id) {
+  const c = accountCharacter(ctx, id);
+  const s = (c && c.summary) || {};
+  const g = String(s.character_gender === 1 ? 1 : 0);
+  const sets = {};
+  for (const [k, v] of Object.entries((c && c.sets) || {})) sets[k] = typeof v === 'string' ? v.replace('%s', g) : v;
+  const level = Number(s.character_level) || 1;
+  const hp = 60 + level * 40;
+  const cp = 50 + level * 30;
+  return {
+    id: Number(id),
+    name: s.character_name || `Ninja ${id}`,
+    level,
+    rank: Number(s.character_rank) || 1,
+    xp: Number(s.character_xp) || 0,
+    element_1: Number(s.character_element_1) || 0,
+    element_2: Number(s.character_element_2) || 0,
+    element_3: Number(s.character_element_3) || 0,
+    talent_1: talent(s.character_talent_1),
+    talent_2: talent(s.character_talent_2),
+    talent_3: talent(s.character_talent_3),
+    special_class: s.character_class || null,
+    senjutsu: s.character_senjutsu || null,
+    stat: { hp, maxHp: hp, cp, maxCp: cp, sp: 0, maxSp: 100, agility: 10 + level },
+    set: {
+      weapon: sets.weapon || 'wpn_01', back_item: sets.back_item || 'back_00', clothing: sets.clothing || 'set_01_0',
+      hairstyle: sets.hairstyle || 'hair_01_0', face: sets.face || 'face_01_0', hair_color: sets.hair_color || '0|0',
+      skin_color: sets.skin_color || '0|0', skills: sets.skills || '', senjutsus: sets.senjutsu_skills || '',
+      talents: '',
+    },
+    point: { wind: 0, fire: 0, lightning: 0, water: 0, earth: 0, free: 0 },
+    scrolls: 3,
+  };
+}
+
+// The PvP statistics of a character: fixtures/pvp.json's row of its id, else its `default` row.
+function stats(ctx, id) {
+  const seed = ctx.readFixture('pvp.json') || {};
+  const rows = seed.stats || {};
+  return { ...(rows.default || {}), ...(rows[String(id)] || {}) };
+}
+
+module.exports = { accountCharacter, fighter, stats };

@@ -1,0 +1,510 @@
+#include "pvp/PvP.h"
+
+#include <cmath>
+
+#include "Managers/AmfManager.h"
+#include "Managers/OutfitManager.h"
+#include "Managers/Tolvenhart.h"
+#include "Storage/Character.h"
+#include "Storage/GameData.h"
+#include "amf/Reply.h"
+#include "multiplayer/battle/CharacterManager.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "platform/log/Log.h"
+#include "pvp/PvPBattleManager.h"
+#include "pvp/PvPLobby.h"
+#include "shell/TextScrollPane.h"
+#include "shell/main.h"
+#include "village/InviteNotices.h"
+
+namespace dw {
+
+using platform::SocketIoEvent;
+using platform::Value;
+using platform::display::DisplayObjectContainer;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+DW_REGISTER_SCREEN(PvP::NAME, PvP);
+
+namespace {
+
+// clang-format off
+constexpr Screen::Part PARTS[] = {
+  { "btn_close", Screen::Object, Screen::REQUIRED },
+  { "btn_quick", Screen::Object, Screen::REQUIRED },
+  { "btn_news", Screen::Object, Screen::REQUIRED },
+  { "btn_rules", Screen::Object, Screen::REQUIRED },
+  { "btn_reportBug", Screen::Object, Screen::REQUIRED },
+  { "btn_PvpShop", Screen::Object, Screen::REQUIRED },
+  { "btn_Leaderboard", Screen::Object, Screen::REQUIRED },
+  { "btn_thropy", Screen::Object, Screen::OPTIONAL },
+  { "connectionStatus", Screen::Clip, Screen::REQUIRED },
+  { "connectionStatusTxt", Screen::Text, Screen::REQUIRED },
+  { "activePlayerTxt", Screen::Text, Screen::REQUIRED },
+  { "totalMatchesTxt", Screen::Text, Screen::REQUIRED },
+  { "winTxt", Screen::Text, Screen::REQUIRED },
+  { "loseTxt", Screen::Text, Screen::REQUIRED },
+  { "pointTxt", Screen::Text, Screen::REQUIRED },
+  { "disconnectTxt", Screen::Text, Screen::REQUIRED },
+  { "winRateTxt", Screen::Text, Screen::REQUIRED },
+  { "trophiesTxt", Screen::Text, Screen::REQUIRED },
+  { "leagueMC", Screen::Clip, Screen::OPTIONAL },
+  { "rankMC", Screen::Clip, Screen::REQUIRED },
+  { "titleMC", Screen::Clip, Screen::REQUIRED },
+  { "classMC", Screen::Clip, Screen::REQUIRED },
+  { "char_mc", Screen::Holder, Screen::REQUIRED },
+  { "headMc.headHolder", Screen::Holder, Screen::REQUIRED },
+  { "nameTxt", Screen::Text, Screen::REQUIRED },
+  { "senjutsuMC", Screen::Clip, Screen::REQUIRED },
+  { "emblemMC", Screen::Object, Screen::REQUIRED },
+  { "txt_lvl", Screen::Text, Screen::REQUIRED },
+  { "txt_hp", Screen::Text, Screen::REQUIRED },
+  { "txt_cp", Screen::Text, Screen::REQUIRED },
+  { "element_1", Screen::Clip, Screen::REQUIRED },
+  { "element_2", Screen::Clip, Screen::REQUIRED },
+  { "element_3", Screen::Clip, Screen::REQUIRED },
+  { "talent_1", Screen::Clip, Screen::REQUIRED },
+  { "talent_2", Screen::Clip, Screen::REQUIRED },
+  { "talent_3", Screen::Clip, Screen::REQUIRED },
+  { "btn_refill", Screen::Object, Screen::REQUIRED },
+  { "energyBar", Screen::Holder, Screen::REQUIRED },
+  { "energyTxt", Screen::Text, Screen::REQUIRED },
+  { "btn_create", Screen::Object, Screen::OPTIONAL },
+  { "btn_join", Screen::Object, Screen::OPTIONAL },
+  { "btn_live", Screen::Object, Screen::OPTIONAL },
+  { "chatBoxMc", Screen::Holder, Screen::REQUIRED },
+  { "chatBoxMc.clickmask", Screen::Object, Screen::REQUIRED },
+  { "chatBoxMc.chatInputTxt", Screen::Text, Screen::REQUIRED },
+  { "chatBoxMc.placeholderTxt", Screen::Text, Screen::REQUIRED },
+  { "chatBoxMc.chatBg", Screen::Object, Screen::REQUIRED },
+  { "chatBoxMc.chatBoxTxt", Screen::Text, Screen::REQUIRED },
+  { "chatBoxMc.bg_close", Screen::Object, Screen::REQUIRED },
+  { "noticeMC", Screen::Holder, Screen::REQUIRED },
+  { "noticeMC.desc_txt", Screen::Text, Screen::REQUIRED },
+  { "noticeMC.btn_close", Screen::Object, Screen::REQUIRED },
+  { "noticeMC.btn_reconnect", Screen::Object, Screen::REQUIRED },
+  { "noticeMC.btn_village", Screen::Object, Screen::REQUIRED },
+  { "matchSelectMC", Screen::Holder, Screen::REQUIRED },
+  { "matchSelectMC.btn_ranked", Screen::Object, Screen::REQUIRED },
+  { "matchSelectMC.btn_casual", Screen::Object, Screen::REQUIRED },
+  { "matchSelectMC.bg", Screen::Object, Screen::REQUIRED },
+  { "matchMakingMC", Screen::Holder, Screen::REQUIRED },
+  { "matchMakingMC.matchTypeTxt", Screen::Text, Screen::REQUIRED },
+  { "matchMakingMC.txt_queue", Screen::Text, Screen::REQUIRED },
+  { "matchMakingMC.btnCancel", Screen::Object, Screen::REQUIRED },
+  { "announcementMC", Screen::Holder, Screen::REQUIRED },
+  { "announcementMC.version_txt", Screen::Text, Screen::REQUIRED },
+  { "announcementMC.txt", Screen::Text, Screen::REQUIRED },
+  { "announcementMC.scrollBar", Screen::Object, Screen::REQUIRED },
+  { "announcementMC.btn_close", Screen::Object, Screen::REQUIRED },
+  { "rulesMC", Screen::Holder, Screen::OPTIONAL },
+  { "rulesMC.title_txt", Screen::Text, Screen::OPTIONAL },
+  { "rulesMC.scrollPaneHolder", Screen::Holder, Screen::OPTIONAL },
+  { "rulesMC.btn_close", Screen::Object, Screen::OPTIONAL },
+  { "reportBugMC", Screen::Holder, Screen::REQUIRED },
+  { "reportBugMC.title_txt", Screen::Text, Screen::REQUIRED },
+  { "reportBugMC.desc_txt", Screen::Text, Screen::REQUIRED },
+  { "reportBugMC.btn_close", Screen::Object, Screen::REQUIRED },
+  { "reportBugMC.btn_submit", Screen::Object, Screen::REQUIRED },
+  { "invite_0", Screen::Holder, Screen::REQUIRED },
+  { "invite_1", Screen::Holder, Screen::REQUIRED },
+  { "invite_2", Screen::Holder, Screen::REQUIRED },
+};
+// clang-format on
+DW_REGISTER_PARTS(PvP::NAME, PARTS);
+
+// The popups hidden together whenever the lobby changes view.
+constexpr const char* POPUPS[] = { "noticeMC",      "reportBugMC",      "announcementMC",       "matchMakingMC",
+                                   "matchSelectMC", "chatBoxMc.chatBg", "chatBoxMc.chatBoxTxt", "chatBoxMc.bg_close" };
+
+void setText(const std::shared_ptr<TextField>& field, std::string_view text) {
+  if (field) field->setText(text);
+}
+
+}  // namespace
+
+// --- opening -------------------------------------------------------------------------------------------------------
+
+PvP::PvP(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
+  for (const char* id : DEFAULT_MISSIONS) m_missionIDs.emplace_back(id);
+  shell.handleVillageHUDVisibility(false);
+  for (const char* clip : { "rankMC", "titleMC", "classMC" }) part<MovieClip>(clip)->gotoAndStop(1);
+  part("char_mc")->setVisible(false);
+  if (auto trophy = part("btn_thropy")) trophy->setVisible(false);
+
+  askStatistics(true);
+  hidePopups();
+
+  std::vector<InviteNotices::Panel> panels;
+  for (const char* name : { "invite_0", "invite_1", "invite_2" }) panels.push_back(part<DisplayObjectContainer>(name));
+  m_invites = std::make_unique<InviteNotices>(std::move(panels), events(),
+                                              guard([this](const Value& key) { acceptInvitation(key); }));
+
+  m_socket = PvPSocket::getInstance();
+  m_socket->connect(shell.runtime());
+  part<TextField>("chatBoxMc.placeholderTxt")->setText(CHAT_PLACEHOLDER);
+  subscribe();
+
+  m_lobbyPart = std::make_unique<PvPLobby>();
+  m_lobbyPart->setContext(this);
+  m_lobbyPart->activate();
+
+  wire("btn_close", [this] { goToVillage(); });
+  wire("chatBoxMc.clickmask", [this] { m_lobbyPart->showChatBox(); });
+  wire("chatBoxMc.bg_close", [this] { m_lobbyPart->closeChatBox(); });
+  wire("btn_news", [this] { showNews(); });
+  wire("btn_rules", [this] { showRules(); });
+  wire("btn_reportBug", [this] { showReportBug(); });
+  wire("btn_PvpShop", [this] { openLocked("pvp_shop", [this] { getMain().loadPanel(std::string(PVP_SHOP)); }); });
+  wire("btn_Leaderboard",
+       [this] { getMain().loadExternalSwfPanel(std::string(LEADERBOARD), std::string(LEADERBOARD)); });
+  wire("matchSelectMC.btn_ranked", [this] { showMatchMaking(true); });
+  wire("matchSelectMC.btn_casual", [this] { showMatchMaking(false); });
+  wire("matchSelectMC.bg", [this] { closeMatchSelection(); });
+  wire("matchMakingMC.btnCancel", [this] { cancelMatchMaking(); });
+  wire("noticeMC.btn_close", [this] { closeNotice(); });
+  wire("announcementMC.btn_close", [this] { part("announcementMC")->setVisible(false); });
+  wire("reportBugMC.btn_close", [this] { part("reportBugMC")->setVisible(false); });
+  wire("reportBugMC.btn_submit", [this] { submitBugReport(); });
+  wire("reportBugMC.title_txt", [this] { reportFieldFocus(true); });
+  wire("reportBugMC.desc_txt", [this] { reportFieldFocus(false); });
+  if (auto close = part("rulesMC.btn_close")) wire(close, [this] { part("rulesMC")->setVisible(false); });
+
+  m_statsTimer = shell.runtime().setInterval(STATS_MS, guard([this] {
+                                               if (m_inLobby && !m_matchMaking) askStatistics(false);
+                                             }));
+}
+
+PvP::~PvP() = default;
+
+void PvP::subscribe() {
+  auto on = [this](const char* event, std::function<void(const Value&)> handler) {
+    m_subscriptions.push_back(
+        m_socket->on(event, guard([handler = std::move(handler)](const SocketIoEvent& e) { handler(e.arg(0)); })));
+  };
+  m_subscriptions.push_back(m_socket->onConnect(guard([this] { connectedState(); })));
+  m_subscriptions.push_back(
+      m_socket->onDisconnect(guard([this](const std::string& reason) { disconnectState(reason); })));
+  on(pvp::event::MAP_IDS, [this](const Value& ids) {
+    if (!ids.is_array()) return;
+    m_missionIDs.clear();
+    for (const Value& id : ids)
+      if (id.is_string()) m_missionIDs.push_back(id.get<std::string>());
+  });
+  on(pvp::event::ACTIVE_PLAYERS, [this](const Value& n) {
+    const Value record { { "n", n } };
+    Figures f(record);
+    const int64_t count = f.get("n", pvp::ranges::players, 0);
+    part<TextField>("activePlayerTxt")->setText("Active Players: " + std::to_string(f.ok() ? count : 0));
+  });
+  on(pvp::event::POP_UP, [this](const Value& text) {
+    getMain().loading(false);
+    getMain().getNotice(platform::toString(text));
+  });
+  on(pvp::event::FLASH, [this](const Value& text) { getMain().showMessage(platform::toString(text)); });
+  on(pvp::event::DISCONNECT_REASON, [this](const Value& text) { m_disconnectReason = platform::toString(text); });
+  on(pvp::event::QUEUE, [this](const Value& text) {
+    part<TextField>("matchMakingMC.txt_queue")->setText(text.is_string() ? text.get<std::string>() : "");
+  });
+  on(pvp::event::STOP_MATCHMAKING, [this](const Value&) { stopMatchMaking(); });
+  on(pvp::event::SPECTATOR_JOIN_ERROR, [this](const Value& record) {
+    getMain().loading(false);
+    std::string text = platform::getString(record, "message");
+    if (text.empty()) text = platform::getString(record, "error");
+    getMain().getNotice(text.empty() ? SPECTATE_FAILED : text);
+  });
+  on(pvp::event::CONFIG, [this](const Value& record) {
+    const std::string base = platform::getString(record, "replayBaseUrl");
+    if (base.empty()) m_replayBaseUrl.reset();
+    else m_replayBaseUrl = base;
+  });
+  on(pvp::event::ROOM_INVITED, [this](const Value& record) { onInvited(record); });
+}
+
+// --- statistics ----------------------------------------------------------------------------------------------------
+
+void PvP::askStatistics(bool overlay) {
+  if (!getMain().amf_manager) return;
+  if (overlay) getMain().loading(true);
+  getMain().amf_manager->service("PvPService.getCharacterStats",
+                                 Value::array({ Character::char_id, Character::sessionkey }),
+                                 guard([this, overlay](const Value& reply) { statisticsReply(reply, overlay); }));
+}
+
+void PvP::statisticsReply(const Value& raw, bool first) {
+  if (first) getMain().loading(false);
+  Reply reply(raw);
+  if (!reply.ok()) {
+    // The poll applies only successful replies.
+    if (first) getMain().showMessage(reply.has("result") ? reply.message() : std::string(UNKNOWN_ERROR));
+    return;
+  }
+  const Typed<pvp::Statistics> got = pvp::readStatistics(reply["data"]);
+  if (!got) {
+    getMain().showMessage(got.refusal());
+    return;
+  }
+  m_statistics = *got;
+  showStatistics(*got);
+  if (!first) return;
+  part<TextField>("announcementMC.version_txt")->setText(got->pvp_version);
+  part<TextField>("announcementMC.txt")->setHtmlText(got->pvp_news);
+  if (got->show_news) showNews();
+}
+
+void PvP::showStatistics(const pvp::Statistics& s) {
+  part<TextField>("totalMatchesTxt")->setText(std::to_string(s.played));
+  part<TextField>("winTxt")->setText(std::to_string(s.won));
+  part<TextField>("loseTxt")->setText(std::to_string(s.lost));
+  part<TextField>("pointTxt")->setText(std::to_string(s.pvp_points));
+  part<TextField>("disconnectTxt")->setText(std::to_string(s.disconnected));
+  part("disconnectTxt")->setVisible(s.disconnected >= 1);
+  part<TextField>("winRateTxt")->setText(s.winRate());
+  part<TextField>("trophiesTxt")->setText(std::to_string(s.trophy));
+  if (auto league = part<MovieClip>("leagueMC")) {
+    league->gotoAndStop(static_cast<int>(s.league.value_or(0)) + 1);
+    Tolvenhart::showDynamicTooltip(league, s.league_name);
+  }
+}
+
+// --- the connection's state ----------------------------------------------------------------------------------------
+
+void PvP::connectedState() {
+  if (m_reconnectTimer) getMain().runtime().clearTimer(m_reconnectTimer);
+  m_reconnectTimer = 0;
+  m_disconnectReason.clear();
+  m_lobbyPart->activate();
+  part<MovieClip>("connectionStatus")->gotoAndStop("true");
+  part<TextField>("connectionStatusTxt")->setText(CONNECTED);
+  closeNotice();
+  stopMatchMaking();
+  part("char_mc")->setVisible(true);
+  wireModeButtons(true);
+  hidePopups();
+}
+
+void PvP::disconnectState(const std::string&) {
+  part<TextField>("connectionStatusTxt")->setText(DISCONNECTED);
+  part<MovieClip>("connectionStatus")->gotoAndStop("false");
+  showNotice(m_disconnectReason.empty() ? DISCONNECTED_NOTICE : std::string_view(m_disconnectReason), true, true);
+  m_lobbyPart->deactivate();
+  stopMatchMaking();
+  part("char_mc")->setVisible(false);
+  wireModeButtons(false);
+}
+
+void PvP::wireModeButtons(bool on) {
+  if (on == m_modeButtonsWired) return;
+  m_modeButtonsWired = on;
+  if (on) wire("btn_quick", [this] { selectMatches(); });
+  else events().removeListener(part("btn_quick").get(), EventHandler::CLICK);
+}
+
+void PvP::reconnect() {
+  if (m_reconnectTimer) getMain().runtime().clearTimer(m_reconnectTimer);
+  showNotice(RECONNECTING);
+  m_socket->connect(getMain().runtime());
+  m_reconnectTimer = getMain().runtime().setTimeout(RECONNECT_MS, guard([this] {
+                                                      m_reconnectTimer = 0;
+                                                      if (!m_socket->socket() || !m_socket->socket()->connected())
+                                                        showNotice(RECONNECT_FAILED, true);
+                                                    }));
+}
+
+// --- the lobby notice ----------------------------------------------------------------------------------------------
+
+void PvP::showNotice(std::string_view text, bool reconnectButton, bool villageButton) {
+  part<TextField>("noticeMC.desc_txt")->setText(text);
+  part("noticeMC")->setVisible(true);
+  auto reconnectBtn = part("noticeMC.btn_reconnect");
+  auto villageBtn = part("noticeMC.btn_village");
+  events().removeListener(reconnectBtn.get(), EventHandler::CLICK);
+  events().removeListener(villageBtn.get(), EventHandler::CLICK);
+  reconnectBtn->setVisible(reconnectButton);
+  villageBtn->setVisible(villageButton);
+  if (reconnectButton) wire(reconnectBtn, [this] { reconnect(); });
+  if (villageButton) wire(villageBtn, [this] { goToVillage(); });
+}
+
+void PvP::closeNotice() {
+  part("noticeMC")->setVisible(false);
+  part<TextField>("noticeMC.desc_txt")->setText("");
+  for (const char* name : { "noticeMC.btn_reconnect", "noticeMC.btn_village" }) {
+    part(name)->setVisible(false);
+    events().removeListener(part(name).get(), EventHandler::CLICK);
+  }
+}
+
+void PvP::hidePopups() {
+  for (const char* name : POPUPS) part(name)->setVisible(false);
+  if (auto rules = part("rulesMC")) rules->setVisible(false);
+}
+
+// --- views ---------------------------------------------------------------------------------------------------------
+
+void PvP::goToLobby() {
+  m_socket->setReplay(nullptr);
+  m_inLobby = true;
+  m_lobbyPart->activate();
+  hidePopups();
+  if (m_matchMaking) getMain().loading(false);
+  stopMatchMaking();
+  part("char_mc")->setVisible(true);
+  askStatistics(false);
+}
+
+void PvP::hideLobbyUI() {
+  m_inLobby = false;
+  hidePopups();
+  m_lobbyPart->deactivate();
+  part("char_mc")->setVisible(false);
+}
+
+// --- matchmaking ---------------------------------------------------------------------------------------------------
+
+void PvP::selectMatches() { part("matchSelectMC")->setVisible(true); }
+
+void PvP::closeMatchSelection() { part("matchSelectMC")->setVisible(false); }
+
+void PvP::showMatchMaking(bool ranked) {
+  part<TextField>("matchMakingMC.txt_queue")->setText("");
+  m_matchMode = ranked ? "ranked" : "casual";
+  closeMatchSelection();
+  m_socket->emit(pvp::event::START_MATCHMAKING, { Value { { "mode", m_matchMode } } });
+  setOnMatchMaking(m_matchMode);
+}
+
+void PvP::setOnMatchMaking(const std::string& mode) {
+  part<TextField>("matchMakingMC.matchTypeTxt")->setText(mode == "ranked" ? RANKED_MODE : CASUAL_MODE);
+  part("matchMakingMC")->setVisible(true);
+  closeMatchSelection();
+  m_matchMaking = true;
+}
+
+void PvP::cancelMatchMaking() {
+  part<TextField>("matchMakingMC.txt_queue")->setText("");
+  m_socket->emit(pvp::event::STOP_MATCHMAKING, { Value::object() });
+  stopMatchMaking();
+}
+
+void PvP::stopMatchMaking() {
+  part<TextField>("matchMakingMC.txt_queue")->setText("");
+  part("matchMakingMC")->setVisible(false);
+  m_matchMaking = false;
+}
+
+// --- invitations ---------------------------------------------------------------------------------------------------
+
+void PvP::onInvited(const Value& payload) {
+  const auto invitation = pvp::readInvitation(payload);
+  if (!invitation || !m_inLobby || PvPBattleManager::getBattle() || m_matchMaking) return;
+  m_invites->show(Value(invitation->room_id), invitation->host, std::string(INVITE_SUBJECT), INVITE_SECONDS);
+}
+
+void PvP::acceptInvitation(const Value& key) {
+  m_invites->hideAll();
+  m_socket->emit(pvp::event::ROOM_JOIN, { Value { { "id", key } } });
+}
+
+// --- popups --------------------------------------------------------------------------------------------------------
+
+void PvP::showNews() {
+  part("announcementMC")->setVisible(true);
+  auto text = part<TextField>("announcementMC.txt");
+  part("announcementMC.scrollBar")->setVisible(text->textHeight() > text->height() / 1.8);
+}
+
+void PvP::showRules() {
+  auto rules = part<DisplayObjectContainer>("rulesMC");
+  const auto entry = GameData::get("pvp_rules");
+  if (!rules || !entry || !entry->is_object()) return;
+  std::string title = platform::getString(*entry, "title");
+  if (m_statistics && !m_statistics->season.empty()) title += " " + m_statistics->season;
+  setText(part<TextField>("rulesMC.title_txt"), title);
+  if (!m_rulesPane) {
+    m_rulesPane = std::make_unique<TextScrollPane>();
+    if (auto holder = part<DisplayObjectContainer>("rulesMC.scrollPaneHolder"))
+      holder->addChild(m_rulesPane->getScrollPane());
+  }
+  m_rulesPane->updatePane(Value { { "text", platform::getString(*entry, "rules") },
+                                  { "text_width", 747 },
+                                  { "width", 764 },
+                                  { "height", 352.55 },
+                                  { "font_size", 20 },
+                                  { "font_name", "Franklin Gothic Demi" },
+                                  { "font_color", 0xFFFFFF },
+                                  { "align", "left" },
+                                  { "x", 0 },
+                                  { "y", 0 },
+                                  { "scroll_visible", "auto" } });
+  rules->setVisible(true);
+}
+
+void PvP::openLocked(std::string_view key, const std::function<void()>& open) {
+  const std::string lock = m_statistics ? m_statistics->lockOf(key) : "";
+  if (!lock.empty()) return getMain().showMessage(lock);
+  open();
+}
+
+void PvP::showReportBug() {
+  part<TextField>("reportBugMC.title_txt")->setText(REPORT_TITLE);
+  part<TextField>("reportBugMC.desc_txt")->setText(REPORT_DESCRIPTION);
+  part("reportBugMC")->setVisible(true);
+}
+
+void PvP::reportFieldFocus(bool title) {
+  auto own = part<TextField>(title ? "reportBugMC.title_txt" : "reportBugMC.desc_txt");
+  auto other = part<TextField>(title ? "reportBugMC.desc_txt" : "reportBugMC.title_txt");
+  if (own->text() == (title ? REPORT_TITLE : REPORT_DESCRIPTION)) own->setText("");
+  if (other->text().empty()) other->setText(title ? REPORT_DESCRIPTION : REPORT_TITLE);
+}
+
+void PvP::submitBugReport() {
+  const std::string title = part<TextField>("reportBugMC.title_txt")->text();
+  const std::string description = part<TextField>("reportBugMC.desc_txt")->text();
+  if (title.empty() || title == REPORT_TITLE || description.empty() || description == REPORT_DESCRIPTION)
+    return showNotice(REPORT_EMPTY);
+  if (!getMain().amf_manager) return;
+  getMain().amf_manager->service("PvPService.reportBug",
+                                 Value::array({ Character::char_id, Character::sessionkey, title, description }),
+                                 guard([this](const Value& raw) {
+                                   Reply reply(raw);
+                                   if (reply.has("result")) return showNotice(reply.message());
+                                   showNotice(reply.ok() ? REPORT_SENT : UNKNOWN_ERROR);
+                                 }));
+}
+
+// --- closing -------------------------------------------------------------------------------------------------------
+
+void PvP::playIdleAnimation() {
+  if (auto body = part<MovieClip>("char_mc")) GF::gotoLabelSafe(body.get(), "show");
+  if (auto body = part<MovieClip>("char_mc")) body->play();
+}
+
+void PvP::teardown() {
+  getMain().handleVillageHUDVisibility(true);
+  if (m_reconnectTimer) getMain().runtime().clearTimer(m_reconnectTimer);
+  if (m_statsTimer) getMain().runtime().clearTimer(m_statsTimer);
+  m_reconnectTimer = m_statsTimer = 0;
+  if (m_invites) m_invites->hideAll();
+  m_invites.reset();
+  if (m_rulesPane) m_rulesPane->destroy();
+  m_rulesPane.reset();
+  if (m_lobbyPart) m_lobbyPart->destroy();
+  m_lobbyPart.reset();
+  if (character) character->destroy();
+  character.reset();
+  for (auto& outfit : outfits) outfit->destroy();
+  outfits.clear();
+  if (auto body = part<DisplayObjectContainer>("char_mc")) body->removeChildren();
+  Tolvenhart::clearLoader(*this);
+  if (auto queue = getMain().getLoader(LOADER)) queue->removeAll();
+  for (PvPSocket::Id id : m_subscriptions) m_socket->off(id);
+  m_subscriptions.clear();
+  m_socket->disconnect();
+  m_socket->destroy();
+}
+
+}  // namespace dw

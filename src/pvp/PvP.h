@@ -1,0 +1,157 @@
+#pragma once
+// The PvP lobby, "yoq.duskwarden.pvp.PvP": the screen the village's PvP button opens once the server granted access
+// (LinkMenu's "PvP" route). It hides the village and the HUD beneath it, opens the PvP connection (PvPSocket) and
+// destroys it again when it closes, so one connection lives exactly as long as one visit. It shows the player's
+// statistics (asked at once and every 15 s while the lobby view is shown and no search runs), the connection's
+// state, the server's notices and the players online; it runs matchmaking, the invitations to rooms, the bug
+// report, the announcement and the rules, and opens the PvP shop and the leaderboard.
+//
+// Connection: every connect shows "Connected", closes the lobby notice and wires quick match; every
+// disconnect shows the notice with the server's last "Notification.disconnect" text (or "Disconnected from PvP
+// server") and the reconnect and village buttons, and unwires quick match. The reconnect button reconnects and
+// gives up after 10 s ("Failed to reconnect. Please try again.").
+//
+// The card and the lobby chat are its lobby part (PvPLobby.h), on the same art.
+//
+// Art: "yoq.duskwarden.pvp.PvP" (fixtures/art/PvP.cpp); the parts table in PvP.cpp.
+//
+//   statistics      totalMatchesTxt winTxt loseTxt pointTxt disconnectTxt (shown from 1) winRateTxt trophiesTxt
+//                   leagueMC (frame league + 1, the league's name as its tooltip)
+//   connection      connectionStatus (frames "true", "false"), connectionStatusTxt, activePlayerTxt
+//   buttons         btn_close btn_quick btn_news btn_rules btn_reportBug btn_PvpShop
+//                   btn_Leaderboard
+//   popups          noticeMC matchSelectMC matchMakingMC announcementMC rulesMC reportBugMC invite_0..invite_2
+//
+// Every figure of the statistics reply is read with its range (pvp/PvPEvents.h); a reply that does not stand
+// changes nothing and says so.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/Runtime.h"
+#include "platform/value/Value.h"
+#include "pvp/PvPEvents.h"
+#include "pvp/PvPSocket.h"
+#include "shell/Screen.h"
+
+namespace dw {
+
+namespace multiplayer {
+class CharacterManager;
+}
+class InviteNotices;
+class OutfitManager;
+class PvPLobby;
+class TextScrollPane;
+
+class PvP : public Screen {
+ public:
+  static constexpr std::string_view NAME = "yoq.duskwarden.pvp.PvP";
+  static constexpr std::string_view LOADER = "pvp";
+  static constexpr int64_t STATS_MS = 15'000;
+  static constexpr int64_t RECONNECT_MS = 10'000;
+  static constexpr double INVITE_SECONDS = 30;
+
+  static constexpr std::string_view CONNECTED = "Connected";
+  static constexpr std::string_view DISCONNECTED = "Disconnected";
+  static constexpr std::string_view DISCONNECTED_NOTICE = "Disconnected from PvP server";
+  static constexpr std::string_view RECONNECTING = "Reconnecting to PvP server...";
+  static constexpr std::string_view RECONNECT_FAILED = "Failed to reconnect. Please try again.";
+  static constexpr std::string_view RANKED_MODE = "Ranked Mode";
+  static constexpr std::string_view CASUAL_MODE = "Casual Mode";
+  static constexpr std::string_view CHAT_PLACEHOLDER = "PvP Chat";
+  static constexpr std::string_view UNKNOWN_ERROR = "Unknown Error";
+  static constexpr std::string_view REPORT_TITLE = "Report Title";
+  static constexpr std::string_view REPORT_DESCRIPTION = "Type Your Description/Bug/Suggestion Here";
+  static constexpr std::string_view REPORT_EMPTY = "Please Input Report Title or Description";
+  static constexpr std::string_view REPORT_SENT = "Bug report submitted successfully";
+  static constexpr std::string_view SPECTATE_FAILED = "Failed to join as spectator";
+  static constexpr std::string_view INVITE_SUBJECT = "a PvP Room\nJoin?";
+  static constexpr std::string_view PVP_SHOP = "Panels.PvpShop";
+  static constexpr std::string_view LEADERBOARD = "PvpLeaderboard";
+  static constexpr const char* DEFAULT_MISSIONS[] = { "mission_1011", "mission_1055", "mission_1050",
+                                                      "mission_1048", "mission_1039", "mission_1030" };
+
+  PvP(main& shell, const platform::Value& ignored = nullptr);
+  ~PvP() override;
+
+  main& getMain() const { return shell(); }
+
+  // The player's own fighter record from "Client.characterInfo" (the card makes it), and the card's outfits.
+  std::shared_ptr<multiplayer::CharacterManager> character;
+  std::vector<std::shared_ptr<OutfitManager>> outfits;
+  PvPLobby& lobbyPart() { return *m_lobbyPart; }
+  // The card's body plays from its label "show".
+  void playIdleAnimation();
+
+  // --- what the lobby's panels and the battle client ask of it -----------------------------------------------------
+  void goToLobby();
+  void hideLobbyUI();
+  bool inLobby() const { return m_inLobby; }
+  bool isMatchMaking() const { return m_matchMaking; }
+  void setMatchMaking(bool on) { m_matchMaking = on; }
+  const std::string& matchMode() const { return m_matchMode; }
+  const std::vector<std::string>& getMissionIDs() const { return m_missionIDs; }
+  const std::optional<std::string>& replayBaseUrl() const { return m_replayBaseUrl; }
+  const std::optional<pvp::Statistics>& statistics() const { return m_statistics; }
+  const std::string& disconnectReason() const { return m_disconnectReason; }
+
+  // --- the connection's state --------------------------------------------------------------------------------------
+  void connectedState();
+  void disconnectState(const std::string& reason);
+  void reconnect();
+
+  // --- the lobby notice --------------------------------------------------------------------------------------------
+  void showNotice(std::string_view text, bool reconnectButton = false, bool villageButton = false);
+  void closeNotice();
+
+  // --- matchmaking -------------------------------------------------------------------------------------------------
+  void selectMatches();
+  void closeMatchSelection();
+  void showMatchMaking(bool ranked);
+  void setOnMatchMaking(const std::string& mode);
+  void cancelMatchMaking();
+  void stopMatchMaking();
+
+  // --- popups ------------------------------------------------------------------------------------------------------
+  void showNews();
+  void showRules();
+  void showReportBug();
+  void submitBugReport();
+  void goToVillage() { destroy(); }
+
+  InviteNotices& inviteNotices() { return *m_invites; }
+
+ private:
+  void askStatistics(bool overlay);
+  void statisticsReply(const platform::Value& reply, bool first);
+  void showStatistics(const pvp::Statistics& s);
+  void hidePopups();
+  void wireModeButtons(bool on);
+  void subscribe();
+  void onInvited(const platform::Value& payload);
+  void acceptInvitation(const platform::Value& key);
+  void openLocked(std::string_view key, const std::function<void()>& open);
+  void reportFieldFocus(bool title);
+  void teardown() override;
+
+  std::shared_ptr<PvPSocket> m_socket;
+  std::vector<PvPSocket::Id> m_subscriptions;
+  std::unique_ptr<InviteNotices> m_invites;
+  std::unique_ptr<PvPLobby> m_lobbyPart;
+  std::unique_ptr<TextScrollPane> m_rulesPane;
+  std::optional<pvp::Statistics> m_statistics;
+  std::vector<std::string> m_missionIDs;
+  std::optional<std::string> m_replayBaseUrl;
+  std::string m_matchMode { "casual" };
+  std::string m_disconnectReason;
+  bool m_matchMaking { false };
+  bool m_inLobby { true };
+  bool m_modeButtonsWired { false };
+  platform::TimerId m_statsTimer { 0 };
+  platform::TimerId m_reconnectTimer { 0 };
+};
+
+}  // namespace dw

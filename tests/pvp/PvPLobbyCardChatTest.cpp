@@ -1,0 +1,177 @@
+// The lobby's card and chat: the fighter card from the server's record (and from the list form of elements and
+// talents, in stick-figure mode), the chat line's form, and two players chatting through the local server's lobby,
+// a line's markup shown as typed, the 60 lines kept and the lines that arrive while the lobby view is left.
+#include <gtest/gtest.h>
+
+#include "multiplayer/battle/CharacterManager.h"
+#include "platform/display/Event.h"
+#include "platform/display/TextField.h"
+#include "pvp/PvPLobby.h"
+#include "shell/Confirmation.h"
+#include "support/PvPFixture.h"
+
+namespace dw::test {
+namespace {
+
+using platform::SocketIoEvent;
+using platform::Value;
+using platform::display::KeyboardEvent;
+using platform::display::TextField;
+
+TEST(PvPChatLine, NameIdAndMessageWithQuestionMarksForWhatIsMissing) {
+  struct Case {
+    Value record;
+    std::string line;
+  } cases[] = {
+    { Value { { "character", { { "name", "Rin" }, { "id", 7 } } }, { "message", "hi" } }, "Rin [7]: hi" },
+    { Value { { "message", "hi" } }, "? [?]: hi" },
+    { Value { { "character", { { "name", "Rin" }, { "id", 0 } } } }, "Rin [0]: " },
+    { Value { { "character", { { "name", "" }, { "id", "12" } } }, { "message", "<b>x</b>" } }, "? [12]: <b>x</b>" },
+    { Value("not a record"), "" },
+  };
+  for (const Case& c : cases) EXPECT_EQ(PvPLobby::formatLobbyMessage(c.record), c.line) << c.record.dump();
+}
+
+TEST_F(PvPTest, TheCardShowsTheServersFighterRecordAndItsListFormAlike) {
+  open();
+  ASSERT_TRUE(waitFor([&] { return text("nameTxt") == "Kaito"; }));
+  EXPECT_EQ(text("txt_lvl"), "42");
+  EXPECT_EQ(frameOf("rankMC"), 3);
+  EXPECT_EQ(frameOf("element_1"), 3) << "element 2 shows frame 3";
+  EXPECT_EQ(frameOf("element_2"), 1);
+  EXPECT_EQ(text("txt_hp"), "1740/1740");
+  EXPECT_EQ(text("txt_cp"), "1310/1310");
+  EXPECT_EQ(text("energyTxt"), "100/100");
+  EXPECT_FALSE(shown("emblemMC"));
+  EXPECT_EQ(at<platform::display::MovieClip>("titleMC")->currentFrameLabel(), "beta");
+  ASSERT_TRUE(lobby->character);
+  EXPECT_EQ(lobby->character->getID(), 70001);
+  EXPECT_EQ(lobby->character->getName(), "Kaito");
+  EXPECT_EQ(lobby->outfits.size(), 1u);
+  EXPECT_EQ(at<platform::display::DisplayObjectContainer>("headMc.headHolder")->numChildren(), 1u);
+
+  // A second record in the list form, in stick-figure mode: the first record and its outfits go first; no head
+  // and no dressed body, the rest as before. A talent "null" leaves its slot as the art has it.
+  auto first = lobby->character;
+  Character::is_stickman = true;
+  at<platform::display::DisplayObjectContainer>("headMc.headHolder")->removeChildren();
+  PvPSocket::getInstance()->receive(pvp::event::CHARACTER_INFO,
+                                    Value { { "character",
+                                              { { "id", 70101 },
+                                                { "name", "Hoshiro" },
+                                                { "level", 65 },
+                                                { "rank", 5 },
+                                                { "elements", { 4, 1, 0 } },
+                                                { "talents", { "null", "", "" } },
+                                                { "special_class", "null" },
+                                                { "stat", { { "maxHp", 2660 }, { "maxCp", 2000 } } } } } });
+  Character::is_stickman = false;
+  EXPECT_EQ(text("nameTxt"), "Hoshiro");
+  EXPECT_EQ(frameOf("element_1"), 5);
+  EXPECT_EQ(frameOf("element_2"), 2);
+  EXPECT_EQ(frameOf("element_3"), 1);
+  EXPECT_EQ(frameOf("talent_1"), 1);
+  EXPECT_EQ(frameOf("classMC"), 1);
+  EXPECT_EQ(text("txt_hp"), "2660/2660");
+  EXPECT_TRUE(lobby->outfits.empty()) << "the first record's outfits went, and stick figures get none";
+  EXPECT_EQ(at<platform::display::DisplayObjectContainer>("headMc.headHolder")->numChildren(), 0u);
+  EXPECT_NE(lobby->character, first);
+
+  // A record whose level is no level changes nothing and says so; one without `character` is ignored.
+  PvPSocket::getInstance()->receive(pvp::event::CHARACTER_INFO,
+                                    Value { { "character", { { "id", 5 }, { "name", "Bad" }, { "level", 0 } } } });
+  PvPSocket::getInstance()->receive(pvp::event::CHARACTER_INFO, Value { { "nothing", 1 } });
+  EXPECT_EQ(text("nameTxt"), "Hoshiro");
+  ASSERT_FALSE(messages().empty());
+  EXPECT_NE(messages().back().find("level"), std::string::npos) << messages().back();
+}
+
+TEST_F(PvPTest, TwoPlayersChatInTheLobbyAndMarkupShowsAsTyped) {
+  open();
+  ASSERT_TRUE(waitFor([&] { return lobby->lobbyPart().lines().size() == 1; })) << "the server's history";
+  EXPECT_EQ(lobby->lobbyPart().lines()[0], "Hoshiro [70101]: Anyone up for a match?");
+
+  // The other player, on a socket of its own.
+  platform::SocketIoOptions options = PvPSocket::options();
+  options.multiplex = false;
+  auto other = platform::SocketIo::socket(runtime, PvPSocket::address(), options);
+  std::vector<std::string> heard;
+  other->on(pvp::event::LOBBY_MESSAGE,
+            [&](const SocketIoEvent& e) { heard.push_back(pvp::formatLobbyMessage(e.arg(0))); });
+  other->onConnect = [&] {
+    other->emit("System.auth",
+                Value::array({ Value { { "character_id", 70101 }, { "session_key", "other" }, { "ver", "Beta" } } }));
+  };
+  other->connect();
+  ASSERT_TRUE(waitFor([&] { return other->connected(); }));
+
+  // The lobby's player opens the chat and sends a line with Enter; other keys and an empty input send nothing.
+  click("chatBoxMc.clickmask");
+  EXPECT_TRUE(shown("chatBoxMc.chatBoxTxt"));
+  EXPECT_FALSE(shown("chatBoxMc.placeholderTxt"));
+  auto input = at<TextField>("chatBoxMc.chatInputTxt");
+  auto press = [&](uint32_t code) {
+    KeyboardEvent e(std::string(KeyboardEvent::KEY_UP), code, code);
+    input->dispatchEvent(e);
+  };
+  press(PvPLobby::ENTER);
+  input->setText(" ready <b>now</b> ");
+  press('a');
+  EXPECT_EQ(input->text(), " ready <b>now</b> ");
+  press(PvPLobby::ENTER);
+  EXPECT_EQ(input->text(), "");
+  ASSERT_TRUE(waitFor([&] { return heard.size() == 1; }));
+  EXPECT_EQ(heard[0], "Kaito [70001]:  ready <b>now</b> ") << "sent as typed, untrimmed";
+
+  other->emit(pvp::event::LOBBY_SEND, Value::array({ "gg & <i>see you</i>" }));
+  ASSERT_TRUE(waitFor([&] { return lobby->lobbyPart().lines().size() == 3; }));
+  EXPECT_EQ(
+      text("chatBoxMc.chatBoxTxt"),
+      "Hoshiro [70101]: Anyone up for a match?\nKaito [70001]:  ready <b>now</b> \nHoshiro [70101]: gg & <i>see you</i>");
+
+  // Lines keep arriving while the lobby view is left, and show when the chat opens again.
+  lobby->hideLobbyUI();
+  other->emit(pvp::event::LOBBY_SEND, Value::array({ "still there?" }));
+  ASSERT_TRUE(waitFor([&] { return lobby->lobbyPart().lines().size() == 4; }));
+  lobby->goToLobby();
+  click("chatBoxMc.clickmask");
+  EXPECT_NE(text("chatBoxMc.chatBoxTxt").find("still there?"), std::string::npos);
+  click("chatBoxMc.bg_close");
+  EXPECT_FALSE(shown("chatBoxMc.chatBoxTxt"));
+  EXPECT_TRUE(shown("chatBoxMc.placeholderTxt"));
+  EXPECT_EQ(lobby->lobbyPart().lines().size(), 4u) << "closing keeps the lines";
+  other->disconnect();
+}
+
+TEST_F(PvPTest, SixtyLinesAreKeptAndAHistoryReplacesThem) {
+  open();
+  auto pvp = PvPSocket::getInstance();
+  for (int i = 1; i <= 61; ++i)
+    pvp->receive(pvp::event::LOBBY_MESSAGE,
+                 Value { { "character", { { "name", "N" }, { "id", i } } }, { "message", std::to_string(i) } });
+  const auto& lines = lobby->lobbyPart().lines();
+  ASSERT_EQ(lines.size(), PvPLobby::LINES);
+  EXPECT_EQ(lines.front(), "N [2]: 2");
+  EXPECT_EQ(lines.back(), "N [61]: 61");
+  pvp->receive(pvp::event::LOBBY_HISTORY,
+               Value::array({ Value { { "character", { { "name", "A" }, { "id", 1 } } }, { "message", "x" } } }));
+  EXPECT_EQ(lines, (std::vector<std::string> { "A [1]: x" }));
+  pvp->receive(pvp::event::LOBBY_HISTORY, Value("no list"));
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(PvPTest, TheRefillAsksAndThenSaysItIsNotAvailable) {
+  open();
+  click("btn_refill");
+  auto popup = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(popup->txt()->text(), PvPLobby::REFILL_QUESTION);
+  platform::display::MouseEvent yes { std::string(platform::display::MouseEvent::CLICK) };
+  popup->btn_confirm()->dispatchEvent(yes);
+  EXPECT_FALSE(popup->parent()) << "the question closed";
+  EXPECT_EQ(text("noticeMC.desc_txt"), PvPLobby::REFILL_UNAVAILABLE);
+  EXPECT_TRUE(shown("noticeMC"));
+}
+
+}  // namespace
+}  // namespace dw::test

@@ -1,0 +1,122 @@
+#pragma once
+// The PvP lobby on its own art: the document object on the game harness, the lobby's "/pvp" connection to the local
+// server (its channel answers what the client sends), and its remote calls to a scripted gateway so that each test
+// gives the statistics it needs. The virtual clock moves on about half as fast as real time while a test waits on
+// the real socket, so the connection's timers run and the engine's heartbeat never runs ahead of the server.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "../shell/FeedbackFixture.h"
+#include "Managers/AmfManager.h"
+#include "amf/amfConnect.h"
+#include "net/Deployment.h"
+#include "platform/display/Event.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "platform/net/amf/ScriptedGateway.h"
+#include "pvp/PvP.h"
+#include "pvp/PvPSocket.h"
+#include "shell/AppManager.h"
+#include "support/DevServer.h"
+#include "support/ShellFixture.h"
+
+namespace dw::test {
+
+class PvPTest : public ShellTest {
+ protected:
+  using Value = platform::Value;
+
+  void SetUp() override {
+    ShellTest::SetUp();
+    ASSERT_TRUE(feedback_test::useArtLibrary()) << "build the dw_content target";
+    server.emplace();
+    ASSERT_TRUE(server->ok()) << server->error();
+    Deployment::setPvpHost(server->httpUrl());
+    amfConnect::useGateway([this] { return gateway.connect(); });
+    shell->amf_manager = std::make_shared<AmfManager>();
+    Character::char_id = 70001;
+    Character::sessionkey = "session-1";
+    Character::build_num = "Beta";
+    stage->addChild(shell);
+    shell->loader()->removeChildren();
+    if (!AppManager::exists()) app = std::make_unique<AppManager>(*shell, *stage);
+    answerStatistics(Value { { "played", 3 }, { "won", 2 }, { "lost", 1 } });
+  }
+  void TearDown() override {
+    if (lobby) lobby->destroy();
+    lobby.reset();
+    PvPSocket::getInstance()->destroy();
+    app.reset();
+    amfConnect::useGateway({});
+    amfConnect::resetAll();
+    Deployment::setPvpHost("");
+    ShellTest::TearDown();
+  }
+
+  void answerStatistics(Value data) {
+    gateway.answerWith("PvPService.getCharacterStats", Value { { "status", 1 }, { "data", std::move(data) } });
+  }
+  // Opens the lobby as the village's PvP button does, and waits until it is connected and authenticated.
+  std::shared_ptr<PvP> open(bool waitConnected = true) {
+    lobby = std::dynamic_pointer_cast<PvP>(shell->loadPanel(std::string(PvP::NAME), true));
+    EXPECT_TRUE(lobby);
+    if (lobby && waitConnected)
+      EXPECT_TRUE(
+          waitFor([&] { return text("connectionStatusTxt") == PvP::CONNECTED && text("activePlayerTxt") != ""; }));
+    return lobby;
+  }
+
+  bool waitFor(const std::function<bool()>& pred, int64_t realTimeoutMs = 10000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realTimeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+      if (runtime.runUntil(pred, 20)) return true;
+      runtime.advance(10);
+    }
+    return pred();
+  }
+
+  template <class T = platform::display::DisplayObject>
+  std::shared_ptr<T> at(const std::string& path) const {
+    return std::dynamic_pointer_cast<T>(lobby->art()->getChildByPath(path));
+  }
+  std::string text(const std::string& path) const {
+    auto field = at<platform::display::TextField>(path);
+    return field ? field->text() : "<no " + path + ">";
+  }
+  bool shown(const std::string& path) const {
+    auto object = at(path);
+    return object && object->visible();
+  }
+  void click(const std::string& path) {
+    auto target = at(path);
+    ASSERT_TRUE(target) << path;
+    platform::display::MouseEvent e { std::string(platform::display::MouseEvent::CLICK) };
+    target->dispatchEvent(e);
+  }
+  int frameOf(const std::string& path) const {
+    auto clip = at<platform::display::MovieClip>(path);
+    return clip ? clip->currentFrame() : -1;
+  }
+  std::vector<std::string> notices() {
+    std::vector<std::string> out;
+    feedback_test::collectNotices(*shell, out);
+    return out;
+  }
+  std::vector<std::string> messages() { return feedback_test::toastTexts(*shell->loader()); }
+  size_t callsOf(const std::string& command) const {
+    size_t n = 0;
+    for (const auto& call : gateway.calls()) n += call->command == command;
+    return n;
+  }
+
+  std::optional<DevServer> server;
+  platform::amf::ScriptedGateway gateway { runtime };
+  std::unique_ptr<AppManager> app;
+  std::shared_ptr<PvP> lobby;
+};
+
+}  // namespace dw::test
