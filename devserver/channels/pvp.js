@@ -33,6 +33,9 @@ module.exports = {
   protocol: 4,
   namespace: '/pvp',
   onConnection(socket) {
+    // What this socket sent, by event name, for the tests ("DevServer.received" answers the list).
+    socket.data.received = [];
+    socket.onAny((event) => socket.data.received.push(event));
     socket.on('disconnect', () => {
       if (socket.data.auth) socket.nsp.emit('System.activePlayers', authed(socket.nsp));
     });
@@ -64,6 +67,9 @@ module.exports = {
       state.history.push(message);
       if (state.history.length > HISTORY_LIMIT) state.history.shift();
       socket.nsp.emit('Conversation.lobby.newMessage', message);
+    },
+    'DevServer.received'(socket) {
+      socket.emit('DevServer.received', socket.data.received.filter((e) => e !== 'DevServer.received'));
     },
     // Joining a room by its id (and password): this server keeps no rooms yet, so every id is unknown.
     'Room.join'(socket, payload) {

@@ -209,6 +209,7 @@ void PvP::subscribe() {
     part<TextField>("matchMakingMC.txt_queue")->setText(text.is_string() ? text.get<std::string>() : "");
   });
   on(pvp::event::STOP_MATCHMAKING, [this](const Value&) { stopMatchMaking(); });
+  on(pvp::event::BATTLE_STARTED, [this](const Value& record) { battleStarted(record); });
   on(pvp::event::SPECTATOR_JOIN_ERROR, [this](const Value& record) {
     getMain().loading(false);
     std::string text = platform::getString(record, "message");
@@ -362,6 +363,47 @@ void PvP::hideLobbyUI() {
   part("char_mc")->setVisible(false);
 }
 
+// --- battles -------------------------------------------------------------------------------------------------------
+
+void PvP::battleStarted(const Value& record) {
+  const Typed<pvp::BattleStart> got = pvp::readBattleStart(record);
+  if (!got) {
+    getMain().showMessage(got.refusal());
+    return;
+  }
+  spectatorMode = got->spectator;
+  hideLobbyUI();
+  stopMatchMaking();
+  getMain().loading(false);
+  getMain().loading(true);
+  if (battleUI) {
+    // A battle screen of an earlier battle goes without a return to the lobby view.
+    if (auto old = std::dynamic_pointer_cast<Screen>(battleUI)) old->destroy();
+    battleUI.reset();
+    PvPBattleManager::setBattle(nullptr);
+  }
+  PvPBattleManager::initiateBattle(*this, *got);
+}
+
+void PvP::leaveSpectatorMode() {
+  if (!spectatorMode) return;
+  m_socket->emit(pvp::event::SPECTATOR_LEAVE, { Value::object() });
+  m_socket->setReplay(nullptr);
+  spectatorMode = false;
+  PvPBattleManager::endBattle();
+}
+
+void PvP::startReplay(const PvPReplayPlayer::Record& record) {
+  if (!m_socket->socket() || !m_socket->socket()->connected()) return showNotice(REPLAY_OFFLINE, true, true);
+  m_socket->setReplay(std::make_shared<PvPReplayPlayer>(record));
+  battleStarted(Value { { "battleId", record.battleId },
+                        { "hostId", record.hostId },
+                        { "enemyId", record.enemyId },
+                        { "background", record.stage },
+                        { "isHost", false },
+                        { "spectator", true } });
+}
+
 // --- matchmaking ---------------------------------------------------------------------------------------------------
 
 void PvP::selectMatches() { part("matchSelectMC")->setVisible(true); }
@@ -501,6 +543,9 @@ void PvP::teardown() {
   if (auto body = part<DisplayObjectContainer>("char_mc")) body->removeChildren();
   Tolvenhart::clearLoader(*this);
   if (auto queue = getMain().getLoader(LOADER)) queue->removeAll();
+  if (PvPBattleManager::PVP() == this || battleUI) PvPBattleManager::destroyBattle();
+  if (auto battle = std::dynamic_pointer_cast<Screen>(battleUI)) battle->destroy();
+  battleUI.reset();
   for (PvPSocket::Id id : m_subscriptions) m_socket->off(id);
   m_subscriptions.clear();
   m_socket->disconnect();

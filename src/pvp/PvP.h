@@ -33,6 +33,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
 #include "pvp/PvPEvents.h"
+#include "pvp/PvPReplayPlayer.h"
 #include "pvp/PvPSocket.h"
 #include "shell/Screen.h"
 
@@ -67,6 +68,7 @@ class PvP : public Screen {
   static constexpr std::string_view REPORT_DESCRIPTION = "Type Your Description/Bug/Suggestion Here";
   static constexpr std::string_view REPORT_EMPTY = "Please Input Report Title or Description";
   static constexpr std::string_view REPORT_SENT = "Bug report submitted successfully";
+  static constexpr std::string_view REPLAY_OFFLINE = "Reconnect to PvP to watch replays.";
   static constexpr std::string_view SPECTATE_FAILED = "Failed to join as spectator";
   static constexpr std::string_view INVITE_SUBJECT = "a PvP Room\nJoin?";
   static constexpr std::string_view PVP_SHOP = "Panels.PvpShop";
@@ -83,11 +85,22 @@ class PvP : public Screen {
   std::shared_ptr<multiplayer::CharacterManager> character;
   std::vector<std::shared_ptr<OutfitManager>> outfits;
   PvPLobby& lobbyPart() { return *m_lobbyPart; }
+  // The battle screen of the current battle, and whether it is watched (spectating or a replay) rather than fought.
+  platform::display::DisplayObjectPtr battleUI;
+  bool spectatorMode { false };
+  const platform::Value& roomInfo() const { return m_roomInfo; }
   // The card's body plays from its label "show".
   void playIdleAnimation();
 
   // --- what the lobby's panels and the battle client ask of it -----------------------------------------------------
   void goToLobby();
+  // "Battle.started": the battle client takes over (PvPBattleManager::initiateBattle); a record that does not stand
+  // changes nothing and says so.
+  void battleStarted(const platform::Value& record);
+  // Only while spectating: the server is told, the replay ends and the battle is torn down back to the lobby.
+  void leaveSpectatorMode();
+  // A decoded replay played as a spectated battle; without a live connection only the notice REPLAY_OFFLINE.
+  void startReplay(const PvPReplayPlayer::Record& record);
   void hideLobbyUI();
   bool inLobby() const { return m_inLobby; }
   bool isMatchMaking() const { return m_matchMaking; }
@@ -143,6 +156,7 @@ class PvP : public Screen {
   std::unique_ptr<PvPLobby> m_lobbyPart;
   std::unique_ptr<TextScrollPane> m_rulesPane;
   std::optional<pvp::Statistics> m_statistics;
+  platform::Value m_roomInfo = platform::Value::object();
   std::vector<std::string> m_missionIDs;
   std::optional<std::string> m_replayBaseUrl;
   std::string m_matchMode { "casual" };

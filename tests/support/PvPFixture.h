@@ -1,8 +1,7 @@
 #pragma once
 // The PvP lobby on its own art: the document object on the game harness, the lobby's "/pvp" connection to the local
 // server (its channel answers what the client sends), and its remote calls to a scripted gateway so that each test
-// gives the statistics it needs. The virtual clock moves on about half as fast as real time while a test waits on
-// the real socket, so the connection's timers run and the engine's heartbeat never runs ahead of the server.
+// gives the statistics it needs. Waits on the real socket move the virtual clock on (support/SocketWait.h).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,6 +22,7 @@
 #include "shell/AppManager.h"
 #include "support/DevServer.h"
 #include "support/ShellFixture.h"
+#include "support/SocketWait.h"
 
 namespace dw::test {
 
@@ -71,12 +71,7 @@ class PvPTest : public ShellTest {
   }
 
   bool waitFor(const std::function<bool()>& pred, int64_t realTimeoutMs = 10000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realTimeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-      if (runtime.runUntil(pred, 20)) return true;
-      runtime.advance(10);
-    }
-    return pred();
+    return waitOnSockets(runtime, pred, realTimeoutMs);
   }
 
   template <class T = platform::display::DisplayObject>

@@ -13,6 +13,7 @@
 #include "support/ClosedPort.h"
 #include "support/DevServer.h"
 #include "support/ShellFixture.h"
+#include "support/SocketWait.h"
 #include "village/WorldChat.h"
 
 namespace dw::test {
@@ -98,15 +99,9 @@ class WorldChatTest : public ShellTest {
       }
     return out;
   }
-  // Waits on the real sockets while the virtual clock moves on, about half as fast as real time (timers such as
-  // the slide-in and the reconnect delay run, and the engine's heartbeat never runs ahead of the server).
+  // Waits on the real sockets while the virtual clock moves on (the slide-in and the reconnect delay run).
   bool waitFor(const std::function<bool()>& pred, int64_t realTimeoutMs = 10000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realTimeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-      if (runtime.runUntil(pred, 20)) return true;
-      runtime.advance(10);
-    }
-    return pred();
+    return waitOnSockets(runtime, pred, realTimeoutMs);
   }
 
   ClosedPort closed;
