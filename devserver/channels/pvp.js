@@ -7,6 +7,7 @@
 const { fighter } = require('../lib/pvp');
 
 const HISTORY_LIMIT = 60;
+const MATCH_COUNTDOWN = 5;
 
 function authed(nsp) {
   let n = 0;
@@ -20,6 +21,89 @@ function lobby(ctx) {
     ctx.state.pvpLobby = { history: [...(seed.lobby_history || [])], mapIds: seed.map_ids || [] };
   }
   return ctx.state.pvpLobby;
+}
+
+// --- rooms ---------------------------------------------------------------------------------------------------------
+// A room: { id, password, stage, mode, custom, allowScrolls, allowSpectators, host: character id, guest: character id
+// or undefined, ready: the guest is ready }. Ids are "1001", "1002", ... in the order rooms are made in a run.
+
+const ROOM_SKILLS = [
+  { id: 'skill_1', type: 1, cat: 1 }, { id: 'skill_2', type: 1, cat: 1 }, { id: 'skill_7', type: 2, cat: 2 },
+];
+
+function rooms(ctx) {
+  if (!ctx.state.pvpRooms) ctx.state.pvpRooms = { next: 1001, byId: new Map() };
+  return ctx.state.pvpRooms;
+}
+
+function socketOf(nsp, id) {
+  for (const s of nsp.sockets.values()) if (s.data.auth && String(s.data.auth.character_id) === String(id)) return s;
+  return undefined;
+}
+
+function me(socket) {
+  return socket.data.auth ? Number(socket.data.auth.character_id) : undefined;
+}
+
+function roomOf(ctx, socket) {
+  const id = socket.data.room;
+  return id === undefined ? undefined : rooms(ctx).byId.get(id);
+}
+
+function makeRoom(ctx, socket, fields) {
+  const state = rooms(ctx);
+  const room = { id: String(state.next++), host: me(socket), ...fields };
+  state.byId.set(room.id, room);
+  socket.data.room = room.id;
+  return room;
+}
+
+function roomRecord(room, asHost) {
+  const r = { host: asHost, room_id: room.id, password: room.password || null, mode: room.mode || null,
+    allow_scrolls: !!room.allowScrolls, allow_spectators: !!room.allowSpectators, custom: !!room.custom,
+    stage: room.stage };
+  if (!asHost) r.enemy_id = room.host;
+  return r;
+}
+
+// The guest goes into the room: its record to the guest, the news to the host.
+function seat(ctx, nsp, room, guest) {
+  room.guest = me(guest);
+  room.ready = false;
+  guest.data.room = room.id;
+  guest.emit('Room.joinedAsEnemy', roomRecord(room, false));
+  const host = socketOf(nsp, room.host);
+  if (host) host.emit('Room.newPlayerJoined', { enemy_id: room.guest });
+}
+
+function closeRoom(ctx, room) {
+  rooms(ctx).byId.delete(room.id);
+}
+
+// A player leaves the room it is in: a host's leaving closes the room for the guest, a guest's frees its slot.
+function leaveRoom(ctx, socket) {
+  const room = roomOf(ctx, socket);
+  socket.data.room = undefined;
+  if (!room) return;
+  const nsp = socket.nsp;
+  if (room.host === me(socket)) {
+    const guest = room.guest !== undefined ? socketOf(nsp, room.guest) : undefined;
+    if (guest) {
+      guest.data.room = undefined;
+      guest.emit('Room.kicked');
+    }
+    closeRoom(ctx, room);
+    return;
+  }
+  if (room.guest === me(socket)) {
+    room.guest = undefined;
+    const host = socketOf(nsp, room.host);
+    if (host) host.emit('Room.kicked', { charId: me(socket) });
+  }
+}
+
+function bothOf(nsp, room) {
+  return [socketOf(nsp, room.host), room.guest !== undefined ? socketOf(nsp, room.guest) : undefined].filter(Boolean);
 }
 
 function queueText(nsp, mode) {
@@ -37,6 +121,7 @@ module.exports = {
     socket.data.received = [];
     socket.onAny((event) => socket.data.received.push(event));
     socket.on('disconnect', () => {
+      if (socket.data.auth && socket.data.ctx) leaveRoom(socket.data.ctx, socket);
       if (socket.data.auth) socket.nsp.emit('System.activePlayers', authed(socket.nsp));
     });
   },
@@ -48,6 +133,7 @@ module.exports = {
         return;
       }
       socket.data.auth = { character_id: payload.character_id, ver: payload.ver };
+      socket.data.ctx = ctx;
       socket.data.queue = undefined;
       const host = socket.handshake.headers.host;
       const state = lobby(ctx);
@@ -71,15 +157,87 @@ module.exports = {
     'DevServer.received'(socket) {
       socket.emit('DevServer.received', socket.data.received.filter((e) => e !== 'DevServer.received'));
     },
-    // Joining a room by its id (and password): this server keeps no rooms yet, so every id is unknown.
-    'Room.join'(socket, payload) {
-      if (!socket.data.auth || !payload || payload.id === undefined) return;
-      socket.emit('Notification.popUp', `Room ${String(payload.id).slice(0, 40)} does not exist`);
+    // A custom room with this player as its host.
+    'Room.create'(socket, payload, ack, ctx) {
+      if (!socket.data.auth || !payload || typeof payload.settings !== 'object' || !payload.settings) return;
+      leaveRoom(ctx, socket);
+      const s = payload.settings;
+      const room = makeRoom(ctx, socket, { password: typeof payload.password === 'string' ? payload.password : '',
+        stage: typeof s.stage === 'string' ? s.stage : 'mission_1011', mode: s.mode === 'ranked' ? 'Ranked' : 'Casual',
+        custom: true, allowScrolls: !!s.allowScrolls, allowSpectators: !!s.allowSpectators });
+      socket.emit('Room.created', roomRecord(room, true));
     },
-    'Battle.startMatchMaking'(socket, payload) {
+    // Joining a room by its id and password.
+    'Room.join'(socket, payload, ack, ctx) {
+      if (!socket.data.auth || !payload || payload.id === undefined) return;
+      const room = rooms(ctx).byId.get(String(payload.id));
+      if (!room) return socket.emit('Notification.popUp', `Room ${String(payload.id).slice(0, 40)} does not exist`);
+      if (room.password && payload.password !== room.password) return socket.emit('Notification.popUp', 'Wrong room password');
+      if (room.guest !== undefined || room.host === me(socket)) return socket.emit('Notification.popUp', 'The room is full');
+      leaveRoom(ctx, socket);
+      seat(ctx, socket.nsp, room, socket);
+    },
+    'Room.ready'(socket, payload, ack, ctx) {
+      const room = roomOf(ctx, socket);
+      if (!room || room.guest !== me(socket)) return;
+      room.ready = true;
+      for (const s of bothOf(socket.nsp, room)) s.emit('Room.allReady', {});
+    },
+    'Room.kick'(socket, payload, ack, ctx) {
+      const room = roomOf(ctx, socket);
+      if (!room || room.host !== me(socket) || !payload || String(payload.charId) !== String(room.guest)) return;
+      const guest = socketOf(socket.nsp, room.guest);
+      room.guest = undefined;
+      if (guest) {
+        guest.data.room = undefined;
+        guest.emit('Room.kicked', { charId: Number(payload.charId) });
+      }
+      socket.emit('Room.kicked', { charId: Number(payload.charId) });
+    },
+    'Room.exit'(socket, payload, ack, ctx) {
+      leaveRoom(ctx, socket);
+    },
+    'Room.skills.list'(socket) {
+      if (socket.data.auth) socket.emit('Room.skills.list', ROOM_SKILLS);
+    },
+    'Room.countdown.start'() {},
+    'Conversation.room.sendMessage'(socket, payload, ack, ctx) {
+      const room = roomOf(ctx, socket);
+      if (!room || !payload || typeof payload.message !== 'string' || !payload.message) return;
+      const who = fighter(ctx, me(socket));
+      const message = { character: { id: who.id, name: who.name }, message: payload.message };
+      for (const s of bothOf(socket.nsp, room)) s.emit('Conversation.room.newMessage', message);
+    },
+    // The host starts the battle of its full room: the battle start record to both.
+    'Battle.start'(socket, roomId, ack, ctx) {
+      const room = roomOf(ctx, socket);
+      if (!room || room.host !== me(socket) || String(roomId) !== room.id || room.guest === undefined) return;
+      if (room.custom && !room.ready) return socket.emit('Notification.flash', 'Your opponent is not ready');
+      const start = { battleId: `battle_${room.id}`, hostId: room.host, enemyId: room.guest, background: room.stage };
+      for (const s of bothOf(socket.nsp, room)) {
+        s.data.room = undefined;
+        s.emit('Battle.started', start);
+      }
+      closeRoom(ctx, room);
+    },
+    // Matchmaking: two players of one mode make a room; its countdown starts on both sides.
+    'Battle.startMatchMaking'(socket, payload, ack, ctx) {
       if (!socket.data.auth || !payload || (payload.mode !== 'ranked' && payload.mode !== 'casual')) return;
-      socket.data.queue = payload.mode;
-      socket.emit('Notification.queue', queueText(socket.nsp, payload.mode));
+      let other;
+      for (const s of socket.nsp.sockets.values()) if (s !== socket && s.data.queue === payload.mode) other = s;
+      if (!other) {
+        socket.data.queue = payload.mode;
+        socket.emit('Notification.queue', queueText(socket.nsp, payload.mode));
+        return;
+      }
+      other.data.queue = undefined;
+      socket.data.queue = undefined;
+      const lobbyState = lobby(ctx);
+      const room = makeRoom(ctx, other, { password: '', stage: lobbyState.mapIds[0] || 'mission_1011',
+        mode: payload.mode === 'ranked' ? 'Ranked' : 'Casual', custom: false });
+      other.emit('Room.created', roomRecord(room, true));
+      seat(ctx, socket.nsp, room, socket);
+      for (const s of bothOf(socket.nsp, room)) s.emit('Room.countdown.start', MATCH_COUNTDOWN);
     },
     'Battle.stopMatchMaking'(socket) {
       if (!socket.data.auth) return;
@@ -96,6 +254,10 @@ module.exports = {
       socket.data.ready = (socket.data.ready || 0) + 1;
     },
     'Battle.spectator.ready'() {},
+    // This server runs no battles to watch.
+    'Battle.spectator.join'(socket) {
+      if (socket.data.auth) socket.emit('Battle.spectator.join.error', { message: 'Spectating is not available here' });
+    },
     'Battle.action.run'(socket, payload) {
       if (!socket.data.auth || !payload) return;
       socket.emit('Battle.action.run', { id: socket.data.auth.character_id });
@@ -107,10 +269,14 @@ module.exports = {
       if (ack) ack({ status: 1 });
     },
     // The room wardrobe's gear record: kept for the player's fighter and sent back as the room's own gear.
-    'Room.gear.set'(socket, payload) {
+    'Room.gear.set'(socket, payload, ack, ctx) {
       if (!socket.data.auth || !payload || typeof payload !== 'object') return;
       socket.data.gear = { ...(socket.data.gear || {}), ...payload };
       socket.emit('Room.gear.set', socket.data.gear);
+      const room = roomOf(ctx, socket);
+      const otherId = room && (room.host === me(socket) ? room.guest : room.host);
+      const other = otherId !== undefined ? socketOf(socket.nsp, otherId) : undefined;
+      if (other) other.emit('Room.opponent.gear', { gear: socket.data.gear });
     },
   },
 };

@@ -48,6 +48,14 @@ function ownProfile(ctx, account, character) {
   };
 }
 
+function otherAccountCharacter(ctx, id) {
+  for (const account of accounts(ctx).values()) {
+    const character = account.characters.find((c) => String(c.char_id) === String(id));
+    if (character) return { account, character };
+  }
+  return undefined;
+}
+
 // [character id, session key, character to show, null] -> the character as others see it: a character of the own
 // account (the roster preview reads its looks) or another player of the server; friend tells whether the shown
 // player is the caller's friend. A battle names its mode in place of the null and gets an own character's whole
@@ -65,6 +73,14 @@ exports.getInfo = (args, ctx) => {
       character_name: own.summary.character_name, character_gender: own.summary.character_gender,
       character_element_1: own.summary.character_element_1 };
     return record;
+  }
+  // A PvP room shows the other fighter, who may be a player of any account.
+  const other = !own && mode === 'PVP' ? otherAccountCharacter(ctx, shown) : undefined;
+  if (other) {
+    const record = ownProfile(ctx, other.account, other.character);
+    record.character_data = { ...record.character_data, character_id: Number(shown),
+      character_gender: other.character.summary.character_gender };
+    return { status: 1, ...record };
   }
   const found = own ? ownProfile(ctx, account, own) : profiles(ctx).get(String(shown));
   if (!found) return { status: 2, result: 'This player could not be found.' };

@@ -12,8 +12,10 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
+#include "pvp/BattleRoom.h"
 #include "pvp/PvPBattleManager.h"
 #include "pvp/PvPLobby.h"
+#include "pvp/RoomPanels.h"
 #include "shell/TextScrollPane.h"
 #include "shell/main.h"
 #include "village/InviteNotices.h"
@@ -71,8 +73,11 @@ constexpr Screen::Part PARTS[] = {
   { "btn_refill", Screen::Object, Screen::REQUIRED },
   { "energyBar", Screen::Holder, Screen::REQUIRED },
   { "energyTxt", Screen::Text, Screen::REQUIRED },
-  { "btn_create", Screen::Object, Screen::OPTIONAL },
-  { "btn_join", Screen::Object, Screen::OPTIONAL },
+  { "btn_create", Screen::Object, Screen::REQUIRED },
+  { "btn_join", Screen::Object, Screen::REQUIRED },
+  { "roomMC", Screen::Holder, Screen::REQUIRED },
+  { "createRoomMC", Screen::Holder, Screen::REQUIRED },
+  { "joinRoomMC", Screen::Holder, Screen::REQUIRED },
   { "btn_live", Screen::Object, Screen::OPTIONAL },
   { "chatBoxMc", Screen::Holder, Screen::REQUIRED },
   { "chatBoxMc.clickmask", Screen::Object, Screen::REQUIRED },
@@ -150,6 +155,12 @@ PvP::PvP(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
   m_lobbyPart = std::make_unique<PvPLobby>();
   m_lobbyPart->setContext(this);
   m_lobbyPart->activate();
+  m_room = std::make_unique<BattleRoom>(part<DisplayObjectContainer>("roomMC"));
+  m_create = std::make_unique<CreateRoom>(part<DisplayObjectContainer>("createRoomMC"));
+  m_join = std::make_unique<JoinRoom>(part<DisplayObjectContainer>("joinRoomMC"));
+  // The panels know the lobby from the start, whether or not the statistics come.
+  m_create->setContext(this);
+  m_join->setContext(this);
 
   wire("btn_close", [this] { goToVillage(); });
   wire("chatBoxMc.clickmask", [this] { m_lobbyPart->showChatBox(); });
@@ -177,7 +188,11 @@ PvP::PvP(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
                                              }));
 }
 
-PvP::~PvP() = default;
+// A lobby dropped without its destroy (the program ends with it open) still ends its connection, while the runtime
+// the connection runs on is alive.
+PvP::~PvP() {
+  if (m_socket) m_socket->destroy();
+}
 
 void PvP::subscribe() {
   auto on = [this](const char* event, std::function<void(const Value&)> handler) {
@@ -210,6 +225,8 @@ void PvP::subscribe() {
   });
   on(pvp::event::STOP_MATCHMAKING, [this](const Value&) { stopMatchMaking(); });
   on(pvp::event::BATTLE_STARTED, [this](const Value& record) { battleStarted(record); });
+  on(pvp::event::ROOM_CREATED, [this](const Value& record) { goToRoom(record); });
+  on(pvp::event::ROOM_JOINED, [this](const Value& record) { goToRoom(record); });
   on(pvp::event::SPECTATOR_JOIN_ERROR, [this](const Value& record) {
     getMain().loading(false);
     std::string text = platform::getString(record, "message");
@@ -291,6 +308,8 @@ void PvP::disconnectState(const std::string&) {
   part<MovieClip>("connectionStatus")->gotoAndStop("false");
   showNotice(m_disconnectReason.empty() ? DISCONNECTED_NOTICE : std::string_view(m_disconnectReason), true, true);
   m_lobbyPart->deactivate();
+  m_join->deactivate();
+  m_create->deactivate();
   stopMatchMaking();
   part("char_mc")->setVisible(false);
   wireModeButtons(false);
@@ -299,8 +318,14 @@ void PvP::disconnectState(const std::string&) {
 void PvP::wireModeButtons(bool on) {
   if (on == m_modeButtonsWired) return;
   m_modeButtonsWired = on;
-  if (on) wire("btn_quick", [this] { selectMatches(); });
-  else events().removeListener(part("btn_quick").get(), EventHandler::CLICK);
+  if (on) {
+    wire("btn_quick", [this] { selectMatches(); });
+    wire("btn_create", [this] { m_create->activate(); });
+    wire("btn_join", [this] { m_join->activate(); });
+    return;
+  }
+  for (const char* name : { "btn_quick", "btn_create", "btn_join" })
+    events().removeListener(part(name).get(), EventHandler::CLICK);
 }
 
 void PvP::reconnect() {
@@ -360,7 +385,27 @@ void PvP::hideLobbyUI() {
   m_inLobby = false;
   hidePopups();
   m_lobbyPart->deactivate();
+  m_join->deactivate();
+  m_create->deactivate();
+  m_room->deactivate();
   part("char_mc")->setVisible(false);
+}
+
+// --- rooms ---------------------------------------------------------------------------------------------------------
+
+void PvP::goToRoom(const Value& record) {
+  const Typed<pvp::Room> room = pvp::readRoom(record);
+  if (!room) {
+    getMain().showMessage(room.refusal());
+    return;
+  }
+  m_roomInfo = record;
+  hideLobbyUI();
+  // In matchmaking the overlay stays until the battle loads; elsewhere the room puts it up while it waits for a reply.
+  getMain().loading(false);
+  if (m_matchMaking) getMain().loading(true);
+  m_room->setContext(this);
+  m_room->activate();
 }
 
 // --- battles -------------------------------------------------------------------------------------------------------
@@ -536,6 +581,9 @@ void PvP::teardown() {
   m_rulesPane.reset();
   if (m_lobbyPart) m_lobbyPart->destroy();
   m_lobbyPart.reset();
+  if (m_room) m_room->destroy();
+  if (m_create) m_create->destroy();
+  if (m_join) m_join->destroy();
   if (character) character->destroy();
   character.reset();
   for (auto& outfit : outfits) outfit->destroy();

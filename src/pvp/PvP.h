@@ -44,6 +44,9 @@ class CharacterManager;
 }
 class InviteNotices;
 class OutfitManager;
+class BattleRoom;
+class CreateRoom;
+class JoinRoom;
 class PvPLobby;
 class TextScrollPane;
 
@@ -94,6 +97,11 @@ class PvP : public Screen {
 
   // --- what the lobby's panels and the battle client ask of it -----------------------------------------------------
   void goToLobby();
+  // "Room.created", "Room.joinedAsEnemy": the room opens on the record; one that does not stand changes nothing.
+  void goToRoom(const platform::Value& record);
+  BattleRoom& room() { return *m_room; }
+  CreateRoom& createPanel() { return *m_create; }
+  JoinRoom& joinPanel() { return *m_join; }
   // "Battle.started": the battle client takes over (PvPBattleManager::initiateBattle); a record that does not stand
   // changes nothing and says so.
   void battleStarted(const platform::Value& record);
@@ -154,6 +162,9 @@ class PvP : public Screen {
   std::vector<PvPSocket::Id> m_subscriptions;
   std::unique_ptr<InviteNotices> m_invites;
   std::unique_ptr<PvPLobby> m_lobbyPart;
+  std::unique_ptr<BattleRoom> m_room;
+  std::unique_ptr<CreateRoom> m_create;
+  std::unique_ptr<JoinRoom> m_join;
   std::unique_ptr<TextScrollPane> m_rulesPane;
   std::optional<pvp::Statistics> m_statistics;
   platform::Value m_roomInfo = platform::Value::object();

@@ -36,6 +36,17 @@ inline constexpr const char* ROOM_CREATED = "Room.created";
 inline constexpr const char* ROOM_JOIN = "Room.join";
 inline constexpr const char* ROOM_JOINED = "Room.joinedAsEnemy";
 inline constexpr const char* ROOM_INVITED = "Room.invited";
+inline constexpr const char* ROOM_NEW_PLAYER = "Room.newPlayerJoined";
+inline constexpr const char* ROOM_READY = "Room.ready";
+inline constexpr const char* ROOM_ALL_READY = "Room.allReady";
+inline constexpr const char* ROOM_KICK = "Room.kick";
+inline constexpr const char* ROOM_KICKED = "Room.kicked";
+inline constexpr const char* ROOM_EXIT = "Room.exit";
+inline constexpr const char* ROOM_COUNTDOWN = "Room.countdown.start";
+inline constexpr const char* ROOM_SKILLS_LIST = "Room.skills.list";
+inline constexpr const char* ROOM_SKILLS_SET = "Room.skills.set";
+inline constexpr const char* ROOM_GEAR_SET = "Room.gear.set";
+inline constexpr const char* ROOM_OPPONENT_GEAR = "Room.opponent.gear";
 // Matchmaking, battle start and spectating.
 inline constexpr const char* START_MATCHMAKING = "Battle.startMatchMaking";
 inline constexpr const char* STOP_MATCHMAKING = "Battle.stopMatchMaking";
@@ -58,8 +69,11 @@ inline constexpr const char* LOBBY_HISTORY = "Conversation.lobby.messageHistory"
 inline constexpr const char* LOBBY_MESSAGE = "Conversation.lobby.newMessage";
 inline constexpr const char* BATTLE_SEND = "Conversation.battle.sendMessage";
 inline constexpr const char* BATTLE_MESSAGE = "Conversation.battle.newMessage";
+inline constexpr const char* ROOM_SEND = "Conversation.room.sendMessage";
+inline constexpr const char* ROOM_MESSAGE = "Conversation.room.newMessage";
 // Tournaments.
 inline constexpr const char* TOURNAMENT_STATE = "Tournament.state";
+inline constexpr const char* TOURNAMENT_OPPONENT_READY = "Tournament.opponentReady";
 }  // namespace event
 
 // --- ranges of the PvP figures -------------------------------------------------------------------------------------
