@@ -91,19 +91,13 @@ TEST_F(PvPTest, TwoPlayersChatInTheLobbyAndMarkupShowsAsTyped) {
   ASSERT_TRUE(waitFor([&] { return lobby->lobbyPart().lines().size() == 1; })) << "the server's history";
   EXPECT_EQ(lobby->lobbyPart().lines()[0], "Hoshiro [70101]: Anyone up for a match?");
 
-  // The other player, on a socket of its own.
-  platform::SocketIoOptions options = PvPSocket::options();
-  options.multiplex = false;
-  auto other = platform::SocketIo::socket(runtime, PvPSocket::address(), options);
-  std::vector<std::string> heard;
-  other->on(pvp::event::LOBBY_MESSAGE,
-            [&](const SocketIoEvent& e) { heard.push_back(pvp::formatLobbyMessage(e.arg(0))); });
-  other->onConnect = [&] {
-    other->emit("System.auth",
-                Value::array({ Value { { "character_id", 70101 }, { "session_key", "other" }, { "ver", "Beta" } } }));
+  auto other = this->other();
+  auto heard = [&] {
+    std::vector<std::string> lines;
+    for (const auto& [event, payload] : other->heard)
+      if (event == pvp::event::LOBBY_MESSAGE) lines.push_back(pvp::formatLobbyMessage(payload));
+    return lines;
   };
-  other->connect();
-  ASSERT_TRUE(waitFor([&] { return other->connected(); }));
 
   // The lobby's player opens the chat and sends a line with Enter; other keys and an empty input send nothing.
   click("chatBoxMc.clickmask");
@@ -120,10 +114,10 @@ TEST_F(PvPTest, TwoPlayersChatInTheLobbyAndMarkupShowsAsTyped) {
   EXPECT_EQ(input->text(), " ready <b>now</b> ");
   press(PvPLobby::ENTER);
   EXPECT_EQ(input->text(), "");
-  ASSERT_TRUE(waitFor([&] { return heard.size() == 1; }));
-  EXPECT_EQ(heard[0], "Kaito [70001]:  ready <b>now</b> ") << "sent as typed, untrimmed";
+  ASSERT_TRUE(waitFor([&] { return heard().size() == 1; }));
+  EXPECT_EQ(heard()[0], "Kaito [70001]:  ready <b>now</b> ") << "sent as typed, untrimmed";
 
-  other->emit(pvp::event::LOBBY_SEND, Value::array({ "gg & <i>see you</i>" }));
+  other->emit(pvp::event::LOBBY_SEND, "gg & <i>see you</i>");
   ASSERT_TRUE(waitFor([&] { return lobby->lobbyPart().lines().size() == 3; }));
   EXPECT_EQ(
       text("chatBoxMc.chatBoxTxt"),
@@ -131,7 +125,7 @@ TEST_F(PvPTest, TwoPlayersChatInTheLobbyAndMarkupShowsAsTyped) {
 
   // Lines keep arriving while the lobby view is left, and show when the chat opens again.
   lobby->hideLobbyUI();
-  other->emit(pvp::event::LOBBY_SEND, Value::array({ "still there?" }));
+  other->emit(pvp::event::LOBBY_SEND, "still there?");
   ASSERT_TRUE(waitFor([&] { return lobby->lobbyPart().lines().size() == 4; }));
   lobby->goToLobby();
   click("chatBoxMc.clickmask");
@@ -140,7 +134,6 @@ TEST_F(PvPTest, TwoPlayersChatInTheLobbyAndMarkupShowsAsTyped) {
   EXPECT_FALSE(shown("chatBoxMc.chatBoxTxt"));
   EXPECT_TRUE(shown("chatBoxMc.placeholderTxt"));
   EXPECT_EQ(lobby->lobbyPart().lines().size(), 4u) << "closing keeps the lines";
-  other->disconnect();
 }
 
 TEST_F(PvPTest, SixtyLinesAreKeptAndAHistoryReplacesThem) {

@@ -43,35 +43,6 @@ Value hoshiroInfo() {
                      { "skills", "skill_1" } } } };
 }
 
-// The other player: a socket of its own on the local server's channel, authenticated as Hoshiro.
-struct OtherPlayer {
-  std::shared_ptr<platform::SocketIoSocket> socket;
-  std::vector<std::pair<std::string, Value>> heard;
-
-  OtherPlayer(platform::Runtime& runtime) {
-    platform::SocketIoOptions options = PvPSocket::options();
-    options.multiplex = false;
-    socket = platform::SocketIo::socket(runtime, PvPSocket::address(), options);
-    for (const char* event :
-         { "Room.created", "Room.joinedAsEnemy", "Room.newPlayerJoined", "Room.allReady", "Room.kicked",
-           "Battle.started", "Conversation.room.newMessage", "Room.countdown.start", "Notification.popUp" })
-      socket->on(event, [this](const SocketIoEvent& e) { heard.emplace_back(e.name, e.arg(0)); });
-    socket->onConnect = [this] {
-      socket->emit(
-          "System.auth",
-          Value::array({ Value { { "character_id", 70101 }, { "session_key", "other" }, { "ver", "Beta" } } }));
-    };
-    socket->connect();
-  }
-  ~OtherPlayer() { socket->disconnect(); }
-  const Value* last(const std::string& event) const {
-    for (auto it = heard.rbegin(); it != heard.rend(); ++it)
-      if (it->first == event) return &it->second;
-    return nullptr;
-  }
-  void emit(const std::string& event, Value payload) { socket->emit(event, Value::array({ std::move(payload) })); }
-};
-
 class PvPRoomTest : public PvPTest {
  protected:
   void SetUp() override {
@@ -82,11 +53,6 @@ class PvPRoomTest : public PvPTest {
   void TearDown() override {
     platform::Clipboard::setCurrent(nullptr);
     PvPTest::TearDown();
-  }
-  std::unique_ptr<OtherPlayer> other() {
-    auto player = std::make_unique<OtherPlayer>(runtime);
-    EXPECT_TRUE(waitFor([&] { return player->socket->connected(); }));
-    return player;
   }
   void type(const std::string& path, const std::string& text) { at<TextField>(path)->setText(text); }
   void enter(const std::string& path) {

@@ -26,6 +26,38 @@
 
 namespace dw::test {
 
+// The other player: a socket of its own on the local server's channel, authenticated as Hoshiro.
+struct OtherPlayer {
+  using Value = platform::Value;
+  using SocketIoEvent = platform::SocketIoEvent;
+
+  std::shared_ptr<platform::SocketIoSocket> socket;
+  std::vector<std::pair<std::string, Value>> heard;
+
+  OtherPlayer(platform::Runtime& runtime) {
+    platform::SocketIoOptions options = PvPSocket::options();
+    options.multiplex = false;
+    socket = platform::SocketIo::socket(runtime, PvPSocket::address(), options);
+    for (const char* event : { "Room.created", "Room.joinedAsEnemy", "Room.newPlayerJoined", "Room.allReady",
+                               "Room.kicked", "Battle.started", "Conversation.room.newMessage", "Room.countdown.start",
+                               "Notification.popUp", "Conversation.lobby.newMessage" })
+      socket->on(event, [this](const SocketIoEvent& e) { heard.emplace_back(e.name, e.arg(0)); });
+    socket->onConnect = [this] {
+      socket->emit(
+          "System.auth",
+          Value::array({ Value { { "character_id", 70101 }, { "session_key", "other" }, { "ver", "Beta" } } }));
+    };
+    socket->connect();
+  }
+  ~OtherPlayer() { socket->disconnect(); }
+  const Value* last(const std::string& event) const {
+    for (auto it = heard.rbegin(); it != heard.rend(); ++it)
+      if (it->first == event) return &it->second;
+    return nullptr;
+  }
+  void emit(const std::string& event, Value payload) { socket->emit(event, Value::array({ std::move(payload) })); }
+};
+
 class PvPTest : public ShellTest {
  protected:
   using Value = platform::Value;
@@ -106,6 +138,13 @@ class PvPTest : public ShellTest {
     size_t n = 0;
     for (const auto& call : gateway.calls()) n += call->command == command;
     return n;
+  }
+
+  // The other player, connected and authenticated.
+  std::unique_ptr<OtherPlayer> other() {
+    auto player = std::make_unique<OtherPlayer>(runtime);
+    EXPECT_TRUE(waitFor([&] { return player->socket->connected(); }));
+    return player;
   }
 
   std::optional<DevServer> server;
