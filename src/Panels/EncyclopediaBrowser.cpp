@@ -52,6 +52,11 @@ constexpr Screen::Part FRAME_PARTS[] = {
   { "preview.dodge", Screen::Object, Screen::REQUIRED },
   { "preview.hit", Screen::Object, Screen::REQUIRED },
   { "preview.dead", Screen::Object, Screen::REQUIRED },
+};
+// clang-format on
+
+// clang-format off
+constexpr Screen::Part ATTACK_PARTS[EncyclopediaBrowser::ATTACK_BUTTONS] = {
   { "preview.attack_01", Screen::Object, Screen::REQUIRED },
   { "preview.attack_02", Screen::Object, Screen::REQUIRED },
   { "preview.attack_03", Screen::Object, Screen::REQUIRED },
@@ -90,10 +95,9 @@ void emptyHolder(const DisplayObjectPtr& holder) {
 
 }  // namespace
 
-std::span<const Screen::Part> EncyclopediaBrowser::frameParts() { return FRAME_PARTS; }
-
-std::vector<Screen::Part> EncyclopediaBrowser::withFrameParts(std::span<const Part> own) {
+std::vector<Screen::Part> EncyclopediaBrowser::withFrameParts(std::span<const Part> own, int attackButtons) {
   std::vector<Part> all(std::begin(FRAME_PARTS), std::end(FRAME_PARTS));
+  all.insert(all.end(), std::begin(ATTACK_PARTS), std::begin(ATTACK_PARTS) + std::clamp(attackButtons, 0, ATTACK_BUTTONS));
   all.insert(all.end(), own.begin(), own.end());
   return all;
 }
@@ -174,7 +178,10 @@ void EncyclopediaBrowser::updatePageNumber() {
 }
 
 void EncyclopediaBrowser::restartPage(bool dropQueue) {
-  if (dropQueue && m_queue) m_queue->removeAll();
+  if (dropQueue && m_queue) {
+    m_queue->removeAll();
+    m_loadsSinceEmptied = 0;
+  }
   m_chainKey.clear();
   updatePageNumber();
   resetPreviewHolder();
@@ -222,69 +229,45 @@ void EncyclopediaBrowser::onChainItem(const std::string& key, bool failed) {
 }
 
 void EncyclopediaBrowser::skipEntry() {
-  ++m_itemIndex;
-  ++m_itemCount;
+  if (!m_params.dropRefused) {
+    // A gap: the following entries keep their own cells.
+    ++m_itemIndex;
+    ++m_itemCount;
+    return;
+  }
+  // The entry leaves the browser's own lists (the full list too while no search is shown), and the next one takes
+  // its cell.
+  const std::string id = m_shown[static_cast<size_t>(m_itemIndex)];
+  m_shown.erase(m_shown.begin() + m_itemIndex);
+  if (!m_searchActive)
+    if (auto it = std::find(m_original.begin(), m_original.end(), id); it != m_original.end()) m_original.erase(it);
+  m_totalPage = std::max(1, static_cast<int>((m_shown.size() + PAGE_SIZE - 1) / PAGE_SIZE));
+  if (m_currentPage > m_totalPage) {
+    m_currentPage = m_totalPage;
+    resetIconHolder();
+    resetRecursiveProperty();
+  } else {
+    m_itemLoading = std::min(m_currentPage * PAGE_SIZE, static_cast<int>(m_shown.size()));
+  }
+  updatePageNumber();
 }
 
 bool EncyclopediaBrowser::completeIcon(const std::string& bytes) {
   auto loaded = platform::movie::Movie::load(bytes);
   if (!loaded) return false;
-  auto classes = platform::movie::ClassSpace::childOf(platform::movie::ClassSpace::applicationSpace());
-  classes->addMovie(loaded.movie);
-  auto root = loaded.movie->makeRoot();
-  if (!root) return false;
+  CellMovie movie;
+  movie.movie = loaded.movie;
+  movie.classes = platform::movie::ClassSpace::childOf(platform::movie::ClassSpace::applicationSpace());
+  movie.classes->addMovie(loaded.movie);
+  movie.root = loaded.movie->makeRoot();
+  if (!movie.root) return false;
   const std::string id = m_shown[static_cast<size_t>(m_itemIndex)];
-
-  DisplayObjectPtr picture;
-  for (auto name : STILL_PICTURES)
-    if (!picture && loaded.movie->hasClass(name)) picture = loaded.movie->make(name);
-  for (auto name : STILL_PICTURES)
-    if (!picture) picture = root->getChildByName(name);
-  bool fallback = false;
-  if (!picture && m_params.firstClipFallback && root->numChildren() > 0)
-    if (auto first = std::dynamic_pointer_cast<MovieClip>(root->getChildAt(0))) picture = first, fallback = true;
-  if (!picture) return false;
-  if (m_params.needsOwnClip && !root->getChildByName(id) && !loaded.movie->hasClass(id)) return false;
-
-  GF::freezeArt(root.get());
-  GF::freezeArt(picture.get());
-  m_pictures.push_back(picture);
+  const Value row = rowOf(id);
   auto c = cell(m_itemCount);
-  auto holder = c ? container(c->getChildByPath("iconHolder")) : nullptr;
-  if (!holder) return false;
-  picture->removeFromParent();
-  picture->setScaleX(PICTURE_SCALE);
-  picture->setScaleY(PICTURE_SCALE);
-  picture->setX(PICTURE_X);
-  picture->setY(PICTURE_Y);
-  if (fallback) {
-    // Fitted into the cell: 80 % of the cell's box, centred on it.
-    picture->setScaleX(1);
-    picture->setScaleY(1);
-    picture->setX(0);
-    picture->setY(0);
-    holder->addChild(picture);
-    const Rectangle b = picture->getBounds(holder.get());
-    const Rectangle box = c->getBounds(holder.get());
-    if (!b.isEmpty() && !box.isEmpty()) {
-      const double s = std::min(FALLBACK_ICON_FILL * box.width / b.width, FALLBACK_ICON_FILL * box.height / b.height);
-      picture->setScaleX(s);
-      picture->setScaleY(s);
-      picture->setX(box.x + box.width / 2 - (b.x + b.width / 2) * s);
-      picture->setY(box.y + box.height / 2 - (b.y + b.height / 2) * s);
-    } else {
-      picture->setScaleX(PICTURE_SCALE);
-      picture->setScaleY(PICTURE_SCALE);
-      picture->setX(PICTURE_X);
-      picture->setY(PICTURE_Y);
-    }
-  } else {
-    holder->addChild(picture);
-  }
+  if (!c || !placeCell(m_itemCount, id, movie, row)) return false;
   c->gotoAndStop(1);
   c->setVisible(true);
-  if (auto own = std::dynamic_pointer_cast<MovieClip>(root->getChildByName(id))) own->gotoAndStop(1);
-  const Value row = rowOf(id);
+  if (auto own = std::dynamic_pointer_cast<MovieClip>(movie.root->getChildByName(id))) own->gotoAndStop(1);
   m_cellEntries[static_cast<size_t>(m_itemCount)] = m_itemIndex;
   m_cellRows[static_cast<size_t>(m_itemCount)] = row;
   m_cellTooltips[static_cast<size_t>(m_itemCount)].clear();
@@ -292,8 +275,58 @@ bool EncyclopediaBrowser::completeIcon(const std::string& bytes) {
     level->setText(platform::getString(row, m_params.levelKey));
   ++m_itemIndex;
   ++m_itemCount;
+  ++m_loadsSinceEmptied;
   return true;
 }
+
+bool EncyclopediaBrowser::placeCell(int index, const std::string& id, const CellMovie& movie, const Value&) {
+  DisplayObjectPtr picture;
+  for (auto name : STILL_PICTURES)
+    if (!picture && movie.movie->hasClass(name)) picture = movie.movie->make(name);
+  for (auto name : STILL_PICTURES)
+    if (!picture) picture = movie.root->getChildByName(name);
+  bool fallback = false;
+  if (!picture && m_params.firstClipFallback && movie.root->numChildren() > 0)
+    if (auto first = std::dynamic_pointer_cast<MovieClip>(movie.root->getChildAt(0))) picture = first, fallback = true;
+  if (!picture) return false;
+  if (m_params.needsOwnClip && !GF::hasPart(movie.root.get(), id, movie.classes.get())) return false;
+  auto c = cell(index);
+  auto holder = c ? container(c->getChildByPath("iconHolder")) : nullptr;
+  if (!holder) return false;
+
+  GF::freezeArt(movie.root.get());
+  GF::freezeArt(picture.get());
+  keepPicture(picture);
+  picture->removeFromParent();
+  picture->setScaleX(PICTURE_SCALE);
+  picture->setScaleY(PICTURE_SCALE);
+  picture->setX(PICTURE_X);
+  picture->setY(PICTURE_Y);
+  holder->addChild(picture);
+  if (!fallback) return true;
+  // Fitted into the cell: 80 % of the cell's box, centred on it.
+  picture->setScaleX(1);
+  picture->setScaleY(1);
+  picture->setX(0);
+  picture->setY(0);
+  const Rectangle b = picture->getBounds(holder.get());
+  const Rectangle box = c->getBounds(holder.get());
+  if (b.isEmpty() || box.isEmpty()) {
+    picture->setScaleX(PICTURE_SCALE);
+    picture->setScaleY(PICTURE_SCALE);
+    picture->setX(PICTURE_X);
+    picture->setY(PICTURE_Y);
+    return true;
+  }
+  const double s = std::min(FALLBACK_ICON_FILL * box.width / b.width, FALLBACK_ICON_FILL * box.height / b.height);
+  picture->setScaleX(s);
+  picture->setScaleY(s);
+  picture->setX(box.x + box.width / 2 - (b.x + b.width / 2) * s);
+  picture->setY(box.y + box.height / 2 - (b.y + b.height / 2) * s);
+  return true;
+}
+
+void EncyclopediaBrowser::keepPicture(const DisplayObjectPtr& picture) { m_pictures.push_back(picture); }
 
 // --- resets --------------------------------------------------------------------------------------------------------
 
@@ -316,6 +349,7 @@ void EncyclopediaBrowser::resetIconHolder() {
   }
   // A grid drawn again has nothing selected until its first cell is.
   m_selectedIndex = -1;
+  onCellsReset();
 }
 
 void EncyclopediaBrowser::resetSelectedEnemyHolder() {
@@ -333,7 +367,8 @@ void EncyclopediaBrowser::resetPreviewHolder() {
   m_preview.reset();
   m_previewRow = nullptr;
   m_previewKey.clear();
-  for (auto label : ATTACK_LABELS) part(std::string("preview.") + std::string(label))->setVisible(false);
+  for (int n = 0; n < m_params.attackButtons; ++n)
+    part(std::string("preview.") + std::string(ATTACK_LABELS[n]))->setVisible(false);
   part("preview")->setVisible(false);
   emptyHolder(part(std::string("preview.") + std::string(m_params.previewHolder)));
 }
@@ -345,7 +380,7 @@ void EncyclopediaBrowser::changePage(bool forward) {
   if (forward && m_currentPage < m_totalPage) ++m_currentPage;
   else if (!forward && m_currentPage > 1) --m_currentPage;
   else return;
-  restartPage(true);
+  restartPage(m_loadsSinceEmptied >= m_params.emptyQueueAfter);
 }
 
 void EncyclopediaBrowser::goToPage() {
@@ -363,18 +398,20 @@ void EncyclopediaBrowser::searchItem() {
   for (const std::string& id : m_original)
     if (lower(platform::getString(rowOf(id), m_params.nameKey)).find(search) != std::string::npos)
       m_shown.push_back(id);
+  m_searchActive = true;
   m_currentPage = 1;
   m_totalPage = std::max(1, static_cast<int>((m_shown.size() + PAGE_SIZE - 1) / PAGE_SIZE));
-  restartPage(true);
+  restartPage(!m_params.searchKeepsQueue);
 }
 
 void EncyclopediaBrowser::onSearchClear() {
   part<TextField>("panelMC.txt_search")->setText("");
   part<TextField>("panelMC.txt_goToPage")->setText("");
   m_shown = m_original;
+  m_searchActive = false;
   m_currentPage = 1;
   m_totalPage = std::max(1, static_cast<int>((m_shown.size() + PAGE_SIZE - 1) / PAGE_SIZE));
-  restartPage(true);
+  restartPage(!m_params.searchKeepsQueue);
 }
 
 // --- selection -----------------------------------------------------------------------------------------------------
@@ -390,6 +427,10 @@ void EncyclopediaBrowser::selectEnemy(int index) {
   auto name = part<TextField>(std::string("panelMC.") + std::string(m_params.nameText));
   name->setVisible(true);
   name->setText(platform::getString(row, m_params.nameKey));
+  showSelected(index, id, row);
+}
+
+void EncyclopediaBrowser::showSelected(int, const std::string& id, const Value&) {
   if (auto holder = part<DisplayObjectContainer>(std::string("panelMC.") + std::string(m_params.pictureHolder)))
     Tolvenhart::loadIconSWF(m_params.folder, id, holder, IconType("StaticFullBody"));
 }
@@ -463,6 +504,7 @@ void EncyclopediaBrowser::onPreviewItem(const std::string& key, bool failed) {
   if (!clip) {
     if (!loaded) Log::warning(this, "onPreviewItem", id + " is unreadable: " + loaded.error);
     shell().loading(false);
+    if (!m_params.noPreview.empty()) shell().showMessage(m_params.noPreview);
     return;
   }
   clip->removeFromParent();
@@ -479,13 +521,14 @@ void EncyclopediaBrowser::showPreview() {
   auto holder = part<DisplayObjectContainer>(std::string("preview.") + std::string(m_params.previewHolder));
   holder->addChild(m_preview->preview_mc);
   m_preview->preview_mc->gotoAndPlay("standby");
-  const Value& attacks = platform::at(m_previewRow, "attacks");
-  const size_t count = attacks.is_array() ? std::min<size_t>(attacks.size(), ATTACK_BUTTONS) : 0;
+  const size_t count = std::min<size_t>(previewAttackCount(*m_preview->preview_mc, m_previewRow), m_params.attackButtons);
   for (size_t n = 0; n < count; ++n) {
     auto button = part(std::string("preview.") + std::string(ATTACK_LABELS[n]));
     button->setVisible(true);
-    const std::string_view label = ATTACK_LABELS[n];
-    shell().initButton(button, guard([this, label](Event&) { playSkillAnimation(label); }),
+    shell().initButton(button, guard([this, n](Event&) {
+                         onAttackReplay(n, m_previewRow);
+                         playSkillAnimation(ATTACK_LABELS[n]);
+                       }),
                        "Skill " + std::to_string(n + 1));
   }
   for (auto [name, label] : { std::pair { "dodge", "Dodge" }, std::pair { "hit", "Hit" }, std::pair { "dead", "Dead" } }) {
@@ -493,6 +536,11 @@ void EncyclopediaBrowser::showPreview() {
     shell().initButton(part(std::string("preview.") + name), guard([this, frame](Event&) { playSkillAnimation(frame); }),
                        label);
   }
+}
+
+size_t EncyclopediaBrowser::previewAttackCount(const MovieClip&, const Value& row) const {
+  const Value& attacks = platform::at(row, "attacks");
+  return attacks.is_array() ? attacks.size() : 0;
 }
 
 void EncyclopediaBrowser::playSkillAnimation(std::string_view label) {

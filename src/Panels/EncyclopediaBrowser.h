@@ -34,6 +34,8 @@
 #include <vector>
 
 #include "platform/loader/AssetLoader.h"
+#include "platform/movie/ClassSpace.h"
+#include "platform/movie/Movie.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
@@ -56,9 +58,8 @@ class EncyclopediaBrowser : public Screen {
     "attack_09", "attack_10", "attack_11", "attack_12", "attack_13", "attack_14", "attack_15",
   };
 
-  // The frame's own parts; a browser's table is these and its own (withFrameParts).
-  static std::span<const Part> frameParts();
-  static std::vector<Part> withFrameParts(std::span<const Part> own);
+  // A browser's parts table: the frame's own, its first attackButtons attack buttons and the browser's own.
+  static std::vector<Part> withFrameParts(std::span<const Part> own, int attackButtons = ATTACK_BUTTONS);
 
   // What differs between the entity browsers.
   struct Params {
@@ -71,6 +72,18 @@ class EncyclopediaBrowser : public Screen {
     bool staffIdSuffix { false };    // a staff viewer sees the id in the tooltip
     bool firstClipFallback { false };  // a movie without a still picture gives its root's first clip, fitted
     bool needsOwnClip { false };       // a cell's movie must also hold the entity's own body (named by its id)
+    int attackButtons { ATTACK_BUTTONS };  // the preview's attack buttons `attack_01` onward
+    bool dropRefused { false };        // an entry whose movie fails leaves the list instead of leaving a gap
+    int emptyQueueAfter { 0 };         // a page change empties the queue once this many movies have loaded
+    bool searchKeepsQueue { false };   // a search or a clear keeps the loaded movies (a pending load is dropped)
+    std::string_view noPreview;        // the toast when the preview movie holds no body ("" for none)
+  };
+
+  // A loaded cell movie: the movie, its root and the class space it was loaded into.
+  struct CellMovie {
+    std::shared_ptr<const platform::movie::Movie> movie;
+    std::shared_ptr<platform::display::MovieClip> root;
+    std::shared_ptr<platform::movie::ClassSpace> classes;
   };
 
   // --- what tests and the staff tools read --------------------------------------------------------------------
@@ -102,6 +115,19 @@ class EncyclopediaBrowser : public Screen {
   virtual void onDetailReset() {}
   // What the browser closes beyond the frame, before the frame empties its art.
   virtual void closeOwn() {}
+
+  // Places the entry's picture into the cell; false refuses the movie. The frame's own places the still picture.
+  virtual bool placeCell(int cell, const std::string& id, const CellMovie& movie, const platform::Value& row);
+  // Keeps a picture placed in the grid, so that the next reset empties it.
+  void keepPicture(const platform::display::DisplayObjectPtr& picture);
+  // Every reset of the grid (a browser forgets what it kept per cell).
+  virtual void onCellsReset() {}
+  // The detail pane of the selected entry, after its name: the frame's own draws the still picture by the hub.
+  virtual void showSelected(int cell, const std::string& id, const platform::Value& row);
+  // How many attack buttons the preview of the clip shows (at most Params::attackButtons).
+  virtual size_t previewAttackCount(const platform::display::MovieClip& clip, const platform::Value& row) const;
+  // Before the preview replays attack n (from 0).
+  virtual void onAttackReplay(size_t, const platform::Value&) {}
 
   std::shared_ptr<platform::display::MovieClip> cell(int index) const;
   const Params& params() const { return m_params; }
@@ -149,6 +175,8 @@ class EncyclopediaBrowser : public Screen {
   std::vector<int> m_cellEntries = std::vector<int>(PAGE_SIZE, -1);
   std::vector<platform::Value> m_cellRows = std::vector<platform::Value>(PAGE_SIZE);
   std::vector<std::string> m_cellTooltips = std::vector<std::string>(PAGE_SIZE);
+  bool m_searchActive { false };
+  int m_loadsSinceEmptied { 0 };
   std::shared_ptr<platform::LoaderQueue> m_queue;
   std::string m_chainKey, m_previewKey;
   uint64_t m_requests { 0 };

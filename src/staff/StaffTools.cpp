@@ -7,7 +7,9 @@
 #include "Storage/Character.h"
 #include "platform/display/Event.h"
 #include "platform/files/FileDialog.h"
+#include "shell/EncyTaggerHook.h"
 #include "shell/main.h"
+#include "staff/EncyTagger.h"
 #include "staff/MovieInspector.h"
 #include "staff/PositionLab.h"
 #include "staff/QarvMissionTest.h"
@@ -32,6 +34,9 @@ void installStaffTools(main& shell) {
   main::staffTools.showQarvTests = [weak] {
     if (auto m = weak.lock()) staff::QarvMissionTest::of(*m)->showDebugQarvMissions();
   };
+  // The encyclopedia browsers attach the tagger through its hook.
+  EncyTaggerHook::attach = staff::EncyTagger::attach;
+  EncyTaggerHook::detach = staff::EncyTagger::detach;
   main::staffTools.togglePositionLab = [weak] {
     if (auto m = weak.lock()) staff::toggleSkillPositionLab(*m);
   };

@@ -15,7 +15,7 @@ TEST(ScriptedEncyclopedia, ThePracticeBattleAtHardIsWonWithNothingGainedAndTheOp
                         "encyclopedia-enemy-attack.png", "encyclopedia-enemies-page2.png", "encyclopedia-options.png",
                         "encyclopedia-line-up.png", "encyclopedia-practice-battle.png", "encyclopedia-practice-cast.png",
                         "encyclopedia-practice-won.png",
-                        "village-after-practice.png", "encyclopedia-npcs.png", "encyclopedia-npc-preview.png",
+                        "village-after-practice.png", "encyclopedia-npcs.png", "encyclopedia-npc-preview.png", "encyclopedia-pets.png", "encyclopedia-pet-preview.png",
                         "encyclopedia-effects.png", "encyclopedia-effects-control.png",
                         "village-after-encyclopedia.png" });
   ASSERT_TRUE(run);
