@@ -15,6 +15,7 @@ TIERS='
 1 Storage
 1 com
 1 net/Deployment
+1 net/DeploymentCoop
 1 net/Network
 1 shell/Log
 1 shell/ListenerList

@@ -74,5 +74,7 @@ fi
 echo "local game server on http://127.0.0.1:$port" >&2
 status=0
 client=$(realpath "$BUILD_DIR/src/app/duskwarden")
-(cd "$caller" && "$client" --server "http://127.0.0.1:$port" "$@") || status=$?
+# The co-op channel is the local server's, plain WebSocket on the same port.
+(cd "$caller" && DUSKWARDEN_COOP_SCHEME=ws DUSKWARDEN_COOP_PORT=$port "$client" --server "http://127.0.0.1:$port" "$@") ||
+  status=$?
 exit $status

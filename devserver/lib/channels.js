@@ -7,7 +7,8 @@
 //     one, args every argument.
 //   websocket:  { kind: 'websocket', path: '/', onConnection(client, ctx), onClose(client, ctx),
 //                 actions: { name: (client, message, ctx) => ... } }
-//     one JSON object per text frame, dispatched on its "action"; client is { id, data, send(obj), close() } and
+//     one JSON object per text frame, dispatched on its "action"; client is { id, data, send(obj), sendText(text),
+//     close() } and
 //     channel.clients() lists the open ones.
 'use strict';
 const fs = require('fs');
@@ -66,6 +67,7 @@ function createWebSocketChannel(channel, ctx) {
       id: `c${nextId++}`,
       data: {},
       send(obj) { if (ws.readyState === ws.OPEN) ws.send(JSON.stringify(obj)); },
+      sendText(text) { if (ws.readyState === ws.OPEN) ws.send(String(text)); },
       close(code, reason) { ws.close(code, reason); },
     };
     clients.add(client);

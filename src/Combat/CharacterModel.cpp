@@ -15,6 +15,7 @@
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
+#include "Panels/PveNetwork.h"
 #include "Storage/Character.h"
 #include "Storage/GearBuffs.h"
 #include "Storage/Library.h"
@@ -248,9 +249,10 @@ void CharacterModel::handleCharacterData(const Value& reply) {
 }
 
 bool CharacterModel::petsAllowed() const {
-  // Co-op rooms decide through their session, which this client does not hold yet: outside it every battle allows
-  // pets.
-  return true;
+  // A co-op raid's room decides; every other battle allows pets.
+  auto network = PveNetwork::getSelf();
+  if (!BattleVars::IS_ONLINE_PVE || !network || !network->battleRoom().is_object()) return true;
+  return network->arePetsAllowed();
 }
 
 namespace {

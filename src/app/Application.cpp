@@ -13,6 +13,7 @@
 #include "Storage/Character.h"
 #include "net/AssetLoaders.h"
 #include "net/Deployment.h"
+#include "net/DeploymentCoop.h"
 #include "net/Network.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/log/Log.h"
@@ -63,6 +64,7 @@ Application::Application(Options options) : m_options(std::move(options)) {
   if (!m_options.server.empty()) Deployment::setWebHost(m_options.server);
   // The co-op server runs on the web host's machine, known only now that the command line is applied.
   Character::pveHost = detail::webHostName();
+  if (!DeploymentCoop::port().empty()) Character::pvePort = DeploymentCoop::port();
   // The one asset loader: the screens get it through the shell's services, the start-up tasks through
   // AssetLoaders.
   // Without a web host there is nothing to load from: the client says so (boot) instead of looking for local files.

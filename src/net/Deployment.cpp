@@ -1,5 +1,7 @@
 #include "net/Deployment.h"
 
+#include "net/DeploymentCoop.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -20,6 +22,7 @@ struct Settings {
   std::optional<std::string> queuedReplyKey;
   std::optional<std::string> digestAlgorithm;
   std::optional<std::string> digestKey;
+  std::string coopScheme, coopPort;
 };
 
 constexpr std::string_view SHA256 = "sha256";
@@ -127,6 +130,24 @@ void Deployment::setResultDigest(std::string algorithm, std::string key) {
   settings().digestKey = std::move(key);
   settings().digestAlgorithm.reset();
   if (!algorithm.empty()) settings().digestAlgorithm = std::move(algorithm);
+}
+
+std::string DeploymentCoop::scheme() {
+  std::string scheme = settings().coopScheme;
+  if (scheme.empty()) scheme = lookUp("DUSKWARDEN_COOP_SCHEME", "coop_scheme");
+  if (scheme == "ws" || scheme == "wss") return scheme;
+  if (!scheme.empty()) platform::Log::warning("deployment: unknown co-op scheme \"" + scheme + "\", taking wss");
+  return "wss";
+}
+
+std::string DeploymentCoop::port() {
+  if (!settings().coopPort.empty()) return settings().coopPort;
+  return lookUp("DUSKWARDEN_COOP_PORT", "coop_port");
+}
+
+void DeploymentCoop::set(std::string scheme, std::string port) {
+  settings().coopScheme = std::move(scheme);
+  settings().coopPort = std::move(port);
 }
 
 void Deployment::setChatHost(std::string host) { settings().chatHost = withoutTrailingSlash(std::move(host)); }

@@ -24,6 +24,9 @@ class RealStart {
     m_env.set("DUSKWARDEN_STORAGE_DIR", m_storage.path().string());
     // The click sound and the other files an installed client carries lie beside the program.
     m_env.set("DUSKWARDEN_APP_DIR", std::string(DW_BINARY_DIR) + "/src/app");
+    // The co-op channel is the local server's, plain WebSocket on its port.
+    m_env.set("DUSKWARDEN_COOP_SCHEME", "ws");
+    m_env.set("DUSKWARDEN_COOP_PORT", std::to_string(m_server.port()));
   }
 
   ~RealStart() { StorageLoader::resetForTests(); }
@@ -31,6 +34,7 @@ class RealStart {
   bool serverUp() const { return m_server.ok(); }
   const std::string& serverError() const { return m_server.error(); }
   const TempFolder& storage() const { return m_storage; }
+  const DevServer& server() const { return m_server; }
 
   // The command line of a headless run that plays the script.
   app::Options options(const std::string& scriptPath, const std::string& snapshotDir = "") const {

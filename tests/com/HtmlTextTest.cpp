@@ -31,5 +31,26 @@ TEST(HtmlText, FontTagWrapsOnlyAValidColour) {
   EXPECT_EQ(HtmlText::fontTag("red\"><script>", "Ren"), "Ren");
 }
 
+TEST(HtmlText, ChatMarkupKeepsColourBoldItalicAndBreaksOnly) {
+  struct Case {
+    const char* text;
+    const char* shown;
+  };
+  const Case cases[] = {
+    { "plain & simple", "plain &amp; simple" },
+    { "<font color=\"#ff0000\">Ren</font>: hi", "<font color=\"#ff0000\">Ren</font>: hi" },
+    { "<FONT COLOR='#00ff00'>x</FONT>", "<font color=\"#00ff00\">x</font>" },
+    { "<b>bold</b> <i>it</i><br>next<br />last", "<b>bold</b> <i>it</i><br/>next<br/>last" },
+    { "<a href=\"http://x\">link</a>", "&lt;a href=&quot;http://x&quot;&gt;link&lt;/a&gt;" },
+    { "<img src=\"x.png\">", "&lt;img src=&quot;x.png&quot;&gt;" },
+    { "<font color=\"red\" face=\"x\">n</font>", "&lt;font color=&quot;red&quot; face=&quot;x&quot;&gt;n" },
+    { "<font color=\"#ff0000\" size=\"40\">n</font>", "&lt;font color=&quot;#ff0000&quot; size=&quot;40&quot;&gt;n" },
+    { "</b>stray</font>", "stray" },
+    { "<b><i>open", "<b><i>open</i></b>" },
+    { "<b>a<i>b</b>c</i>", "<b>a<i>b</i></b>c" },
+  };
+  for (const auto& c : cases) EXPECT_EQ(HtmlText::allowSimpleMarkup(c.text), c.shown) << c.text;
+}
+
 }  // namespace
 }  // namespace dw

@@ -1,5 +1,9 @@
 #include "com/utils/HtmlText.h"
 
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
 namespace dw::HtmlText {
 
 std::string escape(std::string_view text) {
@@ -43,6 +47,103 @@ std::optional<uint32_t> parseColor(std::string_view text) {
 std::string fontTag(std::string_view colorText, std::string_view text) {
   if (!isColorText(colorText)) return escape(text);
   return "<font color=\"" + std::string(colorText) + "\">" + escape(text) + "</font>";
+}
+
+namespace {
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  return true;
+}
+
+size_t skipBlanks(std::string_view text, size_t at) {
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  return at;
+}
+
+// The length of an allowed tag at the start of the text (0 for none) and the tag's name ("b", "i", "font", "br") with
+// "/" in front for a closing one; a font's colour goes to color.
+size_t allowedTag(std::string_view text, std::string& name, std::string& color) {
+  for (std::string_view tag : { "b", "i", "font" }) {
+    const std::string closing = "</" + std::string(tag) + ">";
+    if (startsWithNoCase(text, closing)) {
+      name = "/" + std::string(tag);
+      return closing.size();
+    }
+  }
+  for (std::string_view tag : { "<b>", "<i>" })
+    if (startsWithNoCase(text, tag)) {
+      name = std::string(tag.substr(1, 1));
+      return tag.size();
+    }
+  if (startsWithNoCase(text, "<br")) {
+    size_t at = skipBlanks(text, 3);
+    if (at < text.size() && text[at] == '/') at = skipBlanks(text, at + 1);
+    if (at < text.size() && text[at] == '>') {
+      name = "br";
+      return at + 1;
+    }
+    return 0;
+  }
+  if (!startsWithNoCase(text, "<font")) return 0;
+  size_t at = skipBlanks(text, 5);
+  if (at == 5 || !startsWithNoCase(text.substr(at), "color")) return 0;
+  at = skipBlanks(text, at + 5);
+  if (at >= text.size() || text[at] != '=') return 0;
+  at = skipBlanks(text, at + 1);
+  const char quote = at < text.size() && (text[at] == '"' || text[at] == '\'') ? text[at] : 0;
+  if (quote) ++at;
+  if (!isColorText(text.substr(at, 7))) return 0;
+  color = std::string(text.substr(at, 7));
+  at += 7;
+  if (quote) {
+    if (at >= text.size() || text[at] != quote) return 0;
+    ++at;
+  }
+  at = skipBlanks(text, at);
+  if (at >= text.size() || text[at] != '>') return 0;
+  name = "font";
+  return at + 1;
+}
+
+}  // namespace
+
+std::string allowSimpleMarkup(std::string_view text) {
+  std::string out;
+  std::vector<std::string> open;
+  size_t at = 0;
+  while (at < text.size()) {
+    std::string name, color;
+    const size_t length = text[at] == '<' ? allowedTag(text.substr(at), name, color) : 0;
+    if (length == 0) {
+      out += escape(text.substr(at, 1));
+      ++at;
+      continue;
+    }
+    at += length;
+    if (name == "br") {
+      out += "<br/>";
+    } else if (name.starts_with('/')) {
+      // Closes the innermost open tag of that name, and the ones opened inside it.
+      const std::string tag = name.substr(1);
+      auto it = std::find(open.rbegin(), open.rend(), tag);
+      if (it == open.rend()) continue;
+      for (size_t n = static_cast<size_t>(it - open.rbegin()) + 1; n > 0; --n) {
+        out += "</" + open.back() + ">";
+        open.pop_back();
+      }
+    } else {
+      out += name == "font" ? "<font color=\"" + color + "\">" : "<" + name + ">";
+      open.push_back(name);
+    }
+  }
+  while (!open.empty()) {
+    out += "</" + open.back() + ">";
+    open.pop_back();
+  }
+  return out;
 }
 
 }  // namespace dw::HtmlText

@@ -20,4 +20,10 @@ std::optional<uint32_t> parseColor(std::string_view text);
 // "<font color=\"#rrggbb\">" + escaped text + "</font>"; the escaped text alone when the colour is not valid.
 std::string fontTag(std::string_view colorText, std::string_view text);
 
+// Chat text that may carry simple markup from another player or a server: only <font color="#rrggbb">, <b>, <i> and
+// <br> (any case, <br/> too) pass, written in one form; every other "<", ">", "&" and quote is escaped, so links,
+// pictures and any other element show as text. Closing tags without an opener are dropped and the open ones closed
+// at the end.
+std::string allowSimpleMarkup(std::string_view text);
+
 }  // namespace dw::HtmlText

@@ -1,0 +1,429 @@
+#include "Panels/PveNetwork.h"
+
+#include <exception>
+
+#include "Combat/Battle.h"
+#include "Combat/BattleManager.h"
+#include "Combat/BattleVars.h"
+#include "Combat/BossTables.h"
+#include "Panels/PVE_Menu.h"
+#include "Storage/Character.h"
+#include "amf/Reply.h"
+#include "com/utils/HtmlText.h"
+#include "net/DeploymentCoop.h"
+#include "platform/log/Log.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+
+namespace {
+
+std::weak_ptr<PveNetwork>& self() {
+  static std::weak_ptr<PveNetwork> last;
+  return last;
+}
+
+// What keeps the last connection after its lobby is gone: a hidden child of the shell, so that the connection goes
+// with the shell, before the runtime its socket runs on.
+class Keeper : public platform::display::DisplayObject {
+ public:
+  static constexpr const char* NAME = "pveNetworkKeeper";
+  Keeper() {
+    setName(NAME);
+    setVisible(false);
+    setMouseEnabled(false);
+  }
+  std::shared_ptr<PveNetwork> network;
+};
+
+void keep(main& shell, const std::shared_ptr<PveNetwork>& network) {
+  auto keeper = std::dynamic_pointer_cast<Keeper>(shell.getChildByName(Keeper::NAME));
+  if (!keeper) {
+    keeper = std::make_shared<Keeper>();
+    shell.addChildAt(keeper, 0);
+  }
+  keeper->network = network;
+}
+
+constexpr Range BOSS_INDEX { "boss index", 0, 9 };
+constexpr Range SLOT { "slot", 0, 2 };
+
+void debug(std::string_view text) { platform::Log::debug("[PVE_DEBUG] " + std::string(text)); }
+
+Value pveManager(std::string_view function) { return Value { { "action", "pveManager" }, { "function", function } }; }
+
+int64_t localCharacterId() { return static_cast<int64_t>(platform::toNumber(Character::char_id)); }
+
+}  // namespace
+
+// --- making and closing ---------------------------------------------------------------------------------------------
+
+std::shared_ptr<PveNetwork> PveNetwork::create(main& shell, const std::shared_ptr<PVE_Menu>& lobby) {
+  if (auto previous = getSelf(); previous && previous->connected()) previous->closeConnection();
+  std::shared_ptr<PveNetwork> made(new PveNetwork(shell, lobby));
+  self() = made;
+  keep(shell, made);
+  made->open();
+  return made;
+}
+
+std::shared_ptr<PveNetwork> PveNetwork::getSelf() { return self().lock(); }
+
+PveNetwork::PveNetwork(main& shell, const std::shared_ptr<PVE_Menu>& lobby)
+    : m_shell(std::static_pointer_cast<main>(shell.shared_from_this())), m_lobby(lobby), m_runtime(shell.runtime()) {
+  wireHandlers();
+}
+
+PveNetwork::~PveNetwork() {
+  closeConnection();
+  // The battle's sender is this connection's only while it lives.
+  Battle::coopSend = nullptr;
+}
+
+std::string PveNetwork::address() {
+  return DeploymentCoop::scheme() + "://" + Character::pveHost + ":" + Character::pvePort + "/";
+}
+
+void PveNetwork::open() {
+  const std::string url = address();
+  platform::WebSocketOptions options;
+  options.origin = url;
+  options.connectTimeoutMs = HANDSHAKE_TIMEOUT_MS;
+  m_socket = std::make_unique<platform::WebSocket>(m_runtime, options);
+  std::weak_ptr<PveNetwork> weak = weak_from_this();
+  m_socket->onOpen = [weak] {
+    if (auto alive = weak.lock()) alive->onOpen();
+  };
+  m_socket->onMessage = [weak](const std::string& data, bool binary) {
+    if (auto alive = weak.lock(); alive && !binary) alive->onMessage(data);
+  };
+  m_socket->onClose = [weak](int, const std::string&) {
+    if (auto alive = weak.lock()) alive->onClosed();
+  };
+  m_opened = false;
+  m_socket->connect(url);
+}
+
+void PveNetwork::closeConnection() {
+  m_connected = false;
+  stopKeepAlive();
+  if (!m_socket) return;
+  m_socket->onOpen = nullptr;
+  m_socket->onMessage = nullptr;
+  m_socket->onError = nullptr;
+  m_socket->onClose = nullptr;
+  m_socket->close();
+}
+
+void PveNetwork::stopKeepAlive() {
+  if (m_keepAlive) m_runtime.clearTimer(m_keepAlive);
+  m_keepAlive = 0;
+}
+
+// --- the socket's notices -------------------------------------------------------------------------------------------
+
+void PveNetwork::onOpen() {
+  m_opened = true;
+  m_connected = true;
+  if (auto lobby = m_lobby.lock()) lobby->getData();
+  pingServer();
+  std::weak_ptr<PveNetwork> weak = weak_from_this();
+  m_keepAlive = m_runtime.setInterval(PING_INTERVAL_MS, [weak] {
+    if (auto alive = weak.lock()) alive->pingServer();
+  });
+  sendCharacterInfo();
+}
+
+void PveNetwork::onClosed() {
+  m_connected = false;
+  stopKeepAlive();
+  auto lobby = m_lobby.lock();
+  auto host = shell();
+  if (m_opened) {
+    // A connection that was open and ended: no message and no new attempt.
+    if (lobby && lobby->isActive && host) host->loading(false);
+    return;
+  }
+  if (lobby && !lobby->triedReconnect) {
+    lobby->triedReconnect = true;
+    debug("connection failed, trying once more");
+    m_socket->connect(address());
+    return;
+  }
+  if (!host) return;
+  host->loading(false);
+  host->getNotice(CONNECT_FAILED);
+}
+
+void PveNetwork::sendCharacterInfo() {
+  send({ { "action", "setCharacterInfo" },
+         { "characterId", localCharacterId() },
+         { "characterName", Character::character_name },
+         { "characterLevel", Character::intOf(Character::character_lvl) },
+         { "weapon", Character::character_weapon },
+         { "backItem", Character::character_back_item },
+         { "clothing", Character::character_set },
+         { "hairstyle", Character::character_hair },
+         { "hairColor", Character::character_color_hair },
+         { "skinColor", Character::character_color_skin },
+         { "face", Character::character_face },
+         { "sessionkey", Character::sessionkey } });
+}
+
+// --- sending --------------------------------------------------------------------------------------------------------
+
+void PveNetwork::send(const Value& message) {
+  if (!m_connected || !m_socket) return;
+  if (!m_socket->send(message.dump())) {
+    m_connected = false;
+    stopKeepAlive();
+  }
+}
+
+void PveNetwork::disconnectPlayer() {
+  if (m_connected) send({ { "action", "disconnect" } });
+}
+
+void PveNetwork::sendMessage(std::string_view action, std::string_view text) {
+  send({ { "action", action }, { "message", text } });
+}
+
+void PveNetwork::pingServer() {
+  m_pingSentAt = m_runtime.now();
+  send({ { "action", "ping" }, { "ping", m_ping } });
+}
+
+void PveNetwork::sendRunReady(int newEnemyTargetIndex, const Value& deadEnemySlots,
+                              const Value& deadPlayerCharacterIds) {
+  Value message = pveManager("runReady");
+  const size_t enemies = deadEnemySlots.is_array() ? deadEnemySlots.size() : 0;
+  const size_t players = deadPlayerCharacterIds.is_array() ? deadPlayerCharacterIds.size() : 0;
+  message["newEnemyTargetIndex"] = newEnemyTargetIndex;
+  message["playerTeamDead"] = players;
+  message["playerTeamDeadCharacterIds"] = deadPlayerCharacterIds.is_array() ? deadPlayerCharacterIds : Value::array();
+  message["totalDead"] = enemies;
+  message["enemyTeamDeadCharacterIds"] = deadEnemySlots.is_array() ? deadEnemySlots : Value::array();
+  message["totalDied"] = enemies + players;
+  message["resetStop"] = false;
+  debug("runReady " + message.dump());
+  send(message);
+}
+
+void PveNetwork::sendSubmitAction(std::string_view actionType, std::string_view skillId, int target) {
+  Value message = pveManager("submitAction");
+  message["actionType"] = actionType;
+  message["skillId"] = skillId;
+  message["target"] = target;
+  debug("submitAction " + message.dump());
+  send(message);
+}
+
+void PveNetwork::sendSetActionUsed(std::string_view actionUsed) {
+  Value message = pveManager("setActionUsed");
+  message["actionUsed"] = actionUsed;
+  message["extraSync"] = Value::object();
+  debug("setActionUsed " + std::string(actionUsed));
+  send(message);
+}
+
+void PveNetwork::sendAttackResults(const Value& snapshot) {
+  Value message = pveManager("setAttackResults");
+  message["attackResults"] = snapshot;
+  debug("snapshot of " + std::to_string(platform::at(snapshot, "snapshot").size()) + " units");
+  send(message);
+}
+
+void PveNetwork::sendAfterAttackChecksPve(std::string_view skillId) {
+  Value message = pveManager("afterAttackChecksPve");
+  message["skillId"] = skillId;
+  send(message);
+}
+
+void PveNetwork::sendBattleEnd(bool won, std::string_view reason) {
+  Value message = pveManager("battleEnd");
+  message["data"] = { { "won", won }, { "reason", reason } };
+  send(message);
+}
+
+// --- the dispatch ---------------------------------------------------------------------------------------------------
+
+void PveNetwork::onMessage(const std::string& data) {
+  std::string error;
+  const Value message = platform::parseJson(data, &error);
+  if (!message.is_object()) {
+    platform::Log::warning(std::string(LOG_ERROR) + (error.empty() ? "not a JSON object" : error));
+    return;
+  }
+  const std::string action = platform::getString(message, "action");
+  auto it = m_handlers.find(action);
+  if (it == m_handlers.end()) return;
+  // A handler may replace itself or close the connection: it runs from a copy.
+  const Handler handler = it->second;
+  try {
+    handler(message);
+  } catch (const std::exception& e) {
+    platform::Log::warning(std::string(LOG_ERROR) + e.what() + " (" + action + ")");
+  } catch (...) {
+    platform::Log::warning(std::string(LOG_ERROR) + "unknown error (" + action + ")");
+  }
+}
+
+void PveNetwork::toBattle(const Value& message, const std::function<void(const Value&)>& play) {
+  auto battle = BattleManager::getBattle();
+  if (!battle || battle->destroyed()) {
+    debug("no battle for " + platform::getString(message, "action"));
+    return;
+  }
+  play(message);
+}
+
+void PveNetwork::showText(std::string_view text) {
+  if (auto host = shell(); host && !text.empty()) host->showMessage(text);
+}
+
+void PveNetwork::wireHandlers() {
+  auto lobbyCall = [this](void (PVE_Menu::*call)(const Value&)) {
+    return [this, call](const Value& message) {
+      if (auto lobby = m_lobby.lock()) (lobby.get()->*call)(message);
+    };
+  };
+  handle("pong", [this](const Value&) { m_ping = static_cast<int>(m_runtime.now() - m_pingSentAt); });
+  handle("setBattleRoom", [this](const Value& message) { setBattleRoom(platform::at(message, "battleRoom")); });
+  handle("displayRooms", lobbyCall(&PVE_Menu::displayRooms));
+  handle("backToLobby", lobbyCall(&PVE_Menu::backToLobby));
+  handle("kickPlayerFailed", lobbyCall(&PVE_Menu::kickPlayerFailed));
+  handle("updateRoom", lobbyCall(&PVE_Menu::updateRoom));
+  handle("joinRoomResponse", lobbyCall(&PVE_Menu::joinRoomResponse));
+  handle("createRoomResponse", lobbyCall(&PVE_Menu::createRoomResponse));
+  handle("globalMessage", lobbyCall(&PVE_Menu::updateGlobalMessages));
+  handle("active_players", lobbyCall(&PVE_Menu::updateActivePlayers));
+  handle("startBattleError", [this](const Value& message) { startBattleError(message); });
+  handle("roomMessage", [this](const Value& message) {
+    if (auto lobby = m_lobby.lock()) lobby->updateRoomMessages(message);
+    toBattle(message, [](const Value& m) {
+      BattleManager::getBattle()->onCoopRoomMessage(HtmlText::allowSimpleMarkup(platform::getString(m, "message")));
+    });
+  });
+  handle("battleMessage", [this](const Value& message) {
+    toBattle(message, [this](const Value& m) { showText(platform::getString(m, "message")); });
+  });
+  handle("afterAttackChecksPve", [this](const Value& message) {
+    toBattle(message, [](const Value&) { BattleManager::getBattle()->onHostAfterAttackRelay(); });
+  });
+  handle("executeAction", [this](const Value& message) {
+    toBattle(message, [](const Value& m) { BattleManager::getBattle()->onServerExecuteAction(m); });
+  });
+  handle("setAttackResults", [this](const Value& message) {
+    toBattle(message, [](const Value& m) {
+      if (!BattleVars::IS_ONLINE_HOST) BattleManager::getBattle()->onlineSetAttackResults(platform::at(m, "attackResults"));
+    });
+  });
+  handle("changeTarget", [this](const Value& message) {
+    toBattle(message, [](const Value& m) {
+      const Typed<int64_t> target = Reply(m).read([](Figures& f) { return f.get("target", SLOT); });
+      if (target) BattleVars::ENEMY_TARGET = static_cast<int32_t>(*target);
+      else debug("changeTarget: " + target.refusal());
+    });
+  });
+  for (const char* ignored : { "changeAttackerModel", "meridianKekkai", "syncAfterRoundOnline" })
+    handle(ignored, [this](const Value& message) { toBattle(message, [](const Value&) {}); });
+  handle("reconnectData", [](const Value&) {});
+  handle("battleEnd", [this](const Value& message) { onBattleEnd(message); });
+  handle("reconnectAvailable", [this](const Value& message) {
+    m_battleRoomReconnect = platform::at(message, "battleRoom");
+    showText(RECONNECT_OFFER);
+    setBattleRoom(m_battleRoomReconnect, true);
+  });
+  handle("teamMateReconnected", [this](const Value& message) { onTeamMate(message, true); });
+  handle("teamMateDisconnected", [this](const Value& message) { onTeamMate(message, false); });
+  handle("backToVillage", [this](const Value& message) {
+    toBattle(message, [](const Value&) { BattleManager::getBattle()->backToVillage(); });
+    showText(platform::getString(message, "message"));
+  });
+}
+
+void PveNetwork::startBattleError(const Value& message) {
+  auto host = shell();
+  if (!host) return;
+  host->loading(false);
+  const std::string text = platform::getString(message, "message");
+  host->getNotice(text.empty() ? START_FAILED : std::string_view(text));
+}
+
+void PveNetwork::onBattleEnd(const Value& message) {
+  // The server is done with this client's raid either way.
+  if (m_connected) send({ { "action", "disconnect" } });
+  debug("battleEnd " + platform::at(message, "data").dump());
+  toBattle(message, [](const Value&) {});
+}
+
+void PveNetwork::onTeamMate(const Value& message, bool reconnected) {
+  if (reconnected) m_reconnectedResourceId = platform::getString(message, "reconnectedResourceId");
+  if (m_battleRoom.is_object()) {
+    for (const char* key : { "hostCharacterId", "disconnectedCharacterIds" })
+      if (platform::has(message, key)) m_battleRoom[key] = platform::at(message, key);
+    if (!reconnected && platform::has(message, "hostResourceId"))
+      m_battleRoom["hostResourceId"] = platform::at(message, "hostResourceId");
+  }
+  showText(platform::getString(message, "message"));
+}
+
+// --- the raid -------------------------------------------------------------------------------------------------------
+
+void PveNetwork::setBattleRoom(const Value& room, bool reconnect) {
+  auto host = shell();
+  if (!host) return;
+  host->loading(false);
+  struct Start {
+    int64_t hostId { 0 };
+    std::vector<int64_t> players;
+    int64_t bossId { 0 };
+  };
+  const Typed<Start> start = Reply(room).read([](Figures& f) {
+    Start s;
+    s.hostId = f.get("hostCharacterId", range::id);
+    for (const Value& entry : f.list("players", 3)) s.players.push_back(f.in(entry).get("characterId", range::id));
+    s.bossId = f.get("bossId", BOSS_INDEX);
+    if (s.players.empty()) f.refuse("the room has no players");
+    return s;
+  });
+  if (!start) {
+    host->showMessage(start.refusal());
+    return;
+  }
+  m_battleRoom = room;
+  const int64_t me = localCharacterId();
+  const bool isHost = start->hostId == me;
+  std::vector<std::string> playerIds;
+  int slot = 0;
+  for (size_t i = 0; i < start->players.size(); ++i) {
+    playerIds.push_back("char_" + std::to_string(start->players[i]));
+    if (start->players[i] == me) slot = static_cast<int>(i);
+  }
+  std::vector<std::string> enemyIds;
+  auto lobby = m_lobby.lock();
+  for (const std::string& id : lobby ? lobby->bossSwfs.at(start->bossId) : PVE_Menu::bossRow(start->bossId))
+    enemyIds.push_back(id);
+  debug("room players matched: host " + std::string(isHost ? "yes" : "no") + ", slot " + std::to_string(slot));
+  std::weak_ptr<PveNetwork> weak = weak_from_this();
+  Battle::coopSend = [weak](const Value& message) {
+    if (auto alive = weak.lock()) alive->send(message);
+  };
+  host->startFightPvE(playerIds, enemyIds, platform::getString(room, "battleStage"), isHost, slot);
+  // The enemies are built on later ticks and read the difficulty as they are prepared.
+  BattleVars::PVE_DIFFICULTY_CONFIG =
+      platform::at(room, "difficultyConfig").is_object() ? platform::at(room, "difficultyConfig") : Value();
+  if (auto battle = BattleManager::getBattle()) {
+    battle->coopHostId = std::to_string(start->hostId);
+    battle->coopBattleId = platform::getString(room, "roomId");
+  }
+  if (reconnect) send(pveManager("getDisconnectedBattleData"));
+}
+
+bool PveNetwork::arePetsAllowed() const {
+  return m_battleRoom.is_object() && platform::toBoolean(platform::at(m_battleRoom, "allowPets"));
+}
+
+}  // namespace dw

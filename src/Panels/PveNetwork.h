@@ -1,0 +1,122 @@
+#pragma once
+// The co-op connection: one WebSocket to the co-op server carrying one JSON object per text frame, keyed by "action".
+// The lobby (Panels.PVE_Menu) makes it when it is first shown; the room popups reach it through the lobby and the
+// raid battle through getSelf(), the last one made, which the shell keeps (a hidden child of it) after the lobby is
+// gone.
+//
+// Address: DeploymentCoop::scheme() ("wss" unless the deployment names "ws") + "://" + Character::pveHost + ":" +
+// Character::pvePort + "/", the same address as the handshake's origin, given up after HANDSHAKE_TIMEOUT_MS.
+// On open: the lobby loads its data, a "ping" goes out and then one every PING_INTERVAL_MS, and "setCharacterInfo"
+// announces the character (its appearance and the session key). send() drops a message while not connected.
+//
+// Every frame is handled by one guarded dispatch on its action: a frame that is no JSON object, an unknown action
+// or a handler that throws is dropped (and logged) and the connection stays. Battle messages arriving while no
+// battle screen exists are dropped. A first connection of a lobby that fails is tried once more at once; a second
+// failure hides the loading overlay and tells CONNECT_FAILED. A connection that closes later is not tried again.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/net/ws/WebSocket.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/value/Value.h"
+
+namespace dw {
+
+class main;
+class PVE_Menu;
+
+class PveNetwork : public std::enable_shared_from_this<PveNetwork> {
+ public:
+  using Value = platform::Value;
+  using Handler = std::function<void(const Value& message)>;
+
+  static constexpr int64_t PING_INTERVAL_MS = 10'000;
+  static constexpr int64_t HANDSHAKE_TIMEOUT_MS = 10'000;
+  static constexpr int FIRST_PING = 100;
+  static constexpr std::string_view CONNECT_FAILED = "Could not connect to PVE server. Please try again.";
+  static constexpr std::string_view START_FAILED = "Cannot start battle.";
+  static constexpr std::string_view RECONNECT_OFFER = "Reconnect to your last match? (auto-reconnecting...)";
+  static constexpr std::string_view LOG_ERROR = "[PVE_DEBUG] PveNetwork.onMessage ERROR: ";
+
+  // Closes the last connection when it is still connected, opens a new one for the lobby and becomes getSelf().
+  static std::shared_ptr<PveNetwork> create(main& shell, const std::shared_ptr<PVE_Menu>& lobby);
+  // The last connection made (null before the first and once its shell is gone).
+  static std::shared_ptr<PveNetwork> getSelf();
+  ~PveNetwork();
+  PveNetwork(const PveNetwork&) = delete;
+  PveNetwork& operator=(const PveNetwork&) = delete;
+
+  // "scheme://host:port/" of the co-op server.
+  static std::string address();
+
+  // One JSON text frame when connected; nothing at all otherwise. A failed send ends the connected state.
+  void send(const Value& message);
+  // Not connected, timers stopped, the socket's notices detached and the socket closed.
+  void closeConnection();
+  void disconnectPlayer();
+  // {"action": action, "message": text}: the lobby chat.
+  void sendMessage(std::string_view action, std::string_view text);
+  void pingServer();
+
+  // Starts the raid battle of a battle room record; with reconnect, asks for the battle's state afterwards. A record
+  // whose figures do not stand starts nothing and says so.
+  void setBattleRoom(const Value& room, bool reconnect = false);
+  // The battle room's "allowPets"; false without a battle room.
+  bool arePetsAllowed() const;
+
+  // Battle senders ("pveManager" functions).
+  void sendRunReady(int newEnemyTargetIndex, const Value& deadEnemySlots, const Value& deadPlayerCharacterIds);
+  void sendSubmitAction(std::string_view actionType, std::string_view skillId, int target);
+  void sendSetActionUsed(std::string_view actionUsed);
+  void sendAttackResults(const Value& snapshot);
+  void sendAfterAttackChecksPve(std::string_view skillId);
+  void sendBattleEnd(bool won, std::string_view reason = "");
+
+  bool connected() const { return m_connected; }
+  int ping() const { return m_ping; }
+  const Value& battleRoom() const { return m_battleRoom; }
+  const Value& battleRoomReconnect() const { return m_battleRoomReconnect; }
+  const std::string& reconnectedResourceId() const { return m_reconnectedResourceId; }
+  std::shared_ptr<PVE_Menu> lobby() const { return m_lobby.lock(); }
+
+  // The dispatch table: the handler of an action, replaced by a later one of the same action.
+  void handle(std::string action, Handler handler) { m_handlers[std::move(action)] = std::move(handler); }
+  // One frame as it arrived.
+  void onMessage(const std::string& data);
+
+ private:
+  PveNetwork(main& shell, const std::shared_ptr<PVE_Menu>& lobby);
+  std::shared_ptr<main> shell() const { return m_shell.lock(); }
+
+  void open();
+  void wireHandlers();
+  void onOpen();
+  void onClosed();
+  void stopKeepAlive();
+  void sendCharacterInfo();
+  // The battle screen, or null (then a battle message is dropped).
+  void toBattle(const Value& message, const std::function<void(const Value&)>& play);
+  void showText(std::string_view text);
+  void startBattleError(const Value& message);
+  void onBattleEnd(const Value& message);
+  void onTeamMate(const Value& message, bool reconnected);
+
+  std::weak_ptr<main> m_shell;
+  std::weak_ptr<PVE_Menu> m_lobby;
+  platform::Runtime& m_runtime;
+  std::unique_ptr<platform::WebSocket> m_socket;
+  std::map<std::string, Handler, std::less<>> m_handlers;
+  bool m_connected { false };
+  bool m_opened { false };  // the attempt under way reached the open notice
+  int64_t m_pingSentAt { 0 };
+  int m_ping { FIRST_PING };
+  platform::TimerId m_keepAlive { 0 };
+  Value m_battleRoom;
+  Value m_battleRoomReconnect;
+  std::string m_reconnectedResourceId;
+};
+
+}  // namespace dw

@@ -1,0 +1,157 @@
+// The co-op connection headless against the local server on the virtual clock: the announcement and the keep-alive
+// as the server hears them, the one silent new attempt and the message after it, a second lobby closing the first
+// connection, sends while not connected, the scheme as a deployment setting, and the dispatch: an unknown action, a
+// frame that is no JSON, a handler that throws, battle messages while no battle exists.
+#include "CoopFixture.h"
+#include "Combat/BattleManager.h"
+#include "Combat/BattleVars.h"
+#include "support/ClosedPort.h"
+
+namespace dw::test {
+namespace {
+
+using platform::Value;
+
+class CoopConnectionTest : public CoopTest {
+ protected:
+  // The frames the server sends back to the lobby's connection, as if it had sent them itself.
+  void relay(const std::shared_ptr<PVE_Menu>& lobby, const Value& message) {
+    lobby->network()->send({ { "action", "relay" }, { "message", message } });
+  }
+  size_t pings() { return framesOf(received(), "ping").size(); }
+};
+
+TEST_F(CoopConnectionTest, TheConnectionAnnouncesTheCharacterLoadsTheDataAndKeepsAlive) {
+  Character::character_weapon = "wpn_01";
+  Character::character_back_item = "back_01";
+  Character::character_set = "set_01_0";
+  Character::character_hair = "hair_01_0";
+  Character::character_color_hair = "0|0";
+  Character::character_color_skin = "null|null";
+  Character::character_face = "face_01_0";
+  auto lobby = openLobby();
+  ASSERT_TRUE(lobby);
+  EXPECT_EQ(PveNetwork::getSelf(), lobby->network());
+  EXPECT_EQ(PveNetwork::address(), "ws://127.0.0.1:" + std::to_string(server.port()) + "/");
+  EXPECT_EQ(lobby->part<platform::display::TextField>("txt_stamina")->text(), "80/100");
+  EXPECT_EQ(lobby->part<platform::display::TextField>("title_txt")->text(), PVE_Menu::TITLE);
+  EXPECT_DOUBLE_EQ(lobby->part("bar_stamina")->scaleX(), 0.8);
+  EXPECT_TRUE(waitFor([&] { return lobby->part<platform::display::TextField>("active_players_txt")->text() ==
+                                   "Active Players: 1"; }));
+
+  const Value heard = received();
+  const auto announced = framesOf(heard, "setCharacterInfo");
+  ASSERT_EQ(announced.size(), 1u);
+  EXPECT_EQ(announced[0], (Value { { "action", "setCharacterInfo" },
+                                   { "characterId", 70001 },
+                                   { "characterName", "Kaito" },
+                                   { "characterLevel", 42 },
+                                   { "weapon", "wpn_01" },
+                                   { "backItem", "back_01" },
+                                   { "clothing", "set_01_0" },
+                                   { "hairstyle", "hair_01_0" },
+                                   { "hairColor", "0|0" },
+                                   { "skinColor", "null|null" },
+                                   { "face", "face_01_0" },
+                                   { "sessionkey", Character::sessionkey } }));
+  const auto first = framesOf(heard, "ping");
+  ASSERT_EQ(first.size(), 1u) << "one ping on open, before the announcement";
+  EXPECT_EQ(first[0]["ping"], PveNetwork::FIRST_PING);
+  EXPECT_EQ(platform::getString(heard[0], "action"), "ping");
+  EXPECT_TRUE(waitFor([&] { return lobby->network()->ping() != PveNetwork::FIRST_PING; }))
+      << "the pong measures the round trip";
+
+  // The keep-alive runs on the runtime's clock: one ping every 10 000 ms.
+  runtime.advance(PveNetwork::PING_INTERVAL_MS - 500);
+  EXPECT_EQ(pings(), 1u);
+  runtime.advance(600);
+  EXPECT_TRUE(waitFor([&] { return pings() == 2; }));
+  runtime.advance(PveNetwork::PING_INTERVAL_MS);
+  EXPECT_TRUE(waitFor([&] { return pings() == 3; }));
+}
+
+TEST_F(CoopConnectionTest, AFailedConnectionIsTriedOnceMoreThenTheMessageShows) {
+  ClosedPort closed;
+  const std::string url = closed.httpUrl();
+  Character::pvePort = url.substr(url.rfind(':') + 1);
+  auto lobby = openLobby(false);
+  ASSERT_TRUE(lobby && lobby->network());
+  EXPECT_TRUE(waitFor([&] { return !notices().empty(); }));
+  EXPECT_TRUE(lobby->triedReconnect) << "the second attempt was the lobby's one";
+  EXPECT_EQ(notices(), (std::vector<std::string> { std::string(PveNetwork::CONNECT_FAILED) }));
+  EXPECT_FALSE(lobby->network()->connected());
+  EXPECT_TRUE(lobby->isActive) << "the lobby stays open without data";
+
+  // A send while not connected does nothing and says nothing.
+  lobby->network()->send({ { "action", "globalMessage" }, { "message", "lost" } });
+  runtime.advance(100);
+  EXPECT_EQ(notices().size(), 1u);
+}
+
+TEST_F(CoopConnectionTest, ASecondLobbyClosesTheFirstConnection) {
+  auto first = openLobby();
+  ASSERT_TRUE(first);
+  auto firstNetwork = first->network();
+  first->onClose(false);
+  auto second = openLobby();
+  ASSERT_TRUE(second);
+  EXPECT_FALSE(firstNetwork->connected());
+  EXPECT_NE(second->network(), firstNetwork);
+  EXPECT_EQ(PveNetwork::getSelf(), second->network());
+  EXPECT_FALSE(second->triedReconnect) << "each lobby has its own new attempt";
+  EXPECT_TRUE(waitFor([&] { return framesOf(received(), "setCharacterInfo").size() == 2; }));
+}
+
+TEST_F(CoopConnectionTest, TheSchemeIsASettingAndSecureUnlessADeploymentSaysOtherwise) {
+  struct Case {
+    const char* setting;
+    const char* scheme;
+  } cases[] = { { "", "wss" }, { "ws", "ws" }, { "wss", "wss" }, { "http", "wss" }, { "WS", "wss" } };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    DeploymentCoop::set(c.setting, "");
+    EXPECT_EQ(PveNetwork::address(), std::string(c.scheme) + "://127.0.0.1:" + Character::pvePort + "/");
+  }
+}
+
+TEST_F(CoopConnectionTest, TheDispatchDropsWhatItCannotHandleAndTheConnectionStays) {
+  auto lobby = openLobby();
+  ASSERT_TRUE(lobby);
+  auto network = lobby->network();
+  BattleVars::ENEMY_TARGET = 0;
+  ASSERT_FALSE(BattleManager::getBattle());
+
+  // An unknown action, a frame that is no JSON, a handler that throws: each is dropped, the next frame is handled.
+  int thrown = 0;
+  network->handle("displayRooms", [&](const Value&) {
+    ++thrown;
+    throw std::runtime_error("broken list");
+  });
+  relay(lobby, { { "action", "noSuchAction" }, { "x", 1 } });
+  network->send({ { "action", "relay" }, { "text", "{not json" } });
+  relay(lobby, { { "action", "displayRooms" }, { "rooms", Value::array() } });
+  relay(lobby, { { "action", "active_players" }, { "active_players", 7 } });
+  ASSERT_TRUE(waitFor([&] { return lobby->part<platform::display::TextField>("active_players_txt")->text() ==
+                                   "Active Players: 7"; }));
+  EXPECT_EQ(thrown, 1);
+  EXPECT_TRUE(network->connected());
+
+  // A start refused with no text of its own.
+  relay(lobby, { { "action", "startBattleError" }, { "message", "" } });
+  EXPECT_TRUE(waitFor([&] { return !notices().empty(); }));
+  EXPECT_EQ(notices().back(), PveNetwork::START_FAILED);
+
+  // Battle messages with no battle screen change nothing; a battle end still says "disconnect".
+  relay(lobby, { { "action", "changeTarget" }, { "target", 2 } });
+  relay(lobby, { { "action", "setAttackResults" }, { "attackResults", { { "snapshot", Value::array() } } } });
+  relay(lobby, { { "action", "executeAction" }, { "actorTeam", "player" }, { "actorSlot", 1 } });
+  relay(lobby, { { "action", "afterAttackChecksPve" } });
+  relay(lobby, { { "action", "battleMessage" }, { "message", "boss enraged" } });
+  relay(lobby, { { "action", "battleEnd" }, { "data", { { "won", true } } } });
+  EXPECT_TRUE(waitFor([&] { return !framesOf(received(), "disconnect").empty(); }));
+  EXPECT_EQ(BattleVars::ENEMY_TARGET, 0);
+  EXPECT_TRUE(std::find(shell->messages.begin(), shell->messages.end(), "boss enraged") == shell->messages.end());
+}
+
+}  // namespace
+}  // namespace dw::test

@@ -1,0 +1,160 @@
+// The co-op lobby against the local server: the chat's limits and its lines as the server relays them (through the
+// markup allow-list), the energy popup's figures before and after the data, the room list buttons, the close that
+// keeps the village, the HUD and the clan village, and a data reply that is refused or cannot be read.
+#include "CoopFixture.h"
+#include "platform/display/Event.h"
+#include "platform/display/TextField.h"
+
+namespace dw::test {
+namespace {
+
+using platform::Value;
+using platform::display::KeyboardEvent;
+using platform::display::TextField;
+
+class CoopLobbyTest : public CoopTest {
+ protected:
+  void say(const std::shared_ptr<PVE_Menu>& lobby, const std::string& text) {
+    auto input = lobby->part<TextField>("pvp_chat_input");
+    input->setText(text);
+    KeyboardEvent enter(std::string(KeyboardEvent::KEY_DOWN), 13, PVE_Menu::ENTER);
+    input->dispatchEvent(enter);
+  }
+  std::vector<std::string> chatSent() {
+    std::vector<std::string> out;
+    for (const Value& m : framesOf(received(), "globalMessage")) out.push_back(platform::getString(m, "message"));
+    return out;
+  }
+  void hostile(const Value& rules) { send("DevServer.hostile", Value::array({ rules })); }
+  void click(const std::shared_ptr<PVE_Menu>& lobby, const char* button) { LoginRoadTest::click(lobby->part(button)); }
+};
+
+TEST_F(CoopLobbyTest, TheChatSendsAtMostFiftyCharactersEveryThreeSeconds) {
+  auto lobby = openLobby();
+  ASSERT_TRUE(lobby);
+  const std::string fifty(50, 'a'), fiftyOne(51, 'b');
+  say(lobby, fiftyOne);
+  EXPECT_EQ(shell->messages.back(), PVE_Menu::TOO_LONG);
+  EXPECT_EQ(lobby->part<TextField>("pvp_chat_input")->text(), fiftyOne) << "a refused text stays in the input";
+  say(lobby, fifty);
+  EXPECT_EQ(lobby->part<TextField>("pvp_chat_input")->text(), "");
+  runtime.advance(PVE_Menu::CHAT_GAP_MS - 1);
+  say(lobby, "too soon");
+  EXPECT_EQ(shell->messages.back(), PVE_Menu::TOO_SOON);
+  runtime.advance(1);
+  say(lobby, "just in time");
+  say(lobby, "");  // an empty input sends nothing and says nothing
+  // Fifty characters of several bytes each are still fifty.
+  runtime.advance(PVE_Menu::CHAT_GAP_MS);
+  std::string wide;
+  for (int i = 0; i < 50; ++i) wide += "\xe5\xbf\x8d";
+  say(lobby, wide);
+  EXPECT_TRUE(waitFor([&] { return chatSent().size() == 3; }));
+  EXPECT_EQ(chatSent(), (std::vector<std::string> { fifty, "just in time", wide }));
+}
+
+TEST_F(CoopLobbyTest, IncomingLinesKeepOnlyTheSimpleMarkup) {
+  auto lobby = openLobby();
+  ASSERT_TRUE(lobby);
+  CoopPeer& other = peer(80002, "<b>Hana</b>");
+  other.send({ { "action", "globalMessage" },
+               { "message", "<a href='x'>click</a> <font color=\"#ff0000\">red</font><img src=\"y.png\">" } });
+  ASSERT_TRUE(waitFor([&] { return !lobby->chatLines().empty(); }));
+  EXPECT_EQ(lobby->chatLines().back(),
+            "<b>Hana</b>: &lt;a href=&apos;x&apos;&gt;click&lt;/a&gt; <font color=\"#ff0000\">red</font>"
+            "&lt;img src=&quot;y.png&quot;&gt;");
+}
+
+TEST_F(CoopLobbyTest, TheEnergyPopupGetsTheDataOrZeroAndAHundred) {
+  Value given;
+  shell->setScreenClass(std::string(PVE_Menu::RECOVER_ENERGY), [&](main& m, const Value& arg) {
+    given = arg;
+    return std::make_shared<TestScreen>(m, std::string(PVE_Menu::RECOVER_ENERGY), journal, arg);
+  });
+  hostile(Value::array({ { { "target", "PveService.executeService" }, { "kind", "never" } } }));
+  auto early = openLobby(false);
+  ASSERT_TRUE(waitFor([&] { return early->network() && early->network()->connected(); }));
+  click(early, "btn_restore");
+  EXPECT_EQ(given, (Value { { "competition", "pve" }, { "energy", 0 }, { "max_energy", 100 } }));
+  early->onClose(false);
+
+  hostile(Value::array());
+  auto lobby = openLobby();
+  ASSERT_TRUE(lobby);
+  click(lobby, "btn_restore");
+  EXPECT_EQ(given, (Value { { "competition", "pve" }, { "energy", 80 }, { "max_energy", 100 } }));
+}
+
+TEST_F(CoopLobbyTest, JoinOpensOneRoomListAndRoomListOneEachTime) {
+  auto lobby = openLobby();
+  ASSERT_TRUE(lobby);
+  // No list open: the server's rooms change nothing.
+  lobby->displayRooms({ { "action", "displayRooms" }, { "rooms", Value::array() } });
+  EXPECT_TRUE(all<PVE_RoomList>().empty());
+  click(lobby, "btn_join_room");
+  click(lobby, "btn_join_room");
+  EXPECT_EQ(all<PVE_RoomList>().size(), 1u);
+  click(lobby, "btn_room_list");
+  click(lobby, "btn_room_list");
+  EXPECT_EQ(all<PVE_RoomList>().size(), 3u);
+  EXPECT_TRUE(waitFor([&] { return framesOf(received(), "pveManager", "getRooms").size() == 3; }));
+}
+
+TEST_F(CoopLobbyTest, ClosingKeepsTheVillageTheHudAndTheClanVillageAndSaysDisconnect) {
+  for (const char* name : { "Panels.Village", "Panels.HUD", "Panels.ClanVillage", "Popups.Stray" }) {
+    auto kept = std::make_shared<TestScreen>(*shell, name, journal, nullptr);
+    kept->setName(name);
+    shell->loader()->addChild(kept);
+  }
+  auto lobby = openLobby();
+  ASSERT_TRUE(lobby);
+  click(lobby, "btn_room_list");
+  ASSERT_EQ(all<PVE_RoomList>().size(), 1u);
+  auto network = lobby->network();
+  click(lobby, "btn_close");
+  EXPECT_TRUE(lobby->destroyed());
+  EXPECT_FALSE(lobby->isActive);
+  EXPECT_FALSE(shell->pveMenu);
+  EXPECT_TRUE(all<PVE_RoomList>().empty());
+  std::vector<std::string> names;
+  for (const auto& child : shell->loader()->children()) names.push_back(child->name());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string> { "Panels.ClanVillage", "Panels.HUD", "Panels.HUD", "Panels.Village",
+                                               "Panels.Village" }))
+      << "the kept three stay and the village and the HUD are loaded";
+  EXPECT_TRUE(waitFor([&] { return !framesOf(received(), "disconnect").empty(); }));
+  EXPECT_EQ(PveNetwork::getSelf(), network) << "the connection outlives the lobby";
+}
+
+TEST_F(CoopLobbyTest, ADataReplyThatIsRefusedClosesTheLobbyAndOneThatCannotBeReadChangesNothing) {
+  struct Case {
+    Value reply;
+    bool closes;
+    std::string shown;
+  } cases[] = {
+    { { { "status", 0 }, { "result", "Co-op is resting today." } }, true, "Co-op is resting today." },
+    { { { "status", 2 } }, true, std::string(PVE_Menu::DATA_FAILED) },
+    { { { "status", 1 }, { "data", { { "energy", "lots" }, { "max_energy", 100 } } } }, false, "" },
+    { { { "status", 1 }, { "data", { { "energy", 5 }, { "max_energy", 0 } } } }, false, "" },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply.dump());
+    shell->messages.clear();
+    hostile(Value::array({ { { "target", "PveService.executeService" }, { "kind", "reply" }, { "reply", c.reply } } }));
+    auto lobby = openLobby(false);
+    ASSERT_TRUE(waitFor([&] { return lobby->destroyed() || !shell->messages.empty(); }));
+    EXPECT_EQ(lobby->destroyed(), c.closes);
+    if (c.closes) {
+      EXPECT_EQ(notices().back(), c.shown);
+    } else {
+      EXPECT_NE(shell->messages.back().find("Nothing was changed"), std::string::npos) << shell->messages.back();
+      EXPECT_EQ(lobby->part<TextField>("txt_stamina")->text(), "0/0");
+      EXPECT_FALSE(lobby->data().is_object());
+      lobby->onClose(false);
+    }
+  }
+  EXPECT_TRUE(framesOf(received(), "disconnect").empty()) << "a lobby that closes on its data says nothing to the server";
+}
+
+}  // namespace
+}  // namespace dw::test

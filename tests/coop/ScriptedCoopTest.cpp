@@ -1,0 +1,53 @@
+// The co-op lobby and room list as the player meets them: their input script (fixtures/scripts/coop-lobby.txt)
+// played headless against the local server through the application object, with a picture of each step
+// (snapshots/coop/), and the frames the co-op channel heard from the client on the way.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/RealStart.h"
+#include "platform/render/Png.h"
+#include "platform/runtime/Clock.h"
+#include "support/CoopPeer.h"
+
+namespace dw::test {
+namespace {
+
+using platform::Value;
+
+TEST(ScriptedCoop, TheLobbyChatsListsTheRoomsJoinsAPrivateOneAndCloses) {
+  RealStart start;
+  ASSERT_TRUE(start.serverUp()) << start.serverError();
+  const std::string pictures = std::string(DW_BINARY_DIR) + "/snapshots/coop";
+  std::filesystem::remove_all(pictures);
+  {
+    app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/coop-lobby.txt", pictures));
+    ASSERT_EQ(app.run(), 0) << app.script()->error();
+  }
+  for (const char* picture :
+       { "coop-lobby.png", "coop-chat.png", "coop-rooms.png", "coop-rooms-2.png", "coop-password.png", "coop-closed.png" }) {
+    auto read = platform::readPng(pictures + "/" + picture);
+    ASSERT_TRUE(read) << picture;
+    EXPECT_EQ(read->width(), 1920) << picture;
+  }
+
+  // What the channel heard: the announcement, the chat line, two room lists asked for, one join with the password
+  // as typed, and the close's "disconnect"; nothing for the full room.
+  platform::Runtime runtime(std::make_shared<platform::RealClock>());
+  CoopPeer peer(runtime, start.server().wsUrl("/"));
+  auto waitFor = [&](const std::function<bool()>& pred) { return runtime.runUntil(pred, 5000); };
+  ASSERT_TRUE(peer.connect(waitFor));
+  const Value heard = peer.received(waitFor);
+  ASSERT_EQ(framesOf(heard, "setCharacterInfo").size(), 1u);
+  EXPECT_EQ(framesOf(heard, "setCharacterInfo")[0]["characterName"], "Kaito");
+  EXPECT_EQ(framesOf(heard, "globalMessage"),
+            (std::vector<Value> { { { "action", "globalMessage" }, { "message", "Hello raid!" } } }));
+  EXPECT_EQ(framesOf(heard, "pveManager", "getRooms").size(), 1u);
+  EXPECT_EQ(framesOf(heard, "pveManager", "joinRoom"),
+            (std::vector<Value> { { { "action", "pveManager" }, { "function", "joinRoom" }, { "roomId", "502" },
+                                    { "password", "lotus2" } } }));
+  EXPECT_EQ(framesOf(heard, "disconnect").size(), 1u);
+}
+
+}  // namespace
+}  // namespace dw::test
