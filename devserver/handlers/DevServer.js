@@ -16,6 +16,8 @@ exports.setPointsCalls = (args, ctx) => ({ status: 1, result: ctx.state.setPoint
 exports.battleItemArrivals = (args, ctx) => ({ status: 1, result: require('../lib/gear').arrivals(ctx) });
 // The item shops' purchase calls (CharacterService.buyItem) in the order they arrived, each its argument list.
 exports.shopCalls = (args, ctx) => ({ status: 1, result: ctx.state.shopCalls || [] });
+// The raid energy purchases ("EnergySystem.executeService") in the order they arrived, with their answers.
+exports.energyCalls = (args, ctx) => ({ status: 1, result: require('./EnergySystem').received(ctx) });
 // Spoils chosen calls from now on (lib/hostile.js); an empty list clears the rules.
 exports.hostile = (args, ctx) => ({
   status: 1,
