@@ -9,6 +9,15 @@
 
 const FIGHT_MODES = ['easy', 'normal', 'hard', 'extreme', 'ultimate'];
 const MAX_PLAYERS = 3;
+const BATTLE_STAGE = 'mission_275';
+// What each difficulty does to the boss (the easy raid keeps the catalogue's figures).
+const DIFFICULTY = {
+  easy: undefined,
+  normal: { hp_mult: 1.5, cp_mult: 1.5, enemy_level: 0 },
+  hard: { hp_mult: 2, cp_mult: 2, enemy_level: 60 },
+  extreme: { hp_mult: 3, cp_mult: 3, enemy_level: 80 },
+  ultimate: { hp_mult: 5, cp_mult: 5, enemy_level: 100 },
+};
 
 const state = { ctx: null, rooms: null, nextRoom: 1, received: [] };
 
@@ -40,6 +49,10 @@ function summary(room) {
 function record(room) {
   const { publicRoom, ...shown } = room;
   return shown;
+}
+
+function isHost(room, client) {
+  return String(room.hostCharacterId) === String(client.data.character && client.data.character.characterId);
 }
 
 function memberClients(room) {
@@ -112,6 +125,42 @@ const pveManager = {
   backToLobby(client) {
     leaveRoom(client);
     client.send({ action: 'backToLobby', message: '' });
+  },
+  setReady(client) {
+    const room = roomOf(client);
+    if (!room) return;
+    for (const p of room.players) if (p.resourceId === client.id) p.isReady = true;
+    sendToRoom(room, { action: 'updateRoom', room: record(room) });
+  },
+  kickPlayer(client, message) {
+    const room = roomOf(client);
+    const refuse = (text) => client.send({ action: 'kickPlayerFailed', message: text });
+    if (!room || !isHost(room, client)) return refuse('Only the host can kick.');
+    const target = room.players[Number(message.kickIndex)];
+    if (!target || target.resourceId !== String(message.kickResourceId || '') || target.resourceId === client.id)
+      return refuse('That player is not in this slot.');
+    room.players = room.players.filter((p) => p !== target);
+    const kicked = channel.clients().find((c) => c.id === target.resourceId);
+    if (kicked) kicked.send({ action: 'backToLobby', message: 'You have been kicked from the room.' });
+    sendToRoom(room, { action: 'updateRoom', room: record(room) });
+  },
+  startBattle(client) {
+    const room = roomOf(client);
+    const refuse = (text) => client.send({ action: 'startBattleError', message: text });
+    if (!room || !isHost(room, client)) return refuse('Only the host can start the battle.');
+    if (!room.players.every((p) => p.isReady)) return refuse('Not every player is ready.');
+    const battleRoom = {
+      roomId: room.roomId,
+      hostCharacterId: Number(room.hostCharacterId),
+      hostResourceId: client.id,
+      players: room.players.map((p) => ({ characterId: Number(p.characterId), resourceId: p.resourceId })),
+      bossId: room.bossId,
+      battleStage: BATTLE_STAGE,
+      difficultyConfig: DIFFICULTY[room.fightMode],
+      allowPets: true,
+      disconnectedCharacterIds: [],
+    };
+    sendToRoom(room, { action: 'setBattleRoom', battleRoom });
   },
   sendRoomMessage(client, message) {
     const room = roomOf(client);

@@ -1,6 +1,6 @@
 // The co-op lobby's calls of the local server: "PveService.executeService" with [sub-command, [character id, session
 // key, ...]]. Each character's raid energy starts from fixtures/coop.json (its id's row, else "default") and lives
-// for the run.
+// for the run; the season ranking and rewards come from the same fixture.
 'use strict';
 const { sessionCharacter } = require('./SystemLogin');
 
@@ -22,6 +22,20 @@ const commands = {
     if (!character) return { status: 0, result: 'Invalid session' };
     const energy = energyOf(ctx, character);
     return { status: 1, data: { energy: energy.energy, max_energy: energy.max_energy } };
+  },
+  // [character id, session key] -> the season board, the character's rank and score, the seconds left
+  getRanking([charId, sessionkey], ctx) {
+    const character = sessionCharacter(ctx, charId, sessionkey);
+    if (!character) return { status: 0, result: 'Invalid session' };
+    const ranking = (ctx.readFixture('coop.json') || {}).ranking || {};
+    const players = ranking.players || {};
+    const own = players[String(character.char_id)] || players.default || {};
+    return { status: 1, rank: own.rank || 0, score: own.score || 0, timeleft: ranking.timeleft, rankingData: ranking.board || [] };
+  },
+  // [character id, session key] -> {rewards: [reward ids]}
+  getRewards([charId, sessionkey], ctx) {
+    if (!sessionCharacter(ctx, charId, sessionkey)) return { status: 0, result: 'Invalid session' };
+    return (ctx.readFixture('coop.json') || {}).rewards || { rewards: [] };
   },
 };
 

@@ -47,13 +47,16 @@ DW_REGISTER_PARTS(PVE_Menu::NAME, PARTS);
 // The screens that closing the lobby leaves in the host.
 constexpr std::string_view KEPT_SCREENS[] = { "Panels.Village", "Panels.HUD", "Panels.ClanVillage" };
 
-size_t characters(std::string_view text) {
-  size_t n = 0;
-  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
 }  // namespace
+
+std::optional<std::string_view> PVE_Menu::chatRefusal(std::string_view text, const std::optional<int64_t>& lastSent,
+                                                      int64_t now) {
+  size_t characters = 0;
+  for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+  if (characters > CHAT_MAX_CHARS) return TOO_LONG;
+  if (lastSent && now - *lastSent < CHAT_GAP_MS) return TOO_SOON;
+  return std::nullopt;
+}
 
 PVE_Menu::BossRow PVE_Menu::bossRow(size_t bossIndex) {
   const auto& table = BossTables::bossSwfsStatic();
@@ -150,9 +153,8 @@ void PVE_Menu::onChatKey(uint32_t charCode) {
   auto input = part<TextField>("pvp_chat_input");
   const std::string text = input->text();
   if (text.empty()) return;
-  if (characters(text) > CHAT_MAX_CHARS) return shell().showMessage(TOO_LONG);
   const int64_t now = shell().runtime().now();
-  if (m_lastMessageTime && now - *m_lastMessageTime < CHAT_GAP_MS) return shell().showMessage(TOO_SOON);
+  if (auto refusal = chatRefusal(text, m_lastMessageTime, now)) return shell().showMessage(*refusal);
   input->setText("");
   m_lastMessageTime = now;
   if (m_network) m_network->sendMessage("globalMessage", text);
@@ -180,7 +182,7 @@ void PVE_Menu::updateRoomMessages(const Value& message) {
                                     : nullptr;
   if (!output) return;
   const std::string line = HtmlText::allowSimpleMarkup(platform::getString(message, "message"));
-  output->setHtmlText(output->htmlText().empty() ? line : output->htmlText() + "\n" + line);
+  output->setHtmlText(output->text().empty() ? line : output->htmlText() + "\n" + line);
   output->setScrollV(output->maxScrollV());
 }
 

@@ -57,6 +57,11 @@ class PVE_Menu : public Screen {
   static constexpr std::string_view TOO_SOON = "Wait at least 3 seconds before sending another message.";
   static constexpr std::string_view DATA_FAILED = "Failed to load PVE data.";
 
+  // Why a chat line may not go out under the lobby's and the room's limits (too long, too soon after the last one
+  // sent), or nothing when it may.
+  static std::optional<std::string_view> chatRefusal(std::string_view text, const std::optional<int64_t>& lastSent,
+                                                     int64_t now);
+
   using BossRow = std::array<std::string, 3>;
   // The enemy ids of a boss index (0 to 9) as the battle's table has them.
   static BossRow bossRow(size_t bossIndex);

@@ -1,4 +1,4 @@
-// The co-op lobby and room list as the player meets them: their input script (fixtures/scripts/coop-lobby.txt)
+// The co-op lobby, room list and room screen as the player meets them: their input script (fixtures/scripts/coop-lobby.txt)
 // played headless against the local server through the application object, with a picture of each step
 // (snapshots/coop/), and the frames the co-op channel heard from the client on the way.
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ namespace {
 
 using platform::Value;
 
-TEST(ScriptedCoop, TheLobbyChatsListsTheRoomsJoinsAPrivateOneAndCloses) {
+TEST(ScriptedCoop, TheLobbyChatsListsTheRoomsJoinsAPrivateOneGetsReadyAndCloses) {
   RealStart start;
   ASSERT_TRUE(start.serverUp()) << start.serverError();
   const std::string pictures = std::string(DW_BINARY_DIR) + "/snapshots/coop";
@@ -25,7 +25,8 @@ TEST(ScriptedCoop, TheLobbyChatsListsTheRoomsJoinsAPrivateOneAndCloses) {
     ASSERT_EQ(app.run(), 0) << app.script()->error();
   }
   for (const char* picture :
-       { "coop-lobby.png", "coop-chat.png", "coop-rooms.png", "coop-rooms-2.png", "coop-password.png", "coop-closed.png" }) {
+       { "coop-lobby.png", "coop-chat.png", "coop-rooms.png", "coop-rooms-2.png", "coop-password.png", "coop-room.png", "coop-room-ready.png",
+         "coop-closed.png" }) {
     auto read = platform::readPng(pictures + "/" + picture);
     ASSERT_TRUE(read) << picture;
     EXPECT_EQ(read->width(), 1920) << picture;
@@ -46,6 +47,8 @@ TEST(ScriptedCoop, TheLobbyChatsListsTheRoomsJoinsAPrivateOneAndCloses) {
   EXPECT_EQ(framesOf(heard, "pveManager", "joinRoom"),
             (std::vector<Value> { { { "action", "pveManager" }, { "function", "joinRoom" }, { "roomId", "502" },
                                     { "password", "lotus2" } } }));
+  EXPECT_EQ(framesOf(heard, "pveManager", "setReady").size(), 1u);
+  EXPECT_EQ(framesOf(heard, "pveManager", "backToLobby").size(), 1u);
   EXPECT_EQ(framesOf(heard, "disconnect").size(), 1u);
 }
 

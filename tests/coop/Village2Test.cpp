@@ -22,8 +22,10 @@ class Village2Test : public ShellTest {
     EXPECT_TRUE(loaded.movie) << "build the dw_content target";
     if (!loaded.movie) return nullptr;
     art = loaded.movie->makeRoot();
+    // As the shell opens a controlled screen: the controller wires the art, then the art goes to the host.
+    auto map = std::make_shared<Village2>(*shell, art);
     shell->loader()->addChild(art);
-    return std::make_shared<Village2>(*shell, art);
+    return map;
   }
   std::vector<std::string> notices() {
     std::vector<std::string> out;

@@ -1,0 +1,178 @@
+// The co-op room screen against the local server's co-op channel, with a second player on it: a host alone may
+// start, a joiner shows in its slot with the host's kick button, Ready and the start that needs every filled slot
+// ready, a kick as the server hears it, the guest's view, the room chat, the close that tells the server, slots of
+// a record that hold no character, figures dressed only when a slot's character changes, and the boss preview.
+#include "CoopFixture.h"
+#include "Combat/BossGimmicks.h"
+#include "Popups/PVE_RoomInfo.h"
+#include "platform/display/Event.h"
+#include "platform/display/TextField.h"
+
+namespace dw::test {
+namespace {
+
+using platform::Value;
+using platform::display::KeyboardEvent;
+using platform::display::TextField;
+
+class CoopRoomInfoTest : public CoopTest {
+ protected:
+  std::shared_ptr<PVE_RoomInfo> roomScreen() {
+    auto found = all<PVE_RoomInfo>();
+    return found.empty() ? nullptr : found.back();
+  }
+  // The lobby's player makes a room; the server's answer opens the room screen.
+  std::shared_ptr<PVE_RoomInfo> createRoom(const std::shared_ptr<PVE_Menu>& lobby, int bossId = 0) {
+    lobby->network()->send({ { "action", "pveManager" }, { "function", "createRoom" }, { "bossId", bossId },
+                             { "fightMode", "hard" }, { "petsAllowed", true }, { "publicRoom", true },
+                             { "password", "" }, { "hostCostEnergy", 12 }, { "joinCostEnergy", 12 } });
+    EXPECT_TRUE(waitFor([&] { return roomScreen() != nullptr; }));
+    return roomScreen();
+  }
+  bool visible(const std::shared_ptr<PVE_RoomInfo>& room, const std::string& part) { return room->part(part)->visible(); }
+  std::string roomId(const std::shared_ptr<PVE_RoomInfo>& room) { return platform::getString(room->room(), "roomId"); }
+  std::vector<Value> calls(const char* function) { return framesOf(received(), "pveManager", function); }
+};
+
+TEST_F(CoopRoomInfoTest, TheHostAloneStartsAJoinerMustBeReadyAndTheHostKicks) {
+  auto lobby = openLobby();
+  auto room = createRoom(lobby);
+  ASSERT_TRUE(room);
+  EXPECT_TRUE(room->isHost());
+  EXPECT_TRUE(visible(room, "detailBox.btnStart")) << "the server marks the host ready";
+  EXPECT_FALSE(visible(room, "detailBox.btnReady"));
+  EXPECT_FALSE(visible(room, "teamA_0.userInfoMc.kickBtn")) << "never on the host's own slot";
+  EXPECT_TRUE(visible(room, "teamA_0.hostMc"));
+  EXPECT_TRUE(visible(room, "btn_recruit_1"));
+  EXPECT_TRUE(visible(room, "teamA_1.noPlayer"));
+  EXPECT_EQ(room->part<TextField>("detailBox.roomId")->text(), "ID:   " + roomId(room));
+  EXPECT_EQ(room->part<TextField>("detailBox.cost_energy_txt")->text(), "12");
+  EXPECT_EQ(room->dressings(), 1);
+
+  CoopPeer& guest = peer(80002, "Hana");
+  guest.send({ { "action", "pveManager" }, { "function", "joinRoom" }, { "roomId", roomId(room) }, { "password", "" } });
+  ASSERT_TRUE(waitFor([&] { return room->charIdLoaded()[1] == 80002; }));
+  EXPECT_EQ(room->part<TextField>("teamA_1.userInfoMc.char_name")->text(), "Hana");
+  EXPECT_EQ(room->part<TextField>("teamA_1.userInfoMc.txt_lvl")->text(), "50");
+  EXPECT_TRUE(visible(room, "teamA_1.userInfoMc.kickBtn"));
+  EXPECT_FALSE(visible(room, "teamA_1.tick_0"));
+  EXPECT_FALSE(visible(room, "btn_recruit_1"));
+  EXPECT_FALSE(visible(room, "detailBox.btnStart")) << "the joiner is not ready";
+  EXPECT_EQ(room->dressings(), 2);
+
+  guest.send({ { "action", "pveManager" }, { "function", "setReady" } });
+  ASSERT_TRUE(waitFor([&] { return visible(room, "teamA_1.tick_0"); }));
+  EXPECT_TRUE(visible(room, "detailBox.btnStart"));
+  EXPECT_EQ(room->dressings(), 2) << "an update that changes nobody dresses nobody";
+
+  LoginRoadTest::click(room->part("teamA_1.userInfoMc.kickBtn"));
+  EXPECT_TRUE(overlayUp());
+  ASSERT_TRUE(waitFor([&] { return room->charIdLoaded()[1] == -1; }));
+  const auto kicks = calls("kickPlayer");
+  ASSERT_EQ(kicks.size(), 1u);
+  EXPECT_EQ(kicks[0]["kickIndex"], 1);
+  EXPECT_FALSE(platform::getString(kicks[0], "kickResourceId").empty());
+  EXPECT_TRUE(waitFor([&] { return guest.find("backToLobby") != nullptr; }));
+  EXPECT_EQ((*guest.find("backToLobby"))["message"], "You have been kicked from the room.");
+  EXPECT_FALSE(overlayUp());
+}
+
+TEST_F(CoopRoomInfoTest, AGuestMarksItselfReadyOnceAndSeesNoKickOrStart) {
+  CoopPeer& host = peer(80003, "Ren");
+  host.send({ { "action", "pveManager" }, { "function", "createRoom" }, { "bossId", 3 }, { "fightMode", "easy" },
+              { "publicRoom", true }, { "password", "" }, { "hostCostEnergy", 5 }, { "joinCostEnergy", 4 } });
+  ASSERT_TRUE(waitFor([&] { return host.find("createRoomResponse") != nullptr; }));
+  const std::string id = (*host.find("createRoomResponse"))["room"]["roomId"];
+  auto lobby = openLobby();
+  lobby->joinRoomWithData(id);
+  ASSERT_TRUE(waitFor([&] { return roomScreen() != nullptr; }));
+  auto room = roomScreen();
+  EXPECT_FALSE(room->isHost());
+  EXPECT_TRUE(visible(room, "detailBox.btnReady"));
+  EXPECT_FALSE(visible(room, "detailBox.btnStart"));
+  EXPECT_FALSE(visible(room, "teamA_0.userInfoMc.kickBtn"));
+  EXPECT_FALSE(visible(room, "teamA_1.userInfoMc.kickBtn"));
+  EXPECT_EQ(room->part<TextField>("detailBox.cost_energy_txt")->text(), "4") << "a joiner pays the join cost";
+
+  LoginRoadTest::click(room->part("detailBox.btnReady"));
+  ASSERT_TRUE(waitFor([&] { return room->isReady(); }));
+  EXPECT_FALSE(visible(room, "detailBox.btnReady")) << "no way back to not ready";
+  LoginRoadTest::click(room->part("detailBox.btnReady"));
+  EXPECT_EQ(calls("setReady").size(), 1u);
+
+  // The limb boss of boss 3 is one body in the single-body holder.
+  EXPECT_EQ(room->enemyToLoad(), 1);
+  EXPECT_TRUE(waitFor([&] { return room->enemyLoaded() == 1; }));
+  EXPECT_EQ(room->part<platform::display::DisplayObjectContainer>("teamB.enemy_mc_000")->numChildren(), 1);
+}
+
+TEST_F(CoopRoomInfoTest, TheRoomChatTheCloseAndSlotsWithoutACharacter) {
+  auto lobby = openLobby();
+  auto room = createRoom(lobby);
+  ASSERT_TRUE(room);
+  auto input = room->part<TextField>("detailBox.chatInputMc");
+  auto enter = [&](const std::string& text) {
+    input->setText(text);
+    KeyboardEvent key(std::string(KeyboardEvent::KEY_DOWN), 13, PVE_Menu::ENTER);
+    input->dispatchEvent(key);
+  };
+  enter(std::string(51, 'x'));
+  EXPECT_EQ(shell->messages.back(), PVE_Menu::TOO_LONG);
+  enter("<b>ready</b> <a href='x'>go</a>");
+  EXPECT_FALSE(overlayUp()) << "the chat shows no overlay";
+  runtime.advance(PVE_Menu::CHAT_GAP_MS - 100);
+  enter("again");
+  EXPECT_EQ(shell->messages.back(), PVE_Menu::TOO_SOON);
+  ASSERT_TRUE(waitFor([&] { return !room->part<TextField>("detailBox.pvp_room_chat_outputMC")->text().empty(); }));
+  EXPECT_EQ(room->part<TextField>("detailBox.pvp_room_chat_outputMC")->text(), "Kaito: ready <a href='x'>go</a>")
+      << "bold is kept as markup, the link shows as text";
+
+  // Slot 1 holds a null, slot 2 an entry without a character: both are empty.
+  Value record = room->room();
+  record["players"][1] = nullptr;
+  record["players"][2] = { { "characterName", "ghost" } };
+  room->setMenu(lobby, record);
+  for (const char* slot : { "teamA_1", "teamA_2" }) {
+    EXPECT_TRUE(visible(room, std::string(slot) + ".noPlayer")) << slot;
+    EXPECT_FALSE(visible(room, std::string(slot) + ".userInfoMc")) << slot;
+  }
+
+  LoginRoadTest::click(room->part("btn_close"));
+  EXPECT_TRUE(room->destroyed());
+  EXPECT_EQ(lobby->pveRoomInfo(), nullptr);
+  EXPECT_TRUE(waitFor([&] { return calls("backToLobby").size() == 1; }));
+  EXPECT_TRUE(waitFor([&] { return !overlayUp(); })) << "the server's answer takes the overlay down";
+}
+
+TEST_F(CoopRoomInfoTest, ARecordWhoseFiguresDoNotStandKeepsTheRoomAndABossBeyondTheTableIsBoss) {
+  auto lobby = openLobby();
+  auto room = createRoom(lobby, 0);
+  ASSERT_TRUE(room);
+  EXPECT_EQ(room->bossTitle(), "Kyunoki");
+  EXPECT_EQ(room->enemyToLoad(), 3);
+  ASSERT_TRUE(waitFor([&] { return room->enemyLoaded() == 3; })) << "three parts, one after another";
+  auto team = room->part<platform::display::DisplayObjectContainer>("teamB");
+  EXPECT_EQ(team->getChildAt(team->numChildren() - 1), room->part("teamB.enemy_mc_2")) << "the third stands in front";
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(room->part<platform::display::DisplayObjectContainer>("teamB.enemy_mc_" + std::to_string(i))->numChildren(), 1);
+  const Value good = room->room();
+  Value bad = good;
+  bad["players"][0]["characterLevel"] = "high";
+  room->setMenu(lobby, bad);
+  EXPECT_EQ(room->room(), good);
+  EXPECT_NE(shell->messages.back().find("Nothing was changed"), std::string::npos);
+
+  Value beyond = good;
+  beyond["bossId"] = 10;
+  auto fresh = std::make_shared<PVE_RoomInfo>(*shell);
+  shell->loader()->addChild(fresh);
+  fresh->setMenu(lobby, beyond);
+  EXPECT_EQ(fresh->bossTitle(), "Boss");
+  EXPECT_EQ(fresh->enemyToLoad(), 0);
+  fresh->showBossInfo();
+  EXPECT_TRUE(fresh->getChildByName(BossGimmicks::PANEL_NAME));
+  fresh->onClose();
+}
+
+}  // namespace
+}  // namespace dw::test
