@@ -1,4 +1,4 @@
-// The trial-skill event of the local server: the event catalogue (fixtures/amf/EventsService.get.json) names its
+// The anniversary event of the local server. Its trial skills: the event catalogue (fixtures/amf/EventsService.get.json) names its
 // screen among the features, and every character may borrow its skills (fixtures/anniversary_2026.json) into the
 // equipped set.
 'use strict';
@@ -18,3 +18,6 @@ exports.getJutsus = (args, ctx) => {
   const event = ctx.readFixture('anniversary_2026.json') || {};
   return { status: 1, skills: event.skills || [] };
 };
+
+// The anniversary's gacha machine (lib/gacha.js) on the game data's "anniv2026" record.
+Object.assign(exports, require('../lib/gacha').eventMachine('AnniversaryEvent2026', 'anniv2026'));

@@ -5,7 +5,9 @@
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
+#include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
+#include "Popups/PreviewItem.h"
 #include "Storage/Character.h"
 #include "Storage/EnemyInfo.h"
 #include "Storage/OwnedList.h"
@@ -114,6 +116,23 @@ void drawPrize(main& shell, EventHandler& events, const DisplayObjectPtr& slot, 
 void emptyPrize(const DisplayObjectPtr& slot) {
   for (const char* part : { "rewardIcon", "skillIcon" })
     if (auto icon = child(slot, part)) GF::removeAllChild(child(icon, "iconHolder").get());
+}
+
+OutfitPreview::~OutfitPreview() { close(); }
+
+void OutfitPreview::show(const std::shared_ptr<DisplayObjectContainer>& figure, const std::string& id) {
+  if (!figure) return;
+  auto builder = OutfitManager::create(false);
+  const auto outfit = PreviewItem::outfitFor(id);
+  builder->fillOutfit(figure, outfit[0], outfit[1], outfit[2], outfit[3], outfit[4], outfit[5], outfit[6]);
+  m_outfits.push_back(std::move(builder));
+}
+
+void OutfitPreview::close() {
+  if (m_outfits.empty()) return;
+  for (auto& builder : m_outfits) builder->destroy();
+  m_outfits.clear();
+  OutfitManager::clearStaticMc();
 }
 
 void drawHearts(const DisplayObjectPtr& holder, std::string_view prefix, int count, int64_t energy) {

@@ -18,6 +18,7 @@ namespace dw {
 
 class main;
 class EventHandler;
+class OutfitManager;
 class Reply;
 
 namespace bossevent {
@@ -62,6 +63,19 @@ void drawPrize(main& shell, EventHandler& events, const platform::display::Displ
                const std::function<void(const std::string&)>& onPreview);
 // Empties a slot's icon holders.
 void emptyPrize(const platform::display::DisplayObjectPtr& slot);
+
+// The preview of an item on the player's figure: the id in its kind's place (weapon, back item, set, hair), the
+// player's own outfit everywhere else. Each preview's composer is kept until close(), which empties them all.
+class OutfitPreview {
+ public:
+  ~OutfitPreview();
+  void show(const std::shared_ptr<platform::display::DisplayObjectContainer>& figure, const std::string& id);
+  void close();
+  size_t size() const { return m_outfits.size(); }
+
+ private:
+  std::vector<std::shared_ptr<OutfitManager>> m_outfits;
+};
 
 // Shows heart i (0 to count - 1) of the holder, named prefix + i, exactly when energy > i.
 void drawHearts(const platform::display::DisplayObjectPtr& holder, std::string_view prefix, int count, int64_t energy);

@@ -3,11 +3,9 @@
 #include <cmath>
 
 #include "Managers/AmfManager.h"
-#include "Managers/OutfitManager.h"
 #include "Managers/StatManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Panels/SkillPreviewPane.h"
-#include "Popups/PreviewItem.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "Storage/GameData.h"
@@ -453,18 +451,12 @@ void PhantomKyunokiMenu::preview(const std::string& id) {
     return;
   }
   part(p("previewItemMC"))->setVisible(true);
-  auto builder = OutfitManager::create(false);
-  const auto outfit = PreviewItem::outfitFor(id);
-  builder->fillOutfit(part<DisplayObjectContainer>(p("previewItemMC.char_mc")), outfit[0], outfit[1], outfit[2],
-                      outfit[3], outfit[4], outfit[5], outfit[6]);
-  m_outfits.push_back(std::move(builder));
+  m_outfits.show(part<DisplayObjectContainer>(p("previewItemMC.char_mc")), id);
 }
 
 void PhantomKyunokiMenu::closeItemPreview() {
   part(p("previewItemMC"))->setVisible(false);
-  for (auto& builder : m_outfits) builder->destroy();
-  m_outfits.clear();
-  OutfitManager::clearStaticMc();
+  m_outfits.close();
 }
 
 // --- closing ---------------------------------------------------------------------------------------------------
@@ -476,8 +468,7 @@ void PhantomKyunokiMenu::teardown() {
   m.handleVillageHUDVisibility(true);
   closeMilestone();
   m_skillPreview.reset();
-  for (auto& builder : m_outfits) builder->destroy();
-  m_outfits.clear();
+  m_outfits.close();
   if (art()) {
     Tolvenhart::clearLoader(*art());
     Tolvenhart::clearEventListener(*art());

@@ -22,11 +22,11 @@
 #include <string_view>
 #include <vector>
 
+#include "events/BossEvent.h"
 #include "shell/Screen.h"
 
 namespace dw {
 
-class OutfitManager;
 class SkillPreviewPane;
 
 class PhantomKyunokiMenu : public Screen {
@@ -104,7 +104,7 @@ class PhantomKyunokiMenu : public Screen {
   bool m_overlay { false };
   bool m_claiming { false };
   std::unique_ptr<SkillPreviewPane> m_skillPreview;
-  std::vector<std::shared_ptr<OutfitManager>> m_outfits;
+  bossevent::OutfitPreview m_outfits;
 };
 
 }  // namespace dw

@@ -27,14 +27,14 @@ class EventScreenFixture : public GatewayScreenTest {
   }
 
   // The controller made on its movie; the shell holds it as its external screen.
-  template <class T>
-  std::shared_ptr<T> open(const std::string& name) {
+  template <class T, class... Rest>
+  std::shared_ptr<T> open(const std::string& name, const Rest&... rest) {
     auto loaded = platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/swfpanels/" + name + ".dwm");
     EXPECT_TRUE(loaded.movie) << name;
     if (!loaded.movie) return nullptr;
     auto art = std::dynamic_pointer_cast<DisplayObjectContainer>(loaded.movie->makeRoot());
     m_root = art ? std::dynamic_pointer_cast<DisplayObjectContainer>(art->getChildByName("panelMC")) : nullptr;
-    auto controller = std::make_shared<T>(*shell, art);
+    auto controller = std::make_shared<T>(*shell, art, rest...);
     shell->loader()->addChild(art);
     shell->extContent = art;
     shell->extClassLoaded = controller;

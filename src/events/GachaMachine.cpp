@@ -1,0 +1,688 @@
+#include "events/GachaMachine.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+
+#include "Managers/AmfManager.h"
+#include "Managers/Tolvenhart.h"
+#include "Panels/SkillPreviewPane.h"
+#include "Storage/Character.h"
+#include "Storage/CharacterFields.h"
+#include "Storage/GameData.h"
+#include "amf/Reply.h"
+#include "com/utils/GF.h"
+#include "events/BossEvent.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::DisplayObjectPtr;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+const GachaMachine::Member GachaMachine::CHRISTMAS = {
+  "ChristmasGacha", "ChristmasEvent2025", "christmas2025", "material_2231", "winter", "Lucky Draw",
+  { 20, 50, 100 }, 8, 6, Previews::Skills, 1.5, false,
+};
+const GachaMachine::Member GachaMachine::ANNIVERSARY = {
+  "AnniversaryGacha", "AnniversaryEvent2026", "anniv2026", "material_2236", "anniversary", "Lucky Draw",
+  { 20, 50, 100 }, 8, 7, Previews::SkillsAndOutfits, 1.3, false,
+};
+const GachaMachine::Member GachaMachine::DAILY = {
+  "DailyGacha", "ChristmasEvent2021", "", "material_874", "moyai", "Daily Lucky Draw",
+  { 50, 100, 250 }, 10, 10, Previews::None, 1, true,
+};
+
+namespace {
+
+class ChristmasGacha : public GachaMachine {
+ public:
+  ChristmasGacha(main& shell, const std::shared_ptr<DisplayObject>& movie) : GachaMachine(shell, movie, CHRISTMAS) {}
+};
+class AnniversaryGacha : public GachaMachine {
+ public:
+  AnniversaryGacha(main& shell, const std::shared_ptr<DisplayObject>& movie) : GachaMachine(shell, movie, ANNIVERSARY) {}
+};
+class DailyGacha : public GachaMachine {
+ public:
+  DailyGacha(main& shell, const std::shared_ptr<DisplayObject>& movie) : GachaMachine(shell, movie, DAILY) {}
+};
+
+constexpr std::string_view DRAW_BUTTONS[] = { "ticketBtn_1", "ticketBtn_3", "tokenBtn_1", "tokenBtn_3", "tokenBtn_2" };
+constexpr std::string_view LIST_BUTTONS[] = { "prizelistBtn", "historyBtn", "worldBtn", "personalBtn" };
+constexpr size_t MOST_ENTRIES = 1000;
+
+Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
+}
+std::string shown(const Value& v) { return v.is_null() || v.is_object() || v.is_array() ? "" : platform::toString(v); }
+std::vector<std::string> ids(const Value& list, bool gendered) {
+  std::vector<std::string> out;
+  if (list.is_array())
+    for (const Value& v : list)
+      if (v.is_string()) out.push_back(gendered ? bossevent::gendered(v.get<std::string>()) : v.get<std::string>());
+  return out;
+}
+// The count after ":" of a reward entry, 1 without one.
+int64_t countOf(const std::string& entry) {
+  const auto colon = entry.find(':');
+  if (colon == std::string::npos) return 1;
+  const double n = platform::parseNumber(entry.substr(colon + 1));
+  return std::isfinite(n) ? static_cast<int64_t>(n) : 1;
+}
+
+}  // namespace
+
+DW_REGISTER_FEATURE(GachaMachine::CHRISTMAS.name, ChristmasGacha);
+DW_REGISTER_FEATURE(GachaMachine::ANNIVERSARY.name, AnniversaryGacha);
+DW_REGISTER_FEATURE(GachaMachine::DAILY.name, DailyGacha);
+DW_REGISTER_PARTS(GachaMachine::CHRISTMAS.name, GachaMachine::partsOf(GachaMachine::CHRISTMAS));
+DW_REGISTER_PARTS(GachaMachine::ANNIVERSARY.name, GachaMachine::partsOf(GachaMachine::ANNIVERSARY));
+DW_REGISTER_PARTS(GachaMachine::DAILY.name, GachaMachine::partsOf(GachaMachine::DAILY));
+
+// --- the member tables -----------------------------------------------------------------------------------------
+
+std::array<GachaMachine::DrawButton, 5> GachaMachine::drawButtons(const Member& m) {
+  return { { { DRAW_BUTTONS[0], false, 1, 1 },
+             { DRAW_BUTTONS[1], false, 3, 3 },
+             { DRAW_BUTTONS[2], true, 1, m.tokenPrices[0] },
+             { DRAW_BUTTONS[3], true, 3, m.tokenPrices[1] },
+             { DRAW_BUTTONS[4], true, 6, m.tokenPrices[2] } } };
+}
+
+int GachaMachine::pagesOf(size_t n, int size, int least) {
+  return std::max(least, static_cast<int>((n + static_cast<size_t>(size) - 1) / static_cast<size_t>(size)));
+}
+
+std::span<const Screen::Part> GachaMachine::partsOf(const Member& m) {
+  // Built once per member; the names live as long as the program.
+  static std::map<std::string_view, std::vector<Screen::Part>> tables;
+  static std::deque<std::string> names;
+  auto [it, added] = tables.try_emplace(m.name);
+  if (!added) return it->second;
+  auto& t = it->second;
+  auto add = [&](std::string name, Screen::Kind kind) {
+    names.push_back("panelMC." + name);
+    t.push_back({ names.back(), kind, Screen::REQUIRED });
+  };
+  auto prize = [&](const std::string& slot, bool preview) {
+    add(slot, Screen::Holder);
+    add(slot + ".amountTxt", Screen::Text);
+    add(slot + ".ownedTxt", Screen::Text);
+    if (preview) add(slot + ".btn_preview", Screen::Object);
+  };
+  const bool previews = m.previews != Previews::None;
+  const std::string buttons = m.daily ? "btnPanelMc." : "";
+  const std::string list = m.daily ? "popupPrizeListMC.panelMC." : "popupPrizeListMC.";
+  add("", Screen::Holder);
+  t.back().name = "panelMC";
+  for (const char* text : { "titleTxt", "tokenTxt", "IconTxt" }) add(text, Screen::Text);
+  add("machineMC", Screen::Clip);
+  for (std::string_view b : DRAW_BUTTONS) {
+    add(buttons + std::string(b), Screen::Object);
+    add(buttons + std::string(b) + ".txt", Screen::Text);
+  }
+  for (std::string_view b : LIST_BUTTONS) add(buttons + std::string(b), Screen::Object);
+  add("btnSkip", Screen::Object);
+  add("btnSkip.tick", Screen::Object);
+  add("getMoreBtn", Screen::Object);
+  add("btnClose", Screen::Object);
+  add("popupPrizeListMC", Screen::Holder);
+  add(list + "titleTxt", Screen::Text);
+  add(list + "btnClose", Screen::Object);
+  if (m.daily)
+    for (const char* dec : { "dec1Txt", "dec2Txt", "dec3Txt" }) add(list + dec, Screen::Text);
+  for (const char* b : { "prevBtn_1", "nextBtn_1", "prevBtn_2", "nextBtn_2" }) add(list + b, Screen::Object);
+  for (int k = 0; k < TOP_SLOTS; ++k) prize(list + "IconMc0_" + std::to_string(k), previews);
+  for (int tier = 1; tier <= 2; ++tier)
+    for (int k = 0; k < m.tierPage; ++k) prize(list + "IconMc" + std::to_string(tier) + "_" + std::to_string(k), previews);
+  add("bonusMC", Screen::Holder);
+  add("bonusMC.btn_close", Screen::Object);
+  add("bonusMC.txt_draws", Screen::Text);
+  for (int i = 0; i < MILESTONES; ++i) {
+    prize("bonusMC.iconMc" + std::to_string(i), previews);
+    add("bonusMC.txt_draw_" + std::to_string(i), Screen::Text);
+    add("bonusMC.btn_claim_" + std::to_string(i), Screen::Object);
+  }
+  add("historyMC", Screen::Holder);
+  for (const char* text : { "titleTxt", "pageTxt" }) add(std::string("historyMC.") + text, Screen::Text);
+  for (const char* b : { "btnClose", "btn_prev", "btn_next" }) add(std::string("historyMC.") + b, Screen::Object);
+  for (int r = 0; r < m.historyRows; ++r) {
+    const std::string row = "historyMC.history_" + std::to_string(r);
+    add(row, Screen::Holder);
+    for (const char* text : { "rankTxt", "nameTxt", "levelTxt", "detailTxt" }) add(row + "." + text, Screen::Text);
+    for (const char* icon : { "coinIcon", "tokenIcon" }) add(row + "." + icon, Screen::Object);
+    prize(row + ".iconMC", previews && !m.daily);
+  }
+  if (previews) {
+    add("previewMC", Screen::Holder);
+    add("previewMC.skillMc", Screen::Holder);
+    add("previewMC.btn_close", Screen::Object);
+    add("previewMC.btn_replay", Screen::Object);
+  }
+  if (m.previews == Previews::SkillsAndOutfits) {
+    add("previewItemMC", Screen::Holder);
+    add("previewItemMC.char_mc", Screen::Holder);
+    add("previewItemMC.btn_close", Screen::Object);
+  }
+  return t;
+}
+
+std::string GachaMachine::path(std::string_view part) const { return "panelMC." + std::string(part); }
+std::string GachaMachine::button(std::string_view part) const {
+  return path((m_member.daily ? "btnPanelMc." : "") + std::string(part));
+}
+std::string GachaMachine::prizeList(std::string_view part) const {
+  return path((m_member.daily ? "popupPrizeListMC.panelMC." : "popupPrizeListMC.") + std::string(part));
+}
+
+// --- building --------------------------------------------------------------------------------------------------
+
+GachaMachine::GachaMachine(main& shell, const std::shared_ptr<DisplayObject>& movie, const Member& member)
+    : Screen(&shell, member.name, artOf(movie), partsOf(member)), m_member(member) {
+  readRecord();
+  if (m_member.daily) {
+    shell.loading(false);
+    shell.handleVillageHUDVisibility(false);
+  } else {
+    overlay(true);
+  }
+  const Value args = m_member.daily ? Value::array({ Character::sessionkey, Character::char_id, Character::account_id })
+                                    : Value::array({ Character::char_id, Character::sessionkey, Character::account_id });
+  shell.amf_manager->service(std::string(m_member.service) + (m_member.daily ? ".getData" : ".getGachaData"), args,
+                             guard([this](const Value& reply) { onData(reply); }));
+
+  for (const char* popup : { "popupPrizeListMC", "bonusMC", "historyMC" }) part(path(popup))->setVisible(false);
+  const bool skills = m_member.previews != Previews::None, outfits = m_member.previews == Previews::SkillsAndOutfits;
+  if (skills) part(path("previewMC"))->setVisible(false);
+  if (outfits) part(path("previewItemMC"))->setVisible(false);
+  part(path("btnSkip.tick"))->setVisible(false);
+  auto machine = part<MovieClip>(path("machineMC"));
+  machine->gotoAndStop("idle");
+  part<TextField>(path("titleTxt"))->setText(m_member.title);
+  lockDraws(false);
+  const std::string listLabels[] = { "Prize List", "Bonus Reward", "Global History", "Personal History" };
+  const std::function<void()> listActions[] = { [this] { openPrizeList(); }, [this] { openMilestones(); },
+                                                [this] { openHistory(false); }, [this] { openHistory(true); } };
+  for (size_t i = 0; i < std::size(LIST_BUTTONS); ++i) {
+    auto b = part(button(LIST_BUTTONS[i]));
+    if (m_member.daily) shell.initButtonOn(events(), b, {}, listLabels[i]);
+    wire(b, listActions[i]);
+  }
+  if (m_member.daily) shell.initButtonOn(events(), part(path("getMoreBtn")), {}, "Get More");
+  wire(path("getMoreBtn"), [this] { this->shell().loadPanel("Panels.Recharge"); });
+  wire(path("btnClose"), [this] { destroy(); });
+  wire(path("btnSkip"), [this] { toggleSkip(); });
+  wire(prizeList("btnClose"), [this] { closePrizeList(); });
+  wire(prizeList("prevBtn_1"), [this] { pageTier(1, false); });
+  wire(prizeList("nextBtn_1"), [this] { pageTier(1, true); });
+  wire(prizeList("prevBtn_2"), [this] { pageTier(2, false); });
+  wire(prizeList("nextBtn_2"), [this] { pageTier(2, true); });
+  wire(path("bonusMC.btn_close"), [this] { closeMilestones(); });
+  for (int i = 0; i < MILESTONES; ++i) wire(path("bonusMC.btn_claim_" + std::to_string(i)), [this, i] { claim(i); });
+  wire(path("historyMC.btnClose"), [this] { closeHistory(); });
+  wire(path("historyMC.btn_prev"), [this] { pageHistory(false); });
+  wire(path("historyMC.btn_next"), [this] { pageHistory(true); });
+  if (auto pane = skills ? part<DisplayObjectContainer>(path("previewMC")) : nullptr) {
+    part(path("previewMC.skillMc"))->setScaleX(m_member.skillScale);
+    part(path("previewMC.skillMc"))->setScaleY(m_member.skillScale);
+    m_skillPreview = std::make_unique<SkillPreviewPane>(shell, events(), pane, "btn_close", "btn_replay");
+  }
+  if (outfits) wire(path("previewItemMC.btn_close"), [this] { closeItemPreview(); });
+  // The machine's two actions: the 89th frame shows the prizes (the daily draw sends its call there), the 96th
+  // returns it to idle.
+  machine->addFrameScript(REVEAL_FRAME, guard([this] {
+                            if (m_member.daily) sendDraw();
+                            else reveal();
+                          }));
+  machine->addFrameScript(IDLE_FRAME, guard([this] { stopMachine(); }));
+}
+
+GachaMachine::~GachaMachine() = default;
+
+void GachaMachine::readRecord() {
+  if (m_member.record.empty()) return;
+  const auto record = GameData::get(m_member.record);
+  const Value& gacha = record ? platform::at(*record, "gacha") : Value::object();
+  m_tiers[0].ids = ids(platform::at(gacha, "top"), true);
+  m_tiers[1].ids = ids(platform::at(gacha, "mid"), true);
+  m_tiers[2].ids = ids(platform::at(gacha, "common"), true);
+  if (const Value& rows = platform::at(gacha, "milestone"); rows.is_array())
+    for (const Value& row : rows) {
+      Milestone ms { bossevent::gendered(shown(platform::at(row, "id"))) };
+      ms.requirement = static_cast<int64_t>(platform::toNumber(platform::at(row, "requirement")));
+      ms.quantity = static_cast<int64_t>(platform::toNumber(platform::at(row, "quantity")));
+      m_milestones.push_back(std::move(ms));
+    }
+}
+
+void GachaMachine::overlay(bool show) {
+  if (m_overlay == show) return;
+  m_overlay = show;
+  shell().loading(show);
+}
+
+void GachaMachine::refusal(const Value& raw, bool unknownErrorText) {
+  const Reply reply(raw);
+  if (reply.status().value_or(0) > 1) shell().showMessage(unknownErrorText ? bossevent::refusalText(reply) : reply.message());
+  else shell().getError(reply.error());
+}
+
+void GachaMachine::writeBalances(std::optional<int64_t> coins) {
+  part<TextField>(path("tokenTxt"))->setText(std::to_string(Character::account_tokens.get()));
+  if (coins) part<TextField>(path("IconTxt"))->setText(std::to_string(*coins));
+}
+
+void GachaMachine::refreshHud() {
+  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+}
+
+void GachaMachine::onData(const Value& raw) {
+  if (m_member.daily) shell().loading(false);
+  else overlay(false);
+  if (!Reply(raw).ok()) return refusal(raw);
+  const auto coins = Reply(raw).read([](Figures& f) { return f.get("coin", range::count); });
+  if (!coins) return shell().showMessage(coins.refusal());
+  writeBalances(*coins);
+}
+
+// --- drawing ---------------------------------------------------------------------------------------------------
+
+void GachaMachine::lockDraws(bool locked) {
+  m_drawsLocked = locked;
+  const auto buttons = drawButtons(m_member);
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    auto b = part(button(buttons[i].name));
+    const std::string label = std::to_string(buttons[i].price);
+    if (locked) shell().initButtonDisable(b, {}, label);
+    else shell().initButtonOn(events(), b, [this, i](platform::display::Event&) { pressDraw(i); }, label);
+  }
+}
+
+void GachaMachine::pressDraw(size_t index) {
+  if (m_drawsLocked) return;
+  m_pendingDraw = index;
+  m_callSent = false;
+  lockDraws(true);
+  if (m_member.daily && !m_skip) {
+    // The call leaves when the machine reaches its 89th frame; a machine stopped before it sends it after a while.
+    part<MovieClip>(path("machineMC"))->gotoAndPlay("draw");
+    m_fallback = shell().runtime().setTimeout(CALL_FALLBACK_MS, guard([this] { sendDraw(); }));
+    return;
+  }
+  sendDraw();
+}
+
+void GachaMachine::sendDraw() {
+  if (!m_pendingDraw || m_callSent) return;
+  m_callSent = true;
+  if (m_fallback) shell().runtime().clearTimer(std::exchange(m_fallback, 0));
+  const DrawButton b = drawButtons(m_member)[*m_pendingDraw];
+  const Value type = b.tokens ? "tokens" : "coins";
+  const Value args = m_member.daily ? Value::array({ Character::sessionkey, Character::char_id, type, b.quantity })
+                                    : Value::array({ Character::char_id, Character::sessionkey, type, b.quantity });
+  shell().amf_manager->service(std::string(m_member.service) + ".getGachaRewards", args,
+                               guard([this](const Value& reply) { onDraw(reply); }));
+}
+
+void GachaMachine::onDraw(const Value& raw) {
+  const std::optional<size_t> index = std::exchange(m_pendingDraw, std::nullopt);
+  // Whatever the answer, the draw buttons come back.
+  lockDraws(false);
+  if (!index) return;
+  if (!Reply(raw).ok()) return refusal(raw);
+  struct Draw {
+    Value rewards = Value::array();
+    int64_t coins { 0 };
+  };
+  const auto got = Reply(raw).read([](Figures& f) {
+    Draw d;
+    for (const Value& r : f.list("rewards", MOST_ENTRIES)) {
+      if (!r.is_string()) f.refuse("a prize that is no reward id");
+      d.rewards.push_back(r);
+    }
+    d.coins = f.get("coin", range::count);
+    return d;
+  });
+  if (!got) return shell().showMessage(got.refusal());
+  const DrawButton b = drawButtons(m_member)[*index];
+  if (b.tokens) Character::account_tokens = Character::account_tokens.get() - b.price;
+  else Character::removeMaterials(m_member.coin, b.quantity);
+  Character::addRewards(got->rewards);
+  writeBalances(got->coins);
+  if (m_member.daily) {
+    shell().giveReward(1, got->rewards, m_member.theme);
+    return;
+  }
+  m_toReveal.push_back(got->rewards);
+  if (m_skip) reveal();
+  else part<MovieClip>(path("machineMC"))->gotoAndPlay("draw");
+}
+
+void GachaMachine::reveal() {
+  // Every accepted draw's prizes, each in its own popup, the later above: a second draw that restarted the machine
+  // before its 89th frame shows the first draw's prizes too.
+  for (const Value& rewards : std::exchange(m_toReveal, {})) shell().giveReward(1, rewards, m_member.theme);
+}
+
+void GachaMachine::stopMachine() { part<MovieClip>(path("machineMC"))->gotoAndStop("idle"); }
+
+void GachaMachine::toggleSkip() {
+  m_skip = !m_skip;
+  part(path("btnSkip.tick"))->setVisible(m_skip);
+}
+
+// --- the draw milestones ---------------------------------------------------------------------------------------
+
+void GachaMachine::openMilestones() {
+  overlay(true);
+  const Value args = m_member.daily ? Value::array({ Character::sessionkey, Character::char_id, Character::account_id })
+                                    : Value::array({ Character::char_id, Character::sessionkey, Character::account_id });
+  shell().amf_manager->service(std::string(m_member.service) + (m_member.daily ? ".getBonusRewards" : ".getBonusGachaRewards"),
+                               args, guard([this](const Value& reply) { onMilestones(reply); }));
+}
+
+void GachaMachine::onMilestones(const Value& raw) {
+  overlay(false);
+  if (!Reply(raw).ok()) return refusal(raw);
+  const bool daily = m_member.daily;
+  struct State {
+    int64_t spins { 0 };
+    std::vector<Milestone> rows;
+  };
+  const auto got = Reply(raw).read([daily](Figures& f) {
+    State s { f.get("total_spins", range::count) };
+    for (const Value& row : f.list("data", MOST_ENTRIES)) {
+      Figures one = f.in(row);
+      Milestone ms;
+      ms.claimed = platform::getBool(row, "claimed");
+      if (daily) {
+        ms.id = shown(platform::at(row, "id"));
+        ms.requirement = one.get("req", range::count);
+        ms.quantity = countOf(ms.id);
+      }
+      s.rows.push_back(std::move(ms));
+    }
+    return s;
+  });
+  if (!got) return shell().showMessage(got.refusal());
+  m_totalSpins = got->spins;
+  if (daily) {
+    m_milestones = got->rows;
+  } else {
+    // The record names the milestones; the reply says which are claimed. One the reply does not speak of is shown
+    // without its claim button.
+    for (size_t i = 0; i < m_milestones.size(); ++i) m_milestones[i].claimed = i >= got->rows.size() || got->rows[i].claimed;
+  }
+  part(path("bonusMC"))->setVisible(true);
+  drawMilestones();
+}
+
+void GachaMachine::drawMilestones() {
+  part<TextField>(path("bonusMC.txt_draws"))->setText("You've drawn " + std::to_string(m_totalSpins) + " times !");
+  for (int i = 0; i < MILESTONES; ++i) {
+    const std::string n = std::to_string(i);
+    auto slot = part(path("bonusMC.iconMc" + n));
+    const bool exists = static_cast<size_t>(i) < m_milestones.size();
+    slot->setVisible(exists);
+    part(path("bonusMC.txt_draw_" + n))->setVisible(exists);
+    part(path("bonusMC.btn_claim_" + n))->setVisible(false);
+    if (!exists) continue;
+    const Milestone& ms = m_milestones[static_cast<size_t>(i)];
+    part<TextField>(path("bonusMC.txt_draw_" + n))->setText(std::to_string(ms.requirement) + " Draws");
+    part(path("bonusMC.btn_claim_" + n))->setVisible(!ms.claimed && m_totalSpins >= ms.requirement);
+    bossevent::drawPrize(shell(), events(), slot,
+                         { ms.id, ms.quantity > 1 ? "x" + std::to_string(ms.quantity) : "", true },
+                         [this](const std::string& id) { preview(id); });
+    if (m_member.daily && ms.claimed) {
+      auto owned = part<TextField>(path("bonusMC.iconMc" + n + ".ownedTxt"));
+      owned->setText("Claimed");
+      owned->setVisible(true);
+    }
+    if (auto b = m_member.previews == Previews::None ? nullptr : part(path("bonusMC.iconMc" + n + ".btn_preview")))
+      b->setVisible(m_member.previews != Previews::None && b->visible() &&
+                    (m_member.previews == Previews::SkillsAndOutfits || ms.id.find("skill_") != std::string::npos));
+  }
+}
+
+void GachaMachine::claim(int index) {
+  if (!part(path("bonusMC.btn_claim_" + std::to_string(index)))->visible()) return;
+  const Value args = m_member.daily ? Value::array({ Character::sessionkey, Character::char_id, index })
+                                    : Value::array({ Character::char_id, Character::sessionkey, index });
+  shell().amf_manager->service(std::string(m_member.service) + ".claimBonusGachaRewards", args,
+                               guard([this](const Value& reply) { onClaimed(reply); }));
+}
+
+void GachaMachine::onClaimed(const Value& raw) {
+  if (!Reply(raw).ok()) return refusal(raw);
+  const auto got = Reply(raw).read([](Figures& f) {
+    Value rewards = Value::array();
+    for (const Value& r : f.list("reward", MOST_ENTRIES)) {
+      if (!r.is_string()) f.refuse("a reward that is no reward id");
+      rewards.push_back(r);
+    }
+    return rewards;
+  });
+  if (!got) return shell().showMessage(got.refusal());
+  if (m_member.daily) closeMilestones();
+  else openMilestones();
+  Character::addRewards(*got);
+  refreshHud();
+  shell().giveReward(1, *got, m_member.theme);
+  writeBalances(m_member.daily ? std::nullopt : std::optional<int64_t>(Character::getMaterialAmount(m_member.coin)));
+}
+
+void GachaMachine::closeMilestones() {
+  for (int i = 0; i < MILESTONES; ++i) bossevent::emptyPrize(part(path("bonusMC.iconMc" + std::to_string(i))));
+  part(path("bonusMC"))->setVisible(false);
+}
+
+// --- the prize list --------------------------------------------------------------------------------------------
+
+void GachaMachine::openPrizeList() {
+  if (!m_member.daily) return showPrizeList();
+  overlay(true);
+  shell().amf_manager->service(std::string(m_member.service) + ".getRewardList",
+                               Value::array({ Character::sessionkey, Character::char_id }),
+                               guard([this](const Value& reply) { onPrizeList(reply); }));
+}
+
+void GachaMachine::onPrizeList(const Value& raw) {
+  overlay(false);
+  if (!Reply(raw).ok()) return refusal(raw, true);
+  const auto got = Reply(raw).read([](Figures& f) {
+    std::array<std::vector<std::string>, 3> tiers;
+    const char* keys[] = { "top", "mid", "common" };
+    for (size_t t = 0; t < 3; ++t) tiers[t] = ids(f.list(keys[t], MOST_ENTRIES), false);
+    return tiers;
+  });
+  if (!got) return shell().showMessage(got.refusal());
+  for (size_t t = 0; t < 3; ++t) m_tiers[t].ids = (*got)[t];
+  part<TextField>(prizeList("dec1Txt"))->setText("Biggest Prize");
+  part<TextField>(prizeList("dec2Txt"))->setText("Medium Prize");
+  part<TextField>(prizeList("dec3Txt"))->setText("Consolation Prize");
+  showPrizeList();
+}
+
+void GachaMachine::showPrizeList() {
+  part(path("popupPrizeListMC"))->setVisible(true);
+  part<TextField>(prizeList("titleTxt"))->setText("Reward List");
+  for (size_t t = 1; t < 3; ++t) m_tiers[t].pages = pagesOf(m_tiers[t].ids.size(), m_member.tierPage, 0);
+  drawPageButtons();
+  for (size_t t = 0; t < 3; ++t) drawTier(t);
+}
+
+void GachaMachine::drawTier(size_t tier) {
+  const int slots = tier == 0 ? TOP_SLOTS : m_member.tierPage;
+  const Tier& t = m_tiers[tier];
+  for (int k = 0; k < slots; ++k) {
+    auto slot = part(prizeList("IconMc" + std::to_string(tier) + "_" + std::to_string(k)));
+    bossevent::emptyPrize(slot);
+    const size_t i = tier == 0 ? static_cast<size_t>(k) : static_cast<size_t>((t.page - 1) * slots + k);
+    slot->setVisible(i < t.ids.size());
+    if (i >= t.ids.size()) continue;
+    bossevent::drawPrize(shell(), events(), slot, { t.ids[i], "", true }, [this](const std::string& id) { preview(id); });
+    if (m_member.previews == Previews::None) continue;
+    if (auto b = part(prizeList("IconMc" + std::to_string(tier) + "_" + std::to_string(k) + ".btn_preview")))
+      b->setVisible(m_member.previews == Previews::SkillsAndOutfits ? bossevent::previewable(t.ids[i])
+                                                                    : t.ids[i].find("skill_") != std::string::npos);
+  }
+}
+
+void GachaMachine::drawPageButtons() {
+  for (size_t t = 1; t < 3; ++t) {
+    const std::string n = std::to_string(t);
+    part(prizeList("prevBtn_" + n))->setVisible(m_tiers[t].page > 1);
+    part(prizeList("nextBtn_" + n))->setVisible(m_tiers[t].page < m_tiers[t].pages);
+  }
+}
+
+void GachaMachine::pageTier(size_t tier, bool next) {
+  Tier& t = m_tiers[tier];
+  if (next && t.page < t.pages) ++t.page;
+  else if (!next && t.page > 1) --t.page;
+  else return;
+  drawTier(tier);
+  drawPageButtons();
+}
+
+void GachaMachine::closePrizeList() {
+  part(path("popupPrizeListMC"))->setVisible(false);
+  for (size_t t = 0; t < 3; ++t) {
+    m_tiers[t].page = 1;
+    const int slots = t == 0 ? TOP_SLOTS : m_member.tierPage;
+    for (int k = 0; k < slots; ++k) bossevent::emptyPrize(part(prizeList("IconMc" + std::to_string(t) + "_" + std::to_string(k))));
+  }
+}
+
+// --- the prize histories ---------------------------------------------------------------------------------------
+
+void GachaMachine::openHistory(bool personal) {
+  part<TextField>(path("historyMC.titleTxt"))->setText(personal ? "Personal Prize History" : "Global Prize History");
+  overlay(true);
+  shell().amf_manager->service(std::string(m_member.service) + (personal ? ".getPersonalGachaHistory" : ".getGlobalGachaHistory"),
+                               Value::array({ Character::char_id, Character::sessionkey }),
+                               guard([this](const Value& reply) { onHistory(reply); }));
+}
+
+void GachaMachine::onHistory(const Value& raw) {
+  overlay(false);
+  if (!Reply(raw).ok()) return refusal(raw, true);
+  const auto got = Reply(raw).read([](Figures& f) {
+    Value rows = Value::array();
+    for (const Value& row : f.list("histories", MOST_ENTRIES)) {
+      Figures one = f.in(row);
+      one.get("id", range::id);
+      one.get("level", range::level);
+      one.get("spin", range::count);
+      rows.push_back(row);
+    }
+    return rows;
+  });
+  if (!got) return shell().showMessage(got.refusal());
+  m_history = *got;
+  m_historyPages = pagesOf(m_history.size(), m_member.historyRows, 1);
+  m_historyPage = std::min(m_historyPage, m_historyPages);
+  part(path("historyMC"))->setVisible(true);
+  drawHistory();
+}
+
+void GachaMachine::drawHistory() {
+  for (int k = 0; k < m_member.historyRows; ++k) {
+    const std::string row = "historyMC.history_" + std::to_string(k);
+    const size_t i = static_cast<size_t>((m_historyPage - 1) * m_member.historyRows + k);
+    const bool has = m_history.is_array() && i < m_history.size();
+    part(path(row))->setVisible(has);
+    bossevent::emptyPrize(part(path(row + ".iconMC")));
+    if (!has) continue;
+    const Value& e = m_history[i];
+    part<TextField>(path(row + ".rankTxt"))->setText(std::to_string(i + 1));
+    part<TextField>(path(row + ".nameTxt"))->setText("[" + shown(platform::at(e, "id")) + "] " + shown(platform::at(e, "name")));
+    part<TextField>(path(row + ".levelTxt"))->setText(shown(platform::at(e, "level")));
+    part<TextField>(path(row + ".detailTxt"))
+        ->setText(shown(platform::at(e, "obtained_at")) + " | Draw " + shown(platform::at(e, "spin")) + "x");
+    const bool tokens = platform::toNumber(platform::at(e, "currency")) == 1;
+    part(path(row + ".tokenIcon"))->setVisible(tokens);
+    part(path(row + ".coinIcon"))->setVisible(!tokens);
+    const std::string prize = shown(platform::at(e, "reward"));
+    auto slot = part(path(row + ".iconMC"));
+    if (m_member.daily) {
+      Tolvenhart::loadItemIcon(std::dynamic_pointer_cast<DisplayObjectContainer>(slot), prize);
+      continue;
+    }
+    bossevent::drawPrize(shell(), events(), slot, { prize, "", true }, [this](const std::string& id) { preview(id); });
+    if (auto b = part(path(row + ".iconMC.btn_preview")))
+      b->setVisible(m_member.previews == Previews::SkillsAndOutfits ? bossevent::previewable(prize)
+                                                                    : prize.find("skill_") != std::string::npos);
+  }
+  part<TextField>(path("historyMC.pageTxt"))->setText(std::to_string(m_historyPage) + "/" + std::to_string(m_historyPages));
+}
+
+void GachaMachine::pageHistory(bool next) {
+  if (next && m_historyPage < m_historyPages) ++m_historyPage;
+  else if (!next && m_historyPage > 1) --m_historyPage;
+  drawHistory();
+}
+
+void GachaMachine::closeHistory() {
+  part(path("historyMC"))->setVisible(false);
+  m_historyPage = m_historyPages = 1;
+  for (int k = 0; k < m_member.historyRows; ++k)
+    bossevent::emptyPrize(part(path("historyMC.history_" + std::to_string(k) + ".iconMC")));
+}
+
+// --- previews --------------------------------------------------------------------------------------------------
+
+void GachaMachine::preview(const std::string& id) {
+  if (m_member.previews == Previews::None) return;
+  if (id.find("skill_") != std::string::npos) {
+    part(path("previewMC"))->setVisible(true);
+    if (m_skillPreview) m_skillPreview->play(id);
+    return;
+  }
+  if (m_member.previews != Previews::SkillsAndOutfits) return;
+  part(path("previewItemMC"))->setVisible(true);
+  m_outfits.show(part<DisplayObjectContainer>(path("previewItemMC.char_mc")), id);
+}
+
+void GachaMachine::closeItemPreview() {
+  part(path("previewItemMC"))->setVisible(false);
+  m_outfits.close();
+}
+
+// --- closing ---------------------------------------------------------------------------------------------------
+
+void GachaMachine::teardown() {
+  auto keepAlive = shared_from_this();
+  if (auto machine = part<MovieClip>(path("machineMC"))) machine->clearFrameScripts();
+  if (m_fallback) shell().runtime().clearTimer(std::exchange(m_fallback, 0));
+  m_toReveal.clear();
+  overlay(false);
+  main& m = shell();
+  if (m_member.daily) m.handleVillageHUDVisibility(true);
+  refreshHud();
+  m_skillPreview.reset();
+  m_outfits.close();
+  if (art()) {
+    Tolvenhart::clearLoader(*art());
+    Tolvenhart::clearEventListener(*art());
+  }
+  if (m.extContent == art()) m.removeExternalSwfPanel();
+  else if (art()) art()->removeFromParent();
+  closeMilestones();
+  closePrizeList();
+  for (Tier& t : m_tiers) t.ids.clear();
+  m_milestones.clear();
+  m_history = nullptr;
+  GF::stopAll(part("panelMC").get());
+  GF::removeAllChild(part("panelMC").get());
+}
+
+}  // namespace dw

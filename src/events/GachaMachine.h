@@ -1,0 +1,156 @@
+#pragma once
+// The gacha machines: one core, a member table each. The player pays one, three or six draws (one, two or six for
+// the dragon gacha's) with the machine's gacha coin or with tokens; the server picks the prizes; the screen plays
+// the machine, shows the prizes, and changes the record only once the server accepted the draw or claim. Beside the
+// draws: the prize list in three tiers, the draw milestones, the personal and global prize histories, previews of
+// prizes, and the top-up link. Members (external screens of swfpanels/, parts under panelMC; art:
+// fixtures/art/Events.cpp):
+//   ChristmasGacha, AnniversaryGacha   the event machines, opened over their event's screen
+//   DailyGacha                         the daily lucky draw: the call leaves at the machine's 89th frame, the prize
+//                                      tiers and milestones come from the server, it hides the village and the HUD
+//
+// Parts (panelMC.; the draw and list buttons of DailyGacha lie in btnPanelMc, its prize list's parts in
+// popupPrizeListMC.panelMC):
+//   titleTxt, tokenTxt, IconTxt, machineMC (labels "idle", "draw"; frames 89 and 96 carry the screen's actions)
+//   ticketBtn_1, ticketBtn_3, tokenBtn_1, tokenBtn_3, tokenBtn_2 (txt), btnSkip.tick, getMoreBtn, prizelistBtn,
+//   historyBtn, personalBtn, worldBtn, btnClose
+//   popupPrizeListMC.{titleTxt, btnClose, IconMc0_0..1, IconMc1_*, IconMc2_*, prevBtn_1, nextBtn_1, prevBtn_2,
+//   nextBtn_2}
+//   bonusMC.{btn_close, txt_draws, iconMc0..7, txt_draw_0..7, btn_claim_0..7}
+//   historyMC.{titleTxt, btnClose, btn_prev, btn_next, pageTxt, history_*.{rankTxt, nameTxt, levelTxt, detailTxt,
+//   coinIcon, tokenIcon, iconMC}}
+//   previewMC.{skillMc, btn_close, btn_replay}, previewItemMC.{char_mc, btn_close} (the members with previews)
+// Every icon is a prize slot (events/BossEvent.h).
+#include <array>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/Runtime.h"
+#include "events/BossEvent.h"
+#include "platform/value/Value.h"
+#include "shell/Screen.h"
+
+namespace dw {
+
+class SkillPreviewPane;
+
+class GachaMachine : public Screen {
+ public:
+  enum class Previews { None, Skills, SkillsAndOutfits };
+  struct Member {
+    std::string_view name, service;
+    std::string_view record;  // the game-data record of its tiers and milestones ("" when the server sends them)
+    std::string_view coin;    // the gacha coin's material id
+    std::string_view theme;   // of the reward popup
+    std::string_view title;
+    std::array<int, 3> tokenPrices;
+    int tierPage;             // slots a page of the middle and common tiers
+    int historyRows;
+    Previews previews;
+    double skillScale;
+    bool daily;               // the daily lucky draw's ways (see above)
+  };
+  static const Member CHRISTMAS, ANNIVERSARY, DAILY;
+
+  struct DrawButton {
+    std::string_view name;
+    bool tokens;
+    int quantity;
+    int price;  // tokens or coins deducted
+  };
+  // The five draw buttons in their order, with the member's prices.
+  static std::array<DrawButton, 5> drawButtons(const Member& member);
+  // The pages of a list: n entries, size a page; at least `least` (0 for the prize tiers, 1 for the histories).
+  static int pagesOf(size_t n, int size, int least);
+  // The part paths of a member's art (its parts table).
+  static std::span<const Screen::Part> partsOf(const Member& member);
+
+  // The machine's frames, 0-based: the reward popup (or, for the daily draw, the call) and the return to idle.
+  static constexpr int REVEAL_FRAME = 88, IDLE_FRAME = 95;
+  // The daily draw's call waits for the 89th frame; a machine that never gets there (stopped under a screen opened
+  // over it) sends it after this long, so the draw still ends and the buttons come back.
+  static constexpr int64_t CALL_FALLBACK_MS = 3000;
+  static constexpr int MILESTONES = 8, TOP_SLOTS = 2;
+
+  GachaMachine(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie, const Member& member);
+  ~GachaMachine() override;
+
+  const Member& member() const { return m_member; }
+  bool skip() const { return m_skip; }
+  bool drawing() const { return m_pendingDraw.has_value(); }
+  int middlePage() const { return m_tiers[1].page; }
+  int historyPage() const { return m_historyPage; }
+  int historyPages() const { return m_historyPages; }
+
+ private:
+  struct Tier {
+    std::vector<std::string> ids;
+    int page { 1 }, pages { 0 };
+  };
+  struct Milestone {
+    std::string id;
+    int64_t requirement { 0 }, quantity { 1 };
+    bool claimed { false };
+  };
+
+  std::string path(std::string_view part) const;        // under panelMC
+  std::string button(std::string_view part) const;      // a draw or list button
+  std::string prizeList(std::string_view part) const;   // a part of the prize list
+  void readRecord();
+  void onData(const platform::Value& reply);
+  void lockDraws(bool locked);
+  void pressDraw(size_t index);
+  void sendDraw();
+  void onDraw(const platform::Value& reply);
+  void reveal();
+  void stopMachine();
+  void toggleSkip();
+  void openMilestones();
+  void onMilestones(const platform::Value& reply);
+  void drawMilestones();
+  void claim(int index);
+  void onClaimed(const platform::Value& reply);
+  void closeMilestones();
+  void openPrizeList();
+  void onPrizeList(const platform::Value& reply);
+  void showPrizeList();
+  void drawTier(size_t tier);
+  void pageTier(size_t tier, bool next);
+  void drawPageButtons();
+  void closePrizeList();
+  void openHistory(bool personal);
+  void onHistory(const platform::Value& reply);
+  void drawHistory();
+  void pageHistory(bool next);
+  void closeHistory();
+  void preview(const std::string& id);
+  void closeItemPreview();
+  void writeBalances(std::optional<int64_t> coins);
+  void refreshHud();
+  void refusal(const platform::Value& raw, bool unknownErrorText = false);
+  void overlay(bool show);
+  void teardown() override;
+
+  const Member& m_member;
+  std::array<Tier, 3> m_tiers;  // top, middle, common
+  std::vector<Milestone> m_milestones;
+  int64_t m_totalSpins { 0 };
+  bool m_skip { false };
+  bool m_overlay { false };
+  bool m_drawsLocked { false };
+  std::optional<size_t> m_pendingDraw;   // the draw button whose call is out or waits for the 89th frame
+  bool m_callSent { false };
+  platform::TimerId m_fallback { 0 };
+  // The prizes of accepted draws still to be shown: each draw's own popup, in order, at the machine's 89th frame.
+  std::vector<platform::Value> m_toReveal;
+  platform::Value m_history;
+  int m_historyPage { 1 }, m_historyPages { 1 };
+  std::unique_ptr<SkillPreviewPane> m_skillPreview;
+  bossevent::OutfitPreview m_outfits;
+};
+
+}  // namespace dw
