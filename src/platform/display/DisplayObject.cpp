@@ -222,7 +222,21 @@ double DisplayObject::mouseY() const {
 }
 
 void DisplayObject::listenersChanged(std::string_view type) {
-  if (type == Event::ENTER_FRAME) m_enterFrameListeners = hasEventListener(Event::ENTER_FRAME);
+  if (type != Event::ENTER_FRAME) return;
+  m_enterFrameListeners = hasEventListener(Event::ENTER_FRAME);
+  refreshTick();
+}
+
+void DisplayObject::addTickedBelow(int delta) {
+  for (DisplayObject* o = this; o; o = o->m_parent) o->m_tickedBelow += delta;
+}
+
+void DisplayObject::refreshTick() {
+  const bool ticked = m_enterFrameListeners || m_clipActive;
+  if (ticked == m_ticked) return;
+  m_ticked = ticked;
+  addTickedBelow(ticked ? 1 : -1);
+  if (ticked && m_isClip && m_stage) m_stage->clipWokeDuringTick(this);
 }
 
 void DisplayObject::propagationPath(std::vector<EventDispatcher*>& path) const {
@@ -252,6 +266,7 @@ void DisplayObject::setStage(Stage* stage) {
   }
   m_stage = stage;
   if (m_stage) {
+    m_joinedTick = m_stage->m_ticks;
     Event e { std::string(Event::ADDED_TO_STAGE) };
     dispatchEvent(e);
   }
@@ -297,6 +312,7 @@ void DisplayObjectContainer::insertChild(DisplayObjectPtr child, int index) {
   index = std::clamp(index, 0, numChildren());
   m_children.insert(m_children.begin() + index, child);
   child->m_parent = this;
+  if (child->m_tickedBelow) addTickedBelow(child->m_tickedBelow);
   Event added { std::string(Event::ADDED), true };
   child->dispatchEvent(added);
   if (m_stage && child->m_parent == this) child->setStage(m_stage);
@@ -312,6 +328,7 @@ void DisplayObjectContainer::detach(size_t index) {
   if (child->m_parent != this) return;
   auto it = std::find(m_children.begin(), m_children.end(), child);
   if (it != m_children.end()) m_children.erase(it);
+  if (child->m_tickedBelow) addTickedBelow(-child->m_tickedBelow);
   child->m_parent = nullptr;
   childRemoved(child.get());
 }

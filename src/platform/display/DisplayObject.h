@@ -159,11 +159,29 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // Whether a point in this object's space passes its scroll rectangle and mask.
   bool passesClip(Point local) const;
   std::any* findProperty(std::string_view name) const;
+  // Whether the frame tick has to reach this object now; keeps the counts of the containers above up to date.
+  void refreshTick();
+  void addTickedBelow(int delta);
+
+  // A movie clip tells whether its next frame tick can do anything (a frame action waiting, or playing more than
+  // one frame); a clip that cannot is left out of the stage's tick.
+  void setClipActive(bool active) {
+    if (active != m_clipActive) {
+      m_clipActive = active;
+      refreshTick();
+    }
+  }
 
   DisplayObjectContainer* m_parent { nullptr };
   Stage* m_stage { nullptr };
   bool m_isClip { false };       // a movie clip, ticked by the stage
   bool m_isContainer { false };  // saves a cast on every object of every frame tick
+  // The frame tick visits only the subtrees that hold an object it has to reach: an active clip or an object
+  // listening for "enterFrame" (m_ticked). m_tickedBelow counts such objects in the subtree, this one included.
+  bool m_clipActive { false };
+  bool m_ticked { false };
+  int m_tickedBelow { 0 };
+  uint64_t m_joinedTick { 0 };  // the stage's tick count when this object came onto it
 
  private:
   std::string m_name;

@@ -35,6 +35,7 @@ MovieClip::MovieClip(std::shared_ptr<const Timeline> timeline, std::shared_ptr<c
   if (!m_timeline || m_timeline->frames.empty() || m_timeline->scenes.empty()) m_timeline = Timeline::single();
   // Children of frame 1 exist as soon as the clip does, so a screen can wire them in its constructor.
   buildFrame();
+  updateActive();
 }
 
 MovieClip::~MovieClip() = default;
@@ -117,12 +118,12 @@ bool MovieClip::gotoAndPlay(std::string_view label, std::string_view scene) { re
 
 void MovieClip::nextFrame() {
   if (m_frame + 1 < totalFrames()) goTo(m_frame + 1, false);
-  else m_playing = false;
+  else stop();
 }
 
 void MovieClip::prevFrame() {
   if (m_frame > 0) goTo(m_frame - 1, false);
-  else m_playing = false;
+  else stop();
 }
 
 void MovieClip::nextScene() {
@@ -150,10 +151,14 @@ bool MovieClip::hasFrameScript(int frameIndex) const {
 
 void MovieClip::goTo(int index, bool playing) {
   m_playing = playing;
-  if (index == m_frame && !m_pending) return;
+  if (index == m_frame && !m_pending) {
+    updateActive();
+    return;
+  }
   m_frame = std::clamp(index, 0, totalFrames() - 1);
   buildFrame();
   m_pending = true;
+  updateActive();
   runPendingActions();
 }
 
@@ -175,6 +180,7 @@ void MovieClip::runPendingActions() {
     runActions(m_frame);
   }
   m_inAction = false;
+  updateActive();
   if (m_pending) Log::warning("display: frame actions of clip \"" + name() + "\" keep jumping; resuming next tick");
 }
 

@@ -45,8 +45,14 @@ class MovieClip : public Sprite {
   const std::vector<Scene>& scenes() const;
   bool isPlaying() const { return m_playing; }
 
-  void play() { m_playing = true; }
-  void stop() { m_playing = false; }
+  void play() {
+    m_playing = true;
+    updateActive();
+  }
+  void stop() {
+    m_playing = false;
+    updateActive();
+  }
   // Frame numbers are clamped into the scene. A label is looked for in the current scene, then as a scene's name,
   // then in the other scenes.
   bool gotoAndStop(int frame, std::string_view scene = {});
@@ -95,6 +101,8 @@ class MovieClip : public Sprite {
   void buildFrame();
   void runPendingActions();
   void runActions(int frameIndex);
+  // Whether the next frame tick can do anything for this clip.
+  void updateActive() { setClipActive(m_pending || (m_playing && totalFrames() > 1)); }
 
   std::shared_ptr<const Timeline> m_timeline;
   std::shared_ptr<const SymbolMaker> m_maker;

@@ -90,28 +90,66 @@ Stage::~Stage() {
 DisplayObjectPtr Stage::self() { return weak_from_this().lock(); }
 
 void Stage::collect(DisplayObject* o) {
-  if (o->m_isClip || o->m_enterFrameListeners) m_tickList.push_back(o);
+  if (o->m_ticked) m_tickList.push_back(o);
   if (o->m_isContainer)
-    for (const auto& child : static_cast<DisplayObjectContainer&>(*o).children()) collect(child.get());
+    for (const auto& child : static_cast<DisplayObjectContainer&>(*o).children())
+      if (child->m_tickedBelow) collect(child.get());
 }
 
 void Stage::tick() {
   if (m_ticking) return;  // a listener that ticks again would see a half-done frame
   auto keep = weak_from_this().lock();
   m_ticking = true;
+  ++m_ticks;
   m_tickList.clear();
-  for (const auto& child : children()) collect(child.get());
+  for (const auto& child : children())
+    if (child->m_tickedBelow) collect(child.get());
   // Every object in the list is owned by its container or, once taken off during the tick, by m_keptForTick.
-  for (DisplayObject* o : m_tickList)
+  for (m_tickNext = 0; m_tickNext < m_tickList.size();) {
+    DisplayObject* o = m_tickList[m_tickNext++];
     if (o->m_isClip && o->m_stage == this) static_cast<MovieClip&>(*o).advanceFrame();
+  }
+  m_tickNext = 0;
   Event enterFrame { std::string(Event::ENTER_FRAME) };
   if (m_enterFrameListeners) dispatchAtTarget(enterFrame);
-  for (DisplayObject* o : m_tickList)
+  for (m_tickNext = 0; m_tickNext < m_tickList.size();) {
+    DisplayObject* o = m_tickList[m_tickNext++];
     if (o->m_enterFrameListeners && o->m_stage == this) o->dispatchAtTarget(enterFrame);
+  }
   m_tickList.clear();
   m_ticking = false;
   std::vector<DisplayObjectPtr> released;
   released.swap(m_keptForTick);
+}
+
+void Stage::clipWokeDuringTick(DisplayObject* clip) {
+  // Clips that came onto the stage during the tick wait for the next one, as they would have if always listed.
+  if (!m_ticking || clip->m_joinedTick >= m_ticks) return;
+  if (std::find(m_tickList.begin(), m_tickList.end(), clip) != m_tickList.end()) return;
+  size_t at = 0;
+  while (at < m_tickList.size() && !(m_tickList[at]->m_stage == this && before(clip, m_tickList[at]))) ++at;
+  m_tickList.insert(m_tickList.begin() + static_cast<std::ptrdiff_t>(at), clip);
+  if (at < m_tickNext) ++m_tickNext;  // it stands before the object being ticked: this pass has gone by it
+}
+
+bool Stage::before(const DisplayObject* a, const DisplayObject* b) {
+  auto path = [](const DisplayObject* o, std::vector<const DisplayObject*>& out) {
+    out.clear();
+    for (; o; o = o->m_parent) out.push_back(o);
+  };
+  path(a, m_pathA);
+  path(b, m_pathB);
+  // From the top down to where the two lines part.
+  auto ia = m_pathA.rbegin(), ib = m_pathB.rbegin();
+  while (ia != m_pathA.rend() && ib != m_pathB.rend() && *ia == *ib) {
+    ++ia;
+    ++ib;
+  }
+  if (ia == m_pathA.rend()) return ib != m_pathB.rend();  // a holds b: a comes first
+  if (ib == m_pathB.rend()) return false;                 // b holds a
+  if (ia == m_pathA.rbegin()) return false;               // not in one tree
+  const auto* parent = static_cast<const DisplayObjectContainer*>(*std::prev(ia));
+  return parent->getChildIndex(*ia) < parent->getChildIndex(*ib);
 }
 
 void Stage::setFocus(const DisplayObjectPtr& object) {

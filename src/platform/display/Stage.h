@@ -87,11 +87,18 @@ class Stage : public DisplayObjectContainer {
   // Dispatches a key event on the focus (or the stage); target is the focus it went to.
   bool dispatchKey(std::string_view type, uint32_t keyCode, uint32_t charCode, Modifiers mods, DisplayObjectPtr& target);
   void collect(DisplayObject* o);
+  // Whether a comes before b in display-list order (both on this stage).
+  bool before(const DisplayObject* a, const DisplayObject* b);
   // While a tick runs, objects taken off this stage are kept here until it ends, so the tick's list of plain
   // pointers stays valid without counting references to every object of every frame.
   void keepUntilTickEnds(DisplayObjectPtr object) {
     if (m_ticking) m_keptForTick.push_back(std::move(object));
   }
+  // A clip that was on this stage when the running tick began and could do nothing then (so the tick left it out)
+  // has been set going: it takes its place in the tick, in display-list order, as if the tick had held it from the
+  // start (a clip after the one being ticked still advances in this tick).
+  void clipWokeDuringTick(DisplayObject* clip);
+  friend class DisplayObject;
   friend class DisplayObjectContainer;
   DisplayObjectPtr self();
 
@@ -112,7 +119,10 @@ class Stage : public DisplayObjectContainer {
   void moveDragged();
   std::shared_ptr<const TextMeasurer> m_measurer;
   std::vector<DisplayObject*> m_tickList;
+  size_t m_tickNext { 0 };  // the index in m_tickList of the next object the running pass of the tick reaches
   std::vector<DisplayObjectPtr> m_keptForTick;
+  std::vector<const DisplayObject*> m_pathA, m_pathB;
+  uint64_t m_ticks { 0 };
   bool m_ticking { false };
 };
 

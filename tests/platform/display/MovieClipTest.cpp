@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display/MovieClip.h"
@@ -255,4 +256,68 @@ TEST(MovieClip, OnlyClipsOnTheStageAdvanceAndNestedClipsPlay) {
   auto nested = on->getChild<MovieClip>("inner");
   ASSERT_NE(nested, nullptr);
   EXPECT_EQ(nested->currentFrame(), 2);
+}
+
+// The tick leaves out clips that cannot move (stopped, or of one frame, with no frame action waiting) and the
+// subtrees that hold nothing it has to reach; what it then does is what a tick over every clip would do: a clip set
+// going by a frame action of an earlier clip advances in the same tick when it stands after that clip and from the
+// next tick when it stands before it; a clip that comes onto the stage during a tick waits for the next one, even
+// when it is set going then; a clip deep in a still subtree, set going between ticks, advances on the next.
+TEST(MovieClip, TheTickReachesTheClipsThatCanMoveInDisplayOrder) {
+  auto threeFrames = [] {
+    auto t = std::make_shared<Timeline>();
+    t->frames.resize(3);
+    t->states.resize(1);
+    t->scenes.push_back({ "Scene 1", 0, 3, {} });
+    return t;
+  };
+  auto stage = Stage::create(nullptr);
+  auto before = std::make_shared<MovieClip>(threeFrames(), nullptr);
+  auto waker = std::make_shared<MovieClip>(threeFrames(), nullptr);
+  auto after = std::make_shared<MovieClip>(threeFrames(), nullptr);
+  auto holder = std::make_shared<Sprite>();
+  auto still = std::make_shared<Sprite>();
+  auto deep = std::make_shared<MovieClip>(threeFrames(), nullptr);
+  auto late = std::make_shared<MovieClip>(threeFrames(), nullptr);
+  auto lateStopped = std::make_shared<MovieClip>(threeFrames(), nullptr);
+  int lateFirstAction = 0;
+  late->addFrameScript(0, [&] { ++lateFirstAction; });
+  still->addChild(std::make_shared<Sprite>());
+  still->addChild(deep);
+  holder->addChild(still);
+  for (const auto& o : std::vector<DisplayObjectPtr> { before, waker, after, holder }) stage->addChild(o);
+  stage->tick();  // every clip runs frame 1's actions
+  before->stop();
+  after->stop();
+  deep->stop();
+  lateStopped->gotoAndStop(1);  // frame 1's actions run off the stage; it waits for nothing
+  bool woken = false;
+  waker->addFrameScript(1, [&] {
+    if (std::exchange(woken, true)) return;
+    before->play();
+    after->play();
+    stage->addChild(late);
+    stage->addChild(lateStopped);
+    lateStopped->play();
+  });
+  stage->tick();  // the waker reaches frame 2 and sets the others going
+  EXPECT_EQ(waker->currentFrame(), 2);
+  EXPECT_EQ(before->currentFrame(), 1);
+  EXPECT_EQ(after->currentFrame(), 2);
+  EXPECT_EQ(lateFirstAction, 0);
+  EXPECT_EQ(lateStopped->currentFrame(), 1);
+  deep->play();
+  stage->tick();
+  EXPECT_EQ(before->currentFrame(), 2);
+  EXPECT_EQ(after->currentFrame(), 3);
+  EXPECT_EQ(lateFirstAction, 1);
+  EXPECT_EQ(lateStopped->currentFrame(), 2);
+  EXPECT_EQ(deep->currentFrame(), 2);
+  // A subtree taken off and put back brings its moving clip with it.
+  stage->removeChild(holder);
+  stage->tick();
+  EXPECT_EQ(deep->currentFrame(), 2);
+  stage->addChild(holder);
+  stage->tick();
+  EXPECT_EQ(deep->currentFrame(), 3);
 }
