@@ -19,10 +19,6 @@ const CharacterManager* recordOf(const Combatant* unit) {
   return unit && unit->isCharacter() ? unit->character_manager.get() : nullptr;
 }
 
-Value talentLevelRow(const std::string& id, const std::string& level) {
-  return TalentSkillLevel::getCopy(id, Field(std::string_view(level)));
-}
-
 }  // namespace
 
 // One talent's row when the talent is on, else none.
@@ -121,10 +117,9 @@ int32_t EffectsManager::getIgnoreDodgeBySenjutsu() const {
 std::optional<Value> EffectsManager::getTalentPassiveEffect(const Combatant* unit, std::string_view effectId) const {
   const CharacterManager* record = recordOf(unit);
   if (!record || arePassivesDisabled(unit)) return std::nullopt;
-  for (const auto& [id, level] : EffectsManager::skillEntries(record->getTalentSkillsString())) {
-    const Value row = talentLevelRow(id, level);
-    if (const Value* found = findEffectRow(platform::at(row, "effects"), effectId)) return *found;
-  }
+  // The level rows are read in place; only the effect found is copied.
+  for (const auto& [id, row] : levelRows(record->getTalentSkillsString(), true).rows)
+    if (const Value* found = findEffectRow(platform::at(*row, "effects"), effectId)) return jsonCopy(*found);
   return std::nullopt;
 }
 
@@ -132,14 +127,13 @@ Value EffectsManager::getTalentPassiveEffects(const Combatant* unit, std::string
   Value out = Value::array();
   const CharacterManager* record = recordOf(unit);
   if (!record || hadEffect("disable_passive_talent") || hadEffect("disable_passives")) return out;
-  for (const auto& [id, level] : EffectsManager::skillEntries(record->getTalentSkillsString())) {
-    const Value row = talentLevelRow(id, level);
-    const Value& effects = platform::at(row, "effects");
+  for (const auto& [id, row] : levelRows(record->getTalentSkillsString(), true).rows) {
+    const Value& effects = platform::at(*row, "effects");
     if (!effects.is_array()) continue;
     for (const Value& effect : effects) {
       if (!effect.is_null() && platform::getString(effect, "effect") == effectId &&
           platform::getNumber(effect, "duration") == 0) {
-        out.push_back(effect);
+        out.push_back(jsonCopy(effect));
       }
     }
   }
@@ -150,16 +144,20 @@ std::optional<Value> EffectsManager::getCastSkillEffect(const Combatant* unit, s
                                                         std::string_view effectId) const {
   if (skillId.empty() || effectId.empty()) return std::nullopt;
   if (const CharacterManager* record = recordOf(unit)) {
+    // The stored rows are read in place; only the effect found is copied.
     if (const int32_t level = record->getTalentLevel(skillId); level > 0) {
-      const Value row = TalentSkillLevel::getCopy(skillId, Field(level));
-      if (const Value* found = findEffectRow(platform::at(row, "effects"), effectId)) return *found;
+      const auto row = TalentSkillLevel::getTalentSkillLevels(skillId, Field(level));
+      if (const Value* found = row ? findEffectRow(platform::at(*row, "effects"), effectId) : nullptr)
+        return jsonCopy(*found);
     } else if (const int32_t sage = record->getSenjutsuLevel(skillId); sage > 0) {
-      const Value row = SenjutsuSkillLevel::getCopy(skillId, Field(sage));
-      if (const Value* found = findEffectRow(platform::at(row, "effects"), effectId)) return *found;
+      const auto row = SenjutsuSkillLevel::getSenjutsuSkillLevels(skillId, Field(sage));
+      if (const Value* found = row ? findEffectRow(platform::at(*row, "effects"), effectId) : nullptr)
+        return jsonCopy(*found);
     }
   }
-  const Value skill = SkillBuffs::getCopy(skillId).toValue();
-  if (const Value* found = findEffectRow(platform::at(skill, "skill_effect"), effectId)) return *found;
+  const SkillBuffs::Ptr skill = SkillBuffs::getSkillBuff(skillId);
+  if (skill->skill_effect.isArray())
+    if (const Value* found = findEffectRow(skill->skill_effect.value(), effectId)) return jsonCopy(*found);
   return std::nullopt;
 }
 
@@ -218,8 +216,11 @@ int32_t EffectsManager::getRecoverCPAmountFromDealtDmg() const {
   const CharacterManager* record = recordOf(unit.get());
   if (!record) return 0;
   double sum = 0;
-  for (const auto& [id, level] : EffectsManager::skillEntries(record->getTalentSkillsString())) {
-    sum += platform::getNumber(talentLevelRow(id, level), "restore_cp_prc");
+  // Read in place; a copy of the row would have held a number that is not finite as null.
+  for (const auto& [id, row] : levelRows(record->getTalentSkillsString(), true).rows) {
+    const Value& figure = platform::at(*row, "restore_cp_prc");
+    if (!figure.is_number_float() || std::isfinite(figure.get<double>()))
+      sum += platform::getNumber(*row, "restore_cp_prc");
   }
   const double rounded = platform::roundHalfUp(sum);
   return std::isfinite(rounded) && rounded > 0 ? platform::toInt(rounded) : 0;
