@@ -262,6 +262,9 @@ void DisplayObject::setStage(Stage* stage) {
     dispatchEvent(e);
     Stage* old = m_stage;
     m_stage = nullptr;
+    // A tick under way lists what stood on its stage by plain pointers: whatever leaves it, with its parent or by
+    // itself, lives until that tick ends, even if it is let go later in the same tick.
+    if (auto self = weak_from_this().lock()) old->keepUntilTickEnds(std::move(self));
     old->objectLeft(this);
   }
   m_stage = stage;

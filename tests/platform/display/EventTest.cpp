@@ -177,6 +177,33 @@ TEST(Event, EnterFrameSkipsWhatAnEarlierListenerTookOff) {
   EXPECT_TRUE(weak.expired());  // released once the tick is over
 }
 
+// A listener takes a panel off the stage and then drops one of the panel's children from it (as a clip that goes to
+// a frame without that child does): the child was listed for the tick while it stood on the stage, so it must live
+// to the tick's end although it left with its parent before it was let go.
+TEST(Event, EnterFrameSkipsAChildLetGoAfterItsParentLeft) {
+  auto stage = Stage::create(nullptr);
+  auto first = std::make_shared<Sprite>();
+  auto panel = std::make_shared<Sprite>();
+  auto child = std::make_shared<Sprite>();
+  stage->addChild(first);
+  stage->addChild(panel);
+  panel->addChild(child);
+  std::weak_ptr<Sprite> weak = child;
+  int childHeard = 0;
+  child->addEventListener(Event::ENTER_FRAME, [&](Event&) { ++childHeard; });
+  bool aliveAfterLettingGo = false;
+  first->addEventListener(Event::ENTER_FRAME, [&](Event&) {
+    stage->removeChild(panel);
+    panel->removeChild(child);
+    child.reset();
+    aliveAfterLettingGo = !weak.expired();
+  });
+  stage->tick();
+  EXPECT_TRUE(aliveAfterLettingGo) << "the tick's list still points at the child";
+  EXPECT_EQ(childHeard, 0);
+  EXPECT_TRUE(weak.expired());
+}
+
 TEST(Event, ResendingTheEventBeingHandledLeavesTheOuterDispatchIntact) {
   Tree t;
   auto other = std::make_shared<Sprite>();
