@@ -14,6 +14,7 @@ module.exports = [
   { method: 'GET', path: /^\/game_data\/([^/]+)\.bin$/, handler: serveGameData },
   { method: '*', path: /^\/api\/(.+)$/, handler: serveJsonFixture },
   { method: 'GET', path: /^\/launcher\/(.+)$/, handler: require('./handlers/http/launcher').serveLauncher },
+  require('./handlers/http/clanService').route,
   require('./handlers/http/serviceEcho').route,
   require('./handlers/http/replays').route,
 ];

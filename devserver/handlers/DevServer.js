@@ -18,6 +18,8 @@ exports.battleItemArrivals = (args, ctx) => ({ status: 1, result: require('../li
 exports.shopCalls = (args, ctx) => ({ status: 1, result: ctx.state.shopCalls || [] });
 // The raid energy purchases ("EnergySystem.executeService") in the order they arrived, with their answers.
 exports.energyCalls = (args, ctx) => ({ status: 1, result: require('./EnergySystem').received(ctx) });
+// The clan service's calls of signed-in players in the order they arrived (handlers/http/clanService.js).
+exports.clanCalls = (args, ctx) => ({ status: 1, result: require('./http/clanService').receivedCalls(ctx) });
 // Spoils chosen calls from now on (lib/hostile.js); an empty list clears the rules.
 exports.hostile = (args, ctx) => ({
   status: 1,

@@ -1,6 +1,7 @@
 #include "village/LinkMenu.h"
 
 #include "Managers/AmfManager.h"
+#include "Panels/ClanData.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "net/Clan.h"
@@ -114,12 +115,15 @@ void LinkMenu::clanOnGetData(const Result& result, const Error&) {
   main* m = appShell();
   if (!m) return;
   m->loading(false);
-  if (has(result, "clan") && has(result, "char")) {
-    Character::clan_data = field(result, "clan");
-    Character::clan_char_data = field(result, "char");
+  const Typed<clan::Records> records = clan::readClanData(result);
+  if (records) {
+    Character::clan_data = records->clan;
+    Character::clan_char_data = records->member;
     m->loadPanel("Panels.ClanVillage");
     return;
   }
+  // Records whose figures do not stand change nothing: the player is told, and stays where the route began.
+  if (!records.refusal().empty()) return m->getNotice(records.refusal());
   m->loadPanel("Panels.ClanCreate");
 }
 

@@ -13,6 +13,7 @@
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
 #include "shell/main.h"
+#include "village/LinkMenu.h"
 
 namespace dw {
 
@@ -100,6 +101,8 @@ void Village::build() {
   wire("btn_Scroll_Pet", [this] { openPetScroll("btn_Scroll_Pet"); });
   wire("btn_Cooperative", [this] { openCooperative(); });
   if (part("btn_Market")) wire("btn_Market", [this] { openMarket(); });
+  // The clan building takes the player into the clan subsystem through the router's clan route.
+  if (part("clanBtn")) wire("clanBtn", [] { LinkMenu::open(LinkMenu::ClanWar); });
   if (auto village2 = part("btn_Village2")) {
     const bool open = hasEvent("sky-village");
     village2->setVisible(open);

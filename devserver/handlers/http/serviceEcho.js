@@ -25,8 +25,8 @@ function manualBattle(ctx, path, body) {
   return turn || { errorMessage: `No turn ${turnSeq} in this battle` };
 }
 
-async function serviceEcho(req, res, ctx) {
-  const body = (await readBody(req, 1024 * 1024)).toString('utf8');
+// The echo of a request whose body (text) has been read.
+function echoReply(req, body, ctx) {
   const headers = [];
   for (let i = 0; i + 1 < req.rawHeaders.length; i += 2) headers.push([req.rawHeaders[i], req.rawHeaders[i + 1]]);
   const path = new URL(req.url, 'http://localhost').pathname;
@@ -38,7 +38,12 @@ async function serviceEcho(req, res, ctx) {
       reply.errorMessage = 'bad login body';
     }
   }
-  sendJson(res, 200, reply);
+  return reply;
 }
 
-module.exports = { serviceEcho, route: { method: '*', path: /^\/(clan|crew)(\/.*)?$/, handler: serviceEcho } };
+async function serviceEcho(req, res, ctx) {
+  const body = (await readBody(req, 1024 * 1024)).toString('utf8');
+  sendJson(res, 200, echoReply(req, body, ctx));
+}
+
+module.exports = { serviceEcho, echoReply, route: { method: '*', path: /^\/(clan|crew)(\/.*)?$/, handler: serviceEcho } };

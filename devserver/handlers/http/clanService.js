@@ -1,0 +1,285 @@
+// The clan web service of the local server: the season, the login, the clans and their members of
+// fixtures/clans.json, kept for the run. A character signs in with its game session ("/clan/auth/login" with the
+// character id and the session key that the AMF login gave); its bearer token then names it on every call. A call
+// without such a token is the echo's (serviceEcho.js), which the client's own tests read; the season is answered to
+// anyone, on top of the echo.
+//
+// Refusals are replies holding `errorMessage` (and `statusCode` where the service gives one), sent with status 200
+// as the real service's bodies reach the client. Prices that the service decides: a token refill of stamina 20
+// (or the clan's `refill_token_cost`), a maximum-stamina upgrade 500 tokens (below 200), the onigiri packages
+// 975, 1900 and 4625 tokens for 100, 200 and 500, a building level 1000000 clan gold (levels 1 and 2) or 4000 clan
+// tokens (level 3), the prestige boost 300 tokens for a day.
+'use strict';
+const crypto = require('crypto');
+const { readBody, sendJson } = require('../../lib/json');
+const { echoReply } = require('./serviceEcho');
+const { sessionAccount } = require('../SystemLogin');
+const inventory = require('../../lib/inventory');
+const hostile = require('../../lib/hostile');
+
+const ONIGIRI = 'material_69';
+const RESTORE = 50;
+const MAX_STAMINA_STEP = 50;
+const MAX_STAMINA_PRICE = 500;
+const MAX_STAMINA_CAP = 200;
+const PACKAGES = [
+  { qty: 100, price: 975 },
+  { qty: 200, price: 1900 },
+  { qty: 500, price: 4625 },
+];
+const BUILDINGS = { clan_ramen: 'ramen', clan_hot_spring: 'hot_spring', clan_temple: 'temple',
+  clan_training_hall: 'training_hall' };
+const BOOST_PRICE = 300;
+const BOOST_SECONDS = 86400;
+
+// The service's state, made once per run from the fixture.
+function clanState(ctx) {
+  if (!ctx.state.clans) {
+    const seed = ctx.readFixture('clans.json') || {};
+    ctx.state.clans = {
+      season: seed.season || {},
+      clans: new Map((seed.clans || []).map((c) => [String(c.id), { ...c }])),
+      members: new Map((seed.members || []).map((m) => [String(m.char_id), { ...m }])),
+      tokens: new Map(),
+      requests: [],
+      received: [],
+      nextClanId: 600,
+    };
+  }
+  return ctx.state.clans;
+}
+
+function bearer(req) {
+  const header = String(req.headers.authorization || '');
+  return header.startsWith('Bearer ') ? header.slice(7) : '';
+}
+
+const refuse = (errorMessage, statusCode) => (statusCode ? { errorMessage, statusCode } : { errorMessage });
+
+// The clan record as the client gets it: the fixture's fields and the member count.
+function clanRecord(state, clan) {
+  const { unlisted, ...record } = clan;
+  let members = 0;
+  for (const m of state.members.values()) if (String(m.clan_id) === String(clan.id)) members += 1;
+  return { ...record, clan_id: clan.id, members };
+}
+
+function memberRecord(member) {
+  const { stamina, max_stamina, prestige, prestige_boost } = member;
+  return { char_id: member.char_id, stamina, max_stamina, prestige, prestige_boost };
+}
+
+function listEntry(state, clan) {
+  const r = clanRecord(state, clan);
+  return { id: r.id, name: r.name, reputation: r.reputation, members: r.members, max_members: r.max_members };
+}
+
+// A signed-in player: its character id, account and character record of the game server, and its member record.
+function player(state, token) {
+  const signed = state.tokens.get(token);
+  if (!signed) return undefined;
+  const member = state.members.get(String(signed.charId));
+  const clan = member ? state.clans.get(String(member.clan_id)) : undefined;
+  return { ...signed, member, clan };
+}
+
+const tokensOf = (account) => Number(account.tokens || 0);
+
+function clanData(state, p) {
+  if (!p.member || !p.clan) return { statusCode: 404, message: 'Not a member of any clan' };
+  return { clan: clanRecord(state, p.clan), char: memberRecord(p.member) };
+}
+
+function restoreStamina(ctx, state, p) {
+  if (!p.member) return refuse('You are not a member of any clan.', 403);
+  if (p.member.stamina >= p.member.max_stamina) return refuse('Your stamina is already full.');
+  const price = Number(p.clan.refill_token_cost ?? 20);
+  const rolls = inventory.count(ctx, p.character, ONIGIRI);
+  if (rolls > 0) {
+    inventory.remove(ctx, p.character, ONIGIRI, 1);
+    p.member.stamina = Math.min(p.member.max_stamina, p.member.stamina + RESTORE);
+    return { rolls: rolls - 1 };
+  }
+  if (tokensOf(p.account) < price) return refuse('You do not have enough tokens.');
+  p.account.tokens = tokensOf(p.account) - price;
+  p.member.stamina = Math.min(p.member.max_stamina, p.member.stamina + RESTORE);
+  return 'ok';
+}
+
+function upgradeMaxStamina(state, p) {
+  if (!p.member) return refuse('You are not a member of any clan.', 403);
+  if (p.member.max_stamina >= MAX_STAMINA_CAP) return refuse('Your max stamina is already at its limit.');
+  if (tokensOf(p.account) < MAX_STAMINA_PRICE) return refuse('You do not have enough tokens.');
+  p.account.tokens = tokensOf(p.account) - MAX_STAMINA_PRICE;
+  p.member.max_stamina += MAX_STAMINA_STEP;
+  return 'ok';
+}
+
+function buyOnigiri(ctx, state, p, packageNo) {
+  const pack = /^[0-2]$/.test(packageNo) ? PACKAGES[Number(packageNo)] : undefined;
+  if (!pack) return refuse('No such onigiri package.');
+  if (tokensOf(p.account) < pack.price) return refuse('You do not have enough tokens.');
+  p.account.tokens = tokensOf(p.account) - pack.price;
+  inventory.add(ctx, p.character, ONIGIRI, pack.qty);
+  return { qty: pack.qty, price: pack.price };
+}
+
+function upgradeBuilding(state, p, key) {
+  if (!p.member) return refuse('You are not a member of any clan.', 403);
+  const field = BUILDINGS[key];
+  if (!field) return refuse('No such building.');
+  const id = String(p.charId);
+  if (id !== String(p.clan.master_id) && id !== String(p.clan.elder_id))
+    return refuse('Only the clan master and the elder can upgrade buildings.', 403);
+  const level = Number(p.clan[field] || 0);
+  if (level >= 3) return refuse('This building is already at its highest level.');
+  if (level < 2) {
+    if (Number(p.clan.golds) < 1000000) return refuse('The clan does not have enough gold.');
+    p.clan.golds = Number(p.clan.golds) - 1000000;
+  } else {
+    if (Number(p.clan.tokens) < 4000) return refuse('The clan does not have enough tokens.');
+    p.clan.tokens = Number(p.clan.tokens) - 4000;
+  }
+  p.clan[field] = level + 1;
+  return 'ok';
+}
+
+function boostPrestige(state, p) {
+  if (!p.member) return refuse('You are not a member of any clan.', 403);
+  if (tokensOf(p.account) < BOOST_PRICE) return refuse('You do not have enough tokens.');
+  p.account.tokens = tokensOf(p.account) - BOOST_PRICE;
+  p.member.prestige_boost = Math.max(0, Number(p.member.prestige_boost || 0)) + BOOST_SECONDS;
+  return { tokens: p.account.tokens, prestige_boost: p.member.prestige_boost,
+    result: 'Your prestige is boosted for the next 24 hours.' };
+}
+
+function createClan(state, p, body) {
+  if (p.member) return refuse('You are already a member of a clan.');
+  const name = String(body.name ?? '').trim();
+  if (name.length < 3 || name.length > 20) return refuse('A clan name has 3 to 20 characters.');
+  for (const clan of state.clans.values())
+    if (clan.name.toLowerCase() === name.toLowerCase()) return refuse('This clan name is already taken.');
+  const cost = Number(state.season.create_cost ?? 400);
+  if (tokensOf(p.account) < cost) return refuse('You do not have enough tokens.');
+  p.account.tokens = tokensOf(p.account) - cost;
+  const id = ++state.nextClanId;
+  const clan = { id, name, reputation: 0, max_members: 10, golds: 0, tokens: 0, master_id: p.charId,
+    master_name: p.character.summary.character_name, ramen: 0, hot_spring: 0, temple: 0, training_hall: 0,
+    announcement: '' };
+  state.clans.set(String(id), clan);
+  state.members.set(String(p.charId), { char_id: p.charId, clan_id: id, name: clan.master_name,
+    level: p.character.summary.character_level, stamina: 100, max_stamina: 100, prestige: 0, prestige_boost: 0,
+    gold_donated: 0, token_donated: 0 });
+  return 'ok';
+}
+
+// Clans open to a join request: not the player's own, not full, not unlisted.
+function availableClans(state, p) {
+  const out = [];
+  for (const clan of state.clans.values()) {
+    const r = listEntry(state, clan);
+    if (clan.unlisted || r.members >= r.max_members) continue;
+    if (p.member && String(p.member.clan_id) === String(clan.id)) continue;
+    out.push(r);
+  }
+  return { clans: out };
+}
+
+// A search by id finds any clan, unlisted ones too.
+function searchClans(state, id) {
+  const clan = state.clans.get(String(id));
+  return { clans: clan ? [listEntry(state, clan)] : [] };
+}
+
+function sendRequest(state, p, clanId) {
+  if (p.member) return refuse('You are already a member of a clan.');
+  const clan = state.clans.get(String(clanId));
+  if (!clan) return refuse('No clan is found with this ID.');
+  if (state.requests.some((r) => r.char_id === p.charId && String(r.clan_id) === String(clan.id)))
+    return refuse('You have already sent a request to this clan.');
+  state.requests.push({ char_id: p.charId, clan_id: clan.id });
+  return { result: `Your request has been sent to ${clan.name}.` };
+}
+
+// The signed-in player's calls: path (below "/clan") -> answer.
+function serve(ctx, state, p, path, body) {
+  let m;
+  if (path === '/player/clan') return clanData(state, p);
+  if (path === '/player/stamina') return p.member ? { char: memberRecord(p.member) } : {};
+  if (path === '/player/stamina/refill') return restoreStamina(ctx, state, p);
+  if (path === '/player/stamina/upgrade-max') return upgradeMaxStamina(state, p);
+  if ((m = /^\/player\/buy-onigiri\/([^/]+)$/.exec(path))) return buyOnigiri(ctx, state, p, decodeURIComponent(m[1]));
+  if ((m = /^\/upgrade-building\/([^/]+)$/.exec(path))) return upgradeBuilding(state, p, decodeURIComponent(m[1]));
+  if (path === '/player/boost-prestige') return boostPrestige(state, p);
+  if (path === '/create') return createClan(state, p, body);
+  if (path === '/request/available') return availableClans(state, p);
+  if ((m = /^\/request\/available\/([^/]+)$/.exec(path))) return searchClans(state, decodeURIComponent(m[1]));
+  if ((m = /^\/player\/request\/([^/]+)$/.exec(path))) return sendRequest(state, p, decodeURIComponent(m[1]));
+  return refuse(`No such clan operation: ${path}`, 404);
+}
+
+async function clanService(req, res, ctx) {
+  const path = new URL(req.url, 'http://localhost').pathname;
+  const state = clanState(ctx);
+  const text = (await readBody(req, 1024 * 1024)).toString('utf8');
+  // The season to anyone, on top of the echo.
+  if (path === '/clan/season') return sendJson(res, 200, { ...echoReply(req, text, ctx), ...state.season });
+  let body;
+  try {
+    body = text ? JSON.parse(text) : {};
+  } catch {
+    body = undefined;
+  }
+  if (path === '/clan/auth/login') {
+    const account = body && sessionAccount(ctx, body.session_key);
+    const character = account && account.characters.find((c) => String(c.char_id) === String(body.char_id));
+    if (!character) return sendJson(res, 200, echoReply(req, text, ctx));
+    const token = `clan-${crypto.randomBytes(12).toString('hex')}`;
+    state.tokens.set(token, { charId: character.char_id, account, character });
+    return sendJson(res, 200, { access_token: token });
+  }
+  const p = player(state, bearer(req));
+  if (!p) return sendJson(res, 200, echoReply(req, text, ctx));
+  if (body === undefined || body === null || typeof body !== 'object') return sendJson(res, 200, refuse('bad body', 400));
+  const rule = hostile.take(path, ctx);
+  if (rule) return spoil(res, rule);
+  const answer = serve(ctx, state, p, path.slice('/clan'.length), body);
+  state.received.push({ char_id: p.charId, path, body, answer });
+  if (typeof answer === 'string') {
+    res.writeHead(200, { 'Content-Type': 'text/plain', 'Content-Length': Buffer.byteLength(answer) });
+    return res.end(answer);
+  }
+  return sendJson(res, 200, answer);
+}
+
+// A hostile rule (lib/hostile.js) whose target is the request's path: `reply` answers the rule's reply (a text as
+// text), `http500` an empty 500, `never` nothing, `unreadable` a JSON body cut short (the client's decoding fails);
+// the call is not carried out.
+function spoil(res, rule) {
+  if (rule.kind === 'never') return undefined;
+  if (rule.kind === 'http500') {
+    res.writeHead(500, { 'Content-Length': 0 });
+    return res.end();
+  }
+  if (rule.kind === 'unreadable') {
+    res.writeHead(200, { 'Content-Type': 'application/json', 'Content-Length': 9 });
+    return res.end('{"char":{');
+  }
+  if (typeof rule.reply === 'string') {
+    res.writeHead(200, { 'Content-Type': 'text/plain', 'Content-Length': Buffer.byteLength(rule.reply) });
+    return res.end(rule.reply);
+  }
+  return sendJson(res, 200, rule.reply ?? {});
+}
+
+// What the service carried out for signed-in players (char_id, path, body, answer), for tests ("DevServer.clanCalls").
+function receivedCalls(ctx) {
+  return clanState(ctx).received;
+}
+
+module.exports = {
+  clanService,
+  receivedCalls,
+  clanState,
+  route: { method: '*', path: /^\/clan(\/.*)?$/, handler: clanService },
+};

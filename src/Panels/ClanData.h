@@ -1,0 +1,63 @@
+#pragma once
+// What the clan screens share of the clan service's replies: the reply as its callback got it, the figures of the
+// clan record and of the member record read with their ranges, and the roles by value.
+//
+// A clan-data reply ({clan, char}) is used only when every figure the screens show stands: the reputation, member
+// counts, the treasury, the building levels (0 to 3), the optional refill price, and the member's stamina, maximum,
+// prestige and boost time. The records are then kept as received (the player record and the village hold them
+// whole), so that fields a screen does not read travel on unchanged.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "amf/Reply.h"
+#include "platform/value/Value.h"
+
+namespace dw::clan {
+
+using Value = platform::Value;
+// A clan service reply as the callback gets it: the decoded body (a record, or a text such as "ok"), or none with
+// the failure.
+using Result = std::optional<Value>;
+using Error = std::optional<std::string>;
+
+namespace range {
+inline constexpr Range buildingLevel { "building level", 0, 3 };
+inline constexpr Range stamina { "stamina", 0, 1000000 };
+// Seconds left of a season or a boost: 0 or less means over.
+inline constexpr Range seconds { "time", -dw::range::EXACT, dw::range::EXACT };
+inline constexpr Range reputation { "reputation", -dw::range::EXACT, dw::range::EXACT };
+}  // namespace range
+
+// The building levels' fields, in the buildings' order (ramen shop, hot spring, temple, training hall).
+inline constexpr std::string_view BUILDING_FIELDS[4] = { "ramen", "hot_spring", "temple", "training_hall" };
+
+bool has(const Result& result, std::string_view key);
+const Value& field(const Result& result, std::string_view key);
+// The reply is the text (the service's "ok").
+bool isText(const Result& result, std::string_view text);
+// A notice text of a refusal: errorMessage, else "Error Code: " and statusCode; empty when the reply is neither.
+std::string refusal(const Result& result);
+
+struct Records {
+  Value clan;
+  Value member;
+};
+// A reply holding both records with every figure standing; a reply without them is refused with an empty reason
+// (the caller's "other reply" path), one whose figures do not stand with the reason.
+Typed<Records> readClanData(const Result& result);
+// The member record's figures alone (the stamina poll's `char`).
+Typed<Value> readMember(const Value& record);
+// Reads the figures of a member record into the reading.
+void checkMember(Figures& f);
+
+// The figures the screens show, read from records that were checked.
+int level(const Value& clan, int building);
+double number(const Value& record, std::string_view key);
+
+// Whether the signed-in character is the clan's master or its elder (a number equals its decimal text).
+bool sameId(const Value& a, const Value& b);
+bool isMaster(const Value& clan);
+bool isElder(const Value& clan);
+
+}  // namespace dw::clan

@@ -1,0 +1,39 @@
+// The clan village as the player meets it (fixtures/scripts/clan-village.txt through the application object against
+// the local server): from the village's clan building into the master's clan village, the stamina popup and the
+// onigiri shop, a restore, a building upgrade and a prestige boost, and back to the village; and the way of a player
+// in no clan through the clans taking members to a clan of its own.
+#include <gtest/gtest.h>
+
+#include "RoadScript.h"
+#include "Storage/Character.h"
+
+namespace dw::test {
+namespace {
+
+TEST(ScriptedClan, TheClanVillageItsPopupsAndTheWayBack) {
+  auto run = playRoad("clan-village.txt",
+                      { "clan-village.png", "clan-stamina.png", "onigiri-packages.png", "onigiri-confirm.png",
+                        "onigiri-bought.png", "clan-stamina-confirm.png", "clan-village-restored.png",
+                        "clan-upgrade.png", "clan-village-upgraded.png", "clan-upgrade-top.png", "clan-booster.png",
+                        "clan-boosted.png", "village-from-clan.png" });
+  ASSERT_TRUE(run);
+  // 6000 tokens, less 975 for the onigiri and 300 for the boost; 3 onigiri, 100 bought, one spent.
+  EXPECT_EQ(Character::account_tokens.get(), 4725);
+  EXPECT_EQ(Character::getMaterialAmount("material_69"), 102);
+  EXPECT_EQ(platform::getInt(Character::clan_data, "temple"), 1);
+}
+
+// fixtures/scripts/clan-founding.txt: a player in no clan searches the clans taking members, sends a join request,
+// and founds a clan of its own.
+TEST(ScriptedClan, AClanSearchedAJoinRequestSentAndAClanFounded) {
+  auto run = playRoad("clan-founding.txt",
+                      { "clan-create.png", "clan-request.png", "clan-request-page-2.png", "clan-request-found.png",
+                        "clan-request-unlisted.png", "clan-request-sent.png", "clan-create-confirm.png",
+                        "clan-founded.png" });
+  ASSERT_TRUE(run);
+  EXPECT_EQ(Character::account_tokens.get(), 600) << "1000 less the fee of 400";
+  EXPECT_EQ(platform::getString(Character::clan_data, "name"), "Paper Cranes");
+}
+
+}  // namespace
+}  // namespace dw::test
