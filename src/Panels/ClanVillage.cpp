@@ -4,6 +4,7 @@
 
 #include "Managers/OutfitManager.h"
 #include "Managers/StatManager.h"
+#include "Panels/ClanHall.h"
 #include "Panels/ClanStamina.h"
 #include "Panels/ClanUpgrade.h"
 #include "Storage/Character.h"
@@ -72,7 +73,6 @@ constexpr Screen::Part PARTS[] = {
 // clang-format on
 DW_REGISTER_PARTS(ClanVillage::NAME, PARTS);
 
-constexpr std::string_view CLAN_HALL = "Panels.ClanHall";
 constexpr std::string_view CLAN_BATTLE = "Panels.ClanBattle";
 constexpr double HEAD_SCALE = 2.1, HEAD_RIGHT = 25, HEAD_UP = 15;
 constexpr int OPEN_ENDED = 99;
@@ -120,7 +120,11 @@ void ClanVillage::addButtonListeners() {
       button->setVisible(false);
       button->setMouseEnabled(false);
     }
-  wire("btn_clanHall", [this] { openRegistered(CLAN_HALL); });
+  wire("btn_clanHall", [this] {
+    if (m_hall) m_hall->destroy();
+    m_hall = std::make_shared<ClanHall>(shell(), *this);
+    addChild(m_hall);
+  });
   wire("btn_clanBattle", [this] { openRegistered(CLAN_BATTLE); });
   wire("btn_staminaPanel", [this] { openPopup(std::make_shared<ClanStamina>(shell(), *this)); });
   wire("btn_prestigeBooster", [this] { openPopup(std::make_shared<ClanPrestigeBooster>(shell(), *this)); });
@@ -136,7 +140,7 @@ void ClanVillage::addButtonListeners() {
 
 void ClanVillage::openPopup(const std::shared_ptr<Screen>& popup) { addChild(popup); }
 
-// The hall and the battle list are screens of their own, made by name when the client has them.
+// The battle list is a screen of its own, made by name when the client has it.
 void ClanVillage::openRegistered(std::string_view name) {
   if (!ScreenRegistry::instance().has(name)) {
     platform::Log::warning("clan village: no screen " + std::string(name));
@@ -144,12 +148,7 @@ void ClanVillage::openRegistered(std::string_view name) {
   }
   auto screen = ScreenRegistry::instance().make(name, shell(), nullptr);
   if (!screen) return;
-  if (name == CLAN_HALL) {
-    if (m_hall) m_hall->destroy();
-    m_hall = std::dynamic_pointer_cast<Screen>(screen);
-  } else {
-    battle_panel = screen;
-  }
+  battle_panel = screen;
   addChild(screen);
 }
 
@@ -326,6 +325,7 @@ void ClanVillage::teardown() {
   OutfitManager::clearStaticMc();
   if (m_upgradePanel) m_upgradePanel->onClose();
   m_upgradePanel.reset();
+  if (m_hall) m_hall->destroy();
   m_hall.reset();
   battle_panel = nullptr;
   shell().removeLoadedPanel(NAME);

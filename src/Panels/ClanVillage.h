@@ -29,6 +29,7 @@ namespace dw {
 
 class WorldChat;
 class ClanUpgrade;
+class ClanHall;
 
 class ClanVillage : public Screen {
  public:
@@ -81,6 +82,7 @@ class ClanVillage : public Screen {
   bool boostArmed() const { return m_timeoutBooster != 0; }
   const std::shared_ptr<WorldChat>& chatPanel() const { return m_chat; }
   const std::shared_ptr<ClanUpgrade>& upgradePanel() const { return m_upgradePanel; }
+  const std::shared_ptr<ClanHall>& hall() const { return m_hall; }
 
  protected:
   void teardown() override;
@@ -103,7 +105,7 @@ class ClanVillage : public Screen {
   platform::TimerId m_timeout { 0 }, m_timeoutBooster { 0 };
   std::shared_ptr<WorldChat> m_chat;
   std::shared_ptr<ClanUpgrade> m_upgradePanel;
-  std::shared_ptr<Screen> m_hall;
+  std::shared_ptr<ClanHall> m_hall;
 };
 
 }  // namespace dw

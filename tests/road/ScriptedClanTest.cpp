@@ -35,5 +35,14 @@ TEST(ScriptedClan, AClanSearchedAJoinRequestSentAndAClanFounded) {
   EXPECT_EQ(platform::getString(Character::clan_data, "name"), "Paper Cranes");
 }
 
+// fixtures/scripts/clan-hall.txt: the hall's tabs, its reward board and boxes, and the close into the clan village.
+TEST(ScriptedClan, TheHallsTabsBoardAndBoxes) {
+  auto run = playRoad("clan-hall.txt", { "hall-general.png", "hall-rewards.png", "hall-announcement.png",
+                                         "hall-members.png", "hall-history.png", "hall-management.png",
+                                         "hall-rename.png", "hall-quit.png", "hall-closed.png" });
+  ASSERT_TRUE(run);
+  EXPECT_EQ(platform::getString(Character::clan_data, "name"), "Lantern Hall");
+}
+
 }  // namespace
 }  // namespace dw::test

@@ -201,6 +201,135 @@ function sendRequest(state, p, clanId) {
   return { result: `Your request has been sent to ${clan.name}.` };
 }
 
+// --- the hall ------------------------------------------------------------------------------------------------------
+
+function membersOf(state, clanId) {
+  return [...state.members.values()].filter((m) => String(m.clan_id) === String(clanId));
+}
+
+function roleOf(clan, charId) {
+  if (String(clan.master_id) === String(charId)) return 'master';
+  if (String(clan.elder_id) === String(charId)) return 'elder';
+  return 'member';
+}
+
+function history(state, p) {
+  if (!p.member) return refuse('You are not a member of any clan.', 403);
+  return { histories: (p.clan.history || []).join('<br />') };
+}
+
+function leaderOnly(p) {
+  if (!p.member) return refuse('You are not a member of any clan.', 403);
+  const role = roleOf(p.clan, p.charId);
+  return role === 'member' ? refuse('Only the clan master and the elder may do this.', 403) : null;
+}
+
+function saveAnnouncement(state, p, body) {
+  const refused = leaderOnly(p);
+  if (refused) return refused;
+  p.clan.announcement = String(body.announcement ?? '');
+  return { result: 'ok' };
+}
+
+function publishAnnouncement(state, p) {
+  const refused = leaderOnly(p);
+  if (refused) return refused;
+  if (!p.clan.announcement) return refuse('There is no announcement to publish.');
+  p.clan.published = (p.clan.published || 0) + 1;
+  return 'ok';
+}
+
+function clanMembers(state, p) {
+  if (!p.member) return refuse('You are not a member of any clan.', 403);
+  return {
+    members: membersOf(state, p.clan.id).map((m) => ({
+      char_id: m.char_id, name: m.name, level: m.level, stamina: m.stamina, reputation: m.prestige,
+      gold_donated: m.gold_donated || 0, token_donated: m.token_donated || 0,
+      role: roleOf(p.clan, m.char_id) === 'elder' ? 'elder' : 'member',
+    })),
+  };
+}
+
+function masterOnly(p) {
+  if (!p.member) return refuse('You are not a member of any clan.', 403);
+  return String(p.clan.master_id) === String(p.charId) ? null : refuse('Only the clan master may do this.', 403);
+}
+
+function kick(state, p, charId) {
+  const refused = masterOnly(p);
+  if (refused) return refused;
+  const target = state.members.get(String(charId));
+  if (!target || String(target.clan_id) !== String(p.clan.id)) return refuse('This character is not in your clan.');
+  if (String(charId) === String(p.charId)) return refuse('You cannot remove yourself.');
+  state.members.delete(String(charId));
+  if (String(p.clan.elder_id) === String(charId)) {
+    delete p.clan.elder_id;
+    delete p.clan.elder_name;
+  }
+  (p.clan.history = p.clan.history || []).push(`${target.name} was removed from the clan.`);
+  return { result: 'ok' };
+}
+
+function promoteElder(state, p, charId, body) {
+  const refused = masterOnly(p);
+  if (refused) return refused;
+  const target = state.members.get(String(charId));
+  if (!target || String(target.clan_id) !== String(p.clan.id)) return refuse('This character is not in your clan.');
+  if (body.demote) {
+    if (String(p.clan.elder_id) !== String(charId)) return refuse('This member is not the elder.');
+    delete p.clan.elder_id;
+    delete p.clan.elder_name;
+    return { role: 'member' };
+  }
+  if (p.clan.elder_id !== undefined && p.clan.elder_id !== null) return refuse('Your clan has an elder already.');
+  p.clan.elder_id = target.char_id;
+  p.clan.elder_name = target.name;
+  return { role: 'elder' };
+}
+
+function rename(state, p, body) {
+  const refused = masterOnly(p);
+  if (refused) return refused;
+  const name = String(body.name ?? '').trim();
+  if (name.length < 3 || name.length > 20) return refuse('A clan name has 3 to 20 characters.');
+  const cost = Number(state.season.rename_cost ?? 3000);
+  if (Number(p.clan.tokens) < cost) return refuse('The clan does not have enough tokens.');
+  p.clan.tokens = Number(p.clan.tokens) - cost;
+  p.clan.name = name;
+  return 'ok';
+}
+
+function swapMaster(state, p) {
+  const refused = masterOnly(p);
+  if (refused) return refused;
+  if (p.clan.elder_id === undefined || p.clan.elder_id === null) return refuse('Your clan has no elder.');
+  const [id, name] = [p.clan.master_id, p.clan.master_name];
+  p.clan.master_id = p.clan.elder_id;
+  p.clan.master_name = p.clan.elder_name;
+  p.clan.elder_id = id;
+  p.clan.elder_name = name;
+  return { result: 'ok' };
+}
+
+function quit(state, p) {
+  if (!p.member) return refuse('You are not a member of any clan.', 403);
+  if (String(p.clan.master_id) === String(p.charId)) return refuse('The master cannot quit; disband the clan.');
+  state.members.delete(String(p.charId));
+  if (String(p.clan.elder_id) === String(p.charId)) {
+    delete p.clan.elder_id;
+    delete p.clan.elder_name;
+  }
+  return { result: 'ok' };
+}
+
+function disband(state, p) {
+  const refused = masterOnly(p);
+  if (refused) return refused;
+  for (const m of membersOf(state, p.clan.id)) state.members.delete(String(m.char_id));
+  state.clans.delete(String(p.clan.id));
+  return { result: 'ok' };
+}
+
 // The signed-in player's calls: path (below "/clan") -> answer.
 function serve(ctx, state, p, path, body) {
   let m;
@@ -215,6 +344,17 @@ function serve(ctx, state, p, path, body) {
   if (path === '/request/available') return availableClans(state, p);
   if ((m = /^\/request\/available\/([^/]+)$/.exec(path))) return searchClans(state, decodeURIComponent(m[1]));
   if ((m = /^\/player\/request\/([^/]+)$/.exec(path))) return sendRequest(state, p, decodeURIComponent(m[1]));
+  if (path === '/history') return history(state, p);
+  if (path === '/announcement/save') return saveAnnouncement(state, p, body);
+  if (path === '/announcement/publish') return publishAnnouncement(state, p);
+  if (path === '/player/clan-members') return clanMembers(state, p);
+  if ((m = /^\/member\/([^/]+)\/kick$/.exec(path))) return kick(state, p, decodeURIComponent(m[1]));
+  if ((m = /^\/member\/([^/]+)\/promote-elder$/.exec(path)))
+    return promoteElder(state, p, decodeURIComponent(m[1]), body);
+  if (path === '/rename') return rename(state, p, body);
+  if (path === '/swap-master') return swapMaster(state, p);
+  if (path === '/player/quit') return quit(state, p);
+  if (path === '/player/disband') return disband(state, p);
   return refuse(`No such clan operation: ${path}`, 404);
 }
 
