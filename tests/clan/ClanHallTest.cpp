@@ -230,7 +230,7 @@ TEST_F(ClanHallServer, AKickTheElderUnmadeAndMadeARenameAndALostSwap) {
     const std::string path = platform::getString(call, "path");
     if (path.rfind("/clan/member/", 0) == 0 || path == "/clan/rename") carried.push_back(path);
   }
-  EXPECT_EQ(carried, (std::vector<std::string> { "/clan/member/71501/promote-elder", "/clan/member/71301/promote-elder",
+  EXPECT_EQ(carried, (std::vector<std::string> { "/clan/member/72301/promote-elder", "/clan/member/72101/promote-elder",
                                                  "/clan/rename", "/clan/member/80011/kick" }));
 }
 
