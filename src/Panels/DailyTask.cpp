@@ -6,6 +6,10 @@
 
 #include "Managers/AmfManager.h"
 #include "Panels/TaskBoardView.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Shape.h"
+#include "platform/render/Renderer.h"
+#include "shell/Dialogue.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "platform/display/Event.h"
@@ -25,6 +29,9 @@ using platform::display::Event;
 using platform::display::KeyboardEvent;
 using platform::display::MovieClip;
 using platform::display::TextField;
+using platform::display::Matrix;
+using platform::display::Rectangle;
+using platform::display::Shape;
 
 DW_REGISTER_SCREEN(DailyTask::NAME, DailyTask);
 
@@ -66,6 +73,19 @@ void setText(const DisplayObjectPtr& object, std::string_view text) {
   if (auto* field = dynamic_cast<TextField*>(object.get())) field->setText(text);
 }
 bool nonEmptyList(const Value& v) { return v.is_array() && !v.empty(); }
+
+// The object drawn with its own transform set aside into a transparent, smoothed bitmap of its bounds.
+std::shared_ptr<platform::display::BitmapData> picture(DisplayObject& object) {
+  const Matrix own = object.matrix();
+  object.setMatrix({});
+  const Rectangle bounds = object.getBounds(&object);
+  object.setMatrix(own);
+  if (bounds.width < 1 || bounds.height < 1) return nullptr;
+  auto out = std::make_shared<platform::display::BitmapData>(static_cast<int>(std::ceil(bounds.width)),
+                                                             static_cast<int>(std::ceil(bounds.height)), true, 0);
+  platform::drawIntoBitmap(*out, object, Matrix::translation(-bounds.x, -bounds.y), {}, true);
+  return out;
+}
 
 }  // namespace
 
@@ -234,6 +254,11 @@ void DailyTask::onShow() {
   m_view.addListener(button, EventHandler::CLICK, guard([this](Event&) { clickClaim(); }));
   m_view.addListener(find("showMc.closeBtn"), EventHandler::CLICK, guard([this](Event&) { destroy(); }));
   m_view.addListener(find("showMc.btn_infodailytask"), EventHandler::CLICK, guard([this](Event&) { openInfo(); }));
+  if (board) {
+    drawDailyBar();
+    if (!m_board) buildBoard();
+    else m_board->syncDaily();
+  }
 }
 
 void DailyTask::clickClaim() {
@@ -244,6 +269,10 @@ void DailyTask::clickClaim() {
 
 void DailyTask::openInfo() {
   const std::string text = platform::getString(m_task, "info_text");
+  if (m_board) {
+    m_board->showInfo(text);
+    return;
+  }
   if (!text.empty()) {
     shell().getNotice(text);
     return;
@@ -341,6 +370,7 @@ void DailyTask::onVerify(const Value& raw, bool claimedBefore) {
     Character::addRewards(rewards);
     if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
     shell().getNotice("Reward claimed: " + TaskBoardView::label(rewards));
+    if (m_board) m_board->dailyClaimed();
   } else if (nowClaimed) {
     // The day is claimed, but the record names nothing to add: say so rather than that the claim failed.
     shell().getNotice(ALREADY_TODAY);
@@ -359,6 +389,10 @@ void DailyTask::onReward() {
   layoutPanel();
   setText(find("rewardMc.lbl_dailytask_title"), "Daily Task");
   npcText(html("Great work, " + Character::character_name + "! Here is your reward."));
+  if (m_pendingBoard) {
+    boardReward();
+    return;
+  }
   if (m_pending.is_null()) return;
   Reply reply(m_pending);
   const std::string type = reply.text("reward_type");
@@ -371,6 +405,12 @@ void DailyTask::onReward() {
     setText(find("rewardMc.rewardTxt"), text.empty() ? std::string("Rewards Claimed!") : text);
     shell().giveReward(1, rewards);
     Character::addRewards(rewards);
+    if (m_board) {
+      // With the board, its claim layer ends the daily claim.
+      mockClaim(rewards, [this] { dailyClaimDone(); });
+      if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+      return;
+    }
   } else {
     const auto amount = reply.read([&](Figures& f) {
       return f.get("reward_amount", type == "tokens" ? range::tokens : range::amount, 0);
@@ -417,6 +457,212 @@ void DailyTask::onReward() {
   if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
 }
 
+// --- the hosted board ---------------------------------------------------------------------------------------------
+
+void DailyTask::drawDailyBar() {
+  if (m_dailyBar) m_dailyBar->removeFromParent();
+  m_dailyBar = nullptr;
+  auto view = std::dynamic_pointer_cast<DisplayObjectContainer>(find("showMc"));
+  auto description = std::dynamic_pointer_cast<TextField>(find("showMc.descriptionTxt"));
+  auto button = find("showMc.claimRewardBtn");
+  if (!view || !description || !button) return;
+  const Rectangle b = button->getBounds(view.get());
+  // The gap runs from the bottom of the description's text, not of its whole field, to the top of the button.
+  const double from = description->y() + description->textHeight() + 4, gap = b.y - from;
+  const double h = std::min(14.0, gap - 4);
+  if (h < 4) return;
+  const double w = b.width * 0.9, x = b.x + (b.width - w) / 2, y = from + (gap - h) / 2;
+  const auto figures = readTask(m_task);
+  const double amount = figures ? static_cast<double>(figures->amount) : 0;
+  const double total = figures ? static_cast<double>(std::max<int64_t>(1, figures->total)) : 1;
+  auto bar = std::make_shared<Shape>();
+  bar->setName("dailyBar");
+  bar->graphics().beginFill(0x140A05, 0.86);
+  bar->graphics().drawRoundRect(0, 0, w, h, h);
+  bar->graphics().endFill();
+  const double fill = (w - 4) * std::clamp(amount / total, 0.0, 1.0);
+  if (fill > 4) {
+    bar->graphics().beginFill(0x3FBF2A);
+    bar->graphics().drawRoundRect(2, 2, fill, h - 4, h - 4);
+    bar->graphics().endFill();
+  }
+  bar->setMouseEnabled(false);
+  bar->setX(x);
+  bar->setY(y);
+  view->addChild(bar);
+  m_dailyBar = bar;
+}
+
+void DailyTask::buildBoard() {
+  auto close = find("showMc.closeBtn"), button = find("showMc.claimRewardBtn");
+  auto gift = std::dynamic_pointer_cast<MovieClip>(find("showMc.giftMc"));
+  if (!close || !button || !gift) return;
+  // The button's picture without its texts, the book's on its first frame.
+  std::vector<std::pair<std::shared_ptr<TextField>, std::string>> texts;
+  if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(button))
+    for (const char* name : { "txt", "label", "btnTxt" })
+      if (auto t = std::dynamic_pointer_cast<TextField>(holder->getChildByName(name))) {
+        texts.emplace_back(t, t->text());
+        t->setText("");
+      }
+  auto buttonPicture = picture(*button);
+  for (auto& [t, text] : texts) t->setText(text);
+  const int frameShown = gift->currentFrame();
+  gift->gotoAndStop(1);
+  auto book = picture(*gift);
+  gift->gotoAndStop(frameShown);
+  const auto figures = readTask(m_task);
+  const bool dailyClaimable = !claimed() && figures && figures->amount >= figures->total;
+  if (auto npc = std::dynamic_pointer_cast<TextField>(find("npcTxt"))) m_dailyLine = npc->htmlText();
+  TaskBoardView::Callbacks callbacks;
+  callbacks.showDaily = guard([this](bool on) {
+    for (const char* name : { "showMc.giftMc", "showMc.typeTxt", "showMc.descriptionTxt", "showMc.claimRewardBtn" })
+      if (auto p = find(name)) p->setVisible(on);
+    if (m_dailyBar) m_dailyBar->setVisible(on);
+    if (on) npcText(m_dailyLine);
+  });
+  callbacks.claimScreen = guard([this](const Value& rewards, std::function<void()> back) {
+    showBoardReward(rewards, std::move(back));
+  });
+  callbacks.npc = guard([this](const std::string& text) { npcText(html(text)); });
+  callbacks.closeHost = guard([this] { destroy(); });
+  m_board = std::make_shared<TaskBoardView>(shell(), buttonPicture, book, dailyClaimable, std::move(callbacks));
+  const Rectangle at = close->getBounds(this);
+  m_board->setX(at.x - TaskBoardView::CLOSE_X);
+  m_board->setY(at.y - TaskBoardView::CLOSE_Y);
+  addChild(m_board);
+  fitDialogueStrip();
+}
+
+// The art's dialogue strip and portrait carry no names: they are known by where the art places them.
+void DailyTask::fitDialogueStrip() {
+  if (m_stripFitted || !m_board) return;
+  m_stripFitted = true;
+  DisplayObjectPtr strip, portrait;
+  for (const auto& child : art()->children()) {
+    if (std::abs(child->x() - 2) < 0.01 && std::abs(child->y() - 426.3) < 0.01) strip = child;
+    if (std::abs(child->x() - 87.65) < 0.01 && std::abs(child->y() - 543.45) < 0.01) portrait = child;
+  }
+  double shift = 0;
+  if (strip) {
+    const Rectangle own = strip->getBounds(strip.get());
+    const double scale = scaleX() > 0 ? scaleX() : 1;
+    if (own.width > 0) strip->setScaleX((1920 / scale) / own.width);
+    strip->setX(-x() / scale - own.x * strip->scaleX());
+    strip->setY(strip->y() + BOARD_BOTTOM_DY);
+    shift = BOARD_BOTTOM_DY;
+    if (auto npc = find("npcTxt")) npc->setY(npc->y() + BOARD_BOTTOM_DY);
+  }
+  if (portrait) portrait->setVisible(false);
+  m_dialogue = std::make_shared<Dialogue>(shell(), "shin");
+  if (auto shin = m_dialogue->part("shin")) {
+    shin->removeFromParent();
+    shin->setVisible(true);
+    shin->setRotation(0);
+    shin->setScale(1);
+    const Rectangle b = shin->getBounds(shin.get());
+    const double scale = b.height > 0 ? 284 / b.height : 1;
+    shin->setScale(scale);
+    shin->setX(m_board->x() + 8 - b.x * scale);
+    shin->setY(m_board->y() + 274 + shift - b.y * scale);
+    shin->setMouseEnabled(false);
+    if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(shin)) holder->setMouseChildren(false);
+    shin->setName("boardShin");
+    addChildAt(shin, getChildIndex(m_board.get()));
+  }
+}
+
+void DailyTask::showBoardReward(const Value& rewards, std::function<void()> back) {
+  m_boardReturn = std::move(back);
+  m_pending = rewards.is_array() ? rewards : Value::array();
+  m_pendingBoard = true;
+  const std::string first = m_pending.empty() ? std::string() : platform::toString(m_pending[0]);
+  const std::string kind = first.substr(0, first.find('_'));
+  const int target = kind == "tokens" || kind == "gold" ? GOLD_FRAME : ITEM_FRAME;
+  auto clip = std::dynamic_pointer_cast<MovieClip>(art());
+  if (!clip) return;
+  if (clip->currentFrame() == target) onReward();
+  else clip->gotoAndStop(target);  // entering it runs the reward display
+}
+
+void DailyTask::boardReward() {
+  const Value rewards = m_pending;
+  const std::string first = rewards.empty() ? std::string() : platform::toString(rewards[0]);
+  const std::string kind = first.substr(0, first.find('_'));
+  auto icons = std::dynamic_pointer_cast<DisplayObjectContainer>(find("rewardMc.iconsMc"));
+  if (icons) {
+    GF::gotoLabelSafe(icons.get(), kind == "tokens" || kind == "gold" ? "gold" : "item");
+    if (kind == "tokens" && m_board) {
+      for (const auto& child : icons->children()) {
+        if (!child->visible() || child->name() == "holder" || child->name() == "iconHolder") continue;
+        if (child->getBounds(icons.get()).width >= 150) continue;
+        child->setVisible(false);
+        m_hidden.push_back(child);
+      }
+      auto chip = m_board->chip("tokens_0", 104);
+      if (chip && chip->numChildren() > 0) {
+        auto icon = chip->getChildAt(0);
+        chip->removeChild(icon.get());
+        const Rectangle b = icon->getBounds(icon.get());
+        icon->setX(141 - (b.x + b.width / 2) * icon->scaleX());
+        icon->setY(151 - (b.y + b.height) * icon->scaleY());
+        icon->setName("boardTokens");
+        icons->addChild(icon);
+        m_added.push_back(icon);
+      }
+    }
+  }
+  mockClaim(rewards, [this] { backToBoard(); });
+  Character::addRewards(rewards);
+  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+}
+
+void DailyTask::mockClaim(const Value& rewards, std::function<void()> done) {
+  if (!m_board) return;
+  for (const char* name : { "rewardMc.lbl_dailytask_title", "rewardMc.rewardTxt", "rewardMc.shareBoxMC",
+                            "rewardMc.btnMC.forumBanner", "rewardMc.btnMC.okBtn" })
+    if (auto p = find(name); p && p->visible()) {
+      p->setVisible(false);
+      m_hidden.push_back(p);
+    }
+  if (auto buttons = find("rewardMc.btnMC")) buttons->setVisible(true);
+  m_board->setVisible(false);
+  auto layer = m_board->claimLayer(rewards, guard(std::move(done)));
+  layer->setX(m_board->x());
+  layer->setY(m_board->y());
+  addChild(layer);
+  m_added.push_back(layer);
+}
+
+void DailyTask::clearBoardLayers() {
+  for (const auto& hidden : m_hidden) hidden->setVisible(true);
+  for (const auto& added : m_added) added->removeFromParent();
+  m_hidden.clear();
+  m_added.clear();
+}
+
+void DailyTask::backToBoard() {
+  clearBoardLayers();
+  m_pending = nullptr;
+  m_pendingBoard = false;
+  showTaskFrame();
+  auto back = std::move(m_boardReturn);
+  m_boardReturn = nullptr;
+  if (back) back();
+}
+
+void DailyTask::dailyClaimDone() {
+  clearBoardLayers();
+  m_pending = nullptr;
+  m_pendingBoard = false;
+  m_view.removeAllEventListeners();
+  if (m_board) {
+    m_board->setVisible(true);
+    m_board->dailyClaimed();
+  }
+  getData(0);
+}
+
 // --- the staff reroll ----------------------------------------------------------------------------------------------
 
 void DailyTask::onDebugKey(uint32_t keyCode) {
@@ -450,6 +696,10 @@ void DailyTask::teardown() {
   if (auto stage = m_stageKeys.lock(); stage && m_keyListener) stage->removeEventListener(m_keyListener);
   m_keyListener = 0;
   m_view.removeAllEventListeners();
+  if (m_board) m_board->destroy();
+  m_board = nullptr;
+  if (m_dialogue) m_dialogue->destroy();
+  m_dialogue = nullptr;
   overlay(false);
 }
 

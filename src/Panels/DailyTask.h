@@ -11,9 +11,16 @@
 // Art (fixtures/art/DailyTask.cpp, 960 by 550): frame 1 the start, frame 11 the task view `showMc`
 // (lbl_dailytask_title, typeTxt, descriptionTxt, giftMc, claimRewardBtn, closeBtn, btn_infodailytask), frames 16 to 19
 // the reward view `rewardMc` (lbl_dailytask_title, iconsMc with the states "gold", "item", "skill" and "weapon",
-// rewardTxt, shareBoxMC, btnMC with okBtn and forumBanner); `npcTxt` on every frame.
+// rewardTxt, shareBoxMC, btnMC with okBtn and forumBanner); `npcTxt` on every frame, with an unnamed dialogue strip at
+// (2, 426.3) and an unnamed NPC portrait at (87.65, 543.45).
+//
+// When the record turns the board on (`board_enabled`), the screen hosts the weekly and monthly task board
+// (TaskBoardView): it lends the board pictures of its claim button and gift book, its NPC line and its reward view,
+// where the board's claims are shown too.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -25,6 +32,9 @@
 
 namespace dw {
 
+class Dialogue;
+class TaskBoardView;
+
 class DailyTask : public Screen {
  public:
   static constexpr std::string_view NAME = "Panels.DailyTask";
@@ -32,6 +42,7 @@ class DailyTask : public Screen {
   static constexpr int64_t REPLY_TIMEOUT_MS = 10000;
   static constexpr double LAYOUT_SCALE = 1.88, BOARD_SCALE = 1.98, BOARD_DY = 14;
   static constexpr double WIDTH = 960, HEIGHT = 550;
+  static constexpr double BOARD_BOTTOM_DY = 12;
   static constexpr int START_FRAME = 1, TASK_FRAME = 11;
   // Reward lists longer than this are refused.
   static constexpr size_t MOST_REWARDS = 100;
@@ -49,12 +60,15 @@ class DailyTask : public Screen {
   void clickClaim();
   void openInfo();
   void onDebugKey(uint32_t keyCode);
+  // The board's claim screen: the reward view for rewards the board was granted; back is called once on leaving it.
+  void showBoardReward(const platform::Value& rewards, std::function<void()> back);
 
   // The task record shown (null before the first), and the frame of the art.
   const platform::Value& taskData() const { return m_task; }
   int frame() const;
   bool complete() const;
   bool claimed() const;
+  const std::shared_ptr<TaskBoardView>& board() const { return m_board; }
 
  private:
   void getData(int attempt);
@@ -68,6 +82,14 @@ class DailyTask : public Screen {
   void onVerify(const platform::Value& reply, bool claimedBefore);
   void onReward();
   void onRerolled(const platform::Value& reply);
+  void drawDailyBar();
+  void buildBoard();
+  void fitDialogueStrip();
+  void boardReward();
+  void mockClaim(const platform::Value& rewards, std::function<void()> done);
+  void backToBoard();
+  void dailyClaimDone();
+  void clearBoardLayers();
   void overlay(bool show);
   void stopTimer(platform::TimerId& timer);
   platform::display::DisplayObjectPtr find(std::string_view path) const;
@@ -76,7 +98,8 @@ class DailyTask : public Screen {
   void teardown() override;
 
   platform::Value m_task;     // the daily task record, null before the first
-  platform::Value m_pending;  // the claim reply being shown
+  platform::Value m_pending;  // the claim reply being shown, or a board claim's rewards
+  bool m_pendingBoard { false };
   int m_dataSeq { 0 }, m_claimSeq { 0 };
   platform::TimerId m_dataTimer { 0 }, m_claimTimer { 0 };
   bool m_overlay { false };
@@ -85,6 +108,14 @@ class DailyTask : public Screen {
   platform::display::EventListenerId m_keyListener { 0 };
   // The task view's and reward view's controls: emptied before each drawing, so each has exactly one action.
   EventHandler m_view;
+  // The hosted board and what it lent or laid over the screen.
+  std::shared_ptr<TaskBoardView> m_board;
+  std::function<void()> m_boardReturn;
+  std::shared_ptr<platform::display::DisplayObject> m_dailyBar;
+  std::string m_dailyLine;
+  std::vector<platform::display::DisplayObjectPtr> m_hidden, m_added;
+  std::shared_ptr<Dialogue> m_dialogue;
+  bool m_stripFitted { false };
 };
 
 }  // namespace dw

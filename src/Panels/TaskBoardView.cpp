@@ -139,4 +139,17 @@ std::optional<std::vector<std::string>> TaskBoardView::parseRewardText(std::stri
   return out;
 }
 
+TaskBoardView::Route TaskBoardView::route(std::string_view taskKey, int level, int rank) {
+  const std::string_view kind = taskKey.substr(0, taskKey.find('_'));
+  const bool huntingOpen = level >= 20 && rank >= 3;
+  const Route hunting = huntingOpen ? Route { "HuntingHouse", "" } : Route { "", "Hunting House unlocks at Level 20 for Chunin!" };
+  const Route eudemon = level >= 10 ? Route { "EudemonGarden", "" } : Route { "", "Eudemon Garden unlocks at Level 10!" };
+  if (kind == "mission" || kind == "xp" || kind == "kekkai" || kind == "chakra") return { "MissionRoom", "" };
+  if (kind == "clanwin" || kind == "clanrep") return { "ClanWar", "" };
+  if (kind == "hunting") return hunting;
+  if (kind == "eudemon") return eudemon;
+  if (kind == "boss") return huntingOpen || level < 10 ? hunting : eudemon;
+  return {};
+}
+
 }  // namespace dw

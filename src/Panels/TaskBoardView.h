@@ -1,22 +1,103 @@
 #pragma once
-// The weekly and monthly task board's texts: reward lists written out ("100 Tokens, 10 Moyai Coin"), amounts with
-// their thousands grouped, times left ("1d 1h 01m"), and the reward lines of the daily info text read back into
-// entries. The daily task screen names its granted rewards with label().
+// The weekly and monthly task board, drawn wholly in code inside the daily task screen, which builds it when the day's
+// record turns it on. Three tabs: "Daily" hands the view back to the host's own task, "Weekly" and "Monthly" show the
+// server's board of that period ("TaskBoard.getBoard"): each task's progress, target and reward, a claim once the
+// target is reached ("TaskBoard.claim"), the emblem bonus for clearing them all (slot 0), one weekly swap for emblem
+// members ("TaskBoard.swap"), and a "Go" that takes the player to where the task is played.
+//
+// What a caller may rely on:
+// - Every call waits REPLY_TIMEOUT_MS for its reply. A fetch is tried FETCH_TRIES times, each tab's tries kept apart by
+//   its own sequence number; claims, their verifications and swaps share one. A claim is sent once per click and never
+//   again: when its reply does not come, a fresh fetch tells whether the row was claimed. One claim or swap at a time.
+// - Countdowns run on the server's clock: the last board's `server_time` less the local clock is kept as an offset. A
+//   countdown that reaches zero fetches the tab's board once; a board whose time still lies in the past waits.
+// - The host's callbacks: show-daily(on) shows or hides the host's own task parts, the claim screen (rewards, back)
+//   shows granted rewards in the host's reward view and calls back once, npc(text) sets the host's NPC line, and
+//   close-host closes the host (after a "Go" opened another screen).
+// - After destroy() no reply, timer or tick does anything.
+//
+// Also the board's texts: reward lists written out ("100 Tokens, 10 Moyai Coin"), amounts grouped by thousands, times
+// left ("1d 1h 01m"), and the reward lines of the daily info text read back into entries.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/display/BitmapData.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/TextField.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
+#include "shell/EventHandler.h"
 
 namespace dw {
 
-class TaskBoardView {
- public:
-  // Currency kinds and their names; the Moyai Coin is the material "material_874".
-  static constexpr std::string_view MOYAI_COIN = "material_874";
+class main;
 
+class TaskBoardView : public platform::display::Sprite {
+ public:
+  static constexpr std::array<std::string_view, 3> TABS = { "Daily", "Weekly", "Monthly" };
+  static constexpr int64_t REPLY_TIMEOUT_MS = 10000;
+  static constexpr int FETCH_TRIES = 3;
+  static constexpr double CLOSE_X = 826, CLOSE_Y = 38;
+  static constexpr uint32_t GOLD = 0xFFD040;
+  static constexpr std::string_view FONT = "Verdana";
+  static constexpr std::string_view MOYAI_COIN = "material_874";
+  // Lists longer than these are refused.
+  static constexpr size_t MOST_TASKS = 50, MOST_REWARDS = 100;
+
+  static constexpr std::string_view LOAD_FAILED = "Could not load the board. Please try again.";
+  static constexpr std::string_view CLAIM_LOST = "No reply from the server. Reopen the Task Board to check your reward.";
+  static constexpr std::string_view NOT_THROUGH = "The claim did not go through. Please try again.";
+
+  using BitmapPtr = std::shared_ptr<platform::display::BitmapData>;
+  struct Callbacks {
+    std::function<void(bool)> showDaily;
+    std::function<void(const platform::Value& rewards, std::function<void()> back)> claimScreen;
+    std::function<void(const std::string&)> npc;
+    std::function<void()> closeHost;
+  };
+
+  // Starts the ticker, draws the tabs and fetches the weekly and the monthly board silently, the weekly first.
+  TaskBoardView(main& shell, BitmapPtr button, BitmapPtr book, bool dailyClaimable, Callbacks callbacks);
+  ~TaskBoardView() override;
+
+  void select(std::string_view tab);
+  // A layer to lay over the host's reward view: the rewards' label and icons and a "Claim" button that calls done.
+  platform::display::DisplayObjectPtr claimLayer(const platform::Value& rewards, std::function<void()> done);
+  void dailyClaimed();
+  void syncDaily();
+  void showInfo(std::string_view infoText);
+  // An icon of the size with "x" and the amount beside it.
+  std::shared_ptr<platform::display::Sprite> chip(std::string_view entry, double size);
+  void destroy();
+
+  // What the player can do on a period tab.
+  void claim(int slot);
+  void swap(int slot);
+  void go(std::string_view taskKey);
+
+  // State, for the host and tests.
+  const std::string& currentTab() const { return m_tab; }
+  const platform::Value& board(std::string_view tab) const;
+  bool claimable(std::string_view tab) const;
+  bool busy() const { return m_busy; }
+  bool infoOpen() const { return m_infoOpen; }
+  double serverNow() const;
+  // The countdowns shown, by their texts.
+  std::vector<std::string> countdownTexts() const;
+  const std::shared_ptr<platform::display::Sprite>& bodyLayer() const { return m_body; }
+  const std::shared_ptr<platform::display::Sprite>& tabLayer() const { return m_tabs; }
+  const std::shared_ptr<platform::display::Sprite>& overlayLayer() const { return m_overlay; }
+
+  // --- texts --------------------------------------------------------------------------------------------------------
   // The number rounded down, its digits grouped by three with ",".
   static std::string fmt(double number);
   // Each entry of the list, joined by ", ": "id:count" reads count and id (the Moyai Coin by its name), "kind_amount"
@@ -34,6 +115,73 @@ class TaskBoardView {
   static std::optional<std::vector<std::string>> parseRewardText(std::string_view text);
   // The currency name of a kind ("tokens" -> "Tokens"), or empty for another kind.
   static std::string_view currencyName(std::string_view kind);
+  // The screen a task's "Go" opens, by its key's kind, level and rank: "MissionRoom", "ClanWar", "HuntingHouse",
+  // "EudemonGarden", or the notice it shows instead (empty route); no route and no notice when the kind has none.
+  struct Route {
+    std::string screen;
+    std::string notice;
+  };
+  static Route route(std::string_view taskKey, int level, int rank);
+
+ private:
+  struct Countdown {
+    std::shared_ptr<platform::display::TextField> text;
+    double target { 0 };
+    std::string prefix;
+    double x { 0 };
+    bool right { false };
+  };
+
+  void fetch(const std::string& tab, bool showErrors, int attempt = 0);
+  bool store(const std::string& tab, const platform::Value& record);
+  void render();
+  void drawTabs();
+  void drawRow(const platform::Value& row, double y, double h, bool locked);
+  void drawBonus(const platform::Value& board, double y, bool locked);
+  void drawLock(const platform::Value& board, double top, double bottom);
+  void showClaimed(const platform::Value& rewards, const std::string& tab);
+  void verifyClaim(const std::string& tab, int slot, bool existed, bool wasClaimed, platform::Value rewards);
+  void onTick();
+  void closeInfo();
+  void addCountdown(const std::string& prefix, double target, double x, double y, double size, uint32_t color,
+                    bool right);
+  double localSeconds() const;
+  std::string periodOf(const std::string& tab) const;
+
+  // Drawn controls.
+  enum class Look { Plain, Go, Claimed };
+  std::shared_ptr<platform::display::Sprite> button(const std::string& text, double w, double h, Look look,
+                                                    std::function<void()> onClick, EventHandler& registry);
+  std::shared_ptr<platform::display::Sprite> icon(const std::string& id, double size);
+  std::shared_ptr<platform::display::Sprite> chipRow(const std::vector<std::string>& entries, double iconSize,
+                                                     double fontSize);
+  void hover(const std::shared_ptr<platform::display::Sprite>& control, EventHandler& registry);
+
+  main& m_shell;
+  BitmapPtr m_button, m_book;
+  bool m_dailyClaimable;
+  Callbacks m_callbacks;
+  std::string m_tab { "Daily" };
+  std::map<std::string, platform::Value> m_boards;
+  double m_offset { 0 };
+  int64_t m_epochAtStart { 0 }, m_clockAtStart { 0 };
+  platform::TimerId m_ticker { 0 };
+  std::vector<Countdown> m_countdowns;
+  // The expired times a fetch was made for: a board whose time is still past is not fetched again.
+  std::set<std::pair<std::string, double>> m_fetchedFor;
+  std::map<std::string, int> m_fetchSeq;
+  std::map<std::string, platform::TimerId> m_fetchTimer;
+  int m_actionSeq { 0 };
+  platform::TimerId m_actionTimer { 0 };
+  bool m_busy { false };
+  bool m_infoOpen { false };
+  bool m_overlayShown { false };
+  bool m_destroyed { false };
+  std::shared_ptr<platform::display::Sprite> m_body, m_tabs, m_overlay;
+  EventHandler m_events;   // the board's guarded callbacks, and the listeners of what it lends out (claim layers)
+  EventHandler m_drawn;    // the listeners of the body one drawing made, emptied before the next
+  EventHandler m_tabbed;   // the tabs' listeners, emptied when they are drawn again
+  EventHandler m_informs;  // the info overlay's listeners
 };
 
 }  // namespace dw

@@ -1,0 +1,276 @@
+// The weekly and monthly task board inside the daily task screen, against the local server on the virtual clock: the
+// two silent fetches, the tabs and their marks, the countdowns on the server's clock, a countdown at zero fetching
+// once, the claim, its lost reply settled by a fetch and the one claim of a double click, the swap, the locked board,
+// the bonus, the info overlay and the "Go" routes.
+#include <gtest/gtest.h>
+
+#include "Panels/DailyTask.h"
+#include "Panels/TaskBoardView.h"
+#include "amf/amfConnect.h"
+#include "platform/display/MovieClip.h"
+#include "platform/runtime/Clock.h"
+#include "support/DailyFixture.h"
+
+namespace dw::test {
+namespace {
+
+using platform::Value;
+
+constexpr const char* BOARD = "TaskBoard.getBoard";
+constexpr const char* CLAIM = "TaskBoard.claim";
+constexpr const char* SWAP = "TaskBoard.swap";
+
+class TaskBoardTest : public DailyScreensTest {
+ protected:
+  void SetUp() override {
+    DailyScreensTest::SetUp();
+    if (HasFatalFailure()) return;
+    // Yuhi's daily record turns the board on (devserver/fixtures/daily_task.json).
+    signIn(YUHI);
+  }
+  std::shared_ptr<DailyTask> open() {
+    shell->loadPanel(std::string(DailyTask::NAME));
+    auto screen = top<DailyTask>();
+    EXPECT_TRUE(screen);
+    EXPECT_TRUE(until([&] { return screen->frame() == DailyTask::TASK_FRAME && screen->board(); }));
+    return screen;
+  }
+  // Opens the screen and the tab, and waits for its board to be drawn.
+  std::shared_ptr<TaskBoardView> openTab(std::shared_ptr<DailyTask>& screen, const char* tab) {
+    screen = open();
+    auto board = screen->board();
+    if (!board) return board;
+    EXPECT_TRUE(until([&] { return !board->board(tab).is_null(); }));
+    click(path(board->tabLayer(), std::string("tab_") + tab));
+    return board;
+  }
+  // A task row, on an open board or under a lock.
+  static std::shared_ptr<platform::display::DisplayObjectContainer> row(const std::shared_ptr<TaskBoardView>& board,
+                                                                          int slot) {
+    const std::string name = "row_" + std::to_string(slot);
+    auto found = path(board->bodyLayer(), name);
+    if (!found) found = path(board->bodyLayer(), "lock_rows." + name);
+    return std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(found);
+  }
+  static std::string actionOf(const std::shared_ptr<TaskBoardView>& board, int slot) {
+    auto r = row(board, slot);
+    auto action = r ? std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(r->getChildByName("btn_action"))
+                    : nullptr;
+    if (!action) return "<none>";
+    for (const auto& child : action->children())
+      if (auto t = std::dynamic_pointer_cast<platform::display::TextField>(child)) return t->text();
+    return "<none>";
+  }
+  // A board record on the server's clock `now` (Unix seconds).
+  static Value boardAt(double now, double resetsIn, Value tasks = Value::array()) {
+    return { { "status", 1 },
+             { "server_time", now },
+             { "locked", false },
+             { "starts_at", now - 60 },
+             { "resets_at", now + resetsIn },
+             { "emblem", true },
+             { "swap_used", false },
+             { "tasks", tasks },
+             { "bonus", { { "emblem", true }, { "claimed", false }, { "cleared", 0 }, { "total", 3 },
+                          { "rewards", Value::array({ "tokens_300" }) } } } };
+  }
+  static double localNow() { return static_cast<double>(platform::epochMs()) / 1000.0; }
+};
+
+TEST_F(TaskBoardTest, OpeningFetchesBothBoardsSilentlyWithTheDailyTabCurrent) {
+  auto screen = open();
+  auto board = screen->board();
+  ASSERT_TRUE(board);
+  ASSERT_TRUE(until([&] { return !board->board("Weekly").is_null() && !board->board("Monthly").is_null(); }));
+  EXPECT_EQ(callCount(BOARD), 2);
+  EXPECT_EQ(board->currentTab(), "Daily");
+  EXPECT_EQ(board->bodyLayer()->numChildren(), 0u) << "the host's daily task shows through";
+  EXPECT_TRUE(path(screen->art(), "showMc.claimRewardBtn")->visible());
+  // Marks: the weekly board has a row to claim, the locked monthly none.
+  EXPECT_TRUE(board->claimable("Weekly"));
+  EXPECT_FALSE(board->claimable("Monthly"));
+}
+
+TEST_F(TaskBoardTest, TheWeeklyBoardShowsItsRowsAndTheLockedMonthlyBoardWaits) {
+  std::shared_ptr<DailyTask> screen;
+  auto board = openTab(screen, "Weekly");
+  ASSERT_TRUE(board);
+  EXPECT_EQ(board->currentTab(), "Weekly");
+  EXPECT_FALSE(path(screen->art(), "showMc.claimRewardBtn")->visible()) << "the daily parts hide";
+  EXPECT_EQ(actionOf(board, 1), "Claim");
+  EXPECT_EQ(actionOf(board, 2), "Go");
+  EXPECT_EQ(actionOf(board, 3), "Claimed");
+  ASSERT_EQ(board->countdownTexts().size(), 1u);
+  EXPECT_EQ(board->countdownTexts()[0], "Resets in 3d 4h 00m");
+  ASSERT_TRUE(until([&] { return !board->board("Monthly").is_null(); }));
+  click(path(board->tabLayer(), "tab_Monthly"));
+  EXPECT_EQ(actionOf(board, 1), "Go");
+  ASSERT_TRUE(path(board->bodyLayer(), "lock"));
+  ASSERT_EQ(board->countdownTexts().size(), 1u) << "no reset countdown on a locked board";
+  EXPECT_EQ(board->countdownTexts()[0], "Unlocks in 2d 2h 00m");
+  EXPECT_FALSE(board->claimable("Monthly")) << "nothing to claim on a locked board";
+  auto rows = path(board->bodyLayer(), "lock_rows");
+  ASSERT_TRUE(rows);
+  EXPECT_FALSE(rows->mouseEnabled());
+}
+
+TEST_F(TaskBoardTest, CountdownsRunOnTheServersClock) {
+  // The server an hour ahead of the local clock, its reset an hour after its own time.
+  const double server = localNow() + 3600;
+  hostile(Value::array({ rule(BOARD, "reply", boardAt(server, 3600), 0) }));
+  std::shared_ptr<DailyTask> screen;
+  auto board = openTab(screen, "Weekly");
+  ASSERT_TRUE(board);
+  ASSERT_EQ(board->countdownTexts().size(), 1u);
+  EXPECT_EQ(board->countdownTexts()[0], "Resets in 1h 00m");
+  runtime.advance(60000);
+  EXPECT_EQ(board->countdownTexts()[0], "Resets in 0h 59m");
+}
+
+TEST_F(TaskBoardTest, ACountdownAtZeroFetchesOnceAndABoardStillPastWaits) {
+  const double now = localNow();
+  // Both boards reset five seconds on; the weekly board fetched then still names that time.
+  hostile(Value::array({ rule(BOARD, "reply", boardAt(now, 5), 0) }));
+  std::shared_ptr<DailyTask> screen;
+  auto board = openTab(screen, "Weekly");
+  ASSERT_TRUE(board);
+  const int before = callCount(BOARD);
+  runtime.advance(4000);
+  settle(100);
+  EXPECT_EQ(callCount(BOARD), before);
+  runtime.advance(1000);
+  ASSERT_TRUE(received(BOARD, before + 1));
+  settle(300);
+  for (int s = 0; s < 5; ++s) {
+    runtime.advance(1000);
+    settle(50);
+  }
+  EXPECT_EQ(callCount(BOARD), before + 1) << "one fetch, not one at every reply";
+}
+
+TEST_F(TaskBoardTest, AClaimShowsTheRewardsInTheHostAndAddsThem) {
+  std::shared_ptr<DailyTask> screen;
+  auto board = openTab(screen, "Weekly");
+  ASSERT_TRUE(board);
+  click(path(row(board, 1), "btn_action"));
+  click(path(row(board, 1), "btn_action"));  // a second click while the first runs sends nothing
+  ASSERT_TRUE(until([&] { return screen->frame() == 16; }));
+  EXPECT_EQ(callCount(CLAIM), 1);
+  EXPECT_FALSE(board->visible());
+  EXPECT_EQ(Character::account_tokens.get(), 1300);
+  EXPECT_EQ(Character::character_gold.get(), "150000");
+  ASSERT_TRUE(path(screen, "claim_layer"));
+  click(path(screen, "claim_layer.btn_claim"));
+  EXPECT_TRUE(board->visible());
+  EXPECT_EQ(board->currentTab(), "Weekly");
+  EXPECT_EQ(screen->frame(), DailyTask::TASK_FRAME);
+  EXPECT_EQ(actionOf(board, 1), "Claimed");
+  EXPECT_FALSE(path(screen, "claim_layer"));
+}
+
+TEST_F(TaskBoardTest, AClaimWhoseReplyIsLostIsSettledByTheFetch) {
+  std::shared_ptr<DailyTask> screen;
+  auto board = openTab(screen, "Weekly");
+  ASSERT_TRUE(board);
+  hostile(Value::array({ rule(CLAIM, "hold") }));
+  click(path(row(board, 1), "btn_action"));
+  ASSERT_TRUE(received(CLAIM, 1));
+  runtime.advance(TaskBoardView::REPLY_TIMEOUT_MS);
+  ASSERT_TRUE(until([&] { return screen->frame() == 16; })) << "the rows' rewards as they were before the claim";
+  EXPECT_EQ(Character::account_tokens.get(), 1300);
+  EXPECT_EQ(release(CLAIM), 1);
+  settle(300);
+  EXPECT_EQ(Character::account_tokens.get(), 1300) << "the late reply adds nothing";
+  EXPECT_EQ(callCount(CLAIM), 1);
+}
+
+TEST_F(TaskBoardTest, TheSwapIsAnEmblemPerkOnceAWeek) {
+  // Without the emblem the swap only explains itself.
+  std::shared_ptr<DailyTask> screen;
+  auto board = openTab(screen, "Weekly");
+  ASSERT_TRUE(board);
+  click(path(row(board, 2), "btn_swap"));
+  ASSERT_FALSE(notices().empty());
+  EXPECT_EQ(notices().back(), "Emblem perk: swap one weekly task each week.");
+  EXPECT_EQ(callCount(SWAP), 0);
+  screen->destroy();
+  dismissNotices();
+  // With it, the swapped board comes back with the week's swap spent.
+  const Value row2 = { { "slot", 2 }, { "task", "hunting_w" }, { "title", "Hunter" }, { "desc", "Win" }, { "amount", 1 },
+                       { "total", 10 }, { "rewards", Value::array({ "tp_100" }) }, { "claimed", false },
+                       { "can_swap", true } };
+  Value swapped = boardAt(localNow(), 3600, Value::array({ row2 }));
+  swapped["swap_used"] = true;
+  hostile(Value::array({ rule(BOARD, "reply", boardAt(localNow(), 3600, Value::array({ row2 })), 0),
+                         rule(SWAP, "reply", { { "status", 1 }, { "board", swapped } }) }));
+  board = openTab(screen, "Weekly");
+  ASSERT_TRUE(board);
+  click(path(row(board, 2), "btn_swap"));
+  click(path(row(board, 2), "btn_swap"));  // a second click while the first runs sends nothing
+  ASSERT_TRUE(until([&] { return !notices().empty(); }));
+  EXPECT_EQ(notices().back(), "Task swapped.");
+  EXPECT_TRUE(platform::getBool(board->board("Weekly"), "swap_used"));
+  EXPECT_EQ(callCount(SWAP), 1);
+}
+
+TEST_F(TaskBoardTest, GoRoutesByTheTasksKind) {
+  struct Case {
+    const char* key;
+    int level, rank;
+    std::string screen, notice;
+  } cases[] = {
+    { "mission_w", 30, 3, "MissionRoom", "" },
+    { "xp_m", 1, 0, "MissionRoom", "" },
+    { "kekkai_m", 30, 3, "MissionRoom", "" },
+    { "chakra_w", 30, 3, "MissionRoom", "" },
+    { "clanwin_w", 30, 3, "ClanWar", "" },
+    { "clanrep_m", 30, 3, "ClanWar", "" },
+    { "hunting_w", 20, 3, "HuntingHouse", "" },
+    { "hunting_w", 20, 2, "", "Hunting House unlocks at Level 20 for Chunin!" },
+    { "hunting_w", 19, 3, "", "Hunting House unlocks at Level 20 for Chunin!" },
+    { "eudemon_w", 10, 0, "EudemonGarden", "" },
+    { "eudemon_w", 9, 0, "", "Eudemon Garden unlocks at Level 10!" },
+    { "boss_m", 25, 3, "HuntingHouse", "" },
+    { "boss_m", 15, 1, "EudemonGarden", "" },
+    { "boss_m", 8, 1, "", "Hunting House unlocks at Level 20 for Chunin!" },
+    { "devotion_m", 30, 3, "", "" },
+    { "pvp_w", 30, 3, "", "" },
+  };
+  for (const Case& c : cases) {
+    const TaskBoardView::Route r = TaskBoardView::route(c.key, c.level, c.rank);
+    EXPECT_EQ(r.screen, c.screen) << c.key << " " << c.level << "/" << c.rank;
+    EXPECT_EQ(r.notice, c.notice) << c.key << " " << c.level << "/" << c.rank;
+  }
+}
+
+TEST_F(TaskBoardTest, AGoThatOpensAScreenClosesTheHost) {
+  std::shared_ptr<DailyTask> screen;
+  Character::character_lvl = "12";
+  auto board = openTab(screen, "Weekly");
+  ASSERT_TRUE(board);
+  // Hunting at level 12: the notice, the host stays.
+  click(path(row(board, 2), "btn_action"));
+  ASSERT_FALSE(notices().empty());
+  EXPECT_EQ(notices().back(), "Hunting House unlocks at Level 20 for Chunin!");
+  EXPECT_FALSE(screen->destroyed());
+  board->go("mission_w");
+  EXPECT_TRUE(screen->destroyed());
+}
+
+TEST_F(TaskBoardTest, TheInfoReadsTheDailyLinesAndCloses) {
+  auto screen = open();
+  auto board = screen->board();
+  ASSERT_TRUE(board);
+  click(path(screen->art(), "showMc.btn_infodailytask"));
+  EXPECT_TRUE(board->infoOpen());
+  EXPECT_FALSE(board->bodyLayer()->visible());
+  EXPECT_FALSE(path(screen->art(), "showMc.claimRewardBtn")->visible());
+  auto got = path(board->overlayLayer(), "info.btn_gotit");
+  ASSERT_TRUE(got);
+  click(got);
+  EXPECT_FALSE(board->infoOpen());
+  EXPECT_TRUE(path(screen->art(), "showMc.claimRewardBtn")->visible());
+}
+
+}  // namespace
+}  // namespace dw::test
