@@ -469,6 +469,18 @@ void Tolvenhart::clearLoader() {
   queue->clear();
 }
 
+bool Tolvenhart::waitingFor(const DisplayObject& clip) {
+  auto* container = dynamic_cast<const DisplayObjectContainer*>(&clip);
+  for (const auto& [key, request] : itemMaps()) {
+    // A failed movie leaves the loader while its request stays: it is on its way no more.
+    auto item = loader ? loader->get(key) : nullptr;
+    if (!item || item->failed()) continue;
+    auto holder = request.holder.lock();
+    if (holder && (holder.get() == &clip || (container && container->contains(holder.get())))) return true;
+  }
+  return false;
+}
+
 void Tolvenhart::clearLoader(const DisplayObject& screen) {
   auto* container = dynamic_cast<const DisplayObjectContainer*>(&screen);
   auto& requests = itemMaps();

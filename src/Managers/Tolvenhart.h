@@ -175,6 +175,9 @@ class Tolvenhart {
 
   // --- for tests and the profiler -------------------------------------------------------------------------------
   static size_t pendingRequests() { return itemMaps().size(); }
+  // Whether an icon is still on its way to a holder inside the clip (or to the clip itself): false once every one
+  // has been placed or has failed.
+  static bool waitingFor(const platform::display::DisplayObject& clip);
   static int32_t globalLoadVersion() { return s_globalLoadVersion; }
   static const std::shared_ptr<EventHandler>& eventHandler() { return s_eventHandler; }
   // Back to the state before start-up (the tests' runs each make a shell of their own).
