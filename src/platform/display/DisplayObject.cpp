@@ -258,8 +258,11 @@ bool DisplayObject::willTrigger(std::string_view type) const {
 void DisplayObject::setStage(Stage* stage) {
   if (stage == m_stage) return;
   if (m_stage) {
-    Event e { std::string(Event::REMOVED_FROM_STAGE) };
-    dispatchEvent(e);
+    // The event is made only for a listener that will hear it (its type's name does not fit a short string).
+    if (willTrigger(Event::REMOVED_FROM_STAGE)) {
+      Event e { std::string(Event::REMOVED_FROM_STAGE) };
+      dispatchEvent(e);
+    }
     Stage* old = m_stage;
     m_stage = nullptr;
     // A tick under way lists what stood on its stage by plain pointers: whatever leaves it, with its parent or by

@@ -147,27 +147,30 @@ bool EventDispatcher::dispatchEvent(Event& event) {
   bool nested = saved.phase != EventPhase::None;
   event.reset();
   event.m_target = this;
-  std::vector<EventDispatcher*> path;
-  propagationPath(path);
-  std::vector<std::shared_ptr<void>> alive;
-  alive.reserve(path.size() + 1);
-  alive.push_back(keepAlive());
-  for (EventDispatcher* d : path) alive.push_back(d->keepAlive());
+  // Most events (an object added to a frame of a clip, taken off the stage) have no listener on their way at all.
+  if (willTrigger(event.type())) {
+    std::vector<EventDispatcher*> path;
+    propagationPath(path);
+    std::vector<std::shared_ptr<void>> alive;
+    alive.reserve(path.size() + 1);
+    alive.push_back(keepAlive());
+    for (EventDispatcher* d : path) alive.push_back(d->keepAlive());
 
-  event.m_phase = EventPhase::Capturing;
-  for (EventDispatcher* d : path) {
-    d->invoke(event, true);
-    if (event.m_stop) break;
-  }
-  if (!event.m_stop) {
-    event.m_phase = EventPhase::AtTarget;
-    invoke(event, false);
-  }
-  if (!event.m_stop && event.bubbles()) {
-    event.m_phase = EventPhase::Bubbling;
-    for (auto it = path.rbegin(); it != path.rend(); ++it) {
-      (*it)->invoke(event, false);
+    event.m_phase = EventPhase::Capturing;
+    for (EventDispatcher* d : path) {
+      d->invoke(event, true);
       if (event.m_stop) break;
+    }
+    if (!event.m_stop) {
+      event.m_phase = EventPhase::AtTarget;
+      invoke(event, false);
+    }
+    if (!event.m_stop && event.bubbles()) {
+      event.m_phase = EventPhase::Bubbling;
+      for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        (*it)->invoke(event, false);
+        if (event.m_stop) break;
+      }
     }
   }
   event.m_phase = EventPhase::None;
