@@ -43,6 +43,7 @@ Typed<Records> readClanData(const Result& result) {
     c.get("golds", dw::range::balance, 0);
     c.get("tokens", dw::range::balance, 0);
     c.get("refill_token_cost", dw::range::amount, 0);
+    c.get("slot_cost", dw::range::amount, 0);
     for (std::string_view building : BUILDING_FIELDS) c.get(building, range::buildingLevel, 0);
     Figures m = f.in(member);
     checkMember(m);

@@ -3,9 +3,9 @@
 // clan record and of the member record read with their ranges, and the roles by value.
 //
 // A clan-data reply ({clan, char}) is used only when every figure the screens show stands: the reputation, member
-// counts, the treasury, the building levels (0 to 3), the optional refill price, and the member's stamina, maximum,
-// prestige and boost time. The records are then kept as received (the player record and the village hold them
-// whole), so that fields a screen does not read travel on unchanged.
+// counts, the treasury, the building levels (0 to 3), the optional refill and member-slot prices, and the member's
+// stamina, maximum, prestige and boost time. The records are then kept as received (the player record and the
+// village hold them whole), so that fields a screen does not read travel on unchanged.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -5,6 +5,7 @@
 
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
+#include "Panels/ClanDonation.h"
 #include "Panels/ClanUpgrade.h"
 #include "Panels/ClanVillage.h"
 #include "Panels/UI_Friend_Profile.h"
@@ -205,8 +206,7 @@ std::vector<std::string> ClanHall::rewardIcons(const Value& rewards) {
 
 // --- building ------------------------------------------------------------------------------------------------------
 
-ClanHall::ClanHall(main& host, ClanVillage& village) : Screen(host, NAME, PARTS) {
-  m_village = std::dynamic_pointer_cast<ClanVillage>(village.shared_from_this());
+ClanHall::ClanHall(main& host, ClanVillage& village) : ClanPopup(host, NAME, PARTS, &village) {
   clan_data = Character::clan_data;
   char_data = Character::clan_char_data;
   for (const char* hidden : { "sendOnigiriMC", "quitMC", "clanLogoHolder", "clanManagementMC" })
@@ -225,21 +225,10 @@ ClanHall::ClanHall(main& host, ClanVillage& village) : Screen(host, NAME, PARTS)
   displayTab("general");
 }
 
-std::shared_ptr<ClanVillage> ClanHall::village() const {
-  auto v = m_village.lock();
-  return v && !v->destroyed() ? v : nullptr;
-}
-
 void ClanHall::keep(const clan::Records& records) {
-  Character::clan_data = records.clan;
-  Character::clan_char_data = records.member;
   clan_data = records.clan;
   char_data = records.member;
-  if (auto v = village()) {
-    v->clan_data = records.clan;
-    v->char_data = records.member;
-    v->setDisplay();
-  }
+  keepRecords(records);
 }
 
 // --- tabs ----------------------------------------------------------------------------------------------------------
@@ -285,6 +274,8 @@ void ClanHall::setGeneralInfo() {
     text(name + "desc", ClanUpgrade::EFFECTS[b][level]);
   }
   part("generalMC.btn_invite")->setVisible(leader());
+  wire("generalMC.btn_gold", [this] { addChild(std::make_shared<ClanDonateGolds>(shell(), village().get(), *this)); });
+  wire("generalMC.btn_token", [this] { addChild(std::make_shared<ClanDonateTokens>(shell(), village().get(), *this)); });
   wire("generalMC.btn_quit", [this] { openQuit(); });
   wire("generalMC.btn_manage", [this] { openManagement(); });
 }
@@ -317,7 +308,7 @@ void ClanHall::saveAnnouncement() {
   shell().loading(true);
   Clan::instance().updateAnnouncement(text, guard([this, text](const clan::Result& r, const clan::Error& e) {
     shell().loading(false);
-    if (clan::has(r, "errorMessage")) return shell().getNotice(platform::toString(clan::field(r, "errorMessage")));
+    if (noticeRefusal(r)) return;
     if (e) return shell().getError(Value("unknown error"));
     clan_data["announcement"] = text;
     Character::clan_data["announcement"] = text;
@@ -331,7 +322,7 @@ void ClanHall::publishAnnouncement() {
   shell().loading(true);
   Clan::instance().publishAnnouncement(guard([this](const clan::Result& r, const clan::Error& e) {
     shell().loading(false);
-    if (clan::has(r, "errorMessage")) return shell().getNotice(platform::toString(clan::field(r, "errorMessage")));
+    if (noticeRefusal(r)) return;
     if (clan::isText(r, "ok")) return shell().showMessage(PUBLISHED);
     if (e) shell().getNotice(PUBLISH_FAILED);
   }));
@@ -417,7 +408,7 @@ void ClanHall::close() {
   shell().loading(true);
   Clan::instance().getSeason(guard([this](const clan::Result& r, const clan::Error& e) {
     shell().loading(false);
-    if (clan::has(r, "errorMessage")) return shell().getNotice(platform::toString(clan::field(r, "errorMessage")));
+    if (noticeRefusal(r)) return;
     if (e || !r || r->is_null() || (r->is_string() && r->get<std::string>().empty()))
       return shell().getNotice(LinkMenu::CLAN_UNREACHABLE);
     const Typed<Value> season = Reply(*r).read([&](Figures& f) {
@@ -530,8 +521,7 @@ void ClanHall::getMembers() {
       part("membersMC.btn_profile")->setVisible(false);
       return;
     }
-    if (clan::has(r, "errorMessage"))
-      return shell().getNotice("Error: " + platform::toString(clan::field(r, "errorMessage")));
+    if (noticeRefusal(r, "Error: ")) return;
     shell().getError(Value("unknown error"));
   }));
 }
@@ -600,8 +590,7 @@ void ClanHall::kick() {
         shell().loading(true);
         Clan::instance().kickMember(charId, guard([this](const clan::Result& r, const clan::Error&) {
           shell().loading(false);
-          if (clan::has(r, "errorMessage"))
-            return shell().getNotice(platform::toString(clan::field(r, "errorMessage")));
+          if (noticeRefusal(r)) return;
           loadClanData();
         }));
       });
@@ -619,8 +608,7 @@ void ClanHall::elder(bool promote) {
 
 void ClanHall::onElder(const Value& charId, const clan::Result& result, const clan::Error& error) {
   shell().loading(false);
-  if (clan::has(result, "errorMessage"))
-    return shell().getNotice(platform::toString(clan::field(result, "errorMessage")));
+  if (noticeRefusal(result)) return;
   if (error) return shell().getError(Value(2000));
   // The reply is about the member it was asked for, whoever is chosen now.
   Value* asked = nullptr;
@@ -661,6 +649,8 @@ void ClanHall::openManagement() {
   wire("clanManagementMC.clanRenameMC.btn_confirm", [this] { confirmRename(); });
   wire("clanManagementMC.clanRenameMC.btn_close", [this] { closeManagement(); });
   wire("clanManagementMC.btn_swapMaster", [this] { swapMaster(); });
+  wire("clanManagementMC.btn_increaseMember",
+       [this] { addChild(std::make_shared<ClanIncreaseMembers>(shell(), village().get(), *this)); });
   wire("clanManagementMC.btn_close", [this] {
     part("clanManagementMC")->setVisible(false);
     closeConfirmation();
@@ -685,7 +675,7 @@ void ClanHall::confirmRename() {
         closeManagement();
         return setGeneralInfo();
       }
-      if (clan::has(r, "errorMessage")) return shell().getNotice(platform::toString(clan::field(r, "errorMessage")));
+      if (noticeRefusal(r)) return;
       if (e) shell().getError(Value(""));
     }));
   });
@@ -698,7 +688,7 @@ void ClanHall::swapMaster() {
     shell().loading(true);
     Clan::instance().swapMaster(guard([this](const clan::Result& r, const clan::Error& e) {
       shell().loading(false);
-      if (clan::has(r, "errorMessage")) return shell().getNotice(platform::toString(clan::field(r, "errorMessage")));
+      if (noticeRefusal(r)) return;
       // A request that failed on its way did not swap anything: the player is told and the hall stays.
       if (e) return shell().getError(Value(""));
       refreshData();
@@ -737,8 +727,7 @@ void ClanHall::confirmQuit() {
 
 void ClanHall::onQuit(const clan::Result& result, const clan::Error& error) {
   shell().loading(false);
-  if (clan::has(result, "errorMessage"))
-    return shell().getNotice("Error: " + platform::toString(clan::field(result, "errorMessage")));
+  if (noticeRefusal(result, "Error: ")) return;
   // The player is still in the clan when the request did not reach the service: the hall stays.
   if (error) return shell().getError(Value(""));
   auto self = shared_from_this();
@@ -749,31 +738,14 @@ void ClanHall::onQuit(const clan::Result& result, const clan::Error& error) {
   destroy();
 }
 
-// --- confirmations and teardown ------------------------------------------------------------------------------------
-
-void ClanHall::ask(const std::string& text, std::function<void()> onConfirm) {
-  closeConfirmation();
-  m_confirmation = std::make_shared<Confirmation>();
-  m_confirmation->txt()->setText(text);
-  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
-  wire(m_confirmation->btn_confirm(), std::move(onConfirm));
-  addChild(m_confirmation);
-}
-
-void ClanHall::closeConfirmation() {
-  if (!m_confirmation) return;
-  auto popup = std::move(m_confirmation);
-  m_confirmation.reset();
-  popup->destroy();
-}
+// --- teardown ------------------------------------------------------------------------------------------------------
 
 void ClanHall::teardown() {
   platform::Log::debug("DESTROY");
   if (m_profile)
     if (auto* d = dynamic_cast<Destroyable*>(m_profile.get())) d->destroy();
   m_profile = nullptr;
-  closeConfirmation();
-  m_village.reset();
+  ClanPopup::teardown();
   OutfitManager::removeChildsFromClips(this);
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Panels/ClanData.h"
+#include "Panels/ClanPopup.h"
 #include "shell/Screen.h"
 
 namespace dw {
@@ -25,7 +26,7 @@ namespace dw {
 class ClanVillage;
 class Confirmation;
 
-class ClanHall : public Screen {
+class ClanHall : public ClanPopup {
  public:
   static constexpr std::string_view NAME = "Panels.ClanHall";
   static constexpr int MEMBER_ROWS = 12;
@@ -72,7 +73,6 @@ class ClanHall : public Screen {
  private:
   bool master() const { return clan::isMaster(clan_data); }
   bool leader() const { return clan::isMaster(clan_data) || clan::isElder(clan_data); }
-  std::shared_ptr<ClanVillage> village() const;
   void keep(const clan::Records& records);
 
   void setGeneralInfo();
@@ -106,15 +106,10 @@ class ClanHall : public Screen {
   void confirmQuit();
   void onQuit(const clan::Result& result, const clan::Error& error);
 
-  void ask(const std::string& text, std::function<void()> onConfirm);
-  void closeConfirmation();
-
-  std::weak_ptr<ClanVillage> m_village;
   std::string m_tab;
   platform::Value m_members = platform::Value::array();
   int m_page { 1 }, m_pages { 1 };
   std::optional<platform::Value> m_selected;
-  std::shared_ptr<Confirmation> m_confirmation;
   platform::display::DisplayObjectPtr m_profile;
 };
 

@@ -69,14 +69,8 @@ std::string ClanStamina::restoreQuestion(bool withOnigiri, int price) {
          (withOnigiri ? std::string(" 1 Roll?") : " " + std::to_string(price) + " Tokens?");
 }
 
-ClanStamina::ClanStamina(main& shell, ClanVillage& village) : Screen(shell, NAME, STAMINA_PARTS) {
-  m_village = std::dynamic_pointer_cast<ClanVillage>(village.shared_from_this());
+ClanStamina::ClanStamina(main& shell, ClanVillage& village) : ClanPopup(shell, NAME, STAMINA_PARTS, &village) {
   updateDisplay();
-}
-
-std::shared_ptr<ClanVillage> ClanStamina::village() const {
-  auto v = m_village.lock();
-  return v && !v->destroyed() ? v : nullptr;
 }
 
 void ClanStamina::updateDisplay() {
@@ -86,8 +80,7 @@ void ClanStamina::updateDisplay() {
   });
   part("btn_restore")->setVisible(false);
   part("btn_upgrade")->setVisible(false);
-  const Value member = village() ? village()->char_data : Character::clan_char_data;
-  const Value clanRecord = village() ? village()->clan_data : Character::clan_data;
+  const Value member = memberRecord();
   const double stamina = clan::number(member, "stamina"), most = clan::number(member, "max_stamina");
   const int rolls = Character::getMaterialAmount(ClanVillage::ONIGIRI);
   part<TextField>("txt_rolls")->setText(std::to_string(rolls));
@@ -97,7 +90,7 @@ void ClanStamina::updateDisplay() {
   part("stamBar")->setScaleX(most > 0 ? stamina / most : 0);
   part<MovieClip>("restoreType")->gotoAndStop(FRAME_TOKENS);
 
-  const int price = refillPrice(clanRecord);
+  const int price = refillPrice(clanRecord());
   if (rolls >= 1) {
     m_onigiriForm = true;
     part<MovieClip>("restoreType")->gotoAndStop(FRAME_ONIGIRI);
@@ -106,7 +99,7 @@ void ClanStamina::updateDisplay() {
     part("btn_restore")->setVisible(true);
   }
   wire("btn_restore", [this, price] {
-    confirm(restoreQuestion(m_onigiriForm, price), [this] {
+    ask(restoreQuestion(m_onigiriForm, price), [this] {
       shell().loading(true);
       Clan::instance().restoreStamina(
           guard([this](const clan::Result& r, const clan::Error& e) { onRestore(r, e); }));
@@ -118,7 +111,7 @@ void ClanStamina::updateDisplay() {
     part("btn_upgrade")->setVisible(true);
   }
   wire("btn_upgrade", [this] {
-    confirm("Are you sure that you want to increase your max stamina for 50 with 500 Tokens?", [this] {
+    ask("Are you sure that you want to increase your max stamina for 50 with 500 Tokens?", [this] {
       shell().loading(true);
       Clan::instance().upgradeMaxStamina(
           guard([this](const clan::Result& r, const clan::Error& e) { onUpgrade(r, e); }));
@@ -131,22 +124,6 @@ void ClanStamina::refreshRolls() {
   part<TextField>("txt_rolls")->setText(std::to_string(Character::getMaterialAmount(ClanVillage::ONIGIRI)));
 }
 
-void ClanStamina::confirm(const std::string& text, std::function<void()> onConfirm) {
-  closeConfirmation();
-  m_confirmation = std::make_shared<Confirmation>();
-  m_confirmation->txt()->setText(text);
-  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
-  wire(m_confirmation->btn_confirm(), std::move(onConfirm));
-  addChild(m_confirmation);
-}
-
-void ClanStamina::closeConfirmation() {
-  if (!m_confirmation) return;
-  auto popup = std::move(m_confirmation);
-  m_confirmation.reset();
-  popup->destroy();
-}
-
 void ClanStamina::stopWaiting() {
   shell().loading(false);
   closeConfirmation();
@@ -155,7 +132,8 @@ void ClanStamina::stopWaiting() {
 void ClanStamina::onRestore(const clan::Result& result, const clan::Error& error) {
   if (clan::has(result, "errorMessage")) {
     stopWaiting();
-    return shell().getNotice(platform::toString(clan::field(result, "errorMessage")));
+    noticeRefusal(result);
+    return;
   }
   if (clan::has(result, "rolls")) {
     const Typed<int64_t> rolls = Reply(*result).read([](Figures& f) { return f.get("rolls", range::count); });
@@ -167,7 +145,7 @@ void ClanStamina::onRestore(const clan::Result& result, const clan::Error& error
     return refreshClanData();
   }
   if (clan::isText(result, "ok")) {
-    lowerTokens(refillPrice(village() ? village()->clan_data : Character::clan_data));
+    lowerTokens(refillPrice(clanRecord()));
     return refreshClanData();
   }
   stopWaiting();
@@ -177,7 +155,8 @@ void ClanStamina::onRestore(const clan::Result& result, const clan::Error& error
 void ClanStamina::onUpgrade(const clan::Result& result, const clan::Error& error) {
   if (clan::has(result, "errorMessage")) {
     stopWaiting();
-    return shell().getNotice(platform::toString(clan::field(result, "errorMessage")));
+    noticeRefusal(result);
+    return;
   }
   if (error) {
     stopWaiting();
@@ -199,13 +178,7 @@ void ClanStamina::onClanData(const clan::Result& result, const clan::Error& erro
   shell().loading(false);
   const Typed<clan::Records> records = clan::readClanData(result);
   if (records) {
-    Character::clan_data = records->clan;
-    Character::clan_char_data = records->member;
-    if (auto v = village()) {
-      v->clan_data = records->clan;
-      v->char_data = records->member;
-      v->setDisplay();
-    }
+    keepRecords(*records);
     closeConfirmation();
     return closePopup();
   }
@@ -221,15 +194,12 @@ void ClanStamina::onClanData(const clan::Result& result, const clan::Error& erro
 
 void ClanStamina::closePopup() { destroy(); }
 
-void ClanStamina::teardown() {
-  closeConfirmation();
-  m_village.reset();
-}
+void ClanStamina::teardown() { ClanPopup::teardown(); }
 
 // --- the onigiri shop ----------------------------------------------------------------------------------------------
 
 OnigiriPackages::OnigiriPackages(main& shell, std::function<void()> onClose)
-    : Screen(shell, NAME, SHOP_PARTS), m_onClose(std::move(onClose)) {
+    : ClanPopup(shell, NAME, SHOP_PARTS, nullptr), m_onClose(std::move(onClose)) {
   showBalances();
   for (int p = 0; p < 3; ++p) {
     const std::string clip = "p" + std::to_string(p + 1);
@@ -256,32 +226,20 @@ void OnigiriPackages::choose(int package) {
 void OnigiriPackages::buy() {
   if (m_selected < 0) return shell().getNotice(CHOOSE_FIRST);
   const Package& p = PACKAGES[m_selected];
-  closeConfirmation();
-  m_confirmation = std::make_shared<Confirmation>();
-  m_confirmation->txt()->setText("Are you sure that you want to buy " + std::to_string(p.onigiri) + " Onigiri For " +
-                                 std::to_string(p.price) + " Token");
-  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
   const int number = m_selected;
-  wire(m_confirmation->btn_confirm(), [this, number] {
-    closeConfirmation();
-    shell().loading(true);
-    Clan::instance().buyOnigiriPackage(
-        number, guard([this](const clan::Result& r, const clan::Error& e) { onBought(r, e); }));
-  });
-  addChild(m_confirmation);
-}
-
-void OnigiriPackages::closeConfirmation() {
-  if (!m_confirmation) return;
-  auto popup = std::move(m_confirmation);
-  m_confirmation.reset();
-  popup->destroy();
+  ask("Are you sure that you want to buy " + std::to_string(p.onigiri) + " Onigiri For " + std::to_string(p.price) +
+          " Token",
+      [this, number] {
+        closeConfirmation();
+        shell().loading(true);
+        Clan::instance().buyOnigiriPackage(
+            number, guard([this](const clan::Result& r, const clan::Error& e) { onBought(r, e); }));
+      });
 }
 
 void OnigiriPackages::onBought(const clan::Result& result, const clan::Error&) {
   shell().loading(false);
-  if (clan::has(result, "errorMessage"))
-    return shell().getNotice(platform::toString(clan::field(result, "errorMessage")));
+  if (noticeRefusal(result)) return;
   if (clan::has(result, "qty")) {
     struct Bought {
       int64_t qty, price;
@@ -305,7 +263,7 @@ void OnigiriPackages::close() {
 }
 
 void OnigiriPackages::teardown() {
-  closeConfirmation();
+  ClanPopup::teardown();
   removeChildren();
 }
 

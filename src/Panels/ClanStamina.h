@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "Panels/ClanData.h"
+#include "Panels/ClanPopup.h"
 #include "shell/Screen.h"
 
 namespace dw {
@@ -26,7 +27,7 @@ namespace dw {
 class ClanVillage;
 class Confirmation;
 
-class ClanStamina : public Screen {
+class ClanStamina : public ClanPopup {
  public:
   static constexpr std::string_view NAME = "Panels.ClanStamina";
   static constexpr int RESTORE = 50, MAX_STEP = 50, MAX_PRICE = 500, MAX_LIMIT = 200, DEFAULT_REFILL_PRICE = 20;
@@ -40,28 +41,22 @@ class ClanStamina : public Screen {
 
   void refreshRolls();
   void closePopup();
-  const std::shared_ptr<Confirmation>& confirmation() const { return m_confirmation; }
 
  protected:
   void teardown() override;
 
  private:
   void updateDisplay();
-  void confirm(const std::string& text, std::function<void()> onConfirm);
-  void closeConfirmation();
   void onRestore(const clan::Result& result, const clan::Error& error);
   void onUpgrade(const clan::Result& result, const clan::Error& error);
   void refreshClanData();
   void onClanData(const clan::Result& result, const clan::Error& error);
   void stopWaiting();
-  std::shared_ptr<ClanVillage> village() const;
 
-  std::weak_ptr<ClanVillage> m_village;
-  std::shared_ptr<Confirmation> m_confirmation;
   bool m_onigiriForm { false };
 };
 
-class OnigiriPackages : public Screen {
+class OnigiriPackages : public ClanPopup {
  public:
   static constexpr std::string_view NAME = "Panels.OnigiriPackages";
   static constexpr std::string_view CHOOSE_FIRST = "Please choose the onigiri package first";
@@ -75,7 +70,6 @@ class OnigiriPackages : public Screen {
 
   // The package chosen (0 to 2, the number sent), -1 before a choice.
   int selected() const { return m_selected; }
-  const std::shared_ptr<Confirmation>& confirmation() const { return m_confirmation; }
   void close();
 
  protected:
@@ -85,11 +79,9 @@ class OnigiriPackages : public Screen {
   void showBalances();
   void choose(int package);
   void buy();
-  void closeConfirmation();
   void onBought(const clan::Result& result, const clan::Error& error);
 
   std::function<void()> m_onClose;
-  std::shared_ptr<Confirmation> m_confirmation;
   int m_selected { -1 };
 };
 

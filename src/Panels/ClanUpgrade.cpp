@@ -40,10 +40,6 @@ DW_REGISTER_PARTS(ClanPrestigeBooster::NAME, BOOSTER_PARTS);
 
 constexpr const char* TEXTS[] = { "curr_level", "curr_desc", "next_level", "next_desc", "price" };
 
-std::weak_ptr<ClanVillage> weakOf(ClanVillage& village) {
-  return std::dynamic_pointer_cast<ClanVillage>(village.shared_from_this());
-}
-
 }  // namespace
 
 const std::string_view ClanUpgrade::EFFECTS[4][4] = {
@@ -55,18 +51,12 @@ const std::string_view ClanUpgrade::EFFECTS[4][4] = {
 
 // --- the building upgrade ------------------------------------------------------------------------------------------
 
-ClanUpgrade::ClanUpgrade(main& shell, ClanVillage& village) : Screen(shell, NAME, UPGRADE_PARTS) {
-  m_village = weakOf(village);
+ClanUpgrade::ClanUpgrade(main& shell, ClanVillage& village) : ClanPopup(shell, NAME, UPGRADE_PARTS, &village) {
   if (auto clip = std::dynamic_pointer_cast<MovieClip>(art())) clip->gotoAndStop(1);
   part<MovieClip>("price_type")->gotoAndStop(1);
   for (const char* name : TEXTS) part<TextField>(name)->setText("");
   wire("btn_close", [this] { onClose(); });
   wire("btn_upgrade", [this] { upgrade(); });
-}
-
-std::shared_ptr<ClanVillage> ClanUpgrade::village() const {
-  auto v = m_village.lock();
-  return v && !v->destroyed() ? v : nullptr;
 }
 
 void ClanUpgrade::showInfo(int building, int level) {
@@ -107,8 +97,7 @@ void ClanUpgrade::upgrade() {
 
 void ClanUpgrade::onUpgraded(const clan::Result& result, const clan::Error& error) {
   shell().loading(false);
-  if (clan::has(result, "errorMessage"))
-    return shell().getNotice(platform::toString(clan::field(result, "errorMessage")));
+  if (noticeRefusal(result)) return;
   if (error) shell().getError(Value("unknown error"));
   if (!village()) return;
   Clan::instance().getClanData(guard([this](const clan::Result& r, const clan::Error& e) { onClanData(r, e); }));
@@ -120,13 +109,7 @@ void ClanUpgrade::onClanData(const clan::Result& result, const clan::Error&) {
     if (!records.refusal().empty()) shell().showMessage(records.refusal());
     return;
   }
-  Character::clan_data = records->clan;
-  Character::clan_char_data = records->member;
-  if (auto v = village()) {
-    v->clan_data = records->clan;
-    v->char_data = records->member;
-    v->setDisplay();
-  }
+  keepRecords(*records);
   onClose();
 }
 
@@ -134,13 +117,13 @@ void ClanUpgrade::onClose() { destroy(); }
 
 void ClanUpgrade::teardown() {
   for (const char* name : TEXTS) part<TextField>(name)->setText("");
-  m_village.reset();
+  ClanPopup::teardown();
 }
 
 // --- the prestige booster ------------------------------------------------------------------------------------------
 
-ClanPrestigeBooster::ClanPrestigeBooster(main& shell, ClanVillage& village) : Screen(shell, NAME, BOOSTER_PARTS) {
-  m_village = weakOf(village);
+ClanPrestigeBooster::ClanPrestigeBooster(main& shell, ClanVillage& village)
+    : ClanPopup(shell, NAME, BOOSTER_PARTS, &village) {
   auto panel = part("prestigeBoosterMC");
   const double home = panel->x();
   panel->setX(home - main::STAGE_WIDTH);
@@ -166,11 +149,10 @@ ClanPrestigeBooster::ClanPrestigeBooster(main& shell, ClanVillage& village) : Sc
 
 void ClanPrestigeBooster::boost() {
   main* shell = &this->shell();
-  std::weak_ptr<ClanVillage> village = m_village;
+  std::weak_ptr<ClanVillage> village = this->village();
   // Not guarded by the popup: the tokens are spent whether or not it is still open when the answer comes.
   Clan::instance().boostPrestige([shell, village](const clan::Result& r, const clan::Error& e) {
-    if (auto v = village.lock(); v && !v->destroyed()) onBoost(*shell, village, r, e);
-    else onBoost(*shell, {}, r, e);
+    onBoost(*shell, village, r, e);
   });
 }
 
@@ -204,7 +186,7 @@ void ClanPrestigeBooster::teardown() {
     if (auto* tweener = platform::Tweener::shared()) tweener->kill(m_slide);
   m_slide = 0;
   removeChildren();
-  m_village.reset();
+  ClanPopup::teardown();
 }
 
 }  // namespace dw

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "Panels/ClanData.h"
+#include "Panels/ClanPopup.h"
 #include "platform/tween/Tweener.h"
 #include "shell/Screen.h"
 
@@ -23,7 +24,7 @@ namespace dw {
 
 class ClanVillage;
 
-class ClanUpgrade : public Screen {
+class ClanUpgrade : public ClanPopup {
  public:
   static constexpr std::string_view NAME = "Panels.ClanUpgrade";
   static constexpr int TOP_LEVEL = 3;
@@ -47,12 +48,9 @@ class ClanUpgrade : public Screen {
   void upgrade();
   void onUpgraded(const clan::Result& result, const clan::Error& error);
   void onClanData(const clan::Result& result, const clan::Error& error);
-  std::shared_ptr<ClanVillage> village() const;
-
-  std::weak_ptr<ClanVillage> m_village;
 };
 
-class ClanPrestigeBooster : public Screen {
+class ClanPrestigeBooster : public ClanPopup {
  public:
   static constexpr std::string_view NAME = "Panels.ClanPrestigeBooster";
   static constexpr double SLIDE_SECONDS = 0.5;
@@ -72,7 +70,6 @@ class ClanPrestigeBooster : public Screen {
  private:
   void boost();
 
-  std::weak_ptr<ClanVillage> m_village;
   platform::TweenId m_slide { 0 };
 };
 

@@ -60,12 +60,6 @@ TEST(ClanHallRules, RewardBoardDefaultsAndTheSeasonsFigures) {
 
 class ClanHallServer : public ClanServerTest {
  protected:
-  std::shared_ptr<ClanHall> openHall(std::string_view user, std::string_view password) {
-    auto village = enterClanVillage(user, password);
-    if (!village) return nullptr;
-    click(village->part("btn_clanHall"));
-    return village->hall();
-  }
   // Shows the members tab and chooses the member of that name.
   void choose(ClanHall& hall, const std::string& name) {
     click(hall.part("btn_members"));
@@ -78,12 +72,6 @@ class ClanHallServer : public ClanServerTest {
     FAIL() << "no member " << name;
   }
   std::shared_ptr<Confirmation> confirmationOf(ClanHall& hall) { return child<Confirmation>(hall); }
-  std::vector<std::string> smallMessages() {
-    std::vector<std::string> out;
-    for (const auto& c : shell->loader()->children())
-      if (auto m = std::dynamic_pointer_cast<Popup_msg>(c)) out.push_back(m->text());
-    return out;
-  }
   bool shown(ClanHall& hall, const std::string& name) { return hall.part(name)->visible(); }
 };
 

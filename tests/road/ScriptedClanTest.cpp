@@ -35,13 +35,18 @@ TEST(ScriptedClan, AClanSearchedAJoinRequestSentAndAClanFounded) {
   EXPECT_EQ(platform::getString(Character::clan_data, "name"), "Paper Cranes");
 }
 
-// fixtures/scripts/clan-hall.txt: the hall's tabs, its reward board and boxes, and the close into the clan village.
+// fixtures/scripts/clan-hall.txt: the hall's tabs, its reward board, the donations, the boxes and the member slots,
+// and the close into the clan village.
 TEST(ScriptedClan, TheHallsTabsBoardAndBoxes) {
-  auto run = playRoad("clan-hall.txt", { "hall-general.png", "hall-rewards.png", "hall-announcement.png",
-                                         "hall-members.png", "hall-history.png", "hall-management.png",
-                                         "hall-rename.png", "hall-quit.png", "hall-closed.png" });
+  auto run = playRoad("clan-hall.txt", { "hall-general.png", "hall-rewards.png", "hall-donate-tokens.png",
+                                         "hall-donate-golds.png", "hall-donated.png", "hall-announcement.png", "hall-members.png",
+                                         "hall-history.png", "hall-management.png", "hall-rename.png",
+                                         "hall-slots.png", "hall-slots-bought.png", "hall-quit.png",
+                                         "hall-closed.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(platform::getString(Character::clan_data, "name"), "Lantern Hall");
+  EXPECT_EQ(Character::account_tokens.get(), 5950) << "6000 less the 50 donated";
+  EXPECT_EQ(platform::getInt(Character::clan_data, "max_members"), 30) << "the close fetched the bought slots";
 }
 
 }  // namespace

@@ -11,12 +11,14 @@
 
 #include "Managers/LoginManager.h"
 #include "Panels/CharacterSelect.h"
+#include "Panels/ClanHall.h"
 #include "Panels/ClanVillage.h"
 #include "net/AssetLoaders.h"
 #include "net/Clan.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/AppManager.h"
+#include "shell/Messages.h"
 #include "shell/Notices.h"
 #include "support/LoginFixture.h"
 #include "village/Village.h"
@@ -77,6 +79,13 @@ class ClanServerTest : public LoginRoadTest {
     }
     return village;
   }
+  // Logged in as the account, in its clan village and through the village's hall button into the clan hall.
+  std::shared_ptr<ClanHall> openHall(std::string_view user, std::string_view password) {
+    auto village = enterClanVillage(user, password);
+    if (!village) return nullptr;
+    click(village->part("btn_clanHall"));
+    return village->hall();
+  }
   std::shared_ptr<ClanVillage> clanVillage() const {
     return std::dynamic_pointer_cast<ClanVillage>(shell->keptScreen(ClanVillage::NAME));
   }
@@ -104,6 +113,13 @@ class ClanServerTest : public LoginRoadTest {
     return out;
   }
   void dismissNotices() { remove(*shell); }
+  // The texts of the short messages (giveMessage) on the screen host, the latest last.
+  std::vector<std::string> smallMessages() const {
+    std::vector<std::string> out;
+    for (const auto& c : shell->loader()->children())
+      if (auto m = std::dynamic_pointer_cast<Popup_msg>(c)) out.push_back(m->text());
+    return out;
+  }
 
   // What the clan service carried out for signed-in players: {char_id, path, body, answer} each.
   platform::Value clanCalls() { return send("DevServer.clanCalls")["result"]; }

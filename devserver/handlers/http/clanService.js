@@ -8,7 +8,8 @@
 // as the real service's bodies reach the client. Prices that the service decides: a token refill of stamina 20
 // (or the clan's `refill_token_cost`), a maximum-stamina upgrade 500 tokens (below 200), the onigiri packages
 // 975, 1900 and 4625 tokens for 100, 200 and 500, a building level 1000000 clan gold (levels 1 and 2) or 4000 clan
-// tokens (level 3), the prestige boost 300 tokens for a day.
+// tokens (level 3), the prestige boost 300 tokens for a day, ten member slots (up to 45) the new maximum times the
+// clan's `slot_cost` (10) in clan tokens.
 'use strict';
 const crypto = require('crypto');
 const { readBody, sendJson } = require('../../lib/json');
@@ -330,6 +331,42 @@ function disband(state, p) {
   return { result: 'ok' };
 }
 
+// A donation of the player's gold or tokens to the clan's treasury: a whole amount of at least 1 that the player
+// holds.
+function donate(state, p, amountText, currency) {
+  if (!p.member) return refuse('You are not a member of any clan.', 403);
+  if (!/^[0-9]+$/.test(amountText) || Number(amountText) < 1) return refuse('Invalid amount.', 400);
+  const amount = Number(amountText);
+  if (currency === 'golds') {
+    const summary = p.character.summary;
+    if (Number(summary.character_gold) < amount) return refuse('You do not have enough gold.');
+    summary.character_gold = Number(summary.character_gold) - amount;
+    p.clan.golds = Number(p.clan.golds || 0) + amount;
+    p.member.gold_donated = Number(p.member.gold_donated || 0) + amount;
+  } else {
+    if (tokensOf(p.account) < amount) return refuse('You do not have enough tokens.');
+    p.account.tokens = tokensOf(p.account) - amount;
+    p.clan.tokens = Number(p.clan.tokens || 0) + amount;
+    p.member.token_donated = Number(p.member.token_donated || 0) + amount;
+  }
+  return { result: 'ok' };
+}
+
+// Ten more member slots (up to 45), paid from the clan's tokens: the new maximum times the clan's slot price.
+const MOST_MEMBERS = 45;
+function increaseMaxMembers(state, p) {
+  const refused = masterOnly(p);
+  if (refused) return refused;
+  const current = Number(p.clan.max_members || 0);
+  if (current >= MOST_MEMBERS) return refuse('Your clan has the most member slots already.');
+  const next = Math.min(current + 10, MOST_MEMBERS);
+  const price = next * Number(p.clan.slot_cost ?? 10);
+  if (Number(p.clan.tokens) < price) return refuse('The clan does not have enough tokens.');
+  p.clan.tokens = Number(p.clan.tokens) - price;
+  p.clan.max_members = next;
+  return { max_members: next };
+}
+
 // The signed-in player's calls: path (below "/clan") -> answer.
 function serve(ctx, state, p, path, body) {
   let m;
@@ -355,6 +392,9 @@ function serve(ctx, state, p, path, body) {
   if (path === '/swap-master') return swapMaster(state, p);
   if (path === '/player/quit') return quit(state, p);
   if (path === '/player/disband') return disband(state, p);
+  if ((m = /^\/player\/donate\/([^/]+)\/(golds|tokens)$/.exec(path)))
+    return donate(state, p, decodeURIComponent(m[1]), m[2]);
+  if (path === '/member/increase-max-members') return increaseMaxMembers(state, p);
   return refuse(`No such clan operation: ${path}`, 404);
 }
 
