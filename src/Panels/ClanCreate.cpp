@@ -45,7 +45,7 @@ std::array<std::string, 5> ClanCreate::rewards(int gender) {
 
 std::string ClanCreate::feeText(int fee) { return "Fee:  " + std::to_string(fee) + " Tokens"; }
 
-ClanCreate::ClanCreate(main& host, const Value&) : Screen(host, NAME, PARTS) {
+ClanCreate::ClanCreate(main& host, const Value&) : ClanPopup(host, NAME, PARTS, nullptr) {
   wire("btn_create", [this] { askToCreate(); });
   wire("btn_clan_list", [this] {
     shell().loadPanel("Panels.ClanRequest");
@@ -65,22 +65,10 @@ void ClanCreate::showRewards() {
 }
 
 void ClanCreate::askToCreate() {
-  closeConfirmation();
-  m_confirmation = std::make_shared<Confirmation>();
-  m_confirmation->txt()->setText(QUESTION);
-  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
-  wire(m_confirmation->btn_confirm(), [this] {
+  ask(std::string(QUESTION), [this] {
     closeConfirmation();
     create();
   });
-  addChild(m_confirmation);
-}
-
-void ClanCreate::closeConfirmation() {
-  if (!m_confirmation) return;
-  auto popup = std::move(m_confirmation);
-  m_confirmation.reset();
-  popup->destroy();
 }
 
 void ClanCreate::create() {
@@ -100,29 +88,26 @@ void ClanCreate::onCreateClanRes(const clan::Result& result, const clan::Error& 
     Clan::instance().getClanData(guard([this](const clan::Result& r, const clan::Error& e) { onGetClanData(r, e); }));
     return;
   }
-  if (clan::has(result, "errorMessage"))
-    return shell().getNotice(platform::toString(clan::field(result, "errorMessage")));
+  if (noticeRefusal(result)) return;
   if (error) shell().getError(Value(""));
 }
 
 void ClanCreate::onGetClanData(const clan::Result& result, const clan::Error&) {
   const Typed<clan::Records> records = clan::readClanData(result);
   if (records) {
-    Character::clan_data = records->clan;
-    Character::clan_char_data = records->member;
+    keepRecords(*records);
     auto self = shared_from_this();
     shell().loadPanel("Panels.ClanVillage");
     destroy();
     return;
   }
-  if (clan::has(result, "errorMessage"))
-    return shell().getNotice(platform::toString(clan::field(result, "errorMessage")));
+  if (noticeRefusal(result)) return;
   if (!records.refusal().empty()) shell().showMessage(records.refusal());
   destroy();
 }
 
 void ClanCreate::teardown() {
-  closeConfirmation();
+  ClanPopup::teardown();
   Tolvenhart::clearLoader(*this);
   for (int i = 0; i < 5; ++i) part<DisplayObjectContainer>(holderName(i))->removeChildren();
   removeChildren();

@@ -12,13 +12,14 @@
 #include <string_view>
 
 #include "Panels/ClanData.h"
+#include "Panels/ClanPopup.h"
 #include "shell/Screen.h"
 
 namespace dw {
 
 class Confirmation;
 
-class ClanCreate : public Screen {
+class ClanCreate : public ClanPopup {
  public:
   static constexpr std::string_view NAME = "Panels.ClanCreate";
   static constexpr std::string_view EMPTY_NAME = "Clan name should not be empty!";
@@ -31,8 +32,6 @@ class ClanCreate : public Screen {
   // "Fee:  " + fee + " Tokens".
   static std::string feeText(int fee);
 
-  const std::shared_ptr<Confirmation>& confirmation() const { return m_confirmation; }
-
  protected:
   void teardown() override;
 
@@ -40,11 +39,8 @@ class ClanCreate : public Screen {
   void showRewards();
   void askToCreate();
   void create();
-  void closeConfirmation();
   void onCreateClanRes(const clan::Result& result, const clan::Error& error);
   void onGetClanData(const clan::Result& result, const clan::Error& error);
-
-  std::shared_ptr<Confirmation> m_confirmation;
 };
 
 }  // namespace dw
