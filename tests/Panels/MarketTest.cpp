@@ -420,6 +420,26 @@ TEST_F(MarketTest, AListingIsBoughtAndTheNewBalanceRedrawsEveryBuyButton) {
   EXPECT_EQ(listings->countdowns(), 0u);
 }
 
+// The bought item comes only in the reply's `extraData.rewards`, read by the reward reader and by the market's own
+// reader: it must reach the record once and the reward popup once.
+TEST_F(MarketTest, ABoughtItemReachesTheRecordOnceAndOneRewardPopup) {
+  enterRich();
+  ASSERT_EQ(Character::character_weapons.find("wpn_71"), std::string::npos) << Character::character_weapons;
+  auto listings = open<MarketListings>(MarketListings::NAME);
+  ASSERT_TRUE(listings);
+  ASSERT_TRUE(settle([&] { return listings->data() && !listings->isLoading(); }));
+  ASSERT_EQ(listings->currItems()[1], "wpn_71");
+  const size_t popupsBefore = rewardPopups();
+  click(at(listings, "list1.btn_claim"));
+  ASSERT_TRUE(confirmButton());
+  click(confirmButton());
+  ASSERT_TRUE(until([&] { return !overlayUp() && Character::account_market_coins == 700; }));
+  EXPECT_NE(Character::character_weapons.find("wpn_71:1"), std::string::npos) << Character::character_weapons;
+  EXPECT_EQ(Character::character_weapons.find("wpn_71:2"), std::string::npos) << Character::character_weapons;
+  EXPECT_EQ(rewardPopups(), popupsBefore + 1);
+  listings->destroy();
+}
+
 TEST_F(MarketTest, OwnListingsShowTheFirstFourAndTheHistoryTwelveAPage) {
   enterRich();
   Value trades = Value::array();
