@@ -4,7 +4,7 @@
 // queue for matchmaking and ask for the fighters of a battle. A session of the local server names the character
 // whose record is sent; this peer takes another id as given ("Ninja <id>"), as its chat channels do.
 'use strict';
-const { fighter } = require('../lib/pvp');
+const { battles, fighter, stats } = require('../lib/pvp');
 
 const HISTORY_LIMIT = 60;
 const MATCH_COUNTDOWN = 5;
@@ -112,6 +112,153 @@ function queueText(nsp, mode) {
   return `Searching for an opponent... ${n} in the ${mode} queue`;
 }
 
+
+// --- battles -------------------------------------------------------------------------------------------------------
+// A battle the local server runs: started from a room, it goes once both fighters' clients have said they are ready.
+// There are no turns here: every round each fighter loses a share of its maximum HP (the host the smaller one, so
+// the host wins unless a fighter runs), each change sent as "Battle.updateInfo" to the fighters and the spectators,
+// until one has none left. The end goes to each fighter with its own rewards and trophies (and the rematch offer of
+// a custom room), and to the spectators without either. A finished battle is kept for the history calls and its
+// replay (a version 1 record of what a spectator saw) for "/replays/<battle id>.bin".
+
+const ROUNDS = { round_ms: 1000, host_loss: 0.2, enemy_loss: 0.3 };
+const REMATCH_SECONDS = 30;
+
+
+function pace(ctx) {
+  const seed = ctx.readFixture('pvp.json') || {};
+  return { ...ROUNDS, ...(seed.battle || {}) };
+}
+
+function sidesOf(nsp, battle) {
+  return [socketOf(nsp, battle.host), socketOf(nsp, battle.enemy)].filter(Boolean);
+}
+
+// An event to both fighters and every spectator, kept for the replay.
+function broadcast(nsp, battle, event, payload) {
+  battle.events.push([Date.now() - battle.t0, event, payload]);
+  for (const s of sidesOf(nsp, battle)) if (s.data.battle === battle.id) s.emit(event, payload);
+  for (const s of battle.spectators) if (s.connected && s.data.watching === battle.id) s.emit(event, payload);
+}
+
+function summary(ctx, id) {
+  const f = fighter(ctx, id);
+  return { id: f.id, name: f.name, level: f.level, rank: f.rank, trophy: Number(stats(ctx, id).trophy) || 0 };
+}
+
+function startBattle(ctx, nsp, room) {
+  const state = battles(ctx);
+  const battle = { id: `battle_${state.next++}`, room: { ...room, guest: undefined }, host: room.host,
+    enemy: room.guest, stage: room.stage, ready: new Set(), spectators: new Set(), events: [], t0: Date.now(),
+    hp: {}, timer: undefined, over: false };
+  for (const id of [battle.host, battle.enemy]) battle.hp[id] = fighter(ctx, id).stat.maxHp;
+  state.byId.set(battle.id, battle);
+  const start = { battleId: battle.id, hostId: battle.host, enemyId: battle.enemy, background: room.stage };
+  for (const s of sidesOf(nsp, battle)) {
+    s.data.room = undefined;
+    s.data.battle = battle.id;
+    s.data.lastBattle = battle.id;
+    s.emit('Battle.started', start);
+  }
+  return battle;
+}
+
+function round(ctx, nsp, battle) {
+  if (battle.over) return;
+  const p = pace(ctx);
+  for (const [id, share] of [[battle.host, p.host_loss], [battle.enemy, p.enemy_loss]]) {
+    const max = fighter(ctx, id).stat.maxHp;
+    battle.hp[id] = Math.max(0, battle.hp[id] - Math.round(max * share));
+    broadcast(nsp, battle, 'Battle.updateInfo', { id, stat: { hp: battle.hp[id] } });
+  }
+  const down = [battle.host, battle.enemy].filter((id) => battle.hp[id] <= 0);
+  if (down.length) return endBattle(ctx, nsp, battle, battle.hp[battle.enemy] <= 0 ? battle.host : battle.enemy);
+  battle.timer = setTimeout(() => round(ctx, nsp, battle), p.round_ms);
+}
+
+function rewardsOf(won) {
+  return won ? { gold: 500, xp: 240, points: 12, etc: ['material_1999:2', 'material_1998'] }
+    : { gold: 150, xp: 80, points: 3, etc: [] };
+}
+
+function endBattle(ctx, nsp, battle, winner) {
+  if (battle.over) return;
+  battle.over = true;
+  clearTimeout(battle.timer);
+  const date = new Date().toISOString().slice(0, 10);
+  const result = { id: battle.id, winner, type: battle.room.mode || '', date, host: summary(ctx, battle.host),
+    enemy: summary(ctx, battle.enemy), trophy: { [battle.host]: battle.host === winner ? 12 : -8,
+      [battle.enemy]: battle.enemy === winner ? 12 : -8 } };
+  // The spectators' end record is the one the replay keeps.
+  battle.events.push([Date.now() - battle.t0, 'Battle.ended', { id: winner, trophy: 0 }]);
+  for (const s of battle.spectators) if (s.connected && s.data.watching === battle.id) {
+    s.data.watching = undefined;
+    s.emit('Battle.ended', { id: winner, trophy: 0 });
+  }
+  battle.rematch = battle.room.custom ? { open: true, yes: new Set() } : { open: false, yes: new Set() };
+  for (const s of sidesOf(nsp, battle)) {
+    if (s.data.battle !== battle.id) continue;
+    s.data.battle = undefined;
+    const mine = me(s);
+    s.emit('Battle.ended', { id: winner, rewards: rewardsOf(mine === winner), trophy: result.trophy[mine],
+      rematch: !!battle.room.custom });
+  }
+  if (battle.rematch.open)
+    battle.rematchTimer = setTimeout(() => closeRematch(nsp, battle), REMATCH_SECONDS * 1000);
+  const state = battles(ctx);
+  state.finished.push(result);
+  state.replays.set(battle.id, { v: 1, battleId: battle.id, hostId: battle.host, enemyId: battle.enemy,
+    stage: battle.stage,
+    players: { [battle.host]: fighter(ctx, battle.host), [battle.enemy]: fighter(ctx, battle.enemy) },
+    events: battle.events });
+}
+
+function closeRematch(nsp, battle) {
+  if (!battle.rematch || !battle.rematch.open) return;
+  battle.rematch.open = false;
+  clearTimeout(battle.rematchTimer);
+  for (const s of sidesOf(nsp, battle)) if (s.data.lastBattle === battle.id) s.emit('Battle.rematch.closed', {});
+}
+
+function rematchAnswer(ctx, socket, accept) {
+  const battle = battles(ctx).byId.get(socket.data.lastBattle);
+  if (!battle || !battle.rematch || !battle.rematch.open) return;
+  const nsp = socket.nsp;
+  if (!accept) return closeRematch(nsp, battle);
+  battle.rematch.yes.add(me(socket));
+  if (battle.rematch.yes.size < 2) {
+    const other = socketOf(nsp, me(socket) === battle.host ? battle.enemy : battle.host);
+    const who = fighter(ctx, me(socket));
+    if (other) other.emit('Battle.rematch.invited', { host: { name: who.name, level: who.level },
+      seconds: REMATCH_SECONDS });
+    return;
+  }
+  battle.rematch.open = false;
+  clearTimeout(battle.rematchTimer);
+  const room = { ...battle.room, guest: battle.enemy };
+  if (sidesOf(nsp, battle).length === 2) startBattle(ctx, nsp, room);
+}
+
+// The battles that may be watched now, as "System.listLiveMatches" lists them.
+function liveMatches(ctx) {
+  const out = [];
+  for (const b of battles(ctx).byId.values()) {
+    if (b.over || !b.room.allowSpectators) continue;
+    const players = [b.host, b.enemy].map((id) => {
+      const s = summary(ctx, id);
+      return { id: s.id, name: s.name, trophy: s.trophy };
+    });
+    out.push({ id: b.room.id, requirePassword: !!b.room.password, mode: b.room.mode || '',
+      spectators: b.spectators.size, players });
+  }
+  return out;
+}
+
+function liveBattleOfRoom(ctx, roomId) {
+  for (const b of battles(ctx).byId.values()) if (!b.over && b.room.id === String(roomId)) return b;
+  return undefined;
+}
+
 module.exports = {
   kind: 'socket.io',
   protocol: 4,
@@ -121,7 +268,14 @@ module.exports = {
     socket.data.received = [];
     socket.onAny((event) => socket.data.received.push(event));
     socket.on('disconnect', () => {
-      if (socket.data.auth && socket.data.ctx) leaveRoom(socket.data.ctx, socket);
+      if (socket.data.auth && socket.data.ctx) {
+        leaveRoom(socket.data.ctx, socket);
+        const battle = battles(socket.data.ctx).byId.get(socket.data.battle);
+        if (battle && !battle.over) {
+          socket.data.battle = undefined;
+          endBattle(socket.data.ctx, socket.nsp, battle, me(socket) === battle.host ? battle.enemy : battle.host);
+        }
+      }
       if (socket.data.auth) socket.nsp.emit('System.activePlayers', authed(socket.nsp));
     });
   },
@@ -213,11 +367,7 @@ module.exports = {
       const room = roomOf(ctx, socket);
       if (!room || room.host !== me(socket) || String(roomId) !== room.id || room.guest === undefined) return;
       if (room.custom && !room.ready) return socket.emit('Notification.flash', 'Your opponent is not ready');
-      const start = { battleId: `battle_${room.id}`, hostId: room.host, enemyId: room.guest, background: room.stage };
-      for (const s of bothOf(socket.nsp, room)) {
-        s.data.room = undefined;
-        s.emit('Battle.started', start);
-      }
+      startBattle(ctx, socket.nsp, room);
       closeRoom(ctx, room);
     },
     // Matchmaking: two players of one mode make a room; its countdown starts on both sides.
@@ -249,18 +399,63 @@ module.exports = {
       if (!socket.data.auth || !payload || payload.char_id === undefined) return;
       socket.emit('Battle.getPlayerInfo', fighter(ctx, payload.char_id));
     },
-    'Battle.readyToFight'(socket) {
+    // Each fighter's client says so for both fighters; the rounds begin once both clients have.
+    'Battle.readyToFight'(socket, payload, ack, ctx) {
       if (!socket.data.auth) return;
       socket.data.ready = (socket.data.ready || 0) + 1;
+      const battle = battles(ctx).byId.get(socket.data.battle);
+      if (!battle || battle.over || !payload || String(payload.battle_id) !== battle.id) return;
+      battle.ready.add(me(socket));
+      if (battle.ready.size === 2 && !battle.timer)
+        battle.timer = setTimeout(() => round(ctx, socket.nsp, battle), pace(ctx).round_ms);
     },
-    'Battle.spectator.ready'() {},
-    // This server runs no battles to watch.
-    'Battle.spectator.join'(socket) {
-      if (socket.data.auth) socket.emit('Battle.spectator.join.error', { message: 'Spectating is not available here' });
+    'Battle.spectator.ready'(socket, payload, ack, ctx) {
+      const battle = battles(ctx).byId.get(socket.data.watching);
+      if (!battle || battle.over) return;
+      battle.spectators.add(socket);
+      broadcast(socket.nsp, battle, 'Battle.spectator.count', battle.spectators.size);
+      // A battle the server plays itself begins with its first spectator.
+      if (battle.played && !battle.timer) {
+        for (const id of [battle.host, battle.enemy])
+          if (battle.hp[id] === undefined) battle.hp[id] = fighter(ctx, id).stat.maxHp;
+        battle.t0 = Date.now();
+        battle.timer = setTimeout(() => round(ctx, socket.nsp, battle), pace(ctx).round_ms);
+      }
     },
-    'Battle.action.run'(socket, payload) {
+    // A third player watches the running battle of a room, with the room's password when it has one.
+    'Battle.spectator.join'(socket, payload, ack, ctx) {
+      if (!socket.data.auth || !payload) return;
+      const battle = liveBattleOfRoom(ctx, payload.roomId);
+      const refuse = (message) => socket.emit('Battle.spectator.join.error', { message });
+      if (!battle) return refuse('There is no live match in that room');
+      if (!battle.room.allowSpectators) return refuse('This match does not allow spectators');
+      if (battle.room.password && payload.password !== battle.room.password) return refuse('Wrong room password');
+      if (me(socket) === battle.host || me(socket) === battle.enemy) return refuse('You are fighting in this match');
+      socket.data.watching = battle.id;
+      socket.emit('Battle.started', { battleId: battle.id, hostId: battle.host, enemyId: battle.enemy,
+        background: battle.stage, spectator: true });
+    },
+    'Battle.spectator.leave'(socket, payload, ack, ctx) {
+      const battle = battles(ctx).byId.get(socket.data.watching);
+      socket.data.watching = undefined;
+      if (!battle || !battle.spectators.delete(socket) || battle.over) return;
+      broadcast(socket.nsp, battle, 'Battle.spectator.count', battle.spectators.size);
+    },
+    'System.listLiveMatches'(socket, payload, ack, ctx) {
+      if (socket.data.auth) socket.emit('System.listLiveMatches', liveMatches(ctx));
+    },
+    'Battle.rematch.answer'(socket, payload, ack, ctx) {
+      if (!socket.data.auth || !payload || typeof payload.accept !== 'boolean') return;
+      rematchAnswer(ctx, socket, payload.accept);
+    },
+    // Running from a battle loses it: the other fighter wins.
+    'Battle.action.run'(socket, payload, ack, ctx) {
       if (!socket.data.auth || !payload) return;
       socket.emit('Battle.action.run', { id: socket.data.auth.character_id });
+      const battle = battles(ctx).byId.get(socket.data.battle);
+      if (!battle || battle.over || String(payload.battle_id) !== battle.id) return;
+      socket.data.battle = undefined;
+      endBattle(ctx, socket.nsp, battle, me(socket) === battle.host ? battle.enemy : battle.host);
     },
     // An item of the battle bag, told before its use call: kept in arrival order with the use calls.
     'Battle.action.scroll'(socket, payload, ack, ctx) {

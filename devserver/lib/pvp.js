@@ -60,4 +60,24 @@ function stats(ctx, id) {
   return { ...(rows.default || {}), ...(rows[String(id)] || {}) };
 }
 
-module.exports = { accountCharacter, fighter, stats };
+// The battles of this run: running ones by id, the finished ones in the order they ended (rows of the history calls)
+// and their replay records by battle id.
+// fixtures/pvp.json's `live` battles stand between two fighters the server plays itself, waiting for a spectator
+// before their rounds begin (channels/pvp.js runs them).
+function battles(ctx) {
+  if (!ctx.state.pvpBattles) {
+    const state = { next: 1, byId: new Map(), finished: [], replays: new Map() };
+    const seed = ctx.readFixture('pvp.json') || {};
+    for (const live of seed.live || []) {
+      const id = `battle_live_${live.room}`;
+      state.byId.set(id, { id, room: { id: String(live.room), password: live.password || '', mode: live.mode || '',
+        custom: false, allowSpectators: true, stage: live.stage || 'mission_1011' }, host: live.host, enemy: live.enemy,
+      stage: live.stage || 'mission_1011', ready: new Set([live.host, live.enemy]), spectators: new Set(), events: [],
+      t0: Date.now(), hp: {}, timer: undefined, over: false, played: true });
+    }
+    ctx.state.pvpBattles = state;
+  }
+  return ctx.state.pvpBattles;
+}
+
+module.exports = { accountCharacter, battles, fighter, stats };

@@ -12,7 +12,9 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
+#include "pvp/BattleHistory.h"
 #include "pvp/BattleRoom.h"
+#include "pvp/LiveMatches.h"
 #include "pvp/PvPBattleManager.h"
 #include "pvp/PvPLobby.h"
 #include "pvp/RoomPanels.h"
@@ -79,6 +81,9 @@ constexpr Screen::Part PARTS[] = {
   { "createRoomMC", Screen::Holder, Screen::REQUIRED },
   { "joinRoomMC", Screen::Holder, Screen::REQUIRED },
   { "btn_live", Screen::Object, Screen::OPTIONAL },
+  { "liveMatchesMC", Screen::Holder, Screen::OPTIONAL },
+  { "btn_battleHistory", Screen::Object, Screen::REQUIRED },
+  { "battleHistoryMC", Screen::Holder, Screen::REQUIRED },
   { "chatBoxMc", Screen::Holder, Screen::REQUIRED },
   { "chatBoxMc.clickmask", Screen::Object, Screen::REQUIRED },
   { "chatBoxMc.chatInputTxt", Screen::Text, Screen::REQUIRED },
@@ -121,8 +126,9 @@ constexpr Screen::Part PARTS[] = {
 DW_REGISTER_PARTS(PvP::NAME, PARTS);
 
 // The popups hidden together whenever the lobby changes view.
-constexpr const char* POPUPS[] = { "noticeMC",      "reportBugMC",      "announcementMC",       "matchMakingMC",
-                                   "matchSelectMC", "chatBoxMc.chatBg", "chatBoxMc.chatBoxTxt", "chatBoxMc.bg_close" };
+constexpr const char* POPUPS[] = { "noticeMC",         "reportBugMC",      "announcementMC",
+                                   "matchMakingMC",    "matchSelectMC",    "chatBoxMc.chatBg",
+                                   "chatBoxMc.chatBoxTxt", "chatBoxMc.bg_close", "battleHistoryMC" };
 
 void setText(const std::shared_ptr<TextField>& field, std::string_view text) {
   if (field) field->setText(text);
@@ -158,6 +164,8 @@ PvP::PvP(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
   m_room = std::make_unique<BattleRoom>(part<DisplayObjectContainer>("roomMC"));
   m_create = std::make_unique<CreateRoom>(part<DisplayObjectContainer>("createRoomMC"));
   m_join = std::make_unique<JoinRoom>(part<DisplayObjectContainer>("joinRoomMC"));
+  m_history = std::make_unique<BattleHistory>(part<DisplayObjectContainer>("battleHistoryMC"));
+  if (auto live = part<DisplayObjectContainer>("liveMatchesMC")) m_live = std::make_unique<LiveMatches>(live);
   // The panels know the lobby from the start, whether or not the statistics come.
   m_create->setContext(this);
   m_join->setContext(this);
@@ -169,6 +177,15 @@ PvP::PvP(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
   wire("btn_rules", [this] { showRules(); });
   wire("btn_reportBug", [this] { showReportBug(); });
   wire("btn_PvpShop", [this] { openLocked("pvp_shop", [this] { getMain().loadPanel(std::string(PVP_SHOP)); }); });
+  wire("btn_battleHistory", [this] {
+    m_history->setContext(this);
+    m_history->activate();
+  });
+  if (m_live)
+    wire("btn_live", [this] {
+      m_live->setContext(this);
+      m_live->activate();
+    });
   wire("btn_Leaderboard",
        [this] { getMain().loadExternalSwfPanel(std::string(LEADERBOARD), std::string(LEADERBOARD)); });
   wire("matchSelectMC.btn_ranked", [this] { showMatchMaking(true); });
@@ -366,6 +383,7 @@ void PvP::closeNotice() {
 void PvP::hidePopups() {
   for (const char* name : POPUPS) part(name)->setVisible(false);
   if (auto rules = part("rulesMC")) rules->setVisible(false);
+  if (auto live = part("liveMatchesMC")) live->setVisible(false);
 }
 
 // --- views ---------------------------------------------------------------------------------------------------------
@@ -399,6 +417,7 @@ void PvP::goToRoom(const Value& record) {
     getMain().showMessage(room.refusal());
     return;
   }
+  if (room->tournament) closeFinishedBattle();
   m_roomInfo = record;
   hideLobbyUI();
   // In matchmaking the overlay stays until the battle loads; elsewhere the room puts it up while it waits for a reply.
@@ -416,6 +435,7 @@ void PvP::battleStarted(const Value& record) {
     getMain().showMessage(got.refusal());
     return;
   }
+  if (!got->spectator) closeFinishedBattle();
   spectatorMode = got->spectator;
   hideLobbyUI();
   stopMatchMaking();
@@ -428,6 +448,12 @@ void PvP::battleStarted(const Value& record) {
     PvPBattleManager::setBattle(nullptr);
   }
   PvPBattleManager::initiateBattle(*this, *got);
+}
+
+void PvP::closeFinishedBattle() {
+  auto handler = PvPBattleManager::BATTLE_HANDLER;
+  if (!handler || !handler->closeResultForRematch()) return;
+  PvPBattleManager::destroyBattle();
 }
 
 void PvP::leaveSpectatorMode() {
@@ -584,6 +610,8 @@ void PvP::teardown() {
   if (m_room) m_room->destroy();
   if (m_create) m_create->destroy();
   if (m_join) m_join->destroy();
+  if (m_history) m_history->destroy();
+  if (m_live) m_live->destroy();
   if (character) character->destroy();
   character.reset();
   for (auto& outfit : outfits) outfit->destroy();

@@ -19,8 +19,9 @@
 //                   leagueMC (frame league + 1, the league's name as its tooltip)
 //   connection      connectionStatus (frames "true", "false"), connectionStatusTxt, activePlayerTxt
 //   buttons         btn_close btn_quick btn_news btn_rules btn_reportBug btn_PvpShop
-//                   btn_Leaderboard
+//                   btn_Leaderboard btn_battleHistory btn_live (optional)
 //   popups          noticeMC matchSelectMC matchMakingMC announcementMC rulesMC reportBugMC invite_0..invite_2
+//   panels          battleHistoryMC (BattleHistory.h), liveMatchesMC (optional, LiveMatches.h)
 //
 // Every figure of the statistics reply is read with its range (pvp/PvPEvents.h); a reply that does not stand
 // changes nothing and says so.
@@ -44,8 +45,10 @@ class CharacterManager;
 }
 class InviteNotices;
 class OutfitManager;
+class BattleHistory;
 class BattleRoom;
 class CreateRoom;
+class LiveMatches;
 class JoinRoom;
 class PvPLobby;
 class TextScrollPane;
@@ -102,9 +105,15 @@ class PvP : public Screen {
   BattleRoom& room() { return *m_room; }
   CreateRoom& createPanel() { return *m_create; }
   JoinRoom& joinPanel() { return *m_join; }
+  BattleHistory& history() { return *m_history; }
+  // Null when the art has no live-match panel.
+  LiveMatches* liveMatches() { return m_live.get(); }
   // "Battle.started": the battle client takes over (PvPBattleManager::initiateBattle); a record that does not stand
   // changes nothing and says so.
   void battleStarted(const platform::Value& record);
+  // A rematch or a tournament's next game: the result panel of the battle before, when one is open, closes without a
+  // return to the lobby, and that battle is torn down.
+  void closeFinishedBattle();
   // Only while spectating: the server is told, the replay ends and the battle is torn down back to the lobby.
   void leaveSpectatorMode();
   // A decoded replay played as a spectated battle; without a live connection only the notice REPLAY_OFFLINE.
@@ -165,6 +174,8 @@ class PvP : public Screen {
   std::unique_ptr<BattleRoom> m_room;
   std::unique_ptr<CreateRoom> m_create;
   std::unique_ptr<JoinRoom> m_join;
+  std::unique_ptr<BattleHistory> m_history;
+  std::unique_ptr<LiveMatches> m_live;
   std::unique_ptr<TextScrollPane> m_rulesPane;
   std::optional<pvp::Statistics> m_statistics;
   platform::Value m_roomInfo = platform::Value::object();

@@ -16,7 +16,41 @@ PvPBattleHandler::Emit PvPBattleHandler::overSocket(std::shared_ptr<platform::So
 PvPBattleHandler::PvPBattleHandler(Emit emit, std::string battleId)
     : m_emit(std::move(emit)), m_battleId(std::move(battleId)) {}
 
-PvPBattleHandler::~PvPBattleHandler() { destroyGear(); }
+PvPBattleHandler::~PvPBattleHandler() {
+  m_pendingEnd = nullptr;
+  destroyGear();
+  if (auto result = std::exchange(m_result, nullptr); result && !result->closed()) result->closeResult();
+}
+
+void PvPBattleHandler::onBattleEnded(platform::Runtime& runtime, BuildResult build) {
+  m_pendingEnd = std::move(build);
+  const uint64_t generation = ++m_endGeneration;
+  std::weak_ptr<bool> alive = m_alive;
+  auto later = [this, alive, generation, &runtime](int64_t ms) {
+    runtime.setTimeout(ms, [this, alive, generation] {
+      if (alive.lock()) showResult(generation);
+    });
+  };
+  if (!m_playing) return later(END_DELAY_MS);
+  whenAnimationDone([later] { later(END_DELAY_MS); });
+  later(END_LIMIT_MS);
+}
+
+void PvPBattleHandler::showResult(uint64_t generation) {
+  if (generation != m_endGeneration || !m_pendingEnd) return;
+  BuildResult build = std::exchange(m_pendingEnd, nullptr);
+  // The panel of an earlier end record gives way to the new one in place: closing it the ordinary way would tear the
+  // battle down, and the new panel with it.
+  if (auto old = std::exchange(m_result, nullptr); old && !old->closed()) old->closeForRematch();
+  m_result = build();
+}
+
+bool PvPBattleHandler::closeResultForRematch() {
+  auto result = std::exchange(m_result, nullptr);
+  if (!result || result->closed()) return false;
+  result->closeForRematch();
+  return true;
+}
 
 void PvPBattleHandler::destroyGear() {
   auto bag = std::exchange(m_gear, nullptr);

@@ -38,8 +38,10 @@ void PvPBattleManager::destroyBattle() {
   s_running = false;
   if (auto battle = std::dynamic_pointer_cast<Screen>(getBattle())) battle->destroy();
   setBattle(nullptr);
-  BATTLE_HANDLER.reset();
+  // The lobby is let go first: a result panel that the handler closes on its way out finds no battle to end and no
+  // lobby to return to, which this does below once.
   PvP* lobby = std::exchange(s_pvp, nullptr);
+  std::exchange(BATTLE_HANDLER, nullptr).reset();
   if (!lobby || lobby->destroyed()) return;
   for (const char* name : BATTLE_QUEUES)
     if (auto queue = lobby->getMain().getLoader(name)) queue->removeAll();

@@ -163,11 +163,13 @@ Typed<BattleStart> readBattleStart(const Value& record) {
 }
 
 Typed<BattleEnd> readBattleEnd(const Value& record) {
+  if (record.is_null()) return BattleEnd {};
   if (!record.is_object()) return Typed<BattleEnd>::refused(notARecord("battle end record"));
   return Reply(record).read([&](Figures& f) {
     BattleEnd out;
-    out.winner = f.get("id", range::id);
+    if (platform::has(record, "id") && !platform::at(record, "id").is_null()) out.winner = f.get("id", range::id);
     const Value& rewards = platform::at(record, "rewards");
+    out.hasRewards = rewards.is_object();
     Figures r = f.in(rewards);
     out.gold = r.get("gold", range::amount, 0);
     out.xp = r.get("xp", range::amount, 0);

@@ -151,8 +151,10 @@ struct BattleStart {
 Typed<BattleStart> readBattleStart(const platform::Value& record);
 
 // --- battle end record ---------------------------------------------------------------------------------------------
+// A null record is an empty end: no winner, no rewards, no offer.
 struct BattleEnd {
-  int64_t winner { 0 };
+  std::optional<int64_t> winner;
+  bool hasRewards { false };
   int64_t gold { 0 }, xp { 0 }, points { 0 };
   std::vector<std::string> etc;
   int64_t trophy { 0 };  // may be negative: trophies lost

@@ -219,6 +219,13 @@ void JoinRoom::spectate() {
                                  { Value { { "roomId", id }, { "password", textOf("password") } } });
 }
 
+void JoinRoom::prefillForSpectating(const std::string& roomId) {
+  initUI();
+  if (auto join = at("btn_join_room")) join->setVisible(false);
+  if (auto field = std::dynamic_pointer_cast<TextField>(at("roomId"))) field->setText(roomId);
+  if (m_art) m_art->setVisible(true);
+}
+
 void JoinRoom::deactivate() {
   if (m_art) m_art->setVisible(false);
   m_events.removeAllEventListeners();

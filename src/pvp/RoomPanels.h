@@ -77,6 +77,9 @@ class JoinRoom {
 
   void join();
   void spectate();
+  // Opened for watching a room that has a password: the room id written in, the join button hidden.
+  void prefillForSpectating(const std::string& roomId);
+  bool passwordTyped() const { return !textOf("password").empty(); }
 
  private:
   platform::display::DisplayObjectPtr at(std::string_view path) const;

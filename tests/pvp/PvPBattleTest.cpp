@@ -26,19 +26,6 @@ class PvPBattleTest : public PvPTest {
     auto field = b ? b->part<platform::display::TextField>(path) : nullptr;
     return field ? field->text() : "<no " + path + ">";
   }
-  // The events this client's socket sent the server, by name.
-  std::vector<std::string> received() {
-    std::optional<std::vector<std::string>> names;
-    auto pvp = PvPSocket::getInstance();
-    const auto id = pvp->on("DevServer.received", [&](const SocketIoEvent& e) {
-      names.emplace();
-      for (const Value& n : e.arg(0)) names->push_back(n.get<std::string>());
-    });
-    pvp->emit("DevServer.received");
-    EXPECT_TRUE(waitFor([&] { return names.has_value(); }));
-    pvp->off(id);
-    return names.value_or(std::vector<std::string> {});
-  }
   std::optional<PvPReplayPlayer::Record> downloaded(const std::string& battleId) {
     const auto url = PvPReplayPlayer::replayUrl(*lobby->replayBaseUrl(), battleId);
     EXPECT_TRUE(url);

@@ -276,7 +276,7 @@ TEST_F(PvPRoomTest, TheBattleModeTextGivesTheModeAndJoinAndSpectateSendTheFields
   EXPECT_TRUE(shell->loadingShown());
   ASSERT_TRUE(waitFor([&] { return !shell->loadingShown(); })) << "the server's refusal ends the wait";
   ASSERT_FALSE(notices().empty());
-  EXPECT_EQ(notices().back(), "Spectating is not available here");
+  EXPECT_EQ(notices().back(), "There is no live match in that room");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Two clients in one custom PvP room through the local server, each the client program playing its input script
 // headless (fixtures/scripts/pvp-room-host.txt and pvp-room-guest.txt): the host creates the room on a stage of
 // page 2, the guest joins by id and password once the room stands, both are dressed, chat, get ready and start into
-// the battle screen, and leave back into the lobby. A picture of each screen on each side (snapshots/pvp-room/).
+// the battle screen; the local server ends it on both sides, the host's rematch is accepted from the guest's notice
+// and the next battle starts in place of the result panel; both close its result back into the lobby. A picture of
+// each screen on each side (snapshots/pvp-room/).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,8 +47,10 @@ TEST(ScriptedPvPRoom, TwoClientsMeetInACustomRoomChatGetReadyAndStartTheBattle) 
   EXPECT_EQ(guest->wait(180000), 0) << guest->log();
   EXPECT_EQ(host->wait(60000), 0) << host->log();
   for (const char* picture : { "pvp-create-room.png", "pvp-room-created.png", "pvp-room-host-ready.png",
-                               "pvp-battle-host.png", "pvp-lobby-after-battle.png", "pvp-join-room.png",
-                               "pvp-room-guest.png", "pvp-room-guest-ready.png", "pvp-battle-guest.png" }) {
+                               "pvp-battle-host.png", "pvp-result-host.png", "pvp-result-host-rematch.png",
+                               "pvp-lobby-after-battle.png", "pvp-join-room.png", "pvp-room-guest.png",
+                               "pvp-room-guest-ready.png", "pvp-battle-guest.png", "pvp-rematch-invite.png",
+                               "pvp-result-guest.png" }) {
     auto read = platform::readPng((pictures / picture).string());
     ASSERT_TRUE(read) << picture;
     EXPECT_EQ(read->width(), 1920) << picture;

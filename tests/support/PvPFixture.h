@@ -26,7 +26,8 @@
 
 namespace dw::test {
 
-// The other player: a socket of its own on the local server's channel, authenticated as Hoshiro.
+// The other player: a socket of its own on the local server's channel, authenticated as Hoshiro (or as the
+// character given).
 struct OtherPlayer {
   using Value = platform::Value;
   using SocketIoEvent = platform::SocketIoEvent;
@@ -34,18 +35,20 @@ struct OtherPlayer {
   std::shared_ptr<platform::SocketIoSocket> socket;
   std::vector<std::pair<std::string, Value>> heard;
 
-  OtherPlayer(platform::Runtime& runtime) {
+  explicit OtherPlayer(platform::Runtime& runtime, int64_t characterId = 70101) {
     platform::SocketIoOptions options = PvPSocket::options();
     options.multiplex = false;
     socket = platform::SocketIo::socket(runtime, PvPSocket::address(), options);
     for (const char* event : { "Room.created", "Room.joinedAsEnemy", "Room.newPlayerJoined", "Room.allReady",
                                "Room.kicked", "Battle.started", "Conversation.room.newMessage", "Room.countdown.start",
-                               "Notification.popUp", "Conversation.lobby.newMessage" })
+                               "Notification.popUp", "Conversation.lobby.newMessage", "Battle.ended",
+                               "Battle.rematch.invited", "Battle.rematch.closed", "Battle.updateInfo",
+                               "Battle.spectator.count", "Battle.spectator.join.error", "System.listLiveMatches" })
       socket->on(event, [this](const SocketIoEvent& e) { heard.emplace_back(e.name, e.arg(0)); });
-    socket->onConnect = [this] {
+    socket->onConnect = [this, characterId] {
       socket->emit(
           "System.auth",
-          Value::array({ Value { { "character_id", 70101 }, { "session_key", "other" }, { "ver", "Beta" } } }));
+          Value::array({ Value { { "character_id", characterId }, { "session_key", "other" }, { "ver", "Beta" } } }));
     };
     socket->connect();
   }
@@ -56,6 +59,25 @@ struct OtherPlayer {
     return nullptr;
   }
   void emit(const std::string& event, Value payload) { socket->emit(event, Value::array({ std::move(payload) })); }
+  size_t count(const std::string& event) const {
+    size_t n = 0;
+    for (const auto& [name, payload] : heard) n += name == event;
+    return n;
+  }
+};
+
+// Stands in for a replay on the PvP connection so that a test reads what the client would send of its battle events:
+// every "Battle." emit goes here instead of to the server, with its payload.
+struct BattleEmits : PvPSocket::Replay {
+  std::vector<std::pair<std::string, platform::Value>> sent;
+  void onEmit(const std::string& event, const platform::Value& payload) override { sent.emplace_back(event, payload); }
+  void stop() override {}
+  std::vector<platform::Value> of(const std::string& event) const {
+    std::vector<platform::Value> out;
+    for (const auto& [name, payload] : sent)
+      if (name == event) out.push_back(payload);
+    return out;
+  }
 };
 
 class PvPTest : public ShellTest {
@@ -140,9 +162,23 @@ class PvPTest : public ShellTest {
     return n;
   }
 
+  // The events this client's socket sent the server, by name.
+  std::vector<std::string> received() {
+    std::optional<std::vector<std::string>> names;
+    auto pvp = PvPSocket::getInstance();
+    const auto id = pvp->on("DevServer.received", [&](const platform::SocketIoEvent& e) {
+      names.emplace();
+      for (const Value& n : e.arg(0)) names->push_back(n.get<std::string>());
+    });
+    pvp->emit("DevServer.received");
+    EXPECT_TRUE(waitFor([&] { return names.has_value(); }));
+    pvp->off(id);
+    return names.value_or(std::vector<std::string> {});
+  }
+
   // The other player, connected and authenticated.
-  std::unique_ptr<OtherPlayer> other() {
-    auto player = std::make_unique<OtherPlayer>(runtime);
+  std::unique_ptr<OtherPlayer> other(int64_t characterId = 70101) {
+    auto player = std::make_unique<OtherPlayer>(runtime, characterId);
     EXPECT_TRUE(waitFor([&] { return player->socket->connected(); }));
     return player;
   }

@@ -7,6 +7,7 @@
 #include "multiplayer/battle/base/CharacterModelBase.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "pvp/BattleResult.h"
 #include "pvp/PvP.h"
 #include "pvp/PvPBattleManager.h"
 #include "shell/main.h"
@@ -174,11 +175,27 @@ void Battle::onUpdate(const Value& update) {
 void Battle::onEnded(const Value& record) {
   const Typed<pvp::BattleEnd> got = pvp::readBattleEnd(record);
   m_lobby->spectatorMode = false;
-  if (!got) return part<TextField>("statusTxt")->setText(got.refusal());
-  std::string winner = "?";
-  for (Side side : { Player, Enemy })
-    if (m_fighters[side] && m_ids[side] == got->winner) winner = m_fighters[side]->getName();
-  part<TextField>("statusTxt")->setText(winner + " wins");
+  if (!got) {
+    part<TextField>("statusTxt")->setText(got.refusal());
+  } else {
+    std::string winner = "?";
+    for (Side side : { Player, Enemy })
+      if (m_fighters[side] && got->winner == m_ids[side]) winner = m_fighters[side]->getName();
+    part<TextField>("statusTxt")->setText(winner + " wins");
+  }
+  // The result panel follows once the battle's last animation has played; it reads the record itself.
+  auto handler = PvPBattleManager::BATTLE_HANDLER;
+  if (!handler) return;
+  main* shellOf = &shell();
+  const bool fought = !m_start.spectator;
+  handler->onBattleEnded(shell().runtime(), [shellOf, record, fought]() -> std::shared_ptr<PvPBattleHandler::Result> {
+    shellOf->loading(false);
+    if (PvP* lobby = PvPBattleManager::PVP()) lobby->spectatorMode = false;
+    auto panel = std::make_shared<BattleResult>(*shellOf);
+    panel->setResultData(record, fought);
+    if (auto host = shellOf->loader()) host->addChild(panel);
+    return panel;
+  });
 }
 
 void Battle::leave() {

@@ -1,0 +1,200 @@
+// The lobby's live matches: the battles the local server runs now, four to a page; a public match watched at once by
+// a third client while two others fight it, and a room with a password asking for it in the join panel before the
+// match can be watched. Watching pays nothing.
+#include <gtest/gtest.h>
+
+#include "Storage/Character.h"
+#include "multiplayer/battle/Battle.h"
+#include "multiplayer/battle/CharacterManager.h"
+#include "pvp/BattleResult.h"
+#include "pvp/LiveMatches.h"
+#include "pvp/PvPBattleManager.h"
+#include "support/PvPFixture.h"
+
+namespace dw::test {
+namespace {
+
+using multiplayer::Battle;
+using platform::Value;
+
+class PvPLiveTest : public PvPTest {
+ protected:
+  LiveMatches& live() { return *lobby->liveMatches(); }
+  std::shared_ptr<Battle> battle() const { return std::dynamic_pointer_cast<Battle>(lobby->battleUI); }
+  std::shared_ptr<BattleResult> shownResult() const {
+    auto handler = PvPBattleManager::BATTLE_HANDLER;
+    return handler ? std::dynamic_pointer_cast<BattleResult>(handler->result()) : nullptr;
+  }
+  int rowsShown() {
+    int n = 0;
+    for (int s = 0; s < LiveMatches::PAGE; ++s) n += shown("liveMatchesMC.matchMC" + std::to_string(s));
+    return n;
+  }
+  static Value match(const std::string& id, Value spectators, const char* mode = "Casual") {
+    Value m { { "id", id },
+              { "mode", mode },
+              { "players", Value::array({ Value { { "id", 1 }, { "name", "A" } },
+                                          Value { { "id", 2 }, { "name", "B" }, { "trophy", 9 } } }) } };
+    if (!spectators.is_null()) m["spectators"] = std::move(spectators);
+    return m;
+  }
+  void typeInto(const std::string& path, const std::string& typed) {
+    auto field = at<platform::display::TextField>(path);
+    ASSERT_TRUE(field) << path;
+    field->setText(typed);
+  }
+  // A spectated battle's end: its panel, then its close back to the lobby.
+  void watchToTheEnd(const char* face) {
+    ASSERT_TRUE(waitFor([&] { return battle() && battle()->ready(); }));
+    ASSERT_TRUE(waitFor([&] { return shownResult() != nullptr; }, 20000));
+    auto result = shownResult();
+    EXPECT_EQ(result->face(), face) << "the viewpoint is the host's";
+    EXPECT_FALSE(result->rematchOpen());
+    platform::display::MouseEvent e { std::string(platform::display::MouseEvent::CLICK) };
+    result->art()->getChildByPath(std::string(face) + ".btn_close")->dispatchEvent(e);
+    EXPECT_FALSE(lobby->battleUI);
+    EXPECT_TRUE(lobby->inLobby());
+    EXPECT_EQ(lobby->character->getID(), 70001) << "the player's own id is back";
+  }
+};
+
+TEST_F(PvPLiveTest, AThirdClientWatchesAPublicMatchAtOnceAndAProtectedOneAfterItsPassword) {
+  open();
+  ASSERT_TRUE(waitFor([&] { return lobby->character != nullptr; }));
+  Character::character_gold = "1000";
+  Character::character_pvp_point = 7;
+  // Hoshiro hosts a public room that may be watched; the other fighter joins, and the battle starts. The fighters
+  // hold back their ready, so the battle waits for the watcher.
+  auto hoshiro = other(70101);
+  auto rival = other(70301);
+  hoshiro->emit(
+      "Room.create",
+      Value { { "settings", Value { { "stage", "mission_1048" }, { "mode", "casual" }, { "allowSpectators", true } } },
+              { "password", "" } });
+  ASSERT_TRUE(waitFor([&] { return hoshiro->last("Room.created"); }));
+  const std::string room = platform::getString(*hoshiro->last("Room.created"), "room_id");
+  rival->emit("Room.join", Value { { "id", room }, { "password", "" } });
+  ASSERT_TRUE(waitFor([&] { return rival->last("Room.joinedAsEnemy"); }));
+  rival->emit("Room.ready", Value::object());
+  ASSERT_TRUE(waitFor([&] { return hoshiro->last("Room.allReady"); }));
+  hoshiro->emit("Battle.start", room);
+  ASSERT_TRUE(waitFor([&] { return hoshiro->last("Battle.started") && rival->last("Battle.started"); }));
+
+  // The list: the server's own protected match of room 2001, then Hoshiro's.
+  click("btn_live");
+  EXPECT_TRUE(shown("liveMatchesMC"));
+  ASSERT_TRUE(waitFor([&] { return live().matches().size() == 2; }));
+  EXPECT_EQ(rowsShown(), 2);
+  EXPECT_EQ(text("liveMatchesMC.pageTxt"), "1/1");
+  EXPECT_EQ(text("liveMatchesMC.matchMC1.matchTypeTxt"), "Casual");
+  EXPECT_EQ(text("liveMatchesMC.matchMC1.txt"), "0/10");
+  EXPECT_NE(text("liveMatchesMC.matchMC1.playerNameTxt").find("Hoshiro"), std::string::npos);
+
+  // The public match is watched at once, with no password.
+  click("liveMatchesMC.matchMC1.btn_watch");
+  ASSERT_TRUE(waitFor([&] { return battle() != nullptr; }));
+  EXPECT_TRUE(lobby->spectatorMode);
+  ASSERT_TRUE(waitFor([&] { return battle()->ready(); }));
+  EXPECT_EQ(battle()->idOf(Battle::Player), 70101) << "the host on the player's side";
+  ASSERT_TRUE(waitFor([&] { return hoshiro->last("Battle.spectator.count"); }));
+  EXPECT_EQ(platform::toInt(*hoshiro->last("Battle.spectator.count")), 1) << "the fighters see their watcher";
+  const std::string battleId = platform::getString(*hoshiro->last("Battle.started"), "battleId");
+  for (auto* fighter : { hoshiro.get(), rival.get() })
+    fighter->emit("Battle.readyToFight", Value { { "battle_id", battleId } });
+  watchToTheEnd("victoryMC");
+  ASSERT_TRUE(waitFor([&] { return hoshiro->last("Battle.ended"); }));
+  EXPECT_EQ(platform::toInt((*hoshiro->last("Battle.ended"))["id"]), 70101);
+
+  // The protected match asks for its password in the join panel, which opens prefilled for watching.
+  click("btn_live");
+  ASSERT_TRUE(waitFor([&] { return live().matches().size() == 1; })) << "Hoshiro's match is over";
+  const auto before = received();
+  const size_t watchesBefore = static_cast<size_t>(std::count(before.begin(), before.end(), "Battle.spectator.join"));
+  click("liveMatchesMC.matchMC0.btn_watch");
+  ASSERT_FALSE(messages().empty());
+  EXPECT_EQ(messages().back(), LiveMatches::NEEDS_PASSWORD);
+  EXPECT_TRUE(shown("joinRoomMC"));
+  EXPECT_EQ(text("joinRoomMC.roomId"), "2001");
+  EXPECT_FALSE(shown("joinRoomMC.btn_join_room"));
+  EXPECT_TRUE(shown("joinRoomMC.btn_spectate_room"));
+  EXPECT_TRUE(shown("liveMatchesMC")) << "the list stays open beneath";
+  const auto sent = received();
+  EXPECT_EQ(static_cast<size_t>(std::count(sent.begin(), sent.end(), "Battle.spectator.join")), watchesBefore)
+      << "nothing is asked before the password";
+
+  // A wrong password is the server's refusal; the right one lets the player watch.
+  typeInto("joinRoomMC.password", "sun");
+  click("joinRoomMC.btn_spectate_room");
+  ASSERT_TRUE(waitFor([&] { return !notices().empty(); }));
+  EXPECT_NE(notices().back().find("Wrong room password"), std::string::npos) << notices().back();
+  EXPECT_FALSE(lobby->battleUI);
+  typeInto("joinRoomMC.password", "moon");
+  click("joinRoomMC.btn_spectate_room");
+  ASSERT_TRUE(waitFor([&] { return battle() != nullptr; }));
+  EXPECT_EQ(battle()->start().background, "mission_1050");
+  watchToTheEnd("victoryMC");
+
+  EXPECT_EQ(Character::character_gold.get(), "1000") << "watching pays nothing";
+  EXPECT_EQ(Character::character_pvp_point, 7);
+}
+
+TEST_F(PvPLiveTest, TheListPagesFourARowAndAShorterListShowsItsLastPage) {
+  open();
+  click("btn_live");
+  ASSERT_TRUE(waitFor([&] { return live().matches().size() == 1; })) << "the server's own match";
+  auto deliver = [&](const Value& payload) {
+    PvPSocket::getInstance()->receive(pvp::event::LIST_LIVE_MATCHES, payload);
+  };
+  Value nine = Value::array();
+  for (int i = 0; i < 9; ++i) nine.push_back(match("r" + std::to_string(i), i == 8 ? Value() : Value(i)));
+  nine[1].erase("mode");
+  nine[1]["matchType"] = "Ranked";
+  struct Step {
+    const char* what;
+    std::optional<Value> list;  // delivered, or none for a click
+    const char* button;
+    std::string page;
+    int rows;
+  } steps[] = {
+    { "nine matches", nine, nullptr, "1/3", 4 },
+    { "next", std::nullopt, "btn_next", "2/3", 4 },
+    { "next", std::nullopt, "btn_next", "3/3", 1 },
+    { "next at the end", std::nullopt, "btn_next", "3/3", 1 },
+    { "a null list changes nothing", Value(), nullptr, "3/3", 1 },
+    { "a shorter list: its last page",
+      Value::array({ match("a", 1), match("b", 2), match("c", 3), match("d", 4), match("e", 5) }), nullptr, "2/2", 1 },
+    { "a figure that does not stand changes nothing", Value::array({ match("x", -1) }), nullptr, "2/2", 1 },
+    { "not a list: empty", Value { { "matches", 3 } }, nullptr, "1/1", 0 },
+    { "an empty list", Value::array(), nullptr, "1/1", 0 },
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (s.list) deliver(*s.list);
+    if (s.button) click(std::string("liveMatchesMC.") + s.button);
+    EXPECT_EQ(text("liveMatchesMC.pageTxt"), s.page);
+    EXPECT_EQ(rowsShown(), s.rows);
+    if (std::string(s.what) == "nine matches") {
+      EXPECT_EQ(text("liveMatchesMC.matchMC1.matchTypeTxt"), "Ranked");
+      EXPECT_EQ(text("liveMatchesMC.matchMC3.txt"), "3/10");
+      EXPECT_EQ(text("liveMatchesMC.matchMC0.enemyTrophyTxt"), "9");
+      EXPECT_EQ(text("liveMatchesMC.matchMC0.playerTrophyTxt"), "0");
+    }
+  }
+  deliver(nine);
+  click("liveMatchesMC.btn_next");
+  click("liveMatchesMC.btn_next");
+  EXPECT_EQ(text("liveMatchesMC.matchMC0.txt"), "0/10") << "no spectator count reads 0";
+
+  // Opening twice registers the list once; closing stops listening and a later list fills nothing.
+  click("btn_live");
+  click("btn_live");
+  EXPECT_TRUE(live().listening());
+  click("liveMatchesMC.btn_close");
+  EXPECT_FALSE(live().listening());
+  EXPECT_FALSE(shown("liveMatchesMC"));
+  deliver(nine);
+  EXPECT_TRUE(live().matches().empty());
+}
+
+}  // namespace
+}  // namespace dw::test
