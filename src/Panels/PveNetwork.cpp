@@ -7,6 +7,7 @@
 #include "Combat/BattleVars.h"
 #include "Combat/BossTables.h"
 #include "Panels/PVE_Menu.h"
+#include "Panels/PveNetworkMessage.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/HtmlText.h"
@@ -250,10 +251,10 @@ void PveNetwork::sendBattleEnd(bool won, std::string_view reason) {
 // --- the dispatch ---------------------------------------------------------------------------------------------------
 
 void PveNetwork::onMessage(const std::string& data) {
-  std::string error;
-  const Value message = platform::parseJson(data, &error);
-  if (!message.is_object()) {
-    platform::Log::warning(std::string(LOG_ERROR) + (error.empty() ? "not a JSON object" : error));
+  std::string refusal;
+  const Value message = PveNetworkMessage::read(data, &refusal);
+  if (message.is_discarded()) {
+    platform::Log::warning(std::string(LOG_ERROR) + refusal);
     return;
   }
   const std::string action = platform::getString(message, "action");

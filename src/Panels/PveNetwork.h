@@ -9,10 +9,11 @@
 // On open: the lobby loads its data, a "ping" goes out and then one every PING_INTERVAL_MS, and "setCharacterInfo"
 // announces the character (its appearance and the session key). send() drops a message while not connected.
 //
-// Every frame is handled by one guarded dispatch on its action: a frame that is no JSON object, an unknown action
-// or a handler that throws is dropped (and logged) and the connection stays. Battle messages arriving while no
-// battle screen exists are dropped. A first connection of a lobby that fails is tried once more at once; a second
-// failure hides the loading overlay and tells CONNECT_FAILED. A connection that closes later is not tried again.
+// Every frame is handled by one guarded dispatch on its action: a frame that is no JSON object or is over the reader's
+// bounds (PveNetworkMessage), an unknown action or a handler that throws is dropped (and logged) and the connection
+// stays. Battle messages arriving while no battle screen exists are dropped. A first connection of a lobby that fails
+// is tried once more at once; a second failure hides the loading overlay and tells CONNECT_FAILED. A connection that
+// closes later is not tried again.
 #include <functional>
 #include <map>
 #include <memory>

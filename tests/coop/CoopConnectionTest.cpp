@@ -1,8 +1,11 @@
 // The co-op connection headless against the local server on the virtual clock: the announcement and the keep-alive
 // as the server hears them, the one silent new attempt and the message after it, a second lobby closing the first
 // connection, sends while not connected, the scheme as a deployment setting, and the dispatch: an unknown action, a
-// frame that is no JSON, a handler that throws, battle messages while no battle exists.
+// frame that is no JSON, a handler that throws, battle messages while no battle exists, frames over the reader's
+// bounds; and the reader's bounds as a table.
 #include "CoopFixture.h"
+#include "Panels/PveNetworkMessage.h"
+#include "platform/log/Log.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
 #include "support/ClosedPort.h"
@@ -151,6 +154,83 @@ TEST_F(CoopConnectionTest, TheDispatchDropsWhatItCannotHandleAndTheConnectionSta
   EXPECT_TRUE(waitFor([&] { return !framesOf(received(), "disconnect").empty(); }));
   EXPECT_EQ(BattleVars::ENEMY_TARGET, 0);
   EXPECT_TRUE(std::find(shell->messages.begin(), shell->messages.end(), "boss enraged") == shell->messages.end());
+}
+
+// A frame of the given length in bytes: an object whose one text fills it out.
+std::string frameOfBytes(size_t bytes) {
+  const std::string head = R"({"action":"active_players","active_players":9,"pad":")", tail = R"("})";
+  return head + std::string(bytes - head.size() - tail.size(), 'x') + tail;
+}
+
+// An object holding an array of n zeros: n + 4 values (the object, the action's text, the count, the array).
+std::string frameOfValues(size_t n) {
+  std::string list;
+  for (size_t i = 0; i < n; ++i) list += i ? ",0" : "0";
+  return R"({"action":"active_players","active_players":9,"pad":[)" + list + "]}";
+}
+
+std::string frameOfDepth(size_t depth) {
+  return R"({"action":"active_players","pad":)" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+}
+
+TEST(CoopMessageBounds, FramesAtTheBoundsAreReadAndOneStepOverIsRefusedWithItsReason) {
+  using M = PveNetworkMessage;
+  struct Case {
+    const char* what;
+    std::string frame;
+    const char* refusal;  // empty: read
+  };
+  const Case cases[] = {
+    { "bytes at the bound", frameOfBytes(M::MAX_BYTES), "" },
+    { "one byte over", frameOfBytes(M::MAX_BYTES + 1), "bytes (at most 262144)" },
+    { "values at the bound", frameOfValues(M::MAX_NODES - 4), "" },
+    { "one value over", frameOfValues(M::MAX_NODES - 3), "more than 20000 values" },
+    { "depth at the bound", frameOfDepth(M::MAX_DEPTH), "" },
+    { "one level over", frameOfDepth(M::MAX_DEPTH + 1), "nesting deeper than 32" },
+    { "no JSON", "{\"action\":", "parse error" },
+    { "an array", "[{\"action\":\"pong\"}]", "not a JSON object" },
+    { "a text", "\"pong\"", "not a JSON object" },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string refusal;
+    const Value message = M::read(c.frame, &refusal);
+    if (*c.refusal == 0) {
+      EXPECT_TRUE(message.is_object());
+      EXPECT_EQ(refusal, "");
+      EXPECT_EQ(platform::getString(message, "action"), "active_players");
+    } else {
+      EXPECT_TRUE(message.is_discarded());
+      EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
+    }
+  }
+}
+
+TEST_F(CoopConnectionTest, AFrameOverTheBoundsIsRefusedLoggedAndChangesNothing) {
+  std::vector<std::string> log;
+  platform::Log::setSink([&log](platform::Log::Level, std::string_view line) { log.emplace_back(line); });
+  auto lobby = openLobby();
+  ASSERT_TRUE(lobby);
+  auto network = lobby->network();
+  auto players = lobby->part<platform::display::TextField>("active_players_txt");
+  ASSERT_TRUE(waitFor([&] { return players->text() != "Active Players: 0"; }));
+  const std::string before = players->text();
+
+  // Each would set the count to 9 were it read; the chat line after them is read.
+  network->send({ { "action", "relay" }, { "text", frameOfBytes(PveNetworkMessage::MAX_BYTES + 1) } });
+  network->send({ { "action", "relay" }, { "text", frameOfValues(PveNetworkMessage::MAX_NODES) } });
+  network->send(
+      { { "action", "relay" }, { "message", { { "action", "globalMessage" }, { "message", "after the two" } } } });
+  ASSERT_TRUE(waitFor([&] { return !lobby->chatLines().empty(); }));
+  EXPECT_EQ(lobby->chatLines().back(), "after the two");
+  EXPECT_EQ(players->text(), before);
+  platform::Log::setSink(nullptr);
+  size_t refused = 0;
+  for (const std::string& line : log)
+    refused += line.starts_with(std::string(PveNetwork::LOG_ERROR)) &&
+               (line.find("at most 262144") != std::string::npos || line.find("more than 20000") != std::string::npos);
+  EXPECT_EQ(refused, 2u);
+  EXPECT_TRUE(network->connected());
 }
 
 }  // namespace
