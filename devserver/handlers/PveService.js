@@ -32,6 +32,11 @@ const commands = {
     const own = players[String(character.char_id)] || players.default || {};
     return { status: 1, rank: own.rank || 0, score: own.score || 0, timeleft: ranking.timeleft, rankingData: ranking.board || [] };
   },
+  // [character id, session key] -> the create-room popup's options (fixtures/coop.json "createRoomOptions")
+  getCreateRoomOptions([charId, sessionkey], ctx) {
+    if (!sessionCharacter(ctx, charId, sessionkey)) return { status: 0, result: 'Invalid session' };
+    return { status: 1, ...((ctx.readFixture('coop.json') || {}).createRoomOptions || {}) };
+  },
   // [character id, session key] -> {rewards: [reward ids]}
   getRewards([charId, sessionkey], ctx) {
     if (!sessionCharacter(ctx, charId, sessionkey)) return { status: 0, result: 'Invalid session' };

@@ -52,5 +52,34 @@ TEST(ScriptedCoop, TheLobbyChatsListsTheRoomsJoinsAPrivateOneGetsReadyAndCloses)
   EXPECT_EQ(framesOf(heard, "disconnect").size(), 1u);
 }
 
+TEST(ScriptedCoop, TheCreateRoomDialogPicksABossAModeAndAPrivateRoomThatOpensTheRoomScreen) {
+  RealStart start;
+  ASSERT_TRUE(start.serverUp()) << start.serverError();
+  const std::string pictures = std::string(DW_BINARY_DIR) + "/snapshots/coop-create-room";
+  std::filesystem::remove_all(pictures);
+  {
+    app::Application app(
+        start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/coop-create-room.txt", pictures));
+    ASSERT_EQ(app.run(), 0) << app.script()->error();
+  }
+  for (const char* picture : { "coop-create-room.png", "coop-create-room-boss.png", "coop-create-room-event.png",
+                               "coop-create-room-private.png", "coop-create-room-done.png" }) {
+    auto read = platform::readPng(pictures + "/" + picture);
+    ASSERT_TRUE(read) << picture;
+    EXPECT_EQ(read->width(), 1920) << picture;
+  }
+
+  // What the channel heard: one room made, private, on the boss and difficulty picked last, both costs equal.
+  platform::Runtime runtime(std::make_shared<platform::RealClock>());
+  CoopPeer peer(runtime, start.server().wsUrl("/"));
+  auto waitFor = [&](const std::function<bool()>& pred) { return runtime.runUntil(pred, 5000); };
+  ASSERT_TRUE(peer.connect(waitFor));
+  const auto made = framesOf(peer.received(waitFor), "pveManager", "createRoom");
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0], Value({ { "action", "pveManager" }, { "function", "createRoom" }, { "bossId", 0 },
+                             { "fightMode", "hard" }, { "petsAllowed", true }, { "publicRoom", false },
+                             { "password", "lotus2" }, { "hostCostEnergy", 20 }, { "joinCostEnergy", 20 } }));
+}
+
 }  // namespace
 }  // namespace dw::test
