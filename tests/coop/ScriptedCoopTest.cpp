@@ -15,30 +15,39 @@ namespace {
 
 using platform::Value;
 
-TEST(ScriptedCoop, TheLobbyChatsListsTheRoomsJoinsAPrivateOneGetsReadyAndCloses) {
+// Plays the script through the application object, checks that each picture was saved at the stage's size, and
+// gives every frame the co-op channel heard on the way.
+void playScript(const char* script, const char* folder, std::initializer_list<const char*> pictures, Value& heard) {
   RealStart start;
   ASSERT_TRUE(start.serverUp()) << start.serverError();
-  const std::string pictures = std::string(DW_BINARY_DIR) + "/snapshots/coop";
-  std::filesystem::remove_all(pictures);
+  const std::string saved = std::string(DW_BINARY_DIR) + "/snapshots/" + folder;
+  std::filesystem::remove_all(saved);
   {
-    app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/coop-lobby.txt", pictures));
+    app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/" + script, saved));
     ASSERT_EQ(app.run(), 0) << app.script()->error();
   }
-  for (const char* picture :
-       { "coop-lobby.png", "coop-chat.png", "coop-rooms.png", "coop-rooms-2.png", "coop-password.png", "coop-room.png", "coop-room-ready.png",
-         "coop-closed.png" }) {
-    auto read = platform::readPng(pictures + "/" + picture);
+  for (const char* picture : pictures) {
+    auto read = platform::readPng(saved + "/" + picture);
     ASSERT_TRUE(read) << picture;
     EXPECT_EQ(read->width(), 1920) << picture;
   }
-
-  // What the channel heard: the announcement, the chat line, two room lists asked for, one join with the password
-  // as typed, and the close's "disconnect"; nothing for the full room.
   platform::Runtime runtime(std::make_shared<platform::RealClock>());
   CoopPeer peer(runtime, start.server().wsUrl("/"));
   auto waitFor = [&](const std::function<bool()>& pred) { return runtime.runUntil(pred, 5000); };
   ASSERT_TRUE(peer.connect(waitFor));
-  const Value heard = peer.received(waitFor);
+  heard = peer.received(waitFor);
+}
+
+TEST(ScriptedCoop, TheLobbyChatsListsTheRoomsJoinsAPrivateOneGetsReadyAndCloses) {
+  Value heard;
+  playScript("coop-lobby.txt", "coop",
+             { "coop-lobby.png", "coop-chat.png", "coop-rooms.png", "coop-rooms-2.png", "coop-password.png",
+               "coop-room.png", "coop-room-ready.png", "coop-closed.png" },
+             heard);
+  ASSERT_FALSE(HasFatalFailure());
+
+  // What the channel heard: the announcement, the chat line, two room lists asked for, one join with the password
+  // as typed, and the close's "disconnect"; nothing for the full room.
   ASSERT_EQ(framesOf(heard, "setCharacterInfo").size(), 1u);
   EXPECT_EQ(framesOf(heard, "setCharacterInfo")[0]["characterName"], "Kaito");
   EXPECT_EQ(framesOf(heard, "globalMessage"),
@@ -53,28 +62,15 @@ TEST(ScriptedCoop, TheLobbyChatsListsTheRoomsJoinsAPrivateOneGetsReadyAndCloses)
 }
 
 TEST(ScriptedCoop, TheCreateRoomDialogPicksABossAModeAndAPrivateRoomThatOpensTheRoomScreen) {
-  RealStart start;
-  ASSERT_TRUE(start.serverUp()) << start.serverError();
-  const std::string pictures = std::string(DW_BINARY_DIR) + "/snapshots/coop-create-room";
-  std::filesystem::remove_all(pictures);
-  {
-    app::Application app(
-        start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/coop-create-room.txt", pictures));
-    ASSERT_EQ(app.run(), 0) << app.script()->error();
-  }
-  for (const char* picture : { "coop-create-room.png", "coop-create-room-boss.png", "coop-create-room-event.png",
-                               "coop-create-room-private.png", "coop-create-room-done.png" }) {
-    auto read = platform::readPng(pictures + "/" + picture);
-    ASSERT_TRUE(read) << picture;
-    EXPECT_EQ(read->width(), 1920) << picture;
-  }
+  Value heard;
+  playScript("coop-create-room.txt", "coop-create-room",
+             { "coop-create-room.png", "coop-create-room-boss.png", "coop-create-room-event.png",
+               "coop-create-room-private.png", "coop-create-room-done.png" },
+             heard);
+  ASSERT_FALSE(HasFatalFailure());
 
   // What the channel heard: one room made, private, on the boss and difficulty picked last, both costs equal.
-  platform::Runtime runtime(std::make_shared<platform::RealClock>());
-  CoopPeer peer(runtime, start.server().wsUrl("/"));
-  auto waitFor = [&](const std::function<bool()>& pred) { return runtime.runUntil(pred, 5000); };
-  ASSERT_TRUE(peer.connect(waitFor));
-  const auto made = framesOf(peer.received(waitFor), "pveManager", "createRoom");
+  const auto made = framesOf(heard, "pveManager", "createRoom");
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(made[0], Value({ { "action", "pveManager" }, { "function", "createRoom" }, { "bossId", 0 },
                              { "fightMode", "hard" }, { "petsAllowed", true }, { "publicRoom", false },
