@@ -6,6 +6,7 @@
 #include "Combat/BossTables.h"
 #include "Managers/OutfitManager.h"
 #include "Panels/PveNetwork.h"
+#include "Popups/CoopCreateRoomArt.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "platform/display/Event.h"
@@ -300,16 +301,9 @@ void PVE_RoomInfo::addInfoButton() {
   auto picture = part("teamB.fightModeMc") ? part("teamB.fightModeMc") : part("teamB");
   const auto box = picture->getBounds(this);
   const double size = std::max(INFO_MIN, std::min(INFO_GROWTH * box.height, INFO_MAX));
-  auto button = std::make_shared<Sprite>();
-  button->setName(std::string(INFO_BUTTON));
-  button->graphics().beginFill(0x3a5a8a, 1);
-  button->graphics().drawCircle(size / 2, size / 2, size / 2);
-  button->graphics().endFill();
-  button->graphics().beginFill(0xf2c46d, 1);
-  button->graphics().drawRect(size * 0.44, size * 0.42, size * 0.12, size * 0.36);
-  button->graphics().drawCircle(size / 2, size * 0.28, size * 0.08);
-  button->graphics().endFill();
-  button->setPosition(box.x + box.width + INFO_GAP, box.y + box.height / 2 - size / 2);
+  // The round help button of the create-room popup, its centre beside the picture.
+  auto button = CoopCreateRoomArt::helpButton(size);
+  button->setPosition(box.x + box.width + INFO_GAP + size / 2, box.y + box.height / 2);
   addChild(button);
   wire(button, [this] { showBossInfo(); });
 }

@@ -2,6 +2,8 @@
 // start, a joiner shows in its slot with the host's kick button, Ready and the start that needs every filled slot
 // ready, a kick as the server hears it, the guest's view, the room chat, the close that tells the server, slots of
 // a record that hold no character, figures dressed only when a slot's character changes, and the boss preview.
+#include <algorithm>
+
 #include "CoopFixture.h"
 #include "Combat/BossGimmicks.h"
 #include "Popups/PVE_RoomInfo.h"
@@ -172,6 +174,24 @@ TEST_F(CoopRoomInfoTest, ARecordWhoseFiguresDoNotStandKeepsTheRoomAndABossBeyond
   fresh->showBossInfo();
   EXPECT_TRUE(fresh->getChildByName(BossGimmicks::PANEL_NAME));
   fresh->onClose();
+}
+
+TEST_F(CoopRoomInfoTest, TheBossInfoButtonIsTheRoundHelpButtonSizedByTheDifficultyLabel) {
+  auto lobby = openLobby();
+  auto room = createRoom(lobby, 3);
+  ASSERT_TRUE(room);
+  auto button = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
+      room->getChildByName(PVE_RoomInfo::INFO_BUTTON));
+  ASSERT_TRUE(button);
+  auto states = button->getChild<platform::display::DisplayObjectContainer>("button");
+  ASSERT_TRUE(states) << "the help button's three pictures";
+  for (const char* state : { "up", "over", "down" }) EXPECT_TRUE(states->getChildByName(state)) << state;
+  // 1.2 times the label's height, kept between 24 and 56; the picture is 90 by 102 at size / 102.
+  const double label = room->part("teamB.fightModeMc")->getBounds(room.get()).height;
+  const double size = std::clamp(1.2 * label, PVE_RoomInfo::INFO_MIN, PVE_RoomInfo::INFO_MAX);
+  EXPECT_NEAR(states->getChildByName("up")->getBounds(room.get()).height, size, 0.5);
+  LoginRoadTest::click(states);
+  EXPECT_TRUE(room->getChildByName(BossGimmicks::PANEL_NAME)) << "a click on it shows the boss's mechanics";
 }
 
 }  // namespace
