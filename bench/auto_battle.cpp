@@ -23,7 +23,7 @@ void BM_BattleAsPlayed(benchmark::State& state) {
   test::PlayedBattle battle;
   PM_PRNG seeded(20270101);
   BattleRollSource rolls(seeded);
-  std::chrono::nanoseconds played { 0 };
+  std::chrono::nanoseconds played { 0 }, playedCpu { 0 };
   int64_t actions = 0, steps = 0, steadyActions = 0, steadyAllocations = 0, battles = 0, won = 0, virtualMs = 0;
   size_t effects = 0, casts = 0, revived = 0;
   for (auto _ : state) {
@@ -43,6 +43,7 @@ void BM_BattleAsPlayed(benchmark::State& state) {
       break;
     }
     played += r.played;
+    playedCpu += r.playedCpu;
     actions += r.actions;
     steps += r.steps;
     if (secondAction >= 0) {
@@ -61,6 +62,9 @@ void BM_BattleAsPlayed(benchmark::State& state) {
   const auto perBattle = [&](double total) { return total / static_cast<double>(battles); };
   state.counters["actions_per_battle"] = perBattle(static_cast<double>(actions));
   state.counters["ms_per_action"] = actions ? ms / static_cast<double>(actions) : 0;
+  // The game thread's processor time per action: the same cost, without the waits a loaded machine adds.
+  const double cpuMs = std::chrono::duration<double, std::milli>(playedCpu).count();
+  state.counters["cpu_ms_per_action"] = actions ? cpuMs / static_cast<double>(actions) : 0;
   // The same time per 25 ms step: the frames' share (timelines and enter-frame listeners) of the action's cost.
   state.counters["us_per_step"] = steps ? 1000 * ms / static_cast<double>(steps) : 0;
   state.counters["allocs_per_action"] =

@@ -1,5 +1,6 @@
 #include "support/PlayedBattle.h"
 
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,12 @@
 namespace dw::test {
 
 namespace {
+
+std::chrono::nanoseconds threadCpuTime() {
+  timespec t {};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
 
 using platform::Value;
 
@@ -200,7 +207,9 @@ PlayedBattle::Result PlayedBattle::playOne(const Hooks& hooks) {
     const int64_t startMs = now();
     for (int i = 0; i < 40 * 60 * 30 && !result.ended; ++i) {
       const auto start = std::chrono::steady_clock::now();
+      const auto startCpu = threadCpuTime();
       runtime.advance(25);
+      result.playedCpu += threadCpuTime() - startCpu;
       result.played += std::chrono::steady_clock::now() - start;
       ++result.steps;
       if (result.ended) break;

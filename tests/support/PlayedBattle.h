@@ -31,6 +31,9 @@ class PlayedBattle : public UnitsWithSkillsTest {
     int64_t virtualMs { 0 };  // from the first action to the end
     int64_t steps { 0 };      // 25 ms steps of the clock (frames) in that span
     std::chrono::nanoseconds played { 0 };  // game-thread time of the same span
+    // The processor time the game thread spent in that span: unlike `played`, it does not grow while other
+    // programs hold the cores.
+    std::chrono::nanoseconds playedCpu { 0 };
     // Seen between the steps (not timed): the effect ids that stood on any unit, the jutsu our character cast, and
     // whether a fallen unit of ours rose again.
     std::set<std::string> effects, casts;
