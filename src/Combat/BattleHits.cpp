@@ -177,10 +177,16 @@ void Battle::handlingExtraEffects(const std::string& skillId) {
   const UnitPtr attacker = attacker_model;
   const UnitPtr defender = defender_model;
   if (!attacker || !defender || !defender->effects_manager) return;
-  const Value skill = SkillLibrary::getCopy(skillId).toValue();
-  Value list = listOrEmpty(platform::at(SkillBuffs::getCopy(skillId).toValue(), "skill_effect"));
-  getElementalEffects(list, platform::toInt(platform::at(skill, "skill_type")));
-  const Value& first = platform::at(list, size_t { 0 });
+  // Only the skill's type and its first effect row are read: both in place, and the elemental rules add what they
+  // add to a list of their own, whose first row counts only when the skill has none.
+  const int32_t type = SkillLibrary::getSkillInfo(skillId)->skill_type.toInt();
+  const SkillBuffs::Ptr buff = SkillBuffs::getSkillBuff(skillId);
+  static const Value none = Value::array();
+  const Value& stored = buff->skill_effect.isArray() ? buff->skill_effect.value() : none;
+  static Value added = Value::array();  // the game thread's, kept so that a hit allocates nothing
+  added.clear();
+  getElementalEffects(added, type);
+  const Value& first = platform::at(stored.empty() ? added : stored, size_t { 0 });
   auto give = [&](Value record) {
     record["type"] = "Debuff";
     record["target"] = "enemy";

@@ -452,7 +452,7 @@ void EffectsManager::getDebuffResistByTalent() {
   if (!passiveTalentOn(unit.get(), "skill_1110")) return;
   unit->debuff_resist = false;
   const int32_t roll = battleRoll();
-  if (platform::getNumber(talentRow(unit.get(), "skill_1110"), "resist_debuff_chance") >= roll) unit->debuff_resist = true;
+  if (platform::getNumber(talentLevel(unit.get(), "skill_1110"), "resist_debuff_chance") >= roll) unit->debuff_resist = true;
 }
 
 int32_t EffectsManager::getResistPoisonPrcByTalent() const {
@@ -466,7 +466,7 @@ bool EffectsManager::getAcceptChance(std::string_view id) {
   if (id == "stun" || id == "pet_stun") {
     resistance = (unit && unit->isCharacter()) ? 0 : 30;
     if (passiveTalentOn(unit.get(), "skill_1014")) {
-      resistance += platform::getInt(talentRow(unit.get(), "skill_1014"), "increase_resist_stun");
+      resistance += platform::getInt(talentLevel(unit.get(), "skill_1014"), "increase_resist_stun");
     }
   }
   const int32_t roll = battleRoll();
@@ -477,7 +477,7 @@ bool EffectsManager::checkReboundEffects() {
   auto unit = getCurrentModel();
   if (!unit || !unit->isCharacter()) return false;
   double chance = 0;
-  if (passiveTalentOn(unit.get(), "skill_1019")) chance += platform::getNumber(talentRow(unit.get(), "skill_1019"), "chance");
+  if (passiveTalentOn(unit.get(), "skill_1019")) chance += platform::getNumber(talentLevel(unit.get(), "skill_1019"), "chance");
   chance += platform::roundHalfUp(sumPassiveStatFor(unit.get(), "genjutsu_rebound_chance", "number"));
   if (chance <= 0) return false;
   chance = std::min(chance, 100.0);
@@ -493,7 +493,7 @@ void EffectsManager::getChanceToInflictChaosByTalent(const std::shared_ptr<Comba
   if (!holder || !holder->isCharacter() || !holder->effects_manager) return;
   EffectsManager& engine = *holder->effects_manager;
   if (!engine.passiveTalentOn(holder.get(), "skill_1101")) return;
-  const Value row = engine.talentRow(holder.get(), "skill_1101");
+  const Value& row = engine.talentLevel(holder.get(), "skill_1101");
   if (platform::getNumber(row, "chance") < battleRoll()) return;
   if (target && target->effects_manager) {
     Value chaos { {"effect", "chaos"}, {"add_in_array", true}, {"duration_deduct", "immediately"},

@@ -47,7 +47,7 @@ bool EffectsManager::checkCopySkill(std::string_view skillId) {
   if ((slot >= 0 && slot < BattleVars::TEAM_SIZE && revived[static_cast<size_t>(slot)]) || isUnderLockDebuffs())
     return false;
   double chance = passiveTalentOn(unit.get(), "skill_1018")
-                      ? platform::getNumber(talentRow(unit.get(), "skill_1018"), "chance")
+                      ? platform::getNumber(talentLevel(unit.get(), "skill_1018"), "chance")
                       : 0;
   chance += sumPassiveStatFor(unit.get(), "copy_jutsu_chance", "number");
   chance = std::min(platform::roundHalfUp(chance), 100.0);
@@ -67,7 +67,7 @@ bool EffectsManager::matterRoll(std::string_view talentId, std::string_view fiel
   const auto unit = getCurrentModel();
   if (!unit || !unit->isCharacter()) return false;
   const double chance =
-      passiveTalentOn(unit.get(), talentId) ? platform::getNumber(talentRow(unit.get(), talentId), field) : 0;
+      passiveTalentOn(unit.get(), talentId) ? platform::getNumber(talentLevel(unit.get(), talentId), field) : 0;
   return chance > 0 && chance >= BattleVars::roll();
 }
 
@@ -176,7 +176,7 @@ bool EffectsManager::checkForShedding() {
   if (!unit || !unit->isCharacter() || !unit->character_manager || !unit->health_manager ||
       unit->character_manager->getSenjutsuLevel("skill_3107") <= 0)
     return false;
-  const Value row = senjutsuRow(unit.get(), "skill_3107");
+  const Value& row = senjutsuLevel(unit.get(), "skill_3107");
   const HealthManager& health = *unit->health_manager;
   const int32_t share = health.max_sp > 0 ? platform::toInt(static_cast<double>(health.current_sp) / health.max_sp * 100) : 0;
   if (share <= platform::getNumber(row, "sp_req") && !hadEffect("sage_mode")) return false;
@@ -187,7 +187,7 @@ void EffectsManager::checkForPowerofToad(const UnitRef& target) {
   const auto unit = getCurrentModel();
   if (!unit || !unit->isCharacter() || !unit->health_manager || BattleVars::SKILL_USED_ID != "skill_3009") return;
   if (!target || !target->health_manager) return;
-  const Value row = senjutsuRow(unit.get(), "skill_3009");
+  const Value& row = senjutsuLevel(unit.get(), "skill_3009");
   if (!platform::has(row, "amount")) return;
   const int32_t loss = platform::toInt(unit->health_manager->getMaxHP() * platform::getNumber(row, "amount") / 100);
   if (loss > 0) target->health_manager->reduceHealth(loss, "Power of Toad -");

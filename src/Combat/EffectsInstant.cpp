@@ -42,7 +42,7 @@ void talentHeal(Combatant* taker) {
 int32_t EffectsManager::getRecoverWhenHPReducedByTalent() {
   auto unit = getCurrentModel();
   if (!passiveTalentOn(unit.get(), "skill_1054")) return 0;
-  const Value row = talentRow(unit.get(), "skill_1054");
+  const Value& row = talentLevel(unit.get(), "skill_1054");
   const int32_t roll = battleRoll();
   return platform::getNumber(row, "chance") >= roll ? platform::getInt(row, "recover_hp") : 0;
 }

@@ -356,18 +356,6 @@ bool EffectsManager::passiveTalentOn(const Combatant* unit, std::string_view tal
   return record && record->hasTalentSkill(talentId) && !arePassivesDisabled(unit);
 }
 
-Value EffectsManager::talentRow(const Combatant* unit, std::string_view talentId) const {
-  const CharacterManager* record = recordOf(unit);
-  if (!record) return Value::object();
-  return TalentSkillLevel::getCopy(talentId, Field(record->getTalentLevel(talentId)));
-}
-
-Value EffectsManager::senjutsuRow(const Combatant* unit, std::string_view skillId) const {
-  const CharacterManager* record = recordOf(unit);
-  if (!record) return Value::object();
-  return SenjutsuSkillLevel::getCopy(skillId, Field(record->getSenjutsuLevel(skillId)));
-}
-
 const Value* EffectsManager::findEffectRow(const Value& list, std::string_view effectId) {
   if (!list.is_array()) return nullptr;
   for (const Value& row : list) {
@@ -428,12 +416,12 @@ double EffectsManager::applyPassiveSheetStat(const Combatant* unit, std::string_
 
 Value EffectsManager::getActivateUnyielding() const {
   auto unit = getCurrentModel();
-  return passiveTalentOn(unit.get(), "skill_1050") ? talentRow(unit.get(), "skill_1050") : Value::object();
+  return passiveTalentOn(unit.get(), "skill_1050") ? talentLevel(unit.get(), "skill_1050") : Value::object();
 }
 
 Value EffectsManager::getActivateEOMRevive() const {
   auto unit = getCurrentModel();
-  return passiveTalentOn(unit.get(), "skill_1023") ? talentRow(unit.get(), "skill_1023") : Value::object();
+  return passiveTalentOn(unit.get(), "skill_1023") ? talentLevel(unit.get(), "skill_1023") : Value::object();
 }
 
 Value EffectsManager::getActivateDeathTrigger() const {
@@ -465,7 +453,7 @@ Value EffectsManager::getActivateDeathTrigger() const {
 int32_t EffectsManager::getIncreaseChargeCPByTalent() const {
   auto unit = getCurrentModel();
   if (!passiveTalentOn(unit.get(), "skill_1010")) return 0;
-  return platform::getInt(talentRow(unit.get(), "skill_1010"), "increase_charge");
+  return platform::getInt(talentLevel(unit.get(), "skill_1010"), "increase_charge");
 }
 
 double EffectsManager::getIncreaseChargeCPByEquippedSet() {
@@ -495,7 +483,7 @@ int32_t EffectsManager::getCpReductionBySenjutsu() const {
   auto unit = getCurrentModel();
   const CharacterManager* record = recordOf(unit.get());
   if (!record || !record->hasSenjutsuSkill("skill_3101")) return 0;
-  return platform::toInt(platform::roundHalfUp(platform::getNumber(senjutsuRow(unit.get(), "skill_3101"),
+  return platform::toInt(platform::roundHalfUp(platform::getNumber(senjutsuLevel(unit.get(), "skill_3101"),
                                                                    "reduce_cp_cost")));
 }
 
@@ -510,7 +498,7 @@ bool EffectsManager::noCPCostFromTalent() {
   auto unit = getCurrentModel();
   if (!passiveTalentOn(unit.get(), "skill_1057")) return false;
   const int32_t roll = battleRoll();
-  if (platform::getNumber(talentRow(unit.get(), "skill_1057"), "chance") < roll) return false;
+  if (platform::getNumber(talentLevel(unit.get(), "skill_1057"), "chance") < roll) return false;
   if (unit->health_manager) unit->health_manager->createDisplay("Future Vision");
   return true;
 }
@@ -633,14 +621,14 @@ void EffectsManager::resetKnowledgeOfTime() {
 int32_t EffectsManager::getIncreaseMaxHPByTalent(int32_t hp) {
   auto unit = getCurrentModel();
   if (passiveTalentOn(unit.get(), "skill_1003")) {
-    return platform::toInt(hp * platform::getNumber(talentRow(unit.get(), "skill_1003"), "increase_max_hp") / 100);
+    return platform::toInt(hp * platform::getNumber(talentLevel(unit.get(), "skill_1003"), "increase_max_hp") / 100);
   }
   if (passiveTalentOn(unit.get(), "skill_1046")) {
-    return platform::toInt(platform::getNumber(talentRow(unit.get(), "skill_1046"), "increase_max_hp"));
+    return platform::toInt(platform::getNumber(talentLevel(unit.get(), "skill_1046"), "increase_max_hp"));
   }
   if (passiveTalentOn(unit.get(), "skill_1052")) {
     const double maxCp = unit->health_manager ? unit->health_manager->max_cp : 0;
-    return platform::toInt(maxCp * platform::getNumber(talentRow(unit.get(), "skill_1052"), "increase_max_hp") / 100);
+    return platform::toInt(maxCp * platform::getNumber(talentLevel(unit.get(), "skill_1052"), "increase_max_hp") / 100);
   }
   return 0;
 }
@@ -670,7 +658,7 @@ double EffectsManager::getIncreaseMaxCPByTalent() {
   auto unit = getCurrentModel();
   double value = 0;
   for (const char* id : {"skill_1010", "skill_1061", "skill_100001"}) {
-    if (passiveTalentOn(unit.get(), id)) value = platform::getNumber(talentRow(unit.get(), id), "increase_max_cp");
+    if (passiveTalentOn(unit.get(), id)) value = platform::getNumber(talentLevel(unit.get(), id), "increase_max_cp");
   }
   return value;
 }

@@ -174,9 +174,6 @@ class EffectsManager : public BattleStatEffects {
   bool arePassivesDisabled() const override;
   // The unit has a character record, has learned the talent, and its passives are on.
   bool passiveTalentOn(const Combatant* unit, std::string_view talentId) const;
-  // The level row of a talent (senjutsu) at the unit's level of it: a copy, or an empty object.
-  platform::Value talentRow(const Combatant* unit, std::string_view talentId) const;
-  platform::Value senjutsuRow(const Combatant* unit, std::string_view skillId) const;
   // The entries of a talent or senjutsu list text ("id:level" joined by ","), cut at ":"; shorter entries skipped.
   static std::vector<std::pair<std::string, std::string>> skillEntries(std::string_view list);
   // The first row of that effect id in a list, or null.
@@ -352,6 +349,16 @@ class EffectsManager : public BattleStatEffects {
   // The trigger objects a character's talent and senjutsu level rows hold under the key, in list order (talents
   // first), each with `skill_id` set to the skill holding it when it has none; empty while its passives are off.
   platform::Value getOnHitTakenTriggers(const Combatant* model, std::string_view key = "on_hit_taken") const;
+  // The same triggers read in place, with the id of the skill holding each: f(id, trigger), nothing copied.
+  template <class F>
+  void forEachLevelTrigger(const Combatant* model, std::string_view key, F&& f) const {
+    std::string_view lists[2];
+    if (!triggerLists(model, lists)) return;
+    for (const bool talents : { true, false })
+      for (const auto& [id, row] : levelRows(lists[talents ? 0 : 1], talents).rows)
+        if (const platform::Value& trigger = platform::at(*row, key); trigger.is_object())
+          f(std::string_view(id), trigger);
+  }
   platform::Value getOnLowCpTriggers(const Combatant* model) const { return getOnHitTakenTriggers(model, "on_low_cp"); }
   // After a CP loss left the unit at currentCP: each low-CP trigger whose threshold is above it fires once a battle,
   // rolling its debuff (a stun by default) on every living opposing unit.
@@ -562,6 +569,8 @@ class EffectsManager : public BattleStatEffects {
   };
   // Kept per list text for every unit alike, and dropped whenever a level table is filled anew.
   static const LevelRows& levelRows(std::string_view list, bool talents);
+  // The talent and senjutsu list texts of a character whose passives are on; false for any other unit.
+  bool triggerLists(const Combatant* model, std::string_view (&lists)[2]) const;
 
   std::weak_ptr<Combatant> model_;
   bool hasModel_ { false };

@@ -252,9 +252,9 @@ void EffectsManager::checkPassiveEffectsAfterBeingHit(const UnitRef& hitUnit, co
                                             textOf(r, "calc_type"), "ultra_poison", true, false, "Ultra Poison", false,
                                             false, true);
   }
-  for (const Value& trigger : getOnHitTakenTriggers(hitUnit.get())) {
+  forEachLevelTrigger(hitUnit.get(), "on_hit_taken", [&](std::string_view, const Value& trigger) {
     const std::string_view effect = textOf(trigger, "effect");
-    if (effect.empty()) continue;
+    if (effect.empty()) return;
     const bool self = textIs(trigger, "target", "self");
     const std::string_view calc = platform::has(trigger, "calc_type") ? textOf(trigger, "calc_type") : "percent";
     checkPassiveEffectToActiveAfterBeingHit(self ? hitUnit : attacker, platform::toInt(fieldOr(trigger, "chance", 100)),
@@ -262,7 +262,7 @@ void EffectsManager::checkPassiveEffectsAfterBeingHit(const UnitRef& hitUnit, co
                                             platform::toInt(fieldOr(trigger, "amount", 0)), calc, effect, !self, false,
                                             textOf(trigger, "effect_name"), false, false,
                                             platform::toBoolean(platform::at(trigger, "no_disperse")));
-  }
+  });
   checkBlindAttackerPassive(hitUnit, attacker);
   if (hit.hadEffect("pet_stubborn_recover_cp")) {
     const Value& r = *hit.getEffect("pet_stubborn_recover_cp");

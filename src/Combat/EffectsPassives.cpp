@@ -25,7 +25,7 @@ const CharacterManager* recordOf(const Combatant* unit) {
 #define DW_TALENT_ROW(id)                                     \
   auto unit = getCurrentModel();                              \
   const bool on = passiveTalentOn(unit.get(), id);            \
-  const Value row = on ? talentRow(unit.get(), id) : Value::object();
+  const Value& row = on ? talentLevel(unit.get(), id) : emptyLevelRow();
 
 int32_t EffectsManager::getReduceTaijutsuImprove() const {
   DW_TALENT_ROW("skill_1001");
@@ -111,7 +111,7 @@ int32_t EffectsManager::getIgnoreDodgeBySenjutsu() const {
   auto unit = getCurrentModel();
   const CharacterManager* record = recordOf(unit.get());
   if (!record || !record->hasSenjutsuSkill("skill_3104")) return 0;
-  return platform::toInt(platform::roundHalfUp(platform::getNumber(senjutsuRow(unit.get(), "skill_3104"), "ignore_dodge")));
+  return platform::toInt(platform::roundHalfUp(platform::getNumber(senjutsuLevel(unit.get(), "skill_3104"), "ignore_dodge")));
 }
 
 std::optional<Value> EffectsManager::getTalentPassiveEffect(const Combatant* unit, std::string_view effectId) const {

@@ -43,7 +43,7 @@ bool EffectsManager::checkStealJutsu() {
   const auto index = std::min(static_cast<size_t>(std::floor(battleFraction() * static_cast<double>(candidates.size()))),
                               candidates.size() - 1);
   const std::string& stolen = candidates[index];
-  const int32_t set = whole(senjutsuRow(caster.get(), "skill_3005"), "setCooldown");
+  const int32_t set = whole(senjutsuLevel(caster.get(), "skill_3005"), "setCooldown");
   const int32_t cooldown = set > 0 ? set : 2;
   if (defender->actions_manager) defender->actions_manager->setCooldown(cooldown + 1, stolen);
   else show(*defender, "+ Cooldown ");

@@ -34,26 +34,21 @@ void heal(Combatant& unit, int32_t amount, std::string_view label) {
 
 // --- trigger scans ------------------------------------------------------------------------------------------------
 
+bool EffectsManager::triggerLists(const Combatant* model, std::string_view (&lists)[2]) const {
+  const CharacterManager* record = characterRecord(model);
+  if (!record || arePassivesDisabled(model)) return false;
+  lists[0] = record->getTalentSkillsString();
+  lists[1] = record->getSenjutsuSkillsString();
+  return true;
+}
+
 Value EffectsManager::getOnHitTakenTriggers(const Combatant* model, std::string_view key) const {
   Value found = Value::array();
-  const CharacterManager* record = characterRecord(model);
-  if (!record || arePassivesDisabled(model)) return found;
-  try {
-    for (const bool talents : { true, false }) {
-      const std::string_view list = talents ? record->getTalentSkillsString() : record->getSenjutsuSkillsString();
-      for (const auto& [id, level] : skillEntries(list)) {
-        const Value row = talents ? TalentSkillLevel::getCopy(id, Field(std::string_view(level)))
-                                  : SenjutsuSkillLevel::getCopy(id, Field(std::string_view(level)));
-        const Value& trigger = platform::at(row, key);
-        if (!trigger.is_object()) continue;
-        Value copy = trigger;
-        if (!platform::has(copy, "skill_id")) copy["skill_id"] = id;
-        found.push_back(std::move(copy));
-      }
-    }
-  } catch (const std::exception&) {
-    // A broken level table ends the scan with what it had gathered.
-  }
+  forEachLevelTrigger(model, key, [&](std::string_view id, const Value& trigger) {
+    Value copy = jsonCopy(trigger);
+    if (!platform::has(copy, "skill_id")) copy["skill_id"] = std::string(id);
+    found.push_back(std::move(copy));
+  });
   return found;
 }
 
@@ -61,18 +56,22 @@ void EffectsManager::checkLowCpTrigger(int32_t currentCP) {
   const auto unit = getCurrentModel();
   auto battle = UnitBattle::current();
   if (!unit || !unit->isCharacter() || !battle) return;
-  const Value triggers = getOnLowCpTriggers(unit.get());
-  if (triggers.empty()) return;
+  // Read in place: most characters have no such trigger, and a CP loss then costs no copy.
+  bool any = false;
+  forEachLevelTrigger(unit.get(), "on_low_cp", [&](std::string_view, const Value&) { any = true; });
+  if (!any) return;
   const std::string side = unit->getPlayerTeam() == "player" ? "enemy" : "player";
   std::vector<std::shared_ptr<Combatant>> opponents;
   for (int32_t slot = 0; slot < BattleVars::TEAM_SIZE; ++slot)
     if (auto opponent = battle->getUnit(side, slot)) opponents.push_back(std::move(opponent));
   if (opponents.empty()) return;
-  for (const Value& trigger : triggers) {
-    const std::string key(textOr(trigger, "skill_id", "on_low_cp"));
-    if (lowCpFired.contains(key) || !platform::has(trigger, "threshold")) continue;
+  forEachLevelTrigger(unit.get(), "on_low_cp", [&](std::string_view id, const Value& trigger) {
+    // A trigger without its own `skill_id` goes by the skill holding it.
+    const std::string key(platform::has(trigger, "skill_id") ? textOr(trigger, "skill_id", "on_low_cp")
+                                                             : (id.empty() ? std::string_view("on_low_cp") : id));
+    if (lowCpFired.contains(key) || !platform::has(trigger, "threshold")) return;
     const int32_t threshold = whole(trigger, "threshold");
-    if (threshold <= 0 || currentCP >= threshold) continue;
+    if (threshold <= 0 || currentCP >= threshold) return;
     lowCpFired.insert(key);
     for (const auto& opponent : opponents) {
       if (!opponent->health_manager || opponent->health_manager->getCurrentHP() <= 0) continue;
@@ -82,7 +81,7 @@ void EffectsManager::checkLowCpTrigger(int32_t currentCP) {
                                               textOr(trigger, "effect_name", "Stun"), false, false,
                                               platform::toBoolean(platform::at(trigger, "no_disperse")));
     }
-  }
+  });
 }
 
 // --- reactions of a hit -------------------------------------------------------------------------------------------
@@ -102,7 +101,7 @@ void EffectsManager::checkBlindAttackerPassive(const UnitRef& defender, const Un
 void EffectsManager::calculateChanceFromTalent_Wolfram(int32_t damage) {
   const auto unit = getCurrentModel();
   if (!unit || !unit->isCharacter() || !passiveTalentOn(unit.get(), "skill_1107")) return;
-  const Value row = talentRow(unit.get(), "skill_1107");
+  const Value& row = talentLevel(unit.get(), "skill_1107");
   if (num(row, "chance") < battleRoll() || damage <= num(row, "damage_count")) return;
   addBuff(Value { { "passive", false },
                   { "type", "Buff" },

@@ -312,14 +312,14 @@ int32_t EffectsManager::checkRecoverHPFromTalent() {
   if (!recordOf(unit.get()) || !unit->health_manager) return 0;
   const HealthManager& h = *unit->health_manager;
   double sum = 0;
-  if (passiveTalentOn(unit.get(), "skill_1045")) sum += platform::getNumber(talentRow(unit.get(), "skill_1045"), "amount");
+  if (passiveTalentOn(unit.get(), "skill_1045")) sum += platform::getNumber(talentLevel(unit.get(), "skill_1045"), "amount");
   if (passiveTalentOn(unit.get(), "skill_1046")) {
-    const Value row = talentRow(unit.get(), "skill_1046");
+    const Value& row = talentLevel(unit.get(), "skill_1046");
     const double chance = platform::getNumber(row, "chance");
     const double share = h.max_hp > 0 ? platform::cut(static_cast<double>(h.current_hp) / h.max_hp * 100) : 0;
     if (chance > 0 && share < chance) sum += platform::getNumber(row, "amount");
   }
-  if (passiveTalentOn(unit.get(), "skill_1051")) sum += platform::getNumber(talentRow(unit.get(), "skill_1051"), "amount");
+  if (passiveTalentOn(unit.get(), "skill_1051")) sum += platform::getNumber(talentLevel(unit.get(), "skill_1051"), "amount");
   sum += sumPassiveStatFor(unit.get(), "hp_regen", "number");
   return platform::toInt(platform::roundHalfUp(sum));
 }
@@ -331,7 +331,7 @@ int32_t EffectsManager::checkRecoverCPFromTalent() {
   double sum = sumPassiveStatFor(unit.get(), "cp_regen", "number");
   sum += std::floor(sumPassiveStatFor(unit.get(), "cp_regen", "percent") * h.max_cp / 100);
   if (passiveTalentOn(unit.get(), "skill_1052")) {
-    const Value row = talentRow(unit.get(), "skill_1052");
+    const Value& row = talentLevel(unit.get(), "skill_1052");
     const double share = h.max_cp > 0 ? static_cast<double>(h.current_cp) / h.max_cp * 100 : 0;
     if (platform::getNumber(row, "chance") > share) sum += h.max_cp * platform::getNumber(row, "amount") / 100;
   }
@@ -341,7 +341,7 @@ int32_t EffectsManager::checkRecoverCPFromTalent() {
 double EffectsManager::getRecoverHPPercectByTalent() {
   auto unit = getCurrentModel();
   if (!passiveTalentOn(unit.get(), "skill_1024")) return 0;
-  return platform::getNumber(talentRow(unit.get(), "skill_1024"), "recover_after_half_hp");
+  return platform::getNumber(talentLevel(unit.get(), "skill_1024"), "recover_after_half_hp");
 }
 
 void EffectsManager::checkPassiveEffects() {
@@ -562,7 +562,7 @@ bool EffectsManager::getCooldownReduceFromTalent(std::string_view skillId) {
   bool rolled = false;
   if (passiveTalentOn(unit.get(), "skill_1057")) {
     const int32_t roll = battleRoll();
-    rolled = platform::getNumber(talentRow(unit.get(), "skill_1057"), "cooldown_chance") >= roll;
+    rolled = platform::getNumber(talentLevel(unit.get(), "skill_1057"), "cooldown_chance") >= roll;
   }
   const bool first = checkTempForTalent(skillId);
   return rolled && first;
@@ -576,7 +576,7 @@ int32_t EffectsManager::getCooldownReduceBySenjutsu(std::string_view skillId) {
   if (passives.is_array()) {
     for (const Value& entry : passives) found = found || platform::getString(entry, "item_id") == "skill_3101";
   }
-  const int32_t amount = found ? platform::getInt(senjutsuRow(unit.get(), "skill_3101"), "cooldown_decrease") : 0;
+  const int32_t amount = found ? platform::getInt(senjutsuLevel(unit.get(), "skill_3101"), "cooldown_decrease") : 0;
   const bool first = checkTempForSenjutsu(skillId);
   if (!found || !first || amount <= 0) return 0;
   if (unit->health_manager) unit->health_manager->createDisplay("Cooldown Reduction");
@@ -586,7 +586,7 @@ int32_t EffectsManager::getCooldownReduceBySenjutsu(std::string_view skillId) {
 int32_t EffectsManager::getCooldownDecreaseForSkills() {
   auto unit = getCurrentModel();
   if (!passiveTalentOn(unit.get(), "skill_100001")) return 0;
-  return platform::getInt(talentRow(unit.get(), "skill_100001"), "cooldown_decrease");
+  return platform::getInt(talentLevel(unit.get(), "skill_100001"), "cooldown_decrease");
 }
 
 }  // namespace dw

@@ -19,7 +19,7 @@ void EffectsManager::getCriticalAndAccuracyWhenHPBelow() {
   if (!unit->character_manager->hasSenjutsuSkill("skill_3006")) return;
   const HealthManager& health = *unit->health_manager;
   if (health.max_hp <= 0) return;
-  const Value row = senjutsuRow(unit.get(), "skill_3006");
+  const Value& row = senjutsuLevel(unit.get(), "skill_3006");
   const double hpPercent = std::round(static_cast<double>(health.current_hp) / health.max_hp * 100);
   if (hpPercent > platform::getNumber(row, "hp_condition")) return;
   addBuff(Value { { "effect", "toad_concentration" },
