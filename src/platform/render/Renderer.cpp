@@ -626,7 +626,32 @@ void drawCached(const Frame& f, const void* key, std::string content, const Matr
   cairo_surface_destroy(surface);
 }
 
+// A few solid fills of straight edges and no lines (the ground, a bar, a panel): Cairo fills them again for less
+// than their raster costs to copy or blend, above all across the screen. Gradients are kept as rasters: Cairo works
+// out every pixel of one again, several times what copying it costs.
+bool plainFills(const Graphics& g) {
+  constexpr size_t MAX_COMMANDS = 16;
+  if (!g.lines().empty() || g.commands().size() > MAX_COMMANDS) return false;
+  for (const FillStyle& fill : g.fills())
+    if (fill.kind != FillStyle::Kind::Solid) return false;
+  for (const GraphicsCommand& c : g.commands()) {
+    switch (c.op) {
+      case GraphicsCommand::Op::BeginFill:
+      case GraphicsCommand::Op::EndFill:
+      case GraphicsCommand::Op::MoveTo:
+      case GraphicsCommand::Op::LineTo:
+      case GraphicsCommand::Op::Rect: break;
+      default: return false;
+    }
+  }
+  return true;
+}
+
 void drawGraphicsCached(const Frame& f, const Graphics& g, const Matrix& m, const ColorTransform& ct) {
+  if (plainFills(g)) {
+    drawGraphics(f, g, m, ct);
+    return;
+  }
   // Bitmap fills may show pixels that change under the same drawing.
   bool bitmapFill = std::any_of(g.fills().begin(), g.fills().end(),
                                 [](const FillStyle& fs) { return fs.kind == FillStyle::Kind::Bitmap; });
