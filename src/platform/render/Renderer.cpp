@@ -538,6 +538,17 @@ bool opaqueInside(const BitmapData& raster) {
   return true;
 }
 
+// Whether a kept raster shows this content, and whether it was made for this transform (its fraction of a pixel
+// within an eighth): then it is drawn as it is.
+bool looksSame(const ShapeCache::Entry& e, std::string_view content, const ColorTransform& ct, const FilterList& filters) {
+  return e.content == content && e.ct == ct && e.filters == filters;
+}
+bool standsSame(const ShapeCache::Entry& e, const Matrix& m) {
+  const double fx = m.tx - std::floor(m.tx), fy = m.ty - std::floor(m.ty);
+  return e.a == m.a && e.b == m.b && e.c == m.c && e.d == m.d && std::abs(e.fx - fx) < 0.125 &&
+         std::abs(e.fy - fy) < 0.125;
+}
+
 void drawCached(const Frame& f, const void* key, std::string content, const Matrix& m, const ColorTransform& ct,
                 const Rectangle& deviceBounds, const DirectPaint& direct, const RasterPaint& rasterise,
                 const FilterList& filters = {}, const Rectangle* own = nullptr) {
@@ -549,9 +560,8 @@ void drawCached(const Frame& f, const void* key, std::string content, const Matr
   double ix = std::floor(m.tx), iy = std::floor(m.ty);
   double fx = m.tx - ix, fy = m.ty - iy;
   ShapeCache::Entry& e = cache->entries[key];
-  bool sameLook = e.content == content && e.ct == ct && e.filters == filters;
-  bool same = sameLook && e.a == m.a && e.b == m.b && e.c == m.c && e.d == m.d && std::abs(e.fx - fx) < 0.125 &&
-              std::abs(e.fy - fy) < 0.125;
+  bool sameLook = looksSame(e, content, ct, filters);
+  bool same = sameLook && standsSame(e, m);
   cache->use(e);
   if (!same && sameLook && own && drawTurned(f, *cache, e, m, *own, rasterise)) {
     // The raster of the target's pixels was for the matrix before.
@@ -647,16 +657,21 @@ bool plainFills(const Graphics& g) {
   return true;
 }
 
+// What a shape's kept raster is kept under; empty for one that is not kept (bitmap fills may show pixels that change
+// under the same drawing).
+std::string shapeContent(const Graphics& g) {
+  bool bitmapFill = std::any_of(g.fills().begin(), g.fills().end(),
+                                [](const FillStyle& fs) { return fs.kind == FillStyle::Kind::Bitmap; });
+  return bitmapFill ? std::string() : "g" + std::to_string(g.version());
+}
+
 void drawGraphicsCached(const Frame& f, const Graphics& g, const Matrix& m, const ColorTransform& ct) {
   if (plainFills(g)) {
     drawGraphics(f, g, m, ct);
     return;
   }
-  // Bitmap fills may show pixels that change under the same drawing.
-  bool bitmapFill = std::any_of(g.fills().begin(), g.fills().end(),
-                                [](const FillStyle& fs) { return fs.kind == FillStyle::Kind::Bitmap; });
   Rectangle own = g.bounds(true);
-  drawCached(f, &g, bitmapFill ? std::string() : "g" + std::to_string(g.version()), m, ct, m.transformRect(own),
+  drawCached(f, &g, shapeContent(g), m, ct, m.transformRect(own),
              [&] { drawGraphics(f, g, m, ct); },
              [&](BitmapData&, const Frame& inner, const Matrix& mm) { drawGraphics(inner, g, mm, ct); }, {}, &own);
 }
@@ -928,12 +943,7 @@ Filter scaledFilter(const Filter& filter, double k) {
 
 // What a leaf shows, as a key (empty for what cannot be kept: containers, bitmaps, bitmap fills).
 std::string leafKey(const DisplayObject& o, bool caretOn) {
-  if (auto* shape = dynamic_cast<const Shape*>(&o)) {
-    const Graphics& g = shape->graphics();
-    bool bitmapFill = std::any_of(g.fills().begin(), g.fills().end(),
-                                  [](const FillStyle& fs) { return fs.kind == FillStyle::Kind::Bitmap; });
-    return bitmapFill ? std::string() : "g" + std::to_string(g.version());
-  }
+  if (auto* shape = dynamic_cast<const Shape*>(&o)) return shapeContent(shape->graphics());
   if (auto* field = dynamic_cast<const TextField*>(&o)) return textKey(*field, caretOn);
   return {};
 }
@@ -1015,6 +1025,59 @@ void renderNode(Frame& f, const DisplayObject& o, const Matrix& m, const ColorTr
   }
 }
 
+// Whether a shape is one opaque solid rectangle that, upright in the target, holds the whole area.
+bool opaqueRectCovers(const Graphics& g, const Matrix& m, const Rectangle& area) {
+  const auto& c = g.commands();
+  if (c.size() < 2 || c.size() > 3 || c[0].op != GraphicsCommand::Op::BeginFill || c[1].op != GraphicsCommand::Op::Rect ||
+      (c.size() == 3 && c[2].op != GraphicsCommand::Op::EndFill))
+    return false;
+  if (c[0].style < 0 || c[0].style >= int(g.fills().size())) return false;
+  const FillStyle& fill = g.fills()[size_t(c[0].style)];
+  if (fill.kind != FillStyle::Kind::Solid || !(fill.alpha >= 1) || m.b != 0 || m.c != 0) return false;
+  const Rectangle r = m.transformRect({ c[1].v[0], c[1].v[1], c[1].v[2], c[1].v[3] });
+  return r.x <= area.x && r.y <= area.y && r.right() >= area.right() && r.bottom() >= area.bottom();
+}
+
+// Whether the first thing the stage draws covers the whole area with opaque pixels: a solid rectangle, or a kept
+// raster, opaque inside its border, copied as it is (a backdrop of the whole screen). Then nothing of the stage's
+// colour would show. Only a path of plain objects
+// (shown, fully opaque, no filters, mask, scroll rectangle or colour transform, each the first of its container to
+// be drawn) leads to it; anything else answers no.
+bool firstLeafCovers(const Stage& stage, const Matrix& scale, const Rectangle& area, ShapeCache& cache) {
+  const DisplayObjectContainer* container = &stage;
+  Matrix m = scale;
+  for (;;) {
+    const DisplayObject* first = nullptr;
+    for (const auto& child : container->children()) {
+      if (!child || !child->visible() || child->isMask()) continue;  // drawn as nothing
+      first = child.get();
+      break;
+    }
+    if (!first || first->alpha() != 1 || !first->colorTransform().isIdentity() || !first->filters().empty() ||
+        first->mask() || first->scrollRect())
+      return false;
+    m = first->renderMatrix().concat(m);
+    if (!drawable(m)) return false;
+    const Graphics* g = nullptr;
+    if (const auto* shape = dynamic_cast<const Shape*>(first)) g = &shape->graphics();
+    else if (const auto* sprite = dynamic_cast<const Sprite*>(first)) g = sprite->graphicsIfAny();
+    if (g && !g->empty()) {
+      if (plainFills(*g)) return opaqueRectCovers(*g, m, area);
+      auto it = cache.entries.find(g);
+      if (it == cache.entries.end()) return false;
+      const ShapeCache::Entry& e = it->second;
+      if (!e.raster || !e.opaqueInside || !looksSame(e, shapeContent(*g), ColorTransform {}, {}) || !standsSame(e, m))
+        return false;
+      const Rectangle inside { std::floor(m.tx) + e.ox + 1, std::floor(m.ty) + e.oy + 1, double(e.raster->width() - 2),
+                               double(e.raster->height() - 2) };
+      return inside.x <= area.x && inside.y <= area.y && inside.right() >= area.right() &&
+             inside.bottom() >= area.bottom();
+    }
+    container = dynamic_cast<const DisplayObjectContainer*>(first);
+    if (!container) return false;
+  }
+}
+
 Rectangle targetClip(const BitmapData& target, const std::optional<Rectangle>& clip) {
   Rectangle all = target.rect();
   return clip ? all.intersection(*clip) : all;
@@ -1087,11 +1150,13 @@ void Renderer::renderStage(const Stage& stage, BitmapData& target, const Matrix&
   if (area.isEmpty()) return;
   TargetContext t(target, area);
   cairo_t* cr = t.cr;
-  uint32_t c = stage.color();
-  cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_paint(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  if (!firstLeafCovers(stage, scale, area, *m_shapes)) {
+    uint32_t c = stage.color();
+    cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  }
   if (m_lowQuality) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   Frame f { cr, m_text.get(), !m_lowQuality, scale, std::sqrt(std::abs(scale.a * scale.d - scale.b * scale.c)), area,
             m_shapes.get(), m_lowQuality, (m_shapes->frame / CARET_FRAMES) % 2 == 0 };

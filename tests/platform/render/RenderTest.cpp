@@ -2,6 +2,7 @@
 // DW_UPDATE_SNAPSHOTS=1 is set (then look at it and commit it); without that variable it fails.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -396,6 +397,58 @@ TEST(Render, KeptShapesFollowChangesOfTheirDrawingPositionAndColour) {
   tint.setColor(0x00FF00);
   s->setColorTransform(tint);
   EXPECT_EQ(renderer.renderStage(stage).getPixel32(55, 15), 0xFF00FF00u);
+}
+
+// A backdrop opaque over the whole stage (a solid rectangle, or a gradient kept as a raster) leaves nothing of the
+// stage's colour to show, and the colour is then not painted beneath it. Frames drawn one over another into the same
+// bitmap, as a window's are, must still each look like the scene drawn from scratch once the backdrop no longer
+// covers everything.
+TEST(Render, TheStageColourShowsWhereAKeptBackdropNoLongerCovers) {
+  struct Case {
+    const char* what;
+    std::function<void(Shape&)> change;
+  };
+  const Case cases[] = {
+    { "unchanged", [](Shape&) {} },
+    { "moved right by whole pixels", [](Shape& s) { s.setX(30); } },
+    { "moved by a fraction", [](Shape& s) { s.setPosition(0.5, 0.25); } },
+    { "half transparent", [](Shape& s) { s.setAlpha(0.5); } },
+    { "hidden", [](Shape& s) { s.setVisible(false); } },
+    { "tinted", [](Shape& s) {
+       ColorTransform half;
+       half.alphaMultiplier = 0.5;
+       s.setColorTransform(half);
+     } },
+  };
+  for (const bool gradient : { true, false })
+  for (const Case& c : cases) {
+    Stage stage(nullptr);
+    stage.setStageSize(100, 60);
+    auto backdrop = gradient ? std::make_shared<Shape>() : rect(0, 0, 100, 60, 0x2266CC);
+    if (gradient) {
+      GradientStyle sky;
+      sky.type = GradientStyle::Type::Linear;
+      sky.colors = { 0x2266CC, 0x000000 };
+      sky.alphas = { 1, 1 };
+      sky.ratios = { 0, 255 };
+      sky.matrix = GradientStyle::box(100, 60, std::acos(0.0), 0, 0);  // top to bottom
+      backdrop->graphics().beginGradientFill(sky);
+      backdrop->graphics().drawRect(0, 0, 100, 60);
+      backdrop->graphics().endFill();
+    }
+    stage.addChild(backdrop);
+    stage.addChild(rect(40, 20, 20, 20, 0xFF0000, 0.5));
+    Renderer renderer;
+    BitmapData window(100, 60, false, 0xFF000000);
+    for (int frame = 0; frame < 3; ++frame) renderer.renderStage(stage, window);  // the backdrop is kept and covers
+    c.change(*backdrop);
+    for (int frame = 0; frame < 2; ++frame) {
+      renderer.renderStage(stage, window);
+      Renderer fresh;
+      const ImageDifference d = compareImages(window, fresh.renderStage(stage), 2);
+      EXPECT_EQ(d.pixelsOver, 0u) << (gradient ? "gradient " : "solid ") << c.what << ", frame " << frame;
+    }
+  }
 }
 
 // A leaf that turns every frame comes from a raster at its own scale: each frame must look like the same scene drawn
