@@ -157,12 +157,38 @@ void Battle::placeUnit(std::string_view team, int slot, const UnitPtr& unit, con
   m_holderUnits[holder->name()] = unit;
 }
 
+Battle::HolderSlot* Battle::holderSlot(std::string_view team, int32_t slot) {
+  static constexpr std::string_view TEAMS[] = { "player", "enemy", "player_pet", "enemy_pet" };
+  constexpr int32_t SIZE = BattleVars::TEAM_SIZE;
+  const auto side = std::find(std::begin(TEAMS), std::end(TEAMS), team) - std::begin(TEAMS);
+  if (side == std::ssize(TEAMS) || slot < 0 || slot >= SIZE) return nullptr;
+  if (m_holderSlots.empty()) {
+    m_holderSlots.resize(std::size(TEAMS) * SIZE);
+    for (size_t s = 0; s < std::size(TEAMS); ++s)
+      for (int32_t k = 0; k < SIZE; ++k) m_holderSlots[s * SIZE + size_t(k)].name = holderName(TEAMS[s], k);
+  }
+  return &m_holderSlots[size_t(side) * SIZE + size_t(slot)];
+}
+
 Battle::UnitPtr Battle::getUnit(std::string_view team, int32_t slot) {
-  const std::string name = holderName(team, slot);
-  auto it = m_holderUnits.find(name);
+  // Asked for on every step of a hit: the holder's name and the holder itself are looked up once.
+  HolderSlot* known = holderSlot(team, slot);
+  const std::string name = known ? std::string() : holderName(team, slot);
+  auto it = m_holderUnits.find(known ? std::string_view(known->name) : std::string_view(name));
   if (it == m_holderUnits.end()) return nullptr;
+  DisplayObjectContainer* holder = nullptr;
+  std::shared_ptr<DisplayObjectContainer> found;
+  if (known) {
+    if (!known->found) {
+      known->holder = dynamic_cast<DisplayObjectContainer*>(part(known->name).get());
+      known->found = true;
+    }
+    holder = known->holder;
+  } else {
+    found = std::dynamic_pointer_cast<DisplayObjectContainer>(part(name));
+    holder = found.get();
+  }
   // A holder whose body was taken away no longer carries its unit.
-  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(part(name));
   if (!holder || !holder->getChildByName("charMc")) return nullptr;
   return it->second;
 }

@@ -538,6 +538,15 @@ class Battle : public Screen, public FloatingTextHost {
 
   std::weak_ptr<Battle> weakSelf();
   std::map<std::string, UnitPtr, std::less<>> m_holderUnits;
+  // A unit holder of the parts table by team and slot: its name made once, the holder found on first need (the
+  // table does not change). Null for a team or slot that has none.
+  struct HolderSlot {
+    std::string name;
+    platform::display::DisplayObjectContainer* holder { nullptr };
+    bool found { false };
+  };
+  std::vector<HolderSlot> m_holderSlots;
+  HolderSlot* holderSlot(std::string_view team, int32_t slot);
   void onTargetChange(const platform::display::Event& click);
   void openOverBattle(DisplayObjectPtr& field, const std::string& name);
   void restoreKeyboard();
