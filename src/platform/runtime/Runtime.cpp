@@ -184,24 +184,62 @@ void Runtime::fireTimers() {
   }
 }
 
+namespace {
+// The listener list a step walks, as it stood when the walk began (a listener may add or remove listeners). The
+// copy goes into a list kept from step to step, so that a step allocates nothing; a walk begun inside another one
+// (a listener that steps, or another runtime of the same thread) copies into a list of its own.
+template <class List>
+class Snapshot {
+ public:
+  Snapshot(const List& from, List& kept, bool& busy) : m_busy(busy), m_own(!busy), m_list(m_own ? kept : m_local) {
+    m_list = from;
+    if (m_own) m_busy = true;
+  }
+  ~Snapshot() {
+    if (!m_own) return;
+    m_list.clear();  // the listeners go now, as a copy of the walk's own would; the room stays
+    m_busy = false;
+  }
+  Snapshot(const Snapshot&) = delete;
+  Snapshot& operator=(const Snapshot&) = delete;
+  List& list() { return m_list; }
+
+ private:
+  bool& m_busy;
+  bool m_own;
+  List m_local;
+  List& m_list;
+};
+
+using Listeners = std::vector<std::pair<ListenerId, std::shared_ptr<std::function<void()>>>>;
+}  // namespace
+
 void Runtime::tickFrame() {
   int64_t t = now();
   if (frameDueAt(m_framesSinceOrigin + 1) > t) return;
   // One tick however many frames were missed: a slow frame delays the next one, it does not replay them.
   while (frameDueAt(m_framesSinceOrigin + 1) <= t) ++m_framesSinceOrigin;
   ++m_frames;
-  auto listeners = m_frameListeners;
-  for (auto& [id, fn] : listeners) {
-    bool alive = std::any_of(m_frameListeners.begin(), m_frameListeners.end(),
-                             [&](const auto& e) { return e.first == id; });
-    if (alive) (*fn)();
+  {
+    thread_local Listeners kept;
+    thread_local bool busy = false;
+    Snapshot<Listeners> listeners(m_frameListeners, kept, busy);
+    for (auto& [id, fn] : listeners.list()) {
+      bool alive = std::any_of(m_frameListeners.begin(), m_frameListeners.end(),
+                               [&](const auto& e) { return e.first == id; });
+      if (alive) (*fn)();
+    }
   }
   if (m_render) m_render();
 }
 
 void Runtime::step() {
-  auto pollers = m_pollers;
-  for (auto& [id, fn] : pollers) (*fn)();
+  {
+    thread_local Listeners kept;
+    thread_local bool busy = false;
+    Snapshot<Listeners> pollers(m_pollers, kept, busy);
+    for (auto& [id, fn] : pollers.list()) (*fn)();
+  }
   drainPosted();
   fireTimers();
   tickFrame();

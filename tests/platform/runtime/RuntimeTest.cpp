@@ -80,6 +80,48 @@ TEST_F(Fixture, FrameListenerRemovedDuringTickDoesNotRun) {
   EXPECT_EQ(b, 0);
 }
 
+// Pollers and frame listeners run from the list as it stood when their walk began; a walk begun from inside one of
+// them (a listener that steps the loop) walks the list as it stands then, and the outer walk goes on over its own.
+TEST_F(Fixture, AStepFromInsideAListenerWalksItsOwnListAndTheOuterWalkGoesOn) {
+  std::string log;
+  bool inside = false;
+  ListenerId b = 0, c = 0;
+  ListenerId a = runtime.addPoller([&] {
+    if (inside) {
+      log += "a ";
+      return;
+    }
+    log += "A ";
+    inside = true;
+    runtime.removePoller(b);  // still in the outer walk's list, not in the inner one's
+    c = runtime.addPoller([&] { log += "C "; });
+    runtime.step();
+    inside = false;
+  });
+  b = runtime.addPoller([&] { log += "B "; });
+  runtime.step();
+  EXPECT_EQ(log, "A a C B ");
+  for (ListenerId id : { a, b, c }) runtime.removePoller(id);
+
+  log.clear();
+  bool ticking = false;
+  runtime.addFrameListener([&] {
+    if (ticking) {
+      log += "f1 ";
+      return;
+    }
+    log += "F1 ";
+    ticking = true;
+    runtime.addFrameListener([&] { log += "F2 "; });
+    clock->set(clock->nowMs() + 25);  // the next frame is due within this one
+    runtime.step();
+    ticking = false;
+  });
+  clock->set(25);
+  runtime.step();
+  EXPECT_EQ(log, "F1 f1 F2 ");  // the outer tick's list held only the first listener
+}
+
 TEST_F(Fixture, PostedWorkRunsOnTheGameThreadBeforeTimers) {
   std::vector<std::string> order;
   runtime.setTimeout(0, [&] { order.push_back("timer"); });
