@@ -15,6 +15,7 @@ module.exports = [
   { method: '*', path: /^\/api\/(.+)$/, handler: serveJsonFixture },
   { method: 'GET', path: /^\/launcher\/(.+)$/, handler: require('./handlers/http/launcher').serveLauncher },
   require('./handlers/http/clanService').route,
+  require('./handlers/http/crewService').route,
   require('./handlers/http/serviceEcho').route,
   require('./handlers/http/replays').route,
 ];

@@ -20,6 +20,8 @@ exports.shopCalls = (args, ctx) => ({ status: 1, result: ctx.state.shopCalls || 
 exports.energyCalls = (args, ctx) => ({ status: 1, result: require('./EnergySystem').received(ctx) });
 // The clan service's calls of signed-in players in the order they arrived (handlers/http/clanService.js).
 exports.clanCalls = (args, ctx) => ({ status: 1, result: require('./http/clanService').receivedCalls(ctx) });
+// The crew service's calls of signed-in players in the order they arrived (handlers/http/crewService.js).
+exports.crewCalls = (args, ctx) => ({ status: 1, result: require('./http/crewService').receivedCalls(ctx) });
 // The market calls (MarketService.executeService) in the order they arrived, each [sub-command, arguments].
 exports.marketCalls = (args, ctx) => ({ status: 1, result: ctx.state.marketCalls || [] });
 // Spoils chosen calls from now on (lib/hostile.js); an empty list clears the rules.

@@ -2,6 +2,7 @@
 
 #include "Managers/AmfManager.h"
 #include "Panels/ClanData.h"
+#include "Panels/CrewData.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "net/Clan.h"
@@ -169,12 +170,15 @@ void LinkMenu::crewOnGetData(const Result& result, const Error&) {
   main* m = appShell();
   if (!m) return;
   m->loading(false);
-  if (has(result, "crew") && has(result, "char")) {
-    Character::crew_data = field(result, "crew");
-    Character::crew_char_data = field(result, "char");
+  const Typed<crew::Records> records = crew::readCrewData(result);
+  if (records) {
+    Character::crew_data = records->crew;
+    Character::crew_char_data = records->member;
     m->loadExternalSwfPanel("CrewVillage", "CrewVillage");
     return;
   }
+  // Records whose figures do not stand change nothing: the player is told, and stays where the route began.
+  if (!records.refusal().empty()) return m->getNotice(records.refusal());
   if (has(result, "code") && platform::toInt(field(result, "code")) == 404) {
     m->loadExternalSwfPanel("CrewCreate", "CrewCreate");
     return;

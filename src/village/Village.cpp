@@ -103,6 +103,7 @@ void Village::build() {
   if (part("btn_Market")) wire("btn_Market", [this] { openMarket(); });
   // The clan building takes the player into the clan subsystem through the router's clan route.
   if (part("clanBtn")) wire("clanBtn", [] { LinkMenu::open(LinkMenu::ClanWar); });
+  if (part("btnCrew")) wire("btnCrew", [] { LinkMenu::open(LinkMenu::CrewWar); });
   if (auto village2 = part("btn_Village2")) {
     const bool open = hasEvent("sky-village");
     village2->setVisible(open);

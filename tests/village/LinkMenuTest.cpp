@@ -203,23 +203,30 @@ TEST_F(LinkMenuTest, CrewStepsKeepThePhaseAndOpenCreationOnlyForAPlayerInNoCrew)
   LinkMenu::crewOnAuth(R(Value { { "code", 401 } }), E());
   EXPECT_EQ(notices(), (std::vector<std::string> { "Unable login to Crew Server\nCode: 401" }));
 
+  // Records whose figures do not stand (a building level of 7) are refused with the reason and open nothing.
+  const Value crew { { "id", 1 }, { "kushi_dango", 2 } }, member { { "stamina", 5 } };
   struct Data {
     Value result;
     const char* external;
-    std::vector<std::string> notices;
+    size_t notices;
+    const char* notice;
   } data[] = {
-    { Value { { "crew", 1 }, { "char", 2 } }, "CrewVillage", {} },
-    { Value { { "code", 404 } }, "CrewCreate", {} },
-    { Value { { "code", 500 } }, "", { std::string(LinkMenu::CREW_DATA_FAILED) } },
+    { Value { { "crew", { { "id", 1 }, { "kushi_dango", 7 } } }, { "char", member } }, "", 1, nullptr },
+    { Value { { "crew", crew }, { "char", member } }, "CrewVillage", 0, nullptr },
+    { Value { { "code", 404 } }, "CrewCreate", 0, nullptr },
+    { Value { { "code", 500 } }, "", 1, LinkMenu::CREW_DATA_FAILED.data() },
   };
   for (const Data& d : data) {
     SCOPED_TRACE(d.result.dump());
     clearFeedback();
+    shell->extSwfPanel.clear();
     LinkMenu::crewOnGetData(d.result, E());
     EXPECT_EQ(shell->extSwfPanel, d.external);
-    EXPECT_EQ(notices(), d.notices);
+    ASSERT_EQ(notices().size(), d.notices);
+    if (d.notice) EXPECT_EQ(notices().front(), d.notice);
   }
-  EXPECT_EQ(Character::crew_data, 1);
+  EXPECT_EQ(Character::crew_data, crew);
+  EXPECT_EQ(Character::crew_char_data, member);
 }
 
 TEST_F(LinkMenuTest, ShadowWarAndPvpRoutesAskTheServerFirst) {

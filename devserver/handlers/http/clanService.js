@@ -11,12 +11,8 @@
 // tokens (level 3), the prestige boost 300 tokens for a day, ten member slots (up to 45) the new maximum times the
 // clan's `slot_cost` (10) in clan tokens.
 'use strict';
-const crypto = require('crypto');
-const { readBody, sendJson } = require('../../lib/json');
-const { echoReply } = require('./serviceEcho');
-const { sessionAccount } = require('../SystemLogin');
 const inventory = require('../../lib/inventory');
-const hostile = require('../../lib/hostile');
+const { webService } = require('../../lib/webService');
 
 const ONIGIRI = 'material_69';
 const RESTORE = 50;
@@ -50,11 +46,6 @@ function clanState(ctx) {
   return ctx.state.clans;
 }
 
-function bearer(req) {
-  const header = String(req.headers.authorization || '');
-  return header.startsWith('Bearer ') ? header.slice(7) : '';
-}
-
 const refuse = (errorMessage, statusCode) => (statusCode ? { errorMessage, statusCode } : { errorMessage });
 
 // The clan record as the client gets it: the fixture's fields and the member count.
@@ -76,9 +67,7 @@ function listEntry(state, clan) {
 }
 
 // A signed-in player: its character id, account and character record of the game server, and its member record.
-function player(state, token) {
-  const signed = state.tokens.get(token);
-  if (!signed) return undefined;
+function player(state, signed) {
   const member = state.members.get(String(signed.charId));
   const clan = member ? state.clans.get(String(member.clan_id)) : undefined;
   return { ...signed, member, clan };
@@ -398,59 +387,7 @@ function serve(ctx, state, p, path, body) {
   return refuse(`No such clan operation: ${path}`, 404);
 }
 
-async function clanService(req, res, ctx) {
-  const path = new URL(req.url, 'http://localhost').pathname;
-  const state = clanState(ctx);
-  const text = (await readBody(req, 1024 * 1024)).toString('utf8');
-  // The season to anyone, on top of the echo.
-  if (path === '/clan/season') return sendJson(res, 200, { ...echoReply(req, text, ctx), ...state.season });
-  let body;
-  try {
-    body = text ? JSON.parse(text) : {};
-  } catch {
-    body = undefined;
-  }
-  if (path === '/clan/auth/login') {
-    const account = body && sessionAccount(ctx, body.session_key);
-    const character = account && account.characters.find((c) => String(c.char_id) === String(body.char_id));
-    if (!character) return sendJson(res, 200, echoReply(req, text, ctx));
-    const token = `clan-${crypto.randomBytes(12).toString('hex')}`;
-    state.tokens.set(token, { charId: character.char_id, account, character });
-    return sendJson(res, 200, { access_token: token });
-  }
-  const p = player(state, bearer(req));
-  if (!p) return sendJson(res, 200, echoReply(req, text, ctx));
-  if (body === undefined || body === null || typeof body !== 'object') return sendJson(res, 200, refuse('bad body', 400));
-  const rule = hostile.take(path, ctx);
-  if (rule) return spoil(res, rule);
-  const answer = serve(ctx, state, p, path.slice('/clan'.length), body);
-  state.received.push({ char_id: p.charId, path, body, answer });
-  if (typeof answer === 'string') {
-    res.writeHead(200, { 'Content-Type': 'text/plain', 'Content-Length': Buffer.byteLength(answer) });
-    return res.end(answer);
-  }
-  return sendJson(res, 200, answer);
-}
-
-// A hostile rule (lib/hostile.js) whose target is the request's path: `reply` answers the rule's reply (a text as
-// text), `http500` an empty 500, `never` nothing, `unreadable` a JSON body cut short (the client's decoding fails);
-// the call is not carried out.
-function spoil(res, rule) {
-  if (rule.kind === 'never') return undefined;
-  if (rule.kind === 'http500') {
-    res.writeHead(500, { 'Content-Length': 0 });
-    return res.end();
-  }
-  if (rule.kind === 'unreadable') {
-    res.writeHead(200, { 'Content-Type': 'application/json', 'Content-Length': 9 });
-    return res.end('{"char":{');
-  }
-  if (typeof rule.reply === 'string') {
-    res.writeHead(200, { 'Content-Type': 'text/plain', 'Content-Length': Buffer.byteLength(rule.reply) });
-    return res.end(rule.reply);
-  }
-  return sendJson(res, 200, rule.reply ?? {});
-}
+const clanService = webService('clan', { stateOf: clanState, playerOf: player, serve });
 
 // What the service carried out for signed-in players (char_id, path, body, answer), for tests ("DevServer.clanCalls").
 function receivedCalls(ctx) {

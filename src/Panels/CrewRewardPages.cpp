@@ -1,0 +1,151 @@
+#include "Panels/CrewRewardPages.h"
+
+#include <cmath>
+
+#include "Managers/Tolvenhart.h"
+#include "Panels/CrewData.h"
+#include "com/utils/GF.h"
+#include "com/utils/Util.h"
+#include "net/Crew.h"
+#include "platform/display/TextField.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObjectContainer;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+namespace {
+
+constexpr const char* RANKING = "damageRank";
+constexpr const char* PHASES = "damageBonus";
+constexpr const char* IDLE = "idle";
+
+std::string figure(const Value& v) {
+  const double n = platform::toNumber(v);
+  return platform::numberToString(std::isfinite(n) ? n : 0);
+}
+
+size_t rewardCount(const Value& list) { return list.is_array() ? list.size() : 0; }
+
+}  // namespace
+
+CrewRewardPages::CrewRewardPages(main& shell, std::shared_ptr<MovieClip> detail, Value tokenPool, Value rewards)
+    : m_shell(shell), m_detail(std::move(detail)), m_tokenPool(std::move(tokenPool)), m_rewards(std::move(rewards)) {}
+
+CrewRewardPages::~CrewRewardPages() { m_events.removeAllEventListeners(); }
+
+std::string CrewRewardPages::shareText(const Value& row) {
+  return figure(platform::at(row, "token")) + "% of token pool";
+}
+
+std::string CrewRewardPages::meritText(const Value& row) {
+  const double merit = platform::toNumber(platform::at(row, "merit"));
+  return Util::formatNumberWithDot(std::isfinite(merit) ? merit : 0) + " Merit";
+}
+
+std::string CrewRewardPages::poolText(const Value& gathered, const Value& base) {
+  return "Total Token Pool: " + figure(gathered) + " + " + figure(base);
+}
+
+std::string CrewRewardPages::page() const {
+  if (!m_detail) return IDLE;
+  const std::string label = m_detail->currentLabel();
+  return label.empty() ? IDLE : label;
+}
+
+std::shared_ptr<DisplayObjectContainer> CrewRewardPages::panel() const {
+  return m_detail ? m_detail->getChild<DisplayObjectContainer>("panelMC") : nullptr;
+}
+
+void CrewRewardPages::wireButton(const char* name, std::function<void()> handler) {
+  auto p = panel();
+  auto button = p ? p->getChildByName(name) : nullptr;
+  if (!button) return;
+  m_events.removeListener(button.get(), EventHandler::CLICK);
+  m_events.addListener(button, EventHandler::CLICK,
+                       [handler = std::move(handler)](platform::display::Event&) { handler(); });
+}
+
+void CrewRewardPages::showRanking() {
+  if (!m_detail) return;
+  emptySlots();
+  m_detail->gotoAndStop(RANKING);
+  auto p = panel();
+  if (!p) return;
+  auto text = [&](const char* name, const std::string& value) {
+    if (auto field = p->getChild<TextField>(name)) field->setText(value);
+  };
+  for (const Rank& rank : RANKS) {
+    const Value& row = platform::at(m_tokenPool, rank.key);
+    text(rank.tokenPart, shareText(row));
+    text(rank.meritPart, meritText(row));
+  }
+  const Value base = platform::at(m_tokenPool, "base");
+  text("lbl_date", poolText(0, base));
+  wireButton("closeBtn", [this] { close(); });
+  wireButton("nextBtn", [this] { showPhaseRewards(); });
+  const int visit = ++m_visit;
+  main* shell = &m_shell;
+  Crew::instance().getTokenPool(m_events.guard([this, visit, base, shell](const crew::Result& r, const crew::Error&) {
+    if (m_visit != visit || page() != RANKING) return;
+    if (clan::has(r, "errorMessage")) return shell->getNotice(platform::toString(clan::field(r, "errorMessage")));
+    if (!clan::has(r, "t")) return;
+    const Typed<int64_t> gathered = Reply(*r).read([](Figures& f) { return f.get("t", dw::range::balance); });
+    if (!gathered) return shell->showMessage(gathered.refusal());
+    if (auto p = panel())
+      if (auto field = p->getChild<TextField>("lbl_date")) field->setText(poolText(*gathered, base));
+  }));
+}
+
+void CrewRewardPages::showPhaseRewards() {
+  if (!m_detail) return;
+  ++m_visit;
+  m_detail->gotoAndStop(PHASES);
+  auto p = panel();
+  if (!p) return;
+  struct Phase {
+    const char* key;
+    const char* slot;
+  };
+  for (const Phase& phase : { Phase { "phase_1", "IconMc0_" }, Phase { "phase_2", "IconMc_" } }) {
+    const Value& ids = platform::at(m_rewards, phase.key);
+    for (size_t i = 0; i < rewardCount(ids); ++i) {
+      auto slot = p->getChild<DisplayObjectContainer>(phase.slot + std::to_string(i));
+      if (slot) Tolvenhart::loadItemIcon(slot, platform::toString(ids[i]));
+    }
+  }
+  wireButton("closeBtn", [this] { close(); });
+  wireButton("prevBtn", [this] { showRanking(); });
+}
+
+void CrewRewardPages::emptySlots() {
+  if (page() != PHASES) return;
+  auto p = panel();
+  if (!p) return;
+  for (const auto& [key, slot] : { std::pair { "phase_1", "IconMc0_" }, std::pair { "phase_2", "IconMc_" } }) {
+    const Value& ids = platform::at(m_rewards, key);
+    for (size_t i = 0; i < rewardCount(ids); ++i) {
+      auto holder = p->getChild<DisplayObjectContainer>(slot + std::to_string(i));
+      if (!holder) continue;
+      for (const char* inner : { "rewardIcon", "skillIcon" })
+        if (auto icon = holder->getChild<DisplayObjectContainer>(inner))
+          if (auto iconHolder = icon->getChild<DisplayObjectContainer>("iconHolder"))
+            GF::removeAllChild(iconHolder.get());
+    }
+  }
+}
+
+void CrewRewardPages::close() {
+  if (!m_detail) return;
+  ++m_visit;
+  emptySlots();
+  if (auto p = panel())
+    for (const char* name : { "closeBtn", "prevBtn", "nextBtn" })
+      if (auto button = p->getChildByName(name)) m_events.removeListener(button.get(), EventHandler::CLICK);
+  m_detail->gotoAndStop(IDLE);
+}
+
+}  // namespace dw

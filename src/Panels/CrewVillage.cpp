@@ -1,0 +1,629 @@
+#include "Panels/CrewVillage.h"
+
+#include <cmath>
+#include <map>
+
+#include "Managers/StatManager.h"
+#include "Managers/Tolvenhart.h"
+#include "Panels/ClanVillage.h"
+#include "Panels/CrewRewardPages.h"
+#include "Storage/Character.h"
+#include "Storage/GameData.h"
+#include "com/utils/GF.h"
+#include "net/Crew.h"
+#include "net/Deployment.h"
+#include "platform/browser/Browser.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "platform/log/Log.h"
+#include "shell/Confirmation.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::DisplayObjectPtr;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+DW_REGISTER_FEATURE(CrewVillage::NAME, CrewVillage);
+
+namespace {
+
+// clang-format off
+#define DW_STATUS(N, K) { "panelMC.clanStatusMc." N, Screen::K, Screen::REQUIRED }
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.clanStatusMc", Screen::Holder, Screen::REQUIRED },
+  DW_STATUS("nameTxt", Text), DW_STATUS("lbl_level", Text), DW_STATUS("levelTxt", Text), DW_STATUS("goldTxt", Text),
+  DW_STATUS("tokenTxt", Text), DW_STATUS("hpTxt", Text), DW_STATUS("cpTxt", Text), DW_STATUS("staminaTxt", Text),
+  DW_STATUS("staminaBar", Object), DW_STATUS("meritTxt", Text), DW_STATUS("rollTxt", Text),
+  DW_STATUS("tickTxt", Text), DW_STATUS("clanNameTxt", Text), DW_STATUS("lbl_member", Text),
+  DW_STATUS("memberSlotTxt", Text), DW_STATUS("clanGoldTxt", Text), DW_STATUS("clanTokenTxt", Text),
+  DW_STATUS("phaselbl", Text), DW_STATUS("dayTxt", Text), DW_STATUS("hourTxt", Text), DW_STATUS("minTxt", Text),
+  DW_STATUS("timer_StaRecover", Clip), DW_STATUS("headHolder", Holder), DW_STATUS("Btn_Mail", Object),
+  DW_STATUS("btn_buystamina", Object),
+  { "panelMC.KushiDangoBtn", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.teahouseBtn", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.bathhouseBtn", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.trainingBtn", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.buildingUpgradeMc", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.stamin_panel", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.popupdefendside", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.detailMC", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.miniGameBtn", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.miniGameBtn.txt", Screen::Text, Screen::REQUIRED },
+  { "panelMC.CrewBattleBtn", Screen::Object, Screen::REQUIRED },
+  { "panelMC.clanHallBtn", Screen::Object, Screen::REQUIRED },
+  { "panelMC.crewShop", Screen::Object, Screen::REQUIRED },
+  { "panelMC.btn_CrewWarLeaderboard", Screen::Object, Screen::REQUIRED },
+  { "panelMC.return_btn", Screen::Object, Screen::REQUIRED },
+};
+#undef DW_STATUS
+// clang-format on
+DW_REGISTER_PARTS(CrewVillage::NAME, PARTS);
+
+constexpr const char* IDLE = "idle";
+constexpr const char* SHOW = "show";
+constexpr double POPUP_BAR_SCALE = 1.63;
+constexpr int TOP_LEVEL = 3;
+constexpr const char* MOVIES_FOLDER = "swfpanels/";
+constexpr const char* MOVIE_EXTENSION = ".dwm";
+
+std::string p(std::string_view path) { return "panelMC." + std::string(path); }
+std::string status(std::string_view path) { return "panelMC.clanStatusMc." + std::string(path); }
+
+std::string whole(double n) { return platform::numberToString(std::isfinite(n) ? std::trunc(n) : 0); }
+double number(const Value& record, std::string_view key) {
+  const double n = platform::toNumber(platform::at(record, key));
+  return std::isfinite(n) ? std::trunc(n) : 0;
+}
+std::string levelLabel(int level) { return "level_" + std::to_string(level); }
+// An entry of a list of the game data's row, as text ("" past its end).
+std::string entry(const Value& row, std::string_view key, int index) {
+  const Value& list = platform::at(row, key);
+  if (!list.is_array() || index < 0 || static_cast<size_t>(index) >= list.size()) return "";
+  return platform::toString(list[static_cast<size_t>(index)]);
+}
+
+std::map<std::string, CrewVillage::Covering, std::less<>>& coverings() {
+  static std::map<std::string, CrewVillage::Covering, std::less<>> table;
+  return table;
+}
+
+// What the crew client's registry holds for the village: it closes the village while the village is open.
+struct VillageHandle : CrewScreen {
+  CrewVillage* village { nullptr };
+  void destroy() override {
+    if (village) village->destroy();
+  }
+};
+
+Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
+}
+
+}  // namespace
+
+// --- rules ---------------------------------------------------------------------------------------------------------
+
+std::string CrewVillage::tickText(int level) { return "+" + std::to_string(30 + 10 * level) + "/30 min"; }
+
+CrewVillage::UpgradeView CrewVillage::upgradeView(const Value& row, int level) {
+  UpgradeView v;
+  const std::string description = platform::getString(row, "description");
+  auto function = [&](int at) { return "+" + entry(row, "amount", at) + description; };
+  v.curLevel = "Current Level " + std::to_string(level);
+  v.curFunction = function(level);
+  v.curPicture = level;
+  if (level > 2) {
+    v.top = true;
+    v.nextLevel = "Next Level " + std::to_string(level);
+    v.nextFunction = v.curFunction;
+    v.nextPicture = level;
+    return v;
+  }
+  v.nextLevel = "Next Level " + std::to_string(level + 1);
+  v.nextFunction = function(level + 1);
+  v.nextPicture = level + 1;
+  v.inGold = level < 2;
+  v.cost = entry(row, "price", level + 1);
+  return v;
+}
+
+CrewVillage::StaminaOffer CrewVillage::staminaOffer(double maxStamina, int rolls, int64_t tokens) {
+  StaminaOffer o;
+  o.rollPrice = rolls >= 1;
+  o.canRefill = rolls >= REFILL_PRICE_GOLDEN_ONIGIRI || tokens >= REFILL_PRICE_TOKEN;
+  o.canUpgrade = maxStamina < MAX_STAMINA;
+  o.upgradeTo = o.canUpgrade ? static_cast<int64_t>(maxStamina) + UPGRADE_STAMINA_AMOUNT : MAX_STAMINA;
+  return o;
+}
+
+std::string CrewVillage::refillQuestion(bool withRoll) {
+  return "Are you sure that you want to restore " + std::to_string(REFILL_STAMINA_AMOUNT) + " Stamina with " +
+         (withRoll ? std::to_string(REFILL_PRICE_GOLDEN_ONIGIRI) + " Roll?"
+                   : std::to_string(REFILL_PRICE_TOKEN) + " Tokens?");
+}
+
+void CrewVillage::addCovering(std::string movie, Covering make) { coverings()[std::move(movie)] = std::move(make); }
+
+bool CrewVillage::hasCovering(std::string_view movie) { return coverings().count(movie) > 0; }
+
+// --- building ------------------------------------------------------------------------------------------------------
+
+CrewVillage::CrewVillage(main& shell, const std::shared_ptr<DisplayObject>& movie)
+    : Screen(&shell, NAME, artOf(movie), PARTS) {
+  readGameData();
+  rewardData = Crew::instance().getRewardData();
+  m_rewardPages = std::make_unique<CrewRewardPages>(shell, part<MovieClip>(p("detailMC")), tokenPoolData, rewardData);
+  crew_data = Character::crew_data;
+  char_data = Character::crew_char_data;
+  countdown = Character::crew_timestamp;
+  m_leader = crew::isLeader(crew_data);
+  shell.handleVillageHUDVisibility(false);
+  addButtonListeners();
+  initUI();
+  auto handle = std::make_shared<VillageHandle>();
+  handle->village = this;
+  m_crewScreen = handle;
+  Crew::instance().addUI("village", handle);
+}
+
+CrewVillage::~CrewVillage() = default;
+
+void CrewVillage::readGameData() {
+  const auto data = GameData::get("crew");
+  const Value setting = data ? *data : Value::object();
+  buildingData = platform::at(setting, "building");
+  tokenPoolData = platform::at(setting, "token_pool");
+  damageBonusData = platform::at(setting, "damage_bonus");
+  minigameRewardData = Value::array();
+  const Value& rewards = platform::at(setting, "minigame_rewards");
+  if (rewards.is_array())
+    for (const Value& id : rewards) {
+      std::string text = platform::toString(id);
+      if (const auto at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(Character::character_gender));
+      minigameRewardData.push_back(text);
+    }
+}
+
+void CrewVillage::addButtonListeners() {
+  wire(p("return_btn"), [this] { destroy(); });
+  wire(p("btn_CrewWarLeaderboard"), [] {
+    const std::string page = Deployment::webAddress(LEADERBOARD_PAGE);
+    if (!platform::Browser::current().open(page)) platform::Log::warning("crew village: page not opened: " + page);
+  });
+  wire(p("CrewBattleBtn"), [this] { openCovering("CrewBattle", true); });
+  wire(p("clanHallBtn"), [this] { openCovering("CrewHall", false); });
+  wireButton(part(p("miniGameBtn")), [this] { openMiniGame(); });
+  wire(p("crewShop"), [this] { shell().loadPanel("Panels.CrewShop"); });
+  wire(status("Btn_Mail"), [this] { m_rewardPages->showRanking(); });
+  wire(status("btn_buystamina"), [this] { openStaminaPanel(); });
+  for (int b = 0; b < 4; ++b) {
+    // Only the master and the elder open a building; for the others it only shows its level.
+    if (!m_leader) continue;
+    wire(p(BUILDINGS[b].button), [this, b] { openUpgrade(b); });
+  }
+}
+
+std::shared_ptr<DisplayObjectContainer> CrewVillage::panelMC() const { return part<DisplayObjectContainer>("panelMC"); }
+
+std::shared_ptr<DisplayObjectContainer> CrewVillage::inner(std::string_view clip) const {
+  auto holder = part<MovieClip>(p(clip));
+  return holder ? holder->getChild<DisplayObjectContainer>(clip == "popupdefendside" ? "panelMC" : "panelMc") : nullptr;
+}
+
+int CrewVillage::getBuildingLevel(std::string_view button) const {
+  for (const Building& b : BUILDINGS)
+    if (b.button == button) return static_cast<int>(number(crew_data, b.field));
+  return -1;
+}
+
+void CrewVillage::initUI() {
+  if (auto hud = shell().keptScreen("Panels.HUD")) hud->setVisible(false);
+  m_rewardPages->close();
+  for (const char* clip : { "popupdefendside", "buildingUpgradeMc", "stamin_panel" })
+    part<MovieClip>(p(clip))->gotoAndStop(IDLE);
+  for (const Building& b : BUILDINGS) part<MovieClip>(p(b.button))->gotoAndStop(levelLabel(getBuildingLevel(b.button)));
+  updateTimeleft();
+  initStatusDisplay();
+  initPlayerHead();
+  getMiniGameData();
+}
+
+// --- the status panel ----------------------------------------------------------------------------------------------
+
+void CrewVillage::initStatusDisplay() {
+  if (destroyed()) return;
+  auto text = [this](std::string_view name, std::string_view value) { part<TextField>(status(name))->setText(value); };
+  text("nameTxt", Character::character_name);
+  text("lbl_level", "Level");
+  text("levelTxt", Character::character_lvl);
+  text("goldTxt", Character::character_gold.get());
+  text("tokenTxt", std::to_string(Character::account_tokens.get()));
+  const std::string hp = platform::toString(StatManager::calculate_stats_with_data("hp"));
+  const std::string cp = platform::toString(StatManager::calculate_stats_with_data("cp"));
+  text("hpTxt", hp + "/" + hp);
+  text("cpTxt", cp + "/" + cp);
+  showStamina();
+  text("meritTxt", whole(number(char_data, "merit")));
+  text("rollTxt", std::to_string(Character::getMaterialAmount(GOLDEN_ONIGIRI)));
+  text("tickTxt", tickText(getBuildingLevel("KushiDangoBtn")));
+  text("clanNameTxt", platform::getString(crew_data, "name"));
+  text("lbl_member", "Member");
+  text("memberSlotTxt", whole(number(crew_data, "members")) + " / " + whole(number(crew_data, "max_members")));
+  text("clanGoldTxt", whole(number(crew_data, "golds")));
+  text("clanTokenTxt", whole(number(crew_data, "tokens")));
+  text("phaselbl", "Phase " + std::to_string(Crew::instance().getPhase()));
+}
+
+void CrewVillage::showStamina() {
+  const double stamina = number(char_data, "stamina"), most = number(char_data, "max_stamina");
+  part<TextField>(status("staminaTxt"))->setText(whole(stamina) + "/" + whole(most));
+  part(status("staminaBar"))->setScaleX(most > 0 ? stamina / most : 0);
+}
+
+void CrewVillage::initPlayerHead() {
+  if (destroyed()) return;
+  auto holder = part<DisplayObjectContainer>(status("headHolder"));
+  GF::removeAllChild(holder.get());
+  if (auto head = shell().getPlayerHead()) holder->addChild(head);
+}
+
+// --- building upgrades ---------------------------------------------------------------------------------------------
+
+void CrewVillage::openUpgrade(int building) {
+  const Building& b = BUILDINGS[building];
+  const Value row = platform::at(buildingData, b.button);
+  const int level = getBuildingLevel(b.button);
+  m_upgradeId = platform::getString(row, "upgradeId");
+  auto popup = part<MovieClip>(p("buildingUpgradeMc"));
+  popup->gotoAndStop(b.button);
+  auto panel = inner("buildingUpgradeMc");
+  if (!panel) return;
+  auto text = [&](const char* name, const std::string& value) {
+    if (auto field = panel->getChild<TextField>(name)) field->setText(value);
+  };
+  auto show = [&](const char* name, bool shown) {
+    if (auto part = panel->getChildByName(name)) part->setVisible(shown);
+  };
+  text("lbl_name", platform::getString(row, "name"));
+  if (auto close = panel->getChildByName("closeBtn"))
+    wire(close, [this] { part<MovieClip>(p("buildingUpgradeMc"))->gotoAndStop(IDLE); });
+  if (auto button = panel->getChildByName("upgradeBtn")) wire(button, [this] { upgrade(); });
+  const UpgradeView v = upgradeView(row, level);
+  text("curLevelTxt", v.curLevel);
+  text("nextLevelTxt", v.nextLevel);
+  text("curFunctionTxt", v.curFunction);
+  text("nextFunctionTxt", v.nextFunction);
+  if (auto pic = panel->getChild<MovieClip>("curBuildingMc")) pic->gotoAndStop(levelLabel(v.curPicture));
+  if (auto pic = panel->getChild<MovieClip>("nextBuildingMc")) pic->gotoAndStop(levelLabel(v.nextPicture));
+  for (const char* kind : { "_Gold", "_Token" }) {
+    const bool shown = !v.top && (v.inGold == (std::string_view(kind) == "_Gold"));
+    for (const char* stem : { "upgradeCostTxt", "upgradeCost", "upgradeTxt", "icon" })
+      show((std::string(stem) + kind).c_str(), shown);
+    if (!shown) continue;
+    text((std::string("upgradeCostTxt") + kind).c_str(), "Uprade Cost");
+    text((std::string("upgradeCost") + kind).c_str(), v.cost);
+    text((std::string("upgradeTxt") + kind).c_str(), v.inGold ? "Crew Gold" : "Crew Token");
+  }
+  show("upgradeBtn", !v.top);
+}
+
+void CrewVillage::upgrade() {
+  auto panel = inner("buildingUpgradeMc");
+  auto button = panel ? panel->getChildByName("upgradeBtn") : nullptr;
+  if (button) button->setVisible(false);
+  shell().loading(true);
+  Crew::instance().upgradeBuilding(
+      m_upgradeId, guard([this, button](const crew::Result& r, const crew::Error& e) {
+        shell().loading(false);
+        if (e) {
+          if (button) button->setVisible(true);
+          return shell().getNotice(UPGRADE_FAILED);
+        }
+        if (clan::has(r, "errorMessage")) {
+          if (button) button->setVisible(true);
+          return shell().getNotice(platform::toString(clan::field(r, "errorMessage")));
+        }
+        Crew::instance().getCrewData(guard([this](const crew::Result& data, const crew::Error&) {
+          const Typed<crew::Records> records = crew::readCrewData(data);
+          if (!records) {
+            if (!records.refusal().empty()) shell().showMessage(records.refusal());
+            return;
+          }
+          crew_data = records->crew;
+          char_data = records->member;
+          Character::crew_data = records->crew;
+          Character::crew_char_data = records->member;
+          initUI();
+        }));
+      }));
+}
+
+// --- stamina -------------------------------------------------------------------------------------------------------
+
+void CrewVillage::openStaminaPanel() {
+  part<MovieClip>(p("stamin_panel"))->gotoAndStop(SHOW);
+  auto panel = inner("stamin_panel");
+  if (!panel) return;
+  if (auto close = panel->getChildByName("closeBtn"))
+    wire(close, [this] { part<MovieClip>(p("stamin_panel"))->gotoAndStop(IDLE); });
+  if (auto button = panel->getChildByName("btn_restore")) wire(button, [this] { refill(); });
+  if (auto button = panel->getChildByName("btn_upgrade")) wire(button, [this] { upgradeMax(); });
+  drawStaminaPanel();
+}
+
+void CrewVillage::drawStaminaPanel() {
+  auto panel = inner("stamin_panel");
+  if (!panel) return;
+  auto text = [&](const char* name, const std::string& value) {
+    if (auto field = panel->getChild<TextField>(name)) field->setText(value);
+  };
+  auto show = [&](const char* name, bool shown) {
+    if (auto part = panel->getChildByName(name)) part->setVisible(shown);
+  };
+  const int rolls = Character::getMaterialAmount(GOLDEN_ONIGIRI);
+  const double stamina = number(char_data, "stamina"), most = number(char_data, "max_stamina");
+  const StaminaOffer offer = staminaOffer(most, rolls, Character::account_tokens.get());
+  text("roll_num", std::to_string(rolls));
+  text("txt_stamina_cur", whole(stamina) + "/" + whole(most));
+  if (auto bar = panel->getChildByName("staminaBar")) bar->setScaleX(most > 0 ? stamina / most * POPUP_BAR_SCALE : 0);
+  text("txt_upgrade_maxsta_cost", std::to_string(UPGRADE_PRICE_TOKEN));
+  text("txt_maxsta_cur", whole(most));
+  text("txt_maxsta_upgradeto", std::to_string(offer.upgradeTo));
+  show("btn_upgrade", offer.canUpgrade);
+  show("RollIcon", offer.rollPrice);
+  show("txt_restore_sta_cost_roll", offer.rollPrice);
+  show("icon_Token", !offer.rollPrice);
+  show("txt_restore_sta_cost", !offer.rollPrice);
+  text("txt_restore_sta_cost_roll", std::to_string(REFILL_PRICE_GOLDEN_ONIGIRI));
+  text("txt_restore_sta_cost", std::to_string(REFILL_PRICE_TOKEN));
+  show("btn_restore", offer.canRefill);
+}
+
+void CrewVillage::refill() {
+  const bool withRoll = Character::getMaterialAmount(GOLDEN_ONIGIRI) >= 1;
+  ask(refillQuestion(withRoll), [this] {
+    Crew::instance().restoreStamina(guard([this](const crew::Result& r, const crew::Error& e) {
+      if (clan::has(r, "errorMessage")) return shell().getNotice(platform::toString(clan::field(r, "errorMessage")));
+      if (e) return shell().getNotice(RESTORE_FAILED);
+      if (!clan::has(r, "status") || platform::toString(clan::field(r, "status")) != "ok" || !clan::has(r, "data"))
+        return;
+      struct Refill {
+        int64_t type, remaining, restored, used;
+      };
+      const Value& data = clan::field(r, "data");
+      const Typed<Refill> got = Reply(data).read([](Figures& f) {
+        return Refill { f.get("currency_type", dw::range::count, 0), f.get("currency_remaining", dw::range::tokens, 0),
+                        f.get("restored_stamina", crew::range::stamina, 0),
+                        f.get("currency_used", dw::range::count, 0) };
+      });
+      if (!got) return shell().showMessage(got.refusal());
+      const std::string gained =
+          "+" + std::to_string(got->restored) + " stamina refilled using " + std::to_string(got->used);
+      if (got->type == 2) {
+        Character::replaceMaterials(GOLDEN_ONIGIRI, static_cast<int32_t>(got->remaining));
+        shell().showMessage(gained + " Golden Stamina Roll");
+      } else if (got->type == 1) {
+        Character::account_tokens = static_cast<int32_t>(got->remaining);
+        shell().showMessage(gained + " tokens");
+      } else {
+        shell().showMessage("Stamina is full");
+      }
+      drawStaminaPanel();
+      refreshStamina();
+    }));
+  });
+}
+
+void CrewVillage::upgradeMax() {
+  ask("Are you sure that you want to increase your max stamina for " + std::to_string(UPGRADE_STAMINA_AMOUNT) +
+          " with " + std::to_string(UPGRADE_PRICE_TOKEN) + " tokens?",
+      [this] {
+        shell().loading(true);
+        Crew::instance().upgradeMaxStamina(guard([this](const crew::Result& r, const crew::Error& e) {
+          shell().loading(false);
+          if (clan::has(r, "errorMessage"))
+            return shell().getNotice(platform::toString(clan::field(r, "errorMessage")));
+          if (e) return shell().getNotice(MAX_FAILED);
+          if (!clan::has(r, "status") || platform::toString(clan::field(r, "status")) != "ok") return;
+          Character::account_tokens = static_cast<int32_t>(
+              std::max<int64_t>(0, static_cast<int64_t>(Character::account_tokens.get()) - UPGRADE_PRICE_TOKEN));
+          refreshStamina();
+        }));
+      });
+}
+
+void CrewVillage::refreshStamina() {
+  Crew::instance().getStamina(guard([this](const crew::Result& r, const crew::Error& e) {
+    if (clan::has(r, "char")) {
+      const Typed<Value> member = crew::readMember(clan::field(r, "char"));
+      if (!member) {
+        shell().showMessage(member.refusal());
+        return closeConfirmation();
+      }
+      Character::crew_char_data = *member;
+      char_data = *member;
+      drawStaminaPanel();
+      initStatusDisplay();
+      detail::redrawRegisteredHud();
+      return closeConfirmation();
+    }
+    if (e) {
+      shell().showMessage(REFRESH_FAILED);
+      closeConfirmation();
+    }
+  }));
+}
+
+void CrewVillage::ask(const std::string& text, std::function<void()> onConfirm) {
+  closeConfirmation();
+  m_confirmation = std::make_shared<Confirmation>();
+  m_confirmation->txt()->setText(text);
+  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
+  wire(m_confirmation->btn_confirm(), std::move(onConfirm));
+  panelMC()->addChild(m_confirmation);
+}
+
+void CrewVillage::closeConfirmation() {
+  if (!m_confirmation) return;
+  auto popup = std::move(m_confirmation);
+  m_confirmation.reset();
+  popup->destroy();
+}
+
+// --- the countdown and stamina poll --------------------------------------------------------------------------------
+
+void CrewVillage::cancelPoll() {
+  if (m_timeout) shell().runtime().clearTimer(m_timeout);
+  m_timeout = 0;
+}
+
+void CrewVillage::updateTimeleft() {
+  cancelPoll();
+  if (destroyed() || countdown.is_null()) return;
+  const double t = std::trunc(platform::toNumber(countdown));
+  auto show = [this](const ClanVillage::Countdown& c) {
+    part<TextField>(status("dayTxt"))->setText(std::to_string(c.days));
+    part<TextField>(status("hourTxt"))->setText(std::to_string(c.hours));
+    part<TextField>(status("minTxt"))->setText(std::to_string(c.minutes));
+  };
+  if (!(t > 0)) {
+    countdown = 0;
+    show({});
+  } else {
+    const ClanVillage::Countdown c = ClanVillage::split(t);
+    part<MovieClip>(status("timer_StaRecover"))->gotoAndStop(ClanVillage::halfHourFrame(c.minutes));
+    show(c);
+    countdown = t - STEP_SECONDS;
+  }
+  Crew::instance().getStamina(guard([this](const crew::Result& r, const crew::Error& e) { onGetStamina(r, e); }));
+}
+
+void CrewVillage::onGetStamina(const crew::Result& result, const crew::Error& error) {
+  if (destroyed()) return;
+  cancelPoll();
+  const Value& season = clan::field(result, "season");
+  if (clan::has(result, "char")) {
+    const Typed<Value> member = crew::readMember(clan::field(result, "char"));
+    struct Season {
+      bool has;
+      int64_t timestamp;
+    };
+    const Typed<Season> time = season.is_object() ? Reply(season).read([&](Figures& f) {
+      return Season { platform::has(season, "timestamp"), f.get("timestamp", crew::range::seconds, 0) };
+    })
+                                                  : Typed<Season>(Season { false, 0 });
+    if (!member || !time) {
+      // The figures shown stay, and the poll ends as after a reply without a member record.
+      shell().showMessage(!member ? member.refusal() : time.refusal());
+      return;
+    }
+    Character::crew_char_data = *member;
+    char_data = *member;
+    if (time->has) countdown = time->timestamp;
+    showStamina();
+    m_timeout = shell().runtime().setTimeout(POLL_MS, guard([this] {
+                                               m_timeout = 0;
+                                               updateTimeleft();
+                                             }));
+  }
+  if (!season.is_null() && season.is_object() && platform::has(season, "phase")) {
+    const Typed<int64_t> phase = Reply(season).read([](Figures& f) { return f.get("phase", crew::range::phase); });
+    if (phase) Crew::instance().setPhase(static_cast<int>(*phase));
+  }
+  if (clan::has(result, "char")) return;
+  if (clan::has(result, "errorMessage")) {
+    shell().getNotice(platform::toString(clan::field(result, "errorMessage")));
+    return destroy();
+  }
+  if (error) {
+    shell().showMessage(POLL_FAILED);
+    return destroy();
+  }
+}
+
+// --- the minigame entry and the covering movies --------------------------------------------------------------------
+
+void CrewVillage::getMiniGameData() {
+  Crew::instance().getMiniGame(guard([this](const crew::Result& r, const crew::Error&) {
+    if (!clan::has(r, "energy")) return;
+    const Typed<int64_t> energy = Reply(*r).read([](Figures& f) { return f.get("energy", dw::range::count); });
+    if (!energy) return shell().showMessage(energy.refusal());
+    m_energy = static_cast<int>(*energy);
+    part<TextField>(p("miniGameBtn.txt"))->setText("Mini Game: x" + std::to_string(m_energy));
+  }));
+}
+
+void CrewVillage::openMiniGame() {
+  if (m_energy <= 0) return shell().showMessage(NO_ATTEMPTS);
+  part<MovieClip>(p("popupdefendside"))->gotoAndStop(SHOW);
+  auto panel = inner("popupdefendside");
+  if (!panel) return;
+  for (size_t i = 0; i < 2 && i < minigameRewardData.size(); ++i)
+    if (auto slot = panel->getChild<DisplayObjectContainer>("IconMc_" + std::to_string(i)))
+      Tolvenhart::loadItemIcon(slot, platform::toString(minigameRewardData[i]));
+  if (auto close = panel->getChildByName("closeBtn")) wire(close, [this] { closeMiniGame(); });
+  if (auto claim = panel->getChildByName("claimBtn"))
+    wire(claim, [this] {
+      openCovering("CrewMiniGame", false);
+      closeMiniGame();
+    });
+}
+
+void CrewVillage::closeMiniGame() {
+  if (auto panel = inner("popupdefendside")) {
+    for (int i = 0; i < 2; ++i) {
+      auto slot = panel->getChild<DisplayObjectContainer>("IconMc_" + std::to_string(i));
+      if (!slot) continue;
+      for (const char* icon : { "rewardIcon", "skillIcon" })
+        if (auto holder = slot->getChild<DisplayObjectContainer>(icon))
+          if (auto inner = holder->getChild<DisplayObjectContainer>("iconHolder")) GF::removeAllChild(inner.get());
+    }
+    for (const char* button : { "closeBtn", "claimBtn" })
+      if (auto b = panel->getChildByName(button)) events().removeListener(b.get(), EventHandler::CLICK);
+  }
+  part<MovieClip>(p("popupdefendside"))->gotoAndStop(IDLE);
+}
+
+void CrewVillage::openCovering(const std::string& movie, bool stopPoll) {
+  if (!hasCovering(movie)) return shell().showMessage(main::SCREEN_NOT_AVAILABLE);
+  shell().loading(true);
+  shell().loadPanelAssetSwf(MOVIES_FOLDER + movie + MOVIE_EXTENSION,
+                            guard([this, movie, stopPoll](const DisplayObjectPtr& root) {
+                              shell().loading(false);
+                              if (!root) return shell().showMessage(main::SCREEN_LOAD_FAILED);
+                              if (stopPoll) cancelPoll();
+                              auto self = shared_from_this();
+                              coverings()[movie](*this, root);
+                            }));
+}
+
+// --- closing -------------------------------------------------------------------------------------------------------
+
+void CrewVillage::teardown() {
+  auto keep = shared_from_this();
+  platform::Log::debug("DESTROY");
+  cancelPoll();
+  if (auto handle = std::static_pointer_cast<VillageHandle>(m_crewScreen)) handle->village = nullptr;
+  if (auto* client = Crew::current()) client->destroy();
+  closeConfirmation();
+  m_rewardPages.reset();
+  if (art()) {
+    Tolvenhart::clearLoader(*art());
+    Tolvenhart::clearEventListener(*art());
+  }
+  shell().handleVillageHUDVisibility(true);
+  main& m = shell();
+  if (m.extContent == art()) m.removeExternalSwfPanel();
+  else if (art()) art()->removeFromParent();
+  if (art()) GF::removeAllChild(art().get());
+}
+
+}  // namespace dw
