@@ -137,8 +137,11 @@ void ArenaPreset::loadWardrobe() {
 void ArenaPreset::teardown() {
   auto keepAlive = shared_from_this();
   main& m = shell();
-  Tolvenhart::clearLoader();
-  Tolvenhart::clearEventListener();
+  // Only this screen's icons and tooltips: the Shadow War home beneath keeps its own.
+  if (art()) {
+    Tolvenhart::clearLoader(*art());
+    Tolvenhart::clearEventListener(*art());
+  }
   if (auto panel = part<DisplayObjectContainer>("panelMC")) GF::removeAllChild(panel.get());
   if (m.extContent == art()) m.removeExternalSwfPanel();
   else if (art()) art()->removeFromParent();

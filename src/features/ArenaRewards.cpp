@@ -1,0 +1,222 @@
+#include "features/ArenaRewards.h"
+
+#include <cmath>
+
+#include "Managers/Tolvenhart.h"
+#include "Storage/Character.h"
+#include "com/utils/GF.h"
+#include "net/Deployment.h"
+#include "net/Network.h"
+#include "platform/display/Filters.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "shell/Log.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+DW_REGISTER_FEATURE(ArenaRewards::NAME, ArenaRewards);
+
+namespace {
+
+// clang-format off
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
+  { "panelMC.btn_league", Screen::Object, Screen::REQUIRED },
+  { "panelMC.titleTxt", Screen::Text, Screen::REQUIRED },
+  { "panelMC.league_sq0", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.league_sq1", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.league_sq2", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.league_sq3", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.league_sq4", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.leagueMC", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.leagueMC.bg", Screen::Object, Screen::REQUIRED },
+  { "panelMC.leagueMC.league0", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.leagueMC.league1", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.leagueMC.league2", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.leagueMC.league3", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.leagueMC.league4", Screen::Clip, Screen::REQUIRED },
+};
+// clang-format on
+DW_REGISTER_PARTS(ArenaRewards::NAME, PARTS);
+
+// The league frames of the five icons beside the squad results: Legend, Legend, Sage, Kage, Sannin.
+constexpr int SQUAD_LEAGUE_FRAMES[] = { 8, 8, 7, 6, 5 };
+constexpr int LEAGUE_ROWS = 5;
+constexpr int FIRST_LEAGUE_FRAME = 4;
+// More slots than any group clip holds.
+constexpr size_t MOST_SLOTS = 64;
+
+Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
+}
+
+}  // namespace
+
+std::string ArenaRewards::amountOf(std::string_view id) {
+  const size_t colon = id.find(':');
+  if (colon == std::string_view::npos) return "";
+  const std::string_view rest = id.substr(colon + 1);
+  return std::string(rest.substr(0, rest.find(':')));
+}
+
+std::string ArenaRewards::groupName(std::string_view prefix, std::string_view key) {
+  std::string name(key);
+  if (const size_t dash = name.find('-'); dash != std::string::npos) name[dash] = '_';
+  return std::string(prefix) + name;
+}
+
+void ArenaRewards::setAmount(DisplayObjectContainer& slot, std::string_view rewardId) {
+  const std::string amount = amountOf(rewardId);
+  auto label = slot.getChild<TextField>(AMOUNT_LABEL);
+  if (amount.empty() || amount == "1") {
+    if (label) label->setVisible(false);
+    return;
+  }
+  if (!label) {
+    const auto own = slot.getBounds(&slot);
+    label = std::make_shared<TextField>();
+    label->setName(std::string(AMOUNT_LABEL));
+    platform::display::TextFormat format;
+    format.font = "Verdana";
+    format.bold = true;
+    format.color = 0xFFFFFF;
+    format.size = std::floor(0.22 * own.height);
+    label->setDefaultTextFormat(format);
+    label->setAutoSize(TextField::AutoSize::Left);
+    label->setSelectable(false);
+    label->setMouseEnabled(false);
+    platform::display::GlowFilter glow;
+    glow.color = 0x000000;
+    glow.alpha = 1;
+    glow.blurX = glow.blurY = 4;
+    glow.strength = 12;
+    glow.quality = 2;
+    label->setFilters({ glow });
+    label->setText("x" + amount);
+    label->setX(own.x + own.width - label->width() - 0.04 * own.width);
+    label->setY(own.y + own.height - label->height() - 0.02 * own.height);
+    slot.addChild(label);
+    return;
+  }
+  label->setText("x" + amount);
+  label->setVisible(true);
+}
+
+ArenaRewards::ArenaRewards(main& shell, const std::shared_ptr<DisplayObject>& movie)
+    : Screen(&shell, NAME, artOf(movie), PARTS) {
+  wire("panelMC.btn_close", [this] { closePanel(); });
+  wire("panelMC.btn_league", [this] { openPopupLeague(); });
+  wire("panelMC.leagueMC.bg", [this] { closePopupLeague(); });
+  part("panelMC.leagueMC")->setVisible(false);
+  getRewardData();
+}
+
+ArenaRewards::~ArenaRewards() = default;
+
+void ArenaRewards::getRewardData() {
+  m_overlay = true;
+  shell().loading(true);
+  platform::HttpRequest request;
+  request.url = Deployment::webAddress(REWARD_API);
+  m_request = Network::http().send(std::move(request),
+                                   guard([this](platform::HttpResponse& response) { onLoaded(response); }));
+}
+
+void ArenaRewards::onLoaded(const platform::HttpResponse& response) {
+  m_request = 0;
+  if (m_overlay) shell().loading(false);
+  m_overlay = false;
+  if (!response.ok()) {
+    // A document that cannot be had closes the screen without a word; the home is still beneath.
+    Log::warning(this, "onLoaded", "the reward document did not come: " + std::to_string(response.status) + " " +
+                                       response.errorText);
+    return closePanel();
+  }
+  std::string error;
+  const Value doc = platform::parseJson(response.body, &error);
+  const Value& data = platform::at(doc, "data");
+  if (!error.empty() || !data.is_object()) {
+    Log::warning(this, "onLoaded", "the reward document has no data to draw");
+    return;
+  }
+  initUI(data);
+}
+
+void ArenaRewards::initUI(const Value& data) {
+  part<TextField>("panelMC.titleTxt")
+      ->setText("Season " + platform::toString(platform::at(platform::at(Character::shadow_war_season, "season"), "num")) +
+                " Shadow War Rewards");
+  part("panelMC.leagueMC")->setVisible(false);
+  for (int i = 0; i < LEAGUE_ROWS; ++i)
+    part<MovieClip>("panelMC.leagueMC.league" + std::to_string(i))->gotoAndStop(FIRST_LEAGUE_FRAME + i);
+  loadRewardIcons(platform::at(data, "squad"), "squad_");
+  loadRewardIcons(platform::at(data, "winner_squad"), "winner_squad_");
+  loadRewardIcons(platform::at(data, "top_global"), "top_global_");
+  loadLeagueRewards(platform::at(data, "league"));
+  for (int i = 0; i < 5; ++i)
+    part<MovieClip>("panelMC.league_sq" + std::to_string(i))->gotoAndStop(SQUAD_LEAGUE_FRAMES[i]);
+  m_drawn = true;
+}
+
+void ArenaRewards::drawGroup(DisplayObjectContainer& group, const Value& list) {
+  if (!list.is_array()) return;
+  for (size_t j = 0; j < list.size() && j < MOST_SLOTS; ++j) {
+    if (!list[j].is_string()) continue;
+    // A reward beyond the group's slots is skipped.
+    auto slot = group.getChild<DisplayObjectContainer>("iconMc" + std::to_string(j));
+    if (!slot) continue;
+    const std::string id = list[j].get<std::string>();
+    setAmount(*slot, id);
+    Tolvenhart::loadItemIcon(slot, id);
+  }
+}
+
+void ArenaRewards::loadRewardIcons(const Value& rewards, std::string_view prefix) {
+  if (!rewards.is_object()) return;
+  auto panel = part<DisplayObjectContainer>("panelMC");
+  for (const auto& [key, list] : rewards.items())
+    if (auto group = panel->getChild<DisplayObjectContainer>(groupName(prefix, key))) drawGroup(*group, list);
+}
+
+void ArenaRewards::loadLeagueRewards(const Value& rewards) {
+  if (!rewards.is_object()) return;
+  auto popup = part<DisplayObjectContainer>("panelMC.leagueMC");
+  int i = 0;
+  for (const auto& [key, list] : rewards.items()) {
+    if (i < LEAGUE_ROWS) part<MovieClip>("panelMC.leagueMC.league" + std::to_string(i))->gotoAndStop(i + FIRST_LEAGUE_FRAME);
+    ++i;
+    if (auto group = popup->getChild<DisplayObjectContainer>(key)) drawGroup(*group, list);
+  }
+}
+
+void ArenaRewards::openPopupLeague() { part("panelMC.leagueMC")->setVisible(true); }
+
+void ArenaRewards::closePopupLeague() { part("panelMC.leagueMC")->setVisible(false); }
+
+void ArenaRewards::teardown() {
+  auto keepAlive = shared_from_this();
+  main& m = shell();
+  if (m_request) Network::http().cancel(m_request);
+  m_request = 0;
+  if (m_overlay) m.loading(false);
+  m_overlay = false;
+  // Only this screen's icons and tooltips: the home beneath keeps its own.
+  if (art()) {
+    Tolvenhart::clearLoader(*art());
+    Tolvenhart::clearEventListener(*art());
+  }
+  if (m.extContent == art()) m.removeExternalSwfPanel();
+  else if (art()) art()->removeFromParent();
+  if (auto panel = part<DisplayObjectContainer>("panelMC")) GF::removeAllChild(panel.get());
+}
+
+}  // namespace dw
