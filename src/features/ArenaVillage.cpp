@@ -192,6 +192,15 @@ const ArenaVillage::SquadButton* ArenaVillage::squadButton(std::string_view name
   return nullptr;
 }
 
+std::string ArenaVillage::squadEffectText(int squad) {
+  const auto row = ArenaBuffs::getArenaBuff(Character::getSquadName(squad));
+  const Value table = row ? row->toValue() : Value();
+  const Value& debuff = platform::at(table, "debuff");
+  const Value& buff = platform::at(table, "buff");
+  if (!debuff.is_object() || !buff.is_object()) return "";
+  return effectText("Debuff ", "#ffff00", debuff) + "<br><br>" + effectText("Buff ", "#ffff00", buff);
+}
+
 bool ArenaVillage::isShadowWarSeasonEnded() {
   const Value& season = platform::at(Character::shadow_war_season, "season");
   if (!season.is_object()) return false;
@@ -606,13 +615,8 @@ void ArenaVillage::openSquadInfo(std::string_view button) {
   part<TextField>(p("leaderboardMC.txt_squad_name"))->setText(b->title);
   showSquad(part(p("leaderboardMC.squadMc")), b->squad);
   auto desc = part<TextField>(p("leaderboardMC.txt_battlefield_desc"));
-  const auto row = ArenaBuffs::getArenaBuff(Character::getSquadName(b->squad));
-  const Value table = row ? row->toValue() : Value();
-  const Value& debuff = platform::at(table, "debuff");
-  const Value& buff = platform::at(table, "buff");
   // A squad without a row in the catalogue has no effect to describe.
-  if (debuff.is_object() && buff.is_object())
-    desc->setHtmlText(effectText("Debuff ", "#ffff00", debuff) + "<br><br>" + effectText("Buff ", "#ffff00", buff));
+  if (const std::string text = squadEffectText(b->squad); !text.empty()) desc->setHtmlText(text);
   else desc->setText("");
   // An unlisted squad has no standing: the number of the squad shown before would be another squad's.
   const int place = m_status ? standing(m_status->squads, b->squad) : 0;

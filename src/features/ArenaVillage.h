@@ -89,6 +89,9 @@ class ArenaVillage : public Screen {
   };
   static const SquadButton* squadButton(std::string_view name);
   static bool isShadowWarSeasonEnded();
+  // A squad's debuff and buff as the squad panels show them (HTML, names and descriptions escaped): "Debuff " and the
+  // name in yellow, its description, then the same for the buff; "" for a squad without a row in the catalogue.
+  static std::string squadEffectText(int squad);
 
   // --- state, for tests and the battle ---------------------------------------------------------------------------
   const std::optional<Status>& status() const { return m_status; }

@@ -8,6 +8,7 @@
 #include "Combat/BattleManager.h"
 #include "Storage/CharacterFields.h"
 #include "Storage/GearBuffs.h"
+#include "features/ArenaPreset.h"
 #include "features/ArenaVillage.h"
 #include "platform/store/LocalStore.h"
 #include "shell/Confirmation.h"
@@ -406,6 +407,30 @@ TEST_F(ArenaVillageTest, ARefusedSquadBoardClosesTheHome) {
   EXPECT_EQ(toasts().back(), "The board is being counted.");
   EXPECT_TRUE(home->destroyed());
   EXPECT_TRUE(villageShown());
+}
+
+// Whether a hover tooltip of the icon hub sits on the slot or one of its parts.
+bool hovers(const std::shared_ptr<DisplayObject>& slot) {
+  if (!slot) return false;
+  if (slot->hasEventListener(platform::display::MouseEvent::MOUSE_OVER)) return true;
+  auto* holder = dynamic_cast<DisplayObjectContainer*>(slot.get());
+  if (!holder) return false;
+  for (const auto& child : holder->children())
+    if (hovers(child)) return true;
+  return false;
+}
+
+TEST_F(ArenaVillageTest, ClosingASideScreenLeavesTheHomesIconTooltips) {
+  build();
+  openEnemies();
+  const auto slot = at("battleMC.iconMc0");
+  ASSERT_TRUE(hovers(slot)) << "the skill icon has its tooltip";
+  auto presets = open<ArenaPreset>("ArenaPreset");
+  ASSERT_TRUE(presets);
+  presets->destroy();
+  step(100);
+  EXPECT_TRUE(hovers(slot)) << "the preset screen took only its own tooltips";
+  EXPECT_FALSE(home->destroyed());
 }
 
 TEST_F(ArenaVillageTest, TheCloseButtonBringsTheVillageBackAndReleasesTheMovie) {

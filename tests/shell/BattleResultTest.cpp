@@ -240,7 +240,8 @@ TEST_F(BattleResult, TheClaimEndsInTheVillageWithTheScreenOfTheFirstReturnFlag) 
   };
   const Case cases[] = {
     { "none", [] {}, village },
-    { "squad war", [] { Character::is_squad_war = true; }, with("ArenaVillage") },
+    // The Shadow War home too: its movie is asked for, and the home built on it asks for its status afresh.
+    { "squad war", [] { Character::is_squad_war = true; }, village, "ArenaVillage" },
     { "crew war", [] { Character::is_crew_war = true; }, with("CrewVillage") },
     { "tower", [] { Character::is_kojima_tower_return = true; }, with("KojimaTower") },
     // The boss event's screen has a controller of its own: its movie is asked for from the content host.
@@ -260,7 +261,7 @@ TEST_F(BattleResult, TheClaimEndsInTheVillageWithTheScreenOfTheFirstReturnFlag) 
         Character::is_squad_war = true;
         Character::is_kyunoki_event = true;
       },
-      with("ArenaVillage") },
+      village, "ArenaVillage" },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

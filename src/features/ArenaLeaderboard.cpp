@@ -1,0 +1,234 @@
+#include "features/ArenaLeaderboard.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "Managers/AmfManager.h"
+#include "Managers/Tolvenhart.h"
+#include "Panels/UI_Friend_Profile.h"
+#include "Storage/Character.h"
+#include "amf/Reply.h"
+#include "com/utils/GF.h"
+#include "features/ArenaVillage.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+DW_REGISTER_FEATURE(ArenaLeaderboard::NAME, ArenaLeaderboard);
+DW_REGISTER_FEATURE(ArenaLeague::NAME, ArenaLeague);
+
+namespace {
+
+// clang-format off
+#define DW_SQUAD_SLOT(N)                                                         \
+  { "panelMC.rankMc_" #N ".numberTxt", Screen::Text, Screen::REQUIRED },          \
+  { "panelMC.squadScore_" #N, Screen::Text, Screen::REQUIRED },                   \
+  { "panelMC.squadMc_" #N, Screen::Clip, Screen::REQUIRED }
+#define DW_PLAYER_ROW(N)                                                         \
+  { "panelMC.rankInfoMc_" #N, Screen::Holder, Screen::REQUIRED },                 \
+  { "panelMC.rankInfoMc_" #N ".txt_name", Screen::Text, Screen::REQUIRED },       \
+  { "panelMC.rankInfoMc_" #N ".txt_rank", Screen::Text, Screen::REQUIRED },       \
+  { "panelMC.rankInfoMc_" #N ".txt_score", Screen::Text, Screen::REQUIRED },      \
+  { "panelMC.rankInfoMc_" #N ".leagueIcon", Screen::Clip, Screen::REQUIRED },     \
+  { "panelMC.rankInfoMc_" #N ".squadMc", Screen::Clip, Screen::REQUIRED }
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
+  { "panelMC.btn_prev", Screen::Object, Screen::REQUIRED },
+  { "panelMC.btn_next", Screen::Object, Screen::REQUIRED },
+  { "panelMC.txt_page", Screen::Text, Screen::REQUIRED },
+  { "panelMC.txt_squad_desc", Screen::Text, Screen::REQUIRED },
+  DW_SQUAD_SLOT(0), DW_SQUAD_SLOT(1), DW_SQUAD_SLOT(2), DW_SQUAD_SLOT(3), DW_SQUAD_SLOT(4),
+  DW_PLAYER_ROW(0), DW_PLAYER_ROW(1), DW_PLAYER_ROW(2), DW_PLAYER_ROW(3), DW_PLAYER_ROW(4),
+};
+constexpr Screen::Part LEAGUE_PARTS[] = {
+  { "panelMC", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
+};
+#undef DW_SQUAD_SLOT
+#undef DW_PLAYER_ROW
+// clang-format on
+DW_REGISTER_PARTS(ArenaLeaderboard::NAME, PARTS);
+DW_REGISTER_PARTS(ArenaLeague::NAME, LEAGUE_PARTS);
+
+constexpr Range SQUAD { "squad", 0, 4 };
+constexpr Range LEAGUE { "league", 0, 7 };
+constexpr size_t MOST_PLAYERS = 1000;
+
+Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
+}
+std::string slotPart(std::string_view prefix, int i, std::string_view child = "") {
+  return "panelMC." + std::string(prefix) + std::to_string(i) + (child.empty() ? "" : "." + std::string(child));
+}
+std::string upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+
+}  // namespace
+
+ArenaLeaderboard::ArenaLeaderboard(main& shell, const std::shared_ptr<DisplayObject>& movie)
+    : Screen(&shell, NAME, artOf(movie), PARTS) {
+  wire("panelMC.btn_close", [this] { closePanel(); });
+  wire("panelMC.btn_prev", [this] { changePage(-1); });
+  wire("panelMC.btn_next", [this] { changePage(1); });
+  for (int i = 0; i < SQUAD_SLOTS; ++i) wire(slotPart("squadMc_", i), [this, i] { chooseSquad(i); });
+  for (int i = 0; i < ROWS; ++i) wire(slotPart("rankInfoMc_", i), [this, i] { openProfile(i); });
+  if (!shell.amf_manager) return;
+  m_overlay = true;
+  shell.loading(true);
+  shell.amf_manager->service(
+      std::string(SERVICE),
+      Value::array({ "globalLeaderboard", Value::array({ Character::char_id, Character::sessionkey }) }),
+      guard([this](const Value& reply) { onReply(reply); }));
+}
+
+void ArenaLeaderboard::onReply(const Value& raw) {
+  if (m_overlay) shell().loading(false);
+  m_overlay = false;
+  const Reply reply(raw);
+  if (!reply.ok()) {
+    if (reply.status() && *reply.status() > 1) {
+      shell().showMessage(reply.message());
+      return closePanel();
+    }
+    return shell().getError(reply.error());
+  }
+  struct Board {
+    std::vector<Squad> squads;
+    std::vector<Player> players;
+  };
+  const auto board = reply.read([](Figures& f) {
+    Board b;
+    for (const Value& entry : f.list("squads", SQUAD_SLOTS)) {
+      Figures s = f.in(entry);
+      b.squads.push_back({ static_cast<int>(s.get("squad", SQUAD)), s.get("trophy", range::count, 0) });
+    }
+    for (const Value& entry : f.list("players", MOST_PLAYERS)) {
+      Figures p = f.in(entry);
+      Player player;
+      player.id = p.get("id", range::id);
+      player.trophy = p.get("trophy", range::count, 0);
+      player.rank = static_cast<int>(p.get("rank", LEAGUE));
+      player.squad = static_cast<int>(p.get("squad", SQUAD));
+      const Value& name = platform::at(entry, "name");
+      player.name = name.is_string() || name.is_number() ? platform::toString(name) : std::string();
+      b.players.push_back(std::move(player));
+    }
+    return b;
+  });
+  if (!board) return shell().getNotice(board.refusal());
+  m_squads = board->squads;
+  m_players = board->players;
+  drawSquads();
+  m_slot = 0;
+  drawEffect();
+  m_page = 1;
+  drawPage();
+}
+
+void ArenaLeaderboard::drawSquads() {
+  for (int i = 0; i < SQUAD_SLOTS; ++i) {
+    auto icon = part(slotPart("squadMc_", i));
+    auto badge = part<TextField>(slotPart("rankMc_", i, "numberTxt"));
+    auto score = part<TextField>(slotPart("squadScore_", i));
+    // A ranking of fewer than five squads leaves the slots past it empty.
+    const bool filled = static_cast<size_t>(i) < m_squads.size();
+    icon->setVisible(filled);
+    badge->setText(filled ? std::to_string(i + 1) : "");
+    score->setText(filled ? std::to_string(m_squads[static_cast<size_t>(i)].trophy) : "");
+    if (!filled) continue;
+    const int squad = m_squads[static_cast<size_t>(i)].squad;
+    GF::gotoLabelSafe(icon.get(), Character::getSquadName(squad), 1);
+    Tolvenhart::showDynamicTooltip(icon, upper(Character::getSquadFullName(squad)));
+  }
+}
+
+void ArenaLeaderboard::chooseSquad(int slot) {
+  if (slot < 0 || static_cast<size_t>(slot) >= m_squads.size()) return;
+  m_slot = slot;
+  drawEffect();
+}
+
+void ArenaLeaderboard::drawEffect() {
+  auto desc = part<TextField>("panelMC.txt_squad_desc");
+  const std::string text = static_cast<size_t>(m_slot) < m_squads.size()
+                               ? ArenaVillage::squadEffectText(m_squads[static_cast<size_t>(m_slot)].squad)
+                               : std::string();
+  // A squad without a row in the effect catalogue has no effect to describe.
+  if (text.empty()) desc->setText("");
+  else desc->setHtmlText(text);
+}
+
+void ArenaLeaderboard::drawPage() {
+  for (int i = 0; i < ROWS; ++i) {
+    auto row = part(slotPart("rankInfoMc_", i));
+    const size_t index = static_cast<size_t>((m_page - 1) * ROWS + i);
+    const bool shown = index < m_players.size();
+    row->setVisible(shown);
+    row->setProperty("playerId", shown ? m_players[index].id : int64_t { 0 });
+    if (!shown) continue;
+    const Player& p = m_players[index];
+    part<TextField>(slotPart("rankInfoMc_", i, "txt_name"))->setHtmlText(Character::colorifyText(p.id, p.name));
+    part<TextField>(slotPart("rankInfoMc_", i, "txt_rank"))->setText(std::to_string(index + 1));
+    part<TextField>(slotPart("rankInfoMc_", i, "txt_score"))->setText(std::to_string(p.trophy));
+    part<MovieClip>(slotPart("rankInfoMc_", i, "leagueIcon"))->gotoAndStop(p.rank + 1);
+    GF::gotoLabelSafe(part(slotPart("rankInfoMc_", i, "squadMc")).get(), Character::getSquadName(p.squad), 1);
+  }
+  m_pages = static_cast<int>((m_players.size() + ROWS - 1) / ROWS);
+  part<TextField>("panelMC.txt_page")->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
+}
+
+void ArenaLeaderboard::changePage(int step) {
+  const int next = m_page + step;
+  if (next >= 1 && next <= m_pages) {
+    m_page = next;
+    drawPage();
+  }
+  part<TextField>("panelMC.txt_page")->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
+}
+
+void ArenaLeaderboard::openProfile(int row) {
+  auto rowArt = part(slotPart("rankInfoMc_", row));
+  const int64_t* id = rowArt->property<int64_t>("playerId");
+  if (!id || *id <= 0 || !rowArt->visible()) return;
+  shell().loader()->addChild(std::make_shared<UI_Friend_Profile>(shell(), std::to_string(*id), true));
+}
+
+void ArenaLeaderboard::teardown() {
+  auto keepAlive = shared_from_this();
+  main& m = shell();
+  if (m_overlay) m.loading(false);
+  m_overlay = false;
+  if (art()) Tolvenhart::clearEventListener(*art());
+  m_squads.clear();
+  m_players.clear();
+  if (m.extContent == art()) m.removeExternalSwfPanel();
+  else if (art()) art()->removeFromParent();
+  if (auto panel = part<DisplayObjectContainer>("panelMC")) GF::removeAllChild(panel.get());
+}
+
+ArenaLeague::ArenaLeague(main& shell, const std::shared_ptr<DisplayObject>& movie)
+    : Screen(&shell, NAME, artOf(movie), LEAGUE_PARTS) {
+  wire("panelMC.btn_close", [this] { destroy(); });
+}
+
+void ArenaLeague::teardown() {
+  auto keepAlive = shared_from_this();
+  main& m = shell();
+  if (m.extContent == art()) m.removeExternalSwfPanel();
+  else if (art()) art()->removeFromParent();
+  if (auto panel = part<DisplayObjectContainer>("panelMC")) GF::removeAllChild(panel.get());
+}
+
+}  // namespace dw

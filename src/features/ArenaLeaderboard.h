@@ -1,0 +1,66 @@
+#pragma once
+// The Shadow War leaderboard and the league table, two external screens opened from the Shadow War home's menu
+// (swfpanels/ArenaLeaderboard and swfpanels/ArenaLeague, art fixtures/art/ShadowWar.cpp; parts under panelMC); the
+// home stays open beneath. The leaderboard asks "globalLeaderboard" once and shows the five squads in their ranking
+// order with their points (the first squad's debuff and buff, or the one a player picks), and every ranked player
+// five a page, each row opening that player's profile. The league table is art with a close button.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/Screen.h"
+
+namespace dw {
+
+class ArenaLeaderboard : public Screen {
+ public:
+  static constexpr std::string_view NAME = "ArenaLeaderboard";
+  static constexpr std::string_view SERVICE = "ShadowWar.executeService";
+  static constexpr int SQUAD_SLOTS = 5;
+  static constexpr int ROWS = 5;
+
+  struct Squad {
+    int squad { 0 };
+    int64_t trophy { 0 };
+  };
+  struct Player {
+    int64_t id { 0 }, trophy { 0 };
+    int rank { 0 }, squad { 0 };
+    std::string name;
+  };
+
+  ArenaLeaderboard(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
+
+  int page() const { return m_page; }
+  int pages() const { return m_pages; }
+  int chosenSlot() const { return m_slot; }
+
+  void chooseSquad(int slot);
+  void changePage(int step);
+  void openProfile(int row);
+  void closePanel() { destroy(); }
+
+ private:
+  void onReply(const platform::Value& reply);
+  void drawSquads();
+  void drawEffect();
+  void drawPage();
+  void teardown() override;
+
+  std::vector<Squad> m_squads;
+  std::vector<Player> m_players;
+  int m_page { 1 }, m_pages { 1 }, m_slot { 0 };
+  bool m_overlay { false };
+};
+
+class ArenaLeague : public Screen {
+ public:
+  static constexpr std::string_view NAME = "ArenaLeague";
+  ArenaLeague(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
+
+ private:
+  void teardown() override;
+};
+
+}  // namespace dw
