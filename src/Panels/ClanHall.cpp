@@ -6,6 +6,7 @@
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Panels/ClanDonation.h"
+#include "Panels/ClanMemberRequest.h"
 #include "Panels/ClanUpgrade.h"
 #include "Panels/ClanVillage.h"
 #include "Panels/UI_Friend_Profile.h"
@@ -274,6 +275,8 @@ void ClanHall::setGeneralInfo() {
     text(name + "desc", ClanUpgrade::EFFECTS[b][level]);
   }
   part("generalMC.btn_invite")->setVisible(leader());
+  wire("generalMC.btn_invite",
+       [this] { addChild(std::make_shared<ClanMemberRequest>(shell(), village().get(), *this)); });
   wire("generalMC.btn_gold", [this] { addChild(std::make_shared<ClanDonateGolds>(shell(), village().get(), *this)); });
   wire("generalMC.btn_token", [this] { addChild(std::make_shared<ClanDonateTokens>(shell(), village().get(), *this)); });
   wire("generalMC.btn_quit", [this] { openQuit(); });
@@ -745,6 +748,9 @@ void ClanHall::teardown() {
   if (m_profile)
     if (auto* d = dynamic_cast<Destroyable*>(m_profile.get())) d->destroy();
   m_profile = nullptr;
+  // The hall's own popups (requests, donations, slots) go with it.
+  for (const auto& child : std::vector<platform::display::DisplayObjectPtr>(children()))
+    if (auto popup = std::dynamic_pointer_cast<ClanPopup>(child)) popup->destroy();
   ClanPopup::teardown();
   OutfitManager::removeChildsFromClips(this);
 }

@@ -39,7 +39,8 @@ TEST(ScriptedClan, AClanSearchedAJoinRequestSentAndAClanFounded) {
 // and the close into the clan village.
 TEST(ScriptedClan, TheHallsTabsBoardAndBoxes) {
   auto run = playRoad("clan-hall.txt", { "hall-general.png", "hall-rewards.png", "hall-donate-tokens.png",
-                                         "hall-donate-golds.png", "hall-donated.png", "hall-announcement.png", "hall-members.png",
+                                         "hall-donate-golds.png", "hall-donated.png", "hall-requests.png", "hall-invite.png",
+                                         "hall-announcement.png", "hall-members.png",
                                          "hall-history.png", "hall-management.png", "hall-rename.png",
                                          "hall-slots.png", "hall-slots-bought.png", "hall-quit.png",
                                          "hall-closed.png" });

@@ -38,7 +38,9 @@ function clanState(ctx) {
       clans: new Map((seed.clans || []).map((c) => [String(c.id), { ...c }])),
       members: new Map((seed.members || []).map((m) => [String(m.char_id), { ...m }])),
       tokens: new Map(),
-      requests: [],
+      // Join requests: {char_id, clan_id, name, level, emblem, element_1..3}; the fixture's first.
+      requests: (seed.requests || []).map((r) => ({ ...r })),
+      invitations: [],
       received: [],
       nextClanId: 600,
     };
@@ -187,7 +189,10 @@ function sendRequest(state, p, clanId) {
   if (!clan) return refuse('No clan is found with this ID.');
   if (state.requests.some((r) => r.char_id === p.charId && String(r.clan_id) === String(clan.id)))
     return refuse('You have already sent a request to this clan.');
-  state.requests.push({ char_id: p.charId, clan_id: clan.id });
+  const s = p.character.summary;
+  state.requests.push({ char_id: p.charId, clan_id: clan.id, name: s.character_name, level: s.character_level,
+    emblem: Number(p.account.account_type) === 1 ? 1 : 0, element_1: s.character_element_1,
+    element_2: s.character_element_2, element_3: s.character_element_3 });
   return { result: `Your request has been sent to ${clan.name}.` };
 }
 
@@ -356,6 +361,59 @@ function increaseMaxMembers(state, p) {
   return { max_members: next };
 }
 
+// --- join requests and invitations ----------------------------------------------------------------------------------
+
+function requestsOf(state, clanId) {
+  return state.requests.filter((r) => String(r.clan_id) === String(clanId));
+}
+
+function memberRequests(state, p) {
+  const refused = leaderOnly(p);
+  if (refused) return refused;
+  const requests = requestsOf(state, p.clan.id).map(({ clan_id, ...request }) => request);
+  return { requests, total: requests.length };
+}
+
+function answerRequest(state, p, charId, accept) {
+  const refused = leaderOnly(p);
+  if (refused) return refused;
+  const at = state.requests.findIndex((r) => String(r.char_id) === String(charId) && String(r.clan_id) === String(p.clan.id));
+  if (at < 0) return refuse('There is no such request.');
+  const request = state.requests[at];
+  if (accept) {
+    if (state.members.has(String(charId))) return refuse('This character is in a clan already.');
+    const { members } = clanRecord(state, p.clan);
+    if (members >= Number(p.clan.max_members)) return refuse('Your clan is full.');
+    state.members.set(String(charId), { char_id: request.char_id, clan_id: p.clan.id, name: request.name,
+      level: request.level, stamina: 100, max_stamina: 100, prestige: 0, prestige_boost: 0, gold_donated: 0,
+      token_donated: 0 });
+    (p.clan.history = p.clan.history || []).push(`${request.name} joined the clan.`);
+    // A character in a clan has no requests left anywhere.
+    state.requests = state.requests.filter((r) => String(r.char_id) !== String(charId));
+    return { result: 'ok' };
+  }
+  state.requests.splice(at, 1);
+  return { result: 'ok' };
+}
+
+function rejectAll(state, p) {
+  const refused = leaderOnly(p);
+  if (refused) return refused;
+  state.requests = state.requests.filter((r) => String(r.clan_id) !== String(p.clan.id));
+  return { result: 'ok' };
+}
+
+function invite(state, p, charId) {
+  const refused = leaderOnly(p);
+  if (refused) return refused;
+  if (!/^[0-9]+$/.test(charId)) return refuse('No character has this id.', 404);
+  if (state.members.has(String(charId))) return refuse('This character is in a clan already.');
+  if (state.invitations.some((i) => String(i.char_id) === charId && String(i.clan_id) === String(p.clan.id)))
+    return refuse('This character has been invited already.');
+  state.invitations.push({ char_id: Number(charId), clan_id: p.clan.id });
+  return 'ok';
+}
+
 // The signed-in player's calls: path (below "/clan") -> answer.
 function serve(ctx, state, p, path, body) {
   let m;
@@ -384,6 +442,11 @@ function serve(ctx, state, p, path, body) {
   if ((m = /^\/player\/donate\/([^/]+)\/(golds|tokens)$/.exec(path)))
     return donate(state, p, decodeURIComponent(m[1]), m[2]);
   if (path === '/member/increase-max-members') return increaseMaxMembers(state, p);
+  if (path === '/request/all') return memberRequests(state, p);
+  if (path === '/request/all/reject') return rejectAll(state, p);
+  if ((m = /^\/request\/([^/]+)\/(accept|reject)$/.exec(path)))
+    return answerRequest(state, p, decodeURIComponent(m[1]), m[2] === 'accept');
+  if ((m = /^\/invite-character\/([^/]+)$/.exec(path))) return invite(state, p, decodeURIComponent(m[1]));
   return refuse(`No such clan operation: ${path}`, 404);
 }
 
