@@ -1,0 +1,95 @@
+#include "features/ExoticPackage.h"
+
+#include <string>
+
+#include "com/utils/GF.h"
+#include "features/ExoticSet.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::Event;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+DW_REGISTER_FEATURE(ExoticPackage::NAME, ExoticPackage);
+
+namespace {
+
+// clang-format off
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.btnClose", Screen::Object, Screen::REQUIRED },
+  { "panelMC.pageMC.btn_prev", Screen::Object, Screen::REQUIRED },
+  { "panelMC.pageMC.btn_next", Screen::Object, Screen::REQUIRED },
+  { "panelMC.pageMC.txt_page", Screen::Text, Screen::REQUIRED },
+  { "panelMC.exoticMC", Screen::Clip, Screen::REQUIRED },
+};
+// clang-format on
+DW_REGISTER_PARTS(ExoticPackage::NAME, PARTS);
+
+constexpr int TABLE_PAGES = static_cast<int>(std::size(ExoticSet::MEMBERS)) / ExoticPackage::BUTTONS;
+
+Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
+}
+
+}  // namespace
+
+std::string_view ExoticPackage::setOf(int page, int button) {
+  if (page < 1 || page > TABLE_PAGES || button < 0 || button >= BUTTONS) return {};
+  return ExoticSet::MEMBERS[static_cast<size_t>((page - 1) * BUTTONS + button)].name;
+}
+
+ExoticPackage::ExoticPackage(main& shell, const std::shared_ptr<DisplayObject>& movie)
+    : Screen(&shell, NAME, artOf(movie), PARTS) {
+  wire("panelMC.btnClose", [this] { destroy(); });
+  wire("panelMC.pageMC.btn_next", [this] { changePage(true); });
+  wire("panelMC.pageMC.btn_prev", [this] { changePage(false); });
+  m_totalPage = std::max(1, part<MovieClip>("panelMC.exoticMC")->totalFrames());
+  // Taken off the stage with its host (a change of screen): the menu ends with it.
+  m_removed = art()->addEventListener(Event::REMOVED_FROM_STAGE, guard([this](Event& e) {
+                                        if (e.targetObject() == art().get()) destroy();
+                                      }));
+  showPage();
+}
+
+void ExoticPackage::changePage(bool next) {
+  if (next && m_totalPage > m_page) ++m_page;
+  if (!next && m_page > 1) --m_page;
+  showPage();
+}
+
+// The frame of the page, its set buttons (each page's frame holds buttons of its own) and the page number.
+void ExoticPackage::showPage() {
+  auto pages = part<MovieClip>("panelMC.exoticMC");
+  pages->gotoAndStop(m_page);
+  for (int b = 0; b < BUTTONS; ++b)
+    if (auto button = pages->getChildByPath("content.btn_" + std::to_string(b)))
+      wire(button, [this, b] { openSet(b); });
+  part<TextField>("panelMC.pageMC.txt_page")->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
+}
+
+void ExoticPackage::openSet(int button) {
+  const std::string_view set = setOf(m_page, button);
+  if (set.empty()) return;
+  // The set's controller takes the host's place for the newest external screen; the menu stays open beneath.
+  m_keep = std::static_pointer_cast<ExoticPackage>(shared_from_this());
+  shell().loadExternalSwfPanel(std::string(set), std::string(set));
+}
+
+void ExoticPackage::teardown() {
+  auto keepAlive = shared_from_this();
+  m_keep.reset();
+  if (art()) art()->removeEventListener(m_removed);
+  main& m = shell();
+  if (m.extContent == art()) m.removeExternalSwfPanel();
+  else if (art()) art()->removeFromParent();
+  GF::removeAllChild(part("panelMC").get());
+}
+
+}  // namespace dw
