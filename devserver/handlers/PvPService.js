@@ -85,3 +85,14 @@ exports.getDetailBattle = (args, ctx) => {
   return { status: 1, won: String(b.winner) === mine, trophy: (b.trophy || {})[mine] || 0, date: b.date,
     host: fighterDetail(ctx, b.host), enemy: fighterDetail(ctx, b.enemy) };
 };
+
+// [character id, session key] -> the trophy board (fixtures/pvp.json's `leaderboard`) with the player's own place.
+exports.getLeaderboard = (args, ctx) => {
+  const character = own(args, ctx);
+  if (!character) return { status: 2, result: 'Invalid session' };
+  const rows = ((ctx.readFixture('pvp.json') || {}).leaderboard || []).slice();
+  const mine = stats(ctx, character.char_id);
+  const place = rows.findIndex((r) => String(r.char_id) === String(character.char_id));
+  return { status: 1, trophy: Number(mine.trophy) || 0, pos: place >= 0 ? place + 1 : '-',
+    league: Number(mine.league) || 0, data: rows };
+};

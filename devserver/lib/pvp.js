@@ -80,4 +80,14 @@ function battles(ctx) {
   return ctx.state.pvpBattles;
 }
 
-module.exports = { accountCharacter, battles, fighter, stats };
+// A character's PvP points for the run: its summary's figure, else the shared record's, as the league shop lowers it.
+function pvpPoints(ctx, character) {
+  if (character.pvpPoints === undefined) {
+    const base = ((ctx.readFixture('character_data.json') || {}).character_data || {}).character_pvp_points;
+    const own = (character.summary || {}).character_pvp_points;
+    character.pvpPoints = Number(own !== undefined ? own : base) || 0;
+  }
+  return character.pvpPoints;
+}
+
+module.exports = { accountCharacter, battles, fighter, pvpPoints, stats };

@@ -43,6 +43,10 @@ constexpr Screen::Part PARTS[] = {
   { "btn_reportBug", Screen::Object, Screen::REQUIRED },
   { "btn_PvpShop", Screen::Object, Screen::REQUIRED },
   { "btn_Leaderboard", Screen::Object, Screen::REQUIRED },
+  { "btn_PvpLeague", Screen::Object, Screen::REQUIRED },
+  { "btn_PvpMilestoneRewards", Screen::Object, Screen::REQUIRED },
+  { "btn_PvpHallOfFame", Screen::Object, Screen::REQUIRED },
+  { "btn_PvpLeagueShop", Screen::Object, Screen::REQUIRED },
   { "btn_thropy", Screen::Object, Screen::OPTIONAL },
   { "connectionStatus", Screen::Clip, Screen::REQUIRED },
   { "connectionStatusTxt", Screen::Text, Screen::REQUIRED },
@@ -126,9 +130,9 @@ constexpr Screen::Part PARTS[] = {
 DW_REGISTER_PARTS(PvP::NAME, PARTS);
 
 // The popups hidden together whenever the lobby changes view.
-constexpr const char* POPUPS[] = { "noticeMC",         "reportBugMC",      "announcementMC",
-                                   "matchMakingMC",    "matchSelectMC",    "chatBoxMc.chatBg",
-                                   "chatBoxMc.chatBoxTxt", "chatBoxMc.bg_close", "battleHistoryMC" };
+constexpr const char* POPUPS[] = { "noticeMC",       "reportBugMC",      "announcementMC",       "matchMakingMC",
+                                   "matchSelectMC",  "chatBoxMc.chatBg", "chatBoxMc.chatBoxTxt", "chatBoxMc.bg_close",
+                                   "battleHistoryMC" };
 
 void setText(const std::shared_ptr<TextField>& field, std::string_view text) {
   if (field) field->setText(text);
@@ -188,6 +192,13 @@ PvP::PvP(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
     });
   wire("btn_Leaderboard",
        [this] { getMain().loadExternalSwfPanel(std::string(LEADERBOARD), std::string(LEADERBOARD)); });
+  auto external = [this](std::string_view name) {
+    getMain().loadExternalSwfPanel(std::string(name), std::string(name));
+  };
+  wire("btn_PvpLeague", [external] { external(LEAGUE); });
+  wire("btn_PvpHallOfFame", [external] { external(HALL_OF_FAME); });
+  wire("btn_PvpMilestoneRewards", [this, external] { openLocked("milestones", [external] { external(MILESTONES); }); });
+  wire("btn_PvpLeagueShop", [this, external] { openLocked("pvp_league_shop", [external] { external(LEAGUE_SHOP); }); });
   wire("matchSelectMC.btn_ranked", [this] { showMatchMaking(true); });
   wire("matchSelectMC.btn_casual", [this] { showMatchMaking(false); });
   wire("matchSelectMC.bg", [this] { closeMatchSelection(); });

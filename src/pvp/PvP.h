@@ -19,7 +19,9 @@
 //                   leagueMC (frame league + 1, the league's name as its tooltip)
 //   connection      connectionStatus (frames "true", "false"), connectionStatusTxt, activePlayerTxt
 //   buttons         btn_close btn_quick btn_news btn_rules btn_reportBug btn_PvpShop
-//                   btn_Leaderboard btn_battleHistory btn_live (optional)
+//                   btn_Leaderboard btn_battleHistory btn_live (optional); the league's external screens
+//                   btn_PvpLeague btn_PvpMilestoneRewards btn_PvpHallOfFame btn_PvpLeagueShop (the last two of
+//                   the four behind their lock messages "milestones" and "pvp_league_shop")
 //   popups          noticeMC matchSelectMC matchMakingMC announcementMC rulesMC reportBugMC invite_0..invite_2
 //   panels          battleHistoryMC (BattleHistory.h), liveMatchesMC (optional, LiveMatches.h)
 //
@@ -79,6 +81,10 @@ class PvP : public Screen {
   static constexpr std::string_view INVITE_SUBJECT = "a PvP Room\nJoin?";
   static constexpr std::string_view PVP_SHOP = "Panels.PvpShop";
   static constexpr std::string_view LEADERBOARD = "PvpLeaderboard";
+  static constexpr std::string_view LEAGUE = "PvpLeague";
+  static constexpr std::string_view MILESTONES = "PvpMilestoneRewards";
+  static constexpr std::string_view HALL_OF_FAME = "PvpHallOfFame";
+  static constexpr std::string_view LEAGUE_SHOP = "PvpLeagueShop";
   static constexpr const char* DEFAULT_MISSIONS[] = { "mission_1011", "mission_1055", "mission_1050",
                                                       "mission_1048", "mission_1039", "mission_1030" };
 

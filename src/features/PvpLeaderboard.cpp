@@ -1,0 +1,260 @@
+#include "features/PvpLeaderboard.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Managers/AmfManager.h"
+#include "Managers/OutfitManager.h"
+#include "Managers/Tolvenhart.h"
+#include "Panels/UI_Friend_Profile.h"
+#include "Storage/Character.h"
+#include "amf/Reply.h"
+#include "com/utils/GF.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+DW_REGISTER_FEATURE(PvpLeaderboard::NAME, PvpLeaderboard);
+
+namespace {
+
+#define DW_ROW(N)                                                                  \
+  { "panelMC.rankInfoMc" #N, Screen::Holder, Screen::REQUIRED },                   \
+      { "panelMC.rankInfoMc" #N ".nameTxt", Screen::Text, Screen::REQUIRED },      \
+      { "panelMC.rankInfoMc" #N ".trophiesTxt", Screen::Text, Screen::REQUIRED },  \
+      { "panelMC.rankInfoMc" #N ".charRankMc", Screen::Clip, Screen::REQUIRED }, { \
+    "panelMC.rankInfoMc" #N ".leagueMC", Screen::Clip, Screen::OPTIONAL            \
+  }
+#define DW_PODIUM(N) \
+  DW_ROW(N), { "panelMC.rankInfoMc" #N ".headHolder", Screen::Holder, Screen::REQUIRED }
+#define DW_LOWER(N)                                                                    \
+  DW_ROW(N), { "panelMC.rankInfoMc" #N ".rankTxt", Screen::Text, Screen::REQUIRED }, { \
+    "panelMC.rankInfoMc" #N ".bgMC", Screen::Clip, Screen::REQUIRED                    \
+  }
+
+// clang-format off
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.titleTxt", Screen::Text, Screen::REQUIRED },
+  { "panelMC.pageTxt", Screen::Text, Screen::REQUIRED },
+  { "panelMC.btnClose", Screen::Object, Screen::REQUIRED },
+  { "panelMC.btnPrev", Screen::Object, Screen::REQUIRED },
+  { "panelMC.btnNext", Screen::Object, Screen::REQUIRED },
+  { "panelMC.btnReward", Screen::Object, Screen::OPTIONAL },
+  { "panelMC.rewardMC", Screen::Object, Screen::OPTIONAL },
+  { "panelMC.userInfoMc", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.userInfoMc.nameTxt", Screen::Text, Screen::REQUIRED },
+  { "panelMC.userInfoMc.trophiesTxt", Screen::Text, Screen::REQUIRED },
+  { "panelMC.userInfoMc.rankTxt", Screen::Text, Screen::REQUIRED },
+  { "panelMC.userInfoMc.bgMC", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.userInfoMc.charRankMc", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.userInfoMc.leagueMC", Screen::Clip, Screen::OPTIONAL },
+  DW_PODIUM(0), DW_PODIUM(1), DW_PODIUM(2),
+  DW_LOWER(3), DW_LOWER(4), DW_LOWER(5), DW_LOWER(6), DW_LOWER(7), DW_LOWER(8), DW_LOWER(9),
+};
+// clang-format on
+#undef DW_ROW
+#undef DW_PODIUM
+#undef DW_LOWER
+DW_REGISTER_PARTS(PvpLeaderboard::NAME, PARTS);
+
+constexpr Range TROPHIES { "trophies", 0, 1e9 };
+// More rows than any board lists.
+constexpr size_t MOST_ROWS = 100000;
+
+Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
+}
+
+std::string shown(const Value& v) { return v.is_null() ? "" : platform::toString(v); }
+
+}  // namespace
+
+PvpLeaderboard::PvpLeaderboard(main& shell, const std::shared_ptr<DisplayObject>& movie)
+    : Screen(&shell, NAME, artOf(movie), PARTS) {
+  for (const char* hidden : { "panelMC.rewardMC", "panelMC.btnReward" })
+    if (auto p = part(hidden)) p->setVisible(false);
+  wire("panelMC.btnClose", [this] { destroy(); });
+  wire("panelMC.btnPrev", [this] { changePage("btnPrev"); });
+  wire("panelMC.btnNext", [this] { changePage("btnNext"); });
+  getLeaderboardData();
+}
+
+PvpLeaderboard::~PvpLeaderboard() = default;
+
+std::string PvpLeaderboard::row(int slot, std::string_view name) const {
+  std::string path = "panelMC.rankInfoMc" + std::to_string(slot);
+  if (!name.empty()) path += "." + std::string(name);
+  return path;
+}
+
+int PvpLeaderboard::leagueFrame(const Value& league) {
+  double index = league.is_number() ? std::trunc(league.get<double>()) : 0;
+  if (!std::isfinite(index)) index = 0;
+  return static_cast<int>(std::clamp(index, 0.0, static_cast<double>(LEAGUE_FRAMES - 1))) + 1;
+}
+
+void PvpLeaderboard::applyLeague(const std::string& rowPath, const Value& league) {
+  if (auto badge = part<MovieClip>(rowPath + ".leagueMC")) badge->gotoAndStop(leagueFrame(league));
+}
+
+// --- the board -----------------------------------------------------------------------------------------------------
+
+void PvpLeaderboard::getLeaderboardData() {
+  m_page = 1;
+  part<TextField>("panelMC.titleTxt")->setText(TITLE);
+  if (!shell().amf_manager) return;
+  shell().loading(true);
+  m_overlay = true;
+  shell().amf_manager->service("PvPService.getLeaderboard", Value::array({ Character::char_id, Character::sessionkey }),
+                               guard([this](const Value& reply) { onReply(reply); }));
+}
+
+void PvpLeaderboard::onReply(const Value& raw) {
+  shell().loading(false);
+  m_overlay = false;
+  const Reply reply(raw);
+  if (!reply.ok()) {
+    const auto status = reply.status();
+    if (status && *status > 1) return shell().showMessage(reply.message());
+    return shell().getError(reply.error());
+  }
+  int64_t ownTrophy = 0;
+  auto got = reply.read([&](Figures& f) {
+    ownTrophy = f.get("trophy", TROPHIES, 0);
+    std::vector<Row> rows;
+    for (const Value& r : f.list("data", MOST_ROWS)) {
+      Figures rf = f.in(r);
+      Row out;
+      out.id = platform::at(r, "id");
+      out.charId = platform::at(r, "char_id");
+      out.name = platform::getString(r, "name");
+      out.trophy = rf.get("trophy", TROPHIES, 0);
+      out.rank = rf.get("rank", Range { "rank", 0, 100 }, 1);
+      out.league = platform::at(r, "league");
+      out.sets = platform::at(r, "sets");
+      rows.push_back(std::move(out));
+    }
+    return rows;
+  });
+  if (!got) return shell().showMessage(got.refusal());
+  m_rows = *got;
+  currentCharacterRank(raw, ownTrophy);
+  upperRank();
+  lowerRank();
+}
+
+void PvpLeaderboard::currentCharacterRank(const Value& raw, int64_t trophy) {
+  const std::string own = "panelMC.userInfoMc";
+  part<TextField>(own + ".trophiesTxt")->setText(std::to_string(trophy));
+  auto name = part<TextField>(own + ".nameTxt");
+  name->setHtmlText(Character::colorifyText(Character::char_id, Character::character_name, name));
+  part<TextField>(own + ".rankTxt")->setText(shown(platform::at(raw, "pos")));
+  part<MovieClip>(own + ".bgMC")->gotoAndStop(1);
+  part<MovieClip>(own + ".charRankMc")->gotoAndStop(std::max(1, platform::toInt(Character::character_rank)));
+  applyLeague(own, platform::at(raw, "league"));
+}
+
+void PvpLeaderboard::drawRow(int slot, size_t index) {
+  const Row& r = m_rows[index];
+  part(row(slot))->setVisible(true);
+  auto name = part<TextField>(row(slot, "nameTxt"));
+  name->setHtmlText(Character::colorifyText(r.id, r.name, name));
+  part<TextField>(row(slot, "trophiesTxt"))->setText(std::to_string(r.trophy));
+  part<MovieClip>(row(slot, "charRankMc"))->gotoAndStop(static_cast<int>(std::max<int64_t>(1, r.rank)));
+  applyLeague(row(slot), r.league);
+  m_rowEntry[static_cast<size_t>(slot)] = static_cast<long>(index);
+  wire(row(slot), [this, slot] { openFriendProfile(slot); });
+}
+
+void PvpLeaderboard::upperRank() {
+  emptyHeads();
+  for (int k = 0; k < PODIUM; ++k) {
+    m_rowEntry[static_cast<size_t>(k)] = -1;
+    if (static_cast<size_t>(k) >= m_rows.size()) {
+      part(row(k))->setVisible(false);
+      continue;
+    }
+    drawRow(k, static_cast<size_t>(k));
+    const Value& sets = m_rows[static_cast<size_t>(k)].sets;
+    auto head = shell().makeArt("CharHead");
+    if (!head) continue;
+    auto outfit = OutfitManager::create();
+    outfit->fillHead(head, shown(platform::at(sets, "hair_style")), shown(platform::at(sets, "face")),
+                     shown(platform::at(sets, "hair_color")), shown(platform::at(sets, "skin_color")));
+    head->setScaleX(HEAD_SCALE);
+    head->setScaleY(HEAD_SCALE);
+    head->setX(head->x() + HEAD_X);
+    head->setY(head->y() + HEAD_Y);
+    part<DisplayObjectContainer>(row(k, "headHolder"))->addChild(head);
+    m_heads.push_back(std::move(outfit));
+  }
+}
+
+void PvpLeaderboard::lowerRank() {
+  for (int slot = PODIUM; slot < ROWS; ++slot) {
+    const size_t index = static_cast<size_t>(slot + (m_page - 1) * PER_PAGE);
+    m_rowEntry[static_cast<size_t>(slot)] = -1;
+    if (index >= m_rows.size()) {
+      part(row(slot))->setVisible(false);
+      continue;
+    }
+    drawRow(slot, index);
+    part<TextField>(row(slot, "rankTxt"))->setText(std::to_string(index + 1));
+    const bool own = shown(m_rows[index].charId) == shown(Character::char_id);
+    GF::gotoLabelSafe(part<MovieClip>(row(slot, "bgMC")).get(), own ? "player" : "normal");
+  }
+  const size_t below = m_rows.size() > PODIUM ? m_rows.size() - PODIUM : 0;
+  m_pages = std::max<int>(1, static_cast<int>((below + PER_PAGE - 1) / PER_PAGE));
+  part<TextField>("panelMC.pageTxt")->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
+}
+
+void PvpLeaderboard::changePage(std::string_view button) {
+  if (button == "btnNext" && m_pages > m_page) {
+    ++m_page;
+    lowerRank();
+  } else if (button == "btnPrev" && m_page > 1) {
+    --m_page;
+    lowerRank();
+  }
+  part<TextField>("panelMC.pageTxt")->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
+}
+
+void PvpLeaderboard::openFriendProfile(int slot) {
+  const long index = m_rowEntry[static_cast<size_t>(slot)];
+  if (index < 0 || static_cast<size_t>(index) >= m_rows.size()) return;
+  auto profile = std::make_shared<UI_Friend_Profile>(shell(), shown(m_rows[static_cast<size_t>(index)].charId), true);
+  shell().loader()->addChild(profile);
+}
+
+// --- closing -------------------------------------------------------------------------------------------------------
+
+void PvpLeaderboard::emptyHeads() {
+  for (auto& outfit : m_heads) outfit->destroy();
+  m_heads.clear();
+  for (int r = 0; r < PODIUM; ++r) GF::removeAllChild(part(row(r, "headHolder")).get());
+}
+
+void PvpLeaderboard::teardown() {
+  auto keepAlive = shared_from_this();
+  if (m_overlay) shell().loading(false);
+  m_overlay = false;
+  emptyHeads();
+  if (art()) Tolvenhart::clearLoader(*art());
+  m_rows.clear();
+  main& m = shell();
+  if (auto panel = part<DisplayObjectContainer>("panelMC")) GF::removeAllChild(panel.get());
+  if (m.extContent == art()) m.removeExternalSwfPanel();
+  else if (art()) art()->removeFromParent();
+}
+
+}  // namespace dw

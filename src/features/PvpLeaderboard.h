@@ -1,0 +1,70 @@
+#pragma once
+// The PvP trophy leaderboard, the external screen "PvpLeaderboard" (swfpanels/PvpLeaderboard; parts under panelMC),
+// opened from the PvP lobby: "PvPService.getLeaderboard" brings the whole board once; the player's own place,
+// trophies and league on top, the first three on a podium with their heads, the others seven a page. A row opens its
+// player's profile above the board. Every figure goes through the reply reader with its range; a board that does not
+// stand is not drawn and says so.
+//
+// Parts (panelMC.): titleTxt, pageTxt, btnClose, btnPrev, btnNext, btnReward and rewardMC (hidden: no reward list
+// here), userInfoMc (nameTxt, trophiesTxt, rankTxt, bgMC, charRankMc, leagueMC), rankInfoMc0..2 (the podium: nameTxt,
+// trophiesTxt, charRankMc, headHolder, leagueMC), rankInfoMc3..9 (nameTxt, trophiesTxt, rankTxt, charRankMc, bgMC with
+// frames "player" and "normal", leagueMC). Art: fixtures/art/PvpLeague.cpp.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/value/Value.h"
+#include "shell/Screen.h"
+
+namespace dw {
+
+class OutfitManager;
+
+class PvpLeaderboard : public Screen {
+ public:
+  static constexpr std::string_view NAME = "PvpLeaderboard";
+  static constexpr std::string_view TITLE = "PvP Leaderboard";
+  static constexpr int LEAGUE_FRAMES = 6, ROWS = 10, PODIUM = 3, PER_PAGE = ROWS - PODIUM;
+  static constexpr double HEAD_SCALE = 1.7, HEAD_X = 10, HEAD_Y = -20;
+
+  struct Row {
+    platform::Value id, charId;
+    std::string name;
+    int64_t trophy { 0 }, rank { 1 };
+    platform::Value league, sets;
+  };
+
+  PvpLeaderboard(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
+  ~PvpLeaderboard() override;
+
+  // The badge frame of a league value: its whole part when it is a number (else 0), kept to 0..5, plus 1.
+  static int leagueFrame(const platform::Value& league);
+
+  void changePage(std::string_view button);
+  int currentPage() const { return m_page; }
+  int totalPages() const { return m_pages; }
+  const std::vector<Row>& rows() const { return m_rows; }
+  size_t heads() const { return m_heads.size(); }
+
+ private:
+  void getLeaderboardData();
+  void onReply(const platform::Value& raw);
+  void currentCharacterRank(const platform::Value& raw, int64_t trophy);
+  void upperRank();
+  void lowerRank();
+  void drawRow(int slot, size_t index);
+  void applyLeague(const std::string& row, const platform::Value& league);
+  void openFriendProfile(int slot);
+  void emptyHeads();
+  std::string row(int slot, std::string_view part = "") const;
+  void teardown() override;
+
+  std::vector<Row> m_rows;
+  std::vector<long> m_rowEntry = std::vector<long>(ROWS, -1);
+  std::vector<std::shared_ptr<OutfitManager>> m_heads;
+  int m_page { 1 }, m_pages { 0 };
+  bool m_overlay { false };
+};
+
+}  // namespace dw

@@ -1,0 +1,237 @@
+// The PvP league's external screens against the local server (devserver/fixtures/pvp.json): the trophy leaderboard
+// paged seven a row below its podium, the league table's ranges, the season's milestones, and the hall of fame
+// stepped back and forth, whose figures end in the outfits of the season on show with at most three composers alive.
+#include <gtest/gtest.h>
+
+#include "Managers/OutfitManager.h"
+#include "Panels/UI_Friend_Profile.h"
+#include "features/PvpHallOfFame.h"
+#include "features/PvpLeaderboard.h"
+#include "features/PvpLeague.h"
+#include "platform/display/Event.h"
+#include "road/VillageRoad.h"
+
+namespace dw::test {
+namespace {
+
+using platform::Value;
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+class PvpLeagueTest : public VillageRoadTest {
+ protected:
+  PvpLeagueTest() : VillageRoadTest("dw_pvp_league_test") {}
+  void SetUp() override {
+    VillageRoadTest::SetUp();
+    stage->addChild(shell);
+  }
+  void TearDown() override {
+    if (auto screen = std::dynamic_pointer_cast<Screen>(controller())) screen->destroy();
+    VillageRoadTest::TearDown();
+  }
+  std::shared_ptr<Destroyable> controller() const {
+    return std::static_pointer_cast<Destroyable>(shell->extClassLoaded);
+  }
+  template <class T>
+  std::shared_ptr<T> openScreen(std::string_view name) {
+    shell->loadExternalSwfPanel(std::string(name), std::string(name));
+    std::shared_ptr<T> screen;
+    EXPECT_TRUE(until([&] {
+      screen = std::dynamic_pointer_cast<T>(controller());
+      return screen && !shell->loadingShown();
+    }));
+    return screen;
+  }
+  static std::string textOf(const Screen& s, const std::string& path) {
+    auto field = std::dynamic_pointer_cast<TextField>(s.art()->getChildByPath(path));
+    return field ? field->text() : "<no " + path + ">";
+  }
+  static bool shownIn(const Screen& s, const std::string& path) {
+    auto object = s.art()->getChildByPath(path);
+    return object && object->visible();
+  }
+  static void press(const Screen& s, const std::string& path) {
+    auto target = s.art()->getChildByPath(path);
+    ASSERT_TRUE(target) << path;
+    platform::display::MouseEvent e { std::string(platform::display::MouseEvent::CLICK) };
+    target->dispatchEvent(e);
+  }
+};
+
+TEST(PvpLeagueRules, TheBadgeFrameAndTheLeagueRangeFollowTheirValues) {
+  struct Badge {
+    Value league;
+    int frame;
+  } badges[] = { { 7, 6 }, { -1, 1 }, { "3", 1 }, { 2.9, 3 }, { 0, 1 }, { 5, 6 }, { Value(), 1 } };
+  for (const Badge& b : badges) EXPECT_EQ(PvpLeaderboard::leagueFrame(b.league), b.frame) << b.league.dump();
+
+  struct Range {
+    Value min, max;
+    std::string text;
+  } ranges[] = {
+    { 1000, 1999, "1000 - 1999" }, { 5000, Value(), "5000+" }, { 0, 499, "0 - 499" },
+    { "0", 499, "0 - 499" },       { 3000, 0, "3000+" },       { 3000, "", "3000+" },
+  };
+  for (const Range& r : ranges) EXPECT_EQ(PvpLeague::rangeText(r.min, r.max), r.text) << r.min.dump();
+}
+
+TEST_F(PvpLeagueTest, TheLeaderboardShowsThePodiumAndPagesSevenARowBelowIt) {
+  enter();
+  auto board = openScreen<PvpLeaderboard>(PvpLeaderboard::NAME);
+  ASSERT_TRUE(board);
+  EXPECT_EQ(textOf(*board, "panelMC.titleTxt"), PvpLeaderboard::TITLE);
+  EXPECT_FALSE(shownIn(*board, "panelMC.btnReward"));
+  ASSERT_EQ(board->rows().size(), 11u);
+  // Kaito's own row: the reply's place, trophies and league (the statistics' 35 and league 2).
+  EXPECT_EQ(textOf(*board, "panelMC.userInfoMc.rankTxt"), "9");
+  EXPECT_EQ(textOf(*board, "panelMC.userInfoMc.trophiesTxt"), "35");
+  EXPECT_EQ(
+      std::dynamic_pointer_cast<MovieClip>(board->art()->getChildByPath("panelMC.userInfoMc.leagueMC"))->currentFrame(),
+      3);
+  EXPECT_EQ(board->heads(), 3u);
+  EXPECT_NE(textOf(*board, "panelMC.rankInfoMc0.nameTxt").find("Hoshiro"), std::string::npos);
+  struct Step {
+    const char* button;
+    std::string page;
+    int shown;  // rows 3..9 shown
+    std::string top;  // the place shown in row 3
+  } steps[] = {
+    { nullptr, "1/2", 7, "4" },   { "btnNext", "2/2", 1, "11" }, { "btnNext", "2/2", 1, "11" },
+    { "btnPrev", "1/2", 7, "4" }, { "btnPrev", "1/2", 7, "4" },
+  };
+  for (const Step& s : steps) {
+    if (s.button) press(*board, std::string("panelMC.") + s.button);
+    EXPECT_EQ(textOf(*board, "panelMC.pageTxt"), s.page);
+    int shown = 0;
+    for (int r = 3; r < 10; ++r) shown += shownIn(*board, "panelMC.rankInfoMc" + std::to_string(r));
+    EXPECT_EQ(shown, s.shown) << s.page;
+    EXPECT_EQ(textOf(*board, "panelMC.rankInfoMc3.rankTxt"), s.top);
+    EXPECT_TRUE(shownIn(*board, "panelMC.rankInfoMc2")) << "the podium stays on every page";
+  }
+  // Kaito's place 9 on page 1 wears the player's background; the others the plain one.
+  auto bg = [&](int r) {
+    return std::dynamic_pointer_cast<MovieClip>(
+               board->art()->getChildByPath("panelMC.rankInfoMc" + std::to_string(r) + ".bgMC"))
+        ->currentLabel();
+  };
+  EXPECT_EQ(bg(8), "player");
+  EXPECT_EQ(bg(7), "normal");
+
+  // A row opens the player's profile above the board.
+  press(*board, "panelMC.rankInfoMc1");
+  std::shared_ptr<UI_Friend_Profile> profile;
+  for (const auto& child : shell->loader()->children())
+    if (auto p = std::dynamic_pointer_cast<UI_Friend_Profile>(child)) profile = p;
+  ASSERT_TRUE(profile) << "the profile of the row's player";
+  profile->destroy();
+  press(*board, "panelMC.btnClose");
+  EXPECT_TRUE(board->destroyed());
+  EXPECT_EQ(board->heads(), 0u);
+}
+
+TEST_F(PvpLeagueTest, TheLeagueTableAndTheMilestonesShowTheServersSeason) {
+  enter();
+  auto table = openScreen<PvpLeague>(PvpLeague::NAME);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(textOf(*table, "panelMC.name_0"), "Bronze League");
+  EXPECT_EQ(textOf(*table, "panelMC.amount_0"), "0 - 499") << "the bottom league starts at 0";
+  EXPECT_EQ(textOf(*table, "panelMC.amount_3"), "1500 - 1999");
+  EXPECT_EQ(textOf(*table, "panelMC.amount_5"), "3000+");
+  press(*table, "panelMC.btn_close");
+  EXPECT_TRUE(table->destroyed());
+
+  auto milestones = openScreen<PvpMilestoneRewards>(PvpMilestoneRewards::NAME);
+  ASSERT_TRUE(milestones);
+  ASSERT_EQ(milestones->milestones().size(), 5u);
+  EXPECT_EQ(textOf(*milestones, "panelMC.reward_4.txt_notice"), PvpMilestoneRewards::NOTICE);
+  EXPECT_EQ(textOf(*milestones, "panelMC.txt_desc"), PvpMilestoneRewards::DESCRIPTION);
+  struct Row {
+    int i;
+    std::string requirement, amount;
+    bool owned, preview;
+  } rows[] = {
+    { 0, "300 Trophy", "x3", false, false },  // material_1999 x3
+    { 1, "800 Trophy", "", true, true },  // skill_1, which Kaito has learned
+    { 2, "1500 Trophy", "", false, true },  // wpn_06
+  };
+  for (const Row& r : rows) {
+    const std::string base = "panelMC.reward_" + std::to_string(r.i);
+    EXPECT_EQ(textOf(*milestones, base + ".txt_requirement"), r.requirement);
+    EXPECT_EQ(textOf(*milestones, base + ".icon.amountTxt"), r.amount);
+    EXPECT_EQ(shownIn(*milestones, base + ".icon.ownedTxt"), r.owned) << r.i;
+    EXPECT_EQ(shownIn(*milestones, base + ".icon.btn_preview"), r.preview) << r.i;
+  }
+  press(*milestones, "panelMC.btn_close");
+  EXPECT_TRUE(milestones->destroyed());
+}
+
+TEST_F(PvpLeagueTest, TheHallOfFameStepsBackAndForthAndEndsInTheOutfitsOfTheSeasonOnShow) {
+  enter();
+  auto hall = openScreen<PvpHallOfFame>(PvpHallOfFame::NAME);
+  ASSERT_TRUE(hall);
+  ASSERT_EQ(hall->seasons().size(), 3u);
+  struct Step {
+    const char* action;  // a button, or "search:<text>"
+    std::string title;
+    bool prev, next;
+  } steps[] = {
+    { nullptr, "Season 3", true, false },    { "btn_next", "Season 3", true, false },
+    { "btn_prev", "Season 2", true, true },  { "btn_prev", "Season 1", false, true },
+    { "btn_prev", "Season 1", false, true }, { "btn_next", "Season 2", true, true },
+    { "search:3", "Season 3", true, false }, { "search:", "Season 3", true, false },
+    { "search:7", "Season 3", true, false }, { "btn_prev", "Season 2", true, true },
+  };
+  for (const Step& s : steps) {
+    const std::string action = s.action ? s.action : "";
+    if (action.rfind("search:", 0) == 0) {
+      auto field = std::dynamic_pointer_cast<TextField>(hall->art()->getChildByPath("panelMC.txt_search"));
+      field->setText(action.substr(7));
+      const size_t toasts = shell->messages.size();
+      press(*hall, "panelMC.btn_search");
+      if (action == "search:" || action == "search:7") {
+        ASSERT_GT(shell->messages.size(), toasts);
+        EXPECT_EQ(shell->messages.back(), PvpHallOfFame::NOT_FOUND);
+      }
+    } else if (!action.empty()) {
+      press(*hall, "panelMC." + action);
+    }
+    EXPECT_EQ(textOf(*hall, "panelMC.txt_season"), s.title) << action;
+    EXPECT_EQ(shownIn(*hall, "panelMC.btn_prev"), s.prev) << action;
+    EXPECT_EQ(shownIn(*hall, "panelMC.btn_next"), s.next) << action;
+    EXPECT_LE(hall->outfits(), 3u) << "only the draw on show keeps its composers";
+  }
+  EXPECT_EQ(hall->outfitsMade(), 22u) << "a composer per place of each of the eight draws";
+  EXPECT_EQ(hall->outfits(), 3u);
+
+  // Season 2 is on show: once its pieces are in, the first figure wears its hair colour, not that of a season
+  // stepped through on the way.
+  auto hair = [&]() -> DisplayObject* {
+    auto slot =
+        std::dynamic_pointer_cast<DisplayObjectContainer>(hall->art()->getChildByPath("panelMC.char_mc0.head.hair"));
+    return slot && slot->numChildren() ? OutfitManager::findNamedDescendant(slot->getChildAt(0).get(), "hair_color_1")
+                                       : nullptr;
+  };
+  auto tint = [&](uint32_t colour) {
+    DisplayObject* hook = hair();
+    if (!hook) return false;
+    const auto& t = hook->colorTransform();
+    return static_cast<uint32_t>(t.redOffset) == (colour >> 16 & 0xFF) &&
+           static_cast<uint32_t>(t.greenOffset) == (colour >> 8 & 0xFF) &&
+           static_cast<uint32_t>(t.blueOffset) == (colour & 0xFF);
+  };
+  ASSERT_TRUE(until([&] { return tint(0x22cc22); })) << "season 2's first player";
+  runtime.advance(500);
+  EXPECT_TRUE(tint(0x22cc22)) << "no later piece of another season landed";
+  EXPECT_NE(textOf(*hall, "panelMC.infoMC0.txt_name").find("Gamarei"), std::string::npos);
+  EXPECT_EQ(
+      std::dynamic_pointer_cast<MovieClip>(hall->art()->getChildByPath("panelMC.leagueInfo1.leagueMC"))->currentFrame(),
+      4);
+  press(*hall, "panelMC.btn_close");
+  EXPECT_TRUE(hall->destroyed());
+  EXPECT_EQ(hall->outfits(), 0u);
+}
+
+}  // namespace
+}  // namespace dw::test
