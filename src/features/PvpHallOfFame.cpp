@@ -6,6 +6,7 @@
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
+#include "features/LeagueScreens.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/EscapeKeyManager.h"
@@ -52,10 +53,6 @@ constexpr Range TROPHIES { "trophies", 0, 1e9 };
 constexpr Range LEAGUE { "league", 0, 5 };
 constexpr size_t MOST_SEASONS = 10000;
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
-
 std::string place(const char* part, int i, std::string_view child = "") {
   std::string path = std::string("panelMC.") + part + std::to_string(i);
   if (!child.empty()) path += "." + std::string(child);
@@ -65,7 +62,7 @@ std::string place(const char* part, int i, std::string_view child = "") {
 }  // namespace
 
 PvpHallOfFame::PvpHallOfFame(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
+    : Screen(&shell, NAME, league::artOf(movie), PARTS) {
   auto panel = part<DisplayObjectContainer>("panelMC");
   m_escape = std::make_unique<EscapeKeyManager>(panel);
   m_escape->addListener(panel, guard([this] { closePanel(); }));
@@ -221,10 +218,7 @@ void PvpHallOfFame::teardown() {
     Tolvenhart::clearEventListener(*art());
   }
   m_seasons.clear();
-  main& m = shell();
-  if (auto panel = part<DisplayObjectContainer>("panelMC")) GF::removeAllChild(panel.get());
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  league::closeExternal(*this, shell());
 }
 
 }  // namespace dw

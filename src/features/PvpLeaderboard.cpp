@@ -10,6 +10,7 @@
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
+#include "features/LeagueScreens.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/ScreenRegistry.h"
@@ -71,16 +72,12 @@ constexpr Range TROPHIES { "trophies", 0, 1e9 };
 // More rows than any board lists.
 constexpr size_t MOST_ROWS = 100000;
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
-
 std::string shown(const Value& v) { return v.is_null() ? "" : platform::toString(v); }
 
 }  // namespace
 
 PvpLeaderboard::PvpLeaderboard(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
+    : Screen(&shell, NAME, league::artOf(movie), PARTS) {
   for (const char* hidden : { "panelMC.rewardMC", "panelMC.btnReward" })
     if (auto p = part(hidden)) p->setVisible(false);
   wire("panelMC.btnClose", [this] { destroy(); });
@@ -251,10 +248,7 @@ void PvpLeaderboard::teardown() {
   emptyHeads();
   if (art()) Tolvenhart::clearLoader(*art());
   m_rows.clear();
-  main& m = shell();
-  if (auto panel = part<DisplayObjectContainer>("panelMC")) GF::removeAllChild(panel.get());
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  league::closeExternal(*this, shell());
 }
 
 }  // namespace dw

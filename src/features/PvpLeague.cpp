@@ -5,6 +5,7 @@
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
+#include "features/LeagueScreens.h"
 #include "platform/display/TextField.h"
 #include "shell/EscapeKeyManager.h"
 #include "shell/ScreenRegistry.h"
@@ -55,10 +56,6 @@ DW_REGISTER_PARTS(PvpMilestoneRewards::NAME, MILESTONE_PARTS);
 constexpr Range TROPHIES { "trophies", 0, 1e9 };
 constexpr Range QUANTITY { "quantity", 0, 1e6 };
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
-
 // A league field as text: absent, null, zero and "" are all the empty text.
 std::string fieldText(const Value& v) {
   if (v.is_null()) return "";
@@ -66,18 +63,12 @@ std::string fieldText(const Value& v) {
   return platform::toString(v);
 }
 
-void closeExternal(Screen& screen, main& m) {
-  if (auto panel = screen.part<DisplayObjectContainer>("panelMC")) GF::removeAllChild(panel.get());
-  if (m.extContent == screen.art()) m.removeExternalSwfPanel();
-  else if (screen.art()) screen.art()->removeFromParent();
-}
-
 }  // namespace
 
 // --- the league table ----------------------------------------------------------------------------------------------
 
 PvpLeague::PvpLeague(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), LEAGUE_PARTS) {
+    : Screen(&shell, NAME, league::artOf(movie), LEAGUE_PARTS) {
   auto panel = part<DisplayObjectContainer>("panelMC");
   m_escape = std::make_unique<EscapeKeyManager>(panel);
   m_escape->addListener(panel, guard([this] { closePanel(); }));
@@ -129,13 +120,13 @@ void PvpLeague::teardown() {
   if (m_overlay) shell().loading(false);
   if (m_escape) m_escape->destroy();
   m_escape.reset();
-  closeExternal(*this, shell());
+  league::closeExternal(*this, shell());
 }
 
 // --- the milestones ------------------------------------------------------------------------------------------------
 
 PvpMilestoneRewards::PvpMilestoneRewards(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), MILESTONE_PARTS) {
+    : Screen(&shell, NAME, league::artOf(movie), MILESTONE_PARTS) {
   auto panel = part<DisplayObjectContainer>("panelMC");
   m_escape = std::make_unique<EscapeKeyManager>(panel);
   m_escape->addListener(panel, guard([this] { closePanel(); }));
@@ -210,7 +201,7 @@ void PvpMilestoneRewards::teardown() {
   m_escape.reset();
   if (art()) Tolvenhart::clearLoader(*art());
   m_rewards.clear();
-  closeExternal(*this, shell());
+  league::closeExternal(*this, shell());
 }
 
 }  // namespace dw

@@ -5,11 +5,16 @@
 
 #include "Managers/OutfitManager.h"
 #include "Panels/UI_Friend_Profile.h"
+#include "Storage/Character.h"
 #include "features/PvpHallOfFame.h"
 #include "features/PvpLeaderboard.h"
 #include "features/PvpLeague.h"
+#include "features/PvpLeagueShop.h"
 #include "platform/display/Event.h"
+#include "pvp/PvP.h"
+#include "pvp/PvPSocket.h"
 #include "road/VillageRoad.h"
+#include "shell/GetReward.h"
 
 namespace dw::test {
 namespace {
@@ -75,6 +80,20 @@ TEST(PvpLeagueRules, TheBadgeFrameAndTheLeagueRangeFollowTheirValues) {
     { "0", 499, "0 - 499" },       { 3000, 0, "3000+" },       { 3000, "", "3000+" },
   };
   for (const Range& r : ranges) EXPECT_EQ(PvpLeague::rangeText(r.min, r.max), r.text) << r.min.dump();
+}
+
+TEST(PvpLeagueRules, ThePriceFrameShowsEveryCurrencyTheExchangeTakes) {
+  using Price = PvpLeagueShop::Price;
+  struct Case {
+    Price price;
+    int frame;
+  } cases[] = {
+    { { 300, 5, 0 }, 2 }, { { 300, 2, 1 }, 1 }, { { 300, 0, 0 }, 4 },
+    { { 400, 0, 2 }, 3 }, { { 0, 3, 0 }, 2 },  // no points but gold: the gold shows
+    { { 0, 0, 0 }, 4 },   { { 0, 1, 1 }, 1 },
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PvpLeagueShop::getCurrencyType(c.price), c.frame) << c.price.pts << "/" << c.price.y << "/" << c.price.p;
 }
 
 TEST_F(PvpLeagueTest, TheLeaderboardShowsThePodiumAndPagesSevenARowBelowIt) {
@@ -231,6 +250,98 @@ TEST_F(PvpLeagueTest, TheHallOfFameStepsBackAndForthAndEndsInTheOutfitsOfTheSeas
   press(*hall, "panelMC.btn_close");
   EXPECT_TRUE(hall->destroyed());
   EXPECT_EQ(hall->outfits(), 0u);
+}
+
+TEST_F(PvpLeagueTest, AnExchangeLowersTheBalancesAndARefusedOneKeepsTheConfirmationAndTheLobbyStaysOverTheVillage) {
+  enter("ryota", "arenaclimb");
+  auto village = shell->keptScreen("Panels.Village");
+  ASSERT_TRUE(village);
+  auto lobby = std::dynamic_pointer_cast<PvP>(shell->loadPanel(std::string(PvP::NAME), true));
+  ASSERT_TRUE(lobby);
+  EXPECT_FALSE(village->visible()) << "the lobby hides the village";
+  const size_t shellListeners = shell->eventHandler->size();
+  press(*lobby, "btn_PvpLeagueShop");
+  std::shared_ptr<PvpLeagueShop> shop;
+  ASSERT_TRUE(until([&] {
+    shop = std::dynamic_pointer_cast<PvpLeagueShop>(controller());
+    return shop && !shell->loadingShown() && !shop->isLoading() && shownIn(*shop, "panelMC.item_0");
+  }));
+  const std::string p = "panelMC.";
+  EXPECT_EQ(textOf(*shop, p + "txt_coin"), "2400");
+  EXPECT_EQ(textOf(*shop, p + "txt_gold"), "20");
+  EXPECT_EQ(textOf(*shop, p + "txt_purple"), "5");
+  EXPECT_EQ(textOf(*shop, p + "txt_page"), "1/2") << "seven weapons";
+  ASSERT_TRUE(until([&] { return !shop->isLoading(); }));
+  auto frame = [&](const std::string& path) {
+    return std::dynamic_pointer_cast<MovieClip>(shop->art()->getChildByPath(path))->currentFrame();
+  };
+  // The owned weapon says so; the prices show every currency their exchanges take.
+  EXPECT_TRUE(shownIn(*shop, p + "item_0.iconMC.ownedTxt"));
+  EXPECT_EQ(textOf(*shop, p + "item_0.iconMC.ownedTxt"), "Owned");
+  EXPECT_EQ(frame(p + "item_1.currencyMC"), 2);
+  EXPECT_EQ(textOf(*shop, p + "item_1.currencyMC.content.txt_coin"), "300");
+  EXPECT_EQ(textOf(*shop, p + "item_1.currencyMC.content.txt_gold"), "5");
+  EXPECT_EQ(frame(p + "item_2.currencyMC"), 1);
+  EXPECT_EQ(frame(p + "item_4.currencyMC"), 2) << "no points, three gold: the gold shows";
+  EXPECT_EQ(textOf(*shop, p + "item_4.currencyMC.content.txt_gold"), "3");
+  EXPECT_EQ(frame(p + "item_5.currencyMC"), 4);
+
+  // Page 2: the weapon of 5000 points, more than Ryota has; the server refuses and the confirmation stays.
+  press(*shop, p + "btn_next");
+  ASSERT_TRUE(until([&] { return !shop->isLoading() && shownIn(*shop, p + "item_0"); }));
+  EXPECT_EQ(textOf(*shop, p + "txt_page"), "2/2");
+  EXPECT_FALSE(shownIn(*shop, p + "item_1"));
+  press(*shop, p + "btn_next");
+  EXPECT_EQ(textOf(*shop, p + "txt_page"), "2/2");
+  press(*shop, p + "item_0.btn_exchange");
+  EXPECT_TRUE(shownIn(*shop, p + "confirmationMC"));
+  press(*shop, p + "confirmationMC.btn_confirm");
+  ASSERT_TRUE(until([&] { return !shell->loadingShown(); }));
+  ASSERT_FALSE(shell->messages.empty());
+  EXPECT_EQ(shell->messages.back(), "Not enough PvP points");
+  EXPECT_TRUE(shownIn(*shop, p + "confirmationMC")) << "a refused exchange keeps the confirmation";
+  EXPECT_EQ(Character::character_pvp_point, 2400);
+  press(*shop, p + "confirmationMC.btn_cancel");
+  EXPECT_FALSE(shownIn(*shop, p + "confirmationMC"));
+
+  // The Skill tab's skill_3 for 500 points and 2 gold: taken by the server, paid here, shown, and the shop back on
+  // its Weapon tab; the skill now reads Owned.
+  press(*shop, p + "mcSkill");
+  ASSERT_TRUE(until([&] { return !shop->isLoading() && shownIn(*shop, p + "item_0"); }));
+  EXPECT_EQ(shop->tabIndicator(), "skill");
+  EXPECT_FALSE(shownIn(*shop, p + "item_0.iconMC.ownedTxt"));
+  press(*shop, p + "item_0.btn_exchange");
+  press(*shop, p + "confirmationMC.btn_confirm");
+  ASSERT_TRUE(until([&] { return !shell->loadingShown() && !shownIn(*shop, p + "confirmationMC"); }));
+  EXPECT_EQ(shell->messages.back(), PvpLeagueShop::EXCHANGED);
+  EXPECT_EQ(Character::character_pvp_point, 1900);
+  EXPECT_EQ(Character::getMaterialAmount(PvpLeagueShop::GOLD_MATERIAL), 18);
+  EXPECT_EQ(Character::hasSkill("skill_3") > 0, true);
+  bool rewardPopup = false;
+  for (const auto& child : shell->loader()->children())
+    rewardPopup |= std::dynamic_pointer_cast<GetReward>(child) != nullptr;
+  EXPECT_TRUE(rewardPopup);
+  EXPECT_EQ(shop->tabIndicator(), "weapon");
+  EXPECT_EQ(shop->currentPage(), 1);
+  EXPECT_EQ(frame(p + "mcWeapon"), 3);
+  EXPECT_EQ(frame(p + "mcSkill"), 1);
+  EXPECT_EQ(textOf(*shop, p + "txt_coin"), "1900");
+  EXPECT_EQ(textOf(*shop, p + "txt_gold"), "18");
+  ASSERT_TRUE(until([&] { return !shop->isLoading(); }));
+  press(*shop, p + "mcSkill");
+  ASSERT_TRUE(until([&] { return !shop->isLoading() && shownIn(*shop, p + "item_0"); }));
+  EXPECT_TRUE(shownIn(*shop, p + "item_0.iconMC.ownedTxt"));
+
+  // Closing gives back what it found: the lobby still covers the village; the shell's own listeners stay.
+  press(*shop, p + "btn_close");
+  EXPECT_TRUE(shop->destroyed());
+  EXPECT_FALSE(village->visible());
+  EXPECT_FALSE(shell->HUD && shell->HUD->visible());
+  EXPECT_TRUE(lobby->visible());
+  EXPECT_EQ(shell->eventHandler->size(), shellListeners);
+  lobby->destroy();
+  EXPECT_TRUE(village->visible()) << "the lobby gives the village back when it closes";
+  PvPSocket::getInstance()->destroy();
 }
 
 }  // namespace

@@ -1,0 +1,598 @@
+#include "features/PvpLeagueShop.h"
+
+#include <algorithm>
+
+#include "Managers/AmfManager.h"
+#include "Managers/AssetsLoader.h"
+#include "Managers/OutfitManager.h"
+#include "Managers/Tolvenhart.h"
+#include "Storage/Character.h"
+#include "amf/Reply.h"
+#include "com/utils/GF.h"
+#include "features/BaseShop.h"
+#include "features/LeagueScreens.h"
+#include "platform/display/Event.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "platform/movie/ClassSpace.h"
+#include "platform/movie/Movie.h"
+#include "shell/EscapeKeyManager.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/ToolTip.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::DisplayObjectPtr;
+using platform::display::MouseEvent;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+DW_REGISTER_FEATURE(PvpLeagueShop::NAME, PvpLeagueShop);
+
+namespace {
+
+#define DW_SLOT(N)                                                                              \
+  { "panelMC.item_" #N, Screen::Clip, Screen::REQUIRED },                                       \
+      { "panelMC.item_" #N ".iconMC", Screen::Holder, Screen::REQUIRED },                       \
+      { "panelMC.item_" #N ".iconMC.rewardIcon.iconHolder", Screen::Holder, Screen::REQUIRED }, \
+      { "panelMC.item_" #N ".iconMC.skillIcon.iconHolder", Screen::Holder, Screen::REQUIRED },  \
+      { "panelMC.item_" #N ".iconMC.btn_preview", Screen::Object, Screen::REQUIRED },           \
+      { "panelMC.item_" #N ".iconMC.ownedTxt", Screen::Text, Screen::REQUIRED },                \
+      { "panelMC.item_" #N ".iconMC.amountTxt", Screen::Text, Screen::REQUIRED },               \
+      { "panelMC.item_" #N ".clickMask", Screen::Object, Screen::REQUIRED },                    \
+      { "panelMC.item_" #N ".currencyMC", Screen::Clip, Screen::REQUIRED }, {                   \
+    "panelMC.item_" #N ".btn_exchange", Screen::Object, Screen::REQUIRED                        \
+  }
+// clang-format off
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
+  { "panelMC.mcWeapon", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.mcBackItem", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.mcSkill", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.btn_prev", Screen::Object, Screen::REQUIRED },
+  { "panelMC.btn_next", Screen::Object, Screen::REQUIRED },
+  { "panelMC.txt_page", Screen::Text, Screen::REQUIRED },
+  { "panelMC.txt_coin", Screen::Text, Screen::REQUIRED },
+  { "panelMC.txt_gold", Screen::Text, Screen::REQUIRED },
+  { "panelMC.txt_purple", Screen::Text, Screen::REQUIRED },
+  { "panelMC.btn_help", Screen::Object, Screen::REQUIRED },
+  { "panelMC.char_mc", Screen::Holder, Screen::REQUIRED },
+  DW_SLOT(0), DW_SLOT(1), DW_SLOT(2), DW_SLOT(3), DW_SLOT(4), DW_SLOT(5),
+  { "panelMC.confirmationMC", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.confirmationMC.txt_title", Screen::Text, Screen::REQUIRED },
+  { "panelMC.confirmationMC.currencyMC", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.confirmationMC.iconMC", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.confirmationMC.btn_confirm", Screen::Object, Screen::REQUIRED },
+  { "panelMC.confirmationMC.btn_cancel", Screen::Object, Screen::REQUIRED },
+};
+// clang-format on
+#undef DW_SLOT
+DW_REGISTER_PARTS(PvpLeagueShop::NAME, PARTS);
+
+constexpr Range POINTS { "price", 0, 1e9 };
+constexpr size_t MOST_ENTRIES = 10000;
+constexpr const char* LISTS[] = { "weapons", "backs", "skills", "accs", "items", "essentials", "hairs", "sets" };
+
+std::string kindOf(std::string_view code) { return std::string(code.substr(0, code.find('_'))); }
+
+void setText(const DisplayObjectPtr& within, std::string_view path, std::string_view text) {
+  auto* c = dynamic_cast<DisplayObjectContainer*>(within.get());
+  if (auto field = c ? std::dynamic_pointer_cast<TextField>(c->getChildByPath(path)) : nullptr) field->setText(text);
+}
+
+void showPart(const DisplayObjectPtr& within, std::string_view path, bool on) {
+  auto* c = dynamic_cast<DisplayObjectContainer*>(within.get());
+  if (auto p = c ? c->getChildByPath(path) : nullptr) p->setVisible(on);
+}
+
+void emptyHolder(const DisplayObjectPtr& within, std::string_view path) {
+  auto* c = dynamic_cast<DisplayObjectContainer*>(within.get());
+  if (auto p = c ? c->getChildByPath(path) : nullptr) GF::removeAllChild(p.get());
+}
+
+void release(DisplayObjectPtr& piece) {
+  if (!piece) return;
+  GF::stopAll(piece.get());
+  piece->removeFromParent();
+  piece.reset();
+}
+
+// A loaded item movie's root, its exported parts made in a class space of its own.
+struct Loaded {
+  std::shared_ptr<MovieClip> root;
+  std::shared_ptr<platform::movie::ClassSpace> classes;
+};
+Loaded openMovie(const std::string& bytes) {
+  auto loaded = platform::movie::Movie::load(bytes);
+  if (!loaded) return {};
+  auto classes = platform::movie::ClassSpace::childOf(platform::movie::ClassSpace::applicationSpace());
+  classes->addMovie(loaded.movie);
+  return { loaded.movie->makeRoot(), classes };
+}
+
+}  // namespace
+
+// --- opening -------------------------------------------------------------------------------------------------------
+
+PvpLeagueShop::PvpLeagueShop(main& shell, const std::shared_ptr<DisplayObject>& movie)
+    : Screen(&shell, NAME, league::artOf(movie), PARTS) {
+  auto panel = part<DisplayObjectContainer>("panelMC");
+  m_escape = std::make_unique<EscapeKeyManager>(panel);
+  m_escape->addListener(panel, guard([this] { closePanel(); }));
+  m_tooltip = ToolTip::getInstance();
+  if (auto* assets = shell.platformServices().assets) {
+    m_queue = assets->createUniqueQueue(QUEUE_CONNECTIONS, "pvpLeagueShop");
+    // The queue lives no longer than the shop, which clears it in its teardown.
+    m_queue->addListener(platform::LoaderEventKind::ItemComplete,
+                         [this](const platform::LoaderEvent& e) { arrived(e, false); });
+    m_queue->addListener(platform::LoaderEventKind::Error, [this](const platform::LoaderEvent& e) {
+      if (e.item && e.item->failed()) arrived(e, true);
+    });
+  }
+  // What the shop found is what it gives back when it closes.
+  if (auto village = shell.keptScreen("Panels.Village")) m_villageWasVisible = village->visible();
+  if (shell.HUD) m_hudWasVisible = shell.HUD->visible();
+  shell.handleVillageHUDVisibility(false);
+  wire("panelMC.btn_close", [this] { closePanel(); });
+  part("panelMC.confirmationMC")->setVisible(false);
+  for (int n = 0; n < itemPerPage; ++n) slot(n)->setVisible(false);
+  if (!shell.amf_manager) return;
+  shell.loading(true);
+  m_overlay = true;
+  shell.amf_manager->service("PvpLeague.getShopItems", Value::array({ Character::char_id, Character::sessionkey }),
+                             guard([this](const Value& reply) { getItemResponse(reply); }));
+}
+
+PvpLeagueShop::~PvpLeagueShop() = default;
+
+std::shared_ptr<DisplayObjectContainer> PvpLeagueShop::slot(int n) const {
+  return part<DisplayObjectContainer>("panelMC.item_" + std::to_string(n));
+}
+
+int PvpLeagueShop::getCurrencyType(const Price& price) {
+  if (price.y > 0 && price.p > 0) return 1;
+  if (price.y > 0) return 2;
+  if (price.p > 0) return 3;
+  return 4;
+}
+
+std::string PvpLeagueShop::getAssetPath(std::string_view code) { return BaseShop::getAssetPath(code); }
+
+const std::vector<PvpLeagueShop::Entry>& PvpLeagueShop::selectedCategory() const {
+  if (m_tab == "mcBackItem") return m_backs;
+  if (m_tab == "mcSkill") return m_skills;
+  return m_weapons;
+}
+
+void PvpLeagueShop::getItemResponse(const Value& raw) {
+  shell().loading(false);
+  m_overlay = false;
+  const Reply reply(raw);
+  if (!reply.ok()) {
+    const auto status = reply.status();
+    if (status && *status > 1) return shell().showMessage(reply.message());
+    return shell().getError(reply.error());
+  }
+  auto got = reply.read([&](Figures& f) {
+    std::vector<std::vector<Entry>> lists;
+    Figures data = f.in(reply["data"]);
+    for (const char* key : LISTS) {
+      std::vector<Entry> list;
+      for (const Value& e : data.list(key, MOST_ENTRIES)) {
+        Figures ef = f.in(platform::at(e, "p"));
+        Entry entry { platform::at(e, "id"), platform::getString(e, "code"), {} };
+        entry.price = { ef.get("pts", POINTS, 0), ef.get("y", POINTS, 0), ef.get("p", POINTS, 0) };
+        list.push_back(std::move(entry));
+      }
+      lists.push_back(std::move(list));
+    }
+    return lists;
+  });
+  if (!got) return shell().showMessage(got.refusal());
+  m_weapons = (*got)[0];
+  m_backs = (*got)[1];
+  m_skills = (*got)[2];
+  m_others.clear();
+  for (size_t i = 3; i < got->size(); ++i) m_others.insert(m_others.end(), (*got)[i].begin(), (*got)[i].end());
+  initButton();
+  initUI();
+}
+
+void PvpLeagueShop::initButton() {
+  for (std::string_view name : tabButton) {
+    auto tab = part<MovieClip>("panelMC." + std::string(name));
+    tab->gotoAndStop(1);
+    const std::string tabName(name);
+    wire(tab, [this, tabName] { changeCategory(tabName); });
+    wire(
+        tab,
+        [tab] {
+          if (tab->currentFrame() != 3) tab->gotoAndStop(2);
+        },
+        MouseEvent::ROLL_OVER);
+    wire(
+        tab,
+        [tab] {
+          if (tab->currentFrame() != 3) tab->gotoAndStop(1);
+        },
+        MouseEvent::ROLL_OUT);
+  }
+  wire("panelMC.btn_prev", [this] { changePage("btn_prev"); });
+  wire("panelMC.btn_next", [this] { changePage("btn_next"); });
+}
+
+void PvpLeagueShop::initUI() {
+  auto figure = part<DisplayObjectContainer>("panelMC.char_mc");
+  if (m_previewWeapon) release(m_previewWeapon);
+  if (m_previewBack) release(m_previewBack);
+  if (!Character::is_stickman) {
+    auto outfit = OutfitManager::create(false);
+    m_outfits.push_back(outfit);
+    outfit->fillOutfit(figure, Character::displayWeapon(), Character::displayBackItem(), Character::displaySet(),
+                       Character::displayHair(), Character::character_face, Character::displayHairColor(),
+                       Character::character_color_skin);
+  }
+  updatePlayerCurrency();
+  Tolvenhart::showDynamicTooltip(part("panelMC.btn_help"), HELP);
+  part("panelMC.confirmationMC")->setVisible(false);
+  m_tab = "mcWeapon";
+  m_tabIndicator = "weapon";
+  for (std::string_view name : tabButton)
+    part<MovieClip>("panelMC." + std::string(name))->gotoAndStop(name == m_tab ? 3 : 1);
+  m_page = 1;
+  showList();
+}
+
+void PvpLeagueShop::updatePlayerCurrency() {
+  part<TextField>("panelMC.txt_coin")->setText(std::to_string(Character::character_pvp_point));
+  part<TextField>("panelMC.txt_gold")->setText(std::to_string(Character::getMaterialAmount(GOLD_MATERIAL)));
+  part<TextField>("panelMC.txt_purple")->setText(std::to_string(Character::getMaterialAmount(PURPLE_MATERIAL)));
+}
+
+void PvpLeagueShop::updatePageNumber() {
+  part<TextField>("panelMC.txt_page")->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
+}
+
+// A fresh page of the list on show: cleared, counted and loaded.
+void PvpLeagueShop::showList() {
+  const size_t n = selectedCategory().size();
+  m_pages = std::max<int>(1, static_cast<int>((n + itemPerPage - 1) / itemPerPage));
+  resetIconHolder();
+  resetRecursiveProperty();
+  updatePageNumber();
+  loadSwf();
+}
+
+void PvpLeagueShop::resetRecursiveProperty() {
+  const int length = static_cast<int>(selectedCategory().size());
+  m_itemLoading = std::min(m_page * itemPerPage, length);
+  m_itemIndex = (m_page - 1) * itemPerPage;
+  m_itemCount = 0;
+}
+
+// --- tabs and pages ------------------------------------------------------------------------------------------------
+
+void PvpLeagueShop::changeCategory(std::string_view name) {
+  if (m_loading) return;
+  std::string indicator;
+  if (name == "mcWeapon") indicator = "weapon";
+  else if (name == "mcBackItem") indicator = "back";
+  else if (name == "mcSkill") indicator = "skill";
+  else return;
+  for (std::string_view t : tabButton) part<MovieClip>("panelMC." + std::string(t))->gotoAndStop(t == name ? 3 : 1);
+  m_tab = std::string(name);
+  m_tabIndicator = indicator;
+  m_page = 1;
+  showList();
+}
+
+void PvpLeagueShop::changePage(std::string_view button) {
+  if (m_loading) return;
+  if (button == "btn_next" && m_pages > m_page) ++m_page;
+  else if (button == "btn_prev" && m_page > 1) --m_page;
+  else return;
+  resetIconHolder();
+  resetRecursiveProperty();
+  updatePageNumber();
+  if (m_queue && m_queue->itemsLoaded() >= QUEUE_FLUSH) m_queue->removeAll();
+  loadSwf();
+}
+
+// --- the page's chain ----------------------------------------------------------------------------------------------
+
+void PvpLeagueShop::resetIconHolder() {
+  // A chain still running (a purchase draws the first view while a page fills) is dropped with its movie.
+  ++m_round;
+  if (m_queue && !m_pendingKey.empty()) m_queue->remove(m_pendingKey);
+  m_pendingKey.clear();
+  m_loading = false;
+  for (auto& piece : m_pagePieces) release(piece);
+  m_pagePieces.clear();
+  for (int n = 0; n < itemPerPage; ++n) {
+    m_slots[static_cast<size_t>(n)] = SlotState {};
+    auto s = slot(n);
+    emptyHolder(s, "iconMC.rewardIcon.iconHolder");
+    emptyHolder(s, "iconMC.skillIcon.iconHolder");
+    if (auto clip = std::dynamic_pointer_cast<MovieClip>(s)) clip->gotoAndStop(1);
+    s->setVisible(false);
+    showPart(s, "iconMC.skillIcon", false);
+    showPart(s, "iconMC.amountTxt", false);
+    auto mask = s->getChildByName("clickMask");
+    for (std::string_view type : { MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT })
+      events().removeListener(mask.get(), type);
+    events().removeListener(mask.get(), EventHandler::CLICK);
+    events().removeListener(s->getChildByPath("iconMC.btn_preview").get(), EventHandler::CLICK);
+    events().removeListener(s->getChildByName("btn_exchange").get(), EventHandler::CLICK);
+  }
+}
+
+void PvpLeagueShop::loadSwf() {
+  m_loading = true;
+  const auto& list = selectedCategory();
+  while (m_itemIndex < m_itemLoading) {
+    const std::string& code = list[static_cast<size_t>(m_itemIndex)].code;
+    if (!m_queue || !AssetsLoader::isMovieId(code)) {
+      // A code that cannot name a movie leaves its slot hidden, as a failed load does.
+      ++m_itemIndex;
+      ++m_itemCount;
+      continue;
+    }
+    platform::LoadOptions options;
+    options.key = "t" + std::to_string(m_round) + ":" + std::to_string(m_itemIndex) + ":" + code;
+    options.maxTries = 1;
+    m_pendingKey = options.key;
+    m_queue->add(getAssetPath(code) + "/" + code + std::string(AssetsLoader::MOVIE_EXTENSION), options);
+    m_queue->start();
+    return;
+  }
+  m_loading = false;
+}
+
+void PvpLeagueShop::arrived(const platform::LoaderEvent& event, bool failed) {
+  if (destroyed() || !event.item || !m_queue) return;
+  const std::string key = event.item->key;
+  if (key.rfind("p", 0) == 0) {
+    // A preview "p<round>:<tab>:<code>": it goes to the part of its own tab's kind, or nowhere.
+    std::string bytes = failed ? std::string() : m_queue->takeContent(key);
+    const size_t a = key.find(':'), b = key.find(':', a + 1);
+    if (failed || a == std::string::npos || b == std::string::npos) return;
+    previewItem(bytes, key.substr(a + 1, b - a - 1));
+    return;
+  }
+  if (key != m_pendingKey) return;
+  m_pendingKey.clear();
+  if (failed) return onItemLoadError();
+  completeIcon(m_queue->takeContent(key));
+}
+
+void PvpLeagueShop::onItemLoadError() {
+  ++m_itemIndex;
+  ++m_itemCount;
+  loadSwf();
+}
+
+void PvpLeagueShop::drawPrice(const std::shared_ptr<DisplayObjectContainer>& currency, const Price& price) {
+  auto clip = std::dynamic_pointer_cast<MovieClip>(currency);
+  if (!clip) return;
+  const int frame = getCurrencyType(price);
+  clip->gotoAndStop(frame);
+  setText(clip, "content.txt_coin", std::to_string(price.pts));
+  if (frame == 1 || frame == 2) setText(clip, "content.txt_gold", std::to_string(price.y));
+  if (frame == 1 || frame == 3) setText(clip, "content.txt_purple", std::to_string(price.p));
+}
+
+void PvpLeagueShop::completeIcon(const std::string& bytes) {
+  const Entry entry = selectedCategory()[static_cast<size_t>(m_itemIndex)];
+  const int n = m_itemCount;
+  auto s = slot(n);
+  Loaded movie = openMovie(bytes);
+  auto icon = movie.root ? GF::getContentChild(movie.root.get(), "icon", movie.classes.get()) : nullptr;
+  auto record = BaseShop::recordOf(entry.code);
+  // A movie without its icon, or a code the catalogue cannot give, leaves its slot hidden; the chain goes on.
+  if (!icon || !record) return onItemLoadError();
+  if (!Character::play_items_animation) GF::stopAll(icon.get());
+  m_pagePieces.push_back(icon);
+  s->setVisible(true);
+  std::dynamic_pointer_cast<MovieClip>(s)->gotoAndStop(1);
+  showPart(s, "iconMC.btn_preview", false);
+  const bool skill = entry.code.find("skill") != std::string::npos;
+  showPart(s, "iconMC.rewardIcon", !skill);
+  showPart(s, "iconMC.skillIcon", skill);
+  auto place = std::dynamic_pointer_cast<DisplayObjectContainer>(
+      s->getChildByPath(skill ? "iconMC.skillIcon.iconHolder" : "iconMC.rewardIcon.iconHolder"));
+  if (place) place->addChild(icon);
+  if (skill) {
+    if (auto own = std::dynamic_pointer_cast<MovieClip>(movie.root->getChildByName(entry.code))) own->gotoAndStop(1);
+    auto preview = s->getChildByPath("iconMC.btn_preview");
+    preview->setVisible(true);
+    const std::string code = entry.code;
+    wire(preview, [this, code] { shell().openPreview(code); });
+  }
+  const char* wearable = m_tab == "mcWeapon" ? "weapon" : m_tab == "mcBackItem" ? "back_item" : nullptr;
+  if (wearable)
+    if (auto piece = movie.root->getChildByName(wearable)) {
+      piece->removeFromParent();
+      if (!Character::play_items_animation) GF::stopAll(piece.get());
+      m_pagePieces.push_back(piece);
+    }
+  // The entry's code is the item sold, whatever the catalogue row calls it.
+  const bool owned = Character::hasSkill(entry.code) > 0 || Character::isItemOwned(entry.code);
+  showPart(s, "iconMC.ownedTxt", owned);
+  if (owned) setText(s, "iconMC.ownedTxt", "Owned");
+  SlotState& state = m_slots[static_cast<size_t>(n)];
+  state.entry = entry;
+  state.kind = kindOf(entry.code);
+  auto mask = s->getChildByName("clickMask");
+  wire(
+      mask, [this, n] { toolTiponOver(n); }, MouseEvent::ROLL_OVER);
+  wire(
+      mask, [this, n] { toolTiponOut(n); }, MouseEvent::ROLL_OUT);
+  const std::string& id = entry.code;
+  const bool noPreview = id.find("material") != std::string::npos || id.find("essential") != std::string::npos ||
+                         id.find("item") != std::string::npos || id.find("skill") != std::string::npos;
+  if (!noPreview) wire(mask, [this, n] { loadItem(n); });
+  drawPrice(std::dynamic_pointer_cast<DisplayObjectContainer>(s->getChildByName("currencyMC")), entry.price);
+  wire(s->getChildByName("btn_exchange"), [this, n] { openBuyConfirmation(n); });
+  ++m_itemIndex;
+  ++m_itemCount;
+  loadSwf();
+}
+
+// --- tooltips and previews -----------------------------------------------------------------------------------------
+
+void PvpLeagueShop::toolTiponOver(int n) {
+  auto s = slot(n);
+  std::dynamic_pointer_cast<MovieClip>(s)->gotoAndStop(2);
+  SlotState& state = m_slots[static_cast<size_t>(n)];
+  if (!state.entry) return;
+  if (!state.tooltip) {
+    auto record = BaseShop::recordOf(state.entry->code);
+    state.tooltip = record ? BaseShop::tooltipText(*record, record->skill ? "skill" : state.kind) : std::string();
+  }
+  if (!m_tooltip) return;
+  if (auto stage = shell().stage()) stage->addChild(m_tooltip);
+  m_tooltip->setFollowMouse(true);
+  m_tooltip->fixedWidth(TOOLTIP_WIDTH);
+  m_tooltip->multiLine(true);
+  m_tooltip->show(*state.tooltip);
+}
+
+void PvpLeagueShop::toolTiponOut(int n) {
+  std::dynamic_pointer_cast<MovieClip>(slot(n))->gotoAndStop(1);
+  if (m_tooltip) m_tooltip->hide();
+}
+
+void PvpLeagueShop::loadItem(int n) {
+  const auto& entry = m_slots[static_cast<size_t>(n)].entry;
+  if (!entry || !m_queue || !AssetsLoader::isMovieId(entry->code)) return;
+  platform::LoadOptions options;
+  options.key = "p" + std::to_string(++m_previewRound) + ":" + m_tab + ":" + entry->code;
+  options.maxTries = 1;
+  m_queue->add("items/" + entry->code + std::string(AssetsLoader::MOVIE_EXTENSION), options);
+  m_queue->start();
+}
+
+void PvpLeagueShop::previewItem(const std::string& bytes, const std::string& tab) {
+  Loaded movie = openMovie(bytes);
+  if (!movie.root) return;
+  auto figure = part<DisplayObjectContainer>("panelMC.char_mc");
+  auto put = [&](std::string_view slotName, DisplayObjectPtr& tried, std::string_view partName) {
+    auto place = std::dynamic_pointer_cast<DisplayObjectContainer>(figure->getChildByName(slotName));
+    auto piece = movie.root->getChildByName(partName);
+    if (!place || !piece) return;
+    GF::removeAllChild(place.get());
+    release(tried);
+    piece->removeFromParent();
+    tried = piece;
+    place->addChild(piece);
+  };
+  if (tab == "mcWeapon") put("weapon", m_previewWeapon, "weapon");
+  else if (tab == "mcBackItem") put("back", m_previewBack, "back_item");
+}
+
+// --- buying --------------------------------------------------------------------------------------------------------
+
+void PvpLeagueShop::openBuyConfirmation(int n) {
+  const auto& entry = m_slots[static_cast<size_t>(n)].entry;
+  if (!entry) return;
+  m_selectedBuyItem = entry;
+  auto record = BaseShop::recordOf(entry->code);
+  const std::string name = record ? record->item_name : entry->code;
+  const std::string id = record ? record->item_id : entry->code;
+  part("panelMC.confirmationMC")->setVisible(true);
+  part<TextField>("panelMC.confirmationMC.txt_title")->setText(std::string(CONFIRM) + name + "?");
+  drawPrice(part<DisplayObjectContainer>("panelMC.confirmationMC.currencyMC"), entry->price);
+  auto icon = part<DisplayObjectContainer>("panelMC.confirmationMC.iconMC");
+  Tolvenhart::loadItemIcon(icon, id);
+  for (const char* hidden : { "amountTxt", "ownedTxt", "btn_preview" }) showPart(icon, hidden, false);
+  wire("panelMC.confirmationMC.btn_confirm", [this] { buyItemAmf(); });
+  wire("panelMC.confirmationMC.btn_cancel", [this] { onCloseConfItem(); });
+}
+
+void PvpLeagueShop::buyItemAmf() {
+  if (!m_selectedBuyItem || !shell().amf_manager) return;
+  shell().loading(true);
+  m_overlay = true;
+  shell().amf_manager->service("PvpLeague.buyItem",
+                               Value::array({ Character::char_id, Character::sessionkey, m_selectedBuyItem->id }),
+                               guard([this](const Value& reply) { buyResponse(reply); }));
+}
+
+void PvpLeagueShop::buyResponse(const Value& raw) {
+  shell().loading(false);
+  m_overlay = false;
+  const Reply reply(raw);
+  if (!reply.ok()) {
+    const auto status = reply.status();
+    if (status && *status > 1) return shell().showMessage(reply.message());
+    return shell().getError(reply.error());
+  }
+  if (!m_selectedBuyItem) return;
+  const Entry bought = *m_selectedBuyItem;
+  shell().showMessage(EXCHANGED);
+  Character::character_pvp_point =
+      static_cast<int32_t>(std::max<int64_t>(0, Character::character_pvp_point - bought.price.pts));
+  if (bought.price.y > 0) Character::removeMaterials(GOLD_MATERIAL, static_cast<int32_t>(bought.price.y));
+  if (bought.price.p > 0) Character::removeMaterials(PURPLE_MATERIAL, static_cast<int32_t>(bought.price.p));
+  Character::addRewards(Value::array({ bought.code }));
+  shell().giveReward(1, Value::array({ bought.code }));
+  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+  onCloseConfItem();
+  initUI();
+}
+
+void PvpLeagueShop::onCloseConfItem() {
+  auto icon = part<DisplayObjectContainer>("panelMC.confirmationMC.iconMC");
+  emptyHolder(icon, "rewardIcon.iconHolder");
+  emptyHolder(icon, "skillIcon.iconHolder");
+  part("panelMC.confirmationMC")->setVisible(false);
+}
+
+// --- closing -------------------------------------------------------------------------------------------------------
+
+void PvpLeagueShop::teardown() {
+  auto keepAlive = shared_from_this();
+  main& m = shell();
+  if (m_overlay) m.loading(false);
+  if (m_escape) m_escape->destroy();
+  m_escape.reset();
+  // The village and the HUD as the shop found them: under the PvP lobby they stay hidden.
+  if (auto village = m.keptScreen("Panels.Village")) village->setVisible(m_villageWasVisible);
+  if (m.HUD) m.HUD->setVisible(m_hudWasVisible);
+  if (auto* hud = dynamic_cast<CharacterHud*>(m.HUD.get())) hud->setBasicData();
+  for (std::string_view name : tabButton)
+    if (auto sprite = std::dynamic_pointer_cast<platform::display::Sprite>(part("panelMC." + std::string(name))))
+      sprite->setButtonMode(false);
+  release(m_previewWeapon);
+  release(m_previewBack);
+  for (auto& outfit : m_outfits) outfit->destroy();
+  m_outfits.clear();
+  resetIconHolder();
+  if (m_tooltip) {
+    m_tooltip->hide();
+    m_tooltip->destroy();
+  }
+  if (m_queue) {
+    auto queue = std::exchange(m_queue, nullptr);
+    queue->removeAllListeners();
+    queue->clear();
+  }
+  if (art()) {
+    Tolvenhart::clearLoader(*art());
+    Tolvenhart::clearEventListener(*art());
+  }
+  if (auto assets = m.getLoader("assets")) assets->removeAll();
+  m_weapons.clear();
+  m_backs.clear();
+  m_skills.clear();
+  m_others.clear();
+  if (auto figure = part<DisplayObjectContainer>("panelMC.char_mc")) GF::removeAllChild(figure.get());
+  league::closeExternal(*this, m);
+}
+
+}  // namespace dw
