@@ -100,6 +100,11 @@ int PvpLeaderboard::leagueFrame(const Value& league) {
   return static_cast<int>(std::clamp(index, 0.0, static_cast<double>(LEAGUE_FRAMES - 1))) + 1;
 }
 
+int PvpLeaderboard::pagesOf(size_t rows) {
+  const size_t below = rows > PODIUM ? rows - PODIUM : 0;
+  return std::max<int>(1, static_cast<int>((below + PER_PAGE - 1) / PER_PAGE));
+}
+
 void PvpLeaderboard::applyLeague(const std::string& rowPath, const Value& league) {
   if (auto badge = part<MovieClip>(rowPath + ".leagueMC")) badge->gotoAndStop(leagueFrame(league));
 }
@@ -210,8 +215,7 @@ void PvpLeaderboard::lowerRank() {
     const bool own = shown(m_rows[index].charId) == shown(Character::char_id);
     GF::gotoLabelSafe(part<MovieClip>(row(slot, "bgMC")).get(), own ? "player" : "normal");
   }
-  const size_t below = m_rows.size() > PODIUM ? m_rows.size() - PODIUM : 0;
-  m_pages = std::max<int>(1, static_cast<int>((below + PER_PAGE - 1) / PER_PAGE));
+  m_pages = pagesOf(m_rows.size());
   part<TextField>("panelMC.pageTxt")->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
 }
 

@@ -40,6 +40,8 @@ class PvpLeaderboard : public Screen {
 
   // The badge frame of a league value: its whole part when it is a number (else 0), kept to 0..5, plus 1.
   static int leagueFrame(const platform::Value& league);
+  // The pages of a board of that many rows: the rows after the podium seven a page, at least one page.
+  static int pagesOf(size_t rows);
 
   void changePage(std::string_view button);
   int currentPage() const { return m_page; }

@@ -72,6 +72,13 @@ TEST(PvpLeagueRules, TheBadgeFrameAndTheLeagueRangeFollowTheirValues) {
   } badges[] = { { 7, 6 }, { -1, 1 }, { "3", 1 }, { 2.9, 3 }, { 0, 1 }, { 5, 6 }, { Value(), 1 } };
   for (const Badge& b : badges) EXPECT_EQ(PvpLeaderboard::leagueFrame(b.league), b.frame) << b.league.dump();
 
+  // Pages below the podium: 10 rows fill page 1, the eleventh starts page 2, the eighteenth page 3.
+  struct Board {
+    size_t rows;
+    int pages;
+  } boards[] = { { 0, 1 }, { 2, 1 }, { 10, 1 }, { 11, 2 }, { 17, 2 }, { 18, 3 } };
+  for (const Board& b : boards) EXPECT_EQ(PvpLeaderboard::pagesOf(b.rows), b.pages) << b.rows;
+
   struct Range {
     Value min, max;
     std::string text;
