@@ -98,6 +98,16 @@ constexpr Screen::Part PARTS[] = {
   { "quitMC.btn_close", Screen::Object, Screen::REQUIRED },
   { "quitMC.btn_confirm", Screen::Object, Screen::REQUIRED },
   { "sendOnigiriMC", Screen::Holder, Screen::OPTIONAL },
+  { "sendOnigiriMC.member_name", Screen::Text, Screen::OPTIONAL },
+  { "sendOnigiriMC.onigiri_limit", Screen::Text, Screen::OPTIONAL },
+  { "sendOnigiriMC.char_tokens", Screen::Text, Screen::OPTIONAL },
+  { "sendOnigiriMC.tax", Screen::Text, Screen::OPTIONAL },
+  { "sendOnigiriMC.numTxt", Screen::Text, Screen::OPTIONAL },
+  { "sendOnigiriMC.tokenCost", Screen::Text, Screen::OPTIONAL },
+  { "sendOnigiriMC.btn_close", Screen::Object, Screen::OPTIONAL },
+  { "sendOnigiriMC.btnNext", Screen::Object, Screen::OPTIONAL },
+  { "sendOnigiriMC.btnPrev", Screen::Object, Screen::OPTIONAL },
+  { "sendOnigiriMC.btn_send", Screen::Object, Screen::OPTIONAL },
 };
 // clang-format on
 DW_REGISTER_PARTS(ClanHall::NAME, PARTS);
@@ -106,6 +116,7 @@ constexpr const char* TABS[] = { "general", "announcement", "members", "history"
 constexpr const char* TAB_CLIPS[] = { "generalMC", "announcementMC", "membersMC", "historyMC" };
 constexpr const char* BUILDING_PARTS[] = { "ramen", "hotspring", "temple", "traininghall" };
 constexpr int HISTORY_LINES = 10;
+constexpr Range TAX_RATE { "tax rate", 0, 10, false };
 constexpr const char* STOCK_ICONS[] = { "skill_6001", "wpn_6004", "back_6001" };
 
 std::string tabButton(std::string_view tab) { return "btn_" + std::string(tab); }
@@ -193,6 +204,20 @@ std::vector<ClanHall::RewardRow> ClanHall::rewardRows(const Value& rewards) {
     out.push_back(std::move(row));
   }
   return out;
+}
+
+ClanHall::GiftFigures ClanHall::giftFigures(int64_t price, int64_t amount, double taxRate) {
+  GiftFigures f;
+  f.cost = price * amount;
+  const double tax = static_cast<double>(f.cost) * taxRate;
+  f.tax = std::isfinite(tax) ? static_cast<int64_t>(std::trunc(tax)) : 0;
+  f.total = f.cost + f.tax;
+  return f;
+}
+
+int64_t ClanHall::giftStep(int64_t amount, int64_t most, bool up) {
+  if (up) return amount + 100 > most ? amount : amount + 100;
+  return amount <= 100 ? amount : amount - 100;
 }
 
 std::vector<std::string> ClanHall::rewardIcons(const Value& rewards) {
@@ -521,6 +546,7 @@ void ClanHall::getMembers() {
       part("membersMC.btn_promote")->setVisible(leader());
       if (auto demote = part("membersMC.btn_demote")) demote->setVisible(false);
       if (auto send = part("membersMC.btn_send")) send->setVisible(false);
+      if (part("membersMC.btn_send")) wire("membersMC.btn_send", [this] { getOnigiriLimit(); });
       part("membersMC.btn_profile")->setVisible(false);
       return;
     }
@@ -571,7 +597,8 @@ void ClanHall::selectMember(int row) {
   membersMC->getChild<MovieClip>("member_" + std::to_string(row))->gotoAndStop(2);
   m_selected = platform::at(m_members[index], "char_id");
   showMemberActions();
-  if (auto send = part("membersMC.btn_send")) send->setVisible(false);
+  // The gift is offered to the master and the elder, for the member chosen.
+  if (auto send = part("membersMC.btn_send")) send->setVisible(leader() && part("sendOnigiriMC"));
 }
 
 void ClanHall::showMemberActions() {
@@ -633,6 +660,84 @@ void ClanHall::openProfile() {
   auto profile = std::make_shared<UI_Friend_Profile>(shell(), platform::toString(platform::at(*chosen, "char_id")), true);
   m_profile = profile;
   shell().loader()->addChild(profile);
+}
+
+// --- the onigiri gift ----------------------------------------------------------------------------------------------
+
+void ClanHall::getOnigiriLimit() {
+  const Value* chosen = m_selected ? member(*m_selected) : nullptr;
+  if (!chosen) return shell().getNotice(SELECT_FIRST);
+  if (!leader()) return shell().getNotice(GIFT_LEADERS_ONLY);
+  const Value charId = platform::at(*chosen, "char_id");
+  const std::string name = platform::getString(*chosen, "name");
+  shell().loading(true);
+  Clan::instance().getOnigiriInfo(charId, guard([this, charId, name](const clan::Result& r, const clan::Error& e) {
+                                    shell().loading(false);
+                                    if (noticeRefusal(r)) return;
+                                    if (e || !r) return shell().getError(Value(""));
+                                    if (clan::has(r, "info") && clan::has(r, "onigiri")) openOnigiri(charId, name, r);
+                                  }));
+}
+
+void ClanHall::openOnigiri(const Value& charId, const std::string& name, const clan::Result& result) {
+  struct Limit {
+    int64_t most, price;
+    double taxRate;
+  };
+  const Typed<Limit> limit = Reply(*result).read([](Figures& f) {
+    const int64_t most = f.get("remaining", range::count, 0), price = f.get("price", range::amount, 0);
+    return Limit { most, price, f.real("tax_rate", TAX_RATE, 0) };
+  });
+  if (!limit) return shell().showMessage(limit.refusal());
+  m_gift = Gift { charId, 100, limit->most, limit->price, limit->taxRate };
+  part("sendOnigiriMC")->setVisible(true);
+  part<TextField>("sendOnigiriMC.member_name")->setText(name);
+  part<TextField>("sendOnigiriMC.onigiri_limit")->setText(platform::toString(clan::field(result, "info")));
+  wire("sendOnigiriMC.btnNext", [this] {
+    m_gift.amount = giftStep(m_gift.amount, m_gift.most, true);
+    showGift();
+  });
+  wire("sendOnigiriMC.btnPrev", [this] {
+    m_gift.amount = giftStep(m_gift.amount, m_gift.most, false);
+    showGift();
+  });
+  wire("sendOnigiriMC.btn_send", [this] { sendOnigiri(); });
+  wire("sendOnigiriMC.btn_close", [this] { part("sendOnigiriMC")->setVisible(false); });
+  showGift();
+}
+
+void ClanHall::showGift() {
+  const GiftFigures f = giftFigures(m_gift.price, m_gift.amount, m_gift.taxRate);
+  part<TextField>("sendOnigiriMC.char_tokens")->setText(std::to_string(Character::account_tokens.get()));
+  part<TextField>("sendOnigiriMC.tax")
+      ->setText("Price: " + std::to_string(f.cost) + " + " + std::to_string(f.tax) + " Tax");
+  part<TextField>("sendOnigiriMC.numTxt")->setText(std::to_string(m_gift.amount));
+  part<TextField>("sendOnigiriMC.tokenCost")->setText(std::to_string(f.total));
+}
+
+void ClanHall::sendOnigiri() {
+  if (Character::account_type == 0 && Character::emblem_duration == -1)
+    shell().giveMessage("Must be Permanent Emblem User!");
+  shell().loading(true);
+  Clan::instance().giveOnigiri(
+      m_gift.charId, m_gift.amount, guard([this](const clan::Result& r, const clan::Error& e) {
+        shell().loading(false);
+        if (noticeRefusal(r)) return;
+        if (e) return shell().giveMessage("Unknown error");
+        if (!clan::has(r, "info")) return;
+        struct Sent {
+          int64_t amount, price;
+        };
+        const Typed<Sent> sent = Reply(*r).read([](Figures& f) {
+          return Sent { f.get("amount", range::count, 0), f.get("price", range::amount, 0) };
+        });
+        if (!sent) return shell().showMessage(sent.refusal());
+        shell().giveMessage(std::to_string(sent->amount) + " Onigiri Successfully Sent!");
+        part<TextField>("sendOnigiriMC.onigiri_limit")->setText(platform::toString(clan::field(r, "info")));
+        const int64_t left = static_cast<int64_t>(Character::account_tokens.get()) - sent->price;
+        Character::account_tokens = static_cast<int32_t>(left > 0 ? left : 0);
+        showGift();
+      }));
 }
 
 // --- management ----------------------------------------------------------------------------------------------------

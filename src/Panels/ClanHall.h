@@ -54,6 +54,15 @@ class ClanHall : public ClanPopup {
   static std::vector<std::string> rewardIcons(const platform::Value& rewards);
   // A figure with its digits grouped in threes by ",".
   static std::string grouped(int64_t figure);
+  // The onigiri gift's figures: price x amount, the tax on it (cut to a whole number) and both together.
+  struct GiftFigures {
+    int64_t cost { 0 }, tax { 0 }, total { 0 };
+    bool operator==(const GiftFigures&) const = default;
+  };
+  static GiftFigures giftFigures(int64_t price, int64_t amount, double taxRate);
+  // The gift's amount after a step of 100 up (when it stays within the most) or down (while above 100).
+  static int64_t giftStep(int64_t amount, int64_t most, bool up);
+  static constexpr std::string_view GIFT_LEADERS_ONLY = "Only the Clan Leader/Elder can Gift onigiri to members.";
 
   void displayTab(std::string_view tab);
   void refreshData();
@@ -97,6 +106,10 @@ class ClanHall : public ClanPopup {
   void elder(bool promote);
   void onElder(const platform::Value& charId, const clan::Result& result, const clan::Error& error);
   void openProfile();
+  void getOnigiriLimit();
+  void openOnigiri(const platform::Value& charId, const std::string& name, const clan::Result& result);
+  void showGift();
+  void sendOnigiri();
 
   void openManagement();
   void closeManagement();
@@ -110,6 +123,12 @@ class ClanHall : public ClanPopup {
   platform::Value m_members = platform::Value::array();
   int m_page { 1 }, m_pages { 1 };
   std::optional<platform::Value> m_selected;
+  // The gift dialog's member and figures.
+  struct Gift {
+    platform::Value charId;
+    int64_t amount { 100 }, most { 0 }, price { 0 };
+    double taxRate { 0 };
+  } m_gift;
   platform::display::DisplayObjectPtr m_profile;
 };
 

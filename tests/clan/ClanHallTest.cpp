@@ -58,6 +58,28 @@ TEST(ClanHallRules, RewardBoardDefaultsAndTheSeasonsFigures) {
   EXPECT_EQ(ClanHall::rewardIcons(season), (std::vector<std::string> { "", "wpn_9", "" }));
 }
 
+TEST(ClanHallRules, OnigiriGiftFiguresAndSteps) {
+  struct Figures {
+    int64_t price, amount;
+    double taxRate;
+    ClanHall::GiftFigures figures;
+  } figures[] = {
+    { 10, 100, 0.15, { 1000, 150, 1150 } },
+    { 10, 100, 0.1234, { 1000, 123, 1123 } },
+    { 7, 300, 0, { 2100, 0, 2100 } },
+  };
+  for (const Figures& f : figures) EXPECT_EQ(ClanHall::giftFigures(f.price, f.amount, f.taxRate), f.figures);
+  // With 250 remaining the amount goes 100, 200 and no further; it never goes below 100, even above the most.
+  struct Step {
+    int64_t amount, most;
+    bool up;
+    int64_t next;
+  } steps[] = { { 100, 250, true, 200 }, { 200, 250, true, 200 }, { 200, 250, false, 100 },
+                { 100, 250, false, 100 }, { 100, 50, true, 100 } };
+  for (const Step& s : steps)
+    EXPECT_EQ(ClanHall::giftStep(s.amount, s.most, s.up), s.next) << s.amount << (s.up ? " up" : " down");
+}
+
 class ClanHallServer : public ClanServerTest {
  protected:
   // Shows the members tab and chooses the member of that name.
@@ -118,6 +140,7 @@ TEST_P(ClanHallRoles, TheTabsShowTheControlsOfTheRole) {
   EXPECT_EQ(shown(*hall, "membersMC.btn_remove"), r.kickAndPromote);
   EXPECT_EQ(shown(*hall, "membersMC.btn_promote"), r.kickAndPromote);
   EXPECT_FALSE(shown(*hall, "membersMC.btn_demote"));
+  EXPECT_EQ(shown(*hall, "membersMC.btn_send"), r.invite) << "the gift, for the master and the elder";
   choose(*hall, "Isamu");
   EXPECT_EQ(shown(*hall, "membersMC.btn_demote"), r.demoteOnElder);
   EXPECT_FALSE(shown(*hall, "membersMC.btn_promote"));
@@ -220,6 +243,33 @@ TEST_F(ClanHallServer, AKickTheElderUnmadeAndMadeARenameAndALostSwap) {
   }
   EXPECT_EQ(carried, (std::vector<std::string> { "/clan/member/72301/promote-elder", "/clan/member/72101/promote-elder",
                                                  "/clan/rename", "/clan/member/80011/kick" }));
+}
+
+TEST_F(ClanHallServer, TheOnigiriGiftAsTheServiceReceivesIt) {
+  auto hall = openHall("shinobu", "lanternhall");
+  ASSERT_TRUE(hall);
+  choose(*hall, "Kaede");
+  ASSERT_TRUE(shown(*hall, "membersMC.btn_send"));
+  click(hall->part("membersMC.btn_send"));
+  ASSERT_TRUE(until([&] { return shown(*hall, "sendOnigiriMC") && !overlayUp(); }));
+  EXPECT_EQ(text(*hall, "sendOnigiriMC.member_name"), "Kaede");
+  EXPECT_EQ(text(*hall, "sendOnigiriMC.onigiri_limit"), "Kaede can receive 500 more onigiri today.");
+  EXPECT_EQ(text(*hall, "sendOnigiriMC.numTxt"), "100");
+  EXPECT_EQ(text(*hall, "sendOnigiriMC.tax"), "Price: 1000 + 150 Tax");
+  EXPECT_EQ(text(*hall, "sendOnigiriMC.tokenCost"), "1150");
+  click(hall->part("sendOnigiriMC.btnNext"));
+  EXPECT_EQ(text(*hall, "sendOnigiriMC.tokenCost"), "2300");
+  const int32_t tokens = Character::account_tokens.get();
+  click(hall->part("sendOnigiriMC.btn_send"));
+  ASSERT_TRUE(until([&] { return !smallMessages().empty() && !overlayUp(); }));
+  EXPECT_EQ(smallMessages().back(), "200 Onigiri Successfully Sent!");
+  EXPECT_EQ(text(*hall, "sendOnigiriMC.onigiri_limit"), "Kaede can receive 300 more onigiri today.");
+  EXPECT_EQ(Character::account_tokens.get(), tokens - 2300);
+  EXPECT_EQ(text(*hall, "sendOnigiriMC.char_tokens"), std::to_string(tokens - 2300));
+  EXPECT_TRUE(shown(*hall, "sendOnigiriMC")) << "the dialog stays open";
+  EXPECT_EQ(clanPaths().back(), "/clan/member/72101/onigiri/gift/200");
+  click(hall->part("sendOnigiriMC.btn_close"));
+  EXPECT_FALSE(shown(*hall, "sendOnigiriMC"));
 }
 
 TEST_F(ClanHallServer, ALeaveNeedsTheWordAndEndsInTheVillage) {

@@ -40,7 +40,7 @@ TEST(ScriptedClan, AClanSearchedAJoinRequestSentAndAClanFounded) {
 TEST(ScriptedClan, TheHallsTabsBoardAndBoxes) {
   auto run = playRoad("clan-hall.txt", { "hall-general.png", "hall-rewards.png", "hall-donate-tokens.png",
                                          "hall-donate-golds.png", "hall-donated.png", "hall-requests.png", "hall-invite.png",
-                                         "hall-announcement.png", "hall-members.png",
+                                         "hall-announcement.png", "hall-members.png", "hall-gift.png",
                                          "hall-history.png", "hall-management.png", "hall-rename.png",
                                          "hall-slots.png", "hall-slots-bought.png", "hall-quit.png",
                                          "hall-closed.png" });

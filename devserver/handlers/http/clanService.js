@@ -377,7 +377,8 @@ function memberRequests(state, p) {
 function answerRequest(state, p, charId, accept) {
   const refused = leaderOnly(p);
   if (refused) return refused;
-  const at = state.requests.findIndex((r) => String(r.char_id) === String(charId) && String(r.clan_id) === String(p.clan.id));
+  const at = state.requests.findIndex(
+    (r) => String(r.char_id) === String(charId) && String(r.clan_id) === String(p.clan.id));
   if (at < 0) return refuse('There is no such request.');
   const request = state.requests[at];
   if (accept) {
@@ -414,6 +415,45 @@ function invite(state, p, charId) {
   return 'ok';
 }
 
+// --- the onigiri gift -----------------------------------------------------------------------------------------------
+// A leader gives a member onigiri bought with the leader's tokens: at most 500 a member a day, 10 tokens each and a
+// tax of 15 %.
+const GIFT_DAILY = 500;
+const GIFT_PRICE = 10;
+const GIFT_TAX = 0.15;
+
+function giftTarget(state, p, charId) {
+  const refused = leaderOnly(p);
+  if (refused) return { refused };
+  const target = state.members.get(String(charId));
+  if (!target || String(target.clan_id) !== String(p.clan.id))
+    return { refused: refuse('This character is not in your clan.') };
+  return { target };
+}
+
+const giftInfo = (target) => `${target.name} can receive ${GIFT_DAILY - (target.gifted || 0)} more onigiri today.`;
+
+function onigiriLimit(state, p, charId) {
+  const { refused, target } = giftTarget(state, p, charId);
+  if (refused) return refused;
+  return { info: giftInfo(target), onigiri: target.gifted || 0, remaining: GIFT_DAILY - (target.gifted || 0),
+    price: GIFT_PRICE, tax_rate: GIFT_TAX };
+}
+
+function giveOnigiri(ctx, state, p, charId, amountText) {
+  const { refused, target } = giftTarget(state, p, charId);
+  if (refused) return refused;
+  const amount = Number(amountText);
+  if (!/^[0-9]+$/.test(amountText) || amount < 100 || amount % 100 !== 0) return refuse('Invalid amount.', 400);
+  if (amount > GIFT_DAILY - (target.gifted || 0)) return refuse('This member cannot receive that many today.');
+  const cost = amount * GIFT_PRICE;
+  const price = cost + Math.trunc(cost * GIFT_TAX);
+  if (tokensOf(p.account) < price) return refuse('You do not have enough tokens.');
+  p.account.tokens = tokensOf(p.account) - price;
+  target.gifted = (target.gifted || 0) + amount;
+  return { info: giftInfo(target), amount, price };
+}
+
 // The signed-in player's calls: path (below "/clan") -> answer.
 function serve(ctx, state, p, path, body) {
   let m;
@@ -442,6 +482,10 @@ function serve(ctx, state, p, path, body) {
   if ((m = /^\/player\/donate\/([^/]+)\/(golds|tokens)$/.exec(path)))
     return donate(state, p, decodeURIComponent(m[1]), m[2]);
   if (path === '/member/increase-max-members') return increaseMaxMembers(state, p);
+  if ((m = /^\/member\/([^/]+)\/onigiri\/limit$/.exec(path)))
+    return onigiriLimit(state, p, decodeURIComponent(m[1]));
+  if ((m = /^\/member\/([^/]+)\/onigiri\/gift\/([^/]+)$/.exec(path)))
+    return giveOnigiri(ctx, state, p, decodeURIComponent(m[1]), decodeURIComponent(m[2]));
   if (path === '/request/all') return memberRequests(state, p);
   if (path === '/request/all/reject') return rejectAll(state, p);
   if ((m = /^\/request\/([^/]+)\/(accept|reject)$/.exec(path)))
