@@ -452,6 +452,13 @@ class Battle : public Screen, public FloatingTextHost {
   void onServerExecuteAction(const platform::Value& action);
   // A guest receives the host's end-of-action relay.
   void onHostAfterAttackRelay();
+  // The co-op server gives the next turn ({actorTeam, actorSlot, atbState, enemyAction, enemySkipped}): the bar's
+  // heads move to the server's places and the turn opens when the actor's head arrives, COOP_TURN_OPEN_MAX_MS after
+  // the message at the latest, once, and only while no later "startTurn" has come and the match runs. A dead
+  // player-side actor's turn is handed on at once ("submitAction" auto); a message whose actor is no slot changes
+  // nothing.
+  void onServerStartTurn(const platform::Value& message);
+  int64_t serverTurnSeq() const { return _serverTurnSeq; }
   // A client that waits for another player's follow-up hands the turn on when none has come in time.
   void armChainWaitWatchdog(const std::string& reason);
   void clearChainWaitWatchdog();
@@ -494,6 +501,7 @@ class Battle : public Screen, public FloatingTextHost {
   // co-op turn state
   bool _pendingHostStartRun { false };
   platform::Value _serverEnemyActions, _serverEnemySkipped;
+  int64_t _serverTurnSeq { 0 };  // "startTurn" messages handled
   // co-op chat box
   DisplayObjectPtr coopChat;
   std::shared_ptr<platform::display::TextField> coopChatIn, coopChatOut;

@@ -313,6 +313,9 @@ void PveNetwork::wireHandlers() {
   handle("afterAttackChecksPve", [this](const Value& message) {
     toBattle(message, [](const Value&) { BattleManager::getBattle()->onHostAfterAttackRelay(); });
   });
+  handle("startTurn", [this](const Value& message) {
+    toBattle(message, [](const Value& m) { BattleManager::getBattle()->onServerStartTurn(m); });
+  });
   handle("executeAction", [this](const Value& message) {
     toBattle(message, [](const Value& m) { BattleManager::getBattle()->onServerExecuteAction(m); });
   });

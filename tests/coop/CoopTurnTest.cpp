@@ -1,0 +1,116 @@
+// The raid's turns as the co-op server gives them, on the virtual clock: the turn opens when the actor's head has
+// reached the end of the bar (0.8 s) and at once without the bar's state; two quick "startTurn"s open one turn, the
+// later's; a dead player's turn is handed on at once; a message that names no
+// slot changes nothing; all of the player team dead loses the raid.
+#include "support/BattleFixture.h"
+
+#include "Combat/AgilityBarManager.h"
+#include "Combat/BattleVars.h"
+
+namespace dw::test {
+namespace {
+
+using platform::Value;
+
+class CoopTurn : public BattleTest {
+ protected:
+  // The local player in slot 0 and a second player in slot 1 against one enemy; the raid's first run has gone out.
+  void openRaid() {
+    Battle::coopSend = [this](const Value& record) { sent.push_back(record); };
+    battle = openBattle("MISSION", {}, { "ene_1" });
+    BattleVars::IS_ONLINE_PVE = true;
+    BattleVars::IS_ONLINE_SLOT = 0;
+    lead = std::make_shared<FieldUnit>(UnitKind::Character, "player", 0, "char_1");
+    lead->character_info = { { "character_id", 77 } };
+    mate = std::make_shared<FieldUnit>(UnitKind::Character, "player", 1, "char_2");
+    mate->character_info = { { "character_id", 78 } };
+    enemy = std::make_shared<FieldUnit>(UnitKind::Enemy, "enemy", 0, "ene_1");
+    for (auto& [unit, team, slot] : { std::tuple { lead, "player", 0 }, { mate, "player", 1 }, { enemy, "enemy", 0 } })
+      battle->placeUnit(team, slot, unit, std::make_shared<platform::display::Sprite>());
+    battle->character_team_players = { lead, mate };
+    battle->enemy_team_players = { enemy };
+    enemy->object_mc = std::make_shared<platform::display::Sprite>();
+    battle->setupAgilityBar();
+    BattleVars::MATCH_RUNNING = true;
+    runtime.advance(500 + 1000 + 200);
+    ASSERT_EQ(functions("runReady"), 1u);
+  }
+  void TearDown() override {
+    Battle::coopSend = nullptr;
+    BattleTest::TearDown();
+  }
+  size_t functions(const char* name) const {
+    size_t n = 0;
+    for (const Value& s : sent) n += platform::getString(s, "function") == name;
+    return n;
+  }
+  static Value startTurn(int slot, bool withBar, const char* team = "player") {
+    Value m { { "action", "startTurn" }, { "actorTeam", team }, { "actorSlot", slot } };
+    if (withBar)
+      m["atbState"] = { { "players", { { { "barX", 300 } }, { { "barX", 120 } } } },
+                        { "enemies", { { { "barX", 450 } } } } };
+    return m;
+  }
+  size_t turns() const { return linesStarting("turn player 0").size(); }
+
+  std::shared_ptr<Battle> battle;
+  std::shared_ptr<FieldUnit> lead, mate, enemy;
+  std::vector<Value> sent;
+};
+
+TEST_F(CoopTurn, TheTurnOpensWhenTheActorsHeadArrivesOrAtOnceWithoutTheBarsState) {
+  openRaid();
+  battle->onServerStartTurn(startTurn(0, true));
+  runtime.advance(790);
+  EXPECT_EQ(turns(), 0u) << "the heads are still moving";
+  runtime.advance(20);
+  EXPECT_EQ(turns(), 1u);
+  runtime.advance(2000);
+  EXPECT_EQ(turns(), 1u) << "the latest opening finds it open";
+  EXPECT_EQ(battle->serverTurnSeq(), 1);
+
+  battle->onServerStartTurn(startTurn(0, false));
+  EXPECT_EQ(turns(), 2u) << "no bar state: at once";
+}
+
+TEST_F(CoopTurn, TwoQuickTurnsOpenOneTheLaterAndAStaleOneIsIgnored) {
+  openRaid();
+  // The enemy's turn, then within 100 ms the player's: only the player's opens.
+  battle->onServerStartTurn(startTurn(0, true, "enemy"));
+  runtime.advance(100);
+  battle->onServerStartTurn(startTurn(0, true));
+  EXPECT_EQ(battle->serverTurnSeq(), 2);
+  runtime.advance(3000);
+  EXPECT_EQ(turns(), 1u);
+  EXPECT_EQ(enemy->attacks, 0) << "the stale enemy turn never opened";
+
+  // A message that names no slot, or no side, changes nothing.
+  const int64_t seq = battle->serverTurnSeq();
+  battle->onServerStartTurn({ { "action", "startTurn" }, { "actorTeam", "player" }, { "actorSlot", 7 } });
+  battle->onServerStartTurn({ { "action", "startTurn" }, { "actorTeam", "sky" }, { "actorSlot", 0 } });
+  EXPECT_EQ(battle->serverTurnSeq(), seq);
+}
+
+TEST_F(CoopTurn, ADeadPlayersTurnIsHandedOnAndAllPlayersDeadLoses) {
+  openRaid();
+  mate->die();
+  battle->onServerStartTurn(startTurn(1, true));
+  ASSERT_EQ(functions("submitAction"), 1u);
+  const Value* submit = nullptr;
+  for (const Value& s : sent)
+    if (platform::getString(s, "function") == "submitAction") submit = &s;
+  EXPECT_EQ((*submit)["actionType"], "auto");
+  EXPECT_EQ((*submit)["skillId"], "");
+  EXPECT_EQ((*submit)["target"], 0);
+  EXPECT_EQ(functions("runReady"), 2u) << "the run is asked for again";
+  EXPECT_EQ(battle->serverTurnSeq(), 0) << "no turn opens for it";
+
+  lead->die();
+  battle->onServerStartTurn(startTurn(0, true));
+  runtime.advance(2000);
+  EXPECT_EQ(linesStarting("lost").size(), 1u);
+  EXPECT_EQ(turns(), 0u);
+}
+
+}  // namespace
+}  // namespace dw::test
