@@ -118,6 +118,12 @@ function leaderboardRow(ctx, r) {
   return { id: Number(r.id), name, trophy: r.trophy, rank: r.rank, squad: r.squad };
 }
 
+// The player's own standing on a board that does not list the player: right behind the listed rows (position 0 on
+// a board of another squad).
+function ownStanding(p, rows) {
+  return { pos: rows ? rows.length + 1 : 0, trophy: Number(p.trophy || 0), rank: p.rank, squad: p.squad };
+}
+
 const commands = {
   // -> { status, active, season { num, date, time } }
   getSeason([charId, sessionkey], ctx) {
@@ -191,14 +197,15 @@ const commands = {
     const rows = (fixture(ctx).leaderboard || []).filter((r) => Number(r.squad) === id)
       .sort((a, b) => b.trophy - a.trophy).slice(0, LEADERBOARD_ROWS).map((r) => leaderboardRow(ctx, r));
     const p = playerOf(ctx, character);
-    return { status: 1, players: rows, me: { pos: 0, trophy: p.trophy || 0, rank: p.rank, squad: p.squad } };
+    return { status: 1, players: rows, me: ownStanding(p, p.squad === id ? rows : null) };
   },
   // -> { status, squads, players }
   globalLeaderboard([charId, sessionkey], ctx) {
     if (!sessionCharacter(ctx, charId, sessionkey)) return { status: 0, error: 'Invalid session' };
     const rows = (fixture(ctx).leaderboard || []).slice().sort((a, b) => b.trophy - a.trophy)
       .slice(0, LEADERBOARD_ROWS).map((r) => leaderboardRow(ctx, r));
-    return { status: 1, squads: squadRows(ctx), players: rows };
+    const character = sessionCharacter(ctx, charId, sessionkey);
+    return { status: 1, squads: squadRows(ctx), players: rows, me: ownStanding(playerOf(ctx, character), rows) };
   },
   // -> { status, overall, seasonal }
   getProfile([charId, sessionkey], ctx) {

@@ -9,6 +9,7 @@
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
+#include "Panels/ClanWarLeaderboard.h"
 #include "Panels/UI_Friend_Profile.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
@@ -234,7 +235,7 @@ void ArenaVillage::initButton() {
   wire(p("dropdownMc.btn_leaderboard"), [this] { openSide("ArenaLeaderboard"); });
   wire(p("dropdownMc.btn_hint"), [this] { openSide("ArenaPreset"); });
   wire(p("dropdownMc.btn_card"), [this] { openSide("ArenaStatistic"); });
-  wire(p("dropdownMc.btn_leaderboardRealtime"), [this] { openSide("ClanWarLeaderboard"); });
+  wire(p("dropdownMc.btn_leaderboardRealtime"), [this] { openRealtimeLeaderboard(); });
   wire(p("dropdownMc.btn_WorldChat"), [this] { openChat(); });
   wire(p("battleMC.btn_close"), [this] { closeBattlePopup(); });
   wire(p("battleMC.btn_prev"), [this] { changePageEnemy(-1); });
@@ -720,6 +721,23 @@ void ArenaVillage::openSide(const std::string& name) {
   shell().loadExternalSwfPanel(name, name);
 }
 
+void ArenaVillage::openRealtimeLeaderboard() {
+  closeSwBoard();
+  ClanWarLeaderboard::Options options;
+  options.view = "shadow_war";
+  // The home lends the art of its squad icons, its league icons and its page arrow.
+  options.squadIcon = part<MovieClip>(p("leaderboardMC.squadMc"));
+  options.leagueIcon = part<MovieClip>(p("leaderboardMC.rankInfoMc_0.leagueIcon"));
+  options.arrow = part(p("battleMC.btn_next"));
+  m_swBoard = std::make_shared<ClanWarLeaderboard>(shell(), options);
+  shell().loader()->addChild(m_swBoard);
+}
+
+void ArenaVillage::closeSwBoard() {
+  if (m_swBoard) m_swBoard->closePanel();
+  m_swBoard.reset();
+}
+
 void ArenaVillage::openChat() {
   if (!ScreenRegistry::instance().has("Panels.WorldChat")) return;
   if (m_chat)
@@ -746,6 +764,7 @@ void ArenaVillage::teardown() {
   m_outfits.clear();
   if (auto chat = std::dynamic_pointer_cast<Destroyable>(m_chat)) chat->destroy();
   m_chat.reset();
+  closeSwBoard();
   for (int i = 0; i < SKILL_SLOTS; ++i)
     for (const char* holder : { ".rewardIcon.iconHolder", ".skillIcon.iconHolder" })
       GF::removeAllChild(part(p("battleMC.iconMc" + std::to_string(i) + holder)).get());

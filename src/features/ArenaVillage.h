@@ -9,8 +9,8 @@
 //     PvE engine and closes the home;
 //   - the squad panel `leaderboardMC` from the five squad buttons: the squad's debuff and buff, its standing and its
 //     best players eight a page, each opening that player's profile;
-//   - the menu `dropdownMc`: the defender presets, the statistics card, the season rewards, the world chat (and the
-//     league table and leaderboards, when their screens are in the client).
+//   - the menu `dropdownMc`: the defender presets, the statistics card, the season rewards, the league table, the
+//     leaderboard, the live board (Panels/ClanWarLeaderboard in its Shadow War view) and the world chat.
 // The server decides energy, trophies and standings; the home shows what its replies say, each figure read with its
 // range, and a reply it cannot use changes nothing and says so.
 #include <cstdint>
@@ -27,6 +27,7 @@
 
 namespace dw {
 
+class ClanWarLeaderboard;
 class OutfitManager;
 
 class ArenaVillage : public Screen {
@@ -118,6 +119,9 @@ class ArenaVillage : public Screen {
   void openFriendProfile(int row);
   void handleDropdown();
   void openChat();
+  // The live Shadow War board (one at most; one opened before is closed first).
+  void openRealtimeLeaderboard();
+  const std::shared_ptr<ClanWarLeaderboard>& swBoard() const { return m_swBoard; }
   void closePanel();
 
  private:
@@ -145,6 +149,7 @@ class ArenaVillage : public Screen {
   void showLeaderboard();
   void updatePageText();
   void openSide(const std::string& name);
+  void closeSwBoard();
   void send(std::string_view command, platform::Value extra, void (ArenaVillage::*onReply)(const platform::Value&));
   // The refusal or failure of a reply that is not status 1: a notice for a refusal, the error screen otherwise.
   void refuse(const platform::Value& reply, bool unknownWhenEmpty = false);
@@ -158,6 +163,7 @@ class ArenaVillage : public Screen {
   std::vector<std::string> m_missionIds;
   std::map<int64_t, std::shared_ptr<OutfitManager>> m_outfits;
   std::shared_ptr<platform::display::DisplayObject> m_chat;
+  std::shared_ptr<ClanWarLeaderboard> m_swBoard;
   std::shared_ptr<ArenaVillage> m_keep;  // held while a side screen is the host's external screen
   int m_pageEnemy { 1 }, m_totalEnemy { 1 };
   int m_pageBoard { 1 }, m_totalBoard { 1 };

@@ -1,7 +1,7 @@
 // The Shadow War as the player meets it (fixtures/scripts/shadow-war.txt) against the local server: from the
 // village's arena scroll into the home, its season card, the squad panel and a player's profile, the enemy popup
 // with a refill and a paid refresh, a fight the player runs away from, the reward popup and the home again, the
-// statistics card, the season rewards, the leaderboard and the league table; a picture of each step
+// statistics card, the season rewards, the leaderboard, the league table and the live board; a picture of each step
 // (snapshots/shadow-war/). Then what the server received: the calls in their order, the finish and its arguments,
 // and one season request for the whole road.
 #include <gtest/gtest.h>
@@ -34,7 +34,8 @@ TEST(ScriptedShadowWar, HomeBattleRewardPopupAndHomeAgain) {
                         "shadow-battle-over.png", "shadow-home-again.png", "shadow-statistics.png",
                         "shadow-statistics-season.png", "shadow-statistics-overall.png", "shadow-rewards.png",
                         "shadow-rewards-league.png", "shadow-leaderboard.png", "shadow-leaderboard-2.png",
-                        "shadow-league.png", "shadow-home-last.png" });
+                        "shadow-league.png", "shadow-live-board.png", "shadow-live-board-kage.png",
+                        "shadow-home-last.png" });
   ASSERT_TRUE(run);
   expectNoTextOverlaps(*run);
   EXPECT_FALSE(Character::is_squad_war) << "the reward popup cleared the flag on its way back";
@@ -50,7 +51,7 @@ TEST(ScriptedShadowWar, HomeBattleRewardPopupAndHomeAgain) {
   EXPECT_EQ(count("ShadowWar.getEnemies"), 2) << "the battle button and the refresh";
   EXPECT_EQ(count("ShadowWar.getEnemyInfo"), 2) << "one record for each of the two fighters";
   EXPECT_EQ(count("ShadowWar.getProfile"), 1);
-  EXPECT_EQ(count("ShadowWar.globalLeaderboard"), 1) << "the leaderboard asks once; its pages and squads ask nothing";
+  EXPECT_EQ(count("ShadowWar.globalLeaderboard"), 2) << "the leaderboard and the live board's first tab, once each";
 
   const Value* start = first(list, "ShadowWar.startBattle");
   ASSERT_TRUE(start);
