@@ -26,5 +26,17 @@ TEST(ScriptedEncyclopedia, ThePracticeBattleAtHardIsWonWithNothingGainedAndTheOp
   EXPECT_FALSE(Character::teammate_controllable);
 }
 
+// The item browser as the player meets it (fixtures/scripts/encyclopedia-items.txt): a weapon and a set tried on
+// the figure, a search on the clothing tab; the character's own equipment stays as the server gave it.
+TEST(ScriptedEncyclopedia, ItemsTriedOnInTheItemBrowserLeaveTheCharactersEquipment) {
+  auto run = playRoad("encyclopedia-items.txt",
+                      { "encyclopedia-items.png", "encyclopedia-items-weapon-on.png", "encyclopedia-items-set-on.png",
+                        "encyclopedia-items-search.png", "village-after-items.png" });
+  ASSERT_TRUE(run);
+  // The local server's equipment of the account.
+  EXPECT_EQ(Character::character_weapon, "wpn_05");
+  EXPECT_EQ(Character::character_set, "set_01_%s");
+}
+
 }  // namespace
 }  // namespace dw::test

@@ -1,0 +1,132 @@
+#pragma once
+// The encyclopedia's item browser ("Panels.Encyclopedia_Items", art of the same name): seven tabs of catalogued
+// goods, twelve cells a page, each page's icons requested at once on a queue of the page's own (4 connections, one
+// try each, "Loading..." in a cell until its movie answers and "No artwork" when it has no `icon`); answers of a
+// queue that a later page replaced go nowhere. A search over the tab's list by name or description (the toggle
+// `btn_filter`), or by the exact id; tooltips by the id's kind. A click on a weapon, hairstyle, clothing set or back
+// item tries it on the player's figure `char_mc`: a preview only, nothing in Character changes and nothing is sent.
+//
+// Parts of `panelMC`:
+//   mcWeapon mcHairstyle mcSet mcBackItem mcAccessory mcMaterials mcEssentials   clip  tabs: 1 idle, 2 hover, 3 on
+//   item_0 .. item_11   clip    cells: 1 idle, 2 hovered; `iconMc.iconHolder`, `lvlTxt`, `emblemMC`, `lockMc`,
+//                               `amtTxt`, `clickMask` (the hit area)
+//   txt_page, btn_prev, btn_next, txt_goToPage, btn_to_page, txt_search, btn_search, btn_clearSearch
+//   btn_filter          holder  holds `filter_on` (shown: search descriptions) and `filter_off`
+//   char_name           text    the character's name
+//   char_mc             holder  the figure: `weapon`, `back`, `back_hair`, `skirt`, `head.hair`, the body parts
+//   btn_close
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/display/MovieClip.h"
+#include "platform/loader/AssetLoader.h"
+#include "platform/movie/Movie.h"
+#include "shell/Screen.h"
+
+namespace dw {
+
+class OutfitManager;
+class ToolTip;
+
+class Encyclopedia_Items : public Screen {
+ public:
+  static constexpr std::string_view NAME = "Panels.Encyclopedia_Items";
+  static constexpr int PAGE_SIZE = 12;
+  static constexpr int CONNECTIONS = 4;
+  static constexpr double TOOLTIP_WIDTH = 350;
+  static constexpr std::string_view LOADING = "Loading...";
+  static constexpr std::string_view NO_ARTWORK = "No artwork";
+  static constexpr std::string_view NO_PREVIEW = "This item has no available preview.";
+  static constexpr std::string_view NO_OUTFIT = "This outfit has no complete preview.";
+  static constexpr std::string_view TABS[] = { "mcWeapon", "mcHairstyle", "mcSet", "mcBackItem",
+                                               "mcAccessory", "mcMaterials", "mcEssentials" };
+
+  Encyclopedia_Items(main& shell, const platform::Value& argument);
+  ~Encyclopedia_Items() override;
+
+  // The ids a tab lists (its catalogue types joined in order; set and hair of the gender only).
+  static std::vector<std::string> tabList(int tab, int gender);
+  // The folder of an item's movie, by the id's kind.
+  static std::string folderOf(std::string_view id);
+  // The tooltip text of a catalogue row for the id ("" for a kind the browser does not know).
+  static std::string tooltipFor(const std::string& id, const platform::Value& row, bool staff);
+
+  // --- what tests and the staff tools read --------------------------------------------------------------------
+  std::string encyTagId() const { return m_selected; }
+  int tab() const { return m_tab; }
+  std::string_view tabIndicator() const;
+  int currentPage() const { return m_currentPage; }
+  int totalPage() const { return m_totalPage; }
+  const std::vector<std::string>& shownList() const { return m_shown; }
+  bool isDescription() const { return m_isDescription; }
+  // The id in a cell, "" for a hidden cell; the cell's status text ("" when it shows an icon or nothing).
+  std::string cellId(int cell) const;
+  std::string cellStatus(int cell) const;
+  std::string cellTooltip(int cell) const { return m_tooltips[static_cast<size_t>(cell)]; }
+  // Cells still waiting for their icon.
+  int pendingIcons() const;
+  bool previewPending() const { return static_cast<bool>(m_previewQueue); }
+
+ protected:
+  void teardown() override;
+
+ private:
+  using ClipPtr = std::shared_ptr<platform::display::MovieClip>;
+  using ContainerPtr = std::shared_ptr<platform::display::DisplayObjectContainer>;
+  struct Loaded {
+    std::shared_ptr<const platform::movie::Movie> movie;
+    ClipPtr root;
+  };
+
+  ClipPtr cell(int index) const;
+  ContainerPtr iconHolder(int index) const;
+  void changeCategory(int tab);
+  void drawPage();
+  void resetIconHolder();
+  void loadSwf();
+  void finishItemIcon(const platform::LoaderQueue* queue, const std::string& key, bool failed);
+  void itemArtStatus(int cell, std::string_view text);
+  void changePage(bool forward);
+  void goToPage();
+  void searchItem();
+  void clearSearch();
+  void handleSearchFilter();
+  void toolTiponOver(int cell);
+  void toolTiponOut(int cell);
+  void loadItem(int cell);
+  void cancelPreview();
+  void previewArrived(const platform::LoaderQueue* queue, const std::string& key, bool failed);
+  bool previewItem(const Loaded& movie);
+  void mount(const std::string& mountPath, const platform::display::DisplayObjectPtr& part,
+             platform::display::DisplayObjectPtr& shown);
+  void setTotalPage();
+  std::string_view tabName() const { return TABS[static_cast<size_t>(m_tab)]; }
+
+  int m_tab { 0 };
+  std::map<int, std::vector<std::string>> m_lists;
+  std::vector<std::string> m_shown;
+  int m_currentPage { 1 }, m_totalPage { 1 }, m_itemIndex { 0 }, m_itemLoading { 0 };
+  bool m_isDescription { false }, m_firstLoad { true };
+  std::string m_selected;
+  std::string m_hairColors, m_skinColors;
+  std::array<std::string, PAGE_SIZE> m_cellIds, m_tooltips, m_status;
+  std::array<platform::Value, PAGE_SIZE> m_rows;
+  std::shared_ptr<platform::LoaderQueue> m_queue, m_previewQueue;
+  std::string m_previewKey;
+  int m_previewTab { -1 };
+  // Per tab, the queue whose movie supplies the parts shown on the figure.
+  std::map<int, std::shared_ptr<platform::LoaderQueue>> m_displayed;
+  std::map<int, Loaded> m_displayedMovies;
+  platform::display::DisplayObjectPtr m_weapon, m_back, m_hair, m_backHair, m_skirt;
+  std::vector<platform::display::DisplayObjectPtr> m_setParts;
+  std::shared_ptr<OutfitManager> m_outfits;
+  std::shared_ptr<ToolTip> m_tooltip;
+  bool m_taggerAttached { false };
+};
+
+}  // namespace dw
