@@ -327,7 +327,7 @@ void AdvancedAcademy::onUpgradeResponse(const Value& raw) {
   const auto status = reply.status();
   if (status && *status > 1) return shell().showMessage(reply.message());
   if (!reply.ok() || !m_upgrade) return shell().getError(reply.error());
-  if (!setTokensFrom(reply["account_tokens"])) shell().showMessage(WRONG_BALANCE);
+  if (!setTokensFrom(raw, "account_tokens")) shell().showMessage(WRONG_BALANCE);
   Character::character_equipped_skills = reply.text("character_skills");
   Character::character_skill_set = reply.text("character_set_skills");
   Character::updateSkills(m_upgrade->current, false);

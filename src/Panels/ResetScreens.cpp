@@ -491,7 +491,7 @@ void ResetScreen::buyMaterialRes(const Value& raw) {
     else
       Character::addEssentials(std::string(m_member->material) + ":" + std::to_string(m_quantity));
     if (m_member->kind == Kind::Senjutsu) {
-      if (!setTokensFrom(reply["tokens"])) shell().showMessage(WRONG_BALANCE);
+      if (!setTokensFrom(raw, "tokens")) shell().showMessage(WRONG_BALANCE);
     } else Character::account_tokens = Character::account_tokens.get() - m_cost;
     setText(board(m_member->tokenText), std::to_string(Character::account_tokens.get()));
     loadBasicData();

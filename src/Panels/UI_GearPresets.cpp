@@ -363,7 +363,7 @@ void UI_Gear::onPresetBuy() {
   shell().amf()->service("CharacterService.unlockGearPresetSlot",
                          Value::array({ Character::char_id, Character::sessionkey }), guard([this](const Value& raw) {
                            if (!presetReplyOk(raw)) return;
-                           if (!setTokensFrom(platform::at(raw, "tokens"))) shell().showMessage(WRONG_BALANCE);
+                           if (!setTokensFrom(raw, "tokens")) shell().showMessage(WRONG_BALANCE);
                            refreshHud(true);
                            getPresetData();
                          }));

@@ -1,22 +1,21 @@
 #pragma once
-// A balance a reply sets (the gold, the tokens): a whole number from 0 up, sent as a number or as a text of digits.
-// Anything else (a missing field, null, the text "null", a fraction, a negative figure, a record) is no balance: the
-// screen keeps the balance it shows and tells the player the reply was wrong (WRONG_BALANCE).
+// A token balance a reply sets on the player record is read as every figure of a reply is (amf/Reply.h): a figure
+// of range::tokens, sent as a number or as a text of one. Like the record's other whole figures it drops a fraction
+// toward zero; a field that is missing, null, "", no figure ("null", a record) or outside the range (negative, past
+// what the record's 32 bits hold) is no balance: the record keeps the balance it has and the screen tells the player
+// the reply was wrong (WRONG_BALANCE). The gold follows the same rule with range::balance.
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
+#include "amf/Reply.h"
 #include "platform/value/Value.h"
 
 namespace dw {
 
 inline constexpr std::string_view WRONG_BALANCE = "The server sent a wrong balance; the one shown is kept.";
 
-std::optional<int64_t> replyBalance(const platform::Value& figure);
-
-// The player record's gold and tokens set from a reply's figure; false (and the balance kept) when it is no balance.
-// Tokens are kept in 32 bits: a figure past that is no balance either.
-bool setGoldFrom(const platform::Value& figure);
-bool setTokensFrom(const platform::Value& figure);
+// Sets Character::account_tokens from the figure under key in the record (a reply or a part of one); the new balance,
+// or the refusal with the balance kept.
+Typed<int32_t> setTokensFrom(const platform::Value& record, std::string_view key);
 
 }  // namespace dw

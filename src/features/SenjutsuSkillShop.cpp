@@ -225,7 +225,7 @@ void SenjutsuSkillShop::onLearned(const Value& reply) {
   }
   shell().showMessage(firstOf(r, { "result" }, "Skill succesfully learned."));
   m_owned = ownedIds(r["data"]);
-  if (!setTokensFrom(r["tokens"])) shell().showMessage(WRONG_BALANCE);
+  if (!setTokensFrom(reply, "tokens")) shell().showMessage(WRONG_BALANCE);
   SenjutsuProfile::syncSkillsFromReply(reply);
   if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
   setText("txt_token", std::to_string(static_cast<int32_t>(Character::account_tokens)));

@@ -569,12 +569,7 @@ void News::claimReply(int record, const Value& reply) {
   if (!m_open || reply.is_null()) return;
   const Reply r(reply);
   if (r.ok()) {
-    // The like's reply may carry a fraction, which is cut; a figure that is no count keeps the balance shown.
-    const double tokens = r.number("tokens", std::nan(""));
-    if (std::isfinite(tokens) && tokens >= 0 && tokens <= std::numeric_limits<int32_t>::max())
-      Character::account_tokens = static_cast<int32_t>(std::trunc(tokens));
-    else
-      shell().showMessage(WRONG_BALANCE);
+    if (!setTokensFrom(reply, "tokens")) shell().showMessage(WRONG_BALANCE);
     if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
     shell().showMessage("You received " + r.text("paid") + " Tokens. Thank you for the like!");
   } else if (!r.flag("claimed")) {
