@@ -1,7 +1,7 @@
 // The grade-S board as the player meets it (fixtures/scripts/grade-s.txt and grade-s-hunt.txt through the
 // application object against the local server): ramen bought and used on the board, then the three battles of stage
 // 2 under one battle code, one reward after the last, and the run over once the reward is claimed in the village;
-// and the walk-map hunt of stage 5 from the board to the village.
+// and the walk-map hunts of stages 4 and 5 from the board to the village.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,6 +39,21 @@ TEST(ScriptedGradeS, TheFifthStagesHuntIsWalkedFromTheBoardThroughItsFourBattles
   EXPECT_EQ(Character::character_gold.get(), "3000040") << "one reward for the four battles";
   EXPECT_EQ(Character::stage_grade_s_mission, 0);
   EXPECT_FALSE(run->app->document()->is_grade_s_stage_5);
+}
+
+// The fourth stage: eight maps whose gated exits leave one order of its seven battles; only the seventh ends the run.
+TEST(ScriptedGradeS, TheFourthStagesHuntIsWalkedThroughItsEightMapsAndSevenBattlesToTheVillage) {
+  auto run = playRoad("grade-s-hunt-4.txt",
+                      { "hunt4-stage-4.png", "hunt4-map-1.png", "hunt4-battle-1.png", "hunt4-map-1-after.png",
+                        "hunt4-map-3.png", "hunt4-map-3-shut.png", "hunt4-map-4-empty.png", "hunt4-map-4-enemy.png",
+                        "hunt4-map-8.png", "hunt4-battle-7.png", "hunt4-reward.png", "hunt4-village.png" });
+  ASSERT_TRUE(run);
+  auto shell = run->app->document();
+  EXPECT_EQ(Character::mission_id, "msn_9110") << "the fourth stage's mission";
+  EXPECT_EQ(shell->grade_s_battle_counter, 7) << "the last battle was the seventh";
+  EXPECT_EQ(Character::character_gold.get(), "3000040") << "one reward for the seven battles";
+  EXPECT_EQ(Character::stage_grade_s_mission, 0);
+  EXPECT_FALSE(shell->is_grade_s_stage_4);
 }
 
 }  // namespace
