@@ -608,7 +608,8 @@ void News::buildTabs() {
   m_box = std::make_shared<Sprite>();
   m_box->setName("box");
   m_box->setPosition(m_carX, m_boxY);
-  roundRect(m_box->graphics(), 0, 0, BOX_W, BOX_H, 18, 0x1E130C, 0.85);
+  // Opaque: the village's labels behind the board must not show through its texts.
+  roundRect(m_box->graphics(), 0, 0, BOX_W, BOX_H, 18, 0x1E130C);
   m_layer->addChild(m_box);
   m_content = std::make_shared<Sprite>();
   m_content->setName("content");
