@@ -54,6 +54,9 @@ void Messages::teardown() {
 
 Popup_msg::Popup_msg(std::string text)
     : Screen(nullptr, NAME, placeholder::art(NAME), MESSAGE_PARTS), m_clip(timelineOf(*this)), m_text(std::move(text)) {
+  // The message only tells: a click on it reaches what lies beneath, as if it were not there.
+  setMouseEnabled(false);
+  setMouseChildren(false);
   m_clip->addFrameScript(SHOW_FRAME - 1, [this] {
     if (!m_text.empty()) part<TextField>("txt_msg")->setText(m_text);
   });

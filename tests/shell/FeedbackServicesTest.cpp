@@ -204,6 +204,22 @@ TEST(Toasts, TheTextShowsOnItsFrameAndTheClipTakesItselfAway) {
   EXPECT_EQ(small->parent(), nullptr);
 }
 
+TEST(Toasts, TheSmallMessageLetsAClickThroughToTheButtonBeneath) {
+  Shell shell;
+  auto button = std::make_shared<platform::display::Sprite>();
+  button->graphics().beginFill(0x336699);
+  button->graphics().drawRect(0, 0, 1920, 1080);
+  button->graphics().endFill();
+  shell.host->addChild(button);
+  shell.services.giveMessage("Wrong password.");
+  auto small = std::dynamic_pointer_cast<Popup_msg>(shell.host->getChildAt(1));
+  ASSERT_TRUE(small);
+  shell.frames(Popup_msg::SHOW_FRAME);
+  const platform::display::Rectangle box = small->getBounds(shell.stage.get());
+  ASSERT_GT(box.width, 0);
+  EXPECT_EQ(shell.stage->hitTarget(box.x + box.width / 2, box.y + box.height / 2), button) << "the message took the click";
+}
+
 TEST(Notices, TheBackdropClosesANoticeAndTheUpdateButtonOpensThePageOnce) {
   Shell shell;
   auto browser = std::make_shared<platform::RecordingBrowser>();
