@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Combat/BattleVars.h"
+#include "Storage/Character.h"
 #include "Combat/SkillHandler.h"
 #include "multiplayer/battle/base/SkillHandlerBase.h"
 #include "platform/display/Filters.h"
@@ -357,13 +358,25 @@ TEST_F(SkillHandlerTest, TheGenderOfTheClothingPicksTheSplash) {
                                 Value { { "anims", { { "splash", { { "add", 2 }, { "remove", 4 } } } } } });
   h->fillOutfit("wpn_01", "back_01", "set_01_1", "hair_01_1", "face_01_1", "", "");
   EXPECT_EQ(h->gender, 1);
-  EXPECT_FALSE(h->isOutfitFilled());
+  EXPECT_TRUE(h->isOutfitFilled()) << "the clip's body is dressed through a composer of its own";
+  EXPECT_EQ(h->outfits.size(), 1u);
   h->skill_mc->gotoAndPlay(1);
   h->skill_mc->advanceFrame();
   h->skill_mc->advanceFrame();
   auto splash = h->skill_mc->getChild<DisplayObjectContainer>("splash");
   EXPECT_FALSE(splash->getChildByName("splash_0")->visible());
   EXPECT_TRUE(splash->getChildByName("splash_1")->visible());
+}
+
+// With the stick-figure setting the gender still picks the splash, but the clip keeps the body its art draws.
+TEST_F(SkillHandlerTest, TheStickFigureSettingLeavesTheClipUndressed) {
+  Character::is_stickman = true;
+  auto h = SkillHandler::create(skillClip(6), "player", 0, Value::object());
+  h->fillOutfit("wpn_01", "back_01", "set_01_0", "hair_01_0", "face_01_0", "", "");
+  Character::is_stickman = false;
+  EXPECT_EQ(h->gender, 0);
+  EXPECT_FALSE(h->isOutfitFilled());
+  EXPECT_TRUE(h->outfits.empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "Combat/BattleVars.h"
+#include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
 #include "platform/display/Filters.h"
@@ -188,8 +189,9 @@ void SkillHandlerBase::clearFrameScript() {
 
 // --- outfit and cooldown --------------------------------------------------------------------------------------------
 
-void SkillHandlerBase::fillOutfit(std::string_view, std::string_view, std::string_view clothing, std::string_view,
-                                  std::string_view, std::string_view, std::string_view, const DisplayObjectPtr&) {
+void SkillHandlerBase::fillOutfit(std::string_view weapon, std::string_view backItem, std::string_view clothing,
+                                  std::string_view hair, std::string_view face, std::string_view hairColor,
+                                  std::string_view skinColor, const DisplayObjectPtr& target) {
   // The gender digit is the third field of a clothing id such as "set_01_1".
   size_t first = clothing.find('_');
   size_t second = first == std::string_view::npos ? first : clothing.find('_', first + 1);
@@ -200,6 +202,18 @@ void SkillHandlerBase::fillOutfit(std::string_view, std::string_view, std::strin
   } else {
     gender = 0;
   }
+  if (Character::is_stickman) return;
+  auto figure = std::dynamic_pointer_cast<DisplayObjectContainer>(target ? target : DisplayObjectPtr(skill_mc));
+  if (!figure) return;
+  auto id = [](std::string_view v) -> OutfitManager::Text {
+    if (v.empty()) return std::nullopt;
+    return std::string(v);
+  };
+  auto dresser = OutfitManager::create(false);
+  dresser->fillOutfit(figure, id(weapon), id(backItem), id(clothing), id(hair), id(face), std::string(hairColor),
+                      std::string(skinColor));
+  outfit_filled = true;
+  outfits.push_back(std::move(dresser));
 }
 
 void SkillHandlerBase::setCurrentCooldown(int32_t turns) { c_skill_cooldown = turns; }
@@ -455,6 +469,8 @@ void SkillHandlerBase::destroy() {
   }
   skill_mc = nullptr;
   startPoint = targetPoint = point = std::nullopt;
+  for (auto& outfit : outfits) outfit->destroy();
+  outfits.clear();
   outfit_filled = false;
 }
 

@@ -40,6 +40,8 @@
 
 namespace dw {
 
+class OutfitManager;
+
 // The operations a skill clip offers the battle. A scripted clip (a class registered for the skill's symbol) fills
 // them itself; the "rip:" shim fills setTarget, setCenter and setSpecialEffectHolder for a plain clip whose frame
 // labels carry commands. Kept on the clip under PROPERTY; a clip "answers setTarget" when that member is set.
@@ -97,8 +99,9 @@ class SkillHandlerBase : public std::enable_shared_from_this<SkillHandlerBase> {
 
   // --- what the action bar and the battle use ---------------------------------------------------------------------
   bool isOutfitFilled() const { return outfit_filled; }
-  // Records the caster's gender (third "_"-field of the clothing id) for the splash. Dressing the clip's body waits
-  // for the outfit composer; until then the clip keeps the body its art draws and isOutfitFilled() stays false.
+  // Records the caster's gender (third "_"-field of the clothing id) for the splash, then dresses the target (the
+  // skill clip when none is given) through an outfit composer of its own, kept until destroy(). With the stick-figure
+  // setting the clip keeps the body its art draws and isOutfitFilled() stays false.
   void fillOutfit(std::string_view weapon, std::string_view backItem, std::string_view clothing,
                   std::string_view hair, std::string_view face, std::string_view hairColor,
                   std::string_view skinColor, const DisplayObjectPtr& target = nullptr);
@@ -158,6 +161,7 @@ class SkillHandlerBase : public std::enable_shared_from_this<SkillHandlerBase> {
   int32_t player_number { 0 };
   int32_t player_target { 0 };
   bool outfit_filled { false };
+  std::vector<std::shared_ptr<OutfitManager>> outfits;
   std::optional<Point> startPoint, targetPoint, point;
   int32_t gender { 0 };
 
