@@ -12,6 +12,7 @@
 #include "multiplayer/battle/base/SkillHandlerBase.h"
 #include "platform/display/Filters.h"
 #include "platform/movie/Movie.h"
+#include "platform/runtime/Runtime.h"
 
 namespace dw::test {
 namespace {
@@ -353,7 +354,15 @@ TEST_F(SkillHandlerTest, DestroyEmptiesTheClipAndStopsItsActions) {
   EXPECT_TRUE(h->log.empty());
 }
 
-TEST_F(SkillHandlerTest, TheGenderOfTheClothingPicksTheSplash) {
+// Dressing asks the outfit composer for the item movies, which load on the game's runtime.
+class SkillHandlerDressTest : public SkillHandlerTest {
+ protected:
+  SkillHandlerDressTest() { runtime.makeCurrent(); }
+  std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
+  platform::Runtime runtime { clock };
+};
+
+TEST_F(SkillHandlerDressTest, TheGenderOfTheClothingPicksTheSplash) {
   auto h = SkillHandler::create(skillClip(6), "player", 0,
                                 Value { { "anims", { { "splash", { { "add", 2 }, { "remove", 4 } } } } } });
   h->fillOutfit("wpn_01", "back_01", "set_01_1", "hair_01_1", "face_01_1", "", "");
@@ -369,7 +378,7 @@ TEST_F(SkillHandlerTest, TheGenderOfTheClothingPicksTheSplash) {
 }
 
 // With the stick-figure setting the gender still picks the splash, but the clip keeps the body its art draws.
-TEST_F(SkillHandlerTest, TheStickFigureSettingLeavesTheClipUndressed) {
+TEST_F(SkillHandlerDressTest, TheStickFigureSettingLeavesTheClipUndressed) {
   Character::is_stickman = true;
   auto h = SkillHandler::create(skillClip(6), "player", 0, Value::object());
   h->fillOutfit("wpn_01", "back_01", "set_01_0", "hair_01_0", "face_01_0", "", "");
