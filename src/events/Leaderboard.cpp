@@ -213,6 +213,20 @@ void Leaderboard::selectTab(int index) {
   ask(m_tabs[static_cast<size_t>(index)].first);
 }
 
+std::shared_ptr<OutfitManager> addPodiumHead(main& shell, const Value& sets, const std::shared_ptr<DisplayObjectContainer>& holder) {
+  auto head = shell.makeArt("CharHead");
+  if (!head || !holder) return nullptr;
+  auto outfit = OutfitManager::create();
+  outfit->fillHead(head, shown(platform::at(sets, "hair_style")), shown(platform::at(sets, "face")),
+                   shown(platform::at(sets, "hair_color")), shown(platform::at(sets, "skin_color")));
+  head->setScaleX(HEAD_SCALE);
+  head->setScaleY(HEAD_SCALE);
+  head->setX(head->x() + HEAD_X);
+  head->setY(head->y() + HEAD_Y);
+  holder->addChild(head);
+  return outfit;
+}
+
 void Leaderboard::drawRow(int r, size_t index) {
   const Entry& e = m_entries[index];
   m_rowEntry[static_cast<size_t>(r)] = static_cast<long>(index);
@@ -233,18 +247,8 @@ void Leaderboard::drawPodium() {
       continue;
     }
     drawRow(k, static_cast<size_t>(k));
-    const Value& sets = m_entries[static_cast<size_t>(k)].sets;
-    auto head = shell().makeArt("CharHead");
-    if (!head) continue;
-    auto outfit = OutfitManager::create();
-    outfit->fillHead(head, shown(platform::at(sets, "hair_style")), shown(platform::at(sets, "face")),
-                     shown(platform::at(sets, "hair_color")), shown(platform::at(sets, "skin_color")));
-    head->setScaleX(HEAD_SCALE);
-    head->setScaleY(HEAD_SCALE);
-    head->setX(head->x() + HEAD_X);
-    head->setY(head->y() + HEAD_Y);
-    part<DisplayObjectContainer>(row(k, "headHolder"))->addChild(head);
-    m_heads.push_back(std::move(outfit));
+    auto outfit = addPodiumHead(shell(), m_entries[static_cast<size_t>(k)].sets, part<DisplayObjectContainer>(row(k, "headHolder")));
+    if (outfit) m_heads.push_back(std::move(outfit));
   }
 }
 

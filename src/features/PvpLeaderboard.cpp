@@ -10,6 +10,7 @@
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
+#include "events/Leaderboard.h"
 #include "features/LeagueScreens.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -187,18 +188,8 @@ void PvpLeaderboard::upperRank() {
       continue;
     }
     drawRow(k, static_cast<size_t>(k));
-    const Value& sets = m_rows[static_cast<size_t>(k)].sets;
-    auto head = shell().makeArt("CharHead");
-    if (!head) continue;
-    auto outfit = OutfitManager::create();
-    outfit->fillHead(head, shown(platform::at(sets, "hair_style")), shown(platform::at(sets, "face")),
-                     shown(platform::at(sets, "hair_color")), shown(platform::at(sets, "skin_color")));
-    head->setScaleX(HEAD_SCALE);
-    head->setScaleY(HEAD_SCALE);
-    head->setX(head->x() + HEAD_X);
-    head->setY(head->y() + HEAD_Y);
-    part<DisplayObjectContainer>(row(k, "headHolder"))->addChild(head);
-    m_heads.push_back(std::move(outfit));
+    auto outfit = addPodiumHead(shell(), m_rows[static_cast<size_t>(k)].sets, part<DisplayObjectContainer>(row(k, "headHolder")));
+    if (outfit) m_heads.push_back(std::move(outfit));
   }
 }
 

@@ -26,7 +26,6 @@ class PvpLeaderboard : public Screen {
   static constexpr std::string_view NAME = "PvpLeaderboard";
   static constexpr std::string_view TITLE = "PvP Leaderboard";
   static constexpr int LEAGUE_FRAMES = 6, ROWS = 10, PODIUM = 3, PER_PAGE = ROWS - PODIUM;
-  static constexpr double HEAD_SCALE = 1.7, HEAD_X = 10, HEAD_Y = -20;
 
   struct Row {
     platform::Value id, charId;
