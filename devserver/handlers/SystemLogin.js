@@ -192,6 +192,9 @@ exports.getCharacterData = (args, ctx) => {
   for (const field of ['character_senjutsu', 'character_class']) {
     if (s[field] !== undefined) data.character_data[field] = s[field];
   }
+  // The clan as the clan service keeps it (handlers/http/clanService.js): its id, name and logo.
+  const clan = require('./http/clanService').characterClan(ctx, character.char_id);
+  if (clan) data.clan = clan;
   data.events = { ...data.events, tutorial_complete: character.tutorial_complete === false ? 0 : 1 };
   data.has_unread_mails = require('../lib/mailbox').hasUnread(ctx, character);
   data.server_time = Math.floor(Date.now() / 1000);

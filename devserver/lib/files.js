@@ -1,7 +1,10 @@
 // Serving files: the game-data files and the static content host. Paths from the request never leave their root.
+// A "hold" rule of lib/hostile.js whose target is a content path ("/logos/logo_02.dwm") holds that file back until
+// "DevServer.release" names the path, so that tests can make files arrive in the order they choose.
 'use strict';
 const fs = require('fs');
 const path = require('path');
+const hostile = require('./hostile');
 const { isSafeName, resolveInside } = require('./context');
 
 const TYPES = {
@@ -45,6 +48,8 @@ function serveContent(req, res, ctx) {
   if (rel.includes('\0') || rel.split('/').includes('..')) return sendError(res, 400, 'bad path');
   const file = resolveInside(ctx.options.content, rel.replace(/^\/+/, ''));
   if (!file) return sendError(res, 400, 'bad path');
+  const rule = hostile.take(rel, ctx);
+  if (rule && rule.kind === 'hold') return hostile.hold(rel, () => sendFile(req, res, file), ctx);
   sendFile(req, res, file);
 }
 

@@ -6,6 +6,7 @@
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Panels/ClanDonation.h"
+#include "Panels/ClanLogoSelection.h"
 #include "Panels/ClanMemberRequest.h"
 #include "Panels/ClanUpgrade.h"
 #include "Panels/ClanVillage.h"
@@ -759,6 +760,12 @@ void ClanHall::openManagement() {
   wire("clanManagementMC.btn_swapMaster", [this] { swapMaster(); });
   wire("clanManagementMC.btn_increaseMember",
        [this] { addChild(std::make_shared<ClanIncreaseMembers>(shell(), village().get(), *this)); });
+  wire("clanManagementMC.btn_changeBanner", [this] {
+    if (!_logoPicker.expired()) return;
+    auto picker = std::make_shared<ClanLogoSelection>(shell(), *this);
+    _logoPicker = picker;
+    addChild(picker);
+  });
   wire("clanManagementMC.btn_close", [this] {
     part("clanManagementMC")->setVisible(false);
     closeConfirmation();

@@ -4,7 +4,7 @@
 // elder also save and publish the announcement and see the invite button. The members tab lists the members 12 a
 // page; a member chosen there is kept by character id (a reload of the list clears the choice), and the master may
 // kick a member or make and unmake the elder. The management box renames the clan and swaps master and elder
-// (master only); the quit box leaves the clan, or disbands it for the master, once the word is typed. Closing the
+// (master only) and opens the logo picker (for everybody, one at a time); the quit box leaves the clan, or disbands it for the master, once the word is typed. Closing the
 // hall fetches the season and the clan data and shows the village with them.
 //
 // The history is shown newest first, every entry of it. A failed swap, leave or disband says so and keeps the hall
@@ -23,6 +23,7 @@
 
 namespace dw {
 
+class ClanLogoSelection;
 class ClanVillage;
 class Confirmation;
 
@@ -75,6 +76,8 @@ class ClanHall : public ClanPopup {
   int pages() const { return m_pages; }
 
   platform::Value clan_data, char_data;
+  // The open logo picker (empty while none is): it forgets itself here when it closes.
+  std::weak_ptr<ClanLogoSelection> _logoPicker;
 
  protected:
   void teardown() override;

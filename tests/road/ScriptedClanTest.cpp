@@ -1,7 +1,7 @@
 // The clan village as the player meets it (fixtures/scripts/clan-village.txt through the application object against
 // the local server): from the village's clan building into the master's clan village, the stamina popup and the
-// onigiri shop, a restore, a building upgrade and a prestige boost, and back to the village; and the way of a player
-// in no clan through the clans taking members to a clan of its own.
+// onigiri shop, a restore, a building upgrade and a prestige boost, and back to the village; the way of a player
+// in no clan through the clans taking members to a clan of its own; the hall and its logo picker.
 #include <gtest/gtest.h>
 
 #include "RoadScript.h"
@@ -48,6 +48,16 @@ TEST(ScriptedClan, TheHallsTabsBoardAndBoxes) {
   EXPECT_EQ(platform::getString(Character::clan_data, "name"), "Lantern Hall");
   EXPECT_EQ(Character::account_tokens.get(), 5950) << "6000 less the 50 donated";
   EXPECT_EQ(platform::getInt(Character::clan_data, "max_members"), 30) << "the close fetched the bought slots";
+}
+
+// fixtures/scripts/clan-logo.txt: the logo picker from the hall's management box, paged, the switch turned off, a
+// logo chosen and the picker opened again on it.
+TEST(ScriptedClan, TheLogoPickerPagedSwitchedAndALogoChosen) {
+  auto run = playRoad("clan-logo.txt", { "logo-picker.png", "logo-picker-next.png", "logo-switch-off.png",
+                                         "logo-updated.png", "logo-picker-again.png" });
+  ASSERT_TRUE(run);
+  EXPECT_EQ(Character::clan_banner, "logo_16");
+  EXPECT_FALSE(Character::clan_show_logo);
 }
 
 }  // namespace

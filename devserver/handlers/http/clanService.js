@@ -454,6 +454,38 @@ function giveOnigiri(ctx, state, p, charId, amountText) {
   return { info: giftInfo(target), amount, price };
 }
 
+// --- the clan's logo -------------------------------------------------------------------------------------------------
+// The master chooses the clan's logo among logo_01 to logo_202; every member chooses whether their own character
+// wears it.
+const MOST_LOGO = 202;
+
+function setBanner(state, p, body) {
+  const refused = masterOnly(p);
+  if (refused) return refused;
+  const m = /^logo_([0-9]{2,3})$/.exec(String(body.banner ?? ''));
+  const n = m ? Number(m[1]) : 0;
+  if (!m || n < 1 || n > MOST_LOGO || (n >= 10 && m[1].startsWith('0'))) return refuse('No such logo.');
+  p.clan.banner = body.banner;
+  return { status: 1 };
+}
+
+function showLogo(state, p, body) {
+  if (!p.member) return refuse('You are not a member of any clan.', 403);
+  if (body.show !== 0 && body.show !== 1) return refuse('Invalid setting.', 400);
+  p.member.show_logo = body.show === 1;
+  return { status: 1 };
+}
+
+// The clan part of a character's record as the game server hands it out when the character is chosen: the clan's id,
+// name and logo and whether the character wears the logo; null for a character in no clan.
+function characterClan(ctx, charId) {
+  const state = clanState(ctx);
+  const member = state.members.get(String(charId));
+  const clan = member ? state.clans.get(String(member.clan_id)) : undefined;
+  if (!clan) return null;
+  return { id: clan.id, name: clan.name, banner: clan.banner ?? null, show_logo: member.show_logo !== false };
+}
+
 // The signed-in player's calls: path (below "/clan") -> answer.
 function serve(ctx, state, p, path, body) {
   let m;
@@ -491,6 +523,8 @@ function serve(ctx, state, p, path, body) {
   if ((m = /^\/request\/([^/]+)\/(accept|reject)$/.exec(path)))
     return answerRequest(state, p, decodeURIComponent(m[1]), m[2] === 'accept');
   if ((m = /^\/invite-character\/([^/]+)$/.exec(path))) return invite(state, p, decodeURIComponent(m[1]));
+  if (path === '/set-banner') return setBanner(state, p, body);
+  if (path === '/player/show-logo') return showLogo(state, p, body);
   return refuse(`No such clan operation: ${path}`, 404);
 }
 
@@ -505,5 +539,6 @@ module.exports = {
   clanService,
   receivedCalls,
   clanState,
+  characterClan,
   route: { method: '*', path: /^\/clan(\/.*)?$/, handler: clanService },
 };
