@@ -563,7 +563,8 @@ void Battle::setActionsAvailable(const std::string& team, int slot, std::string_
   if (team == "player") ensureLivingTarget();
   const UnitPtr unit = getUnit(team, slot);
   if (!isMainPlayerOrControllable(team, slot)) {
-    handleNonControllableAttacker(unit);
+    if (BattleVars::IS_ONLINE_PVE) setCoopActionsAvailable(unit);
+    else handleNonControllableAttacker(unit);
     return;
   }
   if (auto bar = part(getActionBarName(slot))) {

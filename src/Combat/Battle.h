@@ -23,6 +23,7 @@
 // Every delay of the screen is a one-shot timer made with scheduleTimeout, so that destroying the screen cancels
 // them all; callbacks hold a weak reference to the screen.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -459,6 +460,26 @@ class Battle : public Screen, public FloatingTextHost {
   // nothing.
   void onServerStartTurn(const platform::Value& message);
   int64_t serverTurnSeq() const { return _serverTurnSeq; }
+  // The opened turn of a unit this client does not control in a raid: another player's character waits for its
+  // "executeAction"; an enemy plays the server's action (its own choice without one); an NPC or pet is played by the
+  // host, which then tells the guests ("setActionUsed"), and waited for by a guest.
+  void setCoopActionsAvailable(const UnitPtr& unit);
+  // The server's enemy action of this turn ({attackIndex, targetPlayerSlot, damage, crit}) played by that enemy; an
+  // action whose figures do not stand, or an actor that is no enemy, falls back to the unit's own choice.
+  void playServerEnemyAction(const UnitPtr& unit);
+  // The host ran an NPC's or pet's turn: a guest waiting for it lets that unit act; a guest not waiting keeps the
+  // word until the turn opens. The host ignores it.
+  void onlineSetActionUsed(const std::string& actionUsed);
+  // The co-op server ends the raid ({won, reason, bossId, fightMode, turnCount, isHost}): a win is settled with
+  // "PveService.finishPveBattle", a run or a loss opens the reward screen with "Run" or "Lost". Once per battle.
+  void onlinePveBattleEnd(const platform::Value& data);
+  // The answer to "PveService.finishPveBattle": the reward screen with the gains and, with a score, the season score.
+  void onPveFinish(const platform::Value& reply);
+  // The raid's connection closed while the raid was still undecided: the player is told and goes to the village.
+  void onCoopConnectionLost();
+  static constexpr std::string_view COOP_CONNECTION_LOST = "The connection to the raid was lost.";
+  bool waitingEnemyAction() const { return _waitingEnemyAction; }
+  const std::deque<std::string>& bufferedActionUsedQueue() const { return _bufferedActionUsedQueue; }
   // A client that waits for another player's follow-up hands the turn on when none has come in time.
   void armChainWaitWatchdog(const std::string& reason);
   void clearChainWaitWatchdog();
@@ -502,6 +523,9 @@ class Battle : public Screen, public FloatingTextHost {
   bool _pendingHostStartRun { false };
   platform::Value _serverEnemyActions, _serverEnemySkipped;
   int64_t _serverTurnSeq { 0 };  // "startTurn" messages handled
+  bool _waitingEnemyAction { false };  // a guest waits for the host's word on an NPC's or pet's turn
+  UnitPtr _pendingEnemyModel;
+  std::deque<std::string> _bufferedActionUsedQueue;  // words that came before their turn opened, oldest first
   // co-op chat box
   DisplayObjectPtr coopChat;
   std::shared_ptr<platform::display::TextField> coopChatIn, coopChatOut;

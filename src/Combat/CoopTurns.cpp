@@ -1,5 +1,5 @@
 // The co-op raid's turns as the co-op server gives them: "startTurn" moves the agility bar's heads and opens the
-// actor's turn once.
+// actor's turn once; the turns of units this client does not control; the raid's end and its finish call.
 #include <exception>
 #include <memory>
 #include <string>
@@ -7,10 +7,17 @@
 #include "Combat/AgilityBarManager.h"
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
+#include "Combat/BattleTimer.h"
 #include "Combat/BattleVars.h"
 #include "Combat/Combatant.h"
+#include "Combat/EnemyModel.h"
+#include "Managers/AmfManager.h"
+#include "Storage/Character.h"
 #include "amf/Reply.h"
+#include "amf/amfConnect.h"
+#include "platform/log/Log.h"
 #include "shell/Log.h"
+#include "shell/main.h"
 
 namespace dw {
 
@@ -19,6 +26,16 @@ using platform::Value;
 namespace {
 
 constexpr Range SLOT { "actor slot", 0, 2 };
+constexpr Range TARGET_SLOT { "target slot", 0, 2 };
+// An index into the enemy's attack list; one past its list makes the enemy choose its own.
+constexpr Range ATTACK_INDEX { "attack index", 0, 1000 };
+constexpr Range DAMAGE { "damage", 0, 2147483647 };
+constexpr Range BOSS { "boss", 0, 1000 };
+constexpr Range TURNS { "turn count", 0, 1000000 };
+constexpr Range SCORE { "season score", 0, range::EXACT };
+constexpr Range SCORE_GAIN { "score gain", -range::EXACT, range::EXACT };
+
+void debug(const std::string& text) { platform::Log::debug("[PVE_DEBUG] " + text); }
 
 }  // namespace
 
@@ -87,6 +104,242 @@ void Battle::onServerStartTurn(const Value& message) {
     agility_bar_manager->updateFromServerAtbState(bar, team + "_" + std::to_string(slot), open);
   else
     open();
+}
+
+// --- the turns of units this client does not control ----------------------------------------------------------------
+
+void Battle::setCoopActionsAvailable(const UnitPtr& unit) {
+  if (!unit) {
+    BattleManager::startRun();
+    return;
+  }
+  const std::string where = unit->getPlayerTeam() + " " + std::to_string(unit->getPlayerNumber());
+  if (unit->isCharacter() && unit->getPlayerTeam() == "player") {
+    // Another player's character: its action comes from the co-op server.
+    _waitingForExecuteAction = true;
+    _pendingExecuteAction = nullptr;
+    debug("turn of " + where + ": waiting for that player's action");
+    if (onPlayerTurn) onPlayerTurn(unit, "");
+    return;
+  }
+  if (unit->isEnemy()) {
+    if (_serverEnemyActions.is_object()) {
+      playServerEnemyAction(unit);
+      return;
+    }
+    debug("turn of " + where + ": no server action, the enemy chooses its own");
+    handleNonControllableAttacker(unit);
+    return;
+  }
+  if (BattleVars::IS_ONLINE_HOST) {
+    debug("turn of " + where + ": the host plays it");
+    handleNonControllableAttacker(unit);
+    if (coopSend)
+      coopSend({ { "action", "pveManager" }, { "function", "setActionUsed" }, { "actionUsed", "npc" },
+                 { "extraSync", platform::Value::object() } });
+    return;
+  }
+  _waitingEnemyAction = true;
+  _pendingEnemyModel = unit;
+  debug("turn of " + where + ": waiting for the host's word");
+  if (!_bufferedActionUsedQueue.empty()) {
+    const std::string word = _bufferedActionUsedQueue.front();
+    _bufferedActionUsedQueue.pop_front();
+    onlineSetActionUsed(word);
+  }
+}
+
+void Battle::playServerEnemyAction(const UnitPtr& unit) {
+  const Value action = std::exchange(_serverEnemyActions, Value());
+  struct Attack {
+    int64_t index { 0 }, target { 0 }, damage { -1 };
+    std::optional<bool> crit;
+  };
+  const Typed<Attack> got = Reply(action).read([&action](Figures& f) {
+    Attack a;
+    a.index = f.get("attackIndex", ATTACK_INDEX);
+    a.target = f.get("targetPlayerSlot", TARGET_SLOT, 0);
+    a.damage = platform::has(action, "damage") && !platform::at(action, "damage").is_null()
+                   ? f.get("damage", DAMAGE)
+                   : -1;
+    if (const Value& crit = platform::at(action, "crit"); !crit.is_null()) {
+      if (!crit.is_boolean()) f.refuse("its critical flag is no yes or no");
+      else a.crit = crit.get<bool>();
+    }
+    return a;
+  });
+  auto* enemy = dynamic_cast<EnemyModel*>(unit.get());
+  if (!got || !enemy) {
+    Log::warning(this, "playServerEnemyAction",
+                 got ? "the actor is no enemy; it chooses its own action"
+                     : "the server's enemy action is dropped, the enemy chooses its own: " + got.refusal());
+    handleNonControllableAttacker(unit);
+    return;
+  }
+  debug("server enemy action of enemy " + std::to_string(unit->getPlayerNumber()) + ": " + action.dump());
+  BattleVars::ENEMY_TARGET = static_cast<int32_t>(got->target);
+  EnemyModel::SERVER_DAMAGE = static_cast<int32_t>(got->damage);
+  EnemyModel::SERVER_CRIT_SET = got->crit.has_value();
+  EnemyModel::SERVER_CRIT = got->crit.value_or(false);
+  BattleVars::ATTACKER_TYPE = "enemy";
+  if (onPlayerTurn) onPlayerTurn(unit, "");
+  try {
+    enemy->getAttack(true, 0, static_cast<int>(got->index));
+  } catch (const std::exception& e) {
+    Log::warning(this, "playServerEnemyAction", std::string("the server's action did not play: ") + e.what());
+    EnemyModel::SERVER_DAMAGE = -1;
+    EnemyModel::SERVER_CRIT_SET = false;
+    enemy->getAttack();
+  }
+}
+
+void Battle::onlineSetActionUsed(const std::string& actionUsed) {
+  if (BattleVars::IS_ONLINE_HOST) return;
+  if (!_waitingEnemyAction) {
+    _bufferedActionUsedQueue.push_back(actionUsed);
+    debug("setActionUsed kept for a turn to come (" + std::to_string(_bufferedActionUsedQueue.size()) + " waiting)");
+    return;
+  }
+  _waitingEnemyAction = false;
+  const UnitPtr unit = std::exchange(_pendingEnemyModel, nullptr);
+  if (!unit) {
+    BattleManager::startRun();
+    return;
+  }
+  debug("the host's word came: " + unit->getPlayerTeam() + " " + std::to_string(unit->getPlayerNumber()) + " acts");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      handleNonControllableAttacker(unit);
+      return;
+    } catch (const std::exception& e) {
+      Log::warning(this, "onlineSetActionUsed", std::string("the unit's attack failed: ") + e.what());
+    }
+  }
+  BattleManager::startRun();
+}
+
+// --- the raid's end -------------------------------------------------------------------------------------------------
+
+void Battle::onlinePveBattleEnd(const Value& data) {
+  if (destroyed()) return;
+  if (m_ended) {
+    debug("battleEnd for a raid that already ended here: " + data.dump());
+    return;
+  }
+  auto keep = shared_from_this();
+  m_ended = true;
+  BattleVars::MATCH_RUNNING = false;
+  BattleTimer::stopTurnTimer();
+  clearChainWaitWatchdog();
+  main& m = shell();
+  struct End {
+    int64_t bossId { 0 }, turns { 0 };
+  };
+  const Typed<End> end = Reply(data).read([](Figures& f) { return End { f.get("bossId", BOSS, 0), f.get("turnCount", TURNS, 0) }; });
+  if (!data.is_object() || !end) {
+    const std::string why = data.is_object() ? end.refusal() : std::string("the raid's end came without its record");
+    Log::warning(this, "onlinePveBattleEnd", why);
+    m.leaveBattleToVillage();
+    m.showMessage(why);
+    return;
+  }
+  const bool won = platform::at(data, "won") == Value(true);
+  const std::string reason = platform::getString(data, "reason");
+  debug("battle end: " + data.dump());
+  try {
+    if (won) {
+      if (agility_bar_manager) agility_bar_manager->playWinAnimationToSelfAndTeammates();
+      BattleManager::loading(false);
+      const std::string fightMode = platform::getString(data, "fightMode").empty() ? std::string("normal")
+                                                                                     : platform::getString(data, "fightMode");
+      const bool isHost = platform::has(data, "isHost") ? platform::toBoolean(platform::at(data, "isHost"))
+                                                        : BattleVars::IS_ONLINE_HOST;
+      if (!m.amf_manager) throw std::runtime_error("no call layer for the raid's finish");
+      std::weak_ptr<Battle> weak = weakSelf();
+      m.amf_manager->service(
+          "PveService.finishPveBattle",
+          Value::array({ Character::char_id, Character::sessionkey, end->bossId, fightMode, isHost, end->turns }),
+          [weak](const Value& reply) {
+            if (auto self = weak.lock()) self->onPveFinish(reply);
+          },
+          false,
+          [weak](const Value& fault) {
+            // No result to show: the reward screen opens empty, and its claim leads back as after any battle.
+            if (auto self = weak.lock(); self && !self->destroyed()) {
+              platform::Log::warning("raid finish failed: " + amfConnect::faultText(fault));
+              self->shell().battleRewards("0", "0", Value::array(), false);
+            }
+          });
+    } else if (reason == "run") {
+      if (agility_bar_manager) agility_bar_manager->playRunAnimationAll();
+      BattleManager::loading(false);
+      resetGameModes();
+      m.battleRewards("0", "0", Value("Run"), false);
+    } else {
+      BattleManager::loading(false);
+      m.battleRewards("0", "0", Value("Lost"), false);
+    }
+  } catch (const std::exception& e) {
+    Log::warning(this, "onlinePveBattleEnd", std::string("the raid's end failed, back to the village: ") + e.what());
+    backToVillage();
+  }
+}
+
+void Battle::onPveFinish(const Value& reply) {
+  if (destroyed()) return;
+  main& m = shell();
+  const Reply r(reply);
+  if (!r.ok()) {
+    platform::Log::warning("raid finish: no result (" + reply.dump() + ")");
+    m.battleRewards("0", "0", Value::array(), false);
+    return;
+  }
+  if (!r.has("score")) {
+    onBattleFinishAmf(reply);
+    return;
+  }
+  struct Score {
+    int64_t total { 0 }, gain { 0 };
+  };
+  const Typed<Score> score = r.read([&r](Figures& f) {
+    Score s;
+    s.total = f.get("score_total", SCORE);
+    if (!r["score"].is_object()) f.refuse("its score is no record");
+    else s.gain = f.in(r["score"]).get("final_score", SCORE_GAIN);
+    return s;
+  });
+  if (!score) {
+    platform::Log::warning("raid finish: the reply was refused: " + score.refusal());
+    m.leaveBattleToVillage();
+    m.showMessage(score.refusal());
+    return;
+  }
+  const Value& parts = r["score"];
+  debug("season score: base " + platform::at(parts, "base_score").dump() + ", turn bonus " +
+        platform::at(parts, "turn_bonus").dump() + ", party bonus " + platform::at(parts, "party_bonus").dump() + " (" +
+        platform::at(parts, "party_pct").dump() + " %, party of " + platform::at(parts, "party_size").dump() +
+        "), final " + std::to_string(score->gain) + ", total " + std::to_string(score->total));
+  Value shown = reply;
+  shown["trophy"] = score->total;
+  shown["win_trophy"] = score->gain;
+  shown["pveResult"] = true;
+  onBattleFinishAmf(shown);
+}
+
+void Battle::onCoopConnectionLost() {
+  if (destroyed() || m_ended || !BattleVars::IS_ONLINE_PVE) return;
+  auto keep = shared_from_this();
+  m_ended = true;
+  BattleVars::MATCH_RUNNING = false;
+  BattleTimer::stopTurnTimer();
+  clearChainWaitWatchdog();
+  Log::warning(this, "onCoopConnectionLost", "the raid's connection closed before the raid ended");
+  main& m = shell();
+  BattleManager::loading(false);
+  resetGameModes();
+  // Told once the village stands: leaving clears the screen host.
+  m.leaveBattleToVillage();
+  m.getNotice(COOP_CONNECTION_LOST);
 }
 
 }  // namespace dw

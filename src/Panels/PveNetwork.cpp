@@ -143,8 +143,10 @@ void PveNetwork::onClosed() {
   auto lobby = m_lobby.lock();
   auto host = shell();
   if (m_opened) {
-    // A connection that was open and ended: no message and no new attempt.
+    // A connection that was open and ended: no new attempt. A raid still undecided cannot go on without it.
     if (lobby && lobby->isActive && host) host->loading(false);
+    if (auto battle = BattleManager::getBattle(); battle && !battle->destroyed() && BattleVars::IS_ONLINE_PVE)
+      battle->onCoopConnectionLost();
     return;
   }
   if (lobby && !lobby->triedReconnect) {
@@ -316,6 +318,11 @@ void PveNetwork::wireHandlers() {
   handle("startTurn", [this](const Value& message) {
     toBattle(message, [](const Value& m) { BattleManager::getBattle()->onServerStartTurn(m); });
   });
+  handle("setActionUsed", [this](const Value& message) {
+    toBattle(message, [](const Value& m) {
+      BattleManager::getBattle()->onlineSetActionUsed(platform::getString(m, "actionUsed"));
+    });
+  });
   handle("executeAction", [this](const Value& message) {
     toBattle(message, [](const Value& m) { BattleManager::getBattle()->onServerExecuteAction(m); });
   });
@@ -360,7 +367,7 @@ void PveNetwork::onBattleEnd(const Value& message) {
   // The server is done with this client's raid either way.
   if (m_connected) send({ { "action", "disconnect" } });
   debug("battleEnd " + platform::at(message, "data").dump());
-  toBattle(message, [](const Value&) {});
+  toBattle(message, [](const Value& m) { BattleManager::getBattle()->onlinePveBattleEnd(platform::at(m, "data")); });
 }
 
 void PveNetwork::onTeamMate(const Value& message, bool reconnected) {

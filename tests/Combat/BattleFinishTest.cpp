@@ -731,5 +731,92 @@ TEST_F(BattleEnd, ATutorialBattleThatCannotLoadLeavesTheNewCharacterInTheVillage
   EXPECT_EQ(Character::mission_id, "msn0");
 }
 
+// The co-op server ends a raid: a win is settled by the raid's own finish call, whose score goes on the reward screen
+// as the season score and its gain; a run and a loss open the reward screen at once; a second end changes nothing.
+TEST_F(BattleEnd, ARaidsEndFromTheServerSettlesAWinAndShowsARunOrALoss) {
+  const Value won { { "won", true }, { "bossId", 3 }, { "fightMode", "hard" }, { "isHost", true }, { "turnCount", 12 } };
+  const Value result = Value::array({ "240", "150", Value::array({ "material_01" }) });
+  struct Case {
+    const char* name;
+    Value data;
+    Value reply;  // null: no finish call expected
+    const char* status;
+    const char* score;  // "" when no score line shows
+  } cases[] = {
+    { "won with a score", won,
+      Value { { "status", 1 }, { "xp", "340" }, { "level", "10" }, { "result", result }, { "score_total", "1200" },
+              { "score", { { "final_score", 150 }, { "base_score", 100 }, { "turn_bonus", 30 }, { "party_bonus", 20 },
+                           { "party_pct", 10 }, { "party_size", 3 } } } },
+      "", "1200 (+150)" },
+    { "won with no gain", won,
+      Value { { "status", 1 }, { "xp", "340" }, { "result", result }, { "score_total", 80 }, { "score", { { "final_score", 0 } } } },
+      "", "80 (+0)" },
+    { "won without a score", won, Value { { "status", 1 }, { "xp", "340" }, { "result", result } }, "", "" },
+    { "ran away", Value { { "won", false }, { "reason", "run" } }, nullptr, "You ran away !", "" },
+    { "lost", Value { { "won", false }, { "reason", "dead" } }, nullptr, "You've died !", "" },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t before = callsOf("PveService.finishPveBattle").size();
+    auto b = mission();
+    BattleVars::IS_ONLINE_PVE = true;
+    if (!c.reply.is_null()) gateway.answerWith("PveService.finishPveBattle", c.reply);
+    b->onlinePveBattleEnd(c.data);
+    b->onlinePveBattleEnd(c.data);
+    EXPECT_FALSE(BattleVars::MATCH_RUNNING);
+    runtime.advance(100);
+    ASSERT_EQ(callsOf("PveService.finishPveBattle").size() - before, c.reply.is_null() ? 0u : 1u)
+        << "once, and only for a win";
+    if (!c.reply.is_null())
+      EXPECT_EQ(callsOf("PveService.finishPveBattle").back()->parametersValue()[0],
+                Value::array({ 70001, "sk", 3, "hard", true, 12 }));
+    auto shown = popup();
+    ASSERT_TRUE(shown);
+    if (*c.status) EXPECT_EQ(shown->part<platform::display::TextField>("battleStatus")->text(), c.status);
+    else EXPECT_EQ(shown->part<platform::display::TextField>("txt_xp")->text(), "240");
+    auto trophy = shown->part<platform::display::TextField>("txt_trophy");
+    EXPECT_EQ(trophy->visible(), *c.score != 0);
+    if (*c.score) EXPECT_EQ(trophy->text(), c.score);
+    shell->loader()->removeChildren();
+    BattleVars::IS_ONLINE_PVE = false;
+  }
+}
+
+// A raid whose finish call has no result opens an empty reward screen without a message; a score the client cannot
+// read keeps the record as it was and says so on the way to the village.
+TEST_F(BattleEnd, ARaidsFinishWithoutAResultOrWithABadScore) {
+  const Value won { { "won", true }, { "bossId", 0 } };
+  {
+    auto b = mission();
+    BattleVars::IS_ONLINE_PVE = true;
+    gateway.answerWith("PveService.finishPveBattle", Value { { "status", 0 }, { "result", "No raid" } });
+    b->onlinePveBattleEnd(won);
+    runtime.advance(100);
+    ASSERT_EQ(callsOf("PveService.finishPveBattle").size(), 1u);
+    EXPECT_EQ(callsOf("PveService.finishPveBattle")[0]->parametersValue()[0],
+              Value::array({ 70001, "sk", 0, "normal", false, 0 }));
+    auto shown = popup();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->part<platform::display::TextField>("txt_xp")->text(), "0");
+    EXPECT_TRUE(feedback_test::toastTexts(*shell->loader()).empty());
+    EXPECT_FALSE(errorScreen());
+    shell->loader()->removeChildren();
+  }
+  auto b = mission();
+  BattleVars::IS_ONLINE_PVE = true;
+  gateway.answerWith("PveService.finishPveBattle",
+                     Value { { "status", 1 }, { "xp", "340" }, { "result", Value::array({ "240", "150", Value::array() }) },
+                             { "score_total", "lots" }, { "score", { { "final_score", 5 } } } });
+  b->onlinePveBattleEnd(won);
+  runtime.advance(100);
+  EXPECT_FALSE(popup());
+  EXPECT_EQ(Character::character_xp, "100");
+  EXPECT_TRUE(b->destroyed()) << "the way on is the village";
+  const std::vector<std::string> told = feedback_test::toastTexts(*shell->loader());
+  ASSERT_FALSE(told.empty());
+  EXPECT_NE(told.back().find("season score"), std::string::npos) << told.back();
+  BattleVars::IS_ONLINE_PVE = false;
+}
+
 }  // namespace
 }  // namespace dw::test

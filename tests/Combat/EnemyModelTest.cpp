@@ -256,6 +256,39 @@ TEST_F(EnemyChoice, TheCoopServerNamesTheAttackTheTargetAndTheDamage) {
   EXPECT_EQ(unit->getAttackResult().damage, 28) << "no damage sent: the enemy's own";
 }
 
+// The battle screen hands the server's enemy action of a raid turn to the enemy once; a record with a figure that does
+// not stand is dropped whole and the enemy chooses for itself, with its own damage and roll.
+TEST_F(EnemyChoice, ARaidTurnPlaysTheServersEnemyActionOnceAndABadOneNotAtAll) {
+  auto unit = foe();
+  setAttacks(*unit, plainAttacks(3));
+  auto battle = BattleManager::getBattle();
+  BattleVars::IS_ONLINE_PVE = true;
+  battle->_serverEnemyActions = { { "attackIndex", 2 }, { "targetPlayerSlot", 1 }, { "damage", 0 }, { "crit", true } };
+  battle->playServerEnemyAction(unit);
+  EXPECT_EQ(unit->_lastAttackIndex, 2);
+  EXPECT_EQ(BattleVars::ENEMY_TARGET, 1);
+  EXPECT_EQ(battle->defender_model, this->unit("npc_2"));
+  EXPECT_EQ(unit->getAttackResult().damage, 0);
+  EXPECT_TRUE(BattleVars::IS_CRITICAL);
+  EXPECT_TRUE(battle->_serverEnemyActions.is_null()) << "used once";
+
+  for (const Value& bad : { Value { { "attackIndex", "x" }, { "damage", 0 }, { "crit", true } },
+                            Value { { "attackIndex", 1 }, { "targetPlayerSlot", 5 }, { "damage", 0 }, { "crit", true } },
+                            Value { { "attackIndex", 1 }, { "damage", -3 }, { "crit", true } },
+                            Value { { "attackIndex", 1 }, { "damage", 0 }, { "crit", "yes" } },
+                            Value { { "damage", 0 }, { "crit", true } } }) {
+    SCOPED_TRACE(bad.dump());
+    BattleVars::IS_CRITICAL = false;
+    battle->_serverEnemyActions = bad;
+    battle->playServerEnemyAction(unit);
+    EXPECT_EQ(unit->getAttackResult().damage, 28) << "the enemy's own damage";
+    EXPECT_FALSE(BattleVars::IS_CRITICAL) << "the enemy's own roll";
+    EXPECT_EQ(EnemyModel::SERVER_DAMAGE, -1);
+    EXPECT_FALSE(EnemyModel::SERVER_CRIT_SET);
+  }
+  BattleVars::IS_ONLINE_PVE = false;
+}
+
 TEST_F(EnemyChoice, ASleepingSideOrNoAttackGivesUpTheTurn) {
   auto unit = foe();
   for (const char* id : { "char_1", "npc_2" })

@@ -52,6 +52,7 @@ class SkillCast : public BattleTest {
   }
 
   void expectWatchdogFinish(bool scripted);
+  void expectWatchdogEndAt(int64_t frameStepMs, bool secondCast, int64_t endsAtMs);
   std::vector<std::shared_ptr<platform::movie::Movie>> movies;
 };
 
@@ -122,6 +123,51 @@ void SkillCast::expectWatchdogFinish(bool scripted) {
 TEST_F(SkillCast, TheWatchdogNudgesAClipThatNeverMovesAndFinishesItsCast) { expectWatchdogFinish(true); }
 
 TEST_F(SkillCast, TheWatchdogFinishesACastWhoseClipLoopsWithoutNewFrames) { expectWatchdogFinish(false); }
+
+// Casts a clip that rests on its third frame (no nudge: it is not on its first) and checks the virtual time at which
+// the watchdog hands the turn on: with frameStepMs the clip shows a new frame that often; with secondCast another
+// clip is cast 10 s in, whose watch replaces the first one's.
+void SkillCast::expectWatchdogEndAt(int64_t frameStepMs, bool secondCast, int64_t endsAtMs) {
+  auto battle = battleOnPlayersTurn();
+  auto still = [this](const char* id) {
+    auto clip = skillArt(id);
+    if (!clip) return clip;
+    clip->gotoAndStop(3);
+    SkillClipInterface::on(*clip).playAnimation = [](const auto&) {};
+    return clip;
+  };
+  auto clip = still("skill_5");
+  ASSERT_TRUE(clip);
+  battle->playTheSkillAnimation(clip, holder(battle, "enemy"), holder(battle, "player"));
+  const int64_t start = now();
+  while (now() - start < endsAtMs - 100) {
+    runtime.advance(100);
+    const int64_t at = now() - start;
+    if (frameStepMs > 0 && at % frameStepMs == 0) clip->gotoAndStop(clip->currentFrame() + 1);
+    if (secondCast && at == 10000) {
+      clip = still("skill_5");
+      ASSERT_TRUE(clip);
+      battle->playTheSkillAnimation(clip, holder(battle, "enemy"), holder(battle, "player"));
+    }
+    if (at > 300 && !(secondCast && at > 10000 && at < 10300))
+      ASSERT_FALSE(bodyIn(holder(battle, "player"))->visible()) << "finished early, at " << at << " ms";
+  }
+  runtime.advance(200);
+  EXPECT_TRUE(bodyIn(holder(battle, "player"))->visible()) << "the forced finish shows the caster again";
+  EXPECT_FALSE(clip->isPlaying());
+  runtime.advance(2000);
+  EXPECT_EQ(linesStarting("turn "), (std::vector<std::string> { "turn player 0", "turn enemy 0" }));
+  runtime.advance(120000);
+  EXPECT_EQ(linesStarting("turn ").size(), 2u) << "once";
+}
+
+TEST_F(SkillCast, TheWatchdogFinishesAClipThatStandsStillAfter15s) { expectWatchdogEndAt(0, false, 15000); }
+
+TEST_F(SkillCast, TheWatchdogGivesAClipThatKeepsAdvancingSixMoreWindows105sInAll) {
+  expectWatchdogEndAt(10000, false, 105000);
+}
+
+TEST_F(SkillCast, OnlyTheNewestCastsWatchCanFinishTheAction) { expectWatchdogEndAt(0, true, 25000); }
 
 TEST_F(SkillCast, ACastThatCannotPlayHandsTheTurnOnAtOnce) {
   auto battle = battleOnPlayersTurn();

@@ -1,8 +1,13 @@
 // The raid's turns as the co-op server gives them, on the virtual clock: the turn opens when the actor's head has
 // reached the end of the bar (0.8 s) and at once without the bar's state; two quick "startTurn"s open one turn, the
 // later's; a dead player's turn is handed on at once; a message that names no
-// slot changes nothing; all of the player team dead loses the raid.
+// slot changes nothing; all of the player team dead loses the raid. Whose turn it is decides who acts: another
+// player's character waits for its action from the server, an NPC is played by the host and, on a guest, when the
+// host's word has come (before its turn or after). A raid whose connection closes undecided ends in a notice and the
+// village.
 #include "support/BattleFixture.h"
+
+#include "../shell/FeedbackFixture.h"
 
 #include "Combat/AgilityBarManager.h"
 #include "Combat/BattleVars.h"
@@ -24,10 +29,12 @@ class CoopTurn : public BattleTest {
     lead->character_info = { { "character_id", 77 } };
     mate = std::make_shared<FieldUnit>(UnitKind::Character, "player", 1, "char_2");
     mate->character_info = { { "character_id", 78 } };
+    npc = std::make_shared<FieldUnit>(UnitKind::Npc, "player", 2, "npc_3");
     enemy = std::make_shared<FieldUnit>(UnitKind::Enemy, "enemy", 0, "ene_1");
-    for (auto& [unit, team, slot] : { std::tuple { lead, "player", 0 }, { mate, "player", 1 }, { enemy, "enemy", 0 } })
+    for (auto& [unit, team, slot] :
+         { std::tuple { lead, "player", 0 }, { mate, "player", 1 }, { npc, "player", 2 }, { enemy, "enemy", 0 } })
       battle->placeUnit(team, slot, unit, std::make_shared<platform::display::Sprite>());
-    battle->character_team_players = { lead, mate };
+    battle->character_team_players = { lead, mate, npc };
     battle->enemy_team_players = { enemy };
     enemy->object_mc = std::make_shared<platform::display::Sprite>();
     battle->setupAgilityBar();
@@ -54,7 +61,7 @@ class CoopTurn : public BattleTest {
   size_t turns() const { return linesStarting("turn player 0").size(); }
 
   std::shared_ptr<Battle> battle;
-  std::shared_ptr<FieldUnit> lead, mate, enemy;
+  std::shared_ptr<FieldUnit> lead, mate, npc, enemy;
   std::vector<Value> sent;
 };
 
@@ -106,10 +113,83 @@ TEST_F(CoopTurn, ADeadPlayersTurnIsHandedOnAndAllPlayersDeadLoses) {
   EXPECT_EQ(battle->serverTurnSeq(), 0) << "no turn opens for it";
 
   lead->die();
+  npc->die();
   battle->onServerStartTurn(startTurn(0, true));
   runtime.advance(2000);
   EXPECT_EQ(linesStarting("lost").size(), 1u);
   EXPECT_EQ(turns(), 0u);
+}
+
+TEST_F(CoopTurn, AnotherPlayersCharacterWaitsForItsActionFromTheServer) {
+  openRaid();
+  battle->onServerStartTurn(startTurn(1, false));
+  EXPECT_EQ(linesStarting("turn player 1").size(), 1u);
+  EXPECT_EQ(mate->attacks, 0) << "no computer control for another player's character";
+  const size_t runs = functions("runReady");
+  runtime.advance(5000);
+  EXPECT_EQ(functions("runReady"), runs) << "the turn waits";
+
+  // That player's action: a dodge hands the turn on.
+  battle->onServerExecuteAction({ { "actionType", "dodge" }, { "actorTeam", "player" }, { "actorSlot", 1 } });
+  EXPECT_EQ(functions("runReady"), runs + 1);
+  EXPECT_EQ(mate->attacks, 0);
+}
+
+TEST_F(CoopTurn, AnNpcIsPlayedByTheHostAndOnAGuestWhenTheHostsWordHasCome) {
+  struct Case {
+    const char* name;
+    bool host;
+    int wordsBefore;  // "setActionUsed" that came before the turn opened
+    int wordsAfter;
+    int attacks;      // the NPC's own attacks on this client
+    size_t told;      // "setActionUsed" this client sent
+    size_t queued;    // words left in the queue at the end
+  } cases[] = {
+    // One raid in this order: a guest left waiting is waited on anew by the next turn.
+    { "host", true, 0, 0, 1, 1, 0 },
+    { "host ignores words", true, 1, 1, 1, 1, 0 },
+    { "guest, word before", false, 1, 0, 1, 0, 0 },
+    { "guest, no word", false, 0, 0, 0, 0, 0 },
+    { "guest, word after", false, 0, 1, 1, 0, 0 },
+    { "guest, two words before", false, 2, 0, 1, 0, 1 },
+  };
+  openRaid();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BattleVars::IS_ONLINE_HOST = c.host;
+    sent.clear();
+    npc->attacks = 0;
+    for (int i = 0; i < c.wordsBefore; ++i) battle->onlineSetActionUsed("npc");
+    battle->onServerStartTurn(startTurn(2, false));
+    for (int i = 0; i < c.wordsAfter; ++i) battle->onlineSetActionUsed("npc");
+    EXPECT_EQ(npc->attacks, c.attacks);
+    EXPECT_EQ(functions("setActionUsed"), c.told);
+    for (const Value& s : sent)
+      if (platform::getString(s, "function") == "setActionUsed") EXPECT_EQ(s["actionUsed"], "npc");
+    EXPECT_EQ(battle->waitingEnemyAction(), !c.host && c.attacks == 0);
+    EXPECT_EQ(battle->bufferedActionUsedQueue().size(), c.queued);
+  }
+}
+
+TEST_F(CoopTurn, ALostConnectionEndsAnUndecidedRaidWithANoticeAndTheVillage) {
+  openRaid();
+  bool villageOpened = false;
+  shell->setScreenClass("Panels.Village", [&villageOpened](main&, const Value&) {
+    villageOpened = true;
+    return std::make_shared<platform::display::Sprite>();
+  });
+  battle->onCoopConnectionLost();
+  EXPECT_TRUE(battle->ended());
+  EXPECT_FALSE(BattleVars::MATCH_RUNNING);
+  EXPECT_TRUE(villageOpened);
+  std::vector<std::string> told;
+  feedback_test::collectNotices(*shell, told);
+  EXPECT_EQ(told, std::vector<std::string> { std::string(Battle::COOP_CONNECTION_LOST) });
+
+  // A raid the server has ended is not ended again when its connection closes afterwards.
+  villageOpened = false;
+  battle->onCoopConnectionLost();
+  EXPECT_FALSE(villageOpened);
 }
 
 }  // namespace
