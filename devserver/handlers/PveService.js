@@ -2,7 +2,8 @@
 // key, ...]]. Each character's raid energy starts from fixtures/coop.json (its id's row, else "default") and lives
 // for the run; the season ranking and rewards come from the same fixture.
 'use strict';
-const { sessionCharacter } = require('./SystemLogin');
+const { params, sessionCharacter } = require('./SystemLogin');
+const finish = require('../lib/finish');
 
 function energyOf(ctx, character) {
   ctx.state.coopEnergy = ctx.state.coopEnergy || {};
@@ -42,6 +43,49 @@ const commands = {
     if (!sessionCharacter(ctx, charId, sessionkey)) return { status: 0, result: 'Invalid session' };
     return (ctx.readFixture('coop.json') || {}).rewards || { rewards: [] };
   },
+};
+
+// A won raid's finish: [character id, session key, boss index, difficulty, host, turns] -> the difficulty's XP, gold
+// and items (fixtures/coop.json "finish", else its "default") and the raid's season score: the difficulty's base
+// score, 5 for each turn under 30, and 10 % of that for each teammate of the raid the co-op channel started; the
+// character's season score (from the ranking's row) grows by it. Kept with the battle finish calls (DevServer.finishCalls).
+exports.finishPveBattle = (args, ctx) => {
+  const [charId, sessionkey, bossId, fightMode, isHost, turnCount] = params(args);
+  const record = { call: 'PveService.finishPveBattle', args: [charId, bossId, fightMode, isHost, turnCount] };
+  finish.received(ctx).push(record);
+  const character = sessionCharacter(ctx, charId, sessionkey);
+  if (!character) return (record.answer = { status: 0, result: 'Invalid session' });
+  const table = (ctx.readFixture('coop.json') || {}).finish || {};
+  const row = table[String(fightMode)] || table.default || { xp: 0, gold: 0, items: [], score: 0 };
+  const summary = character.summary || {};
+  summary.character_xp = Number(summary.character_xp || 0) + Number(row.xp || 0);
+  summary.character_gold = Number(summary.character_gold || 0) + Number(row.gold || 0);
+  const party = ((ctx.state.coopParties || {})[String(character.char_id)] || 1);
+  const base = Number(row.score || 0);
+  const turnBonus = 5 * Math.max(0, 30 - Number(turnCount || 0));
+  const partyPct = 10 * (party - 1);
+  const partyBonus = Math.floor(((base + turnBonus) * partyPct) / 100);
+  const finalScore = base + turnBonus + partyBonus;
+  ctx.state.coopScores = ctx.state.coopScores || {};
+  const id = String(character.char_id);
+  if (ctx.state.coopScores[id] === undefined) {
+    const players = ((ctx.readFixture('coop.json') || {}).ranking || {}).players || {};
+    ctx.state.coopScores[id] = Number((players[id] || players.default || {}).score || 0);
+  }
+  ctx.state.coopScores[id] += finalScore;
+  record.answer = {
+    status: 1,
+    xp: summary.character_xp,
+    level: summary.character_level,
+    level_up: false,
+    result: [String(row.xp || 0), String(row.gold || 0), row.items || []],
+    score_total: ctx.state.coopScores[id],
+    score: {
+      base_score: base, turn_bonus: turnBonus, party_bonus: partyBonus, party_pct: partyPct, party_size: party,
+      final_score: finalScore,
+    },
+  };
+  return record.answer;
 };
 
 exports.executeService = (args, ctx) => {
