@@ -57,9 +57,6 @@ exports.finishPveBattle = (args, ctx) => {
   if (!character) return (record.answer = { status: 0, result: 'Invalid session' });
   const table = (ctx.readFixture('coop.json') || {}).finish || {};
   const row = table[String(fightMode)] || table.default || { xp: 0, gold: 0, items: [], score: 0 };
-  const summary = character.summary || {};
-  summary.character_xp = Number(summary.character_xp || 0) + Number(row.xp || 0);
-  summary.character_gold = Number(summary.character_gold || 0) + Number(row.gold || 0);
   const party = ((ctx.state.coopParties || {})[String(character.char_id)] || 1);
   const base = Number(row.score || 0);
   const turnBonus = 5 * Math.max(0, 30 - Number(turnCount || 0));
@@ -74,11 +71,7 @@ exports.finishPveBattle = (args, ctx) => {
   }
   ctx.state.coopScores[id] += finalScore;
   record.answer = {
-    status: 1,
-    xp: summary.character_xp,
-    level: summary.character_level,
-    level_up: false,
-    result: [String(row.xp || 0), String(row.gold || 0), row.items || []],
+    ...finish.grant(character, row),
     score_total: ctx.state.coopScores[id],
     score: {
       base_score: base, turn_bonus: turnBonus, party_bonus: partyBonus, party_pct: partyPct, party_size: party,

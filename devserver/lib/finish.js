@@ -130,6 +130,20 @@ function missionRow(ctx, missionId) {
   return ctx.state.missionRows.get(String(missionId)) || null;
 }
 
+// A won battle's rewards ({xp, gold, items}) added to the character: the answer of a finish call.
+function grant(character, rewards) {
+  const summary = character.summary || {};
+  summary.character_xp = Number(summary.character_xp || 0) + Number(rewards.xp || 0);
+  summary.character_gold = Number(summary.character_gold || 0) + Number(rewards.gold || 0);
+  return {
+    status: 1,
+    xp: summary.character_xp,
+    level: summary.character_level,
+    level_up: false,
+    result: [String(rewards.xp || 0), String(rewards.gold || 0), rewards.items || []],
+  };
+}
+
 function answerFinish(target, args, ctx) {
   const spec = CALLS[target];
   let list = params(args);
@@ -154,21 +168,10 @@ function answerFinish(target, args, ctx) {
       return (record.answer = { status: 2, result: 'This battle was not started' });
     }
     require('../handlers/BattleSystem').forgetBattle(ctx, character.char_id);
-    const rewards = missionRewards(ctx, String(named.missionId));
-    const summary = character.summary || {};
-    summary.character_xp = Number(summary.character_xp || 0) + Number(rewards.xp || 0);
-    summary.character_gold = Number(summary.character_gold || 0) + Number(rewards.gold || 0);
-    record.answer = {
-      status: 1,
-      xp: summary.character_xp,
-      level: summary.character_level,
-      level_up: false,
-      result: [String(rewards.xp || 0), String(rewards.gold || 0), rewards.items || []],
-    };
-    return record.answer;
+    return (record.answer = grant(character, missionRewards(ctx, String(named.missionId))));
   }
   const summary = character.summary || {};
   return (record.answer = { status: 1, xp: summary.character_xp, level: summary.character_level, result: ['0', '0', []] });
 }
 
-module.exports = { isFinishCall, answerFinish, received };
+module.exports = { isFinishCall, answerFinish, received, grant };
