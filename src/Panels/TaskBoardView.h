@@ -141,6 +141,7 @@ class TaskBoardView : public platform::display::Sprite {
   void drawLock(const platform::Value& board, double top, double bottom);
   void showClaimed(const platform::Value& rewards, const std::string& tab);
   void verifyClaim(const std::string& tab, int slot, bool existed, bool wasClaimed, platform::Value rewards);
+  void endAction();
   void onTick();
   void closeInfo();
   void addCountdown(const std::string& prefix, double target, double x, double y, double size, uint32_t color,

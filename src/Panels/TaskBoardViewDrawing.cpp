@@ -596,12 +596,7 @@ void TaskBoardView::claim(int slot) {
       "TaskBoard.claim", Value::array({ Character::char_id, Character::sessionkey, periodOf(tab), slot }),
       m_events.guard([this, seq, tab](const Value& reply) {
         if (seq != m_actionSeq) return;
-        ++m_actionSeq;
-        if (m_actionTimer) m_shell.runtime().clearTimer(m_actionTimer);
-        m_actionTimer = 0;
-        m_busy = false;
-        m_overlayShown = false;
-        m_shell.loading(false);
+        endAction();
         if (reply.is_null()) return;
         Reply r(reply);
         if (r.ok()) {
@@ -627,22 +622,14 @@ void TaskBoardView::verifyClaim(const std::string& tab, int slot, bool existed, 
   m_actionTimer = m_shell.runtime().setTimeout(REPLY_TIMEOUT_MS, m_events.guard([this, seq] {
     if (seq != m_actionSeq) return;
     m_actionTimer = 0;
-    ++m_actionSeq;
-    m_busy = false;
-    m_overlayShown = false;
-    m_shell.loading(false);
+    endAction();
     m_shell.getError(Value(std::string(CLAIM_LOST)));
   }));
   m_shell.amf_manager->service(
       "TaskBoard.getBoard", Value::array({ Character::char_id, Character::sessionkey, periodOf(tab) }),
       m_events.guard([=, this](const Value& reply) {
         if (seq != m_actionSeq) return;
-        ++m_actionSeq;
-        if (m_actionTimer) m_shell.runtime().clearTimer(m_actionTimer);
-        m_actionTimer = 0;
-        m_busy = false;
-        m_overlayShown = false;
-        m_shell.loading(false);
+        endAction();
         if (reply.is_null() || !Reply(reply).ok()) {
           m_shell.getError(Value(std::string(CLAIM_LOST)));
           return;
@@ -660,6 +647,17 @@ void TaskBoardView::verifyClaim(const std::string& tab, int slot, bool existed, 
         render();
         m_shell.getNotice(NOT_THROUGH);
       }));
+}
+
+// Ends the running claim, verification or swap: a reply or time-out of it that comes later does nothing, the pending
+// time-out goes, the board takes actions again and the overlay comes down.
+void TaskBoardView::endAction() {
+  ++m_actionSeq;
+  if (m_actionTimer) m_shell.runtime().clearTimer(m_actionTimer);
+  m_actionTimer = 0;
+  m_busy = false;
+  m_overlayShown = false;
+  m_shell.loading(false);
 }
 
 void TaskBoardView::showClaimed(const Value& rewards, const std::string& tab) {
@@ -681,22 +679,14 @@ void TaskBoardView::swap(int slot) {
   m_actionTimer = m_shell.runtime().setTimeout(REPLY_TIMEOUT_MS, m_events.guard([this, seq] {
     if (seq != m_actionSeq) return;
     m_actionTimer = 0;
-    ++m_actionSeq;
-    m_busy = false;
-    m_overlayShown = false;
-    m_shell.loading(false);
+    endAction();
     fetch("Weekly", true);
   }));
   m_shell.amf_manager->service(
       "TaskBoard.swap", Value::array({ Character::char_id, Character::sessionkey, slot }),
       m_events.guard([this, seq](const Value& reply) {
         if (seq != m_actionSeq) return;
-        ++m_actionSeq;
-        if (m_actionTimer) m_shell.runtime().clearTimer(m_actionTimer);
-        m_actionTimer = 0;
-        m_busy = false;
-        m_overlayShown = false;
-        m_shell.loading(false);
+        endAction();
         Reply r(reply);
         if (r.ok() && r.has("board")) {
           if (!store("Weekly", r["board"])) return;

@@ -128,20 +128,25 @@ TEST_F(TaskBoardTest, CountdownsRunOnTheServersClock) {
 }
 
 TEST_F(TaskBoardTest, ACountdownAtZeroFetchesOnceAndABoardStillPastWaits) {
-  const double now = localNow();
-  // Both boards reset five seconds on; the weekly board fetched then still names that time.
+  // The board counts on the server's clock and the virtual one, so any instant does for the server's time; both
+  // boards reset five seconds on, and the weekly board fetched then still names that time.
+  const double now = 1'800'000'000;
   hostile(Value::array({ rule(BOARD, "reply", boardAt(now, 5), 0) }));
   std::shared_ptr<DailyTask> screen;
   auto board = openTab(screen, "Weekly");
   ASSERT_TRUE(board);
+  // Both opening fetches answered, so that neither has a try of its own left on the clock.
+  ASSERT_TRUE(until([&] { return !board->board("Monthly").is_null(); }));
   const int before = callCount(BOARD);
+  ASSERT_EQ(before, 2);
   runtime.advance(4000);
   settle(100);
   EXPECT_EQ(callCount(BOARD), before);
   runtime.advance(1000);
   ASSERT_TRUE(received(BOARD, before + 1));
-  settle(300);
-  for (int s = 0; s < 5; ++s) {
+  // The new board drawn, its countdown again at five seconds, which it runs down to zero and past.
+  ASSERT_TRUE(until([&] { return !board->countdownTexts().empty(); }));
+  for (int s = 0; s < 6; ++s) {
     runtime.advance(1000);
     settle(50);
   }
