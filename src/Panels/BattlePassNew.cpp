@@ -1,0 +1,574 @@
+#include "Panels/BattlePassNew.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Managers/AmfManager.h"
+#include "Managers/Tolvenhart.h"
+#include "Storage/Character.h"
+#include "amf/Reply.h"
+#include "amf/ReplyBalance.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Shape.h"
+#include "platform/display/TextField.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::DisplayObjectPtr;
+using platform::display::MovieClip;
+using platform::display::Shape;
+using platform::display::Sprite;
+using platform::display::TextField;
+
+DW_REGISTER_SCREEN(BattlePassNew::NAME, BattlePassNew);
+
+namespace {
+
+// clang-format off
+#define DW_BP_SLOT(R, S)                                                   \
+  { "iconMc_" #R "_" #S, Screen::Holder, Screen::REQUIRED },               \
+  { "btn_claim_" #R "_" #S, Screen::Object, Screen::REQUIRED },            \
+  { "bt_lvl_" #R "_" #S, Screen::Text, Screen::OPTIONAL },                 \
+  { "lvl_txt_" #R "_" #S, Screen::Text, Screen::OPTIONAL },                \
+  { "lvl_" #R "_" #S, Screen::Text, Screen::OPTIONAL },                    \
+  { "txt_lvl_" #R "_" #S, Screen::Text, Screen::OPTIONAL }
+#define DW_BP_ROW(R) DW_BP_SLOT(R, 0), DW_BP_SLOT(R, 1), DW_BP_SLOT(R, 2), DW_BP_SLOT(R, 3), DW_BP_SLOT(R, 4)
+constexpr Screen::Part PARTS[] = {
+  { "btn_close", Screen::Object, Screen::REQUIRED },
+  { "btn_prev", Screen::Object, Screen::REQUIRED },
+  { "btn_next", Screen::Object, Screen::REQUIRED },
+  { "btn_buy_pass", Screen::Object, Screen::REQUIRED },
+  { "btn_buy_level", Screen::Object, Screen::REQUIRED },
+  { "buyGold", Screen::Object, Screen::OPTIONAL },
+  { "buyTokens", Screen::Object, Screen::OPTIONAL },
+  { "battle_pass_name", Screen::Text, Screen::REQUIRED },
+  { "battle_pass_desc", Screen::Text, Screen::REQUIRED },
+  { "bt_level", Screen::Text, Screen::OPTIONAL },
+  { "txt_level", Screen::Text, Screen::OPTIONAL },
+  { "bt_xp", Screen::Text, Screen::OPTIONAL },
+  { "txt_xp", Screen::Text, Screen::OPTIONAL },
+  { "bt_gold", Screen::Text, Screen::OPTIONAL },
+  { "txt_gold", Screen::Text, Screen::OPTIONAL },
+  { "bt_token", Screen::Text, Screen::OPTIONAL },
+  { "txt_token", Screen::Text, Screen::OPTIONAL },
+  { "daysTxt", Screen::Text, Screen::REQUIRED },
+  { "hoursTxt", Screen::Text, Screen::REQUIRED },
+  { "minutesTxt", Screen::Text, Screen::REQUIRED },
+  { "bpxpbar", Screen::Object, Screen::REQUIRED },
+  DW_BP_ROW(0), DW_BP_ROW(1),
+  { "buyPassMC", Screen::Holder, Screen::REQUIRED },
+  { "buyPassMC.btn_close", Screen::Object, Screen::REQUIRED },
+  { "buyPassMC.btn_buy_pass_0", Screen::Object, Screen::REQUIRED },
+  { "buyPassMC.btn_buy_pass_1", Screen::Object, Screen::REQUIRED },
+  { "buyPassMC.btn_buy_pass_2", Screen::Object, Screen::REQUIRED },
+  { "buyPassMC.txt_price_0", Screen::Text, Screen::REQUIRED },
+  { "buyPassMC.txt_price_1", Screen::Text, Screen::REQUIRED },
+  { "buyPassMC.txt_price_2", Screen::Text, Screen::REQUIRED },
+  { "buyLevelMC", Screen::Holder, Screen::REQUIRED },
+  { "buyLevelMC.btn_close", Screen::Object, Screen::REQUIRED },
+  { "buyLevelMC.btn_buy", Screen::Object, Screen::REQUIRED },
+  { "buyLevelMC.btn_prev", Screen::Object, Screen::REQUIRED },
+  { "buyLevelMC.btn_next", Screen::Object, Screen::REQUIRED },
+  { "buyLevelMC.btn_prev_10", Screen::Object, Screen::REQUIRED },
+  { "buyLevelMC.btn_next_10", Screen::Object, Screen::REQUIRED },
+  { "buyLevelMC.buy_total", Screen::Text, Screen::REQUIRED },
+  { "buyLevelMC.txt_token", Screen::Text, Screen::REQUIRED },
+};
+#undef DW_BP_ROW
+#undef DW_BP_SLOT
+// clang-format on
+DW_REGISTER_PARTS(BattlePassNew::NAME, PARTS);
+
+constexpr Range PASS_LEVEL { "battle pass level", 0, 100000 };
+constexpr Range SECONDS { "time left", 0, range::EXACT };
+constexpr Range FLAG { "flag", 0, range::EXACT };
+// A tier price not above 0 takes its default, so any figure is read and the rule decides.
+constexpr Range PRICE { "price", -range::EXACT, range::EXACT };
+constexpr std::string_view LEVEL_LABELS[] = { "bt_lvl_", "lvl_txt_", "lvl_", "txt_lvl_" };
+
+constexpr std::string_view LOAD_FAILED = "Error loading Battle Pass";
+constexpr std::string_view CLAIM_FAILED = "Claim failed";
+constexpr std::string_view PURCHASE_FAILED = "Purchase failed";
+constexpr std::string_view NOT_ENOUGH = "Not enough Tokens.";
+
+void setText(const DisplayObjectPtr& object, std::string_view text) {
+  if (auto* field = dynamic_cast<TextField*>(object.get())) field->setText(text);
+}
+void show(const DisplayObjectPtr& object, bool visible) {
+  if (object) object->setVisible(visible);
+}
+std::string num(int64_t n) { return std::to_string(n); }
+
+// The first "%s" of a reward id becomes the character's gender digit.
+std::string gendered(std::string id) {
+  if (const size_t at = id.find("%s"); at != std::string::npos) id.replace(at, 2, std::to_string(Character::character_gender));
+  return id;
+}
+
+// A track's reward ids; anything but a list counts as an empty track.
+std::vector<std::string> track(const Value& list) {
+  std::vector<std::string> out;
+  if (!list.is_array()) return out;
+  for (const Value& id : list) out.push_back(gendered(platform::toString(id)));
+  return out;
+}
+
+// The flag of level index + 1 in a claimed-flag text ("1,1,0"); past the end is not claimed.
+bool flagged(std::string_view flags, int64_t index) {
+  int64_t at = 0;
+  size_t start = 0;
+  while (start <= flags.size()) {
+    const size_t comma = flags.find(',', start);
+    const std::string_view flag = flags.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    if (at == index) return flag == "1";
+    if (comma == std::string_view::npos) return false;
+    start = comma + 1;
+    ++at;
+  }
+  return false;
+}
+
+// Reads the figures of a pass state; the state stands only when all of them do.
+Typed<bool> readState(const Value& data) {
+  if (!data.is_object())
+    return Typed<bool>::refused("The server's reply could not be used (it holds no battle pass). Nothing was changed.");
+  return Reply(data).read([&data](Figures& f) {
+    f.get("tokens", range::tokens, 0);
+    f.get("tokens_remaining", range::tokens, 0);
+    f.get("battle_pass_level", PASS_LEVEL, 0);
+    f.get("battle_pass_xp", range::xp, 0);
+    f.get("battle_pass_xp_max", PRICE, 0);
+    f.get("max_lv", PASS_LEVEL, 0);
+    f.get("is_premium", FLAG, 0);
+    f.get("is_active", FLAG, 0);
+    f.get("timeleft", SECONDS, 0);
+    f.get("bonus_reward_qty", range::count, 0);
+    // A track that is no list counts as empty; a list is held to its length.
+    for (const char* key : { "free_rewards", "elite_rewards", "rewards_got" })
+      if (platform::at(data, key).is_array()) f.list(key, BattlePassNew::MOST_LEVELS);
+    if (const Value& prices = platform::at(data, "elite_prices"); prices.is_object()) {
+      Figures tiers = f.in(prices);
+      for (std::string_view tier : BattlePassNew::TIERS) tiers.get(tier, PRICE, 0);
+    }
+    return true;
+  });
+}
+
+// A text the reply gives that is there and not empty.
+std::string given(const Value& data, std::string_view key) {
+  const Value& v = platform::at(data, key);
+  return v.is_null() ? std::string() : platform::toString(v);
+}
+
+}  // namespace
+
+BattlePassNew::BattlePassNew(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
+  shell.handleVillageHUDVisibility(false);
+  wire("btn_close", [this] { destroy(); });
+  wire("btn_prev", [this] { changePage(-1); });
+  wire("btn_next", [this] { changePage(1); });
+  wire("btn_buy_pass", [this] {
+    for (int tier = 0; tier < 3; ++tier)
+      setText(part("buyPassMC.txt_price_" + num(tier)), num(getElitePrice(tier)) + " Tokens");
+    part("buyPassMC")->setVisible(true);
+  });
+  wire("btn_buy_level", [this] {
+    m_levelCount = 1;
+    setText(part("buyLevelMC.buy_total"), "1");
+    setText(part("buyLevelMC.txt_token"), num(LEVEL_PRICE));
+    part("buyLevelMC")->setVisible(true);
+  });
+  for (const char* topUp : { "buyGold", "buyTokens" })
+    wire(topUp, [this] { this->shell().loadPanel("Panels.Recharge"); });
+  for (int row = 0; row < 2; ++row)
+    for (int slot = 0; slot < PER_PAGE; ++slot)
+      wire("btn_claim_" + num(row) + "_" + num(slot), [this, row, slot] { claimReward(row, slot); });
+  wire("buyPassMC.btn_close", [this] { part("buyPassMC")->setVisible(false); });
+  for (int tier = 0; tier < 3; ++tier) wire("buyPassMC.btn_buy_pass_" + num(tier), [this, tier] { askBuyPass(tier); });
+  wire("buyLevelMC.btn_close", [this] { part("buyLevelMC")->setVisible(false); });
+  wire("buyLevelMC.btn_prev", [this] { onChangeLevelToBuy(-1); });
+  wire("buyLevelMC.btn_next", [this] { onChangeLevelToBuy(1); });
+  wire("buyLevelMC.btn_prev_10", [this] { onChangeLevelToBuy(-10); });
+  wire("buyLevelMC.btn_next_10", [this] { onChangeLevelToBuy(10); });
+  wire("buyLevelMC.btn_buy", [this] { onBuyLevel(); });
+  part("buyPassMC")->setVisible(false);
+  part("buyLevelMC")->setVisible(false);
+  part("btn_prev")->setVisible(false);
+  // No claim is offered before a pass state says which.
+  for (int row = 0; row < 2; ++row)
+    for (int slot = 0; slot < PER_PAGE; ++slot) part("btn_claim_" + num(row) + "_" + num(slot))->setVisible(false);
+  writeBalances();
+  overlay(true);
+  shell.amf_manager->service("BattlePass.getData", Value::array({ Character::char_id, Character::sessionkey, 0 }),
+                             guard([this](const Value& reply) { onGotDataResponse(reply); }));
+}
+
+DisplayObjectPtr BattlePassNew::firstOf(std::initializer_list<std::string_view> names) const {
+  for (std::string_view name : names)
+    if (auto found = part(name)) return found;
+  return nullptr;
+}
+
+void BattlePassNew::overlay(bool show) {
+  if (m_overlay == show) return;
+  m_overlay = show;
+  shell().loading(show);
+}
+
+void BattlePassNew::writeBalances() {
+  setText(firstOf({ "bt_gold", "txt_gold" }), Character::character_gold.get());
+  setText(firstOf({ "bt_token", "txt_token" }), num(Character::account_tokens.get()));
+}
+
+// --- the rules ----------------------------------------------------------------------------------------------------
+
+bool BattlePassNew::canClaim(const Value& state, int64_t index, bool elite) {
+  if (!state.is_object() || index < 0 || platform::toInt(state["is_active"]) == 0) return false;
+  const std::string flags = given(state, elite ? "elite_data" : "free_data");
+  if (flags.empty()) return false;
+  if (elite && platform::toInt(state["is_premium"]) == 0) return false;
+  if (flagged(flags, index)) return false;
+  return platform::toNumber(state["battle_pass_level"]) - 1 >= static_cast<double>(index);
+}
+
+int BattlePassNew::pagesOf(size_t levels) {
+  return std::max(1, static_cast<int>((levels + PER_PAGE - 1) / PER_PAGE));
+}
+
+int64_t BattlePassNew::levelCap(int64_t maxLevel, int64_t level) { return std::max<int64_t>(1, maxLevel - level); }
+
+int64_t BattlePassNew::stepLevels(int64_t count, int step, int64_t cap) {
+  if (step == -1) return count > 1 ? count - 1 : count;
+  if (step < 0) return std::max<int64_t>(1, count + step);
+  return std::max<int64_t>(1, std::min(cap, count + step));
+}
+
+std::array<int64_t, 3> BattlePassNew::daysHoursMinutes(int64_t t) {
+  const int64_t days = t / 86400, hours = (t - days * 86400) / 3600, minutes = (t - days * 86400 - hours * 3600) / 60;
+  return { days, hours, minutes };
+}
+
+bool BattlePassNew::hasAnyClaimable() const {
+  for (size_t i = 0; i < m_free.size(); ++i)
+    if (canClaim(static_cast<int64_t>(i), false) || canClaim(static_cast<int64_t>(i), true)) return true;
+  return false;
+}
+
+int64_t BattlePassNew::getXpMax() const {
+  const double max = platform::toNumber(platform::at(m_data, "battle_pass_xp_max"));
+  return std::isfinite(max) && max > 0 ? static_cast<int64_t>(max) : DEFAULT_XP_MAX;
+}
+
+int64_t BattlePassNew::getElitePrice(int tier) const {
+  const double price = platform::toNumber(platform::at(platform::at(m_data, "elite_prices"), TIERS[tier]));
+  return std::isfinite(price) && price > 0 ? static_cast<int64_t>(price) : DEFAULT_PRICES[tier];
+}
+
+// --- drawing a pass state ----------------------------------------------------------------------------------------
+
+void BattlePassNew::onGotDataResponse(const Value& raw) {
+  overlay(false);
+  Reply reply(raw);
+  if (!reply.ok()) {
+    const std::string told = reply.message();
+    shell().showMessage(told.empty() ? LOAD_FAILED : told);
+    return;
+  }
+  drawState(reply["data"]);
+}
+
+const Value* BattlePassNew::successState(const Value& raw, std::string_view failed) {
+  overlay(false);
+  Reply reply(raw);
+  if (!reply.ok()) {
+    const std::string told = reply.message();
+    shell().showMessage(told.empty() ? failed : told);
+    return nullptr;
+  }
+  const Value& data = reply["data"];
+  if (const auto stands = readState(data); !stands) {
+    shell().showMessage(stands.refusal());
+    return nullptr;
+  }
+  return &data;
+}
+
+bool BattlePassNew::drawState(const Value& data) {
+  if (const auto stands = readState(data); !stands) {
+    shell().showMessage(stands.refusal());
+    return false;
+  }
+  m_data = data;
+  m_free = track(data["free_rewards"]);
+  m_elite = track(data["elite_rewards"]);
+  m_maxPage = pagesOf(m_free.size());
+
+  if (const std::string got = given(data, "reward_got"); !got.empty()) {
+    const Value list = Value::array({ got });
+    shell().giveReward(1, list);
+    Character::addRewards(list);
+  }
+  if (const Value& got = data["rewards_got"]; got.is_array() && !got.empty()) {
+    shell().giveReward(1, got);
+    Character::addRewards(got);
+  }
+  // The balance the reply states is the balance, granted tokens included: it is set after the rewards were added.
+  if (!given(data, "tokens").empty()) setTokensFrom(data, "tokens");
+
+  const std::string name = given(data, "battle_pass_name");
+  setText(part("battle_pass_name"), name.empty() ? "Battle Pass Season " + given(data, "season") : name);
+  setText(part("battle_pass_desc"), given(data, "battle_pass_desc"));
+  const int64_t xp = platform::toInt(data["battle_pass_xp"]), xpMax = getXpMax();
+  setText(firstOf({ "bt_level", "txt_level" }), "Lv." + num(platform::toInt(data["battle_pass_level"])));
+  setText(firstOf({ "bt_xp", "txt_xp" }), num(xp) + "/" + num(xpMax));
+  auto bar = part("bpxpbar");
+  if (m_barFullScale < 0) m_barFullScale = bar->scaleX();
+  bar->setScaleX(m_barFullScale * std::clamp(static_cast<double>(xp) / static_cast<double>(xpMax), 0.0, 1.0));
+
+  if (m_totalSeconds == 0) {
+    m_totalSeconds = platform::toInt(data["timeleft"]);
+    handleTimer();
+  }
+  m_page = 1;
+  part("btn_prev")->setVisible(false);
+  part("btn_next")->setVisible(m_maxPage > 1);
+  writeBalances();
+  ensureClaimAllButton();
+  updateClaimAllButton();
+  displayRewards();
+  return true;
+}
+
+// The slot gets the parts the icon hub draws into once: its own `icon` as `rewardIcon`, and a `skillIcon`.
+void BattlePassNew::drawIcon(const DisplayObjectPtr& object, const std::string& id) {
+  auto slot = std::dynamic_pointer_cast<DisplayObjectContainer>(object);
+  if (!slot) return;
+  auto holderOf = [](const std::shared_ptr<DisplayObjectContainer>& c) {
+    if (!c->getChildByName("iconHolder")) {
+      auto holder = std::make_shared<MovieClip>();
+      holder->setName("iconHolder");
+      c->addChild(holder);
+    }
+  };
+  for (const char* name : { "rewardIcon", "skillIcon" }) {
+    auto inner = std::dynamic_pointer_cast<DisplayObjectContainer>(slot->getChildByName(name));
+    if (!inner && std::string_view(name) == "rewardIcon") {
+      inner = std::dynamic_pointer_cast<DisplayObjectContainer>(slot->getChildByName("icon"));
+      if (inner) inner->setName("rewardIcon");
+    }
+    if (!inner) {
+      inner = std::make_shared<MovieClip>();
+      inner->setName(name);
+      slot->addChild(inner);
+    }
+    holderOf(inner);
+  }
+  if (id.empty()) {
+    // No reward at this level on the track: the slot keeps no picture of another level.
+    for (const char* name : { "rewardIcon", "skillIcon" })
+      if (auto inner = std::dynamic_pointer_cast<DisplayObjectContainer>(slot->getChildByName(name)))
+        if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(inner->getChildByName("iconHolder")))
+          holder->removeChildren();
+    return;
+  }
+  Tolvenhart::loadItemIcon(slot, id);
+}
+
+void BattlePassNew::displayRewards() {
+  for (int s = 0; s < PER_PAGE; ++s)
+    for (int row = 0; row < 2; ++row) {
+      show(part("iconMc_" + num(row) + "_" + num(s)), false);
+      show(part("btn_claim_" + num(row) + "_" + num(s)), false);
+    }
+  const bool premium = platform::toInt(m_data["is_premium"]) != 0;
+  for (int s = 0; s < PER_PAGE; ++s) {
+    const int64_t i = static_cast<int64_t>(m_page - 1) * PER_PAGE + s;
+    if (i >= static_cast<int64_t>(m_free.size())) continue;
+    const size_t at = static_cast<size_t>(i);
+    const std::string n = "_" + num(s);
+    show(part("iconMc_0" + n), true);
+    drawIcon(part("iconMc_0" + n), m_free[at]);
+    show(part("iconMc_1" + n), true);
+    drawIcon(part("iconMc_1" + n), at < m_elite.size() ? m_elite[at] : std::string());
+    for (int row = 0; row < 2; ++row)
+      for (std::string_view label : LEVEL_LABELS)
+        setText(part(std::string(label) + num(row) + n), num(i + 1));
+    show(part("btn_claim_0" + n), canClaim(i, false));
+    if (premium) show(part("btn_claim_1" + n), canClaim(i, true));
+  }
+}
+
+void BattlePassNew::changePage(int delta) {
+  if (delta < 0 && m_page > 1) --m_page;
+  else if (delta > 0 && m_page < m_maxPage) ++m_page;
+  else return;
+  part("btn_prev")->setVisible(m_page > 1);
+  part("btn_next")->setVisible(m_page < m_maxPage);
+  displayRewards();
+}
+
+// --- claims -------------------------------------------------------------------------------------------------------
+
+void BattlePassNew::claimReward(int track, int slot) {
+  const int64_t index = static_cast<int64_t>(m_page - 1) * PER_PAGE + slot;
+  overlay(true);
+  shell().amf_manager->service("BattlePass.claimReward",
+                               Value::array({ Character::char_id, Character::sessionkey, track, index, 0 }),
+                               guard([this](const Value& reply) {
+                                 if (const Value* data = successState(reply, CLAIM_FAILED)) drawState(*data);
+                               }));
+}
+
+void BattlePassNew::ensureClaimAllButton() {
+  if (m_claimAll) return;
+  DisplayObjectPtr beside = firstOf({ "btn_buy_level", "btn_buy_pass" });
+  double w = 150, h = 40, x = 0, y = 0;
+  if (beside && beside->width() > 0) {
+    w = beside->width();
+    h = beside->height();
+    x = beside->x() + w + 16;
+    y = beside->y();
+  }
+  m_claimAll = std::make_shared<Sprite>();
+  m_claimAll->setName("btnClaimAll");
+  auto face = std::make_shared<Shape>();
+  face->graphics().lineStyle(2, 0x1d3d12);
+  face->graphics().beginFill(0x3f9a3a);
+  face->graphics().drawRoundRect(0, 0, w, h, std::min(w, h) / 2);
+  face->graphics().endFill();
+  m_claimAll->addChild(face);
+  auto label = std::make_shared<TextField>();
+  platform::display::TextFormat format;
+  format.size = h * 0.42;
+  format.color = 0xffffff;
+  format.bold = true;
+  format.align = platform::display::TextAlign::Center;
+  label->setDefaultTextFormat(format);
+  label->setSelectable(false);
+  label->setMouseEnabled(false);
+  label->setWidth(w);
+  label->setHeight(h * 0.7);
+  label->setY(h * 0.18);
+  label->setText("Claim All");
+  m_claimAll->addChild(label);
+  m_claimAll->setX(x);
+  m_claimAll->setY(y);
+  m_claimAll->setMouseChildren(false);
+  art()->addChild(m_claimAll);
+  wire(m_claimAll, [this] { claimAllRewards(); });
+}
+
+void BattlePassNew::updateClaimAllButton() {
+  if (!m_claimAll) return;
+  m_claimAllOn = hasAnyClaimable();
+  m_claimAll->setAlpha(m_claimAllOn ? 1.0 : DIMMED);
+  m_claimAll->setMouseEnabled(m_claimAllOn);
+}
+
+void BattlePassNew::claimAllRewards() {
+  if (!m_claimAllOn || !hasAnyClaimable()) return;
+  overlay(true);
+  shell().amf_manager->service("BattlePass.claimAll", Value::array({ Character::char_id, Character::sessionkey, 0 }),
+                               guard([this](const Value& reply) {
+                                 if (const Value* data = successState(reply, CLAIM_FAILED)) drawState(*data);
+                               }));
+}
+
+// --- purchases ----------------------------------------------------------------------------------------------------
+
+void BattlePassNew::askBuyPass(int tier) {
+  const std::string price = num(getElitePrice(tier));
+  static constexpr std::string_view NAMES[] = { "Normal", "Advanced", "Max" };
+  static constexpr std::string_view PERKS[] = { "Unlocks the Elite reward track.",
+                                                "Unlocks the Elite reward track + 200 Onigiri.",
+                                                "Unlocks the Elite reward track + 300 Onigiri + instant Max Level." };
+  const std::string text = "Purchase " + std::string(NAMES[tier]) + " Elite Pass for " + price + " Tokens?\n\n" +
+                           std::string(PERKS[tier]);
+  shell().showConfirmation(text, guard([this, tier] { doBuyPass(tier); }));
+}
+
+void BattlePassNew::doBuyPass(int tier) {
+  if (m_data.is_null()) return;
+  if (getElitePrice(tier) > Character::account_tokens.get()) {
+    shell().showMessage(NOT_ENOUGH);
+    return;
+  }
+  overlay(true);
+  shell().amf_manager->service(
+      "BattlePass.buyPass", Value::array({ Character::char_id, Character::sessionkey, 0, std::string(TIERS[tier]) }),
+      guard([this](const Value& reply) {
+        const Value* data = successState(reply, PURCHASE_FAILED);
+        if (!data) return;
+        part("buyPassMC")->setVisible(false);
+        if (!given(*data, "tokens_remaining").empty()) setTokensFrom(*data, "tokens_remaining");
+        if (const std::string bonus = given(*data, "bonus_reward"); !bonus.empty())
+          Character::addMaterials(bonus, static_cast<int32_t>(platform::toInt((*data)["bonus_reward_qty"])));
+        shell().showMessage("Battle Pass purchased!");
+        drawState(*data);
+      }));
+}
+
+void BattlePassNew::onChangeLevelToBuy(int step) {
+  if (m_data.is_null()) return;
+  const int64_t cap = levelCap(platform::toInt(m_data["max_lv"]), platform::toInt(m_data["battle_pass_level"]));
+  m_levelCount = stepLevels(m_levelCount, step, cap);
+  setText(part("buyLevelMC.buy_total"), num(m_levelCount));
+  setText(part("buyLevelMC.txt_token"), num(m_levelCount * LEVEL_PRICE));
+}
+
+void BattlePassNew::onBuyLevel() {
+  // The count is the stepper's and the cost follows from it; the texts only show them.
+  const int64_t count = m_levelCount, cost = count * LEVEL_PRICE;
+  if (cost > Character::account_tokens.get()) {
+    shell().showMessage(NOT_ENOUGH);
+    return;
+  }
+  overlay(true);
+  shell().amf_manager->service(
+      "BattlePass.buyLevel", Value::array({ Character::char_id, Character::sessionkey, count, cost, 0 }),
+      guard([this, count, cost](const Value& reply) {
+        const Value* data = successState(reply, PURCHASE_FAILED);
+        if (!data) return;
+        m_levelCount = 1;
+        setText(part("buyLevelMC.buy_total"), "1");
+        setText(part("buyLevelMC.txt_token"), num(LEVEL_PRICE));
+        part("buyLevelMC")->setVisible(false);
+        if (!given(*data, "tokens_remaining").empty()) setTokensFrom(*data, "tokens_remaining");
+        shell().showMessage("Bought " + num(count) + " BP Levels for " + num(cost) + " Tokens!");
+        drawState(*data);
+      }));
+}
+
+// --- the season countdown -----------------------------------------------------------------------------------------
+
+void BattlePassNew::handleTimer() {
+  const auto [days, hours, minutes] = daysHoursMinutes(m_totalSeconds);
+  setText(part("daysTxt"), num(days));
+  setText(part("hoursTxt"), num(hours));
+  setText(part("minutesTxt"), num(minutes));
+  if (m_tick) shell().runtime().clearTimer(m_tick);
+  m_tick = shell().runtime().setTimeout(TICK_MS, guard([this] {
+    m_tick = 0;
+    m_totalSeconds = std::max<int64_t>(0, m_totalSeconds - TICK_MS / 1000);
+    handleTimer();
+  }));
+}
+
+void BattlePassNew::teardown() {
+  if (m_tick) shell().runtime().clearTimer(m_tick);
+  m_tick = 0;
+  Tolvenhart::clearLoader(*this);
+  Tolvenhart::clearEventListener(*this);
+  overlay(false);
+  shell().handleVillageHUDVisibility(true);
+  m_data = nullptr;
+  m_free.clear();
+  m_elite.clear();
+}
+
+}  // namespace dw
