@@ -41,3 +41,81 @@ exports.getRewardMissionGradeS = (args, ctx) => {
   grant(ctx, account, character, String(prize.id), Number(prize.qty || 1));
   return { status: 1, reward: `${prize.id}:${prize.qty}` };
 };
+
+// The daily rewards (<fixtures>/daily_rewards.json): each character's day of tokens, XP (at once or as double-XP
+// time) and, from the fixture's scroll level, a Scroll of Wisdom, each claimed once for the run.
+function dailyTable(ctx) {
+  return ctx.readFixture('daily_rewards.json') || {};
+}
+
+function dayOf(ctx, character) {
+  if (!ctx.state.dailyRewards) ctx.state.dailyRewards = new Map();
+  const key = String(character.char_id);
+  if (!ctx.state.dailyRewards.has(key)) {
+    ctx.state.dailyRewards.set(key, { tokens: false, xp: false, timer: 0, scroll: false });
+  }
+  return ctx.state.dailyRewards.get(key);
+}
+
+function dailyCaller(ctx, args) {
+  const [charId, sessionkey] = params(args);
+  const character = sessionCharacter(ctx, charId, sessionkey);
+  const account = sessionAccount(ctx, sessionkey);
+  return character && account ? { character, account } : null;
+}
+
+// [character id, session key] -> what of the day is still open, and the double-XP time left.
+exports.getDailyData = (args, ctx) => {
+  const who = dailyCaller(ctx, args);
+  if (!who) return { status: 0, error: 'Invalid session' };
+  const day = dayOf(ctx, who.character);
+  return { status: 1, tokens: !day.tokens, xp: !day.xp, timer: day.timer, scroll: day.scroll };
+};
+
+// [character id, session key] -> the day's tokens, granted.
+exports.getDailyTokenData = (args, ctx) => {
+  const who = dailyCaller(ctx, args);
+  if (!who) return { status: 0, error: 'Invalid session' };
+  const day = dayOf(ctx, who.character);
+  if (day.tokens) return { status: 2, result: 'You have claimed your tokens today.' };
+  day.tokens = true;
+  const amount = Number(dailyTable(ctx).tokens || 0);
+  grant(ctx, who.account, who.character, `tokens_${amount}`, 1);
+  return { status: 1, amount };
+};
+
+// [character id, session key] -> the day's XP, granted, and the character's XP after it.
+exports.claimDailyXP = (args, ctx) => {
+  const who = dailyCaller(ctx, args);
+  if (!who) return { status: 0, error: 'Invalid session' };
+  const day = dayOf(ctx, who.character);
+  if (day.xp) return { status: 2, result: 'You have claimed your XP today.' };
+  day.xp = true;
+  const reward = Number(dailyTable(ctx).xp || 0);
+  grant(ctx, who.account, who.character, `xp_${reward}`, 1);
+  return { status: 1, reward, xp: Number((who.character.summary || {}).character_xp || 0), level_up: false };
+};
+
+// [character id, session key] -> the day's XP taken as double-XP time instead.
+exports.claimDoubleXP = (args, ctx) => {
+  const who = dailyCaller(ctx, args);
+  if (!who) return { status: 0, error: 'Invalid session' };
+  const day = dayOf(ctx, who.character);
+  if (day.xp) return { status: 2, result: 'You have claimed your XP today.' };
+  day.xp = true;
+  day.timer = Number(dailyTable(ctx).double_xp_seconds || 0);
+  return { status: 1, timer: day.timer };
+};
+
+// [character id, session key] -> one Scroll of Wisdom, from the scroll level, once a day.
+exports.claimScrollOfWisdom = (args, ctx) => {
+  const who = dailyCaller(ctx, args);
+  if (!who) return { status: 0, error: 'Invalid session' };
+  const day = dayOf(ctx, who.character);
+  const level = Number((who.character.summary || {}).character_level || 0);
+  if (level < Number(dailyTable(ctx).scroll_level || 80)) return { status: 2, result: 'Reach level 80 first.' };
+  if (day.scroll) return { status: 2, result: 'You have claimed your scroll today.' };
+  day.scroll = true;
+  grant(ctx, who.account, who.character, 'essential_10', 1);
+  return { status: 1 };
+};

@@ -1,0 +1,24 @@
+// The daily roulette as the player meets it (fixtures/scripts/daily-roulette.txt through the application object
+// against the local server): opened from the event menu's main features, one spin whose XP reaches the record, and the
+// server holding the day's spin as taken.
+#include <gtest/gtest.h>
+
+#include "../road/RoadScript.h"
+#include "Storage/Character.h"
+
+namespace dw::test {
+namespace {
+
+TEST(ScriptedDailyRoulette, TheEventMenuOpensTheWheelWhoseSpinReachesTheRecord) {
+  auto run = playRoad("daily-roulette.txt", { "daily-roulette.png", "daily-roulette-reward.png",
+                                              "daily-roulette-stopped.png", "village-after-daily-roulette.png" });
+  ASSERT_TRUE(run);
+  auto day = replyTo(*run, "DailyRoulette.getData", platform::Value::array({ Character::char_id, Character::sessionkey }));
+  ASSERT_TRUE(day);
+  EXPECT_EQ((*day)["can_spin"], platform::Value(0));
+  // Haruka's 105445 XP with the slice's 2000, as the spin's reply states it.
+  EXPECT_EQ(Character::character_xp, "107445");
+}
+
+}  // namespace
+}  // namespace dw::test
