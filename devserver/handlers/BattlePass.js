@@ -3,11 +3,9 @@
 // the run. Every success answers the whole pass state under `data`; claims grant the track's reward, the elite pass
 // and levels are paid for in the account's tokens.
 'use strict';
-const { params, sessionAccount, sessionCharacter } = require('./SystemLogin');
 const { grantEntry } = require('../lib/grants');
 const inventory = require('../lib/inventory');
-
-const INVALID = { status: 0, error: 'Invalid session' };
+const { caller, seedOf, dayOf, INVALID } = require('../lib/days');
 const LEVEL_PRICE = 50;
 
 function season(ctx) {
@@ -15,27 +13,16 @@ function season(ctx) {
 }
 
 function passOf(ctx, character) {
-  if (!ctx.state.battlePasses) ctx.state.battlePasses = new Map();
-  const key = String(character.char_id);
-  if (!ctx.state.battlePasses.has(key)) {
-    const f = season(ctx);
-    const seed = (f.characters || {})[key] || f.default || {};
-    ctx.state.battlePasses.set(key, {
+  return dayOf(ctx, 'battlePasses', character, (c) => {
+    const seed = seedOf(season(ctx), c);
+    return {
       level: Number(seed.level || 1),
       xp: Number(seed.xp || 0),
       premium: 0,
       free: (seed.free || []).map(Number),
       elite: (seed.elite || []).map(Number),
-    });
-  }
-  return ctx.state.battlePasses.get(key);
-}
-
-function caller(ctx, args) {
-  const [charId, sessionkey] = params(args);
-  const account = sessionAccount(ctx, sessionkey);
-  const character = sessionCharacter(ctx, charId, sessionkey);
-  return account && character ? { account, character, args: params(args) } : null;
+    };
+  });
 }
 
 function flags(list, length) {

@@ -4,6 +4,7 @@
 'use strict';
 const { params, sessionAccount, sessionCharacter } = require('./SystemLogin');
 const { grant } = require('../lib/grants');
+const days = require('../lib/days');
 
 function spinTable(ctx) {
   return (ctx.readFixture('mission_s.json') || {}).spin || { chance: 0, rewards: [], prizes: [] };
@@ -48,35 +49,23 @@ function dailyTable(ctx) {
   return ctx.readFixture('daily_rewards.json') || {};
 }
 
-function dayOf(ctx, character) {
-  if (!ctx.state.dailyRewards) ctx.state.dailyRewards = new Map();
-  const key = String(character.char_id);
-  if (!ctx.state.dailyRewards.has(key)) {
-    ctx.state.dailyRewards.set(key, { tokens: false, xp: false, timer: 0, scroll: false });
-  }
-  return ctx.state.dailyRewards.get(key);
-}
-
-function dailyCaller(ctx, args) {
-  const [charId, sessionkey] = params(args);
-  const character = sessionCharacter(ctx, charId, sessionkey);
-  const account = sessionAccount(ctx, sessionkey);
-  return character && account ? { character, account } : null;
+function dailyOf(ctx, character) {
+  return days.dayOf(ctx, 'dailyRewards', character, () => ({ tokens: false, xp: false, timer: 0, scroll: false }));
 }
 
 // [character id, session key] -> what of the day is still open, and the double-XP time left.
 exports.getDailyData = (args, ctx) => {
-  const who = dailyCaller(ctx, args);
-  if (!who) return { status: 0, error: 'Invalid session' };
-  const day = dayOf(ctx, who.character);
+  const who = days.caller(ctx, args);
+  if (!who) return days.INVALID;
+  const day = dailyOf(ctx, who.character);
   return { status: 1, tokens: !day.tokens, xp: !day.xp, timer: day.timer, scroll: day.scroll };
 };
 
 // [character id, session key] -> the day's tokens, granted.
 exports.getDailyTokenData = (args, ctx) => {
-  const who = dailyCaller(ctx, args);
-  if (!who) return { status: 0, error: 'Invalid session' };
-  const day = dayOf(ctx, who.character);
+  const who = days.caller(ctx, args);
+  if (!who) return days.INVALID;
+  const day = dailyOf(ctx, who.character);
   if (day.tokens) return { status: 2, result: 'You have claimed your tokens today.' };
   day.tokens = true;
   const amount = Number(dailyTable(ctx).tokens || 0);
@@ -86,9 +75,9 @@ exports.getDailyTokenData = (args, ctx) => {
 
 // [character id, session key] -> the day's XP, granted, and the character's XP after it.
 exports.claimDailyXP = (args, ctx) => {
-  const who = dailyCaller(ctx, args);
-  if (!who) return { status: 0, error: 'Invalid session' };
-  const day = dayOf(ctx, who.character);
+  const who = days.caller(ctx, args);
+  if (!who) return days.INVALID;
+  const day = dailyOf(ctx, who.character);
   if (day.xp) return { status: 2, result: 'You have claimed your XP today.' };
   day.xp = true;
   const reward = Number(dailyTable(ctx).xp || 0);
@@ -98,9 +87,9 @@ exports.claimDailyXP = (args, ctx) => {
 
 // [character id, session key] -> the day's XP taken as double-XP time instead.
 exports.claimDoubleXP = (args, ctx) => {
-  const who = dailyCaller(ctx, args);
-  if (!who) return { status: 0, error: 'Invalid session' };
-  const day = dayOf(ctx, who.character);
+  const who = days.caller(ctx, args);
+  if (!who) return days.INVALID;
+  const day = dailyOf(ctx, who.character);
   if (day.xp) return { status: 2, result: 'You have claimed your XP today.' };
   day.xp = true;
   day.timer = Number(dailyTable(ctx).double_xp_seconds || 0);
@@ -109,9 +98,9 @@ exports.claimDoubleXP = (args, ctx) => {
 
 // [character id, session key] -> one Scroll of Wisdom, from the scroll level, once a day.
 exports.claimScrollOfWisdom = (args, ctx) => {
-  const who = dailyCaller(ctx, args);
-  if (!who) return { status: 0, error: 'Invalid session' };
-  const day = dayOf(ctx, who.character);
+  const who = days.caller(ctx, args);
+  if (!who) return days.INVALID;
+  const day = dailyOf(ctx, who.character);
   const level = Number((who.character.summary || {}).character_level || 0);
   if (level < Number(dailyTable(ctx).scroll_level || 80)) return { status: 2, result: 'Reach level 80 first.' };
   if (day.scroll) return { status: 2, result: 'You have claimed your scroll today.' };

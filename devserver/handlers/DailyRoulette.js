@@ -2,31 +2,15 @@
 // slice it lands on taken from the fixture's "order" (round again), its reward granted here, and the login streak from
 // the fixture's "characters" by id or its "default". The spin answers the character's new XP, tokens and gold.
 'use strict';
-const { params, sessionAccount, sessionCharacter } = require('./SystemLogin');
 const { grantEntry } = require('../lib/grants');
-
-const INVALID = { status: 0, error: 'Invalid session' };
+const { caller, seedOf, dayOf: kept, INVALID } = require('../lib/days');
 
 function fixture(ctx) {
   return ctx.readFixture('daily_roulette.json') || {};
 }
 
 function dayOf(ctx, character) {
-  if (!ctx.state.roulette) ctx.state.roulette = { spins: 0, days: new Map() };
-  const key = String(character.char_id);
-  if (!ctx.state.roulette.days.has(key)) {
-    const f = fixture(ctx);
-    const seed = (f.characters || {})[key] || f.default || {};
-    ctx.state.roulette.days.set(key, { spun: false, streak: Number(seed.streak || 1) });
-  }
-  return ctx.state.roulette.days.get(key);
-}
-
-function caller(ctx, args) {
-  const [charId, sessionkey] = params(args);
-  const account = sessionAccount(ctx, sessionkey);
-  const character = sessionCharacter(ctx, charId, sessionkey);
-  return account && character ? { account, character } : null;
+  return kept(ctx, 'rouletteDays', character, (c) => ({ spun: false, streak: Number(seedOf(fixture(ctx), c).streak || 1) }));
 }
 
 // [character id, session key] -> the streak and whether a spin is open.
@@ -45,8 +29,9 @@ exports.spin = (args, ctx) => {
   if (day.spun) return { status: 2, result: 'You can spin again tomorrow.' };
   const f = fixture(ctx);
   const order = f.order && f.order.length ? f.order : [1];
-  const slice = Number(order[ctx.state.roulette.spins % order.length]);
-  ctx.state.roulette.spins += 1;
+  const spins = ctx.state.rouletteSpins || 0;
+  const slice = Number(order[spins % order.length]);
+  ctx.state.rouletteSpins = spins + 1;
   const reward = (f.slices || {})[String(slice)] || 'gold_1000';
   day.spun = true;
   grantEntry(ctx, who.account, who.character, reward);

@@ -2,31 +2,18 @@
 // and login streak from the fixture's "characters" by id or its "default", kept for the run, and the prizes in the
 // fixture's order (round again), each granted here when it is drawn.
 'use strict';
-const { params, sessionAccount, sessionCharacter } = require('./SystemLogin');
 const { grantEntry } = require('../lib/grants');
-
-const INVALID = { status: 0, error: 'Invalid session' };
+const { caller, seedOf, dayOf: kept, INVALID } = require('../lib/days');
 
 function fixture(ctx) {
   return ctx.readFixture('daily_scratch.json') || {};
 }
 
 function dayOf(ctx, character) {
-  if (!ctx.state.scratch) ctx.state.scratch = { drawn: 0, days: new Map() };
-  const key = String(character.char_id);
-  if (!ctx.state.scratch.days.has(key)) {
-    const f = fixture(ctx);
-    const seed = (f.characters || {})[key] || f.default || {};
-    ctx.state.scratch.days.set(key, { ticket: Number(seed.ticket || 0), consecutive: Number(seed.consecutive || 0) });
-  }
-  return ctx.state.scratch.days.get(key);
-}
-
-function caller(ctx, args) {
-  const [charId, sessionkey] = params(args);
-  const account = sessionAccount(ctx, sessionkey);
-  const character = sessionCharacter(ctx, charId, sessionkey);
-  return account && character ? { account, character } : null;
+  return kept(ctx, 'scratchDays', character, (c) => {
+    const seed = seedOf(fixture(ctx), c);
+    return { ticket: Number(seed.ticket || 0), consecutive: Number(seed.consecutive || 0) };
+  });
 }
 
 // [character id, session key] -> the streak and the scratches left today.
@@ -44,8 +31,9 @@ exports.scratch = (args, ctx) => {
   const day = dayOf(ctx, who.character);
   if (day.ticket <= 0) return { status: 2, result: 'You can scratch again tomorrow.' };
   const prizes = fixture(ctx).prizes || ['gold_1000'];
-  const reward = prizes[ctx.state.scratch.drawn % prizes.length];
-  ctx.state.scratch.drawn += 1;
+  const drawn = ctx.state.scratchDrawn || 0;
+  const reward = prizes[drawn % prizes.length];
+  ctx.state.scratchDrawn = drawn + 1;
   day.ticket -= 1;
   grantEntry(ctx, who.account, who.character, reward);
   const summary = who.character.summary || {};

@@ -228,12 +228,12 @@ void BattlePassNew::writeBalances() {
 // --- the rules ----------------------------------------------------------------------------------------------------
 
 bool BattlePassNew::canClaim(const Value& state, int64_t index, bool elite) {
-  if (!state.is_object() || index < 0 || platform::toInt(state["is_active"]) == 0) return false;
+  if (!state.is_object() || index < 0 || platform::toInt(platform::at(state, "is_active")) == 0) return false;
   const std::string flags = given(state, elite ? "elite_data" : "free_data");
   if (flags.empty()) return false;
-  if (elite && platform::toInt(state["is_premium"]) == 0) return false;
+  if (elite && platform::toInt(platform::at(state, "is_premium")) == 0) return false;
   if (flagged(flags, index)) return false;
-  return platform::toNumber(state["battle_pass_level"]) - 1 >= static_cast<double>(index);
+  return platform::toNumber(platform::at(state, "battle_pass_level")) - 1 >= static_cast<double>(index);
 }
 
 int BattlePassNew::pagesOf(size_t levels) {
@@ -304,8 +304,8 @@ bool BattlePassNew::drawState(const Value& data) {
     return false;
   }
   m_data = data;
-  m_free = track(data["free_rewards"]);
-  m_elite = track(data["elite_rewards"]);
+  m_free = track(platform::at(data, "free_rewards"));
+  m_elite = track(platform::at(data, "elite_rewards"));
   m_maxPage = pagesOf(m_free.size());
 
   if (const std::string got = given(data, "reward_got"); !got.empty()) {
@@ -313,7 +313,7 @@ bool BattlePassNew::drawState(const Value& data) {
     shell().giveReward(1, list);
     Character::addRewards(list);
   }
-  if (const Value& got = data["rewards_got"]; got.is_array() && !got.empty()) {
+  if (const Value& got = platform::at(data, "rewards_got"); got.is_array() && !got.empty()) {
     shell().giveReward(1, got);
     Character::addRewards(got);
   }
@@ -323,15 +323,15 @@ bool BattlePassNew::drawState(const Value& data) {
   const std::string name = given(data, "battle_pass_name");
   setText(part("battle_pass_name"), name.empty() ? "Battle Pass Season " + given(data, "season") : name);
   setText(part("battle_pass_desc"), given(data, "battle_pass_desc"));
-  const int64_t xp = platform::toInt(data["battle_pass_xp"]), xpMax = getXpMax();
-  setText(firstOf({ "bt_level", "txt_level" }), "Lv." + num(platform::toInt(data["battle_pass_level"])));
+  const int64_t xp = platform::toInt(platform::at(data, "battle_pass_xp")), xpMax = getXpMax();
+  setText(firstOf({ "bt_level", "txt_level" }), "Lv." + num(platform::toInt(platform::at(data, "battle_pass_level"))));
   setText(firstOf({ "bt_xp", "txt_xp" }), num(xp) + "/" + num(xpMax));
   auto bar = part("bpxpbar");
   if (m_barFullScale < 0) m_barFullScale = bar->scaleX();
   bar->setScaleX(m_barFullScale * std::clamp(static_cast<double>(xp) / static_cast<double>(xpMax), 0.0, 1.0));
 
   if (m_totalSeconds == 0) {
-    m_totalSeconds = platform::toInt(data["timeleft"]);
+    m_totalSeconds = platform::toInt(platform::at(data, "timeleft"));
     handleTimer();
   }
   m_page = 1;
@@ -385,7 +385,7 @@ void BattlePassNew::displayRewards() {
       show(part("iconMc_" + num(row) + "_" + num(s)), false);
       show(part("btn_claim_" + num(row) + "_" + num(s)), false);
     }
-  const bool premium = platform::toInt(m_data["is_premium"]) != 0;
+  const bool premium = platform::toInt(platform::at(m_data, "is_premium")) != 0;
   for (int s = 0; s < PER_PAGE; ++s) {
     const int64_t i = static_cast<int64_t>(m_page - 1) * PER_PAGE + s;
     if (i >= static_cast<int64_t>(m_free.size())) continue;
@@ -507,7 +507,7 @@ void BattlePassNew::doBuyPass(int tier) {
         part("buyPassMC")->setVisible(false);
         if (!given(*data, "tokens_remaining").empty()) setTokensFrom(*data, "tokens_remaining");
         if (const std::string bonus = given(*data, "bonus_reward"); !bonus.empty())
-          Character::addMaterials(bonus, static_cast<int32_t>(platform::toInt((*data)["bonus_reward_qty"])));
+          Character::addMaterials(bonus, static_cast<int32_t>(platform::toInt(platform::at(*data, "bonus_reward_qty"))));
         shell().showMessage("Battle Pass purchased!");
         drawState(*data);
       }));
@@ -515,7 +515,7 @@ void BattlePassNew::doBuyPass(int tier) {
 
 void BattlePassNew::onChangeLevelToBuy(int step) {
   if (m_data.is_null()) return;
-  const int64_t cap = levelCap(platform::toInt(m_data["max_lv"]), platform::toInt(m_data["battle_pass_level"]));
+  const int64_t cap = levelCap(platform::toInt(platform::at(m_data, "max_lv")), platform::toInt(platform::at(m_data, "battle_pass_level")));
   m_levelCount = stepLevels(m_levelCount, step, cap);
   setText(part("buyLevelMC.buy_total"), num(m_levelCount));
   setText(part("buyLevelMC.txt_token"), num(m_levelCount * LEVEL_PRICE));

@@ -20,10 +20,10 @@ TEST(ScriptedBattlePass, TheHudsButtonOpensThePassWhoseClaimsAndPurchasesReachTh
   auto pass = replyTo(*run, "BattlePass.getData", platform::Value::array({ Character::char_id, Character::sessionkey, 0 }));
   ASSERT_TRUE(pass);
   const platform::Value& data = (*pass)["data"];
-  EXPECT_EQ(data["battle_pass_level"], platform::Value(22));
-  EXPECT_EQ(data["is_premium"], platform::Value(1));
-  EXPECT_EQ(data["free_data"], platform::Value("1,1,1,1,1,1,1,1,1,1,1,1"));
-  EXPECT_EQ(data["elite_data"], platform::Value("0,0,0,0,0,0,0,0,0,0,0,0"));
+  EXPECT_EQ(platform::at(data, "battle_pass_level"), platform::Value(22));
+  EXPECT_EQ(platform::at(data, "is_premium"), platform::Value(1));
+  EXPECT_EQ(platform::at(data, "free_data"), platform::Value("1,1,1,1,1,1,1,1,1,1,1,1"));
+  EXPECT_EQ(platform::at(data, "elite_data"), platform::Value("0,0,0,0,0,0,0,0,0,0,0,0"));
 }
 
 }  // namespace
