@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Installs, builds and runs every test (unit, integration against local peers, benchmark smoke runs, fuzz runs), and
-# prints at its end the wall time of each step. The fuzzers need nothing of the main build (clang compiles their few
-# sources on its own), so they build and run beside it; the windowed road, which mostly waits for the screen, runs
-# beside the test suite; the other extra steps run between the build and the tests.
+# prints at its end the wall time of each step. The test suite mostly waits (for the local server and for the
+# client's own clock), so it runs more tests at once than there are cores (DW_TEST_JOBS), and the steps that need
+# cores of their own run beside it: the fuzzers (clang compiles their few sources on its own, so they need nothing of
+# the main build, and started beside the build they would take its cores) and the windowed road. The other extra
+# steps run between the build and the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${DW_BUILD_DIR:-build}
 export DW_JOBS=${DW_JOBS:-$(nproc)}
-BESIDE_TESTS=(window-road)
+# The suite keeps a quarter of a core busy per test it runs (a road test a twentieth: the rest of its time it waits
+# for the server and the clock), so it runs two tests per core; the fuzzers beside it fill most of the rest.
+TEST_JOBS=${DW_TEST_JOBS:-$((DW_JOBS * 2))}
 
 steps=()
 logs=$(mktemp -d -t dw-test.XXXXXX)
@@ -51,7 +55,7 @@ report() {
   times >"$logs/times"
   cpu=$(tail -1 "$logs/times" | awk '{ split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.0f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }')
   echo
-  echo "== step times (wall; $DW_JOBS jobs)"
+  echo "== step times (wall; $DW_JOBS build jobs, $TEST_JOBS test jobs)"
   for step in "${steps[@]}"; do printf '  %-16s %s\n' "${step%%|*}" "${step#*|}"; done
   printf '  %-16s %s\n' "staff build" "$(staff_share)"
   printf '  %-16s %s s wall, %s s CPU in all steps, load %s at the end\n' total "$SECONDS" "$cpu" \
@@ -63,21 +67,14 @@ trap report EXIT
 
 timed packages bash scripts/install-deps.sh
 
-fuzzers=()
-for fuzz in scripts/test.d/fuzz-*.sh; do
-  [[ -f $fuzz ]] || continue
-  fuzzers+=("$(basename "$fuzz" .sh)")
-  beside "${fuzzers[-1]}" bash "$fuzz"
-done
-
 timed build env DW_SKIP_DEPS=1 bash scripts/build.sh -DDW_BUILD_TESTS=ON -DDW_BUILD_BENCH=ON
 
-# Extra steps that need the build (the layer check, the windowed road) live beside this script.
+# Extra steps live beside this script: the fuzzers (fuzz-*), the windowed road and the layer check.
 besides=()
 for extra in scripts/test.d/*.sh; do
   name=$(basename "$extra" .sh)
-  [[ -f $extra && $name != fuzz-* ]] || continue
-  if [[ " ${BESIDE_TESTS[*]} " == *" $name "* ]]; then
+  [[ -f $extra ]] || continue
+  if [[ $name == fuzz-* || $name == window-road ]]; then
     besides+=("$name")
     beside "$name" bash "$extra"
   else
@@ -86,7 +83,6 @@ for extra in scripts/test.d/*.sh; do
 done
 
 failed=0
-timed tests ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$DW_JOBS" --timeout 600 || failed=1
+timed tests ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$TEST_JOBS" --timeout 600 || failed=1
 for name in "${besides[@]}"; do finish "$name" "beside the tests" || failed=1; done
-for name in "${fuzzers[@]}"; do finish "$name" "built and run beside the build" || failed=1; done
 (( failed == 0 )) || { echo "a step failed (its output is above)"; exit 1; }
