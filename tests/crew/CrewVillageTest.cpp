@@ -269,7 +269,7 @@ TEST_F(CrewVillageServer, TheMiniGameEntryAndTheCoveringScreensThatAreNotInTheCl
   click(village->part("panelMC.miniGameBtn"));
   EXPECT_EQ(shell->messages.back(), CrewVillage::NO_ATTEMPTS);
   EXPECT_EQ(label(*village, "popupdefendside"), "idle");
-  for (const char* button : { "panelMC.CrewBattleBtn", "panelMC.clanHallBtn" }) {
+  for (const char* button : { "panelMC.CrewBattleBtn" }) {
     click(village->part(button));
     EXPECT_EQ(shell->messages.back(), main::SCREEN_NOT_AVAILABLE) << button;
   }

@@ -34,6 +34,8 @@ function crewState(ctx) {
       pool: Number(seed.pool || 0),
       crews: new Map((seed.crews || []).map((c) => [String(c.id), { ...c }])),
       members: new Map((seed.members || []).map((m) => [String(m.char_id), { ...m }])),
+      // Join requests: {char_id, crew_id, name, level}.
+      requests: (seed.requests || []).map((r) => ({ ...r })),
       tokens: new Map(),
       received: [],
     };
@@ -120,7 +122,220 @@ function upgradeBuilding(state, p, id) {
   return { status: 'ok' };
 }
 
-function serve(ctx, state, p, path) {
+// --- the crew hall -------------------------------------------------------------------------------------------------
+// Leaders (the master and the elder) answer join requests, invite, kick and save the announcement; the master hands
+// the crew on, makes the elder, renames the crew (its tokens pay the season's rename cost) and buys member slots (ten
+// more, up to 40, for the new limit x 10 crew tokens). A leave of the master disbands the crew. Each entry of the
+// history stands behind a "<br />", the newest last.
+const MOST_MEMBERS = 40;
+
+const isMaster = (p) => String(p.charId) === String(p.crew.master_id);
+const isLeader = (p) => isMaster(p) || String(p.charId) === String(p.crew.elder_id);
+
+function hallRefusal(p, masterOnly) {
+  if (!p.member || !p.crew) return notMember();
+  if (masterOnly ? !isMaster(p) : !isLeader(p))
+    return refuse(masterOnly ? 'Only the crew master may do this.' : 'Only the crew master and the elder may do this.', 403);
+  return null;
+}
+
+function membersOf(state, crewId) {
+  return [...state.members.values()].filter((m) => String(m.crew_id) === String(crewId));
+}
+
+function logEntry(crew, text) {
+  (crew.history = crew.history || []).push(text);
+}
+
+function hallMembers(state, p) {
+  if (!p.member) return notMember();
+  return {
+    members: membersOf(state, p.crew.id).map((m) => ({ char_id: m.char_id, name: m.name, stamina: m.stamina,
+      damage: m.damage || 0, boss_kill: m.boss_kill || 0, gold_donated: m.gold_donated || 0,
+      token_donated: m.token_donated || 0 })),
+  };
+}
+
+function crewMember(state, p, charId) {
+  const target = state.members.get(String(charId));
+  return target && String(target.crew_id) === String(p.crew.id) ? target : undefined;
+}
+
+function kick(state, p, charId) {
+  const refused = hallRefusal(p, false);
+  if (refused) return refused;
+  const target = crewMember(state, p, charId);
+  if (!target) return refuse('This character is not in your crew.');
+  if (String(charId) === String(p.charId) || String(charId) === String(p.crew.master_id))
+    return refuse('This member cannot be kicked.');
+  state.members.delete(String(charId));
+  if (String(p.crew.elder_id) === String(charId)) Object.assign(p.crew, { elder_id: 0, elder_name: null });
+  logEntry(p.crew, `${target.name} was kicked from the crew.`);
+  return { status: 'ok' };
+}
+
+function switchMaster(state, p, charId) {
+  const refused = hallRefusal(p, true);
+  if (refused) return refused;
+  const target = crewMember(state, p, charId);
+  if (!target || String(charId) === String(p.charId)) return refuse('This character is not another member of your crew.');
+  if (String(p.crew.elder_id) === String(charId)) Object.assign(p.crew, { elder_id: 0, elder_name: null });
+  Object.assign(p.crew, { master_id: target.char_id, master_name: target.name });
+  logEntry(p.crew, `${target.name} became the crew master.`);
+  return { status: 'ok' };
+}
+
+function promoteElder(state, p, charId) {
+  const refused = hallRefusal(p, true);
+  if (refused) return refused;
+  const target = crewMember(state, p, charId);
+  if (!target || String(charId) === String(p.charId)) return refuse('This character is not another member of your crew.');
+  Object.assign(p.crew, { elder_id: target.char_id, elder_name: target.name });
+  logEntry(p.crew, `${target.name} became the elder.`);
+  return { status: 'ok' };
+}
+
+function increaseMaxMembers(state, p) {
+  const refused = hallRefusal(p, true);
+  if (refused) return refused;
+  const current = Number(p.crew.max_members || 0);
+  if (current >= MOST_MEMBERS) return refuse('Your crew has the most member slots already.');
+  const next = Math.min(current + 10, MOST_MEMBERS);
+  if (Number(p.crew.tokens || 0) < next * 10) return refuse('The crew does not have enough tokens.');
+  p.crew.tokens = Number(p.crew.tokens) - next * 10;
+  p.crew.max_members = next;
+  return { max_members: next };
+}
+
+// A rename is answered with an empty body.
+function rename(state, p, body) {
+  const refused = hallRefusal(p, true);
+  if (refused) return refused;
+  const name = String(body.name ?? '').trim();
+  if (name.length < 3 || name.length > 20) return refuse('A crew name has 3 to 20 characters.');
+  for (const crew of state.crews.values())
+    if (crew !== p.crew && crew.name.toLowerCase() === name.toLowerCase()) return refuse('This crew name is already taken.');
+  const cost = Number(state.season.rename_cost ?? 3000);
+  if (Number(p.crew.tokens || 0) < cost) return refuse('The crew does not have enough tokens.');
+  p.crew.tokens = Number(p.crew.tokens) - cost;
+  p.crew.name = name;
+  return '';
+}
+
+function announce(state, p, body) {
+  const refused = hallRefusal(p, false);
+  if (refused) return refused;
+  p.crew.announcement = String(body.announcement ?? '');
+  return { status: 'ok' };
+}
+
+function quit(state, p) {
+  if (!p.member) return notMember();
+  if (isMaster(p)) {
+    for (const m of membersOf(state, p.crew.id)) state.members.delete(String(m.char_id));
+    state.crews.delete(String(p.crew.id));
+    state.requests = (state.requests || []).filter((r) => String(r.crew_id) !== String(p.crew.id));
+    return { status: 'ok' };
+  }
+  state.members.delete(String(p.charId));
+  if (String(p.crew.elder_id) === String(p.charId)) Object.assign(p.crew, { elder_id: 0, elder_name: null });
+  logEntry(p.crew, `${p.member.name} left the crew.`);
+  return { status: 'ok' };
+}
+
+function history(state, p) {
+  if (!p.member) return notMember();
+  return { histories: (p.crew.history || []).map((entry) => `<br />${entry}`).join('') };
+}
+
+function invite(state, p, charId) {
+  const refused = hallRefusal(p, false);
+  if (refused) return refused;
+  if (!/^[0-9]+$/.test(charId)) return refuse('No character has this id.', 404);
+  if (state.members.has(String(charId))) return refuse('This character is in a crew already.');
+  const invitations = (p.crew.invitations = p.crew.invitations || []);
+  if (invitations.includes(Number(charId))) return refuse('This character has been invited already.');
+  invitations.push(Number(charId));
+  return { status: 'ok' };
+}
+
+function requestsOf(state, crewId) {
+  return (state.requests || []).filter((r) => String(r.crew_id) === String(crewId));
+}
+
+function memberRequests(state, p) {
+  const refused = hallRefusal(p, false);
+  if (refused) return refused;
+  return { requests: requestsOf(state, p.crew.id).map(({ char_id, name, level }) => ({ char_id, name, level })) };
+}
+
+function answerRequest(state, p, charId, accept) {
+  const refused = hallRefusal(p, false);
+  if (refused) return refused;
+  const request = requestsOf(state, p.crew.id).find((r) => String(r.char_id) === String(charId));
+  if (!request) return refuse('There is no such request.');
+  if (accept) {
+    if (state.members.has(String(charId))) return refuse('This character is in a crew already.');
+    if (membersOf(state, p.crew.id).length >= Number(p.crew.max_members)) return refuse('Your crew is full.');
+    state.members.set(String(charId), { char_id: request.char_id, crew_id: p.crew.id, name: request.name,
+      level: request.level, stamina: 100, max_stamina: 100, merit: 0 });
+    logEntry(p.crew, `${request.name} joined the crew.`);
+    state.requests = state.requests.filter((r) => String(r.char_id) !== String(charId));
+  } else {
+    state.requests = state.requests.filter((r) => r !== request);
+  }
+  return { result: 'ok' };
+}
+
+function rejectAll(state, p) {
+  const refused = hallRefusal(p, false);
+  if (refused) return refused;
+  state.requests = (state.requests || []).filter((r) => String(r.crew_id) !== String(p.crew.id));
+  return { result: 'ok' };
+}
+
+// A donation of a whole amount of at least 1 that the player holds; the answer is the player's balance after it.
+function donate(state, p, amountText, currency) {
+  if (!p.member) return notMember();
+  if (!/^[0-9]+$/.test(amountText) || Number(amountText) < 1) return refuse('Invalid amount.', 400);
+  const amount = Number(amountText);
+  if (currency === 'golds') {
+    const summary = p.character.summary;
+    if (Number(summary.character_gold) < amount) return refuse('You do not have enough gold.');
+    summary.character_gold = Number(summary.character_gold) - amount;
+    p.crew.golds = Number(p.crew.golds || 0) + amount;
+    p.member.gold_donated = Number(p.member.gold_donated || 0) + amount;
+    return { g: summary.character_gold };
+  }
+  if (tokensOf(p.account) < amount) return refuse('You do not have enough tokens.');
+  p.account.tokens = tokensOf(p.account) - amount;
+  p.crew.tokens = Number(p.crew.tokens || 0) + amount;
+  p.member.token_donated = Number(p.member.token_donated || 0) + amount;
+  return { t: p.account.tokens };
+}
+
+// The hall's calls: the answer, or undefined for a path that is not the hall's.
+function serveHall(state, p, path, body) {
+  let m;
+  const id = (i) => decodeURIComponent(m[i]);
+  if (path === '/player/crew/members') return hallMembers(state, p);
+  if ((m = /^\/player\/kick\/([^/]+)$/.exec(path))) return kick(state, p, id(1));
+  if ((m = /^\/player\/switch-master\/([^/]+)$/.exec(path))) return switchMaster(state, p, id(1));
+  if ((m = /^\/player\/promote-elder\/([^/]+)$/.exec(path))) return promoteElder(state, p, id(1));
+  if (path === '/upgrade/max-members') return increaseMaxMembers(state, p);
+  if (path === '/rename') return rename(state, p, body);
+  if (path === '/announcements') return announce(state, p, body);
+  if (path === '/player/quit') return quit(state, p);
+  if (path === '/history') return history(state, p);
+  if (path === '/request/all') return memberRequests(state, p);
+  if (path === '/request/all/reject') return rejectAll(state, p);
+  if ((m = /^\/request\/([^/]+)\/invite$/.exec(path))) return invite(state, p, id(1));
+  if ((m = /^\/request\/([^/]+)\/(accept|reject)$/.exec(path))) return answerRequest(state, p, id(1), m[2] === 'accept');
+  if ((m = /^\/player\/donate\/([^/]+)\/(golds|tokens)$/.exec(path))) return donate(state, p, id(1), m[2]);
+  return undefined;
+}
+
+function serve(ctx, state, p, path, body) {
   let m;
   if (path === '/player/crew') return crewData(state, p);
   if (path === '/player/stamina') return stamina(state, p);
@@ -129,6 +344,8 @@ function serve(ctx, state, p, path) {
   if ((m = /^\/upgrade\/building\/([^/]+)$/.exec(path))) return upgradeBuilding(state, p, decodeURIComponent(m[1]));
   if (path === '/player/minigame') return p.member ? { energy: Number(p.member.minigame_energy || 0) } : notMember();
   if (path === '/season/pool') return { t: state.pool };
+  const hall = serveHall(state, p, path, body);
+  if (hall !== undefined) return hall;
   return refuse(`No such crew operation: ${path}`, 404);
 }
 

@@ -1,0 +1,851 @@
+#include "Panels/CrewHall.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Managers/Tolvenhart.h"
+#include "Panels/ClanDonation.h"
+#include "Panels/CrewRewardPages.h"
+#include "Panels/CrewVillage.h"
+#include "Storage/Character.h"
+#include "com/utils/GF.h"
+#include "com/utils/Util.h"
+#include "net/Crew.h"
+#include "platform/display/TextField.h"
+#include "platform/log/Log.h"
+#include "shell/AppManager.h"
+#include "shell/Confirmation.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObjectContainer;
+using platform::display::DisplayObjectPtr;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+namespace {
+
+constexpr const char* IDLE = "idle";
+constexpr const char* SHOW = "show";
+constexpr size_t MOST_ROWS = 10000;
+// The frames (0-based) where the art stops: the first, the profile after the opening, the other three tabs.
+constexpr int PROFILE_FRAME = 11;
+constexpr int TAB_FRAMES[] = { 16, 21, 26 };
+constexpr const char* PROFILE_POPUPS[] = { "donateMc",      "addMemberMc", "managementMc", "recruitMc", "rewardMc",
+                                           "donateTokenMc", "quitMC",      "detailMC",     "detailMC2" };
+// The profile's buildings: the art's name stem, the village's building table key and the crew record's field.
+struct Building {
+  const char* stem;
+  const char* key;
+  const char* field;
+};
+constexpr Building BUILDINGS[] = { { "teahouse", "teahouseBtn", "tea_house" },
+                                   { "KushiDango", "KushiDangoBtn", "kushi_dango" },
+                                   { "bathhouse", "bathhouseBtn", "bath_house" },
+                                   { "training", "trainingBtn", "training_centre" } };
+
+constexpr std::string_view TABS[][2] = { { "profileBtn", "profile" },
+                                         { "announcementBtn", "announcement" },
+                                         { "memberListBtn", "member" },
+                                         { "logBtn", "history" } };
+
+std::string whole(const Value& v) {
+  const double n = platform::toNumber(v);
+  return platform::numberToString(std::isfinite(n) ? std::trunc(n) : 0);
+}
+
+std::string shown(const Value& v) { return v.is_null() ? "" : platform::toString(v); }
+
+std::string errorOf(const crew::Result& result) { return platform::toString(clan::field(result, "errorMessage")); }
+
+void setText(MovieClip& row, const char* name, std::string_view value) {
+  if (auto f = row.getChild<TextField>(name)) f->setText(value);
+}
+
+// A row's texts, written again whenever the row changes frame (a frame may bring fields of its own).
+void fillMember(MovieClip& row, const Value& m) {
+  setText(row, "nameTxt", shown(platform::at(m, "name")));
+  setText(row, "staminaTxt", whole(platform::at(m, "stamina")));
+  setText(row, "damageTxt", whole(platform::at(m, "damage")));
+  setText(row, "killedTxt", whole(platform::at(m, "boss_kill")));
+  setText(row, "donationGoldTxt", whole(platform::at(m, "gold_donated")));
+  setText(row, "donationTokenTxt", whole(platform::at(m, "token_donated")));
+  // The list marks no roles.
+  if (auto role = row.getChild<MovieClip>("role")) role->gotoAndStop(1);
+}
+
+void fillRequest(MovieClip& row, const Value& r) {
+  setText(row, "idTxt", whole(platform::at(r, "char_id")));
+  setText(row, "NameTxt", shown(platform::at(r, "name")));
+  setText(row, "lvTxt", whole(platform::at(r, "level")));
+}
+
+// What the crew client's registry holds for the hall: it closes the hall when the crew area closes.
+struct HallHandle : CrewScreen {
+  CrewHall* hall { nullptr };
+  void destroy() override {
+    if (hall) hall->destroy();
+  }
+};
+
+Screen::Art panelOf(const DisplayObjectPtr& root) {
+  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(root);
+  return holder ? holder->getChild<MovieClip>("panelMC") : nullptr;
+}
+
+}  // namespace
+
+// --- rules ---------------------------------------------------------------------------------------------------------
+
+CrewHall::SlotOffer CrewHall::slotOffer(int64_t maxMembers) {
+  const int64_t step = std::min<int64_t>(std::max<int64_t>(MAX_TOTAL_MEMBERS - maxMembers, 0), 10);
+  const int64_t limit = maxMembers + step;
+  return { limit, limit * SLOT_PRICE, step > 0 };
+}
+
+int CrewHall::pagesOf(size_t count, int rows) {
+  return std::max(1, static_cast<int>((count + static_cast<size_t>(rows) - 1) / static_cast<size_t>(rows)));
+}
+
+std::string CrewHall::historyText(const Value& histories) {
+  if (histories.is_array()) {
+    std::string out;
+    for (size_t i = 0; i < histories.size(); ++i) out += (i ? "<br/>" : "") + shown(histories[i]);
+    return out;
+  }
+  const std::string text = shown(histories);
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  for (;;) {
+    const size_t found = text.find(SEPARATOR, start);
+    pieces.push_back(text.substr(start, found == std::string::npos ? std::string::npos : found - start));
+    if (found == std::string::npos) break;
+    start = found + SEPARATOR.size();
+  }
+  std::string out = pieces.back() + std::string(SEPARATOR);
+  for (size_t i = pieces.size() - 1; i-- > 1;) out += pieces[i] + std::string(SEPARATOR);
+  return out;
+}
+
+// --- building ------------------------------------------------------------------------------------------------------
+
+CrewHall::CrewHall(main& host, CrewVillage& village, const DisplayObjectPtr& root)
+    : Screen(&host, NAME, panelOf(root)),
+      m_village(std::dynamic_pointer_cast<CrewVillage>(village.shared_from_this())),
+      m_panel(std::dynamic_pointer_cast<MovieClip>(art())) {
+  crew_data = Character::crew_data;
+  char_data = Character::crew_char_data;
+  auto handle = std::make_shared<HallHandle>();
+  handle->hall = this;
+  m_crewScreen = handle;
+  Crew::instance().addUI("hall", handle);
+  if (auto panel = village.panelMC()) panel->setVisible(false);
+  if (!m_panel) {
+    platform::Log::warning("crew hall: the movie has no panelMC");
+    return;
+  }
+  m_panel->addFrameScript(0, guard([this] { m_panel->stop(); }));
+  m_panel->addFrameScript(PROFILE_FRAME, guard([this] {
+                            m_panel->stop();
+                            if (m_opened) return;
+                            m_opened = true;
+                            initProfile();
+                          }));
+  for (int frame : TAB_FRAMES) m_panel->addFrameScript(frame, guard([this] { m_panel->stop(); }));
+  m_panel->gotoAndPlay(2);
+}
+
+CrewHall::~CrewHall() = default;
+
+std::shared_ptr<CrewVillage> CrewHall::village() const {
+  auto v = m_village.lock();
+  return v && !v->destroyed() ? v : nullptr;
+}
+
+bool CrewHall::leader() const { return crew::isLeader(crew_data); }
+bool CrewHall::master() const { return clan::sameId(platform::at(crew_data, "master_id"), Character::char_id); }
+
+std::shared_ptr<DisplayObjectContainer> CrewHall::page() const {
+  return m_panel ? m_panel->getChild<DisplayObjectContainer>("panelMc") : nullptr;
+}
+
+DisplayObjectPtr CrewHall::at(std::string_view path) const {
+  auto p = page();
+  return p ? p->getChildByPath(path) : nullptr;
+}
+
+std::shared_ptr<MovieClip> CrewHall::clip(std::string_view path) const {
+  return std::dynamic_pointer_cast<MovieClip>(at(path));
+}
+
+void CrewHall::text(std::string_view path, std::string_view value) {
+  if (auto field = std::dynamic_pointer_cast<TextField>(at(path))) field->setText(value);
+}
+
+void CrewHall::show(std::string_view path, bool visible) {
+  if (auto part = at(path)) part->setVisible(visible);
+}
+
+void CrewHall::idle(std::string_view popup) {
+  if (auto c = clip(popup)) c->gotoAndStop(IDLE);
+}
+
+void CrewHall::ask(const std::string& question, std::function<void()> onConfirm, bool onHost) {
+  closeConfirmation();
+  m_confirmation = std::make_shared<Confirmation>();
+  m_confirmation->txt()->setText(question);
+  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
+  wire(m_confirmation->btn_confirm(), [this, onConfirm = std::move(onConfirm)] {
+    closeConfirmation();
+    onConfirm();
+  });
+  if (onHost) shell().loader()->addChild(m_confirmation);
+  else addChild(m_confirmation);
+}
+
+void CrewHall::closeConfirmation() {
+  if (!m_confirmation) return;
+  auto popup = std::move(m_confirmation);
+  m_confirmation.reset();
+  popup->destroy();
+}
+
+bool CrewHall::refused(const crew::Result& result, std::string_view prefix) {
+  if (!clan::has(result, "errorMessage")) return false;
+  shell().getNotice(std::string(prefix) + errorOf(result));
+  return true;
+}
+
+// --- tabs ----------------------------------------------------------------------------------------------------------
+
+void CrewHall::showTab(std::string_view tab) {
+  if (tab == "profile") initProfile();
+  else if (tab == "announcement") initAnnouncement();
+  else if (tab == "member") initMember();
+  else if (tab == "history") initHistory();
+}
+
+void CrewHall::goTo(std::string_view label, std::string_view button) {
+  if (m_panel) m_panel->gotoAndStop(label);
+  for (const auto& [name, tab] : TABS) {
+    auto b = at(name);
+    if (!b) continue;
+    events().removeListener(b.get(), EventHandler::CLICK);
+    const std::string target(tab);
+    wire(b, [this, target] { showTab(target); });
+    if (auto c = std::dynamic_pointer_cast<MovieClip>(b)) c->gotoAndStop(name == button ? "select" : "unselect");
+  }
+  if (auto closeBtn = at("closeBtn")) {
+    events().removeListener(closeBtn.get(), EventHandler::CLICK);
+    wire(closeBtn, [this] { close(); });
+  }
+}
+
+void CrewHall::initProfile() {
+  m_tab = "profile";
+  goTo("profile", "profileBtn");
+  for (const char* popup : PROFILE_POPUPS) idle(popup);
+  text("nameTxt", shown(platform::at(crew_data, "name")));
+  text("idTxt", whole(platform::at(crew_data, "id")));
+  text("masterNameTxt",
+       "[" + whole(platform::at(crew_data, "master_id")) + "] " + shown(platform::at(crew_data, "master_name")));
+  const bool noElder = platform::toNumber(platform::at(crew_data, "elder_id")) == 0 ||
+                       !std::isfinite(platform::toNumber(platform::at(crew_data, "elder_id")));
+  text("elderNameTxt", noElder ? "-"
+                               : "[" + whole(platform::at(crew_data, "elder_id")) + "] " +
+                                     shown(platform::at(crew_data, "elder_name")));
+  text("memberTxt", whole(platform::at(crew_data, "members")) + "/" + whole(platform::at(crew_data, "max_members")));
+  text("goldTxt", whole(platform::at(crew_data, "golds")));
+  text("tokenTxt", whole(platform::at(crew_data, "tokens")));
+  auto v = village();
+  const Value buildings = v ? v->buildingData : Value::object();
+  for (const Building& b : BUILDINGS) {
+    const int level = std::clamp(static_cast<int>(platform::toNumber(platform::at(crew_data, b.field))), 0, 3);
+    if (auto picture = clip(std::string(b.stem) + "Mc")) picture->gotoAndStop("level_" + std::to_string(level));
+    text(std::string(b.stem) + "Lv", "[Level " + std::to_string(level) + "]");
+    const Value& row = platform::at(buildings, b.key);
+    const Value& amounts = platform::at(row, "amount");
+    const std::string amount = amounts.is_array() && static_cast<size_t>(level) < amounts.size()
+                                   ? shown(amounts[static_cast<size_t>(level)])
+                                   : "";
+    text(std::string(b.stem) + "Des", "+" + amount + shown(platform::at(row, "description")));
+  }
+  for (const char* button : { "dismissBtn", "managementBtn", "inviteBtn" }) show(button, leader());
+  show("quitBtn", !leader());
+  if (auto detail = clip("detailMC"))
+    m_rewardPages =
+        std::make_unique<CrewRewardPages>(shell(), detail, v ? v->tokenPoolData : Value(), v ? v->rewardData : Value());
+  wire(at("rewardBtn"), [this] {
+    if (m_rewardPages) m_rewardPages->showRanking();
+  });
+  wire(at("faqBtn"), [this] { showDamageBonus(); });
+  wire(at("inviteBtn"), [this] { openRecruit(); });
+  wire(at("managementBtn"), [this] { openManagement(); });
+  wire(at("donateGoldBtn"), [this] { openDonate(true); });
+  wire(at("donateTokenBtn"), [this] { openDonate(false); });
+  wire(at("quitBtn"), [this] { openQuit(); });
+  wire(at("dismissBtn"), [this] { openQuit(); });
+}
+
+void CrewHall::initAnnouncement() {
+  m_tab = "announcement";
+  goTo("announcement", "announcementBtn");
+  show("saveBtn", false);
+  auto field = std::dynamic_pointer_cast<TextField>(at("announcementTxt"));
+  if (!field) return;
+  field->setText(shown(platform::at(crew_data, "announcement")));
+  field->setType(TextField::Type::Dynamic);
+  field->setSelectable(true);
+  if (!leader()) return;
+  field->setType(TextField::Type::Input);
+  show("saveBtn", true);
+  wire(at("saveBtn"), [this] { saveAnnouncement(); });
+}
+
+// --- refresh and closing -------------------------------------------------------------------------------------------
+
+void CrewHall::refreshData() {
+  Crew::instance().getCrewData(guard([this](const crew::Result& r, const crew::Error& e) {
+    shell().loading(false);
+    const Typed<crew::Records> records = crew::readCrewData(r);
+    if (records) {
+      Character::crew_data = crew_data = records->crew;
+      Character::crew_char_data = char_data = records->member;
+      if (auto v = village()) {
+        v->crew_data = crew_data;
+        v->char_data = char_data;
+      }
+      return showTab(m_tab);
+    }
+    if (e) {
+      shell().showMessage("Unable to the refresh data");
+      return closeWithVillage();
+    }
+    if (!records.refusal().empty()) shell().showMessage(records.refusal());
+  }));
+}
+
+void CrewHall::close() {
+  if (auto v = village()) {
+    if (auto panel = v->panelMC()) panel->setVisible(true);
+    v->initStatusDisplay();
+  }
+  destroy();
+}
+
+void CrewHall::closeWithVillage() {
+  auto self = shared_from_this();
+  if (auto v = village()) v->destroy();
+  destroy();
+}
+
+// --- members -------------------------------------------------------------------------------------------------------
+
+void CrewHall::initMember() {
+  m_tab = "member";
+  goTo("member_list", "memberListBtn");
+  idle("recruitMc");
+  shell().loading(true);
+  Crew::instance().getMembersInfo(guard([this](const crew::Result& r, const crew::Error&) { onMembers(r); }));
+}
+
+void CrewHall::onMembers(const crew::Result& result) {
+  shell().loading(false);
+  if (!clan::has(result, "members")) {
+    if (refused(result, "Error: ")) return;
+    return shell().getError(Value("unknown error"));
+  }
+  const Typed<Value> list = Reply(*result).read([](Figures& f) {
+    Value out = Value::array();
+    for (const Value& m : f.list("members", MOST_ROWS)) {
+      if (!m.is_object()) continue;
+      Figures g = f.in(m);
+      g.get("char_id", range::id);
+      g.get("stamina", crew::range::stamina, 0);
+      g.get("damage", range::balance, 0);
+      g.get("boss_kill", range::count, 0);
+      g.get("gold_donated", range::balance, 0);
+      g.get("token_donated", range::balance, 0);
+      out.push_back(m);
+    }
+    return out;
+  });
+  if (!list) return shell().showMessage(list.refusal());
+  m_members = *list;
+  text("totalMemberTxt", std::to_string(m_members.size()) + "/" + whole(platform::at(crew_data, "max_members")));
+  wire(at("prevPageBtn"), [this] {
+    if (m_memberPage > 1) --m_memberPage;
+    drawMembers();
+  });
+  wire(at("nextPageBtn"), [this] {
+    if (m_memberPage < m_memberPages) ++m_memberPage;
+    drawMembers();
+  });
+  wire(at("removeBtn"), [this] { kick(); });
+  wire(at("promoteBtn"), [this] { makeMaster(); });
+  wire(at("promoteElderBtn"), [this] { makeElder(); });
+  show("removeBtn", leader());
+  show("promoteBtn", master());
+  show("promoteElderBtn", master());
+  m_memberPage = 1;
+  m_memberPages = pagesOf(m_members.size(), MEMBER_ROWS);
+  drawMembers();
+}
+
+void CrewHall::drawMembers() {
+  for (int row = 0; row < MEMBER_ROWS; ++row) {
+    auto c = clip("member_" + std::to_string(row));
+    if (!c) continue;
+    c->setVisible(false);
+    c->gotoAndStop(IDLE);
+    const size_t index = static_cast<size_t>((m_memberPage - 1) * MEMBER_ROWS + row);
+    if (index >= m_members.size()) continue;
+    c->setVisible(true);
+    fillMember(*c, m_members[index]);
+    wire(c, [this, row] { selectMember(row); });
+  }
+  text("pageTxt", std::to_string(m_memberPage) + "/" + std::to_string(m_memberPages));
+}
+
+void CrewHall::selectMember(int row) {
+  const size_t index = static_cast<size_t>((m_memberPage - 1) * MEMBER_ROWS + row);
+  if (index >= m_members.size()) return;
+  for (int r = 0; r < MEMBER_ROWS; ++r)
+    if (auto c = clip("member_" + std::to_string(r))) c->gotoAndStop(IDLE);
+  m_selectedMember = -1;
+  if (auto c = clip("member_" + std::to_string(row))) {
+    c->gotoAndStop("selected");
+    fillMember(*c, m_members[index]);
+  }
+  m_selectedMember = static_cast<int64_t>(platform::toNumber(platform::at(m_members[index], "char_id")));
+}
+
+void CrewHall::kick() {
+  if (m_selectedMember < 1) return shell().getNotice("Please select a member to kick");
+  const int64_t charId = m_selectedMember;
+  ask("Are you sure that you want to kick this member from your crew?", [this, charId] {
+    shell().loading(true);
+    Crew::instance().kickMember(Value(charId), guard([this](const crew::Result& r, const crew::Error& e) {
+                                  shell().loading(false);
+                                  if (refused(r)) return;
+                                  // Not carried out when the request never arrived: nothing changes.
+                                  if (e) return shell().getError(Value("unknown error"));
+                                  shell().showMessage("Member has been kicked");
+                                  refreshData();
+                                }));
+  });
+}
+
+void CrewHall::makeMaster() {
+  if (m_selectedMember < 1) return shell().getNotice("Please select a member to promote");
+  const int64_t charId = m_selectedMember;
+  ask("Are you sure that you want to promote this member as Crew Master?", [this, charId] {
+    shell().loading(true);
+    Crew::instance().changeCrewMaster(Value(charId), guard([this](const crew::Result& r, const crew::Error& e) {
+                                        shell().loading(false);
+                                        if (refused(r)) return;
+                                        if (e) return shell().getError(Value("unknown error"));
+                                        shell().getNotice("Member has been promoted to Crew Master");
+                                        closeWithVillage();
+                                      }));
+  });
+}
+
+void CrewHall::makeElder() {
+  if (m_selectedMember < 1) return shell().getNotice("Please select a member to promote to elder");
+  const int64_t charId = m_selectedMember;
+  ask("Are you sure that you want to promote this member as Crew Elder?", [this, charId] {
+    shell().loading(true);
+    Crew::instance().promoteElder(Value(charId), guard([this](const crew::Result& r, const crew::Error& e) {
+                                    shell().loading(false);
+                                    if (refused(r)) return;
+                                    if (e) return shell().getError(Value("unknown error"));
+                                    shell().getNotice("Member has been promoted to Crew Elder");
+                                    close();
+                                  }));
+  });
+}
+
+// --- management: member slots and the rename -----------------------------------------------------------------------
+
+void CrewHall::openManagement() {
+  auto popup = clip("managementMc");
+  if (!popup) return;
+  popup->gotoAndStop(SHOW);
+  show("managementMc.panelMc.crewRenameMC", false);
+  show("managementMc.panelMc.btn_renameCrew", master());
+  wire(at("managementMc.panelMc.btn_increaseMember"), [this] { openIncreaseMember(); });
+  wire(at("managementMc.panelMc.btn_renameCrew"), [this] { openRename(); });
+  wire(at("managementMc.panelMc.btn_close"), [this] { idle("managementMc"); });
+}
+
+void CrewHall::openIncreaseMember() {
+  auto popup = clip("addMemberMc");
+  if (!popup) return;
+  popup->gotoAndStop(SHOW);
+  const double current = platform::toNumber(platform::at(crew_data, "max_members"));
+  const SlotOffer offer = slotOffer(std::isfinite(current) ? static_cast<int64_t>(current) : 0);
+  const std::string in = "addMemberMc.panelMc.";
+  text(in + "txt_MemberSlotUpgrade", std::to_string(offer.limit));
+  text(in + "txt_TokenRequired", std::to_string(offer.price));
+  text(in + "txt_YourToken", whole(platform::at(crew_data, "tokens")));
+  // At the most slots there is nothing left to buy.
+  show(in + "btn_BuyMemberSlot", offer.buy);
+  wire(at(in + "getMoreBtn"), [this] { shell().loadPanel("Panels.Recharge"); });
+  wire(at(in + "btn_BuyMemberSlot"), [this] { buySlots(); });
+  wire(at(in + "closeBtn"), [this, in] {
+    for (const char* b : { "closeBtn", "getMoreBtn", "btn_BuyMemberSlot" })
+      if (auto button = at(in + b)) events().removeListener(button.get(), EventHandler::CLICK);
+    idle("addMemberMc");
+  });
+}
+
+void CrewHall::buySlots() {
+  shell().loading(true);
+  Crew::instance().increaseMaxMembers(guard([this](const crew::Result& r, const crew::Error& e) {
+    shell().loading(false);
+    if (refused(r)) return;
+    if (e) return shell().getError(Value("unknown error"));
+    if (!clan::has(r, "max_members")) return;
+    const Typed<int64_t> limit = Reply(*r).read([](Figures& f) { return f.get("max_members", range::count); });
+    if (!limit) return shell().showMessage(limit.refusal());
+    shell().giveMessage("You've successfuly upgrade max member to " + std::to_string(*limit));
+    refreshData();
+  }));
+}
+
+void CrewHall::openRename() {
+  const std::string box = "managementMc.panelMc.crewRenameMC.";
+  show("managementMc.panelMc.crewRenameMC", true);
+  text(box + "warningTxt", "Attention:\n- Rename Crew Cost " + std::to_string(Character::crew_rename_cost) +
+                               " Tokens\n- Rename Crew Will Cost Crew Tokens\n- 30 Days Cooldown After Rename\n- Crew "
+                               "Rename is Closed 7 Days Before Final Day");
+  wire(at(box + "btn_confirm"), [this] { confirmRename(); });
+  wire(at(box + "btn_close"), [this, box] {
+    text(box + "nameTxt", "");
+    show("managementMc.panelMc.crewRenameMC", false);
+  });
+}
+
+void CrewHall::confirmRename() {
+  const std::string box = "managementMc.panelMc.crewRenameMC.";
+  auto field = std::dynamic_pointer_cast<TextField>(at(box + "nameTxt"));
+  const std::string name = field ? field->text() : "";
+  ask("Are you sure that you want to change your crew name to " + name + " ?", [this, name, box] {
+    shell().loading(true);
+    Crew::instance().renameCrew(name, guard([this, box](const crew::Result& r, const crew::Error& e) {
+                                  shell().loading(false);
+                                  if (e) return shell().getError(Value("unknown error"));
+                                  if (!r || !r->is_object()) {
+                                    shell().showMessage("Crew Name Successfully Renamed!");
+                                    text(box + "nameTxt", "");
+                                    show("managementMc.panelMc.crewRenameMC", false);
+                                    return refreshData();
+                                  }
+                                  if (refused(r)) return;
+                                  shell().getNotice("Failed to rename crew. Please try again later");
+                                }));
+  });
+}
+
+void CrewHall::saveAnnouncement() {
+  auto field = std::dynamic_pointer_cast<TextField>(at("announcementTxt"));
+  const std::string typed = field ? field->text() : "";
+  shell().loading(true);
+  Crew::instance().updateAnnouncement(typed, guard([this, typed](const crew::Result& r, const crew::Error& e) {
+                                        shell().loading(false);
+                                        if (refused(r)) return;
+                                        if (e) return shell().getError(Value("unknown error"));
+                                        crew_data["announcement"] = typed;
+                                        Character::crew_data["announcement"] = typed;
+                                        if (auto f = std::dynamic_pointer_cast<TextField>(at("announcementTxt")))
+                                          f->setText(typed);
+                                        shell().showMessage("Announcement has been updated!");
+                                        refreshData();
+                                      }));
+}
+
+// --- leaving -------------------------------------------------------------------------------------------------------
+
+void CrewHall::openQuit() {
+  auto box = clip("quitMC");
+  if (!box) return;
+  box->gotoAndStop(SHOW);
+  text("quitMC.titleTxt", master() ? "Type DISBAND to Confirm" : "Type QUIT to Confirm");
+  text("quitMC.warningTxt", "Attention:\n- Must Type in Upper Case\n- Can't Quit/Disband Crew on Final Day");
+  wire(at("quitMC.btn_confirm"), [this] { confirmQuit(); });
+  wire(at("quitMC.btn_close"), [this] {
+    for (const char* b : { "quitMC.btn_close", "quitMC.btn_confirm" })
+      if (auto button = at(b)) events().removeListener(button.get(), EventHandler::CLICK);
+    idle("quitMC");
+  });
+}
+
+void CrewHall::confirmQuit() {
+  auto field = std::dynamic_pointer_cast<TextField>(at("quitMC.quitTxt"));
+  const bool disband = master();
+  if (!field || field->text() != (disband ? "DISBAND" : "QUIT")) return shell().showMessage("Wrong confirmation text");
+  ask(
+      disband ? "Are you sure that you want to disband this crew?"
+              : "Are you sure that you want to quit from your crew?",
+      [this] {
+        shell().loading(true);
+        Crew::instance().quitFromCrew(guard([this](const crew::Result& r, const crew::Error& e) {
+          shell().loading(false);
+          if (refused(r, "Error: ")) return;
+          // A request that never arrived left the player in the crew, signed in.
+          if (e) return shell().getError(Value("unknown error"));
+          auto self = shared_from_this();
+          if (auto* client = Crew::current()) client->destroy();
+          closeWithVillage();
+        }));
+      },
+      true);
+}
+
+// --- the recruit popup: invitations and join requests --------------------------------------------------------------
+
+void CrewHall::openRecruit() {
+  auto popup = clip("recruitMc");
+  if (!popup) return;
+  popup->gotoAndStop(SHOW);
+  if (auto field = std::dynamic_pointer_cast<TextField>(at("recruitMc.panelMc.charIdTxt"))) field->setRestrict("0-9");
+  wire(at("recruitMc.panelMc.closeBtn"), [this] { idle("recruitMc"); });
+  wire(at("recruitMc.panelMc.btn_requestlist"), [this] { openRequests(); });
+  wire(at("recruitMc.panelMc.inviteBtn"), [this] { invite(); });
+}
+
+void CrewHall::invite() {
+  auto field = std::dynamic_pointer_cast<TextField>(at("recruitMc.panelMc.charIdTxt"));
+  const std::string id = field ? field->text() : "";
+  if (id.empty()) return shell().getNotice("Char ID can't be empty!");
+  Crew::instance().inviteCharacter(Value(id), guard([this](const crew::Result& r, const crew::Error&) {
+                                     if (!r || !r->is_object()) return;
+                                     if (platform::getString(*r, "status") == "ok")
+                                       shell().giveMessage("invitation has been sent");
+                                     if (clan::has(r, "errorMessage"))
+                                       shell().getNotice("Unable to send invitation.\n" + errorOf(r));
+                                   }));
+}
+
+void CrewHall::openRequests() {
+  auto popup = clip("recruitMc");
+  if (!popup) return;
+  popup->gotoAndStop("accept_request_list");
+  wire(at("recruitMc.panelMc.closeBtn"), [this] { idle("recruitMc"); });
+  shell().loading(true);
+  Crew::instance().getMemberRequests(guard([this](const crew::Result& r, const crew::Error&) { onRequests(r); }));
+}
+
+void CrewHall::onRequests(const crew::Result& result) {
+  shell().loading(false);
+  if (!clan::has(result, "requests")) {
+    if (refused(result, "Error: ")) return;
+    return shell().getError(Value("unknown error"));
+  }
+  const Typed<Value> list = Reply(*result).read([](Figures& f) {
+    Value out = Value::array();
+    for (const Value& request : f.list("requests", MOST_ROWS)) {
+      if (!request.is_object()) continue;
+      Figures g = f.in(request);
+      g.get("char_id", range::id);
+      g.get("level", range::level, 1);
+      out.push_back(request);
+    }
+    return out;
+  });
+  if (!list) return shell().showMessage(list.refusal());
+  m_requests = *list;
+  const std::string in = "recruitMc.panelMc.";
+  wire(at(in + "prevPageBtn"), [this] {
+    if (m_requestPage > 1) --m_requestPage;
+    drawRequests();
+  });
+  wire(at(in + "nextPageBtn"), [this] {
+    if (m_requestPage < m_requestPages) ++m_requestPage;
+    drawRequests();
+  });
+  wire(at(in + "btn_accept"), [this] { answer(Answer::Accept); });
+  wire(at(in + "btn_reject"), [this] { answer(Answer::Reject); });
+  wire(at(in + "btn_rejectall"), [this] { answer(Answer::RejectAll); });
+  m_requestPage = 1;
+  drawRequests();
+}
+
+void CrewHall::drawRequests() {
+  const std::string in = "recruitMc.panelMc.";
+  for (int row = 0; row < REQUEST_ROWS; ++row) {
+    auto c = clip(in + "request_" + std::to_string(row));
+    if (!c) continue;
+    c->setVisible(false);
+    c->gotoAndStop(IDLE);
+    const size_t index = static_cast<size_t>((m_requestPage - 1) * REQUEST_ROWS + row);
+    if (index >= m_requests.size()) continue;
+    c->setVisible(true);
+    fillRequest(*c, m_requests[index]);
+    wire(c, [this, row] { selectRequest(row); });
+  }
+  m_requestPages = pagesOf(m_requests.size(), REQUEST_ROWS);
+  text(in + "pageTxt", std::to_string(m_requestPage) + "/" + std::to_string(m_requestPages));
+}
+
+void CrewHall::selectRequest(int row) {
+  const size_t index = static_cast<size_t>((m_requestPage - 1) * REQUEST_ROWS + row);
+  if (index >= m_requests.size()) return;
+  const std::string in = "recruitMc.panelMc.request_";
+  for (int r = 0; r < REQUEST_ROWS; ++r)
+    if (auto c = clip(in + std::to_string(r))) c->gotoAndStop(IDLE);
+  m_selectedRequest = -1;
+  if (auto c = clip(in + std::to_string(row))) {
+    c->gotoAndStop("selected");
+    fillRequest(*c, m_requests[index]);
+  }
+  m_selectedRequest = static_cast<int64_t>(platform::toNumber(platform::at(m_requests[index], "char_id")));
+}
+
+void CrewHall::answer(Answer kind) {
+  if (kind != Answer::RejectAll && m_selectedRequest < 0) return shell().getNotice("Please select a member");
+  struct Texts {
+    const char* done;
+    const char* failed;
+  };
+  const Texts texts = kind == Answer::Accept
+                          ? Texts { "Member accepted", "Failed to accept the member. Please try again later" }
+                      : kind == Answer::Reject
+                          ? Texts { "Member rejected", "Failed to reject the request. Please try again later" }
+                          : Texts { "All Member rejected", "Failed to reject the request. Please try again later" };
+  auto reply = guard([this, texts](const crew::Result& r, const crew::Error&) {
+    shell().loading(false);
+    if (clan::has(r, "result")) {
+      shell().getNotice(texts.done);
+      m_selectedRequest = -1;
+      return openRequests();
+    }
+    if (refused(r, "Error: ")) return;
+    shell().getNotice(texts.failed);
+  });
+  shell().loading(true);
+  if (kind == Answer::Accept) Crew::instance().acceptMember(Value(m_selectedRequest), reply);
+  else if (kind == Answer::Reject) Crew::instance().rejectMember(Value(m_selectedRequest), reply);
+  else Crew::instance().rejectMembers(reply);
+}
+
+// --- donations -----------------------------------------------------------------------------------------------------
+
+void CrewHall::openDonate(bool gold) {
+  m_donateGold = gold;
+  const std::string popup = gold ? "donateMc" : "donateTokenMc";
+  auto c = clip(popup);
+  if (!c) return;
+  c->gotoAndStop(SHOW);
+  const std::string in = popup + ".panelMc.";
+  if (auto field = std::dynamic_pointer_cast<TextField>(at(in + "donateGoldTxt"))) field->setRestrict("0-9");
+  text(in + "clanGoldTxt", whole(platform::at(crew_data, gold ? "golds" : "tokens")));
+  text(in + "goldTxt",
+       gold ? std::string(Character::character_gold.get()) : std::to_string(Character::account_tokens.get()));
+  wire(at(in + "closeBtn"), [this] {
+    idle("donateMc");
+    idle("donateTokenMc");
+  });
+  wire(at(in + "donateBtn"), [this] { donate(); });
+}
+
+void CrewHall::donate() {
+  const std::string in = std::string(m_donateGold ? "donateMc" : "donateTokenMc") + ".panelMc.";
+  auto field = std::dynamic_pointer_cast<TextField>(at(in + "donateGoldTxt"));
+  // The amount goes as typed: a large figure is not wrapped round into a small one, the service refuses it.
+  const int64_t amount = ClanDonation::amountOf(field ? field->text() : "");
+  if (amount < 1) return shell().getNotice("Amount need to be more than 0");
+  const bool gold = m_donateGold;
+  shell().loading(true);
+  auto reply = guard([this, gold](const crew::Result& r, const crew::Error& e) {
+    shell().loading(false);
+    if (refused(r)) return;
+    if (e) return shell().getError(Value("unknown error"));
+    const char* key = gold ? "g" : "t";
+    if (clan::has(r, key)) {
+      const Typed<int64_t> balance =
+          Reply(*r).read([&](Figures& f) { return f.get(key, gold ? range::balance : range::tokens); });
+      if (!balance) return shell().showMessage(balance.refusal());
+      if (gold) Character::character_gold = std::to_string(*balance);
+      else Character::account_tokens = static_cast<int32_t>(*balance);
+      shell().getNotice(gold ? "Golds has been donated!" : "Tokens has been donated!");
+      if (auto hud = Character::hud.lock()) hud->setBasicData();
+    }
+    idle("donateMc");
+    idle("donateTokenMc");
+    refreshData();
+  });
+  if (gold) Crew::instance().donateGolds(Value(amount), reply);
+  else Crew::instance().donateTokens(Value(amount), reply);
+}
+
+// --- history and the damage bonus list -----------------------------------------------------------------------------
+
+void CrewHall::initHistory() {
+  m_tab = "history";
+  goTo("history", "logBtn");
+  Crew::instance().getHistory(guard([this](const crew::Result& r, const crew::Error&) {
+    if (m_tab != "history") return;
+    const Value histories = clan::has(r, "histories") ? clan::field(r, "histories") : Value("");
+    if (auto field = std::dynamic_pointer_cast<TextField>(at("historyTxt"))) field->setHtmlText(historyText(histories));
+  }));
+  wire(at("btn_prev"), [this] {
+    if (auto field = std::dynamic_pointer_cast<TextField>(at("historyTxt")))
+      field->setScrollV(field->scrollV() - HISTORY_LINES);
+  });
+  wire(at("btn_next"), [this] {
+    if (auto field = std::dynamic_pointer_cast<TextField>(at("historyTxt")))
+      field->setScrollV(field->scrollV() + HISTORY_LINES);
+  });
+}
+
+void CrewHall::showDamageBonus() {
+  auto v = village();
+  const Value list = v ? v->damageBonusData : Value();
+  if (!list.is_array() || list.empty()) return shell().showMessage("Coming Soon");
+  auto popup = clip("detailMC2");
+  if (!popup) return;
+  popup->gotoAndStop("damageBonus");
+  for (size_t n = 1; n <= list.size(); ++n) {
+    const Value& entry = list[n - 1];
+    const double damage = platform::toNumber(platform::at(entry, "damage"));
+    text("detailMC2.panelMC.dmg" + std::to_string(n), Util::formatNumberWithDot(std::isfinite(damage) ? damage : 0));
+    text("detailMC2.panelMC.lbl_tot" + std::to_string(n), shown(platform::at(entry, "description")));
+  }
+  auto closeBtn = at("detailMC2.panelMC.closeBtn");
+  wire(closeBtn, [this, closeBtn] {
+    if (closeBtn) events().removeListener(closeBtn.get(), EventHandler::CLICK);
+    idle("detailMC2");
+  });
+}
+
+// --- teardown ------------------------------------------------------------------------------------------------------
+
+void CrewHall::teardown() {
+  auto keep = shared_from_this();
+  platform::Log::debug("DESTROY");
+  if (auto handle = std::static_pointer_cast<HallHandle>(m_crewScreen)) handle->hall = nullptr;
+  closeConfirmation();
+  m_rewardPages.reset();
+  if (m_panel) m_panel->clearFrameScripts();
+  if (art()) {
+    Tolvenhart::clearLoader(*art());
+    Tolvenhart::clearEventListener(*art());
+    GF::removeAllChild(art().get());
+  }
+}
+
+// The hall opens from the crew village's hall building.
+[[maybe_unused]] static const bool registered =
+    (CrewVillage::addCovering(std::string(CrewHall::NAME),
+                              [](CrewVillage& village, const DisplayObjectPtr& root) {
+                                auto& host = AppManager::getInstance().main;
+                                auto hall = std::make_shared<CrewHall>(host, village, root);
+                                host.loader()->addChild(hall);
+                              }),
+     true);
+
+}  // namespace dw

@@ -1,0 +1,142 @@
+#pragma once
+// The crew hall, the controller of the movie swfpanels/CrewHall that the crew village opens from its hall building;
+// its art is the movie's `panelMC`, which covers the village (hidden meanwhile) until the hall closes. After an
+// opening animation the art stops on a tab's frame ("profile", "announcement", "member_list", "history"); each tab's
+// controls sit in that frame's `panelMc`, so they are looked up anew whenever a tab is shown.
+//
+// - Profile: the crew's figures and buildings; leaders (master and elder) see the recruit, management and disband
+//   buttons, everybody else the quit button. Donations of gold or tokens, the member slots and the rename (master),
+//   the recruit popup with the invitation and the join requests (8 a page), the season reward pages and the damage
+//   bonus list are popups of this tab.
+// - Members: 12 a page, the choice kept by character id across pages; leaders kick, the master hands the crew on or
+//   makes an elder.
+// - Announcement: read-only for members, saved by leaders. History: newest first.
+// After every change the hall fetches the crew record again and redraws the tab on show. A request that fails on its
+// way (kick, make master, make elder, leave) changes nothing and says so; at 40 member slots the slot popup shows
+// the limit without a buy button. The hall closes with the village (through the crew client's screens).
+//
+// Art: fixtures/art/Crew.cpp (crewHall).
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Panels/CrewData.h"
+#include "platform/display/MovieClip.h"
+#include "shell/Screen.h"
+
+namespace dw {
+
+class Confirmation;
+class CrewRewardPages;
+class CrewVillage;
+
+class CrewHall : public Screen {
+ public:
+  static constexpr std::string_view NAME = "CrewHall";
+  static constexpr int MEMBER_ROWS = 12, REQUEST_ROWS = 8, MAX_TOTAL_MEMBERS = 40, SLOT_PRICE = 10;
+  static constexpr int HISTORY_LINES = 10;
+  static constexpr std::string_view SEPARATOR = "<br />";
+
+  CrewHall(main& shell, CrewVillage& village, const platform::display::DisplayObjectPtr& root);
+  ~CrewHall() override;
+
+  // --- rules ---
+  // The member slot offer at a limit: the new limit (10 more, up to 40) and its price (the new limit x 10); no buy
+  // at 40 or more.
+  struct SlotOffer {
+    int64_t limit { 0 }, price { 0 };
+    bool buy { false };
+    bool operator==(const SlotOffer&) const = default;
+  };
+  static SlotOffer slotOffer(int64_t maxMembers);
+  // The number of pages of a list, at least 1.
+  static int pagesOf(size_t count, int rows);
+  // The history as shown: a list joined by "<br/>"; a text newest first, each entry followed by "<br />" (the piece
+  // before the first separator stands only in a text without one).
+  static std::string historyText(const platform::Value& histories);
+
+  // --- state ---
+  const std::string& tab() const { return m_tab; }
+  const platform::Value& members() const { return m_members; }
+  int memberPage() const { return m_memberPage; }
+  int memberPages() const { return m_memberPages; }
+  int64_t selectedMember() const { return m_selectedMember; }
+  const platform::Value& requests() const { return m_requests; }
+  int requestPage() const { return m_requestPage; }
+  int requestPages() const { return m_requestPages; }
+  int64_t selectedRequest() const { return m_selectedRequest; }
+  // The tab's controls on show (the art's current `panelMc`) and a part of them by path.
+  std::shared_ptr<platform::display::DisplayObjectContainer> page() const;
+  platform::display::DisplayObjectPtr at(std::string_view path) const;
+  std::shared_ptr<platform::display::MovieClip> clip(std::string_view path) const;
+  const std::shared_ptr<Confirmation>& confirmation() const { return m_confirmation; }
+
+  void showTab(std::string_view tab);
+  void refreshData();
+  void close();
+
+  platform::Value crew_data, char_data;
+
+ protected:
+  void teardown() override;
+
+ private:
+  std::shared_ptr<CrewVillage> village() const;
+  bool leader() const;
+  bool master() const;
+  void goTo(std::string_view label, std::string_view button);
+  void text(std::string_view path, std::string_view value);
+  void show(std::string_view path, bool shown);
+  void idle(std::string_view popup);
+  void ask(const std::string& text, std::function<void()> onConfirm, bool onHost = false);
+  void closeConfirmation();
+  bool refused(const crew::Result& result, std::string_view prefix = "");
+  void closeWithVillage();
+
+  void initProfile();
+  void initAnnouncement();
+  void initMember();
+  void initHistory();
+
+  void onMembers(const crew::Result& result);
+  void drawMembers();
+  void selectMember(int row);
+  void kick();
+  void makeMaster();
+  void makeElder();
+
+  void openManagement();
+  void openIncreaseMember();
+  void buySlots();
+  void openRename();
+  void confirmRename();
+  void saveAnnouncement();
+  void openQuit();
+  void confirmQuit();
+
+  void openRecruit();
+  void invite();
+  void openRequests();
+  void onRequests(const crew::Result& result);
+  void drawRequests();
+  void selectRequest(int row);
+  enum class Answer { Accept, Reject, RejectAll };
+  void answer(Answer answer);
+  void openDonate(bool gold);
+  void donate();
+  void showDamageBonus();
+
+  std::weak_ptr<CrewVillage> m_village;
+  std::shared_ptr<platform::display::MovieClip> m_panel;
+  std::string m_tab;
+  bool m_opened { false };
+  platform::Value m_members = platform::Value::array(), m_requests = platform::Value::array();
+  int m_memberPage { 1 }, m_memberPages { 0 }, m_requestPage { 1 }, m_requestPages { 0 };
+  int64_t m_selectedMember { -1 }, m_selectedRequest { -1 };
+  bool m_donateGold { true };
+  std::shared_ptr<Confirmation> m_confirmation;
+  std::unique_ptr<CrewRewardPages> m_rewardPages;
+  std::shared_ptr<void> m_crewScreen;
+};
+
+}  // namespace dw
