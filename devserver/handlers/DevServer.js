@@ -22,6 +22,12 @@ exports.energyCalls = (args, ctx) => ({ status: 1, result: require('./EnergySyst
 exports.clanCalls = (args, ctx) => ({ status: 1, result: require('./http/clanService').receivedCalls(ctx) });
 // The crew service's calls of signed-in players in the order they arrived (handlers/http/crewService.js).
 exports.crewCalls = (args, ctx) => ({ status: 1, result: require('./http/crewService').receivedCalls(ctx) });
+// Sets the crew war's season phase for the rest of the run (handlers/http/crewWar.js); the phase it holds.
+exports.crewWar = (args, ctx) => ({
+  status: 1,
+  result: require('./http/crewWar').setWar(require('./SystemLogin').params(args)[0],
+    ctx, require('./http/crewService').crewState(ctx)),
+});
 // The market calls (MarketService.executeService) in the order they arrived, each [sub-command, arguments].
 exports.marketCalls = (args, ctx) => ({ status: 1, result: ctx.state.marketCalls || [] });
 // Spoils chosen calls from now on (lib/hostile.js); an empty list clears the rules.

@@ -64,7 +64,8 @@ function webService(name, { stateOf, playerOf, serve }) {
     }
     const signed = state.tokens.get(bearer(req));
     if (!signed) return sendJson(res, 200, echoReply(req, text, ctx));
-    if (body === undefined || body === null || typeof body !== 'object')
+    // A body is a JSON object, or a JSON text where a call sends one (the crew's role switch sends "").
+    if (body === undefined || body === null || (typeof body !== 'object' && typeof body !== 'string'))
       return sendJson(res, 200, { errorMessage: 'bad body', statusCode: 400 });
     const rule = hostile.take(path, ctx);
     if (rule) return spoil(res, rule);

@@ -360,20 +360,22 @@ void CrewVillage::openStaminaPanel() {
 }
 
 void CrewVillage::drawStaminaPanel() {
-  auto panel = inner("stamin_panel");
-  if (!panel) return;
+  if (auto panel = inner("stamin_panel")) drawStaminaPanel(*panel, char_data, false);
+}
+
+void CrewVillage::drawStaminaPanel(DisplayObjectContainer& panel, const Value& member, bool refillAlways) {
   auto text = [&](const char* name, const std::string& value) {
-    if (auto field = panel->getChild<TextField>(name)) field->setText(value);
+    if (auto field = panel.getChild<TextField>(name)) field->setText(value);
   };
   auto show = [&](const char* name, bool shown) {
-    if (auto part = panel->getChildByName(name)) part->setVisible(shown);
+    if (auto part = panel.getChildByName(name)) part->setVisible(shown);
   };
   const int rolls = Character::getMaterialAmount(GOLDEN_ONIGIRI);
-  const double stamina = number(char_data, "stamina"), most = number(char_data, "max_stamina");
+  const double stamina = number(member, "stamina"), most = number(member, "max_stamina");
   const StaminaOffer offer = staminaOffer(most, rolls, Character::account_tokens.get());
   text("roll_num", std::to_string(rolls));
   text("txt_stamina_cur", whole(stamina) + "/" + whole(most));
-  if (auto bar = panel->getChildByName("staminaBar")) bar->setScaleX(most > 0 ? stamina / most * POPUP_BAR_SCALE : 0);
+  if (auto bar = panel.getChildByName("staminaBar")) bar->setScaleX(most > 0 ? stamina / most * POPUP_BAR_SCALE : 0);
   text("txt_upgrade_maxsta_cost", std::to_string(UPGRADE_PRICE_TOKEN));
   text("txt_maxsta_cur", whole(most));
   text("txt_maxsta_upgradeto", std::to_string(offer.upgradeTo));
@@ -384,7 +386,28 @@ void CrewVillage::drawStaminaPanel() {
   show("txt_restore_sta_cost", !offer.rollPrice);
   text("txt_restore_sta_cost_roll", std::to_string(REFILL_PRICE_GOLDEN_ONIGIRI));
   text("txt_restore_sta_cost", std::to_string(REFILL_PRICE_TOKEN));
-  show("btn_restore", offer.canRefill);
+  show("btn_restore", refillAlways || offer.canRefill);
+}
+
+Typed<std::string> CrewVillage::applyRefill(const Value& data) {
+  struct Refill {
+    int64_t type, remaining, restored, used;
+  };
+  const Typed<Refill> got = Reply(data).read([](Figures& f) {
+    return Refill { f.get("currency_type", dw::range::count, 0), f.get("currency_remaining", dw::range::tokens, 0),
+                    f.get("restored_stamina", crew::range::stamina, 0), f.get("currency_used", dw::range::count, 0) };
+  });
+  if (!got) return Typed<std::string>::refused(got.refusal());
+  const std::string gained = "+" + std::to_string(got->restored) + " stamina refilled using " + std::to_string(got->used);
+  if (got->type == 2) {
+    Character::replaceMaterials(std::string(GOLDEN_ONIGIRI), static_cast<int32_t>(got->remaining));
+    return Typed<std::string>(gained + " Golden Stamina Roll");
+  }
+  if (got->type == 1) {
+    Character::account_tokens = static_cast<int32_t>(got->remaining);
+    return Typed<std::string>(gained + " tokens");
+  }
+  return Typed<std::string>(std::string("Stamina is full"));
 }
 
 void CrewVillage::refill() {
@@ -395,27 +418,9 @@ void CrewVillage::refill() {
       if (e) return shell().getNotice(RESTORE_FAILED);
       if (!clan::has(r, "status") || platform::toString(clan::field(r, "status")) != "ok" || !clan::has(r, "data"))
         return;
-      struct Refill {
-        int64_t type, remaining, restored, used;
-      };
-      const Value& data = clan::field(r, "data");
-      const Typed<Refill> got = Reply(data).read([](Figures& f) {
-        return Refill { f.get("currency_type", dw::range::count, 0), f.get("currency_remaining", dw::range::tokens, 0),
-                        f.get("restored_stamina", crew::range::stamina, 0),
-                        f.get("currency_used", dw::range::count, 0) };
-      });
-      if (!got) return shell().showMessage(got.refusal());
-      const std::string gained =
-          "+" + std::to_string(got->restored) + " stamina refilled using " + std::to_string(got->used);
-      if (got->type == 2) {
-        Character::replaceMaterials(GOLDEN_ONIGIRI, static_cast<int32_t>(got->remaining));
-        shell().showMessage(gained + " Golden Stamina Roll");
-      } else if (got->type == 1) {
-        Character::account_tokens = static_cast<int32_t>(got->remaining);
-        shell().showMessage(gained + " tokens");
-      } else {
-        shell().showMessage("Stamina is full");
-      }
+      const Typed<std::string> toast = applyRefill(clan::field(r, "data"));
+      if (!toast) return shell().showMessage(toast.refusal());
+      shell().showMessage(*toast);
       drawStaminaPanel();
       refreshStamina();
     }));

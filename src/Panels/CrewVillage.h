@@ -79,9 +79,18 @@ class CrewVillage : public Screen {
   };
   static StaminaOffer staminaOffer(double maxStamina, int rolls, int64_t tokens);
   static std::string refillQuestion(bool withRoll);
+  // Draws a stamina panel of the crew screens (the village's and the war screen's) for the member record: rolls,
+  // stamina and its bar, the maximum and its raise (offered below 200), the refill price by roll or tokens; the
+  // refill button shows when it can be paid, or always.
+  static void drawStaminaPanel(platform::display::DisplayObjectContainer& panel, const platform::Value& member,
+                               bool refillAlways);
+  // Applies a refill reply's data to the record (the rolls or the tokens left): the toast it gives, or the refusal.
+  static Typed<std::string> applyRefill(const platform::Value& data);
 
   // --- what the crew screens use ---
   std::shared_ptr<platform::display::DisplayObjectContainer> panelMC() const;
+  // The screen host, for the covering screens it opens.
+  main& host() const { return shell(); }
   // The level of the building of that button, -1 for any other name.
   int getBuildingLevel(std::string_view button) const;
   void getMiniGameData();

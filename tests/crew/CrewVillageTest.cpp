@@ -262,17 +262,13 @@ TEST_F(CrewVillageServer, TheRewardPagesAskForThePoolAtEachVisit) {
   EXPECT_EQ(detail->currentLabel(), "idle");
 }
 
-TEST_F(CrewVillageServer, TheMiniGameEntryAndTheCoveringScreensThatAreNotInTheClient) {
+TEST_F(CrewVillageServer, TheMiniGameEntryWithoutAttemptsOpensNothing) {
   auto village = enterCrewVillage("isamu", "secondseat");
   ASSERT_TRUE(village);
   ASSERT_TRUE(until([&] { return crewText(*village, "miniGameBtn.txt") == "Mini Game: x0"; }));
   click(village->part("panelMC.miniGameBtn"));
   EXPECT_EQ(shell->messages.back(), CrewVillage::NO_ATTEMPTS);
   EXPECT_EQ(label(*village, "popupdefendside"), "idle");
-  for (const char* button : { "panelMC.CrewBattleBtn" }) {
-    click(village->part(button));
-    EXPECT_EQ(shell->messages.back(), main::SCREEN_NOT_AVAILABLE) << button;
-  }
   EXPECT_FALSE(village->destroyed());
 }
 

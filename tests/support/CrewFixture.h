@@ -4,15 +4,19 @@
 // shinobu / lanternhall (the master of Ember Lantern, 2 golden stamina rolls, 6000 tokens), isamu / secondseat (its
 // elder, no minigame energy), kaede / mossgate (a plain member, no rolls, 800 tokens, stamina 20 of 200) and
 // jiro / newbanner (in no crew).
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Panels/CrewBattle.h"
 #include "Panels/CrewVillage.h"
 #include "Storage/GameData.h"
 #include "net/Crew.h"
+#include "platform/render/Png.h"
+#include "platform/render/Renderer.h"
 #include "platform/zlib/Zlib.h"
 #include "support/ClanFixture.h"
 
@@ -83,6 +87,34 @@ class CrewServerTest : public ClanServerTest {
     auto part = panel.getChildByName(name);
     return part && part->visible();
   }
+
+  // The crew war screen over the village, once the village's crew battle button has opened it.
+  std::shared_ptr<CrewBattle> crewBattle() const {
+    for (const auto& c : shell->loader()->children())
+      if (auto battle = std::dynamic_pointer_cast<CrewBattle>(c); battle && !battle->destroyed()) return battle;
+    return nullptr;
+  }
+  // Logged in as the account, in its crew village and through the crew battle button onto the war board, its first
+  // castle list in.
+  std::shared_ptr<CrewBattle> openCrewWar(std::string_view user, std::string_view password) {
+    auto village = enterCrewVillage(user, password);
+    if (!village) return nullptr;
+    click(village->part("panelMC.CrewBattleBtn"));
+    EXPECT_TRUE(until([&] { return crewBattle() && crewBattle()->castlesWired() && !overlayUp(); }));
+    return crewBattle();
+  }
+  // The stage as a picture in the build's snapshots/<folder>/, once the icons under way are in.
+  void picture(const std::string& folder, const std::string& name) {
+    runtime.runUntil([] { return false; }, 500);
+    platform::Renderer renderer;
+    const auto picture = renderer.renderStage(*stage);
+    const std::filesystem::path dir = std::filesystem::path(DW_BINARY_DIR) / "snapshots" / folder;
+    std::filesystem::create_directories(dir);
+    EXPECT_EQ(picture.width(), 1920) << name;
+    EXPECT_TRUE(platform::writePng(picture, (dir / name).string())) << name;
+  }
+  // Sets the local server's war phase for the rest of the run.
+  void setWarPhase(int phase) { send("DevServer.crewWar", platform::Value::array({ { { "phase", phase } } })); }
 
   // What the crew service carried out for signed-in players: {char_id, path, body, answer} each.
   platform::Value crewCalls() { return send("DevServer.crewCalls")["result"]; }

@@ -10,6 +10,7 @@
 // level, in crew gold for levels 1 and 2 and in crew tokens for level 3.
 'use strict';
 const inventory = require('../../lib/inventory');
+const crewWar = require('./crewWar');
 const { webService } = require('../../lib/webService');
 
 const GOLDEN_ROLL = 'material_941';
@@ -52,9 +53,10 @@ function crewRecord(state, crew) {
   return { ...crew, members };
 }
 
-function memberRecord(member) {
+// The member record with the member's war role (crewWar.js).
+function memberRecord(ctx, state, member) {
   const { char_id, stamina, max_stamina, merit } = member;
-  return { char_id, stamina, max_stamina, merit };
+  return { char_id, stamina, max_stamina, merit, ...crewWar.memberFields(ctx, state, char_id) };
 }
 
 function player(state, signed) {
@@ -65,14 +67,15 @@ function player(state, signed) {
 
 const notMember = () => refuse('You are not a member of any crew.', 404);
 
-function crewData(state, p) {
+function crewData(ctx, state, p) {
   if (!p.member || !p.crew) return notMember();
-  return { crew: crewRecord(state, p.crew), char: memberRecord(p.member) };
+  return { crew: crewRecord(state, p.crew), char: memberRecord(ctx, state, p.member) };
 }
 
-function stamina(state, p) {
+function stamina(ctx, state, p) {
   if (!p.member) return notMember();
-  return { char: memberRecord(p.member), season: { timestamp: state.season.timestamp, phase: state.season.phase } };
+  return { char: memberRecord(ctx, state, p.member),
+    season: { timestamp: state.season.timestamp, phase: state.season.phase } };
 }
 
 // The service chooses the currency: a golden roll while the player holds one, else tokens.
@@ -337,8 +340,8 @@ function serveHall(state, p, path, body) {
 
 function serve(ctx, state, p, path, body) {
   let m;
-  if (path === '/player/crew') return crewData(state, p);
-  if (path === '/player/stamina') return stamina(state, p);
+  if (path === '/player/crew') return crewData(ctx, state, p);
+  if (path === '/player/stamina') return stamina(ctx, state, p);
   if (path === '/player/stamina/refill') return refill(ctx, state, p);
   if (path === '/player/stamina/upgrade-max') return upgradeMax(state, p);
   if ((m = /^\/upgrade\/building\/([^/]+)$/.exec(path))) return upgradeBuilding(state, p, decodeURIComponent(m[1]));
@@ -346,6 +349,8 @@ function serve(ctx, state, p, path, body) {
   if (path === '/season/pool') return { t: state.pool };
   const hall = serveHall(state, p, path, body);
   if (hall !== undefined) return hall;
+  const war = crewWar.serve(ctx, state, p, path, body);
+  if (war !== undefined) return war;
   return refuse(`No such crew operation: ${path}`, 404);
 }
 

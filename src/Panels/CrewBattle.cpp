@@ -1,0 +1,536 @@
+#include "Panels/CrewBattle.h"
+
+#include <cmath>
+
+#include "Managers/StatManager.h"
+#include "Managers/Tolvenhart.h"
+#include "Panels/ClanVillage.h"
+#include "Panels/CrewBattleParts.h"
+#include "Panels/CrewVillage.h"
+#include "Panels/CrewWarData.h"
+#include "Storage/Character.h"
+#include "Storage/GameData.h"
+#include "com/utils/GF.h"
+#include "net/Crew.h"
+#include "platform/display/Event.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "platform/log/Log.h"
+#include "platform/tween/DisplayTween.h"
+#include "platform/tween/Ease.h"
+#include "shell/Confirmation.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::DisplayObjectPtr;
+using platform::display::MouseEvent;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+namespace {
+
+// clang-format off
+#define DW_STATUS(N, K) { "panelMC.clanStatusMc." N, Screen::K, Screen::REQUIRED }
+#define DW_CASTLE(I) { "panelMC.clan_btn_" #I, Screen::Clip, Screen::REQUIRED }, \
+                     { "panelMC.name_" #I, Screen::Text, Screen::REQUIRED }
+#define DW_POPUP(N) { "panelMC." N, Screen::Clip, Screen::REQUIRED }
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.clanStatusMc", Screen::Holder, Screen::REQUIRED },
+  DW_STATUS("extraTimeMc", Object), DW_STATUS("nameTxt", Text), DW_STATUS("lbl_level", Text),
+  DW_STATUS("levelTxt", Text), DW_STATUS("goldTxt", Text), DW_STATUS("tokenTxt", Text), DW_STATUS("hpTxt", Text),
+  DW_STATUS("cpTxt", Text), DW_STATUS("staminaTxt", Text), DW_STATUS("staminaBar", Object),
+  DW_STATUS("meritTxt", Text), DW_STATUS("rollTxt", Text), DW_STATUS("timeTxt", Text), DW_STATUS("PhaseTxt", Text),
+  DW_STATUS("headHolder", Holder), DW_STATUS("timer_StaRecover", Clip), DW_STATUS("dayTxt", Text),
+  DW_STATUS("hourTxt", Text), DW_STATUS("minTxt", Text),
+  DW_CASTLE(0), DW_CASTLE(1), DW_CASTLE(2), DW_CASTLE(3), DW_CASTLE(4), DW_CASTLE(5), DW_CASTLE(6),
+  { "panelMC.status", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.popupNotification", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.popupNotification.txt", Screen::Text, Screen::REQUIRED },
+  { "panelMC.bg", Screen::Object, Screen::REQUIRED },
+  { "panelMC.backBtn", Screen::Object, Screen::REQUIRED },
+  { "panelMC.rewardListHomeBtn", Screen::Object, Screen::REQUIRED },
+  { "panelMC.btn_buystamina", Screen::Object, Screen::REQUIRED },
+  { "panelMC.lastseasonrewardBtn", Screen::Object, Screen::REQUIRED },
+  { "panelMC.miniGameBtn", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.miniGameBtn.txt", Screen::Text, Screen::REQUIRED },
+  DW_POPUP("popupattackside"), DW_POPUP("popupattacksideph2"), DW_POPUP("popupdefendside"),
+  DW_POPUP("popuploading"), DW_POPUP("popupResult"), DW_POPUP("stamin_panel"), DW_POPUP("popupRewardHome"),
+  DW_POPUP("lastpopupRewardHome"), DW_POPUP("popupMiniGame"),
+};
+#undef DW_STATUS
+#undef DW_CASTLE
+#undef DW_POPUP
+// clang-format on
+DW_REGISTER_PARTS(CrewBattle::NAME, PARTS);
+
+constexpr const char* IDLE = "idle";
+constexpr const char* SHOW = "show";
+constexpr const char* POPUPS[] = { "popupattackside", "popupattacksideph2", "popupdefendside",
+                                   "popuploading",    "popupResult",        "stamin_panel",
+                                   "popupRewardHome", "lastpopupRewardHome", "popupMiniGame" };
+
+std::string status(std::string_view path) { return "panelMC.clanStatusMc." + std::string(path); }
+using crew_parts::number;
+using crew_parts::whole;
+
+Screen::Art artOf(const DisplayObjectPtr& root) { return std::dynamic_pointer_cast<DisplayObjectContainer>(root); }
+
+// The crew village opens the war screen over itself once the movie has loaded.
+[[maybe_unused]] const bool registered = [] {
+  CrewVillage::addCovering(std::string(CrewBattle::NAME), [](CrewVillage& village, const DisplayObjectPtr& root) {
+    main& shell = village.host();
+    auto screen = std::make_shared<CrewBattle>(shell, village, root, village.countdown);
+    shell.loader()->addChild(screen);
+  });
+  return true;
+}();
+
+}  // namespace
+
+// --- rules ---------------------------------------------------------------------------------------------------------
+
+CrewBattle::Tick CrewBattle::tick(double seconds) {
+  const ClanVillage::Countdown c = ClanVillage::split(seconds);
+  return Tick { c.days, c.hours, c.minutes, ClanVillage::halfHourFrame(c.minutes) };
+}
+
+CrewBattle::Route CrewBattle::route(int phase, const Value& castle, const Value& ownCrew) {
+  if (phase == 1) return Route::Boss;
+  if (!castle.is_object()) return Route::None;
+  return clan::sameId(platform::at(castle, "owner_id"), ownCrew) ? Route::Defence : Route::Attack;
+}
+
+int CrewBattle::recoveryMethod(std::string_view button) {
+  if (button.starts_with("btn_")) button.remove_prefix(4);
+  if (button == "restore") return 1;
+  if (button == "token") return 3;
+  return 2;
+}
+
+// --- building ------------------------------------------------------------------------------------------------------
+
+CrewBattle::CrewBattle(main& shell, CrewVillage& village, const DisplayObjectPtr& root, const Value& secondsLeft)
+    : Screen(&shell, NAME, artOf(root), PARTS) {
+  const auto data = GameData::get("crew");
+  const Value setting = data ? *data : Value::object();
+  if (platform::at(setting, "castle").is_array()) m_castleName = platform::at(setting, "castle");
+  if (platform::at(setting, "boss").is_array()) m_bossData = platform::at(setting, "boss");
+  m_village = std::static_pointer_cast<CrewVillage>(village.shared_from_this());
+  m_crewData = Character::crew_data;
+  m_charData = Character::crew_char_data;
+  m_crewTimestamp = secondsLeft;
+  m_role = static_cast<int>(number(m_charData, "role"));
+  if (auto clip = village.panelMC()) clip->setVisible(false);
+
+  wireButtons();
+  for (int i = 0; i < CASTLES; ++i) part<MovieClip>(p("clan_btn_" + std::to_string(i)))->gotoAndStop(1);
+  auto loading = popup("popuploading");
+  loading->addFrameScript(HIDE_FRAME - 1, guard([this] { setBoardVisible(false); }));
+  loading->addFrameScript(SEND_FRAME - 1, guard([this] { sendBattlePhaseTwo(); }));
+  loading->addFrameScript(END_FRAME - 1, guard([this] { popup("popuploading")->gotoAndStop(IDLE); }));
+  part(p("popupNotification"))->setX(BANNER_OUT);
+  for (const char* name : POPUPS) popup(name)->gotoAndStop(IDLE);
+  part<MovieClip>(p("status"))->gotoAndStop(1);
+
+  updateRoleIcon();
+  updateTimeleft();
+  initStatusDisplay();
+  auto holder = part<DisplayObjectContainer>(status("headHolder"));
+  GF::removeAllChild(holder.get());
+  if (auto head = shell.getPlayerHead()) holder->addChild(head);
+  getMiniGameData();
+}
+
+CrewBattle::~CrewBattle() = default;
+
+std::string CrewBattle::p(std::string_view path) const { return "panelMC." + std::string(path); }
+
+std::shared_ptr<MovieClip> CrewBattle::popup(std::string_view name) const { return part<MovieClip>(p(name)); }
+
+std::shared_ptr<DisplayObjectContainer> CrewBattle::panel(std::string_view popupName) const {
+  auto clip = popup(popupName);
+  return clip ? clip->getChild<DisplayObjectContainer>("panel") : nullptr;
+}
+
+void CrewBattle::setPopup(std::string_view name, bool shown) {
+  if (auto clip = popup(name)) clip->gotoAndStop(shown ? SHOW : IDLE);
+}
+
+bool CrewBattle::popupShown(std::string_view name) const {
+  auto clip = popup(name);
+  return clip && clip->currentLabel() == SHOW;
+}
+
+void CrewBattle::wireButtons() {
+  wire(p("backBtn"), [this] { closePanel(); });
+  wire(p("rewardListHomeBtn"), [this] { openRewardListHome(); });
+  wire(p("btn_buystamina"), [this] { openStaminaPopup(); });
+  wire(p("lastseasonrewardBtn"), [this] { openLastSeasonReward(); });
+  wireButton(part(p("miniGameBtn")), [this] { openMiniGamePopup(); });
+}
+
+// --- the status bar ------------------------------------------------------------------------------------------------
+
+void CrewBattle::initStatusDisplay() {
+  if (destroyed()) return;
+  auto text = [this](std::string_view name, std::string_view value) { part<TextField>(status(name))->setText(value); };
+  part(status("extraTimeMc"))->setVisible(false);
+  text("nameTxt", Character::character_name);
+  text("lbl_level", "Level");
+  text("levelTxt", Character::character_lvl);
+  text("goldTxt", Character::character_gold.get());
+  text("tokenTxt", std::to_string(Character::account_tokens.get()));
+  const std::string hp = platform::toString(StatManager::calculate_stats_with_data("hp"));
+  const std::string cp = platform::toString(StatManager::calculate_stats_with_data("cp"));
+  text("hpTxt", hp + "/" + hp);
+  text("cpTxt", cp + "/" + cp);
+  showStamina();
+  text("meritTxt", whole(number(m_charData, "merit")));
+  text("rollTxt", std::to_string(Character::getMaterialAmount(CrewVillage::GOLDEN_ONIGIRI)));
+  text("timeTxt", CrewVillage::tickText(static_cast<int>(number(m_crewData, "kushi_dango"))));
+  text("PhaseTxt", "Phase " + std::to_string(Crew::instance().getPhase()));
+}
+
+void CrewBattle::showStamina() {
+  const double stamina = number(m_charData, "stamina"), most = number(m_charData, "max_stamina");
+  part<TextField>(status("staminaTxt"))->setText(whole(stamina) + "/" + whole(most));
+  part(status("staminaBar"))->setScaleX(most > 0 ? stamina / most : 0);
+}
+
+void CrewBattle::updateRoleIcon() {
+  part<MovieClip>(p("status"))->gotoAndStop(std::max(1, m_role));
+  const std::string limit = platform::getString(m_charData, "role_limit_at");
+  if (limit.empty() || !popupShown("popupdefendside")) return;
+  auto defence = panel("popupdefendside");
+  if (!defence) return;
+  if (auto timer = defence->getChild<DisplayObjectContainer>("timer")) {
+    timer->setVisible(true);
+    if (auto field = timer->getChild<TextField>("timeTxt")) field->setText(limit);
+  }
+  if (auto button = defence->getChild<DisplayObjectContainer>("AttackerToDefBtn"))
+    if (auto change = button->getChild<MovieClip>("change")) change->gotoAndStop(std::max(1, m_role));
+}
+
+void CrewBattle::getMiniGameData() {
+  if (destroyed()) return;
+  Crew::instance().getMiniGame(guard([this](const crew::Result& r, const crew::Error&) {
+    if (!clan::has(r, "energy")) return;
+    const Typed<int64_t> energy = Reply(*r).read([](Figures& f) { return f.get("energy", dw::range::count); });
+    if (!energy) return shell().showMessage(energy.refusal());
+    part<TextField>(p("miniGameBtn.txt"))->setText("Mini Game: x" + std::to_string(*energy));
+  }));
+}
+
+// --- the countdown and the polls -----------------------------------------------------------------------------------
+
+void CrewBattle::cancelTick() {
+  if (m_tick) shell().runtime().clearTimer(m_tick);
+  m_tick = 0;
+}
+
+void CrewBattle::updateTimeleft() {
+  cancelTick();
+  if (destroyed() || m_crewTimestamp.is_null()) return;
+  const double seconds = std::trunc(platform::toNumber(m_crewTimestamp));
+  const Tick t = tick(std::isfinite(seconds) ? seconds : 0);
+  part<MovieClip>(status("timer_StaRecover"))->gotoAndStop(t.dial);
+  part<TextField>(status("dayTxt"))->setText(std::to_string(t.days));
+  part<TextField>(status("hourTxt"))->setText(std::to_string(t.hours));
+  part<TextField>(status("minTxt"))->setText(std::to_string(t.minutes));
+  m_crewTimestamp = (std::isfinite(seconds) ? seconds : 0) - STEP_SECONDS;
+  Crew::instance().getStamina(guard([this](const crew::Result& r, const crew::Error& e) { onGetStamina(r, e); }));
+  requestCastles();
+}
+
+void CrewBattle::onGetStamina(const crew::Result& result, const crew::Error& error) {
+  if (destroyed()) return;
+  cancelTick();
+  const Value& season = clan::field(result, "season");
+  if (clan::has(result, "char")) {
+    const Value& record = clan::field(result, "char");
+    const Typed<Value> member = crew::readMember(record);
+    struct Standing {
+      int64_t role, timestamp;
+      bool hasTime;
+    };
+    const Typed<Standing> standing = member ? Reply(record).read([&](Figures& f) {
+      Standing s { f.get("role", crew::range::role, 0), 0, false };
+      if (season.is_object() && platform::has(season, "timestamp")) {
+        s.timestamp = f.in(season).get("timestamp", crew::range::seconds);
+        s.hasTime = true;
+      }
+      return s;
+    })
+                                            : Typed<Standing>::refused(member.refusal());
+    if (!member || !standing) {
+      // The board stays as it was; the chain ends as after a reply without a member record.
+      shell().showMessage(!member ? member.refusal() : standing.refusal());
+      return;
+    }
+    Character::crew_char_data = record;
+    m_charData = record;
+    m_role = static_cast<int>(standing->role);
+    m_crewTimestamp = standing->hasTime ? Value(standing->timestamp) : Value(nullptr);
+    updateRoleIcon();
+    showStamina();
+    m_tick = shell().runtime().setTimeout(TICK_MS, guard([this] {
+                                            m_tick = 0;
+                                            updateTimeleft();
+                                          }));
+  }
+  if (season.is_object() && platform::has(season, "phase")) {
+    const Typed<int64_t> phase = Reply(season).read([](Figures& f) { return f.get("phase", crew::range::phase); });
+    if (phase) Crew::instance().setPhase(static_cast<int>(*phase));
+  }
+  if (clan::has(result, "char")) return;
+  if (clan::has(result, "errorMessage")) return shell().getNotice(platform::toString(clan::field(result, "errorMessage")));
+  if (error) shell().showMessage(STAMINA_FAILED);
+}
+
+void CrewBattle::requestCastles() {
+  Crew::instance().getCastles(guard([this](const crew::Result& r, const crew::Error& e) { onCastles(r, e); }));
+}
+
+void CrewBattle::onCastles(const crew::Result& result, const crew::Error&) {
+  if (destroyed()) return;
+  const Value& list = clan::field(result, "castles");
+  if (clan::has(result, "castles") && !list.is_null()) {
+    const Typed<Value> castles = crew::readCastles(list);
+    if (!castles) {
+      shell().showMessage(castles.refusal());
+    } else {
+      if (m_retry) shell().runtime().clearTimer(m_retry);
+      m_retry = 0;
+      m_castles = *castles;
+      if (Crew::instance().getPhase() == 2 &&
+          (popupShown("popupattacksideph2") || popupShown("popupdefendside"))) {
+        renderCastleInfo(panel("popupattacksideph2"));
+        renderCastleInfo(panel("popupdefendside"));
+      }
+      m_notificationText = platform::toString(clan::field(result, "a"));
+      if (clan::field(result, "a").is_null()) m_notificationText.clear();
+      updateBanner();
+    }
+  } else if (!m_init && platform::toNumber(clan::field(result, "code")) == 429) {
+    m_init = true;
+    m_retry = shell().runtime().setTimeout(RETRY_MS, guard([this] {
+                                             m_retry = 0;
+                                             requestCastles();
+                                           }));
+  }
+  relabelCastles();
+}
+
+const Value& CrewBattle::castle(int index) const {
+  static const Value none;
+  if (index < 0 || static_cast<size_t>(index) >= m_castles.size()) return none;
+  return m_castles[static_cast<size_t>(index)];
+}
+
+bool CrewBattle::ownCastle(int index) const {
+  return clan::sameId(platform::at(castle(index), "owner_id"), platform::at(m_crewData, "id"));
+}
+
+void CrewBattle::relabelCastles() {
+  for (int i = 0; i < CASTLES; ++i) {
+    const Value& record = castle(i);
+    auto button = part(p("clan_btn_" + std::to_string(i)));
+    std::string name = platform::getString(record, "name");
+    if (name.empty() && static_cast<size_t>(i) < m_castleName.size())
+      name = platform::toString(m_castleName[static_cast<size_t>(i)]);
+    part<TextField>(p("name_" + std::to_string(i)))->setText(name);
+    for (std::string_view type : { MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT, MouseEvent::CLICK })
+      events().removeListener(button.get(), type);
+    wireButton(button, [this, i] { checkBattlePopup(i); }, platform::getString(record, "owner_name"));
+  }
+  m_castlesWired = true;
+}
+
+// --- the news banner -----------------------------------------------------------------------------------------------
+
+void CrewBattle::updateBanner() {
+  auto banner = part<DisplayObjectContainer>(p("popupNotification"));
+  auto* tweens = platform::Tweener::shared();
+  if (m_notificationText.empty()) {
+    if (tweens) tweens->killTweensOf(banner.get());
+    banner->setX(BANNER_OUT);
+    m_bannerIn = false;
+    return;
+  }
+  part<TextField>(p("popupNotification.txt"))->setHtmlText(m_notificationText);
+  wire(banner, [this] { closeBanner(); });
+  if (m_bannerIn) return;
+  m_bannerIn = true;
+  if (!tweens) return banner->setX(BANNER_IN);
+  platform::TweenOptions options;
+  options.ease = platform::ease::backOut;
+  platform::tweenTo(*tweens, banner, BANNER_SECONDS, { { "x", BANNER_IN } }, options);
+}
+
+void CrewBattle::closeBanner() {
+  auto banner = part<DisplayObjectContainer>(p("popupNotification"));
+  m_bannerIn = false;
+  auto* tweens = platform::Tweener::shared();
+  if (!tweens) return banner->setX(BANNER_OUT);
+  platform::TweenOptions options;
+  options.ease = platform::ease::backOut;
+  platform::tweenTo(*tweens, banner, BANNER_SECONDS, { { "x", BANNER_OUT } }, options);
+}
+
+// --- castle taps ---------------------------------------------------------------------------------------------------
+
+void CrewBattle::checkBattlePopup(int index) {
+  m_selectedCastle = index;
+  switch (route(Crew::instance().getPhase(), castle(index), platform::at(m_crewData, "id"))) {
+    case Route::Boss: return openPhaseOneBattle();
+    case Route::Defence:
+      shell().loading(true);
+      return askDefenders();
+    case Route::Attack: return openPhaseTwoBattle();
+    case Route::None: return shell().showMessage(NO_CASTLE);
+  }
+}
+
+// --- the stamina panel ---------------------------------------------------------------------------------------------
+
+void CrewBattle::openStaminaPopup() {
+  setPopup("stamin_panel", true);
+  auto view = panel("stamin_panel");
+  if (!view) return;
+  if (auto close = view->getChildByName("closeBtn")) wire(close, [this] { setPopup("stamin_panel", false); });
+  if (auto button = view->getChildByName("btn_restore")) wire(button, [this] { onRestoreStamina(); });
+  if (auto button = view->getChildByName("btn_upgrade")) wire(button, [this] { onUpgradeMaxStamina(); });
+  drawStaminaPanel();
+}
+
+void CrewBattle::drawStaminaPanel() {
+  // The refill stays offered whatever the means; one the player cannot pay for is answered by the service (402,
+  // the top-up screen). The raise of the maximum is offered below 200 only.
+  if (auto view = panel("stamin_panel")) CrewVillage::drawStaminaPanel(*view, m_charData, true);
+}
+
+void CrewBattle::onRestoreStamina() {
+  const bool withRoll = Character::getMaterialAmount(CrewVillage::GOLDEN_ONIGIRI) >= 1;
+  ask(CrewVillage::refillQuestion(withRoll), [this] {
+    Crew::instance().restoreStamina(guard([this](const crew::Result& r, const crew::Error& e) {
+      shell().loading(false);
+      if (clan::has(r, "errorMessage")) {
+        const std::string message = platform::toString(clan::field(r, "errorMessage"));
+        const int64_t code = static_cast<int64_t>(platform::toNumber(clan::field(r, "code")));
+        closeConfirmation();
+        shell().showMessage(message);
+        if (code == 422) return setPopup("stamin_panel", false);
+        if (code == 402) {
+          setPopup("stamin_panel", false);
+          shell().loadPanel("Panels.Recharge");
+          return;
+        }
+        return shell().getNotice(message + "\nErr:" + platform::toString(clan::field(r, "code")));
+      }
+      if (e) return shell().getNotice("Unable to restore stamina");
+      if (platform::toString(clan::field(r, "status")) != "ok") return;
+      const Typed<std::string> toast = CrewVillage::applyRefill(clan::field(r, "data"));
+      if (!toast) return shell().showMessage(toast.refusal());
+      shell().showMessage(*toast);
+      drawStaminaPanel();
+      refreshStamina();
+    }));
+  });
+}
+
+void CrewBattle::onUpgradeMaxStamina() {
+  ask("Are you sure that you want to increase your max stamina for " +
+          std::to_string(CrewVillage::UPGRADE_STAMINA_AMOUNT) + " with " +
+          std::to_string(CrewVillage::UPGRADE_PRICE_TOKEN) + " tokens?",
+      [this] {
+        shell().loading(true);
+        Crew::instance().upgradeMaxStamina(guard([this](const crew::Result& r, const crew::Error& e) {
+          shell().loading(false);
+          if (clan::has(r, "errorMessage"))
+            return shell().getNotice(platform::toString(clan::field(r, "errorMessage")));
+          if (e) return shell().getError("unknown");
+          if (platform::toString(clan::field(r, "status")) != "ok") return;
+          Character::account_tokens = static_cast<int32_t>(std::max<int64_t>(
+              0, static_cast<int64_t>(Character::account_tokens.get()) - CrewVillage::UPGRADE_PRICE_TOKEN));
+          refreshStamina();
+          if (auto village = m_village.lock(); village && !village->destroyed()) village->refreshStamina();
+        }));
+      });
+}
+
+void CrewBattle::refreshStamina() {
+  Crew::instance().getStamina(guard([this](const crew::Result& r, const crew::Error& e) {
+    shell().loading(false);
+    if (clan::has(r, "char")) {
+      const Typed<Value> member = crew::readMember(clan::field(r, "char"));
+      if (!member) {
+        shell().showMessage(member.refusal());
+        return closeConfirmation();
+      }
+      Character::crew_char_data = *member;
+      m_charData = *member;
+      drawStaminaPanel();
+      initStatusDisplay();
+      detail::redrawRegisteredHud();
+      return closeConfirmation();
+    }
+    if (e) {
+      shell().getError("Error");
+      return destroy();
+    }
+    closeConfirmation();
+  }));
+}
+
+void CrewBattle::ask(const std::string& text, std::function<void()> onConfirm) {
+  closeConfirmation();
+  m_confirmation = std::make_shared<Confirmation>();
+  m_confirmation->txt()->setText(text);
+  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
+  wire(m_confirmation->btn_confirm(), std::move(onConfirm));
+  part<DisplayObjectContainer>("panelMC")->addChild(m_confirmation);
+}
+
+void CrewBattle::closeConfirmation() {
+  if (!m_confirmation) return;
+  auto popupClip = std::move(m_confirmation);
+  m_confirmation.reset();
+  popupClip->destroy();
+}
+
+// --- closing -------------------------------------------------------------------------------------------------------
+
+void CrewBattle::closePanel() {
+  if (auto village = m_village.lock(); village && !village->destroyed()) {
+    if (auto clip = village->panelMC()) clip->setVisible(true);
+    village->initStatusDisplay();
+    village->initPlayerHead();
+    village->getMiniGameData();
+    village->updateTimeleft();
+  }
+  destroy();
+}
+
+void CrewBattle::teardown() {
+  auto keep = shared_from_this();
+  cancelTick();
+  if (m_retry) shell().runtime().clearTimer(m_retry);
+  m_retry = 0;
+  if (auto loading = popup("popuploading")) loading->clearFrameScripts();
+  if (auto* tweens = platform::Tweener::shared()) tweens->killTweensOf(part(p("popupNotification")).get());
+  closeConfirmation();
+  closeRewardViews();
+  if (art()) {
+    Tolvenhart::clearLoader(*art());
+    Tolvenhart::clearEventListener(*art());
+  }
+  m_village.reset();
+  if (art()) GF::removeAllChild(art().get());
+}
+
+}  // namespace dw

@@ -1,0 +1,400 @@
+// The crew war screen's castles outside phase 1: the attack popup and its result, the defence popup with its
+// defenders, the role switch and the wall recovery.
+#include <cmath>
+
+#include "Managers/Tolvenhart.h"
+#include "Panels/CrewBattle.h"
+#include "Panels/CrewBattleParts.h"
+#include "Panels/CrewWarData.h"
+#include "Storage/Character.h"
+#include "net/Crew.h"
+#include "net/ServiceRequest.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "platform/runtime/Clock.h"
+#include "shell/Confirmation.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObjectContainer;
+using platform::display::DisplayObjectPtr;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+namespace {
+
+constexpr const char* IDLE = "idle";
+constexpr const char* SHOW = "show";
+
+int64_t unixSeconds() { return platform::epochMs() / 1000; }
+
+using crew_parts::number;
+using crew_parts::setText;
+using crew_parts::show;
+using crew_parts::toLabel;
+using crew_parts::whole;
+
+std::string errorText(const crew::Result& result) { return platform::toString(clan::field(result, "errorMessage")); }
+int64_t codeOf(const crew::Result& result) {
+  const double code = platform::toNumber(clan::field(result, "code"));
+  return std::isfinite(code) ? static_cast<int64_t>(code) : 0;
+}
+
+}  // namespace
+
+struct CrewBattle::RecoveryView {
+  crew::RecoveryOffer offer;
+};
+
+// --- the castle info -----------------------------------------------------------------------------------------------
+
+void CrewBattle::renderCastleInfo(const std::shared_ptr<DisplayObjectContainer>& view) {
+  if (!view) return;
+  const Value& record = castle(m_selectedCastle);
+  const double wall = number(record, "wall_hp"), defenders = number(record, "defender_hp");
+  setText(view, "clanStatusMc.nameTxt", platform::getString(record, "owner_name"));
+  setText(view, "hpTxt", whole(wall) + " %");
+  setText(view, "hpTxt2", whole(defenders) + " %");
+  if (auto bar = view->getChildByName("wallHpBar")) bar->setScaleX(wall / 100);
+  if (auto bar = view->getChildByName("wallHpBar2")) bar->setScaleX(defenders / 100);
+}
+
+void CrewBattle::refreshCastle() {
+  const Value id = platform::at(castle(m_selectedCastle), "id");
+  if (id.is_null()) return;
+  const int index = m_selectedCastle;
+  Crew::instance().getCastles(guard([this, index](const crew::Result& r, const crew::Error&) {
+    const Value& list = clan::field(r, "castles");
+    if (!list.is_array() || list.empty() || static_cast<size_t>(index) >= m_castles.size()) return;
+    const Typed<Value> one = crew::readCastles(Value::array({ list[0] }));
+    if (!one) return shell().showMessage(one.refusal());
+    m_castles[static_cast<size_t>(index)] = (*one)[0];
+    if (index != m_selectedCastle) return;
+    renderCastleInfo(panel("popupattacksideph2"));
+    renderCastleInfo(panel("popupdefendside"));
+  }),
+                              platform::toInt(id));
+}
+
+// --- the attack ----------------------------------------------------------------------------------------------------
+
+void CrewBattle::openPhaseTwoBattle() {
+  setPopup("popupattacksideph2", true);
+  auto view = panel("popupattacksideph2");
+  if (!view) return;
+  toLabel(view, "popupReward", IDLE);
+  toLabel(view, "popupWarList", IDLE);
+  renderCastleInfo(view);
+  refreshCastle();
+  show(view, "Btn_Rank", false);
+  const std::string name = static_cast<size_t>(m_selectedCastle) < m_castleName.size()
+                               ? platform::toString(m_castleName[static_cast<size_t>(m_selectedCastle)])
+                               : std::string();
+  setText(view, "clanStatusMc.castleNameTxt", name);
+  show(view, "phase2fightBtn", m_role != 1);
+  show(view, "skipMC.tick", Crew::instance().getSkipAnimation());
+  if (auto skip = view->getChildByName("skipMC"))
+    wire(skip, [this] {
+      Crew& crew = Crew::instance();
+      crew.setSkipAnimation(!crew.getSkipAnimation());
+      show(panel("popupattacksideph2"), "skipMC.tick", crew.getSkipAnimation());
+    });
+  if (auto close = view->getChildByName("closeBtn"))
+    wire(close, [this] {
+      setPopup("popupattackside", false);
+      setPopup("popupattacksideph2", false);
+    });
+  if (auto fight = view->getChildByName("phase2fightBtn")) wire(fight, [this] { startAnimationPhaseTwo(); });
+  if (auto refresh = view->getChildByName("refreshBtn")) wire(refresh, [this] { refreshCastle(); });
+  if (auto reward = view->getChildByName("rewardListBtn")) wire(reward, [this] { openRewardCastle(); });
+}
+
+void CrewBattle::startAnimationPhaseTwo() {
+  if (number(m_charData, "stamina") < ATTACK_STAMINA) {
+    shell().showMessage(STAMINA_SHORT);
+    return openStaminaPopup();
+  }
+  if (Crew::instance().getSkipAnimation()) return sendBattlePhaseTwo();
+  popup("popuploading")->gotoAndPlay(SHOW);
+}
+
+void CrewBattle::setBoardVisible(bool visible) {
+  for (const char* name : { "popupattacksideph2", "clanStatusMc", "bg", "miniGameBtn", "rewardListHomeBtn", "backBtn",
+                            "status", "popupNotification" })
+    part(p(name))->setVisible(visible);
+  for (int i = 0; i < CASTLES; ++i) part(p("clan_btn_" + std::to_string(i)))->setVisible(visible);
+}
+
+void CrewBattle::sendBattlePhaseTwo() {
+  setBoardVisible(true);
+  const Value id = platform::at(castle(m_selectedCastle), "id");
+  const Value body = Crew::phase2StartBody(id, service::randomText(24), unixSeconds());
+  Crew::instance().startBattle(body, guard([this](const crew::Result& r, const crew::Error& e) {
+    onBattleResult(r, e);
+  }));
+}
+
+void CrewBattle::onBattleResult(const crew::Result& result, const crew::Error& error) {
+  if (clan::has(result, "b")) {
+    const Typed<crew::Attack> attack = crew::readAttack(*result);
+    if (!attack) {
+      setPopup("popupResult", false);
+      shell().getNotice(attack.refusal());
+      return refreshCastle();
+    }
+    setPopup("popupResult", true);
+    auto view = panel("popupResult");
+    if (auto ok = view ? view->getChildByName("okBtn") : nullptr) wire(ok, [this] { setPopup("popupResult", false); });
+    setText(view, "lbl_battle_result", "Battle Result");
+    setText(view, "lbl_win", "Win");
+    setText(view, "lbl_lose", "Lose");
+    setText(view, "winClanTxt", attack->winner);
+    setText(view, "loseClanTxt", attack->loser);
+    setText(view, "loseTotalRepTxt", "Attack Damage: " + std::to_string(attack->damage));
+    setText(view, "getMeritTxt", "Merit Obtained: " + std::to_string(attack->merit));
+    m_charData["stamina"] = attack->stamina;
+    Character::crew_char_data = m_charData;
+    initStatusDisplay();
+  } else {
+    setPopup("popupResult", false);
+    if (clan::has(result, "code")) {
+      const int64_t code = codeOf(result);
+      if (code == 402) {
+        shell().showMessage(STAMINA_SHORT);
+        openStaminaPopup();
+      } else if (code == 406) {
+        shell().getNotice(TAKEN_BY_OWN);
+      } else {
+        shell().getNotice("Battle failed:\n" + errorText(result));
+      }
+    } else {
+      shell().getNotice("Battle failed.\n" + error.value_or(""));
+    }
+  }
+  refreshCastle();
+}
+
+// --- the defence ---------------------------------------------------------------------------------------------------
+
+void CrewBattle::askDefenders() {
+  const Value id = platform::at(castle(m_selectedCastle), "id");
+  Crew::instance().getDefenders(id, guard([this](const crew::Result& r, const crew::Error& e) {
+    onGetDefendData(r, e);
+  }));
+}
+
+void CrewBattle::onGetDefendData(const crew::Result& result, const crew::Error& error) {
+  shell().loading(false);
+  if (clan::has(result, "errorMessage")) {
+    if (codeOf(result) == 429) shell().showMessage(errorText(result));
+    else shell().getNotice(errorText(result));
+    return refreshCastle();
+  }
+  if (clan::has(result, "statusCode")) {
+    shell().getNotice("Error Code: " + platform::toString(clan::field(result, "statusCode")));
+    return refreshCastle();
+  }
+  if (clan::has(result, "defenders")) {
+    const Typed<Value> defenders = crew::readDefenders(clan::field(result, "defenders"));
+    if (!defenders) return shell().getNotice(defenders.refusal().empty() ? DEFENDERS_FAILED : defenders.refusal());
+    m_defendingData = *defenders;
+    m_currentPage = 1;
+    m_totalPage = std::max(1, static_cast<int>((m_defendingData.size() + DEFENDERS_PAGE - 1) / DEFENDERS_PAGE));
+    return openPhaseTwoDefend();
+  }
+  if (error) shell().getNotice(DEFENDERS_FAILED);
+}
+
+void CrewBattle::openPhaseTwoDefend() {
+  if (!ownCastle(m_selectedCastle)) {
+    shell().showMessage(TAKEN_OVER);
+    return setPopup("popupdefendside", false);
+  }
+  setPopup("popupdefendside", true);
+  auto view = panel("popupdefendside");
+  if (!view) return;
+  toLabel(view, "popupReward", IDLE);
+  toLabel(view, "popupRecovery", IDLE);
+  show(view, "DefendThisBtn", false);
+  if (auto b = view->getChildByName("closeBtn")) wire(b, [this] { setPopup("popupdefendside", false); });
+  if (auto b = view->getChildByName("recoveryBtn")) wire(b, [this] { getRecoveryData(); });
+  if (auto b = view->getChildByName("defendrewardListBtn")) wire(b, [this] { openRewardCastle(); });
+  if (auto b = view->getChildByName("nextPageBtn"))
+    wire(b, [this] {
+      if (m_currentPage >= m_totalPage) return;
+      ++m_currentPage;
+      drawDefenders();
+    });
+  if (auto b = view->getChildByName("prevPageBtn"))
+    wire(b, [this] {
+      if (m_currentPage <= 1) return;
+      --m_currentPage;
+      drawDefenders();
+    });
+  if (auto b = view->getChildByName("refreshBtn"))
+    wire(b, [this] {
+      shell().loading(true);
+      askDefenders();
+    });
+  const Value& record = castle(m_selectedCastle);
+  setText(view, "clanStatusMc.nameTxt", platform::getString(record, "owner_name"));
+  setText(view, "clanStatusMc.numTxt",
+          std::to_string(m_defendingData.size()) + " / " + whole(number(m_crewData, "max_members")));
+  renderCastleInfo(view);
+  refreshCastle();
+
+  auto switcher = view->getChild<DisplayObjectContainer>("AttackerToDefBtn");
+  if (switcher)
+    if (auto change = switcher->getChild<MovieClip>("change")) change->gotoAndStop(std::max(1, m_role));
+  const std::string limit = platform::getString(m_charData, "role_limit_at");
+  auto timer = view->getChild<DisplayObjectContainer>("timer");
+  if (!limit.empty()) {
+    if (timer) timer->setVisible(true);
+    setText(timer, "timeTxt", limit);
+    if (switcher) switcher->setVisible(false);
+  } else {
+    if (timer) timer->setVisible(false);
+    if (switcher) {
+      switcher->setVisible(true);
+      events().removeListener(switcher.get(), EventHandler::CLICK);
+      wireButton(switcher, [this] { confirmRoleSwitch(); });
+    }
+  }
+  drawDefenders();
+}
+
+void CrewBattle::drawDefenders() {
+  auto view = panel("popupdefendside");
+  if (!view) return;
+  const size_t count = m_defendingData.size();
+  for (int i = 0; i < DEFENDERS_PAGE; ++i) {
+    auto row = view->getChild<MovieClip>("member_" + std::to_string(i));
+    if (!row) continue;
+    row->setVisible(false);
+    row->gotoAndStop(1);
+    const size_t k = static_cast<size_t>((m_currentPage - 1) * DEFENDERS_PAGE + i);
+    if (k >= count) continue;
+    const Value& defender = m_defendingData[k];
+    row->setVisible(true);
+    setText(row, "nameTxt", "[" + platform::toString(platform::at(defender, "id")) + "] " +
+                                platform::getString(defender, "name"));
+    setText(row, "levelTxt", whole(number(defender, "level")));
+    setText(row, "staminaTxt", whole(number(defender, "hp")));
+  }
+  setText(view, "pageTxt", std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
+}
+
+void CrewBattle::confirmRoleSwitch() {
+  ask(std::string(ROLE_QUESTION), [this] {
+    closeConfirmation();
+    shell().loading(true);
+    switchRole();
+  });
+}
+
+void CrewBattle::switchRole() {
+  const Value id = platform::at(castle(m_selectedCastle), "id");
+  Crew::instance().switchRole(id, guard([this](const crew::Result& r, const crew::Error& e) {
+    shell().loading(false);
+    if (clan::has(r, "errorMessage")) return shell().getNotice(errorText(r));
+    if (r && r->is_string() && r->get<std::string>() == "ok") {
+      m_role = m_role == 1 ? 2 : 1;
+      show(panel("popupdefendside"), "AttackerToDefBtn", false);
+      updateRoleIcon();
+      return shell().showMessage(ROLE_CHANGED);
+    }
+    if (e) shell().getNotice("Unable to switch role\n" + *e);
+  }));
+}
+
+// --- the wall recovery ---------------------------------------------------------------------------------------------
+
+void CrewBattle::getRecoveryData() {
+  const Value id = platform::at(castle(m_selectedCastle), "id");
+  shell().loading(true);
+  Crew::instance().getRecoverLifeBar(
+      id, Crew::recoveryBody(unixSeconds()), guard([this](const crew::Result& r, const crew::Error& e) {
+        shell().loading(false);
+        if (clan::has(r, "errorMessage")) return shell().getNotice(errorText(r));
+        if (clan::has(r, "n")) {
+          const Typed<crew::RecoveryOffer> offer = crew::readRecoveryOffer(*r);
+          if (!offer) return shell().getNotice(offer.refusal());
+          Character::account_tokens = static_cast<int32_t>(offer->tokens);
+          initStatusDisplay();
+          return openRecovery(RecoveryView { *offer });
+        }
+        if (e) shell().getError("Unknown erorr");
+      }));
+}
+
+void CrewBattle::openRecovery(const RecoveryView& view) {
+  auto defence = panel("popupdefendside");
+  if (!defence) return;
+  toLabel(defence, "popupRecovery", SHOW);
+  auto holder = defence->getChild<MovieClip>("popupRecovery");
+  auto recovery = holder ? holder->getChild<DisplayObjectContainer>("panel") : nullptr;
+  if (!recovery) return;
+  if (auto close = recovery->getChildByName("closeBtn"))
+    wire(close, [this] {
+      if (auto d = panel("popupdefendside")) toLabel(d, "popupRecovery", IDLE);
+      shell().loading(true);
+      askDefenders();
+    });
+  const crew::RecoveryOffer& offer = view.offer;
+  if (auto area = recovery->getChildByName("recoverytime"))
+    Tolvenhart::showDynamicTooltip(area, "Claimable every 30 mins to recover " + std::to_string(offer.freeLife) +
+                                             " life bar");
+  if (auto area = recovery->getChildByName("item"))
+    Tolvenhart::showDynamicTooltip(area, "Use Vitality Gourd to recover your life bar. " +
+                                             std::to_string(RECOVER_PRICE_GOURD) + " gourd for " +
+                                             std::to_string(RECOVER_LIFE_GOURD) + " Life bar");
+  if (auto area = recovery->getChildByName("token"))
+    Tolvenhart::showDynamicTooltip(area, "Use Token to recover your life bar. " + std::to_string(RECOVER_PRICE_TOKEN) +
+                                             " tokens for " + std::to_string(RECOVER_LIFE_TOKEN) + " Life bar");
+  const double wall = number(castle(m_selectedCastle), "wall_hp");
+  setText(recovery, "hpTxt", whole(wall) + " %");
+  if (auto bar = recovery->getChildByName("wallHpBar")) bar->setScaleX(wall / 100);
+  m_recoveryN = offer.n;
+  auto button = [&](const char* name, bool enabled, const std::string& label) {
+    auto b = recovery->getChildByName(name);
+    if (!b) return;
+    events().removeListener(b.get(), EventHandler::CLICK);
+    if (enabled) {
+      wireButton(b, [this, name] { recoverWall(name); }, label);
+    } else {
+      shell().initButtonDisable(b, {}, label);
+    }
+  };
+  setText(recovery, "timeTxt", offer.nextFree.empty() ? std::string("Claimable") : offer.nextFree);
+  button("btn_restore", offer.nextFree.empty(), "Claim");
+  setText(recovery, "refillAllNum", "Owned: x" + std::to_string(offer.gourds));
+  button("btn_useItem", offer.gourds > 0, "Use");
+  button("btn_token", offer.tokens >= RECOVER_PRICE_TOKEN, "Use " + std::to_string(RECOVER_PRICE_TOKEN) + "T");
+}
+
+void CrewBattle::recoverWall(std::string_view button) {
+  const Value id = platform::at(castle(m_selectedCastle), "id");
+  const int index = m_selectedCastle;
+  const Value body = Crew::recoverBody(recoveryMethod(button), unixSeconds(), m_recoveryN);
+  shell().loading(true);
+  Crew::instance().recoverCastle(id, body, guard([this, index](const crew::Result& r, const crew::Error& e) {
+    shell().loading(false);
+    if (clan::has(r, "errorMessage")) {
+      if (codeOf(r) == 429) return shell().showMessage(errorText(r));
+      return shell().getNotice(errorText(r));
+    }
+    if (clan::has(r, "a")) {
+      const Typed<crew::Recovered> done = crew::readRecovered(*r);
+      if (!done) return shell().getNotice(done.refusal());
+      shell().showMessage(RECOVERED);
+      if (static_cast<size_t>(index) < m_castles.size()) m_castles[static_cast<size_t>(index)]["wall_hp"] = done->wall;
+      getRecoveryData();
+      return renderCastleInfo(panel("popupdefendside"));
+    }
+    if (e) shell().getNotice("Unable to recover wall");
+  }));
+}
+
+}  // namespace dw

@@ -1,0 +1,22 @@
+// The crew war board as the player meets it (fixtures/scripts/crew-war.txt through the application object against
+// the local server): from the crew village's crew battle button onto the board of the war's first phase, its stamina
+// panel with a refill paid with a golden roll, the reward lists, the minigame popup and back to the crew village.
+#include <gtest/gtest.h>
+
+#include "RoadScript.h"
+#include "Storage/Character.h"
+
+namespace dw::test {
+namespace {
+
+TEST(ScriptedCrewWar, TheBoardItsStaminaPanelAndListsAndTheWayBack) {
+  auto run = playRoad("crew-war.txt", { "crew-war-board.png", "crew-war-stamina.png", "crew-war-stamina-refilled.png",
+                                        "crew-war-rewards.png", "crew-war-minigame.png", "crew-village-after-war.png" });
+  ASSERT_TRUE(run);
+  expectNoTextOverlaps(*run);
+  EXPECT_EQ(Character::getMaterialAmount("material_941"), 1) << "one of the two golden rolls spent";
+  EXPECT_EQ(platform::getInt(Character::crew_char_data, "stamina"), 110);
+}
+
+}  // namespace
+}  // namespace dw::test
