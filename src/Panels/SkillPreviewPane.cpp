@@ -43,8 +43,11 @@ void SkillPreviewPane::play(const std::string& skillId) {
   m_shell.loading(true);
   reset();
   const uint64_t serial = ++m_serial;
+  m_waiting = true;
   m_shell.battleLoadSkillSWF(skillId, m_events.guard([this, serial, skillId](const main::MovieLoad& load) {
-                               if (serial == m_serial) complete(skillId, load);
+                               if (serial != m_serial) return;
+                             m_waiting = false;
+                             complete(skillId, load);
                              }),
                              m_events.guard([this, serial](const std::string&) {
                                if (serial != m_serial) return;

@@ -46,6 +46,8 @@ class SkillPreviewPane {
   const std::shared_ptr<platform::display::DisplayObjectContainer>& pane() const { return m_pane; }
   const std::shared_ptr<platform::display::MovieClip>& clip() const { return m_clip; }
   const std::shared_ptr<PreviewManager>& player() const { return m_player; }
+  // A movie asked for has neither come nor failed yet (the loading overlay is up for it).
+  bool waiting() const { return m_waiting; }
 
  private:
   void complete(const std::string& id, const main::MovieLoad& load);
@@ -57,6 +59,7 @@ class SkillPreviewPane {
   std::shared_ptr<platform::display::MovieClip> m_clip;
   std::shared_ptr<PreviewManager> m_player;
   uint64_t m_serial { 0 };
+  bool m_waiting { false };
 };
 
 }  // namespace dw

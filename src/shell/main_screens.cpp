@@ -10,6 +10,7 @@
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
 #include "pvp/PvPBattleManager.h"
+#include "shell/ExternalClasses.h"
 #include "shell/Log.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
@@ -304,6 +305,7 @@ void main::onExternalSwfPanelLoaded(const std::shared_ptr<platform::LoaderItem>&
   }
   DisplayObjectPtr art = loaded.movie->makeRoot();
   if (!art) return;
+  externalclasses::remember(art, loaded.movie);
   openControlledScreen(name, art);
 }
 

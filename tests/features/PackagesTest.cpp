@@ -6,15 +6,11 @@
 
 #include <functional>
 
-#include "Panels/AccountShopsFixture.h"
+#include "PackagesFixture.h"
 #include "Panels/Recharge.h"
 #include "features/ChuninPackages.h"
 #include "features/ExoticPackage.h"
 #include "features/ExoticSet.h"
-#include "platform/display/TextField.h"
-#include "platform/render/Renderer.h"
-#include "shell/Confirmation.h"
-#include "support/Snapshot.h"
 
 namespace dw::test {
 namespace {
@@ -93,54 +89,19 @@ TEST(PackageRules, TheAncestorItemsAreReadInTheCharactersGender) {
   EXPECT_FALSE(ChuninPackages::read(badCost, 1));
 }
 
-class PackagesTest : public AccountShopsTest {
+class PackagesTest : public PackageScreensTest {
  protected:
-  PackagesTest() : AccountShopsTest("dw_packages_test") {}
+  PackagesTest() : PackageScreensTest("dw_packages_test") {}
   void SetUp() override {
-    AccountShopsTest::SetUp();
+    PackageScreensTest::SetUp();
     if (HasFatalFailure()) return;
     enter("haruka", "blossomgate");
   }
   void TearDown() override {
     ExoticSet::nextKey.clear();
-    AccountShopsTest::TearDown();
+    PackageScreensTest::TearDown();
   }
 
-  // The external screen opened by name, once its movie has come and its first reply has been handled.
-  template <class T>
-  std::shared_ptr<T> openExternal(const std::string& name) {
-    shell->loadExternalSwfPanel(name, name);
-    EXPECT_TRUE(until([&] { return controller<T>() != nullptr; })) << name;
-    EXPECT_TRUE(until([&] { return !overlayUp(); })) << name;
-    return controller<T>();
-  }
-  static std::shared_ptr<DisplayObject> at(const std::shared_ptr<Screen>& s, const std::string& path) {
-    return s->art()->getChildByPath(path);
-  }
-  static std::string text(const std::shared_ptr<Screen>& s, const std::string& path) {
-    auto field = std::dynamic_pointer_cast<TextField>(at(s, path));
-    return field ? field->text() : "<none>";
-  }
-  // The confirmation popup inside the screen's art, or null.
-  static std::shared_ptr<Confirmation> confirmation(const std::shared_ptr<Screen>& s) {
-    auto panel = std::dynamic_pointer_cast<DisplayObjectContainer>(at(s, "panelMC"));
-    for (const auto& child : panel->children())
-      if (auto c = std::dynamic_pointer_cast<Confirmation>(child)) return c;
-    return nullptr;
-  }
-  void hostile(Value rule) { send("DevServer.hostile", Value::array({ Value::array({ std::move(rule) }) })); }
-  std::string hudTokens() const {
-    auto hud = std::dynamic_pointer_cast<Screen>(shell->HUD);
-    return hud ? hud->part<TextField>("txt_token")->text() : "<no HUD>";
-  }
-  // The stage with only the screen's art in the host, compared with the stored picture.
-  void snapshot(const std::shared_ptr<Screen>& s, const std::string& name) {
-    runtime.advance(300);
-    for (const auto& child : std::vector(shell->loader()->children()))
-      if (child != s->art()) child->removeFromParent();
-    platform::Renderer renderer;
-    expectMatchesSnapshot(renderer.renderStage(*stage), "tests/features/snapshots/" + name + ".png");
-  }
   std::shared_ptr<ExoticSet> buyOnce(const std::shared_ptr<ExoticSet>& set) {
     click(at(set, "panelMC.panelMC.tokenMC.tokenBuy"));
     auto popup = confirmation(set);

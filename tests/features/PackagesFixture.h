@@ -1,0 +1,71 @@
+#pragma once
+// The token package screens against the local server: an external screen opened by name and waited for, its parts
+// and texts, the confirmation inside it, the local server's hostile rules, the HUD's token text, and the stage with
+// only the screen's art compared with a stored picture.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Panels/AccountShopsFixture.h"
+#include "platform/display/TextField.h"
+#include "platform/render/Renderer.h"
+#include "shell/Confirmation.h"
+#include "support/Snapshot.h"
+
+namespace dw::test {
+
+class PackageScreensTest : public AccountShopsTest {
+ protected:
+  explicit PackageScreensTest(const std::string& storageTag) : AccountShopsTest(storageTag) {}
+
+  // The external screen opened by name, once its movie has come and its first reply has been handled.
+  template <class T>
+  std::shared_ptr<T> openExternal(const std::string& name) {
+    shell->loadExternalSwfPanel(name, name);
+    EXPECT_TRUE(until([&] { return controller<T>() != nullptr; })) << name;
+    EXPECT_TRUE(until([&] { return !overlayUp(); })) << name;
+    return controller<T>();
+  }
+  static std::shared_ptr<platform::display::DisplayObject> at(const std::shared_ptr<Screen>& s,
+                                                              const std::string& path) {
+    return s->art()->getChildByPath(path);
+  }
+  static std::string text(const std::shared_ptr<Screen>& s, const std::string& path) {
+    auto field = std::dynamic_pointer_cast<platform::display::TextField>(at(s, path));
+    return field ? field->text() : "<none>";
+  }
+  static bool shown(const std::shared_ptr<Screen>& s, const std::string& path) {
+    auto object = at(s, path);
+    return object && object->visible();
+  }
+  // The confirmation popup inside the screen's art, or null.
+  static std::shared_ptr<Confirmation> confirmation(const std::shared_ptr<Screen>& s) {
+    auto panel = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(at(s, "panelMC"));
+    for (const auto& child : panel->children())
+      if (auto c = std::dynamic_pointer_cast<Confirmation>(child)) return c;
+    return nullptr;
+  }
+  void hostile(platform::Value rule) {
+    send("DevServer.hostile", platform::Value::array({ platform::Value::array({ std::move(rule) }) }));
+  }
+  std::string hudTokens() const {
+    auto hud = std::dynamic_pointer_cast<Screen>(shell->HUD);
+    return hud ? hud->part<platform::display::TextField>("txt_token")->text() : "<no HUD>";
+  }
+  void removeRewardPopups() {
+    for (const auto& child : std::vector(shell->loader()->children()))
+      if (std::dynamic_pointer_cast<GetReward>(child)) child->removeFromParent();
+  }
+  // The stage with only the screen's art in the host, compared with the stored picture.
+  void snapshot(const std::shared_ptr<Screen>& s, const std::string& name) {
+    runtime.advance(300);
+    for (const auto& child : std::vector(shell->loader()->children()))
+      if (child != s->art()) child->removeFromParent();
+    platform::Renderer renderer;
+    expectMatchesSnapshot(renderer.renderStage(*stage), "tests/features/snapshots/" + name + ".png");
+  }
+};
+
+}  // namespace dw::test
