@@ -38,10 +38,11 @@ std::shared_ptr<DisplayObjectContainer> SkillPreviewPane::skillHolder() const {
   return m_pane ? m_pane->getChild<DisplayObjectContainer>("skillMc") : nullptr;
 }
 
-void SkillPreviewPane::play(const std::string& skillId) {
+void SkillPreviewPane::play(const std::string& skillId, std::optional<PreviewManager::Outfit> outfit) {
   if (!m_pane || skillId.empty()) return;
   m_shell.loading(true);
   reset();
+  m_outfit = std::move(outfit);
   const uint64_t serial = ++m_serial;
   m_waiting = true;
   m_shell.battleLoadSkillSWF(skillId, m_events.guard([this, serial, skillId](const main::MovieLoad& load) {
@@ -79,7 +80,7 @@ void SkillPreviewPane::complete(const std::string& id, const main::MovieLoad& lo
   clip->gotoAndStop(1);
   m_clip = clip;
   // Mirrored as the player's side stands in battle, dressed in the worn outfit, the frame actions of `anims`.
-  m_player = PreviewManager::create(&m_shell, clip, record);
+  m_player = PreviewManager::create(&m_shell, clip, record, m_outfit);
   m_player->whole_fullscreen_scale = true;
   if (load.content && load.content != clip) GF::freezeArt(load.content.get());
   m_shell.loading(false);

@@ -11,10 +11,12 @@
 // - Of two previews asked for, only the later one shows, whichever movie arrives first.
 // - The owner passes its own listener registry, so nothing of a load arrives after the owner has ended.
 #include <cstdint>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "Managers/PreviewManager.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/MovieClip.h"
 #include "shell/main.h"
@@ -22,7 +24,6 @@
 namespace dw {
 
 class EventHandler;
-class PreviewManager;
 
 class SkillPreviewPane {
  public:
@@ -36,7 +37,8 @@ class SkillPreviewPane {
   SkillPreviewPane(const SkillPreviewPane&) = delete;
   SkillPreviewPane& operator=(const SkillPreviewPane&) = delete;
 
-  void play(const std::string& skillId);
+  // The figure wears the outfit when one is given, else the player's own.
+  void play(const std::string& skillId, std::optional<PreviewManager::Outfit> outfit = std::nullopt);
   void replay();
   // Ends the preview and hides the pane.
   void close();
@@ -60,6 +62,7 @@ class SkillPreviewPane {
   std::shared_ptr<PreviewManager> m_player;
   uint64_t m_serial { 0 };
   bool m_waiting { false };
+  std::optional<PreviewManager::Outfit> m_outfit;
 };
 
 }  // namespace dw

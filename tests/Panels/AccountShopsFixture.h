@@ -30,17 +30,22 @@ class AccountShopsTest : public VillageRoadTest {
     if (HasFatalFailure()) return;
     GameDataCatalogues::resetAll();
     for (const char* name : { "library", "gamedata", "animation" }) {
-      std::ifstream in(std::string(DW_BINARY_DIR) + "/gamedata/small/" + name + ".bin", std::ios::binary);
-      std::string packed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      auto inflated = platform::zlib::inflate(platform::ByteView(packed));
-      ASSERT_TRUE(inflated) << name << ": build the dw_gamedata target";
-      tapes.push_back(DataTape::parse(platform::toText(*inflated)));
-      ASSERT_TRUE(tapes.back().error.empty()) << tapes.back().error;
-      ASSERT_TRUE(GameDataCatalogues::construct(name, TapeView(tapes.back().tape.get(), 0)));
+      loadCatalogue(name);
+      if (HasFatalFailure()) return;
     }
     stage->addChild(shell);
     browser = std::make_shared<platform::RecordingBrowser>();
     platform::Browser::setCurrent(browser);
+  }
+  // A catalogue of the generated game-data files, built for the screens that read it.
+  void loadCatalogue(const std::string& name) {
+    std::ifstream in(std::string(DW_BINARY_DIR) + "/gamedata/small/" + name + ".bin", std::ios::binary);
+    std::string packed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto inflated = platform::zlib::inflate(platform::ByteView(packed));
+    ASSERT_TRUE(inflated) << name << ": build the dw_gamedata target";
+    tapes.push_back(DataTape::parse(platform::toText(*inflated)));
+    ASSERT_TRUE(tapes.back().error.empty()) << tapes.back().error;
+    ASSERT_TRUE(GameDataCatalogues::construct(name, TapeView(tapes.back().tape.get(), 0)));
   }
   void TearDown() override {
     platform::Browser::setCurrent(nullptr);

@@ -19,6 +19,12 @@ namespace dw::test {
 class PackageScreensTest : public AccountShopsTest {
  protected:
   explicit PackageScreensTest(const std::string& storageTag) : AccountShopsTest(storageTag) {}
+  // The pet catalogue too, which the previews name the attacks from.
+  void SetUp() override {
+    AccountShopsTest::SetUp();
+    if (HasFatalFailure()) return;
+    loadCatalogue("pet");
+  }
 
   // The external screen opened by name, once its movie has come and its first reply has been handled.
   template <class T>
