@@ -200,6 +200,8 @@ exports.getCharacterData = (args, ctx) => {
   data.server_time = Math.floor(Date.now() / 1000);
   if (character.news_board) data.news_board = ctx.readFixture('news_board.json') || null;
   if (character.tokens !== undefined) data.tokens = character.tokens;
+  // The character's own feature words, in place of the fixture's.
+  if (Array.isArray(character.features)) data.features = [...character.features];
   // Hairs, sets and animations bought and animations worn this run (lib/accountShop.js).
   return require('../lib/accountShop').withPurchases(data, character);
 };

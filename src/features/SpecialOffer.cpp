@@ -1,0 +1,269 @@
+#include "features/SpecialOffer.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "Managers/AmfManager.h"
+#include "Managers/Tolvenhart.h"
+#include "Storage/Character.h"
+#include "com/utils/GF.h"
+#include "features/RewardScrollPane.h"
+#include "net/Deployment.h"
+#include "platform/browser/Browser.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/TextField.h"
+#include "platform/loader/AssetLoader.h"
+#include "platform/movie/Png.h"
+#include "platform/widgets/ScrollPane.h"
+#include "shell/EscapeKeyManager.h"
+#include "shell/ExternalClasses.h"
+#include "shell/Log.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+DW_REGISTER_FEATURE(SpecialOffer::NAME, SpecialOffer);
+
+namespace {
+
+// clang-format off
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.btn_buy", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.btn_next", Screen::Object, Screen::REQUIRED },
+  { "panelMC.btn_prev", Screen::Object, Screen::REQUIRED },
+  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
+  { "panelMC.txt_title", Screen::Text, Screen::REQUIRED },
+  { "panelMC.imageHolder", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.scrollPaneHolder", Screen::Holder, Screen::REQUIRED },
+};
+// clang-format on
+DW_REGISTER_PARTS(SpecialOffer::NAME, PARTS);
+
+constexpr size_t MOST_OFFERS = 100, MOST_REWARDS = 100;
+constexpr std::string_view UNKNOWN = "Unknown Error";
+
+Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
+}
+std::string shown(const Value& v) { return v.is_null() || v.is_object() || v.is_array() ? "" : platform::toString(v); }
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+Typed<std::vector<SpecialOffer::Offer>> SpecialOffer::readOffers(const Value& reply) {
+  return Reply(reply).read([&](Figures& f) {
+    std::vector<Offer> out;
+    for (const Value& raw : f.list("offers", MOST_OFFERS)) {
+      if (!raw.is_object()) {
+        f.refuse("an offer is no record");
+        break;
+      }
+      Figures in = f.in(raw);
+      Offer offer;
+      const Value& url = platform::at(raw, "url");
+      if (url.is_string() && !url.get<std::string>().empty()) offer.url = url.get<std::string>();
+      offer.title = shown(platform::at(raw, "title"));
+      offer.price = shown(platform::at(raw, "price"));
+      for (const Value& id : in.list("rewards", MOST_REWARDS)) {
+        if (!id.is_string()) {
+          f.refuse("a reward of an offer is no id");
+          break;
+        }
+        offer.rewards.push_back(id.get<std::string>());
+      }
+      out.push_back(std::move(offer));
+    }
+    return out;
+  });
+}
+
+bool SpecialOffer::pictureAddressAllowed(std::string_view url) {
+  if (!platform::isWebAddress(url)) return false;
+  const std::string low = lower(url);
+  if (low.starts_with("https://")) return true;
+  // Plain http only from this machine, where the local server runs.
+  const std::string_view rest = std::string_view(low).substr(7);
+  const std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+  const std::string_view name = host.starts_with("[") ? host.substr(0, host.find(']') + 1)
+                                                      : host.substr(0, host.find(':'));
+  return name == "127.0.0.1" || name == "localhost" || name == "[::1]";
+}
+
+// --- opening ----------------------------------------------------------------------------------------------------
+
+SpecialOffer::SpecialOffer(main& shell, const std::shared_ptr<DisplayObject>& movie)
+    : Screen(&shell, NAME, artOf(movie), PARTS) {
+  m_loader = shell.getTempLoader();
+  if (m_loader) {
+    m_loader->addListener(platform::LoaderEventKind::ItemComplete,
+                          guard([this](const platform::LoaderEvent& e) { arrived(e, false); }));
+    m_loader->addListener(platform::LoaderEventKind::Error, guard([this](const platform::LoaderEvent& e) {
+                            if (e.item && e.item->failed()) arrived(e, true);
+                          }));
+  }
+  m_pane = std::make_unique<RewardScrollPane>([weak = std::weak_ptr<DisplayObjectContainer>(art())] {
+    auto root = weak.lock();
+    return root ? std::dynamic_pointer_cast<DisplayObjectContainer>(externalclasses::make(*root, "IconReward"))
+                : nullptr;
+  });
+  auto panel = part<DisplayObjectContainer>("panelMC");
+  m_escape = std::make_unique<EscapeKeyManager>(panel);
+  m_escape->addListener(panel, guard([this] { destroy(); }));
+  part<MovieClip>(p("btn_buy"))->gotoAndStop(1);
+  overlay(true);
+  shell.amf_manager->service(std::string(GET), Value::array({ Character::char_id, Character::sessionkey }),
+                             guard([this](const Value& reply) { onData(reply); }), false,
+                             guard([this](const Value&) { end(LOAD_FAILED); }));
+}
+
+SpecialOffer::~SpecialOffer() = default;
+
+bool SpecialOffer::pictureShown() const { return part<DisplayObjectContainer>(p("imageHolder"))->numChildren() > 0; }
+
+void SpecialOffer::overlay(bool on) {
+  if (on == m_overlay) return;
+  m_overlay = on;
+  shell().loading(on);
+}
+
+void SpecialOffer::onData(const Value& reply) {
+  overlay(false);
+  Reply r(reply);
+  if (!r.ok()) return end(r.has("result") && !r.message().empty() ? r.message() : std::string(UNKNOWN));
+  const auto read = readOffers(reply);
+  if (!read) return end(read.refusal());
+  if (read->empty()) return end(NO_OFFERS);
+  m_offers = *read;
+  build();
+}
+
+void SpecialOffer::end(std::string_view notice) {
+  overlay(false);
+  shell().getNotice(notice);
+  destroy();
+}
+
+void SpecialOffer::build() {
+  m_page = 1;
+  wire(p("btn_next"), [this] { turn(1); });
+  wire(p("btn_prev"), [this] { turn(-1); });
+  wire(p("btn_close"), [this] { destroy(); });
+  part<DisplayObjectContainer>(p("scrollPaneHolder"))->addChild(m_pane->getRewardPane());
+  showOffer();
+}
+
+void SpecialOffer::showOffer() {
+  part(p("btn_prev"))->setVisible(m_page > 1);
+  part(p("btn_next"))->setVisible(static_cast<size_t>(m_page) < m_offers.size());
+  const Offer& offer = m_offers[static_cast<size_t>(m_page - 1)];
+  if (!offer.url) {
+    Log::warning(this, "showOffer", "an offer without a picture address ends the screen");
+    return destroy();
+  }
+  GF::removeAllChild(part(p("imageHolder")).get());
+  m_placed = false;
+  part<TextField>(p("txt_title"))->setText(offer.title);
+  const std::string& url = *offer.url;
+  if (auto kept = m_pictures.find(url); kept != m_pictures.end()) return place(kept->second);
+  if (!pictureAddressAllowed(url) || !m_loader) {
+    Log::warning(this, "showOffer", "picture address refused: " + url);
+    m_pictures[url] = nullptr;
+    return place(nullptr);
+  }
+  ++m_loads;
+  platform::LoadOptions options;
+  options.key = url;
+  m_loader->add(url, options);
+  m_loader->start();
+}
+
+void SpecialOffer::arrived(const platform::LoaderEvent& e, bool failed) {
+  if (!e.item) return;
+  const std::string url = e.item->key;
+  std::shared_ptr<platform::display::BitmapData> picture;
+  if (!failed) {
+    const std::string bytes = m_loader->takeContent(url);
+    picture = platform::movie::decodePng({ reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size() },
+                                         PICTURE_PIXELS)
+                  .bitmap;
+  }
+  m_loader->remove(url);
+  m_pictures[url] = picture;
+  // The offer on show now: a page turned while the picture came shows its own.
+  const Offer& offer = m_offers[static_cast<size_t>(m_page - 1)];
+  if (!m_placed && offer.url && *offer.url == url) place(picture);
+}
+
+void SpecialOffer::place(const std::shared_ptr<platform::display::BitmapData>& picture) {
+  m_placed = true;
+  const Offer& offer = m_offers[static_cast<size_t>(m_page - 1)];
+  RewardScrollPane::Settings settings;
+  settings.rewards = offer.rewards;
+  settings.item_per_line = 7;
+  settings.height = 145;
+  settings.x = 135;
+  settings.y = 148;
+  settings.scroll_direction = "vertical";
+  settings.scroll_visible = true;
+  m_pane->updateRewardPane(settings);
+  auto holder = part<DisplayObjectContainer>(p("imageHolder"));
+  if (picture) {
+    holder->addChild(std::make_shared<platform::display::Bitmap>(picture, true));
+    holder->setWidth(PICTURE_WIDTH);
+    holder->setHeight(PICTURE_HEIGHT);
+  } else {
+    shell().showMessage(PICTURE_FAILED);
+  }
+  if (!offer.title.empty()) part<TextField>(p("txt_title"))->setText(offer.title);
+  wireButton(part(p("btn_buy")), [] { platform::Browser::current().open(Deployment::webAddress("/profile")); },
+             offer.price);
+}
+
+void SpecialOffer::turn(int by) {
+  const int page = m_page + by;
+  if (page < 1 || static_cast<size_t>(page) > m_offers.size()) return;
+  m_page = page;
+  showOffer();
+}
+
+// --- closing ----------------------------------------------------------------------------------------------------
+
+void SpecialOffer::teardown() {
+  auto keepAlive = shared_from_this();
+  main& m = shell();
+  overlay(false);
+  if (m_escape) {
+    m_escape->destroy();
+    m_escape.reset();
+  }
+  if (auto holder = part(p("imageHolder"))) GF::removeAllChild(holder.get());
+  if (m_loader) {
+    m_loader->clear();
+    m_loader.reset();
+  }
+  if (m_pane) {
+    m_pane->destroy();
+    m_pane.reset();
+  }
+  if (art()) {
+    Tolvenhart::clearLoader(*art());
+    Tolvenhart::clearEventListener(*art());
+  }
+  if (m.extContent == art()) m.removeExternalSwfPanel();
+  else if (art()) art()->removeFromParent();
+  m_offers.clear();
+  GF::removeAllChild(part("panelMC").get());
+}
+
+}  // namespace dw
