@@ -30,9 +30,13 @@ bool hasEffect(const Battle::UnitPtr& unit, std::string_view id) {
 }
 
 Value skillEffects(std::string_view skillId) {
-  Value list = platform::at(SkillBuffs::getCopy(skillId).toValue(), "skill_effect");
+  const SkillBuffs::Ptr row = SkillBuffs::getSkillBuff(skillId);
+  Value list = row->skill_effect.present() ? row->skill_effect.toValue() : Value();
   return list.is_array() ? list : Value::array();
 }
+
+// A stored field as the record's copy would hold it: null when the row lacks it.
+Value fieldValue(const Field& field) { return field.present() ? field.toValue() : Value(); }
 
 std::string holderTeam(const Combatant& unit) {
   return unit.isPet() ? unit.getPlayerTeam() + "_pet" : unit.getPlayerTeam();
@@ -66,10 +70,14 @@ void Battle::playHitAnimation(const std::string& team, int slot, const std::stri
   for (const int32_t cut : { senjutsuCut, talentDecrease, talentHalving })
     if (cut > 0) updateCooldown(team, slot, cut);
 
-  const Value skill = SkillLibrary::getCopy(skillId).toValue();
-  const std::string target = platform::getString(skill, "skill_target", "Target");
+  // The three figures of the stored skill the cast reads, not a copy of the whole record.
+  const SkillLibrary::Ptr skill = SkillLibrary::getSkillInfo(skillId);
+  const Value targetField = fieldValue(skill->skill_target);
+  const std::string target = targetField.is_string() || targetField.is_number() || targetField.is_boolean()
+                                 ? platform::toString(targetField)
+                                 : std::string("Target");
   const bool selfSkill = target == "Self";
-  const int32_t type = platform::toInt(platform::at(skill, "skill_type"));
+  const int32_t type = platform::toInt(fieldValue(skill->skill_type));
   BattleVars::IS_GENJUTSU = type == 7;
   BattleVars::SKILL_USED_TYPE = type;
   BattleVars::IS_SELF_SKILL = selfSkill;
@@ -77,7 +85,7 @@ void Battle::playHitAnimation(const std::string& team, int slot, const std::stri
   if (defender && defender->isCharacter() && !selfSkill && type == 7 && defender->effects_manager)
     BattleVars::GENJUTSU_REBOUND = defender->effects_manager->checkReboundEffects();
 
-  int32_t damage = platform::toInt(platform::at(skill, "skill_damage"));
+  int32_t damage = platform::toInt(fieldValue(skill->skill_damage));
   if (overloadActive && BattleVars::OVERLOAD_MODE && caster->health_manager)
     damage += std::min(caster->health_manager->temp_damage_taken, 1000);
   damage = em.addElementalDamage(damage, type, defender);
@@ -113,7 +121,8 @@ void Battle::playHitAnimation(const std::string& team, int slot, const std::stri
     BattleVars::IS_CRITICAL = true;
   if (!overloadActive && caster->health_manager) caster->health_manager->temp_damage_taken = 0;
 
-  const bool multiHit = target == "All" || platform::getBool(skill, "multi_hit");
+  const Value multiField = fieldValue(skill->multi_hit);
+  const bool multiHit = target == "All" || (!multiField.is_null() && platform::toBoolean(multiField));
   if (multiHit && selfSkill) BattleVars::SWITCH_ATTACK_MODELS = true;
   if (isTitanFollowup(skillId)) {
     Value kept = Value::array();
@@ -121,7 +130,7 @@ void Battle::playHitAnimation(const std::string& team, int slot, const std::stri
       if (platform::getString(record, "target") != "self") kept.push_back(record);
     effects = std::move(kept);
   }
-  caster->attack_result = AttackResult { damage, effects, multiHit, selfSkill };
+  caster->attack_result = AttackResult { damage, std::move(effects), multiHit, selfSkill };
   attacker_model = caster;
   handleDamageAndEffects();
 }

@@ -79,9 +79,10 @@ int Battle::removeEffect(EffectList& list, std::string_view mode) {
 void Battle::handleDamageAndEffects() {
   const UnitPtr attacker = attacker_model;
   if (!attacker) return;
+  // A copy: what the hit sets off may write the attacker's record while this hit still walks it.
   const AttackResult result = attacker->getAttackResult();
   const int32_t damage = result.damage;
-  const Value effects = listOrEmpty(result.effects);
+  const Value& effects = listOrEmpty(result.effects);
 
   std::vector<UnitPtr> targets { result.self_target ? attacker_model : defender_model };
   fillPlayers("attacker");
@@ -365,9 +366,9 @@ void Battle::handleThornedStrike(int32_t damage, const UnitPtr& target) {
 void Battle::handlingWeaponAttackEffect() {
   const UnitPtr attacker = attacker_model;
   if (!attacker || !attacker->effects_manager || attacker->effects_manager->hadEffect("disable_weapon_effect")) return;
-  // The gear lists are the manager's own; a copy keeps a trigger that changes the gear from changing this walk.
-  const Value groups = attacker->effects_manager->getAllCharacterSetEffects();
-  for (const Value& group : listOrEmpty(groups)) {
+  // Held, not copied: a trigger that changes the gear builds new lists and leaves these standing for this walk.
+  const std::shared_ptr<const Value> groups = attacker->effects_manager->heldSetEffects();
+  for (const Value& group : listOrEmpty(*groups)) {
     for (const Value& record : listOrEmpty(group)) {
       const std::string id = platform::getString(record, "effect");
       if (id == "sp_recover_with_attack") {
@@ -467,9 +468,14 @@ void Battle::setEffect(const std::string& kind, const Value& given) {
         if (platform::getString(row, "effect") == "increase_buff_debuff_lightning")
           bonus += platform::toInt(platform::getNumber(row, "amount"));
   }
-  Value record = given;
+  // The hit's own record unless the lightning bonus lengthens it: every receiver gets a copy of its own below.
+  Value lengthened;
   const double duration = platform::getNumber(given, "duration");
-  if (duration > 0 && duration < 999 && bonus > 0) record["duration"] = duration + bonus;
+  if (duration > 0 && duration < 999 && bonus > 0) {
+    lengthened = given;
+    lengthened["duration"] = duration + bonus;
+  }
+  const Value& record = lengthened.is_null() ? given : lengthened;
 
   const AttackResult& result = attacker->getAttackResult();
   const bool partyHit = result.multi_hit && result.self_target;

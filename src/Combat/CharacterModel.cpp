@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Combat/ActionsManager.h"
 #include "Combat/Battle.h"
@@ -39,21 +40,27 @@ namespace {
 
 int32_t roundHalfUp(double v) { return platform::toInt(platform::roundHalfUp(v)); }
 
-// A chance stat through the unit's buffs, the gear that raises it, its debuffs and the gear that lowers it.
+// A chance stat through the unit's buffs, the gear that raises it, its debuffs and the gear that lowers it. The rows
+// are read in place through one list of pointers, which the next ask reuses: a stat is asked for on every hit.
 int32_t throughEffects(EffectsManager* effects, std::string_view stat, double base) {
   if (!effects) return platform::toInt(base);
-  std::vector<const Value*> gear;
-  auto pointers = [&gear](const Value& rows) {
-    gear.clear();
-    for (const Value& row : rows) gear.push_back(&row);
-    return std::span<const Value* const>(gear);
-  };
-  int32_t value = BattleManager::modifyChance(recordPointers(effects->getActiveBuff(stat)), "ADD", base, stat);
-  const Value raising = effects->getEquippedSetForEffects(stat);
-  value = BattleManager::modifyChance(pointers(raising), "ADD", value, stat);
-  value = BattleManager::modifyChance(recordPointers(effects->getActiveDebuff(stat)), "RM", value, stat);
-  const Value lowering = effects->getEquippedSetForEffects(stat, false);
-  return BattleManager::modifyChance(pointers(lowering), "RM", value, stat);
+  thread_local std::vector<const Value*> spare;
+  std::vector<const Value*> rows = std::exchange(spare, {});
+  rows.clear();
+  effects->getActiveBuff(stat, rows);
+  int32_t value = BattleManager::modifyChance(rows, "ADD", base, stat);
+  rows.clear();
+  effects->getEquippedSetForEffects(stat, true, rows);
+  value = BattleManager::modifyChance(rows, "ADD", value, stat);
+  rows.clear();
+  effects->getActiveDebuff(stat, rows);
+  value = BattleManager::modifyChance(rows, "RM", value, stat);
+  rows.clear();
+  effects->getEquippedSetForEffects(stat, false, rows);
+  value = BattleManager::modifyChance(rows, "RM", value, stat);
+  rows.clear();
+  if (rows.capacity() > spare.capacity()) spare = std::move(rows);
+  return value;
 }
 
 }  // namespace
@@ -62,13 +69,12 @@ int32_t throughEffects(EffectsManager* effects, std::string_view stat, double ba
 
 bool BasicCharacterActions::weaponBarred() const {
   auto* e = m_unit.effects_manager.get();
-  return e && (e->hadEffect("barrier") || e->hadEffect("dismantle") || e->hadEffect("pet_dismantle"));
+  return e && e->hadAnyEffect({ "barrier", "dismantle", "pet_dismantle" });
 }
 
 bool BasicCharacterActions::chargeBarred() const {
   auto* e = m_unit.effects_manager.get();
-  return e && (e->hadEffect("charge_disable") || e->hadEffect("pet_charge_disable") || e->hadEffect("meridian_seal") ||
-               e->hadEffect("domain_expansion"));
+  return e && e->hadAnyEffect({ "charge_disable", "pet_charge_disable", "meridian_seal", "domain_expansion" });
 }
 
 void BasicCharacterActions::weaponAttack() {

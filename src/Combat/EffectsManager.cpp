@@ -92,13 +92,22 @@ bool isId(const EffectRecord& record, std::string_view id) {
   return effect.is_string() ? effect.get_ref<const std::string&>() == id : platform::toString(effect) == id;
 }
 
+// The text of a record's "effect", read in place; a record whose effect is not text is compared as its text.
+bool inIds(const EffectRecord& record, std::span<const std::string_view> ids) {
+  if (!record) return false;
+  const Value& effect = platform::at(*record, "effect");
+  if (effect.is_string()) {
+    const std::string& id = effect.get_ref<const std::string&>();
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  }
+  const std::string id = platform::toString(effect);
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
 EffectList recordsOf(const EffectList& list, std::span<const std::string_view> ids) {
   EffectList out;
-  for (const auto& record : list) {
-    if (!record) continue;
-    const std::string id = platform::getString(*record, "effect");
-    if (std::find(ids.begin(), ids.end(), id) != ids.end()) out.push_back(record);
-  }
+  for (const auto& record : list)
+    if (inIds(record, ids)) out.push_back(record);
   return out;
 }
 
@@ -179,6 +188,26 @@ bool EffectsManager::hadEffect(std::string_view id) const {
     }
   }
   return false;
+}
+
+uint32_t EffectsManager::activeEffects(std::initializer_list<std::string_view> ids) const {
+  uint32_t found = 0;
+  const uint32_t all = ids.size() >= 32 ? ~0u : (1u << ids.size()) - 1;
+  for (const auto* list : {&dataBuff, &dataDebuff}) {
+    for (const auto& record : *list) {
+      if (!record) continue;
+      const Value& effect = platform::at(*record, "effect");
+      const std::string text = effect.is_string() ? std::string() : platform::toString(effect);
+      const std::string_view id = effect.is_string() ? std::string_view(effect.get_ref<const std::string&>()) : text;
+      uint32_t bit = 1;
+      for (const std::string_view wanted : ids) {
+        if (!(found & bit) && wanted == id && platform::getNumber(*record, "duration") > 0) found |= bit;
+        bit <<= 1;
+      }
+      if (found == all) return found;
+    }
+  }
+  return found;
 }
 
 EffectRecord EffectsManager::getEffect(std::string_view id) const {
@@ -312,20 +341,42 @@ constexpr std::string_view kGearLower[][3] = {
     {"reactive_force", "decrease_reactive", "reactive_decrease"},
 };
 
-std::vector<std::string_view> gearIds(std::string_view family, bool raising) {
-  std::vector<std::string_view> ids;
+// The gear effect ids of a family, held in place: a stat asks for them on every hit.
+struct GearIds {
+  std::array<std::string_view, 4> ids {};
+  size_t count { 0 };
+  void add(std::string_view id) {
+    if (count < ids.size()) ids[count++] = id;
+  }
+  const std::string_view* begin() const { return ids.data(); }
+  const std::string_view* end() const { return ids.data() + count; }
+  bool empty() const { return count == 0; }
+};
+
+GearIds gearIds(std::string_view family, bool raising) {
+  GearIds ids;
   if (raising) {
-    if (family == "agility") return {"increase_agility", "agility_increase", "overwhelm", "inquisitor"};
-    if (family == "reactive_force") return {"increase_reactive", "reactive_increase", "weapon_reactive_force", "reflect"};
+    if (family == "agility") {
+      for (const std::string_view id : {"increase_agility", "agility_increase", "overwhelm", "inquisitor"}) ids.add(id);
+      return ids;
+    }
+    if (family == "reactive_force") {
+      for (const std::string_view id : {"increase_reactive", "reactive_increase", "weapon_reactive_force", "reflect"})
+        ids.add(id);
+      return ids;
+    }
     for (const auto& row : kGearRaise) {
       if (row[0] != family) continue;
       for (size_t i = 1; i < 4; ++i) {
-        if (!row[i].empty()) ids.push_back(row[i]);
+        if (!row[i].empty()) ids.add(row[i]);
       }
     }
   } else {
     for (const auto& row : kGearLower) {
-      if (row[0] == family) ids.assign(row + 1, row + 3);
+      if (row[0] != family) continue;
+      ids = {};
+      ids.add(row[1]);
+      ids.add(row[2]);
     }
   }
   return ids;
@@ -342,12 +393,12 @@ bool EffectsManager::arePassivesDisabled(const Combatant* unit) const {
   if (!unit || !unit->effects_manager) return false;
   const EffectsManager& engine = *unit->effects_manager;
   if (engine.passives_off_at_death && unit->health_manager && unit->health_manager->getCurrentHP() <= 0) return true;
-  return engine.hadEffect("disable_passives") || engine.hadEffect("disable_passive_talent");
+  return engine.hadAnyEffect({ "disable_passives", "disable_passive_talent" });
 }
 
 bool EffectsManager::arePassivesDisabled() const {
   auto unit = getCurrentModel();
-  if (!unit) return hadEffect("disable_passives") || hadEffect("disable_passive_talent");
+  if (!unit) return hadAnyEffect({ "disable_passives", "disable_passive_talent" });
   return arePassivesDisabled(unit.get());
 }
 
@@ -523,26 +574,34 @@ void EffectsManager::checkRecoverHPAfterCharge(int32_t) {
 
 // --- gear effect lists ----------------------------------------------------------------------------------------------
 
+std::shared_ptr<const Value> EffectsManager::heldSetEffects() {
+  getAllCharacterSetEffects();
+  return allSetEffects;
+}
+
 const Value& EffectsManager::getAllCharacterSetEffects() {
-  const bool weaponOff = hadEffect("disable_weapon_effect");
-  const bool itemsOff = hadEffect("disable_items_effect");
-  if (builtGear_ && weaponOff == lastDisableWeaponState && itemsOff == lastDisableItemsState) return allSetEffects;
+  const uint32_t off = activeEffects({ "disable_weapon_effect", "disable_items_effect" });
+  const bool weaponOff = off & 1, itemsOff = off & 2;
+  if (builtGear_ && weaponOff == lastDisableWeaponState && itemsOff == lastDisableItemsState) return *allSetEffects;
   auto unit = getCurrentModel();
   const CharacterManager* record = recordOf(unit.get());
-  allSetEffects = Value::array();
+  // A unit without a character record wears no gear: its empty lists stand as they are, asked again each time.
+  if (!record && allSetEffects->empty()) return *allSetEffects;
+  auto made = std::make_shared<Value>(Value::array());
   if (record) {
     if (!itemsOff) {
       if (!weaponOff) {
-        allSetEffects.push_back(applyWeaponEfficiency(unit.get(), gearRows(WeaponBuffs::getCopy(record->getWeapon())->toValue())));
+        made->push_back(applyWeaponEfficiency(unit.get(), gearRows(WeaponBuffs::getCopy(record->getWeapon())->toValue())));
       }
-      allSetEffects.push_back(gearRows(BackItemBuffs::getCopy(record->getBackItem())->toValue()));
-      allSetEffects.push_back(gearRows(AccessoryBuffs::getCopy(record->getAccessory())->toValue()));
+      made->push_back(gearRows(BackItemBuffs::getCopy(record->getBackItem())->toValue()));
+      made->push_back(gearRows(AccessoryBuffs::getCopy(record->getAccessory())->toValue()));
     }
     builtGear_ = true;
   }
+  allSetEffects = std::move(made);
   lastDisableWeaponState = weaponOff;
   lastDisableItemsState = itemsOff;
-  return allSetEffects;
+  return *allSetEffects;
 }
 
 Value EffectsManager::applyWeaponEfficiency(const Combatant* unit, Value rows) const {
@@ -584,16 +643,21 @@ int32_t EffectsManager::getIncreaseCriticalByPassiveEffects(std::string_view cal
 }
 
 Value EffectsManager::getEquippedSetForEffects(std::string_view family, bool raising) {
-  const std::vector<std::string_view> ids = gearIds(family, raising);
+  std::vector<const Value*> rows;
+  getEquippedSetForEffects(family, raising, rows);
   Value out = Value::array();
-  if (ids.empty()) return out;
+  for (const Value* row : rows) out.push_back(*row);
+  return out;
+}
+
+void EffectsManager::getEquippedSetForEffects(std::string_view family, bool raising, std::vector<const Value*>& out) {
+  const GearIds ids = gearIds(family, raising);
+  if (ids.empty()) return;
   for (const Value& group : getAllCharacterSetEffects()) {
     for (const Value& row : group) {
-      const std::string effect = platform::getString(row, "effect");
-      if (std::find(ids.begin(), ids.end(), effect) != ids.end()) out.push_back(row);
+      if (std::find(ids.begin(), ids.end(), effectfields::textOf(row, "effect")) != ids.end()) out.push_back(&row);
     }
   }
-  return out;
 }
 
 // --- stored damage --------------------------------------------------------------------------------------------------
@@ -664,11 +728,15 @@ double EffectsManager::getIncreaseMaxCPByTalent() {
 }
 
 void EffectsManager::getActiveBuff(std::string_view kind, std::vector<const Value*>& out) const {
-  for (const auto& record : getActiveBuff(kind)) out.push_back(record.get());
+  const auto ids = getEnabledBuffsFor(kind);
+  for (const auto& record : dataBuff)
+    if (inIds(record, ids)) out.push_back(record.get());
 }
 
 void EffectsManager::getActiveDebuff(std::string_view kind, std::vector<const Value*>& out) const {
-  for (const auto& record : getActiveDebuff(kind)) out.push_back(record.get());
+  const auto ids = getEnabledDebuffsFor(kind);
+  for (const auto& record : dataDebuff)
+    if (inIds(record, ids)) out.push_back(record.get());
 }
 
 int32_t EffectsManager::checkForIncreasePurifyFromHPPercentage() const {
@@ -694,7 +762,7 @@ double EffectsManager::getGearAgilityFromMaxHp() {
 }
 
 void EffectsManager::destroy() {
-  allSetEffects = Value::array();
+  allSetEffects = std::make_shared<const Value>(Value::array());
   all_buffs_name_array = {};
   all_debuffs_name_array = {};
   builtGear_ = false;

@@ -78,6 +78,9 @@ class EffectsManager : public BattleStatEffects {
   // --- queries ----------------------------------------------------------------------------------------------------
   // A record of that id with duration above 0 is listed.
   bool hadEffect(std::string_view id) const override;
+  // Which of the ids (bit i for the i-th, at most 32) are active, in one walk of the lists.
+  uint32_t activeEffects(std::initializer_list<std::string_view> ids) const;
+  bool hadAnyEffect(std::initializer_list<std::string_view> ids) const { return activeEffects(ids) != 0; }
   // The first such record (buffs first), or a new empty record.
   EffectRecord getEffect(std::string_view id) const;
   // The buffs followed by the debuffs.
@@ -189,7 +192,11 @@ class EffectsManager : public BattleStatEffects {
   int32_t getIncreaseDodgeByTalent() const;
   platform::Value checkIncreaseRecoverItemFromTalent() const;
   platform::Value getChanceToRecoverPercentHPCP() const;   // {chance, amount}
-  platform::Value getCaptureChanceFromSilhouette() const;  // {chance, amount, duration}
+  // A talent's roll as figures: asked on every hit, so it makes no record.
+  struct TalentRoll {
+    double chance { 0 }, amount { 0 }, duration { 0 };
+  };
+  TalentRoll getCaptureChanceFromSilhouette() const;
   platform::Value getWeakenEnemyChanceByAttack() const;    // {chance, amount, duration}
   platform::Value getFreezeEnemyChanceByAttack() const;    // {chance, duration}
   platform::Value getRecoverHPAfterDealingDmgByTalent() const;  // [chance_to_recover, amount_recover_hp]
@@ -236,8 +243,12 @@ class EffectsManager : public BattleStatEffects {
   // Weapon, back item and accessory rows (fewer under "disable_weapon_effect", none under "disable_items_effect"),
   // rebuilt when either switch changes.
   const platform::Value& getAllCharacterSetEffects() override;
+  // The same lists, held: a rebuild makes new lists and leaves the held ones as they were.
+  std::shared_ptr<const platform::Value> heldSetEffects();
   // The gear rows whose effect raises (or lowers) the family.
   platform::Value getEquippedSetForEffects(std::string_view family, bool raising = true);
+  // The same rows, in place: they stand until the gear lists are rebuilt.
+  void getEquippedSetForEffects(std::string_view family, bool raising, std::vector<const platform::Value*>& out);
   // The weapon's base damage raised by the passive "weapon_damage" percent.
   int32_t applyWeaponBaseDamage(int32_t damage);
   // The gear critical-damage bonus of that calc type.
@@ -504,7 +515,7 @@ class EffectsManager : public BattleStatEffects {
   int32_t checkForIncreasePurifyFromHPPercentage() const override;
   double getGearAgilityFromMaxHp() override;
 
-  platform::Value allSetEffects = platform::Value::array();
+  std::shared_ptr<const platform::Value> allSetEffects = std::make_shared<const platform::Value>(platform::Value::array());
   bool lastDisableWeaponState { false };
   bool lastDisableItemsState { false };
 

@@ -160,10 +160,11 @@ void EffectsManager::checkCapture() {
   auto attacker = battleAttacker();
   auto defender = battleDefender();
   if (!attacker || !attacker->effects_manager || !defender) return;
-  const Value capture = attacker->effects_manager->getCaptureChanceFromSilhouette();
-  if (num(capture, "chance") < battleRoll() || hasDebuffResist(defender.get())) return;
-  giveDebuff(defender, Value { {"effect", "capture"}, {"amount", num(capture, "amount")},
-                               {"duration", num(capture, "duration") - 1}, {"calc_type", "percent"} });
+  const EffectsManager::TalentRoll capture = attacker->effects_manager->getCaptureChanceFromSilhouette();
+  const auto finite = [](double figure) { return std::isfinite(figure) ? figure : 0.0; };
+  if (finite(capture.chance) < battleRoll() || hasDebuffResist(defender.get())) return;
+  giveDebuff(defender, Value { {"effect", "capture"}, {"amount", finite(capture.amount)},
+                               {"duration", finite(capture.duration) - 1}, {"calc_type", "percent"} });
 }
 
 void EffectsManager::checkBleedingAfterDidDamage() {

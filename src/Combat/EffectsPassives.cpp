@@ -54,15 +54,14 @@ Value EffectsManager::getChanceToRecoverPercentHPCP() const {
                  {"amount", on ? platform::getNumber(row, "amount") : 0} };
 }
 
-Value EffectsManager::getCaptureChanceFromSilhouette() const {
+EffectsManager::TalentRoll EffectsManager::getCaptureChanceFromSilhouette() const {
   DW_TALENT_ROW("skill_1036");
-  if (!on) return Value { {"chance", 0}, {"amount", 0}, {"duration", 0} };
+  if (!on) return {};
   double chance = platform::getNumber(row, "chance");
   if (hadEffect("increase_silhouette_chance")) {
     chance += platform::getNumber(*getEffect("increase_silhouette_chance"), "amount");
   }
-  return Value { {"chance", chance}, {"amount", platform::getNumber(row, "amount")},
-                 {"duration", platform::getNumber(row, "duration")} };
+  return { chance, platform::getNumber(row, "amount"), platform::getNumber(row, "duration") };
 }
 
 Value EffectsManager::getWeakenEnemyChanceByAttack() const {

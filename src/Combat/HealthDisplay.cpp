@@ -245,12 +245,7 @@ void HealthDisplay::refreshShieldVisuals(Battle& battle, HealthManager& health) 
 
 bool HealthDisplay::isCpShieldActive(Combatant* unit) {
   if (!unit || !unit->effects_manager) return false;
-  for (const char* id : { "cp_shield", "cp_shield_and_increase_purify", "pet_cp_shield" }) {
-    if (!unit->effects_manager->hadEffect(id)) continue;
-    EffectRecord record = unit->effects_manager->getEffect(id);
-    if (record && platform::getNumber(*record, "duration") > 0) return true;
-  }
-  return false;
+  return unit->effects_manager->hadAnyEffect({ "cp_shield", "cp_shield_and_increase_purify", "pet_cp_shield" });
 }
 
 void HealthDisplay::syncShieldOverlays(const DisplayObjectPtr& target, HealthManager& health, Combatant* unit) {

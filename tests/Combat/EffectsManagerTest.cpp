@@ -90,6 +90,38 @@ TEST(EffectsManagerTest, ApplyStoresByCountdownTypeAndRefreshesInPlace) {
   }
 }
 
+TEST(EffectsManagerTest, ActiveEffectsAnswersSeveralIdsInOneWalk) {
+  BattleScope b;
+  auto unit = enemy(b);
+  auto& engine = *unit->effects_manager;
+  unit->give("stun", 2, 0, true);
+  unit->give("power_up", 0);  // listed, but run out
+  unit->give("burn", 1, 0, true);
+  engine.dataBuff.push_back(makeEffectRecord(Value { {"effect", 7}, {"duration", 1} }));
+  engine.dataBuff.push_back(nullptr);
+  struct Case {
+    std::initializer_list<std::string_view> ids;
+    uint32_t active;
+  } cases[] = {
+      {{"stun"}, 1},
+      {{"power_up", "stun"}, 2},
+      {{"burn", "missing", "stun"}, 5},
+      {{"7"}, 1},  // an id that is not text is compared as its text
+      {{"missing", "power_up"}, 0},
+      {{}, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(engine.activeEffects(c.ids), c.active) << c.ids.size();
+    EXPECT_EQ(engine.hadAnyEffect(c.ids), c.active != 0) << c.ids.size();
+    uint32_t oneByOne = 0, bit = 1;
+    for (const std::string_view id : c.ids) {
+      if (engine.hadEffect(id)) oneByOne |= bit;
+      bit <<= 1;
+    }
+    EXPECT_EQ(oneByOne, c.active) << "the same answers as one question per id";
+  }
+}
+
 TEST(EffectsManagerTest, RefusalsResistancesAndRebounds) {
   TalentSkillLevel::constructData(Value::parse(R"([
     {"id":"skill_1200:1","passive_stats":[{"field":"debuff_rebound_chance","calc":"number","amount":100}]},
@@ -490,8 +522,10 @@ TEST(EffectsManagerTest, PassiveQueriesFromTalentsSenjutsuAndGear) {
   EXPECT_DOUBLE_EQ(platform::getNumber(gear[0][1], "amount"), 0);
   EXPECT_EQ(engine.getEquippedSetForEffects("accuracy").size(), 2u);
   EXPECT_TRUE(engine.getEquippedSetForEffects("cp_costing", false).empty());
+  const std::shared_ptr<const Value> held = engine.heldSetEffects();
   unit->give("disable_weapon_effect", 2, 0, true);
   EXPECT_EQ(engine.getAllCharacterSetEffects().size(), 2u);
+  EXPECT_EQ(held->size(), 3u) << "lists held through a rebuild stand as they were";
   unit->give("disable_items_effect", 2, 0, true);
   EXPECT_TRUE(engine.getAllCharacterSetEffects().empty());
 

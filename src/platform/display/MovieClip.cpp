@@ -1,6 +1,7 @@
 #include "platform/display/MovieClip.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/display/Timeline.h"
 #include "platform/log/Log.h"
@@ -259,8 +260,19 @@ void MovieClip::buildFrame() {
     o.setBlendMode(p.blendMode);
     o.setVisible(p.visible);
   };
-  std::vector<TimelineChild> stay = std::move(m_timelineChildren);
+  // The new list is built in a spare buffer, handed back when the frame stands: a clip changing frames every tick
+  // allocates no list. A frame built from inside this one (a listener of the children added) takes a buffer of its
+  // own.
+  thread_local std::vector<TimelineChild> spare;
+  std::vector<TimelineChild> stay = std::exchange(m_timelineChildren, std::move(spare));
   m_timelineChildren.clear();
+  struct GiveBack {
+    std::vector<TimelineChild>& stay;
+    ~GiveBack() {
+      stay.clear();
+      if (stay.capacity() > spare.capacity()) spare = std::move(stay);
+    }
+  } giveBack { stay };
   size_t s = 0;
   for (const Placement& p : wanted) {
     while (s < stay.size() && stay[s].depth < p.depth) ++s;

@@ -26,6 +26,16 @@ Tweener::~Tweener() {
 }
 
 Tweener* Tweener::shared() { return g_shared; }
+
+Tweener::Tweens::iterator Tweener::find(TweenId id) {
+  auto it = std::lower_bound(m_tweens.begin(), m_tweens.end(), id,
+                             [](const Entry& e, TweenId wanted) { return e.first < wanted; });
+  return it != m_tweens.end() && it->first == id ? it : m_tweens.end();
+}
+
+Tweener::Tweens::const_iterator Tweener::find(TweenId id) const {
+  return const_cast<Tweener*>(this)->find(id);
+}
 void Tweener::makeShared() { g_shared = this; }
 
 TweenId Tweener::to(double seconds, std::vector<TweenProperty> properties, TweenOptions options) {
@@ -36,7 +46,7 @@ TweenId Tweener::to(double seconds, std::vector<TweenProperty> properties, Tween
   tween->hasOwner = !options.owner.expired();
   tween->options = std::move(options);
   if (!tween->options.ease) tween->options.ease = ease::DEFAULT;
-  m_tweens[id] = tween;
+  m_tweens.emplace_back(id, tween);
   int64_t delay = toMs(tween->options.delay);
   if (delay > 0) {
     tween->timer = m_runtime.setTimeout(delay, [this, id] { start(id); });
@@ -77,23 +87,24 @@ void Tweener::takeOver(TweenId id, const Tween& tween) {
 }
 
 void Tweener::start(TweenId id) {
-  auto it = m_tweens.find(id);
+  auto it = find(id);
   if (it == m_tweens.end()) return;
   auto tween = it->second;
   tween->timer = 0;
   if (ownerGone(*tween)) {
-    m_tweens.erase(id);
+    m_tweens.erase(it);
     return;
   }
   if (tween->options.overwrite) takeOver(id, *tween);
   tween->startedAt = m_runtime.now();
   tween->starts.clear();
+  tween->starts.reserve(tween->properties.size());
   for (auto& p : tween->properties) {
     if (p.from && p.set) p.set(*p.from);
     tween->starts.push_back(p.from ? *p.from : (p.get ? p.get() : 0.0));
   }
   if (tween->options.onStart) tween->options.onStart();
-  if (!m_tweens.count(id)) return;  // killed by its own start callback
+  if (find(id) == m_tweens.end()) return;  // killed by its own start callback
   if (tween->durationMs <= 0) {
     finish(id);
     return;
@@ -112,7 +123,7 @@ void Tweener::render(Tween& tween, double fraction) {
 }
 
 void Tweener::finish(TweenId id) {
-  auto it = m_tweens.find(id);
+  auto it = find(id);
   if (it == m_tweens.end()) return;
   auto tween = it->second;
   m_runtime.clearTimer(tween->timer);
@@ -130,9 +141,11 @@ void Tweener::finish(TweenId id) {
 
 void Tweener::onFrame() {
   int64_t now = m_runtime.now();
-  std::vector<std::pair<TweenId, std::shared_ptr<Tween>>> running(m_tweens.begin(), m_tweens.end());
+  // A copy, as callbacks may start and kill tweens; a frame run from inside a callback walks a list of its own.
+  Tweens running = std::exchange(m_frameScratch, {});
+  running.assign(m_tweens.begin(), m_tweens.end());
   for (auto& [id, tween] : running) {
-    if (!m_tweens.count(id) || tween->startedAt < 0) continue;
+    if (find(id) == m_tweens.end() || tween->startedAt < 0) continue;
     if (ownerGone(*tween)) {
       kill(id);
       continue;
@@ -145,10 +158,12 @@ void Tweener::onFrame() {
       render(*tween, fraction);
     }
   }
+  running.clear();
+  if (running.capacity() > m_frameScratch.capacity()) m_frameScratch = std::move(running);
 }
 
 bool Tweener::kill(TweenId id, bool complete) {
-  auto it = m_tweens.find(id);
+  auto it = find(id);
   if (it == m_tweens.end()) return false;
   if (complete) {
     finish(id);

@@ -7,10 +7,10 @@
 // The runtime must outlive the tweener. Callbacks run on the game thread and may start or kill tweens.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/Runtime.h"
@@ -66,7 +66,7 @@ class Tweener {
   size_t killTweensOf(const void* target, bool complete = false);
   void killAll();
 
-  bool isActive(TweenId id) const { return m_tweens.count(id) > 0; }
+  bool isActive(TweenId id) const { return find(id) != m_tweens.end(); }
   bool isTweening(const void* target) const;
   size_t activeCount() const { return m_tweens.size(); }
 
@@ -87,8 +87,15 @@ class Tweener {
   bool ownerGone(const Tween& tween) const;
   void takeOver(TweenId id, const Tween& tween);
 
+  // By id, which only grows: a new tween goes at the end, and no tween costs a node of its own.
+  using Entry = std::pair<TweenId, std::shared_ptr<Tween>>;
+  using Tweens = std::vector<Entry>;
+  Tweens::iterator find(TweenId id);
+  Tweens::const_iterator find(TweenId id) const;
+
   Runtime& m_runtime;
-  std::map<TweenId, std::shared_ptr<Tween>> m_tweens;
+  Tweens m_tweens;
+  Tweens m_frameScratch;  // the frame's walk over the tweens, kept between frames
   TweenId m_next { 1 };
   ListenerId m_frameListener { 0 };
 };
