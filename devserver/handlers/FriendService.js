@@ -252,3 +252,8 @@ exports.startBerantem = (args, ctx) => {
 };
 
 exports.settingsOf = settingsOf;
+
+// The friendship shop (lib/exchangeShops): its rewards for Friendship Kunai.
+const friendshipShop = require('../lib/exchangeShops').shop('friendship');
+exports.getItems = friendshipShop.list;
+exports.buyItem = friendshipShop.buy;
