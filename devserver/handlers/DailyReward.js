@@ -1,9 +1,12 @@
-// The grade-S reward spinner of the local server (<fixtures>/mission_s.json, "spin"): six rewards, a number of spins
-// per character for the run, and the prizes in a fixed order (indexes into the rewards, round again), so that a
-// road knows what it wins. A prize is granted here when it is drawn.
+// The "DailyReward" service of the local server: the grade-S reward spinner, the daily rewards and the attendance
+// stamp card, each below.
+//
+// The grade-S reward spinner (<fixtures>/mission_s.json, "spin"): six rewards, a number of spins per character for
+// the run, and the prizes in a fixed order (indexes into the rewards, round again), so that a road knows what it
+// wins. A prize is granted here when it is drawn.
 'use strict';
 const { params, sessionAccount, sessionCharacter } = require('./SystemLogin');
-const { grant } = require('../lib/grants');
+const { grant, grantEntry } = require('../lib/grants');
 const days = require('../lib/days');
 
 function spinTable(ctx) {
@@ -107,4 +110,67 @@ exports.claimScrollOfWisdom = (args, ctx) => {
   day.scroll = true;
   grant(ctx, who.account, who.character, 'essential_10', 1);
   return { status: 1 };
+};
+
+// The attendance stamp card (<fixtures>/daily_stamp.json): the month up to the fixture's `today`, each character's
+// stamped days from its seed, six milestones claimed once each, and a past day without a stamp bought for the
+// fixture's price in tokens.
+function stampTable(ctx) {
+  return ctx.readFixture('daily_stamp.json') || {};
+}
+
+function cardOf(ctx, character) {
+  return days.dayOf(ctx, 'stampCards', character, (c) => ({
+    attendances: (days.seedOf(stampTable(ctx), c).attendances || []).map(Number),
+    claimed: [0, 0, 0, 0, 0, 0],
+  }));
+}
+
+// [character id, session key] -> the milestones, the stamped days and today.
+exports.getAttendances = (args, ctx) => {
+  const who = days.caller(ctx, args);
+  if (!who) return days.INVALID;
+  const f = stampTable(ctx);
+  const card = cardOf(ctx, who.character);
+  return {
+    status: 1,
+    items: f.items || [],
+    count: card.attendances.length,
+    attendances: card.attendances,
+    today: f.today,
+    missed_price: f.missed_price,
+    rewards: card.claimed,
+  };
+};
+
+// [character id, session key, milestone id] -> the claimed flags and the milestone's reward, granted.
+exports.claimAttendanceReward = (args, ctx) => {
+  const who = days.caller(ctx, args);
+  if (!who) return days.INVALID;
+  const items = stampTable(ctx).items || [];
+  const index = items.findIndex((item) => String(item.id) === String(who.args[2]));
+  if (index < 0) return { status: 2, result: 'No such reward.' };
+  const card = cardOf(ctx, who.character);
+  if (card.claimed[index]) return { status: 2, result: 'You have claimed this reward.' };
+  if (card.attendances.length < Number(items[index].price)) return { status: 2, result: 'Not enough stamps yet.' };
+  card.claimed[index] = 1;
+  grantEntry(ctx, who.account, who.character, items[index].item);
+  const summary = who.character.summary || {};
+  return { status: 1, rewards: card.claimed, reward: [items[index].item], level_up: false, xp: summary.character_xp };
+};
+
+// [character id, session key, day] -> the day stamped for the price, the balance left and the days stamped.
+exports.buyMissedDay = (args, ctx) => {
+  const who = days.caller(ctx, args);
+  if (!who) return days.INVALID;
+  const f = stampTable(ctx);
+  const day = Number(who.args[2]);
+  const card = cardOf(ctx, who.character);
+  if (!Number.isInteger(day) || day < 1 || day >= Number(f.today)) return { status: 2, result: 'That day cannot be bought.' };
+  if (card.attendances.includes(day)) return { status: 2, result: 'That day is stamped already.' };
+  const price = Number(f.missed_price || 0);
+  if (Number(who.account.tokens || 0) < price) return { status: 2, result: 'Not enough Tokens.' };
+  who.account.tokens = Number(who.account.tokens) - price;
+  card.attendances.push(day);
+  return { status: 1, day, tokens: who.account.tokens, count: card.attendances.length };
 };

@@ -196,6 +196,11 @@ exports.getCharacterData = (args, ctx) => {
   const clan = require('./http/clanService').characterClan(ctx, character.char_id);
   if (clan) data.clan = clan;
   data.events = { ...data.events, tutorial_complete: character.tutorial_complete === false ? 0 : 1 };
+  // The welcome calendar and package as this run left them (handlers/WelcomeLogin.js, handlers/WelcomePackage.js).
+  if (character.welcome) {
+    data.events.welcome_bonus = require('./WelcomeLogin').welcomeStatus(ctx, character);
+    data.events.welcome_package = require('./WelcomePackage').packageStatus(ctx, character);
+  }
   data.has_unread_mails = require('../lib/mailbox').hasUnread(ctx, character);
   data.server_time = Math.floor(Date.now() / 1000);
   if (character.news_board) data.news_board = ctx.readFixture('news_board.json') || null;

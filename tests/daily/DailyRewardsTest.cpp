@@ -36,11 +36,6 @@ class DailyRewardsTest : public DailyScreensTest {
       if (shown(s, b)) out += std::string(out.empty() ? "" : " ") + b;
     return out;
   }
-  size_t rewardPopups() const {
-    size_t n = 0;
-    for (const auto& child : shell->loader()->children()) n += std::dynamic_pointer_cast<GetReward>(child) ? 1 : 0;
-    return n;
-  }
   bool press(const std::shared_ptr<DailyRewards>& s, std::string_view name) {
     click(path(s->art(), name));
     return waitForReply();

@@ -47,11 +47,6 @@ class DailyRouletteTest : public DailyScreensTest {
     for (const auto& child : std::vector(shell->loader()->children()))
       if (std::dynamic_pointer_cast<Popup_msg>(child)) child->removeFromParent();
   }
-  size_t rewardPopups() const {
-    size_t n = 0;
-    for (const auto& child : shell->loader()->children()) n += std::dynamic_pointer_cast<GetReward>(child) ? 1 : 0;
-    return n;
-  }
   // Clicks spin and lets the delay run out; true once the spin's reply has been handled.
   bool spinAndWait(const std::shared_ptr<DailyRoulette>& s) {
     click(path(s->art(), "panel.btn_spin"));

@@ -11,6 +11,7 @@
 
 #include "Managers/Crypt.h"
 #include "Managers/LoginManagerShell.h"
+#include "shell/GetReward.h"
 #include "shell/Notices.h"
 #include "support/LoginFixture.h"
 
@@ -82,6 +83,12 @@ class DailyScreensTest : public LoginRoadTest {
       if (auto notice = std::dynamic_pointer_cast<GetNotice>(child))
         out.push_back(notice->txt_msg() ? notice->txt_msg()->text() : std::string());
     return out;
+  }
+  // The reward popups standing in the screen host.
+  size_t rewardPopups() const {
+    size_t n = 0;
+    for (const auto& child : shell->loader()->children()) n += std::dynamic_pointer_cast<GetReward>(child) ? 1 : 0;
+    return n;
   }
   void dismissNotices() {
     for (const auto& child : std::vector(shell->loader()->children()))

@@ -1,0 +1,355 @@
+#include "Panels/DailyStamp.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Managers/AmfManager.h"
+#include "Managers/Tolvenhart.h"
+#include "Storage/Character.h"
+#include "Storage/CharacterFields.h"
+#include "amf/Reply.h"
+#include "amf/ReplyBalance.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Shape.h"
+#include "platform/display/TextField.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObjectContainer;
+using platform::display::DisplayObjectPtr;
+using platform::display::MovieClip;
+using platform::display::Shape;
+using platform::display::Sprite;
+using platform::display::TextField;
+
+DW_REGISTER_SCREEN(DailyStamp::NAME, DailyStamp);
+
+namespace {
+
+// clang-format off
+#define DW_STAMP_MILESTONE(N)                                                   \
+  { "panel.tick_" #N, Screen::Object, Screen::REQUIRED },                       \
+  { "panel.btn_claim_" #N, Screen::Object, Screen::REQUIRED },                  \
+  { "panel.iconMc" #N, Screen::Holder, Screen::REQUIRED },                      \
+  { "panel.iconMc" #N ".amtTxt", Screen::Text, Screen::REQUIRED },              \
+  { "panel.iconMc" #N ".ownedTxt", Screen::Object, Screen::REQUIRED }
+constexpr Screen::Part PARTS[] = {
+  { "panel", Screen::Holder, Screen::REQUIRED },
+  { "panel.btnClose", Screen::Object, Screen::REQUIRED },
+  { "panel.DAY01", Screen::Text, Screen::REQUIRED }, { "panel.DAY02", Screen::Text, Screen::REQUIRED },
+  { "panel.DAY03", Screen::Text, Screen::REQUIRED }, { "panel.DAY04", Screen::Text, Screen::REQUIRED },
+  { "panel.DAY05", Screen::Text, Screen::REQUIRED }, { "panel.DAY06", Screen::Text, Screen::REQUIRED },
+  DW_STAMP_MILESTONE(0), DW_STAMP_MILESTONE(1), DW_STAMP_MILESTONE(2),
+  DW_STAMP_MILESTONE(3), DW_STAMP_MILESTONE(4), DW_STAMP_MILESTONE(5),
+};
+#undef DW_STAMP_MILESTONE
+// clang-format on
+DW_REGISTER_PARTS(DailyStamp::NAME, PARTS);
+
+constexpr Range DAY { "day of the month", 1, 31 };
+constexpr Range TODAY { "day of the month", 0, 31 };
+constexpr Range DAYS_STAMPED { "number of days", 0, 31 };
+constexpr std::string_view UNKNOWN = "Unknown error";
+
+std::string n(int64_t v) { return std::to_string(v); }
+
+bool has(const std::vector<int64_t>& days, int64_t day) { return std::find(days.begin(), days.end(), day) != days.end(); }
+
+struct Card {
+  std::vector<int64_t> attendances, claimed, prices;
+  int64_t count { 0 }, today { 0 }, missedPrice { 0 };
+};
+
+}  // namespace
+
+DailyStamp::DailyStamp(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
+  if (auto clip = std::dynamic_pointer_cast<MovieClip>(art())) {
+    clip->addFrameScript(PREPARE_FRAME - 1, guard([this] { loadData(); }));
+    clip->addFrameScript(OPENED_FRAME - 1, guard([this] {
+      if (auto c = std::dynamic_pointer_cast<MovieClip>(art())) c->stop();
+      wire("panel.btnClose", [this] { closePanel(); });
+    }));
+    clip->addFrameScript(CLOSED_FRAME - 1, guard([this] {
+      if (auto c = std::dynamic_pointer_cast<MovieClip>(art())) c->gotoAndStop("idle");
+      destroy();
+    }));
+  }
+}
+
+DisplayObjectPtr DailyStamp::panel(std::string_view name) const {
+  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(part("panel"));
+  return holder ? holder->getChildByName(name) : nullptr;
+}
+
+// A stamp the art lacks is skipped.
+DisplayObjectPtr DailyStamp::stamp(int day) const { return panel("s" + n(day)); }
+
+void DailyStamp::overlay(bool show) {
+  if (m_overlay == show) return;
+  m_overlay = show;
+  shell().loading(show);
+}
+
+bool DailyStamp::failed(const Value& raw) {
+  overlay(false);
+  Reply reply(raw);
+  if (reply.ok()) return false;
+  const std::string told = reply.message();
+  shell().showMessage(told.empty() ? UNKNOWN : told);
+  return true;
+}
+
+// --- the card -------------------------------------------------------------------------------------------------------
+
+void DailyStamp::loadData() {
+  for (int d = 1; d <= DAYS; ++d)
+    if (auto s = stamp(d)) s->setVisible(false);
+  for (int i = 0; i < MILESTONES; ++i) {
+    part("panel.tick_" + n(i))->setVisible(false);
+    part("panel.btn_claim_" + n(i))->setVisible(false);
+  }
+  overlay(true);
+  shell().amf_manager->service("DailyReward.getAttendances",
+                               Value::array({ Character::char_id, Character::sessionkey }),
+                               guard([this](const Value& reply) { onData(reply); }));
+}
+
+void DailyStamp::onData(const Value& raw) {
+  if (failed(raw)) return;
+  Reply reply(raw);
+  std::vector<Milestone> milestones;
+  const auto card = reply.read([&](Figures& f) {
+    Card c;
+    c.count = f.get("count", DAYS_STAMPED, 0);
+    c.today = f.get("today", TODAY, 0);
+    c.missedPrice = f.get("missed_price", range::amount, 0);
+    for (const Value& d : f.list("attendances", DAYS)) c.attendances.push_back(f.of(d, "attended day", DAY));
+    for (const Value& item : f.list("items", MILESTONES)) {
+      Figures m = f.in(item);
+      c.prices.push_back(m.get("price", DAYS_STAMPED));
+      milestones.push_back({ platform::toString(platform::at(item, "id")), platform::toString(platform::at(item, "item")),
+                             c.prices.back() });
+    }
+    for (const Value& flag : f.list("rewards", MILESTONES)) c.claimed.push_back(f.of(flag, "claimed flag", range::count));
+    return c;
+  });
+  if (!card) {
+    shell().showMessage(card.refusal());
+    return;
+  }
+  m_rewardsArray = std::move(milestones);
+  m_loginCount = card->count;
+  m_attendances = card->attendances;
+  m_today = card->today;
+  m_missedPrice = card->missedPrice;
+  m_claimed = card->claimed;
+  m_claimed.resize(MILESTONES, 0);
+  for (int64_t day : m_attendances)
+    if (auto s = stamp(static_cast<int>(day))) {
+      s->setVisible(true);
+      s->setAlpha(1);
+    }
+  for (int d = 1; d < m_today; ++d) {
+    if (has(m_attendances, d)) continue;
+    auto s = stamp(d);
+    if (!s) continue;
+    s->setVisible(true);
+    s->setAlpha(MISSED_ALPHA);
+    addMissedHit(d);
+  }
+  m_costs.clear();
+  for (int i = 0; i < MILESTONES; ++i) {
+    auto tick = part("panel.tick_" + n(i)), claim = part("panel.btn_claim_" + n(i));
+    if (static_cast<size_t>(i) >= m_rewardsArray.size()) {
+      tick->setVisible(false);
+      claim->setVisible(false);
+      continue;
+    }
+    m_costs.push_back(m_rewardsArray[static_cast<size_t>(i)].price);
+    part<TextField>("panel.DAY0" + n(i + 1))->setText(n(m_costs.back()));
+    if (m_claimed[static_cast<size_t>(i)] == 1) {
+      tick->setVisible(true);
+      claim->setVisible(false);
+    } else if (m_loginCount >= m_costs.back()) {
+      claim->setVisible(true);
+      wire(claim, [this, i] { claimAttendance(i); });
+    }
+  }
+  loadRewards();
+}
+
+void DailyStamp::loadRewards() {
+  for (size_t i = 0; i < m_rewardsArray.size(); ++i) {
+    const std::string slot = "panel.iconMc" + n(static_cast<int64_t>(i));
+    const std::string& item = m_rewardsArray[i].item;
+    const size_t colon = item.find(':');
+    const int64_t count = colon == std::string::npos ? 0 : platform::parseInt(item.substr(colon + 1));
+    part(slot + ".ownedTxt")->setVisible(false);
+    auto amount = part<TextField>(slot + ".amtTxt");
+    amount->setText("x" + n(count));
+    amount->setVisible(count > 1);
+    Tolvenhart::loadItemIcon(std::dynamic_pointer_cast<DisplayObjectContainer>(part(slot)), item);
+  }
+}
+
+// A transparent rectangle of one cell over the missed day's stamp, centred on the stamp's bounds in the panel.
+void DailyStamp::addMissedHit(int day) {
+  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(part("panel"));
+  auto s = stamp(day);
+  if (!holder || !s) return;
+  auto s1 = stamp(1), s2 = stamp(2), s8 = stamp(8);
+  double w = s1 && s2 ? std::abs(s2->x() - s1->x()) : 0, h = s1 && s8 ? std::abs(s8->y() - s1->y()) : 0;
+  if (w < LEAST_CELL) w = DEFAULT_CELL;
+  if (h < LEAST_CELL) h = DEFAULT_CELL;
+  const auto bounds = s->getBounds(holder.get());
+  auto hit = std::make_shared<Sprite>();
+  hit->setName("hit" + n(day));
+  auto area = std::make_shared<Shape>();
+  if (HIT_DEBUG && Character::account_type == 99) area->graphics().lineStyle(2, 0xff0000);
+  area->graphics().beginFill(0xffffff, 0);
+  area->graphics().drawRect(0, 0, w, h);
+  area->graphics().endFill();
+  hit->addChild(area);
+  hit->setX(bounds.x + bounds.width / 2 - w / 2);
+  hit->setY(bounds.y + bounds.height / 2 - h / 2);
+  holder->addChild(hit);
+  wire(hit, [this, day] { onMissedDayClick(day); });
+  m_missedHits[day] = hit;
+}
+
+// --- a missed day ---------------------------------------------------------------------------------------------------
+
+void DailyStamp::onMissedDayClick(int day) {
+  if (m_closing || !m_missedHits.count(day)) return;
+  shell().showConfirmation("Buy the missed stamp for day " + n(day) + " for " + n(m_missedPrice) + " Tokens?",
+                           guard([this, day] {
+                             m_pendingDay = day;
+                             overlay(true);
+                             shell().amf_manager->service(
+                                 "DailyReward.buyMissedDay", Value::array({ Character::char_id, Character::sessionkey, day }),
+                                 guard([this](const Value& reply) { onBought(reply); }));
+                           }));
+}
+
+void DailyStamp::onBought(const Value& raw) {
+  if (failed(raw)) return;
+  struct Bought {
+    int64_t day, count;
+  };
+  const auto bought = Reply(raw).read([](Figures& f) {
+    f.get("tokens", range::tokens, 0);
+    return Bought { f.get("day", DAY), f.get("count", DAYS_STAMPED) };
+  });
+  if (!bought) {
+    shell().showMessage(bought.refusal());
+    return;
+  }
+  const int day = static_cast<int>(bought->day);
+  if (auto s = stamp(day)) {
+    s->setVisible(true);
+    s->setAlpha(1);
+  }
+  if (auto hit = m_missedHits.find(day); hit != m_missedHits.end()) {
+    events().removeListener(hit->second.get(), EventHandler::CLICK);
+    hit->second->removeFromParent();
+    m_missedHits.erase(hit);
+  }
+  if (!has(m_attendances, day)) m_attendances.push_back(day);
+  if (Reply(raw).has("tokens") && !platform::at(raw, "tokens").is_null()) setTokensFrom(raw, "tokens");
+  m_loginCount = bought->count;
+  m_pendingDay = 0;
+  openMilestones();
+}
+
+// Every milestone neither claimed nor open whose days are reached opens.
+void DailyStamp::openMilestones() {
+  for (size_t i = 0; i < m_costs.size(); ++i) {
+    auto tick = part("panel.tick_" + n(static_cast<int64_t>(i))), claim = part("panel.btn_claim_" + n(static_cast<int64_t>(i)));
+    if (tick->visible() || claim->visible() || m_costs[i] > m_loginCount) continue;
+    claim->setVisible(true);
+    const int k = static_cast<int>(i);
+    wire(claim, [this, k] { claimAttendance(k); });
+  }
+}
+
+// --- a milestone ----------------------------------------------------------------------------------------------------
+
+void DailyStamp::claimAttendance(int i) {
+  if (m_closing || i < 0 || static_cast<size_t>(i) >= m_rewardsArray.size()) return;
+  m_selected = i;
+  overlay(true);
+  shell().amf_manager->service(
+      "DailyReward.claimAttendanceReward",
+      Value::array({ Character::char_id, Character::sessionkey, m_rewardsArray[static_cast<size_t>(i)].id }),
+      guard([this](const Value& reply) { onClaimed(reply); }));
+}
+
+void DailyStamp::onClaimed(const Value& raw) {
+  if (failed(raw)) return;
+  Reply reply(raw);
+  const auto flags = reply.read([](Figures& f) {
+    std::vector<int64_t> out;
+    for (const Value& flag : f.list("rewards", MILESTONES)) out.push_back(f.of(flag, "claimed flag", range::count));
+    f.get("xp", range::xp, 0);
+    return out;
+  });
+  const Value& reward = reply["reward"];
+  if (!flags) {
+    shell().showMessage(flags.refusal());
+    return;
+  }
+  for (size_t i = 0; i < m_costs.size(); ++i) {
+    auto tick = part("panel.tick_" + n(static_cast<int64_t>(i))), claim = part("panel.btn_claim_" + n(static_cast<int64_t>(i)));
+    if (i < flags->size() && (*flags)[i] == 1) {
+      tick->setVisible(true);
+      claim->setVisible(false);
+    } else if (m_costs[i] <= m_loginCount) {
+      claim->setVisible(true);
+      const int k = static_cast<int>(i);
+      wire(claim, [this, k] { claimAttendance(k); });
+    }
+  }
+  Character::addRewards(reward);
+  if (m_selected >= 0) {
+    part("panel.tick_" + n(m_selected))->setVisible(true);
+    part("panel.btn_claim_" + n(m_selected))->setVisible(false);
+  }
+  auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get());
+  if (reply.flag("level_up")) {
+    Character::character_lvl = n(platform::parseInt(Character::character_lvl) + 1);
+    Character::character_xp = reply.text("xp");
+    shell().levelUp();
+    if (hud) hud->loadFrame();
+  }
+  if (hud) {
+    hud->loadFrame();
+    hud->setBasicData();
+  }
+  shell().giveReward(1, reward);
+  m_selected = -1;
+}
+
+// --- closing --------------------------------------------------------------------------------------------------------
+
+void DailyStamp::closePanel() {
+  if (m_closing) return;
+  m_closing = true;
+  // Nothing on the card takes a click while it closes.
+  art()->setMouseChildren(false);
+  overlay(false);
+  if (auto clip = std::dynamic_pointer_cast<MovieClip>(art()); clip && clip->gotoAndPlay("exit")) return;
+  destroy();
+}
+
+void DailyStamp::teardown() {
+  overlay(false);
+  Tolvenhart::clearLoader(*this);
+  Tolvenhart::clearEventListener(*this);
+  m_missedHits.clear();
+  removeChildren();
+}
+
+}  // namespace dw
