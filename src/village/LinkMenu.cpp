@@ -180,9 +180,6 @@ void LinkMenu::crewOnGetData(const Result& result, const Error&) {
   // Records whose figures do not stand change nothing: the player is told, and stays where the route began.
   if (!records.refusal().empty()) return m->getNotice(records.refusal());
   if (has(result, "code") && platform::toInt(field(result, "code")) == 404) {
-    // Crew creation is a screen of its own; a client without it says so rather than waiting on a movie.
-    if (!FeatureRegistry::instance().has(featureClassName("CrewCreate")))
-      return m->showMessage(main::SCREEN_NOT_AVAILABLE);
     m->loadExternalSwfPanel("CrewCreate", "CrewCreate");
     return;
   }

@@ -1,6 +1,6 @@
 // The crew village as the player meets it (fixtures/scripts/crew-village.txt through the application object against
 // the local server): from the village's crew building into the master's crew village, its popups and reward pages,
-// a refill paid with a golden roll, and back to the village; the crew hall from the crew village.
+// a refill paid with a golden roll, and back to the village; the crew hall from the crew village; crew creation.
 #include <gtest/gtest.h>
 
 #include "RoadScript.h"
@@ -31,6 +31,17 @@ TEST(ScriptedCrew, TheCrewHallsTabsAndPopups) {
   EXPECT_EQ(Character::account_tokens.get(), 5950) << "6000 less the 50 donated";
   EXPECT_EQ(platform::getInt(Character::crew_data, "max_members"), 40);
   EXPECT_EQ(platform::getInt(Character::crew_data, "members"), 4) << "Hotaru accepted";
+}
+
+// fixtures/scripts/crew-create.txt: a player in no crew through crew creation's list and search to a join request,
+// then a crew founded into its crew village.
+TEST(ScriptedCrew, ACrewSearchedAJoinRequestSentAndACrewFounded) {
+  auto run = playRoad("crew-create.txt", { "crew-create.png", "crew-create-rewards.png", "crew-create-list.png",
+                                           "crew-create-list-2.png", "crew-create-found.png", "crew-create-sent.png",
+                                           "crew-create-confirm.png", "crew-create-founded.png" });
+  ASSERT_TRUE(run);
+  EXPECT_EQ(Character::account_tokens.get(), 500) << "1000 less the fee of 500";
+  EXPECT_EQ(platform::getString(Character::crew_data, "name"), "Paper Lanterns");
 }
 
 }  // namespace

@@ -213,8 +213,8 @@ TEST_F(LinkMenuTest, CrewStepsKeepThePhaseAndOpenCreationOnlyForAPlayerInNoCrew)
   } data[] = {
     { Value { { "crew", { { "id", 1 }, { "kushi_dango", 7 } } }, { "char", member } }, "", 1, nullptr },
     { Value { { "crew", crew }, { "char", member } }, "CrewVillage", 0, nullptr },
-    // A player in no crew meets crew creation, which this client does not have yet: it says so.
-    { Value { { "code", 404 } }, "", 0, nullptr },
+    // A player in no crew meets crew creation.
+    { Value { { "code", 404 } }, "CrewCreate", 0, nullptr },
     { Value { { "code", 500 } }, "", 1, LinkMenu::CREW_DATA_FAILED.data() },
   };
   for (const Data& d : data) {
@@ -225,8 +225,6 @@ TEST_F(LinkMenuTest, CrewStepsKeepThePhaseAndOpenCreationOnlyForAPlayerInNoCrew)
     EXPECT_EQ(shell->extSwfPanel, d.external);
     ASSERT_EQ(notices().size(), d.notices);
     if (d.notice) EXPECT_EQ(notices().front(), d.notice);
-    if (d.result.contains("code") && d.result["code"] == 404)
-      EXPECT_EQ(messages(), (std::vector<std::string> { std::string(main::SCREEN_NOT_AVAILABLE) }));
   }
   EXPECT_EQ(Character::crew_data, crew);
   EXPECT_EQ(Character::crew_char_data, member);

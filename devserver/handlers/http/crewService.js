@@ -317,6 +317,66 @@ function donate(state, p, amountText, currency) {
   return { t: p.account.tokens };
 }
 
+// --- founding and joining -------------------------------------------------------------------------------------------
+// The crews taking requests are the listed ones with a free slot, in the order of their ranking; a search by id finds
+// any crew, unlisted or full ones too. Founding costs the season's create_cost in tokens.
+function listEntry(state, crew) {
+  const r = crewRecord(state, crew);
+  return { id: r.id, name: r.name, members: r.members, max_members: r.max_members };
+}
+
+function availableCrews(state, p) {
+  const open = [...state.crews.values()].filter((c) => !c.unlisted && crewRecord(state, c).members < Number(c.max_members));
+  open.sort((a, b) => Number(a.ranking || 999) - Number(b.ranking || 999));
+  if (p.member) return { crews: open.filter((c) => String(c.id) !== String(p.member.crew_id)).map((c) => listEntry(state, c)) };
+  return { crews: open.map((c) => listEntry(state, c)) };
+}
+
+function searchCrews(state, id) {
+  const crew = /^[0-9]+$/.test(id) ? state.crews.get(String(Number(id))) : undefined;
+  return { crews: crew ? [listEntry(state, crew)] : [] };
+}
+
+function sendRequest(state, p, crewId) {
+  if (p.member) return refuse('You are already a member of a crew.');
+  const crew = state.crews.get(String(crewId));
+  if (!crew) return refuse('No crew is found with this ID.', 404);
+  if ((state.requests || []).some((r) => String(r.char_id) === String(p.charId) && String(r.crew_id) === String(crew.id)))
+    return refuse('You have already sent a request to this crew.');
+  const s = p.character.summary;
+  state.requests.push({ char_id: p.charId, crew_id: crew.id, name: s.character_name, level: s.character_level });
+  return { data: { result: `Your request has been sent to ${crew.name}.` } };
+}
+
+function createCrew(state, p, body) {
+  if (p.member) return refuse('You are already a member of a crew.');
+  const name = String(body.name ?? '').trim();
+  if (name.length < 3 || name.length > 20) return refuse('A crew name has 3 to 20 characters.');
+  for (const crew of state.crews.values())
+    if (crew.name.toLowerCase() === name.toLowerCase()) return refuse('This crew name is already taken.');
+  const cost = Number(state.season.create_cost ?? 400);
+  if (tokensOf(p.account) < cost) return refuse('You do not have enough tokens.');
+  p.account.tokens = tokensOf(p.account) - cost;
+  const id = Math.max(...[...state.crews.keys()].map(Number), 300) + 1;
+  const s = p.character.summary;
+  state.crews.set(String(id), { id, name, ranking: state.crews.size + 1, max_members: 20, golds: 0, tokens: 0,
+    master_id: p.charId, master_name: s.character_name, elder_id: 0, elder_name: null, kushi_dango: 0, tea_house: 0,
+    bath_house: 0, training_centre: 0, announcement: '', history: [`${s.character_name} founded ${name}.`] });
+  state.members.set(String(p.charId), { char_id: p.charId, crew_id: id, name: s.character_name,
+    level: s.character_level, stamina: 100, max_stamina: 100, merit: 0, minigame_energy: 0 });
+  return { status: 'ok' };
+}
+
+// The calls of a player on the way in: the answer, or undefined for another path.
+function serveJoining(state, p, path, body) {
+  let m;
+  if (path === '/request/available') return availableCrews(state, p);
+  if ((m = /^\/request\/available\/([^/]+)$/.exec(path))) return searchCrews(state, decodeURIComponent(m[1]));
+  if ((m = /^\/player\/request\/([^/]+)$/.exec(path))) return sendRequest(state, p, decodeURIComponent(m[1]));
+  if (path === '/create') return createCrew(state, p, body);
+  return undefined;
+}
+
 // The hall's calls: the answer, or undefined for a path that is not the hall's.
 function serveHall(state, p, path, body) {
   let m;
@@ -351,6 +411,8 @@ function serve(ctx, state, p, path, body) {
   if (hall !== undefined) return hall;
   const war = crewWar.serve(ctx, state, p, path, body);
   if (war !== undefined) return war;
+  const joining = serveJoining(state, p, path, body);
+  if (joining !== undefined) return joining;
   return refuse(`No such crew operation: ${path}`, 404);
 }
 

@@ -1,0 +1,353 @@
+#include "Panels/CrewCreate.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "Managers/Tolvenhart.h"
+#include "Panels/ClanTable.h"
+#include "Panels/CrewRewardPages.h"
+#include "Storage/Character.h"
+#include "Storage/GameData.h"
+#include "com/utils/GF.h"
+#include "net/Crew.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "platform/log/Log.h"
+#include "shell/Confirmation.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+DW_REGISTER_FEATURE(CrewCreate::NAME, CrewCreate);
+
+namespace {
+
+// clang-format off
+#define DW_LIST(N, K) { "panelMC.requestMemberListMc." N, Screen::K, Screen::REQUIRED }
+#define DW_ROW(N)                                                                   \
+  { "panelMC.requestMemberListMc.clan_" #N, Screen::Clip, Screen::REQUIRED },      \
+  { "panelMC.requestMemberListMc.clan_" #N ".rankingTxt", Screen::Text, Screen::REQUIRED }, \
+  { "panelMC.requestMemberListMc.clan_" #N ".idTxt", Screen::Text, Screen::REQUIRED },      \
+  { "panelMC.requestMemberListMc.clan_" #N ".nameTxt", Screen::Text, Screen::REQUIRED },    \
+  { "panelMC.requestMemberListMc.clan_" #N ".totalMemberTxt", Screen::Text, Screen::REQUIRED }
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.lbl_create", Screen::Text, Screen::REQUIRED },
+  { "panelMC.lbl_enter", Screen::Text, Screen::REQUIRED },
+  { "panelMC.lbl_fees", Screen::Text, Screen::REQUIRED },
+  { "panelMC.lbl_token", Screen::Text, Screen::REQUIRED },
+  { "panelMC.clanNameInput", Screen::Text, Screen::REQUIRED },
+  { "panelMC.createClanBtn", Screen::Object, Screen::REQUIRED },
+  { "panelMC.lbl_requestclan", Screen::Text, Screen::REQUIRED },
+  { "panelMC.lbl_requestclan_description", Screen::Text, Screen::REQUIRED },
+  { "panelMC.btn_requestmembership", Screen::Object, Screen::REQUIRED },
+  { "panelMC.lbl_clanranking", Screen::Text, Screen::REQUIRED },
+  { "panelMC.lbl_clanranking_description", Screen::Text, Screen::REQUIRED },
+  { "panelMC.rewardBtn", Screen::Object, Screen::REQUIRED },
+  { "panelMC.lbl_clanShop", Screen::Text, Screen::REQUIRED },
+  { "panelMC.btn_clanshop", Screen::Object, Screen::REQUIRED },
+  { "panelMC.getMoreBtn", Screen::Object, Screen::REQUIRED },
+  { "panelMC.closeBtn", Screen::Object, Screen::REQUIRED },
+  { "panelMC.detailMC", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.requestMemberListMc", Screen::Holder, Screen::REQUIRED },
+  DW_ROW(0), DW_ROW(1), DW_ROW(2), DW_ROW(3), DW_ROW(4), DW_ROW(5), DW_ROW(6), DW_ROW(7),
+  DW_LIST("searchTxt", Text), DW_LIST("searchBtn", Object), DW_LIST("backBtn", Object),
+  DW_LIST("prevPageBtn", Object), DW_LIST("nextPageBtn", Object), DW_LIST("pageTxt", Text),
+  DW_LIST("lbl_request_remark", Text), DW_LIST("btn_sendrequest", Object), DW_LIST("closeBtn", Object),
+};
+#undef DW_ROW
+#undef DW_LIST
+// clang-format on
+DW_REGISTER_PARTS(CrewCreate::NAME, PARTS);
+
+std::string p(std::string_view path) { return "panelMC." + std::string(path); }
+std::string list(std::string_view path) { return "panelMC.requestMemberListMc." + std::string(path); }
+std::string row(int r) { return list("clan_" + std::to_string(r)); }
+
+std::string whole(const Value& v) {
+  const double n = platform::toNumber(v);
+  return platform::numberToString(std::isfinite(n) ? std::trunc(n) : 0);
+}
+
+Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
+}
+
+// The crews of a list reply with their figures read, numbered by their place in it.
+Typed<Value> readCrews(const Value& reply) {
+  return Reply(reply).read([](Figures& f) {
+    Value out = Value::array();
+    for (const Value& crew : f.list("crews", ClanTable::MOST)) {
+      if (!crew.is_object()) continue;
+      Figures g = f.in(crew);
+      g.get("id", range::id);
+      g.get("members", range::count, 0);
+      g.get("max_members", range::count, 0);
+      Value entry = crew;
+      entry["ranking"] = static_cast<int64_t>(out.size()) + 1;
+      out.push_back(std::move(entry));
+    }
+    return out;
+  });
+}
+
+}  // namespace
+
+std::optional<int64_t> CrewCreate::searchId(std::string_view typed) {
+  size_t from = 0, to = typed.size();
+  while (from < to && std::isspace(static_cast<unsigned char>(typed[from]))) ++from;
+  while (to > from && std::isspace(static_cast<unsigned char>(typed[to - 1]))) --to;
+  size_t digits = 0;
+  while (from + digits < to && std::isdigit(static_cast<unsigned char>(typed[from + digits]))) ++digits;
+  // More digits than any id has are no id either, rather than a figure wrapped round.
+  if (digits == 0 || digits > 15) return std::nullopt;
+  int64_t id = 0;
+  for (size_t i = from; i < from + digits; ++i) id = id * 10 + (typed[i] - '0');
+  if (id <= 0) return std::nullopt;
+  return id;
+}
+
+// --- building ------------------------------------------------------------------------------------------------------
+
+CrewCreate::CrewCreate(main& host, const std::shared_ptr<DisplayObject>& movie)
+    : Screen(&host, NAME, artOf(movie), PARTS) {
+  const auto data = GameData::get("crew");
+  const Value tokenPool = data ? platform::at(*data, "token_pool") : Value();
+  m_rewardPages =
+      std::make_unique<CrewRewardPages>(host, part<MovieClip>(p("detailMC")), tokenPool, Crew::instance().getRewardData());
+  m_rewardPages->close();
+  part<TextField>(p("lbl_create"))->setText("Create Crew");
+  part<TextField>(p("lbl_enter"))->setText("Enter Crew Name: ");
+  part<TextField>(p("lbl_fees"))->setText(std::to_string(Character::crew_create_cost));
+  part<TextField>(p("lbl_token"))->setText("Tokens");
+  part<TextField>(p("lbl_requestclan"))->setText("Request Join Crew");
+  part<TextField>(p("lbl_requestclan_description"))->setText("Select a crew to apply for membership");
+  part<TextField>(p("lbl_clanranking"))->setText("Crew Reward");
+  part<TextField>(p("lbl_clanranking_description"))->setText("Shows a reward of current season");
+  part<TextField>(p("lbl_clanShop"))->setText("Crew Shop");
+  part(p("requestMemberListMc"))->setVisible(false);
+  wire(p("createClanBtn"), [this] { askCreate(); });
+  wire(p("btn_requestmembership"), [this] { openList(); });
+  wire(p("rewardBtn"), [this] { m_rewardPages->showRanking(); });
+  wire(p("btn_clanshop"), [this] { shell().loadPanel("Panels.CrewShop"); });
+  wire(p("getMoreBtn"), [this] { shell().loadPanel("Panels.Recharge"); });
+  wire(p("closeBtn"), [this] { destroy(); });
+}
+
+CrewCreate::~CrewCreate() = default;
+
+// --- the crew list -------------------------------------------------------------------------------------------------
+
+void CrewCreate::openList() {
+  shell().loading(true);
+  Crew::instance().getCrewsForRequest(guard([this](const crew::Result& r, const crew::Error&) {
+    shell().loading(false);
+    if (clan::has(r, "crews")) {
+      const Typed<Value> crews = readCrews(*r);
+      if (!crews) return shell().showMessage(crews.refusal());
+      m_all = *crews;
+      part(p("requestMemberListMc"))->setVisible(true);
+      Tolvenhart::showDynamicTooltip(part(list("backBtn")), "Clear search");
+      wire(list("nextPageBtn"), [this] {
+        if (m_page < m_pages) ++m_page, drawPage();
+      });
+      wire(list("prevPageBtn"), [this] {
+        if (m_page > 1) --m_page, drawPage();
+      });
+      wire(list("btn_sendrequest"), [this] { sendRequest(); });
+      wire(list("searchBtn"), [this] { search(); });
+      wire(list("backBtn"), [this] { clearSearch(); });
+      wire(list("closeBtn"), [this] { closeList(); });
+      for (int r = 0; r < ROWS; ++r) wire(row(r), [this, r] { select(r); });
+      // The page shown last stays when the list opens again.
+      m_shown = m_all;
+      m_pages = ClanTable::pageCount(m_shown.size(), ROWS);
+      m_page = std::clamp(m_page, 1, std::max(1, m_pages));
+      return drawPage();
+    }
+    if (clan::has(r, "errorMessage"))
+      return shell().getNotice("Server Error: " + platform::toString(clan::field(r, "errorMessage")));
+    shell().getError(Value("unknown error"));
+  }));
+}
+
+void CrewCreate::showList(Value crews) {
+  m_shown = std::move(crews);
+  m_page = 1;
+  drawPage();
+}
+
+void CrewCreate::drawPage() {
+  m_pages = ClanTable::pageCount(m_shown.size(), ROWS);
+  for (int r = 0; r < ROWS; ++r) {
+    auto clip = part<MovieClip>(row(r));
+    clip->setVisible(false);
+    clip->gotoAndStop("idle");
+    const size_t index = static_cast<size_t>(r + (m_page - 1) * ROWS);
+    if (index >= m_shown.size()) continue;
+    const Value& crew = m_shown[index];
+    const bool chosen = clan::sameId(platform::at(crew, "id"), Value(m_selected));
+    clip->gotoAndStop(chosen ? "selected" : "idle");
+    clip->setVisible(true);
+    // The row's texts of the frame on show (each frame brings its own).
+    auto field = [&](const char* name, const std::string& value) {
+      if (auto f = clip->getChild<TextField>(name)) f->setText(value);
+    };
+    field("rankingTxt", whole(platform::at(crew, "ranking")));
+    field("idTxt", "[" + whole(platform::at(crew, "id")) + "]");
+    field("nameTxt", platform::getString(crew, "name"));
+    field("totalMemberTxt", whole(platform::at(crew, "members")) + "/" + whole(platform::at(crew, "max_members")));
+  }
+  part<TextField>(list("pageTxt"))->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
+}
+
+void CrewCreate::select(int r) {
+  const size_t index = static_cast<size_t>(r + (m_page - 1) * ROWS);
+  if (index >= m_shown.size()) return;
+  const Value& crew = m_shown[index];
+  m_selected = static_cast<int64_t>(platform::toNumber(platform::at(crew, "id")));
+  // A row's frame brings its texts anew: the page is drawn again with the choice.
+  drawPage();
+  part<TextField>(list("lbl_request_remark"))->setText("Send a request to " + platform::getString(crew, "name") + " crew?");
+}
+
+void CrewCreate::sendRequest() {
+  if (m_selected == -1) return shell().getNotice(SELECT_FIRST);
+  shell().loading(true);
+  Crew::instance().sendRequestToCrew(Value(m_selected), guard([this](const crew::Result& r, const crew::Error&) {
+                                       shell().loading(false);
+                                       if (clan::has(r, "data"))
+                                         return shell().getNotice(
+                                             platform::getString(clan::field(r, "data"), "result"));
+                                       if (clan::has(r, "errorMessage"))
+                                         return shell().getNotice("Error: " +
+                                                                  platform::toString(clan::field(r, "errorMessage")));
+                                       shell().getError(Value("unknown error"));
+                                     }));
+}
+
+void CrewCreate::search() {
+  const auto id = searchId(part<TextField>(list("searchTxt"))->text());
+  if (!id) return shell().getNotice(BAD_ID);
+  const std::string text = std::to_string(*id);
+  Value found = Value::array();
+  for (const Value& crew : m_all)
+    if (whole(platform::at(crew, "id")) == text) found.push_back(crew);
+  showList(found);
+  if (!m_shown.empty()) return;
+  shell().loading(true);
+  Crew::instance().searchCrewsForRequest(text, guard([this](const crew::Result& r, const crew::Error& e) {
+                                           shell().loading(false);
+                                           if (e) return shell().getNotice(SEARCH_FAILED);
+                                           const Typed<Value> crews =
+                                               r && r->is_object() ? readCrews(*r) : Typed<Value>(Value::array());
+                                           if (!crews) return shell().showMessage(crews.refusal());
+                                           if (crews->empty()) {
+                                             clearSearch();
+                                             if (clan::has(r, "errorMessage"))
+                                               return shell().getNotice(
+                                                   "Error: " + platform::toString(clan::field(r, "errorMessage")));
+                                             return shell().getNotice(NOT_FOUND);
+                                           }
+                                           // The first crew alone, ranked 1 unless the reply ranks it.
+                                           Value crew = (*crews)[0];
+                                           const Value& own = platform::at(clan::field(r, "crews")[0], "ranking");
+                                           crew["ranking"] = own.is_null() ? Value(1) : own;
+                                           showList(Value::array({ crew }));
+                                         }));
+}
+
+void CrewCreate::clearSearch() {
+  part<TextField>(list("searchTxt"))->setText("");
+  showList(m_all);
+}
+
+void CrewCreate::closeList() {
+  part(p("requestMemberListMc"))->setVisible(false);
+  m_all = Value::array();
+  m_shown = Value::array();
+}
+
+// --- founding ------------------------------------------------------------------------------------------------------
+
+void CrewCreate::askCreate() {
+  const std::string name = part<TextField>(p("clanNameInput"))->text();
+  closeConfirmation();
+  m_confirmation = std::make_shared<Confirmation>();
+  m_confirmation->txt()->setText("Are you sure want to create " + name + " crew for " +
+                                 std::to_string(Character::crew_create_cost) + " tokens?");
+  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
+  wire(m_confirmation->btn_confirm(), [this] {
+    closeConfirmation();
+    const std::string typed = part<TextField>(p("clanNameInput"))->text();
+    if (typed.empty()) return shell().getNotice(EMPTY_NAME);
+    create(typed);
+  });
+  art()->addChild(m_confirmation);
+}
+
+void CrewCreate::closeConfirmation() {
+  if (!m_confirmation) return;
+  auto popup = std::move(m_confirmation);
+  m_confirmation.reset();
+  popup->destroy();
+}
+
+void CrewCreate::create(const std::string& name) {
+  shell().loading(true);
+  Crew::instance().createCrew(name, guard([this](const crew::Result& r, const crew::Error& e) { onCreated(r, e); }));
+}
+
+void CrewCreate::onCreated(const crew::Result& result, const crew::Error& error) {
+  shell().loading(false);
+  if (clan::has(result, "status") && platform::toString(clan::field(result, "status")) == "ok") {
+    const int64_t left = static_cast<int64_t>(Character::account_tokens.get()) - Character::crew_create_cost;
+    Character::account_tokens = static_cast<int32_t>(std::max<int64_t>(left, 0));
+    if (auto hud = Character::hud.lock()) hud->setBasicData();
+    shell().loading(true);
+    Crew::instance().getCrewData(guard([this](const crew::Result& r, const crew::Error&) {
+      shell().loading(false);
+      auto self = shared_from_this();
+      const Typed<crew::Records> records = crew::readCrewData(r);
+      if (records) {
+        Character::crew_data = records->crew;
+        Character::crew_char_data = records->member;
+        shell().loadExternalSwfPanel("CrewVillage", "CrewVillage");
+        return destroy();
+      }
+      if (clan::has(r, "errorMessage")) return shell().getNotice(platform::toString(clan::field(r, "errorMessage")));
+      if (!records.refusal().empty()) return shell().getNotice(records.refusal());
+      destroy();
+    }));
+    return;
+  }
+  if (clan::has(result, "errorMessage")) return shell().getNotice(platform::toString(clan::field(result, "errorMessage")));
+  if (error) shell().getError(Value(""));
+}
+
+// --- closing -------------------------------------------------------------------------------------------------------
+
+void CrewCreate::teardown() {
+  auto keep = shared_from_this();
+  platform::Log::debug("DESTROY");
+  closeConfirmation();
+  m_rewardPages.reset();
+  if (art()) {
+    Tolvenhart::clearLoader(*art());
+    Tolvenhart::clearEventListener(*art());
+  }
+  main& m = shell();
+  if (m.extContent == art()) m.removeExternalSwfPanel();
+  else if (art()) art()->removeFromParent();
+  if (art()) GF::removeAllChild(art().get());
+}
+
+}  // namespace dw
