@@ -27,8 +27,13 @@ function lobby(ctx) {
 // A room: { id, password, stage, mode, custom, allowScrolls, allowSpectators, host: character id, guest: character id
 // or undefined, ready: the guest is ready }. Ids are "1001", "1002", ... in the order rooms are made in a run.
 
+// The room skill list: eleven buff / offense skills (one with its figures as texts), two debuff / offense, one debuff /
+// defense and one of a type no tab shows.
 const ROOM_SKILLS = [
-  { id: 'skill_1', type: 1, cat: 1 }, { id: 'skill_2', type: 1, cat: 1 }, { id: 'skill_7', type: 2, cat: 2 },
+  ...['skill_1', 'skill_2', 'skill_40', 'skill_43', 'skill_46', 'skill_47', 'skill_48', 'skill_49', 'skill_50',
+    'skill_51'].map((id) => ({ id, type: 1, cat: 1 })),
+  { id: 'skill_41', type: '1', cat: '1' }, { id: 'skill_52', type: 2, cat: 1 }, { id: 'skill_54', type: 2, cat: 1 },
+  { id: 'skill_7', type: 2, cat: 2 }, { id: 'skill_9', type: 3, cat: 1 },
 ];
 
 function rooms(ctx) {
@@ -100,6 +105,17 @@ function leaveRoom(ctx, socket) {
     const host = socketOf(nsp, room.host);
     if (host) host.emit('Room.kicked', { charId: me(socket) });
   }
+}
+
+// A player's head for the invite popup, from the fighter record's look.
+function lookOf(who) {
+  const set = who.set;
+  return { hairstyle: set.hairstyle, face: set.face, hair_color: set.hair_color, skin_color: set.skin_color };
+}
+
+function presenceOf(ctx, socket) {
+  const battle = socket.data.battle !== undefined ? battles(ctx).byId.get(socket.data.battle) : undefined;
+  return battle && !battle.over ? 'in_battle' : 'online';
 }
 
 function bothOf(nsp, room) {
@@ -462,6 +478,46 @@ module.exports = {
       if (!socket.data.auth) return;
       require('../lib/gear').noteScroll(ctx, payload);
       if (ack) ack({ status: 1 });
+    },
+    // The room skill picker's list, a bare list of 1 to 8 skill ids: kept and sent back as the equipped room skills.
+    'Room.skills.set'(socket, payload) {
+      if (!socket.data.auth || !Array.isArray(payload) || payload.length < 1 || payload.length > 8) return;
+      if (!payload.every((id) => typeof id === 'string' && id)) return;
+      socket.data.skills = [...payload];
+      socket.emit('Room.skills.set', socket.data.skills);
+    },
+    // The invite popup's list: the players in PvP whose id is the query or whose name holds it, with their looks
+    // and presence; every player for "".
+    'Room.lobby.list'(socket, payload, ack, ctx) {
+      if (!socket.data.auth || !payload || typeof payload.query !== 'string') return;
+      const query = payload.query.trim().slice(0, 30);
+      const players = [];
+      for (const s of socket.nsp.sockets.values()) {
+        if (!s.data.auth || players.some((p) => p.id === me(s))) continue;
+        const who = fighter(ctx, me(s));
+        const match = query === '' || String(who.id) === query || who.name.toLowerCase().includes(query.toLowerCase());
+        if (!match) continue;
+        players.push({ id: who.id, name: who.name, level: who.level, sets: lookOf(who), status: presenceOf(ctx, s) });
+      }
+      socket.emit('Room.lobby.list', { query: payload.query, players });
+    },
+    'Room.presence'(socket, payload, ack, ctx) {
+      if (!socket.data.auth || !payload || !Array.isArray(payload.character_ids)) return;
+      const presence = payload.character_ids.slice(0, 10).map((id) => {
+        const s = socketOf(socket.nsp, id);
+        return { id: Number(id), status: s ? presenceOf(ctx, s) : 'offline' };
+      });
+      socket.emit('Room.presence', { presence });
+    },
+    // The host of a custom room invites a player who is in PvP: the invitation reaches that player's lobby.
+    'Room.invite'(socket, payload, ack, ctx) {
+      const room = roomOf(ctx, socket);
+      if (!room || !room.custom || room.host !== me(socket) || room.guest !== undefined) return;
+      if (!payload || payload.character_id === undefined || String(payload.character_id) === String(me(socket))) return;
+      const target = socketOf(socket.nsp, payload.character_id);
+      if (!target) return;
+      const host = fighter(ctx, me(socket));
+      target.emit('Room.invited', { room_id: room.id, host: { name: host.name, level: host.level } });
     },
     // The room wardrobe's gear record: kept for the player's fighter and sent back as the room's own gear.
     'Room.gear.set'(socket, payload, ack, ctx) {

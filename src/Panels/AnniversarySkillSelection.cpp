@@ -71,7 +71,7 @@ SkillList::Layout layout() {
 // --- opening -------------------------------------------------------------------------------------------------------
 
 AnniversarySkillSelection::AnniversarySkillSelection(main& host, const std::shared_ptr<DisplayObject>& movie)
-    : SkillList(&host, NAME, skillkit::containerOf(movie), partsTable(), layout()) {
+    : TypedSkillList(&host, NAME, skillkit::containerOf(movie), partsTable(), layout()) {
   part(inPanel("skillInfoMC"))->setVisible(false);
   for (int c = 0; c < CELLS; ++c) cell(c)->setVisible(false);
   shell().loading(true);
@@ -95,10 +95,8 @@ void AnniversarySkillSelection::jutsusReply(const Value& raw) {
     const std::string message = reply.message();
     return failed(message.empty() ? UNKNOWN_ERROR : message);
   }
-  m_trial = reply["skills"].is_array() ? reply["skills"] : Value::array({});
   m_opened = true;
-  m_type = "buff";
-  m_category = "offense";
+  showRecords(reply["skills"]);
   wireButtons();
   std::string time;
   const Value& features = platform::at(Character::event_data, "features");
@@ -110,7 +108,6 @@ void AnniversarySkillSelection::jutsusReply(const Value& raw) {
       }
   part<TextField>(inPanel("txt_timer"))->setText(time);
   Tolvenhart::showDynamicTooltip(part(inPanel("btn_help")), HELP_TEXT);
-  tabFrames();
   setEquipped(split(Character::character_skill_set));
   showList(wholeList());
 }
@@ -119,62 +116,10 @@ void AnniversarySkillSelection::wireButtons() {
   wire(inPanel("btn_close"), [this] { closePanel(); });
   shell().initButtonOn(events(), part(inPanel("btn_clear")), [this](Event&) { removeAllEquippedSkill(); }, "Reset");
   wireListButtons();
-  struct Tab {
-    const char* name;
-    std::function<void()> click;
-  } tabs[] = {
-    { "btn_buff", [this] { changeType(true); } },
-    { "btn_debuff", [this] { changeType(false); } },
-    { "btn_offense", [this] { changeCategory(true); } },
-    { "btn_defense", [this] { changeCategory(false); } },
-  };
-  for (const Tab& t : tabs) {
-    auto target = part(inPanel(t.name));
-    wireTab(target, t.click);
-  }
+  wireTypeTabs();
 }
 
 // --- the shown list, tabs and pages --------------------------------------------------------------------------------
-
-std::vector<std::string> AnniversarySkillSelection::wholeList() const {
-  const int type = m_type == "buff" ? 1 : 2, category = m_category == "offense" ? 1 : 2;
-  std::vector<std::string> out;
-  if (!m_trial.is_array()) return out;
-  for (const Value& record : m_trial) {
-    // By value: 1 and "1" both match.
-    if (platform::toInt(platform::at(record, "type")) != type || platform::toInt(platform::at(record, "cat")) != category)
-      continue;
-    const std::string id = platform::getString(record, "id");
-    if (!id.empty()) out.push_back(id);
-  }
-  return out;
-}
-
-void AnniversarySkillSelection::tabFrames() {
-  auto frame = [this](const char* name, bool on) { part<MovieClip>(inPanel(name))->gotoAndStop(on ? 3 : 1); };
-  frame("btn_buff", m_type == "buff");
-  frame("btn_debuff", m_type == "debuff");
-  frame("btn_offense", m_category == "offense");
-  frame("btn_defense", m_category == "defense");
-}
-
-// The search text stays in its field, but a tab shows its whole list.
-void AnniversarySkillSelection::showTab() {
-  tabFrames();
-  showList(wholeList());
-}
-
-void AnniversarySkillSelection::changeType(bool buff) {
-  if (isLoading() || !m_opened) return;
-  m_type = buff ? "buff" : "debuff";
-  showTab();
-}
-
-void AnniversarySkillSelection::changeCategory(bool offense) {
-  if (isLoading() || !m_opened) return;
-  m_category = offense ? "offense" : "defense";
-  showTab();
-}
 
 std::string AnniversarySkillSelection::skillTooltip(std::string_view id) { return skillkit::skillTooltip(id, false); }
 
@@ -225,7 +170,7 @@ void AnniversarySkillSelection::teardown() {
   Tolvenhart::clearEventListener(*art());
   resetSkillDetail();
   clearList(m_opened);
-  m_trial = nullptr;
+  dropRecords();
   m_opened = false;
   if (shell().extContent == art()) shell().removeExternalSwfPanel();
   if (auto panel = part<DisplayObjectContainer>(inPanel("skillInfoMC")); panel && panel->parent())

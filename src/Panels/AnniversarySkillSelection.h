@@ -20,13 +20,13 @@
 #include <string_view>
 #include <vector>
 
-#include "Panels/SkillList.h"
+#include "Panels/TypedSkillList.h"
 #include "platform/display/MovieClip.h"
 #include "platform/value/Value.h"
 
 namespace dw {
 
-class AnniversarySkillSelection : public SkillList {
+class AnniversarySkillSelection : public TypedSkillList {
  public:
   static constexpr std::string_view NAME = "AnniversarySkillSelection";
   static constexpr int CELLS = 5, SLOTS = 8, ICON_CONNECTIONS = 12;
@@ -42,16 +42,12 @@ class AnniversarySkillSelection : public SkillList {
   ~AnniversarySkillSelection() override;
 
   // --- what the player does (the list's own in SkillList) ---------------------------------------------------
-  void changeType(bool buff);
-  void changeCategory(bool offense);
   // Back to the character-select set.
   void removeAllEquippedSkill() override;
   void closePanel();
 
   // --- state, for tests and the script player ------------------------------------------------------------------
   bool opened() const { return m_opened; }
-  const std::string& currentType() const { return m_type; }
-  const std::string& currentCategory() const { return m_category; }
   // The tooltip text of a skill, in simple markup.
   static std::string skillTooltip(std::string_view id);
 
@@ -59,15 +55,10 @@ class AnniversarySkillSelection : public SkillList {
   void jutsusReply(const platform::Value& reply);
   void failed(std::string_view message);
   void wireButtons();
-  std::vector<std::string> wholeList() const override;
   bool listReady() const override { return m_opened; }
-  void showTab();
-  void tabFrames();
   void equipResponse(const platform::Value& reply, const std::string& list);
   void teardown() override;
 
-  platform::Value m_trial;
-  std::string m_type { "buff" }, m_category { "offense" };
   bool m_opened { false };
   bool m_saving { false };
 };

@@ -357,6 +357,7 @@ void SkillList::loadEquippedSkills() {
     slot(s)->setProperty("asked", true);
     m_icons->request(SkillIconQueue::Slots, s, m_equipped[s]);
   }
+  setChanged();
 }
 
 void SkillList::fillSlot(int s, const std::string& id, const DisplayObjectPtr& icon) {

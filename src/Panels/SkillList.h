@@ -99,6 +99,8 @@ class SkillList : public Screen {
   virtual void detailChanged() {}
   // Whether the list takes the player's input yet (a screen whose list comes with a reply says no until then).
   virtual bool listReady() const { return true; }
+  // The equipped set changed (an equip, a removal, a swap, a new set); its slots are being drawn.
+  virtual void setChanged() {}
 
   // A new shown list from page 1, the detail card emptied.
   void showList(std::vector<std::string> list);

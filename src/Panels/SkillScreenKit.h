@@ -15,6 +15,7 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "platform/value/Value.h"
 #include "shell/Screen.h"
 
 namespace dw {
@@ -47,6 +48,21 @@ inline std::vector<std::string> split(std::string_view text) {
 inline std::string join(const std::vector<std::string>& list) {
   std::string out;
   for (const auto& id : list) out += (out.empty() ? "" : ",") + id;
+  return out;
+}
+
+// The ids of the skill records ({`id`, `type` 1 buff or 2 debuff, `cat` 1 offense or 2 defense}) of one type and
+// category, in the records' order; the figures match by value, so 1 and "1" alike.
+inline std::vector<std::string> idsOfTypeAndCategory(const platform::Value& records, bool buff, bool offense) {
+  std::vector<std::string> out;
+  if (!records.is_array()) return out;
+  for (const platform::Value& record : records) {
+    if (platform::toInt(platform::at(record, "type")) != (buff ? 1 : 2) ||
+        platform::toInt(platform::at(record, "cat")) != (offense ? 1 : 2))
+      continue;
+    const std::string id = platform::getString(record, "id");
+    if (!id.empty()) out.push_back(id);
+  }
   return out;
 }
 

@@ -108,11 +108,11 @@ std::string_view kindLabel(std::string_view prefix) {
 
 const std::array<Wardrobe::Tab, 5>& Wardrobe::tabs() {
   static const std::array<Tab, 5> table { {
-    { "mcHairstyle", "hair", &Wardrobe::hairArray, &PresetData::preset_hair, &Character::character_hairs },
-    { "mcSet", "set", &Wardrobe::setArray, &PresetData::preset_set, &Character::character_sets },
-    { "mcBackItem", "back", &Wardrobe::backArray, &PresetData::preset_back, &Character::character_back_items },
-    { "mcWeapon", "weapon", &Wardrobe::weaponArray, &PresetData::preset_wpn, &Character::character_weapons },
-    { "mcAccessory", "accessories", &Wardrobe::accArray, &PresetData::preset_acc, &Character::character_accessories },
+    { "mcHairstyle", "hair", &Wardrobe::hairArray, &Character::character_hairs },
+    { "mcSet", "set", &Wardrobe::setArray, &Character::character_sets },
+    { "mcBackItem", "back", &Wardrobe::backArray, &Character::character_back_items },
+    { "mcWeapon", "weapon", &Wardrobe::weaponArray, &Character::character_weapons },
+    { "mcAccessory", "accessories", &Wardrobe::accArray, &Character::character_accessories },
   } };
   return table;
 }
@@ -123,32 +123,57 @@ const Wardrobe::Tab* Wardrobe::shownTab() const {
   return nullptr;
 }
 
-std::vector<std::string> Wardrobe::sortItems(const std::vector<std::string>& entries) {
+int Wardrobe::shownTabIndex() const {
+  for (size_t i = 0; i < tabs().size(); ++i)
+    if (tabs()[i].indicator == tabIndicator) return static_cast<int>(i);
+  return -1;
+}
+
+std::string Wardrobe::worn(int tab) const {
+  const std::string* fields[] = { &PresetData::preset_hair, &PresetData::preset_set, &PresetData::preset_back,
+                                  &PresetData::preset_wpn, &PresetData::preset_acc };
+  return tab >= 0 && tab < 5 ? *fields[tab] : std::string();
+}
+
+void Wardrobe::wear(int tab, const std::string& id) {
+  std::string* fields[] = { &PresetData::preset_hair, &PresetData::preset_set, &PresetData::preset_back,
+                            &PresetData::preset_wpn, &PresetData::preset_acc };
+  if (tab >= 0 && tab < 5) *fields[tab] = id;
+}
+
+std::vector<std::string> Wardrobe::wornFirst(const std::vector<std::string>& entries,
+                                             const std::array<std::string, 5>& worn, bool lastMatch) {
   if (entries.size() <= 1) return entries;
   const std::string firstKind = prefixOf(entries.front());
-  if ((PresetData::preset_back == "back_00" || PresetData::preset_acc == "accessory_00") &&
-      (firstKind == "back" || firstKind == "accessory"))
+  if ((worn[2] == "back_00" || worn[4] == "accessory_00") && (firstKind == "back" || firstKind == "accessory"))
     return entries;
-  const std::string* worn[] = { &PresetData::preset_hair, &PresetData::preset_set, &PresetData::preset_back,
-                                &PresetData::preset_wpn, &PresetData::preset_acc };
   int head = -1;
   for (size_t i = 0; i < entries.size(); ++i) {
     const std::string_view id = OwnedList::entryId(entries[i]);
-    if (std::any_of(std::begin(worn), std::end(worn), [&](const std::string* w) { return *w == id; }))
+    if (std::any_of(worn.begin(), worn.end(), [&](const std::string& w) { return w == id; })) {
       head = static_cast<int>(i);
+      if (!lastMatch) break;
+    }
   }
   if (head < 0) return entries;
   std::vector<std::string> out { entries[static_cast<size_t>(head)] };
   for (size_t i = 0; i < entries.size(); ++i)
-    if (static_cast<int>(i) != head) out.push_back(entries[i]);
+    if (static_cast<int>(i) != head && (lastMatch || entries[i] != out.front())) out.push_back(entries[i]);
   return out;
+}
+
+std::vector<std::string> Wardrobe::sortItems(const std::vector<std::string>& entries) {
+  return wornFirst(entries,
+                   { PresetData::preset_hair, PresetData::preset_set, PresetData::preset_back, PresetData::preset_wpn,
+                     PresetData::preset_acc },
+                   true);
 }
 
 std::vector<std::string> Wardrobe::makeList(const Tab& tab) const {
   // An empty owned list is one empty entry, which draws nothing.
   std::vector<std::string> entries = OwnedList::split(*tab.owned);
   if (entries.empty()) entries.emplace_back();
-  return sortItems(entries);
+  return sortList(entries);
 }
 
 std::string Wardrobe::itemTooltipText(const ItemRecord& record, std::string_view kindPrefix) {
@@ -163,16 +188,30 @@ std::string Wardrobe::itemTooltipText(const ItemRecord& record, std::string_view
 Wardrobe::Wardrobe(main& shell, const std::shared_ptr<MovieClip>& clip, const std::shared_ptr<DisplayObject>& host)
     : LoadoutPlace(clip), Screen(&shell, NAME, clip, PARTS), m_host(host) {
   restorePlace(art());
+  makeQueue(shell, "wardrobe");
+  open();
+}
+
+Wardrobe::Wardrobe(main& shell, std::string_view name, const std::shared_ptr<MovieClip>& clip,
+                   std::span<const Part> parts, std::string_view queueName)
+    : LoadoutPlace(nullptr), Screen(&shell, name, clip, parts) {
+  makeQueue(shell, queueName);
+}
+
+void Wardrobe::makeQueue(main& shell, std::string_view name) {
   m_tooltip = ToolTip::getInstance();
-  if (auto* assets = shell.platformServices().assets) {
-    m_queue = assets->createUniqueQueue(LOADER_CONNECTIONS, "wardrobe");
-    m_queue->addListener(platform::LoaderEventKind::ItemComplete, guard([this](const platform::LoaderEvent& e) {
-                           if (e.item) onLoaded(e.item->key, false);
-                         }));
-    m_queue->addListener(platform::LoaderEventKind::Error, guard([this](const platform::LoaderEvent& e) {
-                           if (e.item) onLoaded(e.item->key, true);
-                         }));
-  }
+  auto* assets = shell.platformServices().assets;
+  if (!assets) return;
+  m_queue = assets->createUniqueQueue(LOADER_CONNECTIONS, std::string(name));
+  m_queue->addListener(platform::LoaderEventKind::ItemComplete, guard([this](const platform::LoaderEvent& e) {
+                         if (e.item) onLoaded(e.item->key, false);
+                       }));
+  m_queue->addListener(platform::LoaderEventKind::Error, guard([this](const platform::LoaderEvent& e) {
+                         if (e.item) onLoaded(e.item->key, true);
+                       }));
+}
+
+void Wardrobe::open() {
   for (const Tab& tab : tabs()) this->*tab.list = makeList(tab);
   initButton();
   initUI();
@@ -200,17 +239,22 @@ void Wardrobe::initButton() {
     tab->setMouseChildren(false);
     wire(tab, [this, i] { changeCategory(static_cast<int>(i)); });
   }
-  // The clip serves every edit: a preset not in use gets its Use button back.
-  show(part("btn_use"), PresetData::preset_id_used != PresetData::preset_id_edit);
-  wire("btn_close", [this] { savePreset("btn_close"); });
   wire("btn_prev", [this] { changePage(false); });
   wire("btn_next", [this] { changePage(true); });
   wire("btn_to_page", [this] { goToPage(); });
   wire("btn_search", [this] { searchItem(); });
   wire("btn_clearSearch", [this] { clearSearch(); });
+  initOwnButtons();
+}
+
+void Wardrobe::initOwnButtons() {
+  // The clip serves every edit: a preset not in use gets its Use button back.
+  show(part("btn_use"), PresetData::preset_id_used != PresetData::preset_id_edit);
+  wire("btn_close", [this] { savePreset("btn_close"); });
   wire("btn_skill", [this] { openSkillInventory(); });
   wire("btn_save", [this] { savePreset("btn_save"); });
   wire("btn_use", [this] { usePreset(); });
+  part<TextField>("txt_presetName")->setText(PresetData::selected_preset_name);
 }
 
 void Wardrobe::initUI() {
@@ -218,27 +262,25 @@ void Wardrobe::initUI() {
   selectedSkinColor = Character::character_color_skin;
   if (!Character::is_stickman) {
     m_outfits = OutfitManager::create();
-    m_outfits->fillOutfit(body(), PresetData::preset_wpn, PresetData::preset_back, PresetData::preset_set,
-                          PresetData::preset_hair, Character::character_face, Character::character_color_hair,
-                          Character::character_color_skin);
+    m_outfits->fillOutfit(body(), worn(3), worn(2), worn(1), worn(0), Character::character_face,
+                          Character::character_color_hair, Character::character_color_skin);
   }
   part<TextField>("txt_goToPage")->setRestrict("0-9");
   part<TextField>("txt_title")->setText(Character::character_name + std::string(TITLE_SUFFIX));
-  part<TextField>("txt_presetName")->setText(PresetData::selected_preset_name);
   tabIndicator = "hair";
   selectedCategory = hairArray;
-  equippedItem = PresetData::preset_hair;
+  equippedItem = worn(0);
   currentPage = 1;
   setTotalPage();
   for (int tab = 0; tab < PET_TAB; ++tab) loadTabIconSwf(tab);
-  loadPetIconAndBody();
+  drawPetTab();
   showPage();
 }
 
 void Wardrobe::loadTabIconSwf(int index) {
   auto tab = part<MovieClip>(tabButton[static_cast<size_t>(index)]);
   empty(child<DisplayObjectContainer>(tab, "rewardIcon.iconHolder"));
-  Tolvenhart::loadItemIcon(tab, *tabs()[static_cast<size_t>(index)].worn);
+  Tolvenhart::loadItemIcon(tab, worn(index));
 }
 
 void Wardrobe::loadPetIconAndBody() {
@@ -264,7 +306,7 @@ void Wardrobe::changeCategory(int index) {
   const Tab& tab = tabs()[static_cast<size_t>(index)];
   tabIndicator = std::string(tab.indicator);
   selectedCategory = this->*tab.list;
-  equippedItem = *tab.worn;
+  equippedItem = worn(index);
   currentPage = 1;
   setTotalPage();
   showPage();
@@ -315,7 +357,7 @@ void Wardrobe::searchItem() {
     const std::string id = OwnedList::withGender(OwnedList::entryId(entry), Character::character_gender);
     if (lower(Library::getItemInfo(id)->item_name.toString()).find(search) != std::string::npos) found.push_back(entry);
   }
-  selectedCategory = sortItems(found);
+  selectedCategory = sortList(found);
   currentPage = 1;
   setTotalPage();
   showPage();
@@ -379,7 +421,7 @@ void Wardrobe::loadSwf() {
 
 void Wardrobe::onLoaded(const std::string& key, bool failed) {
   auto it = m_pending.find(key);
-  if (it == m_pending.end()) return;
+  if (it == m_pending.end()) return onOtherLoad(key, failed);
   const uint64_t chain = it->second;
   m_pending.erase(it);
   std::string bytes = failed ? std::string() : m_queue->takeContent(key);
@@ -542,41 +584,40 @@ void Wardrobe::previewItem(int index) {
 void Wardrobe::equipItem(int index) {
   const Cell data = m_cells[static_cast<size_t>(index)];
   if (!data.record) return;
-  const std::string kind = prefixOf(data.record->item_id.toString());
-  const std::string id = data.record->item_id.toString();
+  // The cell's own id: an entry the catalogue lacks has the default row, without an id.
+  const std::string kind = data.kind;
+  const std::string id = data.id;
   auto record = [](OutfitManager::Clips& list, size_t i, const DisplayObjectPtr& p) {
     if (list.size() <= i) list.resize(i + 1);
     list[i] = p;
   };
   const auto first = data.itemEquipMC.empty() ? nullptr : data.itemEquipMC.front();
   int tabIcon = -1;
+  const bool keep = keepsWornClips;
   if (kind == "wpn") {
     showOnBody(kind, index);
-    PresetData::preset_wpn = id;
-    record(OutfitManager::weapon_mc, 0, first);
+    if (keep) record(OutfitManager::weapon_mc, 0, first);
     tabIcon = 3;
   } else if (kind == "back") {
     showOnBody(kind, index);
-    PresetData::preset_back = id;
-    record(OutfitManager::back_mc, 0, first);
+    if (keep) record(OutfitManager::back_mc, 0, first);
     tabIcon = 2;
   } else if (kind == "hair") {
     showOnBody(kind, index);
-    PresetData::preset_hair = id;
-    record(OutfitManager::hair_mc, 0, first);
-    if (data.backHairMC) record(OutfitManager::hair_mc, 1, data.backHairMC);
+    if (keep) record(OutfitManager::hair_mc, 0, first);
+    if (keep && data.backHairMC) record(OutfitManager::hair_mc, 1, data.backHairMC);
     tabIcon = 0;
   } else if (kind == "accessory") {
-    PresetData::preset_acc = id;
     tabIcon = 4;
   } else if (kind == "set") {
     showOnBody(kind, index);
-    PresetData::preset_set = id;
-    for (size_t i = 0; i < data.itemEquipMC.size(); ++i) record(OutfitManager::set_mc, i, data.itemEquipMC[i]);
-    if (data.skirtMC) record(OutfitManager::set_mc, SKIRT, data.skirtMC);
+    if (keep)
+      for (size_t i = 0; i < data.itemEquipMC.size(); ++i) record(OutfitManager::set_mc, i, data.itemEquipMC[i]);
+    if (keep && data.skirtMC) record(OutfitManager::set_mc, SKIRT, data.skirtMC);
     tabIcon = 1;
   }
   if (tabIcon >= 0) {
+    wear(tabIcon, id);
     loadTabIconSwf(tabIcon);
     equippedItem = id;
     if (const Tab* tab = shownTab()) selectedCategory = this->*tab->list = makeList(*tab);
@@ -657,6 +698,16 @@ void Wardrobe::onPresetUsed(const Value& raw) {
 
 void Wardrobe::teardown() {
   auto keepAlive = shared_from_this();
+  releaseGrid();
+  OutfitManager::clearStaticMc();
+  if (auto* assets = shell().platformServices().assets)
+    if (auto shared = assets->queue("assets")) shared->removeAll();
+  savedWithButton.clear();
+  // The skill page and the pet page are left open: they close themselves, and a closed pet page still takes
+  // refreshSkillToggles() without effect.
+}
+
+void Wardrobe::releaseGrid() {
   for (int i = 0; i < PAGE_SIZE; ++i) {
     empty(child<DisplayObjectContainer>(cell(i), "iconMc.iconHolder"));
     m_cells[static_cast<size_t>(i)] = Cell {};
@@ -674,9 +725,6 @@ void Wardrobe::teardown() {
   Tolvenhart::clearEventListener(*art());
   if (m_queue) m_queue->removeAll();
   m_pending.clear();
-  OutfitManager::clearStaticMc();
-  if (auto* assets = shell().platformServices().assets)
-    if (auto shared = assets->queue("assets")) shared->removeAll();
   hairArray.clear();
   setArray.clear();
   backArray.clear();
@@ -689,9 +737,6 @@ void Wardrobe::teardown() {
   selectedHairMC.reset();
   selectedBackHairMC.reset();
   selectedSetMC.clear();
-  savedWithButton.clear();
-  // The skill page and the pet page are left open: they close themselves, and a closed pet page still takes
-  // refreshSkillToggles() without effect.
   for (auto holder : { "weapon", "back", "skirt", "back_hair", "head.hair", "head.face" })
     empty(std::dynamic_pointer_cast<DisplayObjectContainer>(body()->getChildByPath(holder)));
   art()->setVisible(false);

@@ -21,10 +21,14 @@
 //   equip) makes the running one stale: a movie of the earlier page that arrives later lands in no cell.
 // - A failed save or use changes nothing in PresetData; the wardrobe stays open with its edits.
 // - After destroy() no reply or load reaches the wardrobe; the skill and pet pages it opened stay as they are.
+//
+// The grid, its tabs, paging, search, tooltips, preview and equip serve the room wardrobe of a PvP room as well
+// (pvp/PvPWardrobe): it says where the worn items live, how a list is sorted, and what its own buttons do.
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +71,12 @@ class Wardrobe : private LoadoutPlace, public Screen {
   // The preset's worn item moved to the front (the last match when several are worn); the lists of back items and
   // accessories keep their order while the preset wears none of either.
   static std::vector<std::string> sortItems(const std::vector<std::string>& entries);
+  // The list with the last worn entry in front, the others in their order (with lastMatch false: the first worn
+  // entry, and entries equal to it not repeated); a list that starts with a back item or an accessory keeps its
+  // order while the worn back item is "back_00" or the accessory "accessory_00". worn: the worn hair, set, back
+  // item, weapon and accessory.
+  static std::vector<std::string> wornFirst(const std::vector<std::string>& entries,
+                                            const std::array<std::string, 5>& worn, bool lastMatch);
   // A cell's tooltip text in simple HTML, by the id's prefix ("wpn", "back", "set", "hair", "accessory").
   static std::string itemTooltipText(const ItemRecord& record, std::string_view kindPrefix);
 
@@ -78,7 +88,7 @@ class Wardrobe : private LoadoutPlace, public Screen {
   void previewItem(int cell);
   void equipItem(int cell);
   void openSkillInventory();
-  void openPetInventory();
+  virtual void openPetInventory();
   // Redraws the pet tab's icon and the pet figure from PresetData; the pet page calls it after an equip.
   void loadPetIconAndBody();
   void savePreset(std::string_view button);
@@ -100,24 +110,49 @@ class Wardrobe : private LoadoutPlace, public Screen {
 
   std::shared_ptr<platform::display::MovieClip> cell(int index) const;
   std::shared_ptr<platform::display::DisplayObjectContainer> body() const;
+  // The tab on show, 0 (hair) to 4 (accessories).
+  int shownTabIndex() const;
   // The id a cell shows, "" for a hidden cell.
   std::string cellId(int index) const;
   const std::shared_ptr<OutfitManager>& outfits() const { return m_outfits; }
   // Item movies asked for and not arrived.
   size_t pendingLoads() const { return m_pending.size(); }
 
+ protected:
+  // A wardrobe on art of its own, opened later by open(): its own class says where the worn items are.
+  Wardrobe(main& shell, std::string_view name, const std::shared_ptr<platform::display::MovieClip>& clip,
+           std::span<const Part> parts, std::string_view queueName);
+  // Builds the five lists, wires the controls and shows the hair tab's page 1.
+  void open();
+  // The worn item of a tab (0 hair .. 4 accessories) and its change by an equip.
+  virtual std::string worn(int tab) const;
+  virtual void wear(int tab, const std::string& id);
+  virtual std::vector<std::string> sortList(const std::vector<std::string>& entries) const {
+    return sortItems(entries);
+  }
+  // The buttons and texts of the wardrobe's own kind (save, use, skills; the preset's name).
+  virtual void initOwnButtons();
+  virtual void drawPetTab() { loadPetIconAndBody(); }
+  // A movie of the queue that is no item of a page.
+  virtual void onOtherLoad(const std::string&, bool) {}
+  // What teardown releases of the grid, the figure and the lists.
+  void releaseGrid();
+  const std::shared_ptr<platform::LoaderQueue>& queue() const { return m_queue; }
+  // An equip leaves the parts it put on the figure with the outfit composer's worn clips (the preset's).
+  bool keepsWornClips { true };
+
  private:
   struct Tab {
     std::string_view part;
     std::string_view indicator;
     std::vector<std::string> Wardrobe::*list;
-    std::string* worn;   // the PresetData field
     std::string* owned;  // the Character owned list
   };
   static const std::array<Tab, 5>& tabs();
   const Tab* shownTab() const;
   std::vector<std::string> makeList(const Tab& tab) const;
 
+  void makeQueue(main& shell, std::string_view name);
   void initButton();
   void initUI();
   void loadTabIconSwf(int tab);

@@ -15,6 +15,7 @@
 #include "platform/log/Log.h"
 #include "pvp/PvP.h"
 #include "pvp/PvPWardrobe.h"
+#include "pvp/SkillSelection.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -156,6 +157,7 @@ void BattleRoom::activate() {
   else setupGuest();
   if (matchmaking()) startCountdown();
   m_leaveArmed = false;
+  drawInvite();
   if (tournament()) startTournament();
 }
 
@@ -186,6 +188,10 @@ void BattleRoom::wireControls() {
   wire("roomSettingMC.btn_close", [this] { show("roomSettingMC", false); });
   wire("btn_gear", [this] { openWardrobe(false); });
   wire("btn_pet", [this] { openWardrobe(true); });
+  wire("btn_skill", [this] { openSkills(); });
+  wire("roomInfoMC.btn_invite", [this] {
+    if (m_lobby && canInvite()) openInvite();
+  });
   if (auto input = at("roomInfoMC.chatBoxMc.chatInputMc"))
     m_controls.addListener(input, KeyboardEvent::KEY_UP, m_controls.guard([this](Event& e) {
       auto* key = dynamic_cast<KeyboardEvent*>(&e);
@@ -208,6 +214,12 @@ void BattleRoom::listenRoomSet() {
   });
   on(pvp::event::ROOM_SKILLS_SET, [this](const Value& list) {
     if (list.is_array()) equippedSkills = list;
+  });
+  on(pvp::event::ROOM_LOBBY_LIST, [this](const Value& payload) {
+    if (m_invitePopup) m_invitePopup->onLobbyList(payload);
+  });
+  on(pvp::event::ROOM_PRESENCE, [this](const Value& payload) {
+    if (m_invitePopup) m_invitePopup->onPresence(payload);
   });
   on(pvp::event::ROOM_GEAR_SET, [this](const Value& gear) {
     if (!m_lobby) return;
@@ -275,6 +287,8 @@ void BattleRoom::getEnemyData(const Value& payload) {
   m_opponentSets.reset();
   m_opponentGender = -1;
   m_roomFull = true;
+  if (m_invitePopup) m_invitePopup->close();
+  drawInvite();
   const Value& id = platform::at(payload, "enemy_id");
   if (!id.is_number()) {
     m_lobby->getMain().showMessage(NO_ENEMY);
@@ -480,6 +494,7 @@ void BattleRoom::clearEnemyUI(bool leave) {
   if (!m_lobby) return;
   show("btn_close", !matchmaking());
   m_roomFull = false;
+  drawInvite();
   m_kickId = 0;
   show("roomInfoMC.btn_start", false);
   emptyBody(false);
@@ -548,6 +563,8 @@ void BattleRoom::countdownTick() {
   }
   --m_count;
   show("roomInfoMC.startCountdown", true);
+  if (skillSelection && !skillSelection->destroyed())
+    if (auto timer = skillSelection->part<TextField>("txt_timer")) timer->setText(std::to_string(std::max(m_count, 0)) + "s");
   if (m_art->visible() && m_count <= 0) {
     runtime.clearTimer(m_countTimer);
     m_countTimer = 0;
@@ -606,13 +623,56 @@ void BattleRoom::openWardrobe(bool petTab) {
   if (!custom()) return shell.getNotice(petTab ? PET_CUSTOM_ONLY : GEAR_CUSTOM_ONLY);
   if (m_wardrobe) m_wardrobe->destroy();
   if (!m_equippedGear) m_equippedGear = std::make_shared<Value>(startingGear());
-  m_wardrobe = std::make_shared<PvPWardrobe>(shell, m_equippedGear,
-                                             m_events.guard([this](const std::string& event, Value payload) {
-                                               PvPSocket::getInstance()->emit(event, { std::move(payload) });
-                                               updateOwnOutfit();
-                                             }));
+  m_wardrobe = std::make_shared<PvPWardrobe>(shell, [](const std::string& event, Value payload) {
+    PvPSocket::getInstance()->emit(event, { std::move(payload) });
+  });
+  m_wardrobe->setContext(m_lobby);
   if (auto host = shell.loader()) host->addChild(m_wardrobe);
+  m_wardrobe->setEquippedGear(m_equippedGear);
   if (petTab) m_wardrobe->openPetTab();
+}
+
+void BattleRoom::openSkills() {
+  if (!m_lobby) return;
+  main& shell = m_lobby->getMain();
+  if (skillSelection) skillSelection->destroy();
+  skillSelection.reset();
+  auto socket = PvPSocket::getInstance();
+  if (!customSkills.is_array() || customSkills.empty()) {
+    shell.showMessage(LOADING_SKILLS);
+    socket->emit(pvp::event::ROOM_SKILLS_LIST);
+    return;
+  }
+  socket->emit(pvp::event::ROOM_COUNTDOWN);
+  // The room's list follows what was sent (and the server's answer), never choices left unsent.
+  skillSelection = std::make_shared<SkillSelection>(shell, m_events.guard([this](const std::vector<std::string>& ids) {
+    Value list = Value::array();
+    for (const std::string& id : ids) list.push_back(id);
+    equippedSkills = list;
+    PvPSocket::getInstance()->emit(pvp::event::ROOM_SKILLS_SET, { list });
+  }));
+  skillSelection->setContext(m_lobby);
+  skillSelection->setEquippedSkills(equippedSkills);
+  skillSelection->setSkillList(customSkills);
+  if (auto host = shell.loader()) host->addChild(skillSelection);
+}
+
+void BattleRoom::drawInvite() {
+  auto button = at("roomInfoMC.btn_invite");
+  if (!button) return;
+  button->setVisible(m_lobby && custom() && !tournament() && m_room.host);
+  platform::display::ColorTransform dark;
+  if (!canInvite()) dark.redOffset = dark.greenOffset = dark.blueOffset = -100;
+  button->setColorTransform(dark);
+  if (m_invitePopup) m_invitePopup->refresh();
+}
+
+void BattleRoom::openInvite() {
+  if (!m_invitePopup) {
+    auto art = m_lobby->part<DisplayObjectContainer>("inviteFriendMC");
+    m_invitePopup = std::make_unique<InvitePopup>(m_lobby->getMain(), art, this);
+  }
+  m_invitePopup->open();
 }
 
 // --- tournament rooms ----------------------------------------------------------------------------------------------
@@ -647,6 +707,7 @@ void BattleRoom::tournamentTick() {
   }
   show("roomInfoMC.btn_start", false);
   show("roomInfoMC.btn_ready", !m_readyPressed);
+  show("roomInfoMC.btn_invite", false);
   show("teamB_0.userInfoMc.btn_kick", false);
   const double left = std::max(0.0, std::ceil(double(m_tournamentEnds - m_lobby->getMain().runtime().now()) / 1000.0));
   setText("roomInfoMC.startCountdown", "Game " + std::to_string(m_room.tournament->game) + "/" +
@@ -674,6 +735,10 @@ void BattleRoom::deactivate() {
   setText("roomInfoMC.chatBoxMc.chatInputMc", "");
   if (m_wardrobe) m_wardrobe->destroy();
   m_wardrobe.reset();
+  if (skillSelection) skillSelection->destroy();
+  skillSelection.reset();
+  if (m_invitePopup) m_invitePopup->destroy();
+  m_invitePopup.reset();
   show("roomSettingMC", false);
   if (m_art) m_art->setVisible(false);
   dropRoomSet();

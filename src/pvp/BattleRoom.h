@@ -25,15 +25,18 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
+#include "pvp/InvitePopup.h"
 #include "pvp/PvPEvents.h"
 #include "pvp/PvPSocket.h"
 #include "shell/EventHandler.h"
 
 namespace dw {
 
+class InvitePopup;
 class OutfitManager;
 class PvP;
 class PvPWardrobe;
+class SkillSelection;
 
 class BattleRoom {
  public:
@@ -55,6 +58,7 @@ class BattleRoom {
   static constexpr std::string_view PASSWORD_COPIED = "Room Password Copied!";
   static constexpr std::string_view GEAR_CUSTOM_ONLY = "Gear can only be changed in a custom room";
   static constexpr std::string_view PET_CUSTOM_ONLY = "Pets can only be changed in a custom room";
+  static constexpr std::string_view LOADING_SKILLS = "Loading skills... Please try again later";
   static constexpr std::string_view LEAVE_CONFIRM = "Leaving now loses this game. Press X again to leave.";
   static constexpr const char* GEAR_KEYS[] = { "weapon", "back_item", "set", "accessory", "hair", "pet" };
 
@@ -81,6 +85,11 @@ class BattleRoom {
   // kept from room to room), for the room's skill picker.
   platform::Value customSkills = platform::Value::array();
   platform::Value equippedSkills = platform::Value::array();
+  // The open skill picker, or none; the matchmaking countdown writes into its txt_timer.
+  std::shared_ptr<SkillSelection> skillSelection;
+  // The invite popup, made at the first Invite press of a room.
+  InvitePopup* invitePopup() const { return m_invitePopup.get(); }
+  const std::shared_ptr<PvPWardrobe>& wardrobe() const { return m_wardrobe; }
 
   // Copies each of GEAR_KEYS present and not empty, as text, over the record.
   static void mergeGear(platform::Value& into, const platform::Value& from);
@@ -124,6 +133,9 @@ class BattleRoom {
   void onChatMessage(const platform::Value& record);
   void drawChat();
   void openWardrobe(bool petTab);
+  void openSkills();
+  void openInvite();
+  void drawInvite();
   void startTournament();
   void tournamentTick();
   void tournamentReady();
@@ -146,6 +158,7 @@ class BattleRoom {
   std::vector<PvPSocket::Id> m_roomSet;
   PvPSocket::Id m_gearListener { 0 }, m_chatListener { 0 };
   std::shared_ptr<PvPWardrobe> m_wardrobe;
+  std::unique_ptr<InvitePopup> m_invitePopup;
   int64_t m_tournamentEnds { 0 };
   bool m_readyPressed { false }, m_leaveArmed { false };
   std::optional<double> m_countdownY;

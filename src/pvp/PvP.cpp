@@ -82,6 +82,7 @@ constexpr Screen::Part PARTS[] = {
   { "btn_create", Screen::Object, Screen::REQUIRED },
   { "btn_join", Screen::Object, Screen::REQUIRED },
   { "roomMC", Screen::Holder, Screen::REQUIRED },
+  { "inviteFriendMC", Screen::Holder, Screen::REQUIRED },
   { "createRoomMC", Screen::Holder, Screen::REQUIRED },
   { "joinRoomMC", Screen::Holder, Screen::REQUIRED },
   { "btn_live", Screen::Object, Screen::OPTIONAL },
@@ -395,6 +396,7 @@ void PvP::hidePopups() {
   for (const char* name : POPUPS) part(name)->setVisible(false);
   if (auto rules = part("rulesMC")) rules->setVisible(false);
   if (auto live = part("liveMatchesMC")) live->setVisible(false);
+  part("inviteFriendMC")->setVisible(false);
 }
 
 // --- views ---------------------------------------------------------------------------------------------------------

@@ -2,9 +2,12 @@
 
 #include "Managers/AssetsLoader.h"
 #include "Managers/Tolvenhart.h"
+#include "Panels/GearSlots.h"
 #include "features/PetInventory.h"
 #include "platform/movie/Movie.h"
-#include "shell/Log.h"
+#include "pvp/BattleRoom.h"
+#include "pvp/PvP.h"
+#include "shell/EscapeKeyManager.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -14,55 +17,119 @@ using platform::Value;
 
 namespace {
 
+// The preset wardrobe's parts, without its skill button and pet figure; the cells' own parts are read from each cell.
 // clang-format off
-constexpr Screen::Part PARTS[] = {
+constexpr auto PARTS = gear::slotsThen<9>({
+  { "char_mc", Screen::Holder, Screen::REQUIRED },
+  { "mcHairstyle", Screen::Clip, Screen::REQUIRED },
+  { "mcSet", Screen::Clip, Screen::REQUIRED },
+  { "mcBackItem", Screen::Clip, Screen::REQUIRED },
+  { "mcWeapon", Screen::Clip, Screen::REQUIRED },
+  { "mcAccessory", Screen::Clip, Screen::REQUIRED },
   { "mcPet", Screen::Clip, Screen::REQUIRED },
   { "mcPet.rewardIcon.iconHolder", Screen::Holder, Screen::REQUIRED },
+  { "txt_title", Screen::Text, Screen::REQUIRED },
+  { "txt_presetName", Screen::Text, Screen::REQUIRED },
+  { "txt_page", Screen::Text, Screen::REQUIRED },
+  { "txt_search", Screen::Text, Screen::REQUIRED },
+  { "txt_goToPage", Screen::Text, Screen::REQUIRED },
   { "btn_close", Screen::Object, Screen::REQUIRED },
-};
+  { "btn_save", Screen::Object, Screen::REQUIRED },
+  { "btn_use", Screen::Object, Screen::REQUIRED },
+  { "btn_prev", Screen::Object, Screen::REQUIRED },
+  { "btn_next", Screen::Object, Screen::REQUIRED },
+  { "btn_to_page", Screen::Object, Screen::REQUIRED },
+  { "btn_search", Screen::Object, Screen::REQUIRED },
+  { "btn_clearSearch", Screen::Object, Screen::REQUIRED },
+});
 // clang-format on
 DW_REGISTER_PARTS(PvPWardrobe::NAME, PARTS);
 
+// The record's fields by tab, in the tabs' order.
+constexpr const char* FIELDS[] = { "hair", "set", "back_item", "weapon", "accessory" };
+
+std::shared_ptr<MovieClip> artOf(main& shell) {
+  auto art = std::dynamic_pointer_cast<MovieClip>(shell.makeArt(PvPWardrobe::NAME));
+  return art ? art : std::make_shared<MovieClip>();
+}
+
 }  // namespace
 
-PvPWardrobe::PvPWardrobe(main& shell, std::shared_ptr<Value> gear, Emit emit)
-    : Screen(shell, NAME, PARTS), equippedGear(gear ? std::move(gear) : std::make_shared<Value>(Value::object())),
-      m_emit(std::move(emit)) {
-  if (auto* assets = shell.platformServices().assets) {
-    m_queue = assets->createUniqueQueue(LOADER_CONNECTIONS, "pvpwardrobe");
-    m_queue->addListener(platform::LoaderEventKind::ItemComplete, guard([this](const platform::LoaderEvent& e) {
-                           if (e.item) onPanelMovie(false, e.item->key);
-                         }));
-    m_queue->addListener(platform::LoaderEventKind::Error, guard([this](const platform::LoaderEvent& e) {
-                           if (e.item) onPanelMovie(true, e.item->key);
-                         }));
-  }
-  part<MovieClip>("mcPet")->gotoAndStop(1);
-  part<MovieClip>("mcPet")->setMouseChildren(false);
-  wire("mcPet", [this] { openPetTab(); });
+PvPWardrobe::PvPWardrobe(main& shell, Emit emit)
+    : Wardrobe(shell, NAME, artOf(shell), PARTS, "pvpwardrobe"),
+      equippedGear(std::make_shared<Value>(Value::object())), m_emit(std::move(emit)) {
+  keepsWornClips = false;
+  m_escape = std::make_unique<EscapeKeyManager>(art());
+  m_escape->addListener(art(), guard([this] { closePanel(); }));
+}
+
+PvPWardrobe::~PvPWardrobe() = default;
+
+void PvPWardrobe::setContext(PvP* lobby) {
+  m_lobby = lobby ? std::dynamic_pointer_cast<PvP>(lobby->shared_from_this()) : nullptr;
+}
+
+void PvPWardrobe::setEquippedGear(std::shared_ptr<Value> gear) {
+  if (destroyed()) return;
+  if (gear) equippedGear = std::move(gear);
+  if (!equippedGear->is_object()) *equippedGear = Value::object();
+  open();
+}
+
+std::string PvPWardrobe::worn(int tab) const {
+  return tab >= 0 && tab < 5 ? platform::getString(*equippedGear, FIELDS[tab]) : std::string();
+}
+
+void PvPWardrobe::wear(int tab, const std::string& id) {
+  if (tab >= 0 && tab < 5) (*equippedGear)[FIELDS[tab]] = id;
+}
+
+std::vector<std::string> PvPWardrobe::sortItems(const std::vector<std::string>& entries, const Value& gear) {
+  return wornFirst(entries,
+                   { platform::getString(gear, "hair"), platform::getString(gear, "set"),
+                     platform::getString(gear, "back_item"), platform::getString(gear, "weapon"),
+                     platform::getString(gear, "accessory") },
+                   false);
+}
+
+std::vector<std::string> PvPWardrobe::sortList(const std::vector<std::string>& entries) const {
+  return sortItems(entries, *equippedGear);
+}
+
+void PvPWardrobe::initOwnButtons() {
+  for (const char* name : { "btn_save", "btn_use", "txt_presetName" }) part(name)->setVisible(false);
+  part("mcPet")->setVisible(true);
   wire("btn_close", [this] { closePanel(); });
+}
+
+void PvPWardrobe::drawPetTab() {
+  if (auto holder = part<DisplayObjectContainer>("mcPet.rewardIcon.iconHolder")) holder->removeChildren();
   const std::string pet = platform::getString(*equippedGear, "pet_swf");
   if (!pet.empty()) Tolvenhart::loadItemIcon(part<MovieClip>("mcPet"), pet);
 }
 
+// --- the pet tab ---------------------------------------------------------------------------------------------------
+
 void PvPWardrobe::openPetTab() {
-  part<MovieClip>("mcPet")->gotoAndStop(3);
+  if (destroyed()) return;
+  for (size_t i = 0; i < tabButton.size(); ++i) part<MovieClip>(tabButton[i])->gotoAndStop(i == PET_TAB ? 3 : 1);
   if (m_petPanel) return showPetPage();
   if (m_loadingPanel) return;
-  if (!m_queue) return shell().getNotice(NO_PET_PANEL);
+  if (!queue()) return shell().getNotice(NO_PET_PANEL);
   m_loadingPanel = true;
   shell().loading(true);
   platform::LoadOptions options;
   options.key = std::string(PET_PANEL_MOVIE);
-  m_queue->add(std::string(PET_PANEL_MOVIE) + std::string(AssetsLoader::MOVIE_EXTENSION), options);
-  m_queue->start();
+  queue()->add(std::string(PET_PANEL_MOVIE) + std::string(AssetsLoader::MOVIE_EXTENSION), options);
+  queue()->start();
 }
 
-void PvPWardrobe::onPanelMovie(bool failed, const std::string& key) {
+void PvPWardrobe::onOtherLoad(const std::string& key, bool failed) {
+  if (key != PET_PANEL_MOVIE || !m_loadingPanel) return;
   m_loadingPanel = false;
   shell().loading(false);
-  std::string bytes = failed ? std::string() : m_queue->takeContent(key);
-  m_queue->remove(key);
+  std::string bytes = failed ? std::string() : queue()->takeContent(key);
+  queue()->remove(key);
   auto loaded = failed ? platform::movie::Movie::Result {} : platform::movie::Movie::load(bytes);
   auto root = loaded ? loaded.movie->makeRoot() : nullptr;
   m_petPanel = root ? root->getChild<MovieClip>(PET_PANEL) : nullptr;
@@ -82,8 +149,7 @@ void PvPWardrobe::setRoomPet(const Value& pet) {
   if (id != platform::getInt(gear, "pet")) gear["pet_skills_off"] = "";
   gear["pet"] = id;
   gear["pet_swf"] = platform::getString(pet, "pet_swf");
-  if (auto holder = part<DisplayObjectContainer>("mcPet.rewardIcon.iconHolder")) holder->removeChildren();
-  if (id != 0) Tolvenhart::loadItemIcon(part<MovieClip>("mcPet"), platform::getString(pet, "pet_swf"));
+  drawPetTab();
 }
 
 void PvPWardrobe::toggleRoomPetSkill(int index) {
@@ -106,24 +172,29 @@ void PvPWardrobe::toggleRoomPetSkill(int index) {
   gear["pet_skills_off"] = flags;
 }
 
+// --- closing -------------------------------------------------------------------------------------------------------
+
 void PvPWardrobe::closePanel() {
-  if (m_emit) m_emit(std::string(GEAR_EVENT), *equippedGear);
+  if (destroyed()) return;
+  auto keepAlive = shared_from_this();
+  const Value record = *equippedGear;
+  auto lobby = m_lobby.lock();
+  if (m_emit) m_emit(std::string(GEAR_EVENT), record);
   destroy();
+  if (lobby && !lobby->destroyed()) lobby->room().updateOwnOutfit();
 }
 
 void PvPWardrobe::teardown() {
   auto keepAlive = shared_from_this();
+  if (m_escape) m_escape->destroy();
+  m_escape.reset();
   if (auto page = std::dynamic_pointer_cast<PetInventory>(m_petInventory); page && page->isOpen()) page->onClose();
   m_petInventory.reset();
-  if (m_queue) {
-    m_queue->removeAll();
-    AssetsLoader::releaseLoader(m_queue);
-    m_queue.reset();
-  }
+  if (m_loadingPanel) shell().loading(false);
+  m_loadingPanel = false;
+  releaseGrid();
   if (m_petPanel) m_petPanel->removeFromParent();
   m_petPanel.reset();
-  Tolvenhart::clearLoader(*art());
-  art()->setVisible(false);
 }
 
 }  // namespace dw

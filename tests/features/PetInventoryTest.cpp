@@ -295,10 +295,13 @@ TEST_F(PetPageTest, RoomModeSwitchesInTheRoomGearAndTheCloseSendsItOverThePvpSoc
   };
   socket->connect();
   auto gear = std::make_shared<Value>(Value { { "weapon", "wpn_05" }, { "pet", "9003" }, { "pet_swf", "pet_3" } });
-  auto room = std::make_shared<PvPWardrobe>(*shell, gear, [socket](const std::string& event, Value payload) {
+  auto room = std::make_shared<PvPWardrobe>(*shell, [socket](const std::string& event, Value payload) {
     socket->emit(event, Value::array({ std::move(payload) }));
   });
   shell->loader()->addChild(room);
+  room->setEquippedGear(gear);
+  // The tabs wait for the first page of the grid.
+  ASSERT_TRUE(runtime.runUntil([&] { return !room->isLoading; }, 10000));
   ASSERT_TRUE(room->missingParts().empty());
   click(room->part("mcPet"));
   ASSERT_TRUE(runtime.runUntil([&] { return room->petInventory() != nullptr; }, 10000));

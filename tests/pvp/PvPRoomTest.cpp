@@ -8,8 +8,14 @@
 #include "platform/clipboard/Clipboard.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
+#include "Storage/PetInfo.h"
+#include "features/PetInventory.h"
+#include "platform/display/ColorTransform.h"
 #include "pvp/BattleRoom.h"
+#include "pvp/InvitePopup.h"
+#include "pvp/PvPWardrobe.h"
 #include "pvp/RoomPanels.h"
+#include "pvp/SkillSelection.h"
 #include "support/PvPFixture.h"
 
 namespace dw::test {
@@ -58,6 +64,25 @@ class PvPRoomTest : public PvPTest {
   void enter(const std::string& path) {
     KeyboardEvent e(std::string(KeyboardEvent::KEY_UP), 13, 13);
     at(path)->dispatchEvent(e);
+  }
+  // A custom room of the lobby's player (1001, the run's first) on the first stage, and Hoshiro in it when asked.
+  std::unique_ptr<OtherPlayer> customRoom(bool withGuest) {
+    EXPECT_TRUE(waitFor([&] { return lobby->getMissionIDs().size() == 8 && lobby->character; }));
+    click("btn_create");
+    click("createRoomMC.stageMC.bg_0");
+    click("createRoomMC.btn_create_room");
+    EXPECT_TRUE(waitFor([&] { return shown("roomMC") && text("roomMC.roomInfoMC.roomId") == "1001"; }));
+    auto hoshiro = other();
+    if (withGuest) {
+      hoshiro->emit("Room.join", Value { { "id", "1001" } });
+      EXPECT_TRUE(waitFor([&] { return text("roomMC.teamB_0.userInfoMc.char_name") == "Hoshiro"; }));
+    }
+    return hoshiro;
+  }
+  void clickOn(const platform::display::DisplayObjectPtr& target) {
+    ASSERT_TRUE(target);
+    platform::display::MouseEvent e { std::string(platform::display::MouseEvent::CLICK) };
+    target->dispatchEvent(e);
   }
   std::shared_ptr<multiplayer::Battle> battle() const {
     return std::dynamic_pointer_cast<multiplayer::Battle>(lobby->battleUI);
@@ -277,6 +302,236 @@ TEST_F(PvPRoomTest, TheBattleModeTextGivesTheModeAndJoinAndSpectateSendTheFields
   ASSERT_TRUE(waitFor([&] { return !shell->loadingShown(); })) << "the server's refusal ends the wait";
   ASSERT_FALSE(notices().empty());
   EXPECT_EQ(notices().back(), "There is no live match in that room");
+}
+
+TEST_F(PvPRoomTest, AWeaponAndAPetWithItsThirdSkillOffReachTheOpponentFromTheWardrobe) {
+  Character::character_weapons = "wpn_01:1,wpn_02:1";
+  Character::character_weapon = "wpn_01";
+  Character::character_pet_id = 9003;
+  Character::character_pet = "pet_3";
+  gateway.answerWith("PetService.executeService",
+                     Value { { "status", 1 },
+                             { "pets", Value::array({ Value { { "pet_id", 9001 }, { "pet_name", "Ember Fox" },
+                                                              { "pet_level", 30 }, { "pet_xp", 12000 },
+                                                              { "pet_swf", "pet_1" }, { "pet_skills", "1,1,1,0,0,0" } },
+                                                      Value { { "pet_id", 9003 }, { "pet_name", "Stone Boar" },
+                                                              { "pet_level", 45 }, { "pet_xp", 30000 },
+                                                              { "pet_swf", "pet_3" },
+                                                              { "pet_skills", "1,1,1,1,0,0" } } }) } });
+  // The pets' skills as the catalogue has them: six, reached at the levels 1, 2, 4, 8, 40 and 60.
+  Value attacks = Value::array();
+  for (int level : { 1, 2, 4, 8, 40, 60 })
+    attacks.push_back({ { "name", "Skill at " + std::to_string(level) }, { "level", level }, { "description", "Hits." } });
+  PetInfo::reset();
+  PetInfo::constructData(Value::array({ Value { { "id", "pet_1" }, { "name", "Spirit 1" }, { "level", 1 }, { "attacks", attacks } } }));
+  open();
+  auto hoshiro = customRoom(true);
+  click("roomMC.btn_gear");
+  auto wardrobe = lobby->room().wardrobe();
+  ASSERT_TRUE(wardrobe);
+  auto settled = [&] { return waitFor([&] { return !wardrobe->isLoading && wardrobe->pendingLoads() == 0; }); };
+  ASSERT_TRUE(settled());
+  clickOn(wardrobe->part("mcWeapon"));
+  ASSERT_TRUE(settled());
+  ASSERT_EQ(wardrobe->cellId(1), "wpn_02");
+  clickOn(wardrobe->art()->getChildByPath("item_1.btn_equip"));
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(platform::getString(*lobby->room().equippedGear(), "weapon"), "wpn_02") << "the room's own record";
+
+  // The pet tab: another pet, its third skill switched off for the room.
+  clickOn(wardrobe->part("mcPet"));
+  ASSERT_TRUE(waitFor([&] { return wardrobe->petInventory() != nullptr; }));
+  auto page = std::dynamic_pointer_cast<PetInventory>(wardrobe->petInventory());
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(waitFor([&] { return page->pets.size() == 2 && page->selectedSlot == 0; }));
+  clickOn(page->art()->getChildByPath("btn_equip"));
+  ASSERT_TRUE(waitFor([&] { return page->skillAction(3) == PetInventory::Action::Switch; }));
+  clickOn(page->art()->getChildByPath("skill_3"));
+  EXPECT_EQ(platform::getString(*lobby->room().equippedGear(), "pet_skills_off"), "0,0,1,0,0,0");
+
+  clickOn(wardrobe->part("btn_close"));
+  EXPECT_TRUE(wardrobe->destroyed());
+  EXPECT_FALSE(lobby->room().wardrobe() && !lobby->room().wardrobe()->destroyed());
+  ASSERT_TRUE(waitFor([&] { return hoshiro->last("Room.opponent.gear"); }));
+  const Value gear = (*hoshiro->last("Room.opponent.gear"))["gear"];
+  EXPECT_EQ(platform::getString(gear, "weapon"), "wpn_02");
+  EXPECT_EQ(platform::toString(gear["pet"]), "9001");
+  EXPECT_EQ(platform::getString(gear, "pet_swf"), "pet_1");
+  EXPECT_EQ(platform::getString(gear, "pet_skills_off"), "0,0,1,0,0,0") << "as the server took it";
+  // The host's own fighter is drawn again from the record.
+  auto weapon = at<platform::display::DisplayObjectContainer>("roomMC.teamA_0.char_mc.weapon");
+  ASSERT_TRUE(weapon);
+  ASSERT_TRUE(waitFor([&] { return weapon->numChildren() > 0; }));
+  PetInfo::reset();
+
+  // The other way: the guest's gear dresses the guest's body on the host's side.
+  hoshiro->emit("Room.gear.set", Value { { "weapon", "wpn_05" }, { "pet", 9002 } });
+  ASSERT_TRUE(waitFor([&] {
+    return lobby->room().opponentGear() && platform::getString(*lobby->room().opponentGear(), "weapon") == "wpn_05";
+  }));
+  auto guestWeapon = at<platform::display::DisplayObjectContainer>("roomMC.teamB_0.char_mc.weapon");
+  ASSERT_TRUE(guestWeapon);
+  EXPECT_TRUE(waitFor([&] { return guestWeapon->numChildren() > 0; }));
+}
+
+TEST_F(PvPRoomTest, TheInvitePopupListsThePlayersInPvPAndItsInvitationReachesTheOther) {
+  open();
+  auto hoshiro = customRoom(false);
+  ASSERT_TRUE(shown("roomMC.roomInfoMC.btn_invite"));
+  EXPECT_TRUE(at("roomMC.roomInfoMC.btn_invite")->colorTransform().isIdentity());
+  click("roomMC.roomInfoMC.btn_invite");
+  InvitePopup* popup = lobby->room().invitePopup();
+  ASSERT_TRUE(popup);
+  ASSERT_TRUE(shown("inviteFriendMC"));
+  ASSERT_TRUE(waitFor([&] { return popup->listRows().size() == 2; }));
+  EXPECT_EQ(text("inviteFriendMC.txt_page"), "1/1");
+  // Both players online; Kaito's own row has no invite button.
+  for (int r = 0; r < 2; ++r) {
+    const std::string row = "inviteFriendMC.friend_" + std::to_string(r);
+    const bool mine = popup->listRows()[static_cast<size_t>(r)].id == 70001;
+    EXPECT_EQ(frameOf(row + ".statusMC"), 1);
+    EXPECT_EQ(shown(row + ".btn_invite"), !mine) << row;
+    EXPECT_EQ(text(row + ".txt_lvl").rfind("Lv. ", 0), 0u);
+    EXPECT_TRUE(at<platform::display::DisplayObjectContainer>(row + ".holder")->getChildByName(InvitePopup::HEAD_NAME));
+  }
+  EXPECT_FALSE(shown("inviteFriendMC.friend_2"));
+
+  // A search: trimmed, cut to thirty; an empty one sends nothing; one that finds nobody says so.
+  type("inviteFriendMC.txt_search", "   ");
+  click("inviteFriendMC.btn_search");
+  EXPECT_EQ(messages().back(), InvitePopup::EMPTY_SEARCH);
+  type("inviteFriendMC.txt_search", "  hosh  ");
+  click("inviteFriendMC.btn_search");
+  EXPECT_EQ(popup->searchQuery(), "hosh");
+  ASSERT_TRUE(waitFor([&] { return popup->listRows().size() == 1; }));
+  EXPECT_EQ(popup->listRows()[0].name, "Hoshiro");
+  type("inviteFriendMC.txt_search", "zzz");
+  click("inviteFriendMC.btn_search");
+  ASSERT_TRUE(waitFor([&] { return popup->listRows().empty(); }));
+  EXPECT_EQ(messages().back(), InvitePopup::NOBODY);
+  EXPECT_FALSE(shown("inviteFriendMC.friend_0"));
+  click("inviteFriendMC.btn_clearSearch");
+  ASSERT_TRUE(waitFor([&] { return popup->listRows().size() == 2; }));
+
+  // The invitation reaches Hoshiro with the room and its host.
+  const int hoshiroRow = popup->listRows()[0].id == 70101 ? 0 : 1;
+  click("inviteFriendMC.friend_" + std::to_string(hoshiroRow) + ".btn_invite");
+  ASSERT_TRUE(waitFor([&] { return hoshiro->last("Room.invited"); }));
+  EXPECT_EQ((*hoshiro->last("Room.invited"))["room_id"], "1001");
+  EXPECT_EQ((*hoshiro->last("Room.invited"))["host"]["name"], "Kaito");
+
+  // Hoshiro joins: the popup closes and Invite is darkened and takes no clicks while the room is full.
+  hoshiro->emit("Room.join", Value { { "id", "1001" } });
+  ASSERT_TRUE(waitFor([&] { return text("roomMC.teamB_0.userInfoMc.char_name") == "Hoshiro"; }));
+  EXPECT_FALSE(shown("inviteFriendMC"));
+  EXPECT_EQ(at("roomMC.roomInfoMC.btn_invite")->colorTransform().redOffset, -100);
+  click("roomMC.roomInfoMC.btn_invite");
+  EXPECT_FALSE(shown("inviteFriendMC"));
+  hoshiro->emit("Room.exit", Value::object());
+  ASSERT_TRUE(waitFor([&] { return !lobby->room().canInvite() == false; }));
+  EXPECT_TRUE(at("roomMC.roomInfoMC.btn_invite")->colorTransform().isIdentity());
+}
+
+TEST_F(PvPRoomTest, TheInvitePopupShowsOnlyTheLastQuerysAnswerAndEachRowsPresence) {
+  open();
+  auto hoshiro = customRoom(false);
+  click("roomMC.roomInfoMC.btn_invite");
+  InvitePopup* popup = lobby->room().invitePopup();
+  ASSERT_TRUE(popup);
+  ASSERT_TRUE(waitFor([&] { return popup->listRows().size() == 2; }));
+  auto& socket = *PvPSocket::getInstance();
+  auto player = [](int64_t id, const char* status) {
+    return Value { { "id", id }, { "name", "P" + std::to_string(id) }, { "status", status } };
+  };
+  // Presence by row: the mark's frame (0 hidden) and the invite button.
+  struct Case {
+    int64_t id;
+    const char* status;
+    int mark;
+    bool invite;
+  } cases[] = { { 5, "online", 1, true }, { 6, "in_battle", 2, false }, { 7, "away", 0, false },
+                { 70001, "online", 1, false } };
+  Value players = Value::array();
+  for (const Case& c : cases) players.push_back(player(c.id, c.status));
+  players.push_back(Value { { "name", "no id" } });  // skipped
+  players.push_back(player(5, "online"));           // the same id twice: asked for once
+  socket.receive("Room.lobby.list", Value { { "query", "" }, { "players", players } });
+  ASSERT_EQ(popup->listRows().size(), 5u);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string row = "inviteFriendMC.friend_" + std::to_string(i);
+    EXPECT_EQ(shown(row + ".statusMC"), cases[i].mark > 0) << cases[i].status;
+    if (cases[i].mark > 0) EXPECT_EQ(frameOf(row + ".statusMC"), cases[i].mark) << cases[i].status;
+    EXPECT_EQ(shown(row + ".btn_invite"), cases[i].invite) << cases[i].id;
+  }
+  EXPECT_FALSE(shown("inviteFriendMC.friend_0.txt_lvl")) << "no level in the answer";
+  // A presence answer updates the rows on show.
+  socket.receive("Room.presence", Value { { "presence", Value::array({ Value { { "id", 6 }, { "status", "online" } } }) } });
+  EXPECT_TRUE(shown("inviteFriendMC.friend_1.btn_invite"));
+
+  // A search while the full list is still on its way: only the search's answer counts, whichever comes first.
+  type("inviteFriendMC.txt_search", "P5");
+  click("inviteFriendMC.btn_search");
+  socket.receive("Room.lobby.list", Value { { "query", "P5" }, { "players", Value::array({ player(5, "online") }) } });
+  socket.receive("Room.lobby.list", Value { { "query", "" }, { "players", players } });
+  EXPECT_EQ(popup->listRows().size(), 1u);
+  // A figure that does not stand changes nothing and says why.
+  socket.receive("Room.lobby.list",
+                 Value { { "query", "P5" }, { "players", Value::array({ Value { { "id", -4 }, { "name", "x" } } }) } });
+  EXPECT_EQ(popup->listRows().size(), 1u);
+  EXPECT_NE(messages().back().find("id"), std::string::npos) << messages().back();
+
+  // Eleven rows make two pages; the next page asks for its own players' presence.
+  Value many = Value::array();
+  for (int64_t id = 100; id < 111; ++id) many.push_back(player(id, "online"));
+  type("inviteFriendMC.txt_search", "P1");
+  click("inviteFriendMC.btn_search");
+  socket.receive("Room.lobby.list", Value { { "query", "P1" }, { "players", many } });
+  EXPECT_EQ(text("inviteFriendMC.txt_page"), "1/2");
+  click("inviteFriendMC.btn_next");
+  EXPECT_EQ(text("inviteFriendMC.txt_page"), "2/2");
+  EXPECT_TRUE(shown("inviteFriendMC.friend_0"));
+  EXPECT_FALSE(shown("inviteFriendMC.friend_1"));
+  const auto sent = received();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "Room.presence"), 5)
+      << "the opening, the full list, two searches and page 2";
+  click("inviteFriendMC.btn_close");
+  EXPECT_FALSE(shown("inviteFriendMC"));
+}
+
+TEST_F(PvPRoomTest, TheSkillButtonWaitsForTheRoomListAndTheRoomKeepsWhatThePickerSent) {
+  Character::character_skill_set = "";
+  open();
+  auto hoshiro = customRoom(false);
+  ASSERT_TRUE(waitFor([&] { return lobby->room().customSkills.size() == 15; }));
+  lobby->room().customSkills = Value::array();
+  click("roomMC.btn_skill");
+  EXPECT_EQ(messages().back(), BattleRoom::LOADING_SKILLS);
+  EXPECT_FALSE(lobby->room().skillSelection);
+  ASSERT_TRUE(waitFor([&] { return lobby->room().customSkills.size() == 15; })) << "asked for again";
+
+  click("roomMC.btn_skill");
+  auto picker = lobby->room().skillSelection;
+  ASSERT_TRUE(picker);
+  ASSERT_TRUE(shell->loader()->contains(picker.get()));
+  ASSERT_TRUE(waitFor([&] { return !picker->isLoading(); }));
+  EXPECT_FALSE(picker->part("timerMc")->visible());
+  clickOn(picker->art()->getChildByPath("item_0.btn_equip_skill"));
+  ASSERT_EQ(picker->equippedSkill(), std::vector<std::string> { "skill_1" });
+  // A new picker destroys this one unsent: its choice never shows as equipped.
+  click("roomMC.btn_skill");
+  EXPECT_TRUE(picker->destroyed());
+  EXPECT_TRUE(lobby->room().equippedSkills.empty());
+  picker = lobby->room().skillSelection;
+  ASSERT_TRUE(waitFor([&] { return !picker->isLoading(); }));
+  EXPECT_TRUE(picker->equippedSkill().empty());
+  clickOn(picker->art()->getChildByPath("item_1.btn_equip_skill"));
+  clickOn(picker->art()->getChildByPath("btn_close"));
+  EXPECT_TRUE(picker->destroyed());
+  EXPECT_EQ(lobby->room().equippedSkills, Value::array({ "skill_2" })) << "what was sent";
+  const auto names = received();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Room.skills.set"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Room.countdown.start"), 2) << "one for each picker opened";
+  EXPECT_EQ(lobby->room().equippedSkills, Value::array({ "skill_2" })) << "and what the server answered";
 }
 
 }  // namespace

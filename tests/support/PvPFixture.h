@@ -43,7 +43,8 @@ struct OtherPlayer {
                                "Room.kicked", "Battle.started", "Conversation.room.newMessage", "Room.countdown.start",
                                "Notification.popUp", "Conversation.lobby.newMessage", "Battle.ended",
                                "Battle.rematch.invited", "Battle.rematch.closed", "Battle.updateInfo",
-                               "Battle.spectator.count", "Battle.spectator.join.error", "System.listLiveMatches" })
+                               "Battle.spectator.count", "Battle.spectator.join.error", "System.listLiveMatches",
+                               "Room.opponent.gear", "Room.invited", "Room.lobby.list", "Room.presence" })
       socket->on(event, [this](const SocketIoEvent& e) { heard.emplace_back(e.name, e.arg(0)); });
     socket->onConnect = [this, characterId] {
       socket->emit(
@@ -85,7 +86,10 @@ class PvPTest : public ShellTest {
   using Value = platform::Value;
 
   void SetUp() override {
+    // The rooms' bodies, the wardrobe's items and the skill picker's icons come from this build's content.
+    contentHost = std::string(DW_BINARY_DIR) + "/content/";
     ShellTest::SetUp();
+    AssetLoaders::use(assets.get());
     ASSERT_TRUE(feedback_test::useArtLibrary()) << "build the dw_content target";
     server.emplace();
     ASSERT_TRUE(server->ok()) << server->error();

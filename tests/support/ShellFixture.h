@@ -55,7 +55,7 @@ class TestScreen : public Screen {
 class ShellTest : public ::testing::Test, protected GameHarness {
  protected:
   void SetUp() override {
-    start();
+    start(contentHost);
     shell = main::create(services());
     for (const char* name : { "Panels.Village", "Panels.HUD", "Panels.ClanVillage", "Panels.HalloweenVillage",
                               "Panels.Shop", "Panels.Academy", "Popups.LevelUp", "Combat.Battle",
@@ -94,6 +94,8 @@ class ShellTest : public ::testing::Test, protected GameHarness {
 
   std::shared_ptr<ScreenJournal> journal = std::make_shared<ScreenJournal>();
   std::shared_ptr<main> shell;
+  // Where the shell's asset loader finds its movies; none unless a fixture serves this build's content folder.
+  std::string contentHost = NO_CONTENT_HOST;
 };
 
 }  // namespace dw::test

@@ -1,0 +1,273 @@
+#include "pvp/InvitePopup.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "Managers/OutfitManager.h"
+#include "Storage/Character.h"
+#include "amf/Reply.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "pvp/BattleRoom.h"
+#include "pvp/PvPEvents.h"
+#include "pvp/PvPSocket.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObjectContainer;
+using platform::display::DisplayObjectPtr;
+using platform::display::Event;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+namespace {
+
+// A text of the answer: "" for none, the text of a figure otherwise.
+std::string textOf(const Value& v) { return v.is_null() ? std::string() : platform::toString(v); }
+
+// A head field, or its default when missing or empty.
+std::string headField(const Value& sets, const char* key, const char* fallback) {
+  const std::string v = textOf(platform::at(sets, key));
+  return v.empty() ? fallback : v;
+}
+
+}  // namespace
+
+InvitePopup::InvitePopup(main& shell, std::shared_ptr<DisplayObjectContainer> art, BattleRoom* owner)
+    : m_main(&shell), m_art(std::move(art)), m_owner(owner), m_visible(ROWS_PER_PAGE, -1) {
+  if (m_art) m_art->setVisible(false);
+  auto wire = [this](const std::string& path, std::function<void()> f) {
+    if (auto target = at(path))
+      m_events.addListener(target, EventHandler::CLICK, m_events.guard([f = std::move(f)](Event&) { f(); }));
+  };
+  wire("btn_close", [this] { close(); });
+  wire("btn_prev", [this] { page(-1); });
+  wire("btn_next", [this] { page(1); });
+  wire("btn_search", [this] { search(); });
+  wire("btn_clearSearch", [this] { clearSearch(); });
+  wire("btn_refresh", [this] { ask(); });
+  for (int r = 0; r < ROWS_PER_PAGE; ++r) {
+    wire(rowPath(r, "btn_invite"), [this, r] { invite(r); });
+    if (auto row = at(rowPath(r))) row->setVisible(false);
+  }
+}
+
+InvitePopup::~InvitePopup() { destroy(); }
+
+DisplayObjectPtr InvitePopup::at(std::string_view path) const { return m_art ? m_art->getChildByPath(path) : nullptr; }
+
+std::string InvitePopup::rowPath(int row, std::string_view part) const {
+  std::string path = "friend_" + std::to_string(row);
+  if (!part.empty()) path += "." + std::string(part);
+  return path;
+}
+
+bool InvitePopup::isOpen() const { return !m_destroyed && m_art && m_art->visible(); }
+
+std::string InvitePopup::statusOf(int64_t id) const {
+  auto it = m_presence.find(id);
+  return it == m_presence.end() ? std::string("offline") : it->second;
+}
+
+std::string InvitePopup::queryOf(std::string_view typed) {
+  size_t begin = 0, end = typed.size();
+  while (begin < end && std::isspace(static_cast<unsigned char>(typed[begin]))) ++begin;
+  while (end > begin && std::isspace(static_cast<unsigned char>(typed[end - 1]))) --end;
+  return std::string(typed.substr(begin, std::min(end - begin, QUERY_LIMIT)));
+}
+
+// --- asking --------------------------------------------------------------------------------------------------------
+
+void InvitePopup::open() {
+  if (m_destroyed || !m_art) return;
+  m_art->setVisible(true);
+  if (auto field = std::dynamic_pointer_cast<TextField>(at("txt_search"))) field->setText("");
+  m_query.clear();
+  ask();
+}
+
+void InvitePopup::close() {
+  if (m_art) m_art->setVisible(false);
+}
+
+void InvitePopup::ask() {
+  if (m_destroyed) return;
+  PvPSocket::getInstance()->emit(pvp::event::ROOM_LOBBY_LIST, { Value { { "query", m_query } } });
+}
+
+void InvitePopup::search() {
+  auto field = std::dynamic_pointer_cast<TextField>(at("txt_search"));
+  const std::string query = queryOf(field ? field->text() : "");
+  if (query.empty()) return m_main->showMessage(EMPTY_SEARCH);
+  m_query = query;
+  ask();
+}
+
+void InvitePopup::clearSearch() {
+  if (auto field = std::dynamic_pointer_cast<TextField>(at("txt_search"))) field->setText("");
+  m_query.clear();
+  ask();
+}
+
+// --- answers -------------------------------------------------------------------------------------------------------
+
+void InvitePopup::onLobbyList(const Value& payload) {
+  if (m_destroyed || !payload.is_object()) return;
+  if (textOf(platform::at(payload, "query")) != m_query) return;
+  const Value& players = platform::at(payload, "players");
+  Figures f(payload);
+  std::vector<Row> rows;
+  std::vector<std::pair<int64_t, std::string>> statuses;
+  if (players.is_array())
+    for (const Value& entry : players) {
+      const Value& id = platform::at(entry, "id");
+      if (id.is_null()) continue;
+      Row row;
+      row.id = f.of(id, "player id", range::id);
+      row.name = textOf(platform::at(entry, "name"));
+      if (!platform::at(entry, "level").is_null()) row.level = f.of(platform::at(entry, "level"), "level", range::level);
+      const Value& sets = platform::at(entry, "sets");
+      if (sets.is_object() && !platform::at(sets, "hairstyle").is_null()) row.sets = sets;
+      statuses.emplace_back(row.id, textOf(platform::at(entry, "status")));
+      rows.push_back(std::move(row));
+    }
+  if (!f.ok()) return m_main->showMessage(f.refusal());
+  for (auto& [id, status] : statuses) m_presence[id] = status;
+  if (rows.empty() && !m_query.empty()) m_main->showMessage(NOBODY);
+  m_rows = std::move(rows);
+  m_page = 1;
+  m_pages = std::max(1, static_cast<int>((m_rows.size() + ROWS_PER_PAGE - 1) / ROWS_PER_PAGE));
+  drawPage();
+}
+
+void InvitePopup::onPresence(const Value& payload) {
+  if (m_destroyed || !payload.is_object()) return;
+  const Value& presence = platform::at(payload, "presence");
+  if (!presence.is_array()) return;
+  Figures f(payload);
+  std::vector<std::pair<int64_t, std::string>> statuses;
+  for (const Value& entry : presence) {
+    const Value& id = platform::at(entry, "id");
+    if (id.is_null()) continue;
+    statuses.emplace_back(f.of(id, "player id", range::id), textOf(platform::at(entry, "status")));
+  }
+  if (!f.ok()) return m_main->showMessage(f.refusal());
+  for (auto& [id, status] : statuses) m_presence[id] = status;
+  refresh();
+}
+
+// --- drawing -------------------------------------------------------------------------------------------------------
+
+void InvitePopup::drawPage() {
+  if (!isOpen()) return;
+  for (auto& outfit : m_rowOutfits) outfit->destroy();
+  m_rowOutfits.clear();
+  std::vector<int64_t> ids;
+  const size_t first = static_cast<size_t>(m_page - 1) * ROWS_PER_PAGE;
+  for (int r = 0; r < ROWS_PER_PAGE; ++r) {
+    const size_t index = first + static_cast<size_t>(r);
+    auto row = at(rowPath(r));
+    if (index >= m_rows.size()) {
+      if (row) row->setVisible(false);
+      drawHead(r, nullptr);
+      m_visible[static_cast<size_t>(r)] = -1;
+      continue;
+    }
+    const Row& data = m_rows[index];
+    if (row) row->setVisible(true);
+    if (auto name = std::dynamic_pointer_cast<TextField>(at(rowPath(r, "txt_name"))))
+      name->setHtmlText(Character::colorifyText(Value(data.id), data.name, name));
+    if (auto level = std::dynamic_pointer_cast<TextField>(at(rowPath(r, "txt_lvl")))) {
+      level->setVisible(data.level.has_value());
+      if (data.level) level->setText("Lv. " + std::to_string(*data.level));
+    }
+    drawHead(r, &data);
+    m_visible[static_cast<size_t>(r)] = static_cast<int>(index);
+    drawState(r);
+    if (std::find(ids.begin(), ids.end(), data.id) == ids.end()) ids.push_back(data.id);
+  }
+  if (auto text = std::dynamic_pointer_cast<TextField>(at("txt_page")))
+    text->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
+  if (ids.empty()) return;
+  Value list = Value::array();
+  for (int64_t id : ids) list.push_back(id);
+  PvPSocket::getInstance()->emit(pvp::event::ROOM_PRESENCE, { Value { { "character_ids", list } } });
+}
+
+void InvitePopup::drawHead(int row, const Row* data) {
+  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(at(rowPath(row, "holder")));
+  if (!holder) return;
+  if (auto old = holder->getChildByName(HEAD_NAME)) holder->removeChild(old);
+  if (!data || !data->sets) return;
+  auto head = m_main->makeArt("CharHead");
+  if (!head) return;
+  head->setName(std::string(HEAD_NAME));
+  head->setScaleX(HEAD_SCALE);
+  head->setScaleY(HEAD_SCALE);
+  head->setX(HEAD_X);
+  head->setY(HEAD_Y);
+  head->setMouseEnabled(false);
+  head->setMouseChildren(false);
+  holder->addChild(head);
+  auto outfit = OutfitManager::create();
+  const Value& sets = *data->sets;
+  outfit->fillHead(head, headField(sets, "hairstyle", ""), headField(sets, "face", "face_01_0"),
+                   headField(sets, "hair_color", "0|0"), headField(sets, "skin_color", "0|0"));
+  m_rowOutfits.push_back(outfit);
+}
+
+void InvitePopup::drawState(int row) {
+  const int index = m_visible[static_cast<size_t>(row)];
+  if (index < 0) return;
+  const Row& data = m_rows[static_cast<size_t>(index)];
+  const std::string status = statusOf(data.id);
+  if (auto mark = std::dynamic_pointer_cast<MovieClip>(at(rowPath(row, "statusMC")))) {
+    mark->setVisible(status == "online" || status == "in_battle");
+    if (mark->visible()) mark->gotoAndStop(status == "online" ? 1 : 2);
+  }
+  const bool mine = !Character::char_id.is_null() && platform::toString(Character::char_id) == std::to_string(data.id);
+  if (auto button = at(rowPath(row, "btn_invite")))
+    button->setVisible(status == "online" && !mine && m_owner && m_owner->canInvite());
+}
+
+void InvitePopup::refresh() {
+  if (!isOpen()) return;
+  for (int r = 0; r < ROWS_PER_PAGE; ++r) drawState(r);
+}
+
+void InvitePopup::page(int step) {
+  if (m_destroyed) return;
+  const int next = m_page + step;
+  if (next < 1 || next > m_pages) return;
+  m_page = next;
+  drawPage();
+}
+
+void InvitePopup::invite(int row) {
+  if (m_destroyed || row < 0 || row >= ROWS_PER_PAGE) return;
+  const int index = m_visible[static_cast<size_t>(row)];
+  if (index < 0) return;
+  PvPSocket::getInstance()->emit(pvp::event::ROOM_INVITE,
+                                 { Value { { "character_id", m_rows[static_cast<size_t>(index)].id } } });
+}
+
+void InvitePopup::destroy() {
+  if (m_destroyed) return;
+  m_destroyed = true;
+  for (auto& outfit : m_rowOutfits) outfit->destroy();
+  m_rowOutfits.clear();
+  for (int r = 0; r < ROWS_PER_PAGE; ++r) drawHead(r, nullptr);
+  if (m_art) m_art->setVisible(false);
+  m_events.removeAllEventListeners();
+  // A shell that is going away itself (the client closing) has no overlay left to hide.
+  if (m_main && m_main->weak_from_this().lock()) m_main->loading(false);
+  m_main = nullptr;
+  m_owner = nullptr;
+  m_rows.clear();
+  m_visible.assign(ROWS_PER_PAGE, -1);
+  m_presence.clear();
+}
+
+}  // namespace dw
