@@ -49,29 +49,12 @@ DW_REGISTER_PARTS(AnniversarySkillSelection::NAME, partsTable());
 using skillkit::join;
 using skillkit::split;
 
-constexpr std::string_view CELL_TEXTS[] = { "txt_name", "txt_dmg", "txt_cp", "txt_cd" };
-
-SkillList::Layout layout() {
-  SkillList::Layout l;
-  l.cells = AnniversarySkillSelection::CELLS;
-  l.slots = AnniversarySkillSelection::SLOTS;
-  l.prefix = PANEL;
-  l.cellTexts = CELL_TEXTS;
-  l.iconConnections = AnniversarySkillSelection::ICON_CONNECTIONS;
-  l.queueName = "anniversarySkills";
-  l.uniqueSet = true;
-  l.buttonsOnSlots = true;
-  l.pageFieldAndFilter = false;
-  l.tooltipWithId = false;
-  return l;
-}
-
 }  // namespace
 
 // --- opening -------------------------------------------------------------------------------------------------------
 
 AnniversarySkillSelection::AnniversarySkillSelection(main& host, const std::shared_ptr<DisplayObject>& movie)
-    : TypedSkillList(&host, NAME, skillkit::containerOf(movie), partsTable(), layout()) {
+    : TypedSkillList(&host, NAME, skillkit::containerOf(movie), partsTable(), pickerLayout(PANEL, "anniversarySkills")) {
   part(inPanel("skillInfoMC"))->setVisible(false);
   for (int c = 0; c < CELLS; ++c) cell(c)->setVisible(false);
   shell().loading(true);

@@ -29,7 +29,6 @@ namespace dw {
 class AnniversarySkillSelection : public TypedSkillList {
  public:
   static constexpr std::string_view NAME = "AnniversarySkillSelection";
-  static constexpr int CELLS = 5, SLOTS = 8, ICON_CONNECTIONS = 12;
   static constexpr std::string_view UNKNOWN_ERROR = "Unknown Error";
   static constexpr std::string_view EMPTY_SET = "Equipped skill cannot empty";
   static constexpr std::string_view HELP_TEXT =

@@ -25,6 +25,15 @@ constexpr std::array<Screen::Part, Slots + N> slotsThen(const Screen::Part (&res
   return out;
 }
 
+template <size_t Slots, size_t N>
+constexpr std::array<Screen::Part, Slots + N> slotsThen(const std::array<Screen::Part, N>& rest) {
+  static_assert(Slots <= MAX_SLOTS, "the slot row names ten slots at most");
+  std::array<Screen::Part, Slots + N> out {};
+  for (size_t i = 0; i < Slots; ++i) out[i] = { SLOT_NAMES[i], Screen::Clip, Screen::REQUIRED };
+  for (size_t i = 0; i < N; ++i) out[Slots + i] = rest[i];
+  return out;
+}
+
 inline constexpr std::string_view CLICK = platform::display::MouseEvent::CLICK;
 inline constexpr std::string_view OVER = platform::display::MouseEvent::MOUSE_OVER;
 inline constexpr std::string_view OUT = platform::display::MouseEvent::MOUSE_OUT;

@@ -7,6 +7,25 @@ namespace dw {
 using platform::Value;
 using platform::display::MovieClip;
 
+namespace {
+constexpr std::string_view CELL_TEXTS[] = { "txt_name", "txt_dmg", "txt_cp", "txt_cd" };
+}
+
+SkillList::Layout TypedSkillList::pickerLayout(std::string_view prefix, std::string_view queueName) {
+  Layout l;
+  l.cells = CELLS;
+  l.slots = SLOTS;
+  l.prefix = prefix;
+  l.cellTexts = CELL_TEXTS;
+  l.iconConnections = ICON_CONNECTIONS;
+  l.queueName = queueName;
+  l.uniqueSet = true;
+  l.buttonsOnSlots = true;
+  l.pageFieldAndFilter = false;
+  l.tooltipWithId = false;
+  return l;
+}
+
 void TypedSkillList::wireTypeTabs() {
   struct Tab {
     const char* name;

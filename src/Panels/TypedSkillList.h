@@ -15,6 +15,11 @@ namespace dw {
 class TypedSkillList : public SkillList {
  public:
   using SkillList::SkillList;
+  static constexpr int CELLS = 5, SLOTS = 8, ICON_CONNECTIONS = 12;
+
+  // The pickers' layout: five cells with name, damage, CP cost and cooldown, eight slots with their remove buttons,
+  // a skill at most once in the set, no go-to-page field.
+  static Layout pickerLayout(std::string_view prefix, std::string_view queueName);
 
   void changeType(bool buff);
   void changeCategory(bool offense);

@@ -1,5 +1,7 @@
 #include "features/BaseShop.h"
 
+#include "features/ShopIconChain.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -527,42 +529,23 @@ void BaseShop::resetBuyButtons(DisplayObjectContainer& t) {
 
 void BaseShop::loadSwf() {
   if (!m_open) return;
-  isLoading_ = true;
   const auto& ids = selectedCategory();
-  while (itemIndex < itemLoading) {
-    const std::string& id = ids[static_cast<size_t>(itemIndex)];
-    if (!loaderSwf_ || !movieIdOk(id)) {
-      // An id that cannot name a movie is skipped like a movie that failed.
-      ++itemIndex;
-      ++itemCount;
-      continue;
-    }
-    platform::LoadOptions options;
-    options.key = "t" + std::to_string(m_round) + ":" + std::to_string(itemIndex) + ":" + id;
-    options.maxTries = 1;
-    m_pendingKey = options.key;
-    loaderSwf_->add(getAssetPath(id) + "/" + id + std::string(AssetsLoader::MOVIE_EXTENSION), options);
-    loaderSwf_->start();
-    return;
-  }
-  isLoading_ = false;
+  isLoading_ = ShopIconChain::next(loaderSwf_.get(), static_cast<uint64_t>(m_round), itemIndex, itemCount, itemLoading,
+                                   [&ids](int i) { return ids[static_cast<size_t>(i)]; }, m_pendingKey);
 }
 
 void BaseShop::arrived(const platform::LoaderEvent& event, bool failed) {
   if (!m_open || !event.item || !loaderSwf_) return;
   const std::string key = event.item->key;
-  if (key.rfind("p", 0) == 0) {
-    // A preview: "p<round>:<tab>:<id>"; one clicked before a tab switch is dropped.
+  const ShopIconChain::Arrival arrival = ShopIconChain::classify(key, m_pendingKey);
+  if (arrival.kind == ShopIconChain::Arrival::Preview) {
+    // One clicked before a tab switch is dropped.
     std::string bytes = failed ? std::string() : loaderSwf_->takeContent(key);
-    const size_t a = key.find(':'), b = key.find(':', a + 1);
-    if (failed || a == std::string::npos || b == std::string::npos) return;
-    const std::string tabName = key.substr(a + 1, b - a - 1);
-    if (tabName != selectedTab_) return;
-    previewItem(bytes, tabName);
+    if (failed || arrival.tab.empty() || arrival.tab != selectedTab_) return;
+    previewItem(bytes, arrival.tab);
     return;
   }
-  if (key != m_pendingKey) return;
-  m_pendingKey.clear();
+  if (arrival.kind != ShopIconChain::Arrival::Icon) return;
   if (failed) return onItemLoadError();
   completeIcon(loaderSwf_->takeContent(key));
 }

@@ -1,5 +1,7 @@
 #include "features/PvpLeagueShop.h"
 
+#include "features/ShopIconChain.h"
+
 #include <algorithm>
 
 #include "Managers/AmfManager.h"
@@ -332,40 +334,23 @@ void PvpLeagueShop::resetIconHolder() {
 }
 
 void PvpLeagueShop::loadSwf() {
-  m_loading = true;
   const auto& list = selectedCategory();
-  while (m_itemIndex < m_itemLoading) {
-    const std::string& code = list[static_cast<size_t>(m_itemIndex)].code;
-    if (!m_queue || !AssetsLoader::isMovieId(code)) {
-      // A code that cannot name a movie leaves its slot hidden, as a failed load does.
-      ++m_itemIndex;
-      ++m_itemCount;
-      continue;
-    }
-    platform::LoadOptions options;
-    options.key = "t" + std::to_string(m_round) + ":" + std::to_string(m_itemIndex) + ":" + code;
-    options.maxTries = 1;
-    m_pendingKey = options.key;
-    m_queue->add(getAssetPath(code) + "/" + code + std::string(AssetsLoader::MOVIE_EXTENSION), options);
-    m_queue->start();
-    return;
-  }
-  m_loading = false;
+  m_loading = ShopIconChain::next(m_queue.get(), m_round, m_itemIndex, m_itemCount, m_itemLoading,
+                                  [&list](int i) { return list[static_cast<size_t>(i)].code; }, m_pendingKey);
 }
 
 void PvpLeagueShop::arrived(const platform::LoaderEvent& event, bool failed) {
   if (destroyed() || !event.item || !m_queue) return;
   const std::string key = event.item->key;
-  if (key.rfind("p", 0) == 0) {
-    // A preview "p<round>:<tab>:<code>": it goes to the part of its own tab's kind, or nowhere.
+  const ShopIconChain::Arrival arrival = ShopIconChain::classify(key, m_pendingKey);
+  if (arrival.kind == ShopIconChain::Arrival::Preview) {
+    // It goes to the part of its own tab's kind, or nowhere.
     std::string bytes = failed ? std::string() : m_queue->takeContent(key);
-    const size_t a = key.find(':'), b = key.find(':', a + 1);
-    if (failed || a == std::string::npos || b == std::string::npos) return;
-    previewItem(bytes, key.substr(a + 1, b - a - 1));
+    if (failed || arrival.tab.empty()) return;
+    previewItem(bytes, arrival.tab);
     return;
   }
-  if (key != m_pendingKey) return;
-  m_pendingKey.clear();
+  if (arrival.kind != ShopIconChain::Arrival::Icon) return;
   if (failed) return onItemLoadError();
   completeIcon(m_queue->takeContent(key));
 }

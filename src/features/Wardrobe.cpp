@@ -36,34 +36,11 @@ DW_REGISTER_LOADOUT_PAGE(Wardrobe::NAME, Wardrobe);
 
 namespace {
 
-// The cells' own parts are read from each cell.
-// clang-format off
-constexpr auto PARTS = gear::slotsThen<9>({
-  { "char_mc", Screen::Holder, Screen::REQUIRED },
+// The shared parts, then the preset's pet figure and skill button.
+constexpr auto PARTS = gear::slotsThen<9>(Wardrobe::gridThen({
   { "pet_mc", Screen::Holder, Screen::REQUIRED },
-  { "mcHairstyle", Screen::Clip, Screen::REQUIRED },
-  { "mcSet", Screen::Clip, Screen::REQUIRED },
-  { "mcBackItem", Screen::Clip, Screen::REQUIRED },
-  { "mcWeapon", Screen::Clip, Screen::REQUIRED },
-  { "mcAccessory", Screen::Clip, Screen::REQUIRED },
-  { "mcPet", Screen::Clip, Screen::REQUIRED },
-  { "mcPet.rewardIcon.iconHolder", Screen::Holder, Screen::REQUIRED },
-  { "txt_title", Screen::Text, Screen::REQUIRED },
-  { "txt_presetName", Screen::Text, Screen::REQUIRED },
-  { "txt_page", Screen::Text, Screen::REQUIRED },
-  { "txt_search", Screen::Text, Screen::REQUIRED },
-  { "txt_goToPage", Screen::Text, Screen::REQUIRED },
-  { "btn_close", Screen::Object, Screen::REQUIRED },
-  { "btn_save", Screen::Object, Screen::REQUIRED },
-  { "btn_use", Screen::Object, Screen::REQUIRED },
   { "btn_skill", Screen::Object, Screen::REQUIRED },
-  { "btn_prev", Screen::Object, Screen::REQUIRED },
-  { "btn_next", Screen::Object, Screen::REQUIRED },
-  { "btn_to_page", Screen::Object, Screen::REQUIRED },
-  { "btn_search", Screen::Object, Screen::REQUIRED },
-  { "btn_clearSearch", Screen::Object, Screen::REQUIRED },
-});
-// clang-format on
+}));
 DW_REGISTER_PARTS(Wardrobe::ART, PARTS);
 
 using gear::CLICK;

@@ -63,6 +63,24 @@ class Wardrobe : private LoadoutPlace, public Screen {
                                                                "mcWeapon",    "mcAccessory", "mcPet" };
   static constexpr int PET_TAB = 5;
   static constexpr std::string_view TITLE_SUFFIX = "'s Wardrobe";
+  // The parts of the grid, the tabs, the figure and the texts and buttons both wardrobes have (the cells lead each
+  // table; a cell's own parts are read from the cell).
+  static constexpr std::array<Part, 21> GRID_PARTS { {
+    { "char_mc", Holder },         { "mcHairstyle", Clip }, { "mcSet", Clip },          { "mcBackItem", Clip },
+    { "mcWeapon", Clip },          { "mcAccessory", Clip }, { "mcPet", Clip },          { "mcPet.rewardIcon.iconHolder", Holder },
+    { "txt_title", Text },         { "txt_presetName", Text }, { "txt_page", Text },    { "txt_search", Text },
+    { "txt_goToPage", Text },      { "btn_close", Object }, { "btn_save", Object },     { "btn_use", Object },
+    { "btn_prev", Object },        { "btn_next", Object },  { "btn_to_page", Object },  { "btn_search", Object },
+    { "btn_clearSearch", Object },
+  } };
+  // GRID_PARTS followed by a wardrobe's own.
+  template <size_t N>
+  static constexpr std::array<Part, 21 + N> gridThen(const Part (&own)[N]) {
+    std::array<Part, 21 + N> out {};
+    for (size_t i = 0; i < 21; ++i) out[i] = GRID_PARTS[i];
+    for (size_t i = 0; i < N; ++i) out[21 + i] = own[i];
+    return out;
+  }
 
   Wardrobe(main& shell, const std::shared_ptr<platform::display::MovieClip>& clip,
            const std::shared_ptr<platform::display::DisplayObject>& host);

@@ -17,32 +17,8 @@ using platform::Value;
 
 namespace {
 
-// The preset wardrobe's parts, without its skill button and pet figure; the cells' own parts are read from each cell.
-// clang-format off
-constexpr auto PARTS = gear::slotsThen<9>({
-  { "char_mc", Screen::Holder, Screen::REQUIRED },
-  { "mcHairstyle", Screen::Clip, Screen::REQUIRED },
-  { "mcSet", Screen::Clip, Screen::REQUIRED },
-  { "mcBackItem", Screen::Clip, Screen::REQUIRED },
-  { "mcWeapon", Screen::Clip, Screen::REQUIRED },
-  { "mcAccessory", Screen::Clip, Screen::REQUIRED },
-  { "mcPet", Screen::Clip, Screen::REQUIRED },
-  { "mcPet.rewardIcon.iconHolder", Screen::Holder, Screen::REQUIRED },
-  { "txt_title", Screen::Text, Screen::REQUIRED },
-  { "txt_presetName", Screen::Text, Screen::REQUIRED },
-  { "txt_page", Screen::Text, Screen::REQUIRED },
-  { "txt_search", Screen::Text, Screen::REQUIRED },
-  { "txt_goToPage", Screen::Text, Screen::REQUIRED },
-  { "btn_close", Screen::Object, Screen::REQUIRED },
-  { "btn_save", Screen::Object, Screen::REQUIRED },
-  { "btn_use", Screen::Object, Screen::REQUIRED },
-  { "btn_prev", Screen::Object, Screen::REQUIRED },
-  { "btn_next", Screen::Object, Screen::REQUIRED },
-  { "btn_to_page", Screen::Object, Screen::REQUIRED },
-  { "btn_search", Screen::Object, Screen::REQUIRED },
-  { "btn_clearSearch", Screen::Object, Screen::REQUIRED },
-});
-// clang-format on
+// The preset wardrobe's parts without its skill button and pet figure.
+constexpr auto PARTS = gear::slotsThen<9>(Wardrobe::GRID_PARTS);
 DW_REGISTER_PARTS(PvPWardrobe::NAME, PARTS);
 
 // The record's fields by tab, in the tabs' order.

@@ -31,26 +31,10 @@ const std::vector<Screen::Part>& partsTable() {
 }
 DW_REGISTER_PARTS(SkillSelection::NAME, partsTable());
 
-constexpr std::string_view CELL_TEXTS[] = { "txt_name", "txt_dmg", "txt_cp", "txt_cd" };
-
-SkillList::Layout layout() {
-  SkillList::Layout l;
-  l.cells = SkillSelection::CELLS;
-  l.slots = SkillSelection::SLOTS;
-  l.cellTexts = CELL_TEXTS;
-  l.iconConnections = SkillSelection::ICON_CONNECTIONS;
-  l.queueName = "roomSkills";
-  l.uniqueSet = true;
-  l.buttonsOnSlots = true;
-  l.pageFieldAndFilter = false;
-  l.tooltipWithId = false;
-  return l;
-}
-
 }  // namespace
 
 SkillSelection::SkillSelection(main& shell, Send send)
-    : TypedSkillList(shell, NAME, partsTable(), layout()), m_send(std::move(send)) {
+    : TypedSkillList(shell, NAME, partsTable(), pickerLayout("", "roomSkills")), m_send(std::move(send)) {
   part("skillInfoMC")->setVisible(false);
   for (int c = 0; c < CELLS; ++c) cell(c)->setVisible(false);
 }

@@ -32,7 +32,6 @@ class SkillSelection : public TypedSkillList {
   static constexpr std::string_view NAME = "SkillSelection";
   static constexpr std::string_view SET_EVENT = "Room.skills.set";
   static constexpr std::string_view EMPTY_SET = "Equipped skill cannot empty";
-  static constexpr int CELLS = 5, SLOTS = 8, ICON_CONNECTIONS = 12;
 
   // The list sent on closing (the room keeps it as its equipped list).
   using Send = std::function<void(const std::vector<std::string>&)>;

@@ -209,10 +209,17 @@ TEST_F(PvPRoomTest, AMatchmakingCountdownOfFiveGivesTheHostsStartFiveSecondsLate
   ASSERT_TRUE(waitFor([&] { return text("roomMC.teamB_0.userInfoMc.char_name") == "Hoshiro"; }));
   // The opponent's info zeroed the running count (it would end at its next tick); the server's count of 5, here
   // given again, starts it over.
+  ASSERT_TRUE(waitFor([&] { return !lobby->room().customSkills.empty(); }));
   PvPSocket::getInstance()->receive("Room.countdown.start", 5);
   EXPECT_EQ(text("roomMC.roomInfoMC.startCountdown"), "Starting match in 5");
+  // The skill picker of a matchmaking room shows the countdown the room writes into it.
+  click("roomMC.btn_skill");
+  auto picker = lobby->room().skillSelection;
+  ASSERT_TRUE(picker);
+  EXPECT_TRUE(picker->part("timerMc")->visible());
   runtime.advance(1000);
   EXPECT_EQ(text("roomMC.roomInfoMC.startCountdown"), "Starting match in 4");
+  EXPECT_EQ(picker->part<TextField>("txt_timer")->text(), "4s");
   runtime.advance(3999);
   EXPECT_FALSE(hoshiro->last("Battle.started"));
   EXPECT_FALSE(lobby->battleUI);
@@ -220,6 +227,7 @@ TEST_F(PvPRoomTest, AMatchmakingCountdownOfFiveGivesTheHostsStartFiveSecondsLate
   ASSERT_TRUE(waitFor([&] { return battle() != nullptr; }));
   ASSERT_TRUE(waitFor([&] { return hoshiro->last("Battle.started"); }));
   EXPECT_FALSE(lobby->isMatchMaking());
+  EXPECT_TRUE(picker->destroyed()) << "the battle's start ends the picker unsent";
 }
 
 TEST_F(PvPRoomTest, TheTournamentLineCountsToZeroAndStaysAndXMustBePressedTwice) {

@@ -4,6 +4,7 @@
 #include "../features/PresetFixture.h"
 
 #include "Storage/Library.h"
+#include "features/PetInventory.h"
 #include "platform/net/socketio/SocketIo.h"
 #include "pvp/PvPWardrobe.h"
 #include "shell/EscapeKeyManager.h"
@@ -160,18 +161,29 @@ TEST_F(PvPWardrobeTest, TheItemTabsEditTheRoomRecordInPlaceAndEscapeSendsItWhole
   EXPECT_EQ(platform::getString(echoed.back(), "accessory"), "accessory_2");
 }
 
-TEST_F(PvPWardrobeTest, AnUntouchedCloseSendsTheRecordAsItCameAndADestroyedWardrobeSendsNothing) {
+TEST_F(PvPWardrobeTest, AnUntouchedCloseSendsTheRecordAsItCameEscapeClosesThePetPageAndADestroyedOneSendsNothing) {
   openWardrobe();
   const Value asItCame = *gear;
   press("btn_close");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].second, asItCame);
 
+  // Escape while the pet page is open closes the wardrobe, and the pet page with it.
   openWardrobe();
-  press("mcPet");  // the pet panel starts loading
+  press("mcPet");
+  ASSERT_TRUE(runtime.runUntil([&] { return wardrobe->petInventory() != nullptr; }, 10000));
+  auto page = std::dynamic_pointer_cast<PetInventory>(wardrobe->petInventory());
+  ASSERT_TRUE(page && page->isOpen());
+  stage->handleKeyDown(EscapeKeyManager::ESCAPE);
+  EXPECT_TRUE(wardrobe->destroyed());
+  EXPECT_FALSE(page->isOpen());
+  EXPECT_EQ(sent.size(), 2u);
+
+  openWardrobe();
+  press("mcPet");  // the pet panel starts loading again: the wardrobe loads it once per opening
   wardrobe->destroy();
   runtime.advance(500);
-  EXPECT_EQ(sent.size(), 1u) << "the room's destroy sends nothing";
+  EXPECT_EQ(sent.size(), 2u) << "the room's destroy sends nothing";
   EXPECT_EQ(wardrobe->petInventory(), nullptr) << "a pet panel that arrives late is dropped";
 }
 
