@@ -74,8 +74,8 @@ exports.getInfo = (args, ctx) => {
       character_element_1: own.summary.character_element_1 };
     return record;
   }
-  // A PvP room shows the other fighter, who may be a player of any account.
-  const other = !own && mode === 'PVP' ? otherAccountCharacter(ctx, shown) : undefined;
+  // A PvP room shows the other fighter, and a crew battle fields the crew mates, who may be players of any account.
+  const other = !own && (mode === 'PVP' || mode === 'CREW') ? otherAccountCharacter(ctx, shown) : undefined;
   if (other) {
     const record = ownProfile(ctx, other.account, other.character);
     record.character_data = { ...record.character_data, character_id: Number(shown),

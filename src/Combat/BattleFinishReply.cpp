@@ -94,9 +94,13 @@ void Battle::finishCrewBattle(const Value& reply) {
   if (destroyed()) return;
   auto keep = shared_from_this();
   main& m = shell();
+  // A reply without the merit and damage figures (a refusal, or none at all) still shows the won battle's popup,
+  // without them.
   if (!platform::has(reply, "data")) {
-    const Value& message = platform::at(reply, "errorMessage");
-    finishFailed(message, nullptr, false);
+    if (platform::has(reply, "errorMessage"))
+      platform::Log::warning("battle end: the crew battle finish was refused: " +
+                             platform::toString(platform::at(reply, "errorMessage")));
+    m.battleRewards("0", "0", Value::array(), false);
     return;
   }
   m.battleRewards("0", "0", Value::array(), false, reply);

@@ -166,6 +166,22 @@ bool CrewBattle::popupShown(std::string_view name) const {
   return clip && clip->currentLabel() == SHOW;
 }
 
+void CrewBattle::wirePager(const std::shared_ptr<DisplayObjectContainer>& view, void (CrewBattle::*draw)()) {
+  if (!view) return;
+  if (auto b = view->getChildByName("prevPageBtn"))
+    wire(b, [this, draw] {
+      if (m_currentPage <= 1) return;
+      --m_currentPage;
+      (this->*draw)();
+    });
+  if (auto b = view->getChildByName("nextPageBtn"))
+    wire(b, [this, draw] {
+      if (m_currentPage >= m_totalPage) return;
+      ++m_currentPage;
+      (this->*draw)();
+    });
+}
+
 void CrewBattle::wireButtons() {
   wire(p("backBtn"), [this] { closePanel(); });
   wire(p("rewardListHomeBtn"), [this] { openRewardListHome(); });

@@ -16,6 +16,12 @@
 // tokens. The stamina panel refills 50 stamina (a golden roll, else 10 tokens; the service decides and says what it
 // took) and raises the maximum by 50 for 500 tokens up to 200.
 //
+// In phase 1 a castle's popup leads to its boss, its ranking of crews by bosses killed (9 a page, pages from the
+// service's total) and its reward. The boss battle takes up to two crew mates from the attackers list (10 a page);
+// the service's start reply names the mates it accepted, and the battle engine runs in mode "CREW" with the crew
+// client kept alive for the finish, while the village and this screen close. The reward lists of both phases, last
+// season's castles (only those the reply holds) and the minigame (CrewMiniGame) open from the board's buttons.
+//
 // Closing by the back button shows the village again and has it redraw itself and restart its countdown. Art:
 // fixtures/art/CrewBattle.cpp.
 #include <memory>
@@ -25,6 +31,7 @@
 
 #include "Panels/CrewData.h"
 #include "platform/runtime/Runtime.h"
+#include "shell/PM_PRNG.h"
 #include "shell/Screen.h"
 
 namespace dw {
@@ -42,7 +49,8 @@ class CrewBattle : public Screen {
   static constexpr double BANNER_IN = 1366, BANNER_OUT = 2000, BANNER_SECONDS = 1.2;
   // The loading animation's frames (1-based) that hide the board, send the attack and end it.
   static constexpr int HIDE_FRAME = 9, SEND_FRAME = 93, END_FRAME = 103;
-  static constexpr int DEFENDERS_PAGE = 10;
+  static constexpr int DEFENDERS_PAGE = 10, RECRUITS_PAGE = 10, RANKS_PAGE = 9;
+  static constexpr size_t MAX_RECRUITS = 2;
   static constexpr int RECOVER_PRICE_GOURD = 1, RECOVER_LIFE_GOURD = 50, RECOVER_PRICE_TOKEN = 50,
                        RECOVER_LIFE_TOKEN = 100;
 
@@ -55,6 +63,11 @@ class CrewBattle : public Screen {
   static constexpr std::string_view ROLE_CHANGED = "Successfully changed your role.";
   static constexpr std::string_view RECOVERED = "Wall successfully recovered, it should increase shortly";
   static constexpr std::string_view NO_CASTLE = "This castle is not in the war yet.";
+  static constexpr std::string_view ATTACKERS_FAILED = "Unable to get crew attackers";
+  static constexpr std::string_view TOO_MANY_RECRUITS = "You can only recruit up to 2 friends";
+  static constexpr std::string_view BOSS_NAME = "Myterious Foe";
+  static constexpr std::string_view BOSS_DESCRIPTION =
+      "Different mysterious creatures will attack the castle that endangered the village.";
 
   // village: the crew village that opened the screen; root: the movie's root clip; secondsLeft: the village's
   // season countdown (null: none, and then no poll is sent).
@@ -73,6 +86,8 @@ class CrewBattle : public Screen {
   enum class Route { Boss, Defence, Attack, None };
   // Where a tap on a castle leads: the castle's record (null when the list has none) and the own crew's id.
   static Route route(int phase, const platform::Value& castle, const platform::Value& ownCrew);
+  // The number of pages of a list: max(ceil(count / perPage), 1).
+  static int pages(int64_t count, int perPage);
   // The values of the recovery: its method by the button's name ("btn_restore" 1, "btn_token" 3, else 2).
   static int recoveryMethod(std::string_view button);
 
@@ -91,6 +106,10 @@ class CrewBattle : public Screen {
   int currentPage() const { return m_currentPage; }
   int totalPage() const { return m_totalPage; }
   const std::shared_ptr<Confirmation>& confirmation() const { return m_confirmation; }
+  const std::vector<int64_t>& recruitedFriend() const { return m_recruitedFriend; }
+  int selectedEnemyIndex() const { return m_selectedEnemyIndex; }
+  // The boss draw's generator (a seeded one makes the draw exact).
+  PM_PRNG& random() { return m_random; }
 
  protected:
   void teardown() override;
@@ -101,6 +120,8 @@ class CrewBattle : public Screen {
   std::shared_ptr<platform::display::DisplayObjectContainer> panel(std::string_view popupName) const;
   void setPopup(std::string_view name, bool shown);
   bool popupShown(std::string_view name) const;
+  // The list's previous and next buttons page the board's paging within 1 to totalPage and redraw it.
+  void wirePager(const std::shared_ptr<platform::display::DisplayObjectContainer>& view, void (CrewBattle::*draw)());
 
   // board
   void wireButtons();
@@ -150,6 +171,18 @@ class CrewBattle : public Screen {
 
   // phase one, the lists and the minigame entry
   void openPhaseOneBattle();
+  void openBossDetailPhaseOne();
+  void openInviteCrewMemberPhaseOne();
+  void onAttackers(const crew::Result& result, const crew::Error& error);
+  void drawRecruits();
+  void selectRecruitMember(int row);
+  void closeInviteMemberRecruit();
+  void startPhaseOneBattle();
+  void startBattleResponse(const crew::Result& result, const crew::Error& error);
+  void openRankingPhaseOne();
+  void onRanks(const crew::Result& result, const crew::Error& error);
+  void drawRanks();
+  void startMiniGame();
   void openRewardCastle();
   void openRewardListHome();
   void openLastSeasonReward();
@@ -173,6 +206,11 @@ class CrewBattle : public Screen {
   bool m_bannerIn { false };
   platform::TimerId m_tick { 0 }, m_retry { 0 };
   std::shared_ptr<Confirmation> m_confirmation;
+  platform::Value m_recruitData = platform::Value::array();
+  std::vector<int64_t> m_recruitedFriend;
+  int m_selectedEnemyIndex { -1 };
+  platform::Value m_rankingData = platform::Value::array();
+  PM_PRNG m_random;
 };
 
 }  // namespace dw

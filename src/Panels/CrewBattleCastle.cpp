@@ -221,18 +221,7 @@ void CrewBattle::openPhaseTwoDefend() {
   if (auto b = view->getChildByName("closeBtn")) wire(b, [this] { setPopup("popupdefendside", false); });
   if (auto b = view->getChildByName("recoveryBtn")) wire(b, [this] { getRecoveryData(); });
   if (auto b = view->getChildByName("defendrewardListBtn")) wire(b, [this] { openRewardCastle(); });
-  if (auto b = view->getChildByName("nextPageBtn"))
-    wire(b, [this] {
-      if (m_currentPage >= m_totalPage) return;
-      ++m_currentPage;
-      drawDefenders();
-    });
-  if (auto b = view->getChildByName("prevPageBtn"))
-    wire(b, [this] {
-      if (m_currentPage <= 1) return;
-      --m_currentPage;
-      drawDefenders();
-    });
+  wirePager(view, &CrewBattle::drawDefenders);
   if (auto b = view->getChildByName("refreshBtn"))
     wire(b, [this] {
       shell().loading(true);

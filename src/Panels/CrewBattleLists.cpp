@@ -148,8 +148,8 @@ void CrewBattle::openMiniGamePopup() {
   if (auto b = view->getChildByName("closeBtn")) wire(b, close);
   if (auto b = view->getChildByName("claimBtn"))
     wire(b, [this, close] {
+      startMiniGame();
       close();
-      shell().showMessage(main::SCREEN_NOT_AVAILABLE);
     });
 }
 
@@ -157,9 +157,5 @@ void CrewBattle::closeRewardViews() {
   for (const char* name : { "popupRewardHome", "popupMiniGame", "lastpopupRewardHome" })
     if (popupShown(name)) setPopup(name, false);
 }
-
-// --- phase one -----------------------------------------------------------------------------------------------------
-
-void CrewBattle::openPhaseOneBattle() { shell().showMessage(main::SCREEN_NOT_AVAILABLE); }
 
 }  // namespace dw

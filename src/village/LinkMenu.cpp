@@ -40,6 +40,12 @@ void loginFailed(main& m, const LinkMenu::Result& result, std::string_view text,
   m.getNotice(notice);
 }
 
+// A crew war battle's claim returns through the crew route: season, login, crew data, crew village.
+[[maybe_unused]] const bool crewWarReturn = [] {
+  main::openCrewWar = [](main&) { LinkMenu::open(LinkMenu::CrewWar); };
+  return true;
+}();
+
 }  // namespace
 
 bool LinkMenu::plainName(std::string_view name) {

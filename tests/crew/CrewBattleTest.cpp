@@ -393,6 +393,13 @@ TEST_F(CrewBattleServer, TheDefenceItsRoleSwitchAndAWallRecoveryOfEachKind) {
   EXPECT_FALSE(innerShown(*defence, "member_1"));
   click(defence->getChildByName("nextPageBtn"));
   EXPECT_EQ(innerText(*defence, "pageTxt"), "2/2") << "no page past the last";
+  // The castle's reward opens inside the defence popup.
+  click(defence->getChildByName("defendrewardListBtn"));
+  auto reward = inner(*defence, "popupReward");
+  ASSERT_TRUE(reward);
+  EXPECT_EQ(innerText(*reward, "rewardTxt"), "Dune Gate Reward");
+  click(reward->getChildByName("closeBtn"));
+  EXPECT_EQ(defence->getChild<MovieClip>("popupReward")->currentLabel(), "idle");
 
   // The three recoveries: each sends its method with a digest the service checks against the last offer's n.
   click(defence->getChildByName("recoveryBtn"));

@@ -95,12 +95,14 @@ class CrewServerTest : public ClanServerTest {
     return nullptr;
   }
   // Logged in as the account, in its crew village and through the crew battle button onto the war board, its first
-  // castle list in.
+  // castle list and stamina reply in.
   std::shared_ptr<CrewBattle> openCrewWar(std::string_view user, std::string_view password) {
     auto village = enterCrewVillage(user, password);
     if (!village) return nullptr;
     click(village->part("panelMC.CrewBattleBtn"));
-    EXPECT_TRUE(until([&] { return crewBattle() && crewBattle()->castlesWired() && !overlayUp(); }));
+    EXPECT_TRUE(until([&] {
+      return crewBattle() && crewBattle()->castlesWired() && crewBattle()->tickArmed() && !overlayUp();
+    }));
     return crewBattle();
   }
   // The stage as a picture in the build's snapshots/<folder>/, once the icons under way are in.

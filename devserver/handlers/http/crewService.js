@@ -4,10 +4,11 @@
 // without such a token is the echo's (serviceEcho.js), which the client's own tests read; the season is answered to
 // anyone, on top of the echo.
 //
-// Refusals are replies holding `errorMessage` and `code` (404: in no crew), sent with status 200. Prices that the
-// service decides: a stamina refill one golden stamina roll (material_941) while the player holds one, else 10
-// tokens; a maximum-stamina upgrade 500 tokens (below 200); a building level the `price` of game data "crew" at that
-// level, in crew gold for levels 1 and 2 and in crew tokens for level 3.
+// Refusals are replies holding `errorMessage` and `code` (404: in no crew; 402: a refill the player cannot pay
+// for), sent with status 200. Prices that the service decides: a stamina refill one golden stamina roll
+// (material_941) while the player holds one, else 10 tokens; a maximum-stamina upgrade 500 tokens (below 200); a
+// building level the `price` of game data "crew" at that level, in crew gold for levels 1 and 2 and in crew tokens
+// for level 3.
 'use strict';
 const inventory = require('../../lib/inventory');
 const crewWar = require('./crewWar');
@@ -91,7 +92,7 @@ function refill(ctx, state, p) {
     return { status: 'ok', data: { currency_type: 2, currency_used: 1, currency_remaining: rolls - 1,
       restored_stamina: restored } };
   }
-  if (tokensOf(p.account) < REFILL_TOKENS) return refuse('You do not have enough tokens.');
+  if (tokensOf(p.account) < REFILL_TOKENS) return refuse('You do not have enough tokens.', 402);
   p.account.tokens = tokensOf(p.account) - REFILL_TOKENS;
   p.member.stamina += restored;
   return { status: 'ok', data: { currency_type: 1, currency_used: REFILL_TOKENS, currency_remaining: p.account.tokens,

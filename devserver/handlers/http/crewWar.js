@@ -9,6 +9,12 @@
 // A wall recovery restores 20 by the free claim (once, then "29:59" until the run ends), 50 for a vitality gourd,
 // 100 for 50 tokens; the wall holds at most 100. Each "/recovery" reply hands out a fresh `n` that the next
 // "/recover" digest must carry.
+//
+// Phase one: the attackers are the other members of the player's crew; a boss battle's start keeps its b, c and t
+// and accepts the chosen crew mates of the player's own crew; its finish must name that battle, and counts a boss
+// killed for the crew at the castle (120 merit, 300 damage). The castles' rankings and last season's owners are the
+// fixture's. The minigame: a start spends one attempt and grants c and t; time costs 5 tokens and a heart 10 (the
+// reply gives the balance); a finish with r 1 and its MD5 of c|t|r|n gives the fixture's rewards, r 0 none.
 'use strict';
 const crypto = require('crypto');
 
@@ -20,6 +26,9 @@ const GOURD_LIFE = 50;
 const TOKEN_LIFE = 100;
 const TOKEN_PRICE = 50;
 const NEXT_FREE = '29:59';
+const BOSS_MERIT = 120;
+const BOSS_DAMAGE = 300;
+const PRICES = { 1: 5, 2: 10 };
 
 const refuse = (errorMessage, code) => ({ errorMessage, code });
 const digest = (values) => crypto.createHash('md5').update(values.map(String).join('|'), 'utf8').digest('hex');
@@ -36,6 +45,11 @@ function warState(ctx, state) {
       freeClaimed: new Set(),
       nonces: new Map(),
       nonce: 1000,
+      ranks: JSON.parse(JSON.stringify(seed.ranks || {})),
+      previous: seed.previous || null,
+      minigameRewards: seed.minigame_rewards || [],
+      battles: new Map(),
+      games: new Map(),
     };
   }
   return state.war;
@@ -117,11 +131,88 @@ function recover(war, p, castle, body) {
   return { a: restored, w: castle.wall_hp };
 }
 
-// The answer to a path below "/battle", or undefined for a path that is not the war's.
+function attackers(state, p) {
+  if (!p.member) return refuse('You are not a member of any crew.', 404);
+  const members = [];
+  for (const m of state.members.values())
+    if (String(m.crew_id) === String(p.member.crew_id) && String(m.char_id) !== String(p.charId))
+      members.push({ char_id: m.char_id, name: m.name, level: m.level, stamina: m.stamina });
+  return { members };
+}
+
+function startBoss(war, state, p, body) {
+  if (!p.member || !p.crew) return refuse('You are not a member of any crew.', 404);
+  const { b, c, t, f, e, h } = body;
+  if (h !== digest([p.charId, b, t, c, e])) return refuse('The request could not be verified.', 400);
+  const mates = (Array.isArray(f) ? f : []).filter((id) => {
+    const m = state.members.get(String(id));
+    return m && String(m.crew_id) === String(p.member.crew_id) && String(id) !== String(p.charId);
+  });
+  war.battles.set(String(p.charId), { b, c, t });
+  return { b, c, t, f: mates };
+}
+
+function finishBoss(war, p, body) {
+  if (!p.member || !p.crew) return refuse('You are not a member of any crew.', 404);
+  const { b, c, t, s, h } = body;
+  const battle = war.battles.get(String(p.charId));
+  if (!battle || battle.b !== b || battle.c !== c || battle.t !== t) return refuse('No such battle.', 404);
+  if (h !== digest([p.charId, b, t, c, s])) return refuse('The request could not be verified.', 400);
+  war.battles.delete(String(p.charId));
+  p.member.merit = Number(p.member.merit || 0) + BOSS_MERIT;
+  const list = war.ranks[String(c)] || (war.ranks[String(c)] = []);
+  let own = list.find((r) => String(r.id) === String(p.crew.id));
+  if (!own) list.push((own = { id: p.crew.id, name: p.crew.name, total_members: 0, max_members: p.crew.max_members,
+    boss_killed: 0 }));
+  own.boss_killed += 1;
+  return { data: { m: BOSS_MERIT, d: BOSS_DAMAGE } };
+}
+
+function ranks(war, castle) {
+  const list = war.ranks[String(castle)] || [];
+  return { crews: list, total: list.length };
+}
+
+function startGame(war, p) {
+  if (!p.member) return refuse('You are not a member of any crew.', 404);
+  if (Number(p.member.minigame_energy || 0) < 1) return refuse('No mini game attempts left', 403);
+  p.member.minigame_energy = Number(p.member.minigame_energy) - 1;
+  const game = { c: crypto.randomBytes(8).toString('hex'), t: Date.now() };
+  war.games.set(String(p.charId), game);
+  return game;
+}
+
+function buyInGame(war, p, what) {
+  if (!war.games.has(String(p.charId))) return refuse('No game is running.', 404);
+  const price = PRICES[what];
+  if (!price) return refuse('No such purchase.', 400);
+  if (Number(p.account.tokens || 0) < price) return refuse('You do not have enough tokens.', 402);
+  p.account.tokens = Number(p.account.tokens) - price;
+  return { t: p.account.tokens };
+}
+
+function finishGame(war, p, body) {
+  const game = war.games.get(String(p.charId));
+  const { c, t, r, n, h } = body;
+  if (!game || game.c !== c || game.t !== t) return refuse('No such game.', 404);
+  if (h !== digest([c, t, r, n])) return refuse('The request could not be verified.', 400);
+  war.games.delete(String(p.charId));
+  return { r: Number(r) === 1 ? war.minigameRewards : [] };
+}
+
+// The answer to a path of the war, or undefined for a path that is not the war's.
 function serve(ctx, state, p, path, body) {
-  if (!path.startsWith('/battle/')) return undefined;
   const war = warState(ctx, state);
   let m;
+  if (path === '/season/previous') return war.previous || refuse('No previous season.', 404);
+  if (path === '/player/minigame/start') return startGame(war, p);
+  if ((m = /^\/player\/minigame\/buy\/(\d+)$/.exec(path))) return buyInGame(war, p, Number(m[1]));
+  if (path === '/player/minigame/finish') return finishGame(war, p, body);
+  if (!path.startsWith('/battle/')) return undefined;
+  if (path === '/battle/attackers') return attackers(state, p);
+  if (path === '/battle/phase1/start') return startBoss(war, state, p, body);
+  if (path === '/battle/phase1/finish') return finishBoss(war, p, body);
+  if ((m = /^\/battle\/castles\/(\d+)\/ranks$/.exec(path))) return ranks(war, m[1]);
   if (path === '/battle/castles/') return { castles: war.castles, a: war.notice };
   if ((m = /^\/battle\/castles\/(\d+)$/.exec(path))) {
     const castle = castleById(war, m[1]);

@@ -1,0 +1,452 @@
+#include "Panels/CrewMiniGame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Panels/ClanData.h"
+#include "Panels/CrewVillage.h"
+#include "Storage/Character.h"
+#include "Storage/CharacterFields.h"
+#include "com/utils/GF.h"
+#include "com/utils/NumberUtil.h"
+#include "net/Crew.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "platform/log/Log.h"
+#include "platform/runtime/Clock.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObjectContainer;
+using platform::display::DisplayObjectPtr;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+namespace {
+
+// clang-format off
+#define DW_PART(N, K) { "panelMC.panelMc." N, Screen::K, Screen::REQUIRED }
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.panelMc", Screen::Clip, Screen::REQUIRED },
+  DW_PART("popupTutorial", Clip), DW_PART("popupWin", Clip), DW_PART("popupLose", Clip),
+  DW_PART("popUpGetReward", Clip), DW_PART("stageLT", Text), DW_PART("Token.myTokenTxt", Text),
+  DW_PART("payPanel.costLabel", Text), DW_PART("payPanel.costTxt", Text), DW_PART("payPanel.confirmBtn", Object),
+  DW_PART("heartBarMC", Clip), DW_PART("heartBarMC.costLabel", Text), DW_PART("heartBarMC.costTxt", Text),
+  DW_PART("heartBarMC.confirmBtn", Object), DW_PART("stageLogo", Clip), DW_PART("mainGameStageMc1", Holder),
+  DW_PART("mainGameStageMc2", Holder), DW_PART("mainGameStageMc3", Holder), DW_PART("timer", Text),
+};
+#undef DW_PART
+// clang-format on
+DW_REGISTER_PARTS(CrewMiniGame::NAME, PARTS);
+
+constexpr const char* TIME_PATTERN = "[time]s";
+constexpr int PANEL_FRAME = 26;
+
+std::string pp(std::string_view name) { return "panelMC.panelMc." + std::string(name); }
+
+Screen::Art artOf(const DisplayObjectPtr& root) { return std::dynamic_pointer_cast<DisplayObjectContainer>(root); }
+
+std::shared_ptr<DisplayObjectContainer> panelOf(const std::shared_ptr<MovieClip>& popup) {
+  return popup ? popup->getChild<DisplayObjectContainer>("panel") : nullptr;
+}
+
+void setText(const std::shared_ptr<DisplayObjectContainer>& holder, const char* name, const std::string& value) {
+  if (auto field = holder ? holder->getChild<TextField>(name) : nullptr) field->setText(value);
+}
+
+// The crew village's minigame button opens the game over the village.
+[[maybe_unused]] const bool registered = [] {
+  CrewVillage::addCovering(std::string(CrewMiniGame::NAME), [](CrewVillage& village, const DisplayObjectPtr& root) {
+    std::weak_ptr<CrewVillage> weak = std::static_pointer_cast<CrewVillage>(village.shared_from_this());
+    CrewMiniGame::open(village.host(), root, [weak] {
+      if (auto v = weak.lock(); v && !v->destroyed()) {
+        v->initStatusDisplay();
+        v->getMiniGameData();
+      }
+    });
+  });
+  return true;
+}();
+
+}  // namespace
+
+// --- the countdown -------------------------------------------------------------------------------------------------
+
+void EnergyRefillSystem::startTimer(const std::shared_ptr<DisplayObjectContainer>& holder, int64_t seconds,
+                                    Callback complete, Callback tick, std::string pattern, bool updateSlot) {
+  m_holder = holder;
+  m_seconds = std::max<int64_t>(0, seconds);
+  m_complete = std::move(complete);
+  m_tick = std::move(tick);
+  m_pattern = std::move(pattern);
+  m_updateSlot = updateSlot;
+  if (m_seconds == 0) {
+    stopTimer();
+    if (auto done = m_complete) done();
+    return;
+  }
+  if (m_timer) return;
+  write();
+  m_repeats = m_seconds;
+  m_timer = m_runtime.setInterval(1000, [this] { onTick(); });
+}
+
+void EnergyRefillSystem::stopTimer() {
+  if (m_timer) m_runtime.clearTimer(m_timer);
+  m_timer = 0;
+  m_repeats = 0;
+}
+
+void EnergyRefillSystem::onTick() {
+  if (m_seconds > 0) {
+    if (auto tick = m_tick) tick();
+    --m_seconds;
+  }
+  if (m_updateSlot) write();
+  if (--m_repeats > 0) return;
+  stopTimer();
+  if (auto done = m_complete) done();
+}
+
+void EnergyRefillSystem::write() {
+  auto holder = m_holder.lock();
+  auto field = holder ? holder->getChild<TextField>("timer") : nullptr;
+  if (!field) return;
+  std::string text = m_pattern;
+  const int64_t shown = std::max<int64_t>(0, m_seconds % 3600);
+  if (const auto at = text.find("[time]"); at != std::string::npos) text.replace(at, 6, std::to_string(shown));
+  field->setText(text);
+}
+
+// --- building ------------------------------------------------------------------------------------------------------
+
+CrewMiniGame::CrewMiniGame(main& shell, const DisplayObjectPtr& root, Opener opener)
+    : Screen(&shell, NAME, artOf(root), PARTS),
+      m_opener(std::move(opener)),
+      m_countdown(std::make_unique<EnergyRefillSystem>(shell.runtime())) {}
+
+CrewMiniGame::~CrewMiniGame() = default;
+
+std::shared_ptr<CrewMiniGame> CrewMiniGame::open(main& shell, const DisplayObjectPtr& root, Opener opener) {
+  auto game = std::make_shared<CrewMiniGame>(shell, root, std::move(opener));
+  shell.loader()->addChild(game);
+  game->startGame();
+  return game;
+}
+
+std::shared_ptr<DisplayObjectContainer> CrewMiniGame::panelMc() const {
+  return part<DisplayObjectContainer>("panelMC.panelMc");
+}
+
+std::shared_ptr<MovieClip> CrewMiniGame::clip(std::string_view name) const { return part<MovieClip>(pp(name)); }
+
+std::shared_ptr<DisplayObjectContainer> CrewMiniGame::board() const {
+  return part<DisplayObjectContainer>(pp("mainGameStageMc" + std::to_string(std::max(1, m_currStage))));
+}
+
+std::shared_ptr<MovieClip> CrewMiniGame::cell(int number) const {
+  auto b = board();
+  return b ? b->getChild<MovieClip>("iconMc_" + std::to_string(number)) : nullptr;
+}
+
+std::vector<int> CrewMiniGame::drawSequence(int size, int step, PM_PRNG& random) {
+  std::vector<int> drawn;
+  if (size <= 0) return drawn;
+  step = std::min(step, size);
+  while (static_cast<int>(drawn.size()) < step) {
+    const int number = static_cast<int>(std::floor(NumberUtil::getRandom(random) * size));
+    if (std::find(drawn.begin(), drawn.end(), number) == drawn.end()) drawn.push_back(number);
+  }
+  return drawn;
+}
+
+// --- set-up and the tutorial ---------------------------------------------------------------------------------------
+
+void CrewMiniGame::startGame() {
+  if (auto root = std::dynamic_pointer_cast<MovieClip>(art())) root->stop();
+  part<MovieClip>("panelMC")->gotoAndStop(PANEL_FRAME);
+  part<MovieClip>("panelMC.panelMc")->stop();
+  auto tutorial = clip("popupTutorial");
+  tutorial->gotoAndStop(11);
+  if (!panelOf(tutorial)) tutorial->gotoAndStop(5);
+  tutorial->addFrameScript(tutorial->totalFrames() - 1, guard([this] { clip("popupTutorial")->gotoAndStop(1); }));
+  for (const char* name : { "popupLose", "popupWin", "popUpGetReward" }) clip(name)->gotoAndStop(1);
+  for (const char* name : { "popupWin", "popupLose" }) {
+    auto popup = clip(name);
+    popup->addFrameScript(12, guard([popup] { popup->stop(); }));
+    popup->addFrameScript(38, guard([popup] { popup->gotoAndStop(1); }));
+  }
+  auto flash = clip("popUpGetReward");
+  flash->addFrameScript(7, guard([flash] { flash->gotoAndStop(1); }));
+
+  part(pp("stageLogo"))->setVisible(false);
+  auto view = panelOf(tutorial);
+  setText(view, "titleTxt", "Game Tutorial");
+  if (auto inst = view ? view->getChild<MovieClip>("instMC") : nullptr) {
+    inst->gotoAndStop(1);
+    setText(inst, "subTxt1", "Show the order \nof step");
+    setText(inst, "subTxt2", "Click the step \nby following order");
+    setText(inst, "subTxt3", "Show the order \nof step");
+    setText(inst, "subTxt4", "Click the step \nby following order");
+    wireButton(inst->getChildByName("btnGo"), [this] {
+      clip("popupTutorial")->gotoAndStop(1);
+      Crew::instance().startMiniGame(
+          guard([this](const std::optional<Value>& reply, const std::optional<std::string>&) { onStart(reply); }));
+    }, "Start");
+  }
+  if (auto close = view ? view->getChildByName("btnClose") : nullptr) wire(close, [this] { backToCrewWar(); });
+  loadPanelContent();
+}
+
+void CrewMiniGame::loadPanelContent(bool keepClicked) {
+  part<TextField>(pp("stageLT"))->setText("Stage " + std::to_string(m_currStage) + " / " + std::to_string(totalLevel));
+  part<TextField>(pp("Token.myTokenTxt"))->setText(std::to_string(Character::account_tokens.get()));
+  part<TextField>(pp("payPanel.costLabel"))->setText("Cost");
+  part<TextField>(pp("heartBarMC.costLabel"))->setText("Cost");
+  part<TextField>(pp("payPanel.costTxt"))->setText(std::to_string(TimeFree));
+  part<TextField>(pp("heartBarMC.costTxt"))->setText(std::to_string(HeartFree));
+  for (const char* button : { "payPanel.confirmBtn", "heartBarMC.confirmBtn" })
+    events().removeListener(part(pp(button)).get(), EventHandler::CLICK);
+  wireButton(part(pp("payPanel.confirmBtn")), [this] { buyTime(); }, "Buy");
+  wireButton(part(pp("heartBarMC.confirmBtn")), [this] { buyHeart(); }, "Buy");
+  if (m_currStage < 1) return;
+  auto b = board();
+  const int size = stage().size;
+  // The cells clicked right so far in this stage keep their frame when asked.
+  const auto clickedEnd =
+      m_correctStep.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(static_cast<size_t>(m_clickedStep),
+                                                                          m_correctStep.size()));
+  for (int n = 0; n < size; ++n) {
+    auto c = b ? b->getChild<MovieClip>("iconMc_" + std::to_string(n)) : nullptr;
+    if (!c) continue;
+    const bool kept = keepClicked && std::find(m_correctStep.begin(), clickedEnd, n) != clickedEnd;
+    if (!kept) c->gotoAndStop("idle");
+    events().removeListener(c.get(), EventHandler::CLICK);
+    wire(c, [this, n] { onCell(n); });
+    std::weak_ptr<MovieClip> weak = c;
+    auto rest = guard([weak] {
+      if (auto self = weak.lock()) self->gotoAndStop(1);
+    });
+    c->addFrameScript(0, rest);
+    c->addFrameScript(21, rest);
+    c->addFrameScript(22, guard([weak] {
+      if (auto self = weak.lock()) self->stop();
+    }));
+    c->addFrameScript(14, guard([this] { showNextStep(); }));
+    c->addFrameScript(30, guard([this] { nextStage(); }));
+  }
+}
+
+// --- the attempt ---------------------------------------------------------------------------------------------------
+
+void CrewMiniGame::onStart(const std::optional<Value>& reply) {
+  if (reply && reply->is_object() && platform::has(*reply, "c")) {
+    m_c = platform::at(*reply, "c");
+    m_ts = platform::at(*reply, "t");
+    clip("popupTutorial")->gotoAndPlay("exit");
+    updateHeart();
+    return changeStage();
+  }
+  if (reply && reply->is_object() && platform::has(*reply, "errorMessage"))
+    shell().showMessage(platform::toString(platform::at(*reply, "errorMessage")));
+  else
+    shell().showMessage(START_FAILED);
+  backToCrewWar();
+}
+
+void CrewMiniGame::changeStage() {
+  if (m_currStage + 1 > totalLevel) return;
+  ++m_currStage;
+  m_isPlayed = false;
+  auto logos = clip("stageLogo");
+  logos->setVisible(true);
+  for (int s = 1; s <= totalLevel; ++s) part(pp("mainGameStageMc" + std::to_string(s)))->setVisible(false);
+  logos->gotoAndStop("stage" + std::to_string(m_currStage));
+  if (auto logo = logos->getChild<MovieClip>("logo" + std::to_string(m_currStage))) {
+    logo->addFrameScript(19, guard([this] { onStage(); }));
+    logo->gotoAndPlay("show");
+  }
+  part<TextField>(pp("timer"))->setText(std::to_string(stage().time) + "s");
+  loadPanelContent();
+}
+
+void CrewMiniGame::onStage() {
+  board()->setVisible(true);
+  auto logos = clip("stageLogo");
+  if (auto logo = logos->getChild<MovieClip>("logo" + std::to_string(m_currStage))) {
+    logo->clearFrameScripts();
+    logo->gotoAndStop("idle");
+  }
+  logos->setVisible(false);
+  m_correctStep = drawSequence(stage().size, stage().step, m_random);
+  m_currStep = 0;
+  m_clickedStep = 0;
+  m_calledFinishTime = 0;
+  m_isPlayed = false;
+  showNextStep();
+}
+
+void CrewMiniGame::showNextStep() {
+  if (m_isPlayed || m_currStage < 1) return;
+  if (m_currStep < stage().step) {
+    if (auto c = cell(m_correctStep[static_cast<size_t>(m_currStep)])) c->gotoAndPlay("show");
+    ++m_currStep;
+    return;
+  }
+  m_isPlayed = true;
+  m_clickedStep = 0;
+  m_energyRefillRemainTime = stage().time;
+  startCountdown(m_energyRefillRemainTime);
+}
+
+void CrewMiniGame::startCountdown(int64_t seconds) {
+  m_countdown->startTimer(panelMc(), seconds, guard([this] { finishGame(0); }),
+                          guard([this] { --m_energyRefillRemainTime; }), TIME_PATTERN);
+}
+
+void CrewMiniGame::onCell(int number) {
+  if (!m_isPlayed) return;
+  auto c = cell(number);
+  if (!c || c->currentLabel() == "click") return;
+  if (static_cast<size_t>(m_clickedStep) < m_correctStep.size() &&
+      m_correctStep[static_cast<size_t>(m_clickedStep)] == number) {
+    c->gotoAndPlay("click");
+    ++m_clickedStep;
+  } else {
+    clip("popUpGetReward")->gotoAndPlay("show");
+    --m_heartRemain;
+    updateHeart();
+    if (!m_isPlayed) return;
+  }
+  if (m_clickedStep == stage().step) {
+    // The stage is cleared: its answering phase ends here.
+    m_isPlayed = false;
+    m_countdown->stopTimer();
+    for (int n : m_correctStep)
+      if (auto done = cell(n)) done->gotoAndPlay("correct");
+  }
+}
+
+void CrewMiniGame::updateHeart() {
+  clip("heartBarMC")->gotoAndStop(std::clamp(4 - m_heartRemain, 1, 4));
+  if (m_heartRemain > 0) return;
+  m_countdown->stopTimer();
+  finishGame(0);
+}
+
+void CrewMiniGame::nextStage() {
+  if (++m_calledFinishTime != stage().step) return;
+  m_calledFinishTime = 0;
+  if (m_currStage >= totalLevel) return finishGame(1);
+  auto win = clip("popupWin");
+  win->addFrameScript(4, guard([this] {
+    auto view = panelOf(clip("popupWin"));
+    setText(view, "titleTxt", "Stage Clear");
+    setText(view, "stageTxt", "Congratulations!");
+    if (auto logo = view ? view->getChild<MovieClip>("logo") : nullptr) logo->gotoAndStop(22);
+    if (auto next = view ? view->getChildByName("btnNext") : nullptr) {
+      events().removeListener(next.get(), EventHandler::CLICK);
+      wireButton(next, [this] {
+        clip("popupWin")->gotoAndPlay("exit");
+        changeStage();
+      }, "Next");
+    }
+    loadPanelContent();
+  }));
+  win->gotoAndPlay("show");
+}
+
+void CrewMiniGame::finishGame(int result) {
+  if (m_finished) return;
+  m_finished = true;
+  m_isPlayed = false;
+  m_countdown->stopTimer();
+  shell().loading(true);
+  const Value body = Crew::miniGameFinishBody(Value { { "c", m_c }, { "t", m_ts } }, result, platform::epochMs());
+  Crew::instance().finishMiniGame(
+      body, guard([this](const std::optional<Value>& reply, const std::optional<std::string>&) {
+        shell().loading(false);
+        const Value& r = reply && reply->is_object() ? platform::at(*reply, "r") : Value();
+        const bool rewards = (r.is_array() && !r.empty()) || (r.is_string() && !r.get<std::string>().empty());
+        if (!rewards) return showLose();
+        Character::addRewards(r);
+        shell().giveReward(1, r);
+        if (m_opener) m_opener();
+        backToCrewWar();
+      }));
+}
+
+void CrewMiniGame::showLose() {
+  auto lose = clip("popupLose");
+  lose->addFrameScript(4, guard([this] {
+    auto view = panelOf(clip("popupLose"));
+    setText(view, "titleTxt", "Mission Fail");
+    setText(view, "detailTxt", "Sorry, please try again.");
+    if (auto logo = view ? view->getChild<MovieClip>("logo") : nullptr) logo->gotoAndStop(22);
+    if (auto quit = view ? view->getChildByName("btnQuit") : nullptr) {
+      events().removeListener(quit.get(), EventHandler::CLICK);
+      wireButton(quit, [this] { backToCrewWar(); }, "OK");
+    }
+    loadPanelContent();
+  }));
+  lose->gotoAndPlay("show");
+}
+
+// --- purchases -----------------------------------------------------------------------------------------------------
+
+void CrewMiniGame::buyTime() {
+  if (!m_isPlayed) return shell().showMessage(WAIT_START);
+  shell().loading(true);
+  m_countdown->stopTimer();
+  Crew::instance().buyMiniGame(1, guard([this](const std::optional<Value>& reply, const std::optional<std::string>&) {
+    shell().loading(false);
+    const bool paid = reply && reply->is_object() && platform::has(*reply, "t");
+    const Typed<int64_t> tokens =
+        paid ? Reply(*reply).read([](Figures& f) { return f.get("t", dw::range::tokens); }) : Typed<int64_t>(0);
+    if (paid && !tokens) shell().showMessage(tokens.refusal());
+    if (paid && tokens) {
+      Character::account_tokens = static_cast<int32_t>(*tokens);
+      m_energyRefillRemainTime += TIME_BOUGHT;
+    }
+    if (!m_isPlayed || m_finished) return;
+    startCountdown(m_energyRefillRemainTime);
+    if (paid && tokens) loadPanelContent(true);
+  }));
+}
+
+void CrewMiniGame::buyHeart() {
+  if (m_heartRemain >= HEARTS) return shell().showMessage(HEART_FULL);
+  if (!m_isPlayed) return shell().showMessage(WAIT_START);
+  shell().loading(true);
+  m_countdown->stopTimer();
+  Crew::instance().buyMiniGame(2, guard([this](const std::optional<Value>& reply, const std::optional<std::string>&) {
+    shell().loading(false);
+    const bool paid = reply && reply->is_object() && platform::has(*reply, "t");
+    const Typed<int64_t> tokens =
+        paid ? Reply(*reply).read([](Figures& f) { return f.get("t", dw::range::tokens); }) : Typed<int64_t>(0);
+    if (paid && !tokens) shell().showMessage(tokens.refusal());
+    if (!m_isPlayed || m_finished) return;
+    startCountdown(m_energyRefillRemainTime);
+    if (!paid || !tokens) return;
+    Character::account_tokens = static_cast<int32_t>(*tokens);
+    ++m_heartRemain;
+    updateHeart();
+    loadPanelContent(true);
+  }));
+}
+
+// --- leaving -------------------------------------------------------------------------------------------------------
+
+void CrewMiniGame::teardown() {
+  auto keep = shared_from_this();
+  m_countdown->stopTimer();
+  if (m_opener) m_opener();
+  m_opener = nullptr;
+  detail::redrawRegisteredHud();
+  if (auto mc = part<DisplayObjectContainer>("panelMC")) GF::removeAllChild(mc.get());
+}
+
+}  // namespace dw
