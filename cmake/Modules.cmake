@@ -1,6 +1,11 @@
 # Helpers that turn folders into targets, so a new source or test file needs no build edit.
 
 set(DW_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# The test programs' own files are optimized for a quick compile (-Og): they hold the tests, while what they test is
+# the game and platform libraries, built as the client is. The optimizer's work on the expanded assertions of a test
+# file is a quarter of its compile time at -O2. The test support library and the benchmarks keep the build's flags, so
+# that no benchmark figure measures a copy of a header's function made at -Og.
+set(DW_TEST_OPTIMIZE $<$<NOT:$<CONFIG:Debug>>:-Og>)
 # The precompiled header of the tests and benchmarks (tests/CMakeLists.txt).
 set(DW_TEST_PCH_HEADERS <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp> <algorithm> <any> <array> <atomic>
     <chrono> <cmath> <cstdint> <deque> <filesystem> <fstream> <functional> <iostream> <map> <memory> <mutex>
@@ -82,7 +87,7 @@ function(dw_test_target name sources libs)
   add_executable(${name} ${sources})
   target_precompile_headers(${name} REUSE_FROM dw_test_support)
   target_link_libraries(${name} PRIVATE ${libs} dw_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_options(${name} PRIVATE ${DW_WARNINGS})
+  target_compile_options(${name} PRIVATE ${DW_WARNINGS} ${DW_TEST_OPTIMIZE})
   target_compile_definitions(${name} PRIVATE DW_SOURCE_DIR="${PROJECT_SOURCE_DIR}" DW_BINARY_DIR="${PROJECT_BINARY_DIR}")
   if(arg_STAFF)
     target_link_libraries(${name} PRIVATE ${DW_GAME_STAFF})
