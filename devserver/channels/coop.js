@@ -2,6 +2,8 @@
 // co-op server: the keep-alive, each client's announced character, the lobby chat, and the rooms of "pveManager"
 // (list, join, create, leave, room chat). The rooms start from fixtures/coop_rooms.json (rooms whose players are not
 // connected, so that a list has something to show); rooms made by clients live until their host leaves.
+// A started room plays its raid (below): turns over the room's players and the boss row's three enemies, the players'
+// actions and the host's snapshots passed on, "battleEnd" when one side has fallen or the players ran.
 // Test actions: "echo" sends the frame back unchanged, "relay" sends its "message" (an object, as JSON) or its "text"
 // (as it stands) to the sender, "received" answers {action: "received", messages: [...]} with every frame the
 // server was sent so far, the keep-alive's included, in arrival order.
@@ -18,6 +20,10 @@ const DIFFICULTY = {
   extreme: { hp_mult: 3, cp_mult: 3, enemy_level: 80 },
   ultimate: { hp_mult: 5, cp_mult: 5, enemy_level: 100 },
 };
+
+const ENEMIES = 3;
+// The bar's end, where the actor's head stands.
+const BAR_END = 600;
 
 const state = { ctx: null, rooms: null, nextRoom: 1, received: [] };
 
@@ -83,7 +89,163 @@ function leaveRoom(client) {
   sendToRoom(room, { action: 'updateRoom', room: record(room) });
 }
 
+// --- the raid ------------------------------------------------------------------------------------------------------
+// The turns go round the living units, the players in slot order and then the enemies; each turn starts once every
+// member still connected has sent "runReady" for the one before. Who has fallen comes from the host's "runReady"
+// (its dead lists): every enemy fallen wins the raid, every player fallen loses it. An enemy's turn carries the next
+// of the boss's enemy actions (fixtures/coop.json "enemyActions" by boss index, else "default") aimed at the first
+// living player. A player's
+// "submitAction" on its own turn goes to every member as "executeAction" (the actor's own as its echo); the host's
+// snapshots, end-of-action relays and NPC words go to the guests.
+
+function startRaid(room, battleRoom) {
+  room.raid = {
+    battleRoom,
+    members: room.players.map((p) => p.resourceId),
+    characters: room.players.map((p) => String(p.characterId)),
+    deadPlayers: new Set(),
+    deadEnemies: new Set(),
+    ready: new Set(),
+    next: 0,
+    turnCount: 0,
+    actor: null,
+    enemyTurns: 0,
+  };
+  if (state.ctx) {
+    // What the game server knows of a started raid: its size (the finish's party bonus) and each member's teammates
+    // (whose records the battle asks for).
+    const known = state.ctx.state;
+    known.coopParties = known.coopParties || {};
+    known.coopRaidMates = known.coopRaidMates || {};
+    for (const id of room.raid.characters) {
+      known.coopParties[id] = room.raid.members.length;
+      known.coopRaidMates[id] = room.raid.characters.filter((other) => other !== id);
+    }
+  }
+}
+
+function raidOf(client) {
+  const room = roomOf(client);
+  return room && room.raid ? { room, raid: room.raid } : null;
+}
+
+function isRaidHost(raid, client) {
+  return raid.battleRoom.hostResourceId === client.id;
+}
+
+// The units in turn order: {team, slot}.
+function turnOrder(raid) {
+  const order = raid.members.map((_, slot) => ({ team: 'player', slot }));
+  for (let slot = 0; slot < ENEMIES; slot++) order.push({ team: 'enemy', slot });
+  return order;
+}
+
+function isAlive(raid, unit) {
+  return unit.team === 'player' ? !raid.deadPlayers.has(raid.characters[unit.slot]) : !raid.deadEnemies.has(unit.slot);
+}
+
+function endRaid(room, won, reason) {
+  const raid = room.raid;
+  delete room.raid;
+  for (const member of memberClients(room)) {
+    member.send({
+      action: 'battleEnd',
+      data: {
+        won, reason, bossId: room.bossId, fightMode: room.fightMode, turnCount: raid.turnCount,
+        isHost: raid.battleRoom.hostResourceId === member.id,
+      },
+    });
+  }
+}
+
+function nextTurn(room) {
+  const raid = room.raid;
+  raid.ready.clear();
+  if (raid.deadEnemies.size >= ENEMIES) return endRaid(room, true, '');
+  if (raid.characters.every((id) => raid.deadPlayers.has(id))) return endRaid(room, false, 'dead');
+  const order = turnOrder(raid);
+  let actor = null;
+  for (let i = 0; i < order.length && !actor; i++) {
+    const unit = order[(raid.next + i) % order.length];
+    if (isAlive(raid, unit)) {
+      actor = unit;
+      raid.next = (raid.next + i + 1) % order.length;
+    }
+  }
+  raid.actor = actor;
+  raid.turnCount += 1;
+  // The heads stand by how far their turn is: the actor's at the end, each later one a step further back.
+  const place = (team, slot) => {
+    const at = order.findIndex((u) => u.team === team && u.slot === slot);
+    const behind = (at - order.findIndex((u) => u === actor) + order.length) % order.length;
+    return { barX: BAR_END - behind * (BAR_END / order.length) };
+  };
+  const message = {
+    action: 'startTurn',
+    actorTeam: actor.team,
+    actorSlot: actor.slot,
+    atbState: {
+      players: raid.members.map((_, slot) => place('player', slot)),
+      enemies: [0, 1, 2].map((slot) => place('enemy', slot)),
+    },
+  };
+  if (actor.team === 'enemy') {
+    const table = ((state.ctx && state.ctx.readFixture('coop.json')) || {}).enemyActions || {};
+    const actions = table[String(room.bossId)] || table.default || [{ attackIndex: 0 }];
+    const target = raid.members.findIndex((_, slot) => isAlive(raid, { team: 'player', slot }));
+    message.enemyAction = { ...actions[raid.enemyTurns++ % actions.length], targetPlayerSlot: Math.max(0, target) };
+  }
+  sendToRoom(room, message);
+}
+
+// From the host's word only, to every other member.
+function passOn(client, message) {
+  const found = raidOf(client);
+  if (!found || !isRaidHost(found.raid, client)) return;
+  for (const member of memberClients(found.room)) if (member !== client) member.send(message);
+}
+
+const raidCalls = {
+  runReady(client, message) {
+    const found = raidOf(client);
+    if (!found) return;
+    const { room, raid } = found;
+    if (isRaidHost(raid, client)) {
+      for (const id of message.playerTeamDeadCharacterIds || []) raid.deadPlayers.add(String(id));
+      for (const slot of message.enemyTeamDeadCharacterIds || []) raid.deadEnemies.add(Number(slot));
+    }
+    raid.ready.add(client.id);
+    const connected = new Set(memberClients(room).map((c) => c.id));
+    if (raid.members.every((id) => !connected.has(id) || raid.ready.has(id))) nextTurn(room);
+  },
+  submitAction(client, message) {
+    const found = raidOf(client);
+    if (!found || !found.raid.actor) return;
+    const { room, raid } = found;
+    const slot = raid.members.indexOf(client.id);
+    if (raid.actor.team !== 'player' || raid.actor.slot !== slot) return;
+    sendToRoom(room, {
+      action: 'executeAction', actorTeam: 'player', actorSlot: slot, actionType: String(message.actionType || ''),
+      skillId: String(message.skillId || ''), target: Number(message.target) || 0,
+    });
+  },
+  setAttackResults(client, message) {
+    passOn(client, { action: 'setAttackResults', attackResults: message.attackResults });
+  },
+  afterAttackChecksPve(client, message) {
+    passOn(client, { action: 'afterAttackChecksPve', skillId: String(message.skillId || '') });
+  },
+  setActionUsed(client, message) {
+    passOn(client, { action: 'setActionUsed', actionUsed: String(message.actionUsed || ''), extraSync: {} });
+  },
+  battleEnd(client, message) {
+    const found = raidOf(client);
+    if (found && message.data && message.data.reason === 'run') endRaid(found.room, false, 'run');
+  },
+};
+
 const pveManager = {
+  ...raidCalls,
   getRooms(client) {
     client.send({ action: 'displayRooms', rooms: rooms().map(summary) });
   },
@@ -160,6 +322,7 @@ const pveManager = {
       allowPets: true,
       disconnectedCharacterIds: [],
     };
+    startRaid(room, battleRoom);
     sendToRoom(room, { action: 'setBattleRoom', battleRoom });
   },
   sendRoomMessage(client, message) {

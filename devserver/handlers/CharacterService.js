@@ -59,7 +59,7 @@ function otherAccountCharacter(ctx, id) {
 // [character id, session key, character to show, null] -> the character as others see it: a character of the own
 // account (the roster preview reads its looks) or another player of the server; friend tells whether the shown
 // player is the caller's friend. A battle names its mode in place of the null and gets an own character's whole
-// record, as a battle unit reads it.
+// record, as a battle unit reads it, and so does a raid for its teammates.
 exports.getInfo = (args, ctx) => {
   const [charId, sessionkey, shown, mode] = params(args);
   const account = sessionAccount(ctx, sessionkey);
@@ -72,6 +72,19 @@ exports.getInfo = (args, ctx) => {
     record.character_data = { ...record.character_data, character_id: own.char_id,
       character_name: own.summary.character_name, character_gender: own.summary.character_gender,
       character_element_1: own.summary.character_element_1 };
+    return record;
+  }
+  // A co-op raid fights beside the room's other players, each of its own account: their whole records as their own
+  // sessions get them.
+  const mates = ((ctx.state.coopRaidMates || {})[String(charId)]) || [];
+  const mate = !own && mode === 'MISSION' && mates.includes(String(shown)) ? otherAccountCharacter(ctx, shown) : undefined;
+  const mateSession = mate && [...ctx.state.sessions.entries()].find(([, user]) => ctx.state.accounts.get(user) === mate.account);
+  if (mateSession) {
+    const record = getCharacterData([shown, mateSession[0]], ctx);
+    const s = mate.character.summary;
+    record.character_data = { ...record.character_data, character_id: mate.character.char_id,
+      character_name: s.character_name, character_gender: s.character_gender, character_element_1: s.character_element_1 };
+    delete record.tokens;
     return record;
   }
   // A PvP room shows the other fighter, and a crew battle fields the crew mates, who may be players of any account.

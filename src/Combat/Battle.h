@@ -432,6 +432,9 @@ class Battle : public Screen, public FloatingTextHost {
   // --- co-op snapshot (CoopSnapshot.cpp) ----------------------------------------------------------------------
   // The host's record of every unit's HP, CP, SP and timed effects, stamped with the battle and a sequence number.
   platform::Value buildHpSnapshot();
+  // Every unit's HP, CP, SP and timed effects as a snapshot lists them (what the host sends, what a guest holds after
+  // taking one; both are logged with the snapshot's number).
+  platform::Value unitsReport();
   static platform::Value buildEffectReport(Combatant& unit);
   static platform::Value buildCcReport(Combatant& unit);
   static bool isReconcilableEffect(const platform::Value* record);

@@ -12,6 +12,7 @@
 #include "Combat/Effects.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
+#include "platform/log/Log.h"
 #include "shell/Log.h"
 
 namespace dw {
@@ -32,7 +33,9 @@ std::optional<int32_t> clampedFigure(const Value& value, int32_t low, int32_t hi
   if (!value.is_number()) return std::nullopt;
   const double figure = value.get<double>();
   if (!std::isfinite(figure)) return std::nullopt;
-  return static_cast<int32_t>(std::clamp(std::trunc(figure), static_cast<double>(low), static_cast<double>(high)));
+  // A unit's maximum below its floor holds the figure at the floor.
+  return static_cast<int32_t>(
+      std::clamp(std::trunc(figure), static_cast<double>(low), static_cast<double>(std::max(low, high))));
 }
 
 }  // namespace
@@ -100,6 +103,12 @@ Value Battle::buildCcReport(Combatant& unit) {
 }
 
 Value Battle::buildHpSnapshot() {
+  Value snapshot { { "snapshot", unitsReport() }, { "sender", coopHostId }, { "battle", coopBattleId }, { "seq", ++hpSnapshotSeq } };
+  platform::Log::debug("[PVE_SYNC] state at snapshot " + std::to_string(hpSnapshotSeq) + ": " + snapshot["snapshot"].dump());
+  return snapshot;
+}
+
+Value Battle::unitsReport() {
   Value entries = Value::array();
   auto pack = [&](const std::vector<UnitPtr>& side, const char* team, bool enemy) {
     for (size_t slot = 0; slot < side.size(); ++slot) {
@@ -118,7 +127,7 @@ Value Battle::buildHpSnapshot() {
   };
   pack(character_team_players, "player", false);
   pack(enemy_team_players, "enemy", true);
-  return { { "snapshot", entries }, { "sender", coopHostId }, { "battle", coopBattleId }, { "seq", ++hpSnapshotSeq } };
+  return entries;
 }
 
 bool Battle::onlineSetAttackResults(const Value& attackResults) {
@@ -134,6 +143,8 @@ bool Battle::onlineSetAttackResults(const Value& attackResults) {
   lastAppliedSnapshotSeq = seq.get<int64_t>();
   _lastHpSnapshot = attackResults;
   _applyHpSnapshot(attackResults);
+  platform::Log::debug("[PVE_SYNC] state at snapshot " + std::to_string(lastAppliedSnapshotSeq) + ": " +
+                       unitsReport().dump());
   return true;
 }
 
@@ -202,6 +213,8 @@ void Battle::reconcileEffects(Combatant& unit, const Value& packed) {
         Value record = unpackEffect(entry);
         if (platform::getBool(entry, "b")) manager.addBuff(record, self);
         else manager.addDebuff(record, self);
+        // Adding may count the turn it lands in; the host's count stands.
+        if (EffectRecord added = manager.getEffect(id); added && added->is_object()) (*added)["duration"] = entry["d"];
         continue;
       }
       (*active)["duration"] = entry["d"];

@@ -62,6 +62,7 @@ TEST_F(CoopSnapshot, TheGuestTakesTheHostsFiguresAndTimedEffects) {
   give(*host, "player", { { "effect", "poison" }, { "type", "Debuff" }, { "duration", 1 }, { "amount", 20 } });
   give(*host, "player", { { "effect", "protection" }, { "type", "Buff" }, { "duration", 2 }, { "passive", true } });
   give(*host, "enemy", { { "effect", "stun" }, { "type", "Debuff" }, { "duration", 2 } });
+  give(*host, "enemy", { { "effect", "weaken" }, { "type", "Debuff" }, { "duration", 4 }, { "amount", 37 } });
   give(*host, "enemy", { { "effect", "sleep" }, { "type", "Debuff" }, { "duration", 1 } });
   give(*host, "enemy", { { "effect", "skip_turn" }, { "type", "Debuff" }, { "duration", 2 }, { "chance", 40 } });
   give(*host, "enemy", { { "effect", "skip_turn" }, { "type", "Debuff" }, { "duration", 2 }, { "chance", 70 } });
@@ -98,9 +99,15 @@ TEST_F(CoopSnapshot, TheGuestTakesTheHostsFiguresAndTimedEffects) {
   EXPECT_EQ(platform::getString(*guestPoison, "source"), "x") << "kept";
   EXPECT_FALSE(effects.hadEffect("weaken")) << "a timed effect the host lacks goes";
   EXPECT_TRUE(effects.hadEffect("strengthen")) << "a timed effect the host has comes";
+  EXPECT_EQ(platform::getNumber(*effects.getEffect("strengthen"), "duration"), 3) << "with the host's turns left";
   EXPECT_TRUE(effects.hadEffect("counter_effect")) << "passive effects are never reconciled";
   EXPECT_TRUE(effects.hadEffect("serene_mind")) << "nor permanent ones";
   EXPECT_TRUE(enemy(*guest).effects_manager->hadEffect("stun"));
+  EXPECT_EQ(platform::getNumber(*enemy(*guest).effects_manager->getEffect("stun"), "duration"), 2);
+  // An effect that counts down after its holder's attacks is stored with a turn more when it is dealt; restored from
+  // a snapshot it keeps the host's count.
+  ASSERT_TRUE(enemy(*guest).effects_manager->hadEffect("weaken"));
+  EXPECT_EQ(platform::getNumber(*enemy(*guest).effects_manager->getEffect("weaken"), "duration"), 4);
 }
 
 TEST_F(CoopSnapshot, AGuestRefusesSnapshotsNotSentByTheHostForThisBattleInOrder) {

@@ -1,0 +1,196 @@
+// A co-op raid of three clients through the local server, each the client program playing its input script headless
+// (fixtures/scripts/coop-raid-host.txt, coop-raid-guest-1.txt, coop-raid-guest-2.txt): the host makes a room, the two
+// guests join it one after the other and get ready, the host starts the raid, the co-op channel's turns go round
+// until the boss has fallen, and every client settles the win with its own finish call and shows its reward screen.
+// Every client has its auto battle saved on, so that the saved setting chooses its player's actions. After each of
+// the host's snapshots, every guest that took it holds the same HP, CP, SP and timed effects as the host (their logged
+// states). The other two ends, played alone (fixtures/scripts/coop-raid-ends.txt): a run away from and a raid lost to
+// the boss's deadly strikes, neither settled by a finish call. A picture of each screen on each side
+// (snapshots/coop-raid/, a folder for each test).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "Managers/AmfManager.h"
+#include "Storage/Character.h"
+#include "amf/amfConnect.h"
+#include "net/Deployment.h"
+#include "platform/render/Png.h"
+#include "platform/store/LocalStore.h"
+#include "support/ClientProcess.h"
+#include "support/DevServer.h"
+#include "support/FakeShell.h"
+#include "support/GameHarness.h"
+#include "support/TempFolder.h"
+
+namespace dw::test {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Value;
+
+std::string binary(const std::string& rel) { return std::string(DW_BINARY_DIR) + "/" + rel; }
+
+// The states a client logged at each snapshot, by the snapshot's number; each unit's effects in id order, so that
+// two clients that hold the same effects compare equal whatever order they were added in.
+std::map<int64_t, Value> statesAtSnapshots(const std::string& log) {
+  static constexpr std::string_view MARK = "[PVE_SYNC] state at snapshot ";
+  std::map<int64_t, Value> out;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t at = line.find(MARK);
+    if (at == std::string::npos) continue;
+    const size_t colon = line.find(": ", at + MARK.size());
+    if (colon == std::string::npos) continue;
+    Value units = platform::parseJson(line.substr(colon + 2));
+    if (!units.is_array()) continue;
+    for (Value& unit : units) {
+      unit.erase("cc");
+      Value& fx = unit["fx"];
+      if (fx.is_array())
+        std::sort(fx.begin(), fx.end(), [](const Value& a, const Value& b) { return a.dump() < b.dump(); });
+    }
+    out[std::stoll(line.substr(at + MARK.size(), colon - at - MARK.size()))] = units;
+  }
+  return out;
+}
+
+class ScriptedCoopRaid : public ::testing::Test, public GameHarness {
+ protected:
+  void SetUp() override {
+    DevServer::Options options;
+    options.content = binary("content");
+    options.gameData = binary("gamedata/small");
+    server = std::make_unique<DevServer>(options);
+    ASSERT_TRUE(server->ok()) << server->error();
+    pictures = binary(std::string("snapshots/coop-raid/") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(pictures);
+  }
+  void TearDown() override { stop(); }
+
+  // A client of its own storage folder, its auto battle saved on (or not), playing the script.
+  std::unique_ptr<ClientProcess> run(const char* script, const TempFolder& store, bool autoBattle = true) {
+    if (autoBattle) {
+      auto opened = platform::store::LocalStore::open(store.path());
+      auto settings = opened.store->named(Character::CLIENT_SETTINGS_STORE);
+      settings.set("auto_battle", true);
+      EXPECT_TRUE(settings.flush());
+    }
+    ClientProcess::Options o;
+    o.args = { "--headless",      "--server",      server->httpUrl(),
+               "--script",        std::string(DW_SOURCE_DIR) + "/fixtures/scripts/" + script,
+               "--snapshot-dir",  pictures.string() };
+    // The local server's co-op channel is plain WebSocket on the server's own port.
+    o.env = { { "DUSKWARDEN_STORAGE_DIR", store.path().string() },
+              { "DUSKWARDEN_COOP_SCHEME", "ws" },
+              { "DUSKWARDEN_COOP_PORT", std::to_string(server->port()) } };
+    return std::make_unique<ClientProcess>(o);
+  }
+
+  // The local server's record of the battle finish calls.
+  Value finishCalls() {
+    start();
+    FakeShell shell { &runtime };
+    shell.install();
+    amfConnect::resetAll();
+    Deployment::setWebHost(server->httpUrl());
+    AmfManager manager;
+    Value reply;
+    bool done = false;
+    manager.service("DevServer.finishCalls", nullptr, [&](const Value& v) {
+      reply = v;
+      done = true;
+    });
+    EXPECT_TRUE(runtime.runUntil([&] { return done; }, 5000));
+    return reply["result"];
+  }
+
+  // The raid finish calls the local server had.
+  std::vector<Value> raidFinishes() {
+    std::vector<Value> out;
+    for (const Value& call : finishCalls())
+      if (call["call"] == "PveService.finishPveBattle") out.push_back(call);
+    return out;
+  }
+
+  std::unique_ptr<DevServer> server;
+  fs::path pictures;  // snapshots/coop-raid/<the test's name>
+};
+
+TEST_F(ScriptedCoopRaid, ThreeClientsGatherInARoomWinTheRaidInStepAndEachSettlesItsWin) {
+  TempFolder hostStore("dw_coop_host"), firstStore("dw_coop_guest_1"), secondStore("dw_coop_guest_2");
+  auto host = run("coop-raid-host.txt", hostStore);
+  ASSERT_TRUE(host->waitForLog("coop-raid-room-created.png", 120000)) << host->log();
+  auto first = run("coop-raid-guest-1.txt", firstStore);
+  ASSERT_TRUE(first->waitForLog("coop-raid-room-guest-1.png", 120000)) << first->log();
+  auto second = run("coop-raid-guest-2.txt", secondStore);
+  EXPECT_EQ(second->wait(300000), 0) << second->log();
+  EXPECT_EQ(first->wait(60000), 0) << first->log();
+  EXPECT_EQ(host->wait(60000), 0) << host->log();
+  ASSERT_FALSE(HasFailure());
+
+  for (const char* picture : { "coop-raid-room-created.png", "coop-raid-room.png", "coop-raid-battle-host.png",
+                               "coop-raid-reward-host.png", "coop-raid-room-guest-1.png", "coop-raid-battle-guest-1.png",
+                               "coop-raid-reward-guest-1.png", "coop-raid-room-guest-2.png",
+                               "coop-raid-battle-guest-2.png", "coop-raid-reward-guest-2.png" }) {
+    auto read = platform::readPng((pictures / picture).string());
+    ASSERT_TRUE(read) << picture;
+    EXPECT_EQ(read->width(), 1920) << picture;
+  }
+
+  // The host's state at each of its snapshots, and each guest's after taking it: the same.
+  const auto hosts = statesAtSnapshots(host->log());
+  ASSERT_GE(hosts.size(), 3u) << "a raid of several actions sends several snapshots";
+  for (const auto* guest : { first.get(), second.get() }) {
+    const auto taken = statesAtSnapshots(guest->log());
+    ASSERT_FALSE(taken.empty());
+    for (const auto& [seq, units] : taken) {
+      SCOPED_TRACE("snapshot " + std::to_string(seq));
+      ASSERT_TRUE(hosts.count(seq)) << "a guest takes only snapshots the host sent";
+      EXPECT_EQ(units, hosts.at(seq));
+    }
+  }
+  // The last snapshot shows the boss fallen on every client.
+  const Value& last = hosts.rbegin()->second;
+  for (const Value& unit : last)
+    if (unit["team"] == "enemy") EXPECT_EQ(unit["hp"], 0) << unit.dump();
+
+  // Each client settled the win for its own character, the host as host, with the room's boss and difficulty.
+  const std::vector<Value> finishes = raidFinishes();
+  ASSERT_EQ(finishes.size(), 3u);
+  std::map<int64_t, Value> byCharacter;
+  for (const Value& call : finishes) {
+    byCharacter[call["args"][0].get<int64_t>()] = call["args"];
+    EXPECT_EQ(call["answer"]["status"], 1);
+    EXPECT_EQ(call["answer"]["score"]["party_size"], 3);
+  }
+  ASSERT_EQ(byCharacter.size(), 3u);
+  EXPECT_TRUE(byCharacter[70001][2].is_string() && !byCharacter[70001][2].get<std::string>().empty());
+  EXPECT_EQ(byCharacter[70001][3], true) << "Kaito hosts";
+  EXPECT_EQ(byCharacter[70101][3], false);
+  EXPECT_EQ(byCharacter[70201][3], false);
+  for (const auto& [id, args] : byCharacter) {
+    EXPECT_EQ(args[1], 0) << "the first world boss";
+    EXPECT_EQ(args[2], byCharacter[70001][2]) << "one difficulty for the room";
+    EXPECT_EQ(args[4], byCharacter[70001][4]) << "one turn count for the raid";
+  }
+}
+
+TEST_F(ScriptedCoopRaid, ARaidRunAwayFromAndARaidLostEndWithTheirRewardScreensAndNoFinishCall) {
+  TempFolder store("dw_coop_ends");
+  auto client = run("coop-raid-ends.txt", store, false);
+  EXPECT_EQ(client->wait(240000), 0) << client->log();
+  ASSERT_FALSE(HasFailure());
+  for (const char* picture : { "coop-raid-ran-away.png", "coop-raid-lost.png" }) {
+    auto read = platform::readPng((pictures / picture).string());
+    ASSERT_TRUE(read) << picture;
+    EXPECT_EQ(read->width(), 1920) << picture;
+  }
+  EXPECT_TRUE(raidFinishes().empty()) << "a raid that was not won is not settled";
+}
+
+}  // namespace
+}  // namespace dw::test
