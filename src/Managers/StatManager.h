@@ -158,8 +158,7 @@ class StatManager {
   // range gives the largest figure, never one wrapped round to a small or negative one.
   static int32_t getBaseHp(int32_t level, int32_t earth) { return held(60 + 40 * int64_t{ level } + 30 * int64_t{ earth }); }
   static int32_t getBaseCp(int32_t level, int32_t water) { return held(60 + 40 * int64_t{ level } + 30 * int64_t{ water }); }
-  // 1000 + 40 x (level - 80), and never below 0: a level under 55 has no SP rather than a pool that drains.
-  static int32_t getBaseSp(int32_t level) { return held(std::max<int64_t>(0, 1000 + 40 * (int64_t{ level } - 80))); }
+  static int32_t getBaseSp(int32_t level) { return held(1000 + 40 * (int64_t{ level } - 80)); }
   static int32_t getBaseAgility(int32_t level, int32_t wind) { return held(9 + int64_t{ level } + int64_t{ wind }); }
   static int32_t held(int64_t figure) {
     return static_cast<int32_t>(std::clamp<int64_t>(figure, INT32_MIN, INT32_MAX));

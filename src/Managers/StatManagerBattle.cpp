@@ -150,7 +150,9 @@ int32_t StatManager::getCp(BattleStatUnit& unit) {
   return clanWarShare(unit, cp, "temple");
 }
 
-int32_t StatManager::getSp(BattleStatUnit& unit) { return getBaseSp(unit.getLevel()); }
+// A battle's SP pool is the base of the level, and none under level 55, where the base is below 0 (a pool below 0
+// would drain by its turn gain and no co-op snapshot could hold it).
+int32_t StatManager::getSp(BattleStatUnit& unit) { return std::max(0, getBaseSp(unit.getLevel())); }
 
 int32_t StatManager::getAgility(BattleStatUnit& unit) {
   return chanceFigure(unit, {StatFigure::agility, "agility", "", true}, 0, unit.getWindAttributes(), 0);

@@ -78,7 +78,7 @@ TEST_F(BattleStats, NestedMaximumHpGivesTheBase) {
 TEST_F(BattleStats, SpIsTheBaseOfTheLevel) {
   unit.level = 90;
   EXPECT_EQ(StatManager::getSp(unit), 1400);
-  // Under level 55 the base would be below 0: there is no SP then, not a pool that drains each turn.
+  // Under level 55 the base is below 0: a battle has no SP then, not a pool that drains each turn.
   for (const auto& [level, sp] : { std::pair { 55, 0 }, { 56, 40 }, { 42, 0 }, { 1, 0 } }) {
     unit.level = level;
     EXPECT_EQ(StatManager::getSp(unit), sp) << "level " << level;
