@@ -133,16 +133,6 @@ std::optional<std::string> entryFor(const std::vector<std::string>& list, int se
   if (set >= 0 && static_cast<size_t>(set) < list.size()) return list[static_cast<size_t>(set)];
   return std::nullopt;
 }
-// The number after the prefix in a part's name ("item_2" 2); -1 when there is none.
-int numberAfter(std::string_view name, std::string_view prefix) {
-  if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size()) return -1;
-  int n = 0;
-  for (char c : name.substr(prefix.size())) {
-    if (c < '0' || c > '9') return -1;
-    n = n * 10 + (c - '0');
-  }
-  return n;
-}
 std::string catalogueName(const std::string& id) {
   const std::string kind = id.substr(0, id.find('_'));
   const std::string rest = id.find('_') == std::string::npos ? "" : id.substr(id.find('_') + 1);
