@@ -43,6 +43,7 @@ TIERS='
 5 features
 5 events
 5 village
+5 minigames
 5 missions
 5 missions/qarv
 5 pvp

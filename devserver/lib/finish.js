@@ -1,8 +1,9 @@
 // The finish calls of PvE battles, every mode and event: each call's argument list by name, the inputs of its
 // result digest and how they are joined ("text": each as text; "held": as the client holds them, numbers added
 // while they lead, as JavaScript's + does). A call is answered after its checks: the session, the payload (Base64
-// of a JSON object with `status` and `items`), the digest, and for a mission the battle code and mission of its
-// start. Every call that passed or failed is kept, as it was received, for DevServer.finishCalls.
+// of a JSON object with `status` and `items`), the digest, for a mission the battle code and mission of its start,
+// and for a call with a `settle` handler the battle that handler started. Every call that passed or failed is kept,
+// as it was received, for DevServer.finishCalls.
 'use strict';
 const { resultDigest } = require('./digest');
 const { params, sessionCharacter } = require('../handlers/SystemLogin');
@@ -46,7 +47,8 @@ const CALLS = {
     digest: ['charId', 'bossId', 'code', 'damage', 'payload', 'dhMode', 'capturedAt'],
     join: 'text',
   },
-  'KojimaTower.finishBattle': BY_NUMBER('floor'),
+  // The tower pays what its handler says of the started floor.
+  'KojimaTower.finishBattle': { ...BY_NUMBER('floor'), settle: 'KojimaTower' },
   'HuntingHouse.finishHunting': BY_NUMBER('zone'),
   'EudemonGarden.finishHunting': BY_NUMBER('eudemonNum'),
   'SalusEvent2023.finishBattle': BY_BOSS_NUMBER,
@@ -169,6 +171,11 @@ function answerFinish(target, args, ctx) {
     }
     require('../handlers/BattleSystem').forgetBattle(ctx, character.char_id);
     return (record.answer = grant(character, missionRewards(ctx, String(named.missionId))));
+  }
+  if (spec.settle) {
+    const rewards = require(`../handlers/${spec.settle}`).settle(ctx, character, named);
+    if (!rewards) return (record.answer = { status: 2, result: 'This battle was not started' });
+    return (record.answer = grant(character, rewards));
   }
   const summary = character.summary || {};
   return (record.answer = { status: 1, xp: summary.character_xp, level: summary.character_level, result: ['0', '0', []] });

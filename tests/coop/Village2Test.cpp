@@ -21,7 +21,7 @@ class Village2Test : public ShellTest {
     auto loaded = platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/swfpanels/village2.dwm");
     EXPECT_TRUE(loaded.movie) << "build the dw_content target";
     if (!loaded.movie) return nullptr;
-    art = loaded.movie->makeRoot();
+    art = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(loaded.movie->makeRoot());
     // As the shell opens a controlled screen: the controller wires the art, then the art goes to the host.
     auto map = std::make_shared<Village2>(*shell, art);
     shell->loader()->addChild(art);
@@ -32,7 +32,7 @@ class Village2Test : public ShellTest {
     feedback_test::collectNotices(*shell, out);
     return out;
   }
-  platform::display::DisplayObjectPtr art;
+  std::shared_ptr<platform::display::DisplayObjectContainer> art;
 };
 
 TEST_F(Village2Test, TheCoopHouseOpensTheLobbyFromLevelSixty) {
@@ -49,7 +49,7 @@ TEST_F(Village2Test, TheCoopHouseOpensTheLobbyFromLevelSixty) {
     Character::character_lvl = c.level;
     auto map = open();
     ASSERT_TRUE(map);
-    feedback_test::click(*map->part("btn_Cooperative"));
+    feedback_test::click(*art->getChildByPath("panelMC.btn_Cooperative"));
     EXPECT_EQ(!journal->made.empty() && journal->made.back() == "Panels.PVE_Menu", c.opens);
     EXPECT_EQ(shell->pveMenu != nullptr, c.opens);
     if (!c.opens) EXPECT_EQ(notices(), (std::vector<std::string> { std::string(Village2::COOP_LOCK) }));
@@ -61,7 +61,7 @@ TEST_F(Village2Test, TheWayBackTakesTheMapOff) {
   auto map = open();
   ASSERT_TRUE(map);
   ASSERT_EQ(art->parent(), shell->loader().get());
-  feedback_test::click(*map->part("btn_back"));
+  feedback_test::click(*art->getChildByPath("panelMC.btn_back"));
   EXPECT_FALSE(art->parent());
   EXPECT_TRUE(map->destroyed());
 }

@@ -28,11 +28,13 @@ class DailyScreensTest : public LoginRoadTest {
     signIn(ASAHI);
   }
 
-  void signIn(int charId) {
-    auto sealed = Crypt::encrypt("firstlight", Character::login_cipher_key, Crypt::ivText(Character::login_cipher_iv));
+  void signIn(int charId) { signInAs("sunrise", "firstlight", charId); }
+  // Another account of the fixture's, with the same balances set afterwards.
+  void signInAs(std::string_view user, std::string_view password, int charId) {
+    auto sealed = Crypt::encrypt(password, Character::login_cipher_key, Crypt::ivText(Character::login_cipher_iv));
     ASSERT_TRUE(sealed);
     platform::Value reply = send("SystemLogin.loginUser",
-                                 platform::Value::array({ "sunrise", *sealed, Character::login_cipher_iv, "", "",
+                                 platform::Value::array({ std::string(user), *sealed, Character::login_cipher_iv, "", "",
                                                           Character::login_cipher_key, "", "", 10 }));
     ASSERT_EQ(reply["status"], platform::Value(1));
     Character::sessionkey = platform::toString(reply["sessionkey"]);
