@@ -243,7 +243,8 @@ TEST_F(BattleResult, TheClaimEndsInTheVillageWithTheScreenOfTheFirstReturnFlag) 
     // The Shadow War home too: its movie is asked for, and the home built on it asks for its status afresh.
     { "squad war", [] { Character::is_squad_war = true; }, village, "ArenaVillage" },
     { "crew war", [] { Character::is_crew_war = true; }, with("CrewVillage") },
-    { "tower", [] { Character::is_kojima_tower_return = true; }, with("KojimaTower") },
+    // The tower has a controller of its own too: its movie is asked for.
+    { "tower", [] { Character::is_kojima_tower_return = true; }, village, "KojimaTower" },
     // The boss event's screen has a controller of its own: its movie is asked for from the content host.
     { "kyunoki", [] { Character::is_kyunoki_event = true; }, village, "PhantomKyunokiMenu" },
     { "batarizord", [] { Character::is_batarizord_event = true; }, with("SpookyBatarizordMenu") },
@@ -255,7 +256,7 @@ TEST_F(BattleResult, TheClaimEndsInTheVillageWithTheScreenOfTheFirstReturnFlag) 
         Character::is_kojima_tower_return = true;
         Character::ext_event_panel = std::array<std::string, 2> { "EudemonGarden", "EudemonGarden" };
       },
-      with("KojimaTower") },
+      village, "KojimaTower" },
     { "squad and kyunoki",
       [] {
         Character::is_squad_war = true;
