@@ -1,11 +1,14 @@
 #include "events/BossEvent.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
+#include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
+#include "Managers/StatManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Popups/PreviewItem.h"
 #include "Storage/Character.h"
@@ -13,6 +16,7 @@
 #include "Storage/OwnedList.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
+#include "com/utils/Util.h"
 #include "platform/crypto/Digest.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
@@ -55,6 +59,84 @@ void startEventBattle(main& shell, bool& flag, const std::string& code, const st
   BattleManager::addPlayerToTeam("player", "char_" + Character::textOf(Character::char_id));
   for (const std::string& id : enemyIds) BattleManager::addPlayerToTeam("enemy", id);
   BattleManager::startBattle();
+}
+
+void sendStart(main& shell, std::string_view service, const std::string& bossKey,
+               std::function<void(const platform::Value&)> onReply) {
+  Character::christmas_boss_num = 0;
+  Character::christmas_boss_id = bossKey;
+  const double agility = platform::toNumber(StatManager::calculate_stats_with_data("agility"));
+  const std::string stats = enemyStatsText(bossKey);
+  const std::string hash = startHash(Character::textOf(Character::char_id), bossKey, stats, agility);
+  shell.amf_manager->service(std::string(service) + ".startBattle",
+                             platform::Value::array({ Character::char_id, bossKey, agility, stats, hash, Character::sessionkey }),
+                             std::move(onReply));
+}
+
+std::string acceptedCode(main& shell, const platform::Value& raw) {
+  const Reply reply(raw);
+  const std::string code = reply.ok() ? reply.text("code") : std::string();
+  if (code.empty() || !startReplyHolds(Character::christmas_boss_id, code, Character::textOf(Character::char_id),
+                                       reply.text("hash"))) {
+    shell.showMessage(refusalText(reply));
+    return {};
+  }
+  return code;
+}
+
+std::string recordText(const platform::Value& record, std::string_view key) {
+  const platform::Value& v = platform::at(record, key);
+  return v.is_null() || v.is_object() || v.is_array() ? std::string() : platform::toString(v);
+}
+
+std::vector<std::string> recordTexts(const platform::Value& list) {
+  std::vector<std::string> out;
+  if (list.is_array())
+    for (const platform::Value& v : list)
+      if (v.is_string() || v.is_number()) out.push_back(platform::toString(v));
+  return out;
+}
+
+int64_t recordWhole(const platform::Value& v) {
+  const double n = platform::toNumber(v);
+  return std::isfinite(n) ? static_cast<int64_t>(std::trunc(n)) : 0;
+}
+
+int64_t bossGold(const platform::Value& boss) {
+  const int level = Character::intOf(Character::character_lvl);
+  const double gold = Util::calculateFromString(recordText(boss, "gold"), platform::Value { { "level", level } });
+  return std::isfinite(gold) ? static_cast<int64_t>(std::trunc(gold)) : 0;
+}
+
+std::vector<Milestone> milestoneRows(const platform::Value& record) {
+  std::vector<Milestone> out;
+  if (const platform::Value& rows = platform::at(record, "milestone_battle"); rows.is_array())
+    for (const platform::Value& row : rows)
+      out.push_back({ gendered(recordText(row, "id")), recordWhole(platform::at(row, "requirement")),
+                      recordWhole(platform::at(row, "quantity")) });
+  return out;
+}
+
+Typed<BattleMilestones> battleMilestones(const Reply& reply, size_t slots) {
+  static constexpr size_t MOST = 100;
+  return reply.read([slots](Figures& f) {
+    BattleMilestones m { f.get("milestone", range::count), {} };
+    for (const platform::Value& flag : f.list("rewards", MOST)) m.claimed.push_back(platform::toBoolean(flag));
+    if (m.claimed.size() < slots) f.refuse("fewer milestones than the event shows");
+    return m;
+  });
+}
+
+Typed<platform::Value> rewardIds(const Reply& reply, std::string_view key) {
+  // More entries than a reply's list can sensibly hold.
+  static constexpr size_t MOST = 100;
+  return reply.read([key](Figures& f) {
+    platform::Value ids = platform::Value::array();
+    for (const platform::Value& id : f.list(key, MOST))
+      if (id.is_string()) ids.push_back(id);
+      else f.refuse("a reward that is no id");
+    return ids;
+  });
 }
 
 std::string refusalText(const Reply& reply) {

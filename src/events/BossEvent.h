@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "amf/Reply.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/value/Value.h"
 
@@ -19,7 +20,6 @@ namespace dw {
 class main;
 class EventHandler;
 class OutfitManager;
-class Reply;
 
 namespace bossevent {
 
@@ -40,6 +40,36 @@ bool startReplyHolds(std::string_view bossId, std::string_view code, std::string
 // (three at most) make the teams, and the battle starts.
 void startEventBattle(main& shell, bool& flag, const std::string& code, const std::string& missionId,
                       const std::vector<std::string>& enemyIds);
+
+// The start of a boss battle: the boss key and index 0 on the record, the agility with gear, the boss's stats text
+// and the start hash, then "<service>.startBattle" with char_id, the key, the agility, the stats, the hash and the
+// session key. onReply gets the reply (guard it).
+void sendStart(main& shell, std::string_view service, const std::string& bossKey,
+               std::function<void(const platform::Value&)> onReply);
+// The code of an accepted start reply whose check holds; "" after telling the player why there is none.
+std::string acceptedCode(main& shell, const platform::Value& reply);
+
+// An event record's fields: a text (numbers as text, "" for none), a list of ids, a whole figure (0 for none).
+std::string recordText(const platform::Value& record, std::string_view key);
+std::vector<std::string> recordTexts(const platform::Value& list);
+int64_t recordWhole(const platform::Value& v);
+// A boss's gold figure (the experience figure too): the whole part of its `gold` formula at the character's level.
+int64_t bossGold(const platform::Value& boss);
+// The record's `milestone_battle` rows, their ids with "%s" replaced.
+struct Milestone {
+  std::string id;
+  int64_t requirement { 0 }, quantity { 0 };
+};
+std::vector<Milestone> milestoneRows(const platform::Value& record);
+// A battle milestone reply: `milestone`, the battles fought, and `rewards`, a claimed flag a slot; fewer flags than
+// the slots shown refuse it.
+struct BattleMilestones {
+  int64_t battles { 0 };
+  std::vector<bool> claimed;
+};
+Typed<BattleMilestones> battleMilestones(const Reply& reply, size_t slots);
+// A reply's list of reward ids under the key, read once: an entry that is no id refuses the reply.
+Typed<platform::Value> rewardIds(const Reply& reply, std::string_view key);
 
 // The text a refused or failed reply is told with: its `result`, else "Unknown Error".
 std::string refusalText(const Reply& reply);

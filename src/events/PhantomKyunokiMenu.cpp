@@ -101,27 +101,16 @@ constexpr int PREVIEW_ICONS = 4;
 // More entries than a reply's list can sensibly hold.
 constexpr size_t MOST_ENTRIES = 100;
 
+using bossevent::recordText;
+using bossevent::recordTexts;
+using bossevent::recordWhole;
+
 Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
   return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
 }
 std::string p(std::string_view path) { return "panelMC." + std::string(path); }
 std::string numbered(std::string_view path, int n, std::string_view part = "") {
   return p(std::string(path) + std::to_string(n) + (part.empty() ? "" : "." + std::string(part)));
-}
-std::string textAt(const Value& record, std::string_view key) {
-  const Value& v = platform::at(record, key);
-  return v.is_null() || v.is_object() || v.is_array() ? std::string() : platform::toString(v);
-}
-std::vector<std::string> texts(const Value& list) {
-  std::vector<std::string> out;
-  if (list.is_array())
-    for (const Value& v : list)
-      if (v.is_string() || v.is_number()) out.push_back(platform::toString(v));
-  return out;
-}
-int64_t whole(const Value& v) {
-  const double n = platform::toNumber(v);
-  return std::isfinite(n) ? static_cast<int64_t>(std::trunc(n)) : 0;
 }
 
 }  // namespace
@@ -148,29 +137,25 @@ void PhantomKyunokiMenu::readRecord() {
   const Value& data = record ? *record : empty;
   const Value& bosses = platform::at(data, "bosses");
   const int level = Character::intOf(Character::character_lvl);
-  m_boss.ids = texts(platform::at(bosses, "id"));
-  m_boss.name = textAt(bosses, "name");
-  m_boss.background = textAt(bosses, "background");
+  m_boss.ids = recordTexts(platform::at(bosses, "id"));
+  m_boss.name = recordText(bosses, "name");
+  m_boss.background = recordText(bosses, "background");
   const Value& levels = platform::at(bosses, "levels");
   if (levels.is_array() && levels.size() >= 2) {
-    m_boss.levelLow = level + static_cast<int>(whole(levels[0]));
-    m_boss.levelHigh = level + static_cast<int>(whole(levels[1]));
+    m_boss.levelLow = level + static_cast<int>(recordWhole(levels[0]));
+    m_boss.levelHigh = level + static_cast<int>(recordWhole(levels[1]));
   }
   // The card's experience is worked out from the gold formula as well: the record's own is not read.
-  const double gold = Util::calculateFromString(textAt(bosses, "gold"), Value { { "level", level } });
-  m_boss.gold = m_boss.xp = std::isfinite(gold) ? static_cast<int64_t>(std::trunc(gold)) : 0;
-  m_boss.rewards = texts(platform::at(bosses, "rewards"));
+  m_boss.gold = m_boss.xp = bossevent::bossGold(bosses);
+  m_boss.rewards = recordTexts(platform::at(bosses, "rewards"));
   if (const Value& rows = platform::at(data, "training"); rows.is_array())
     for (const Value& row : rows) {
-      Training t { textAt(row, "id"), textAt(row, "name") };
+      Training t { recordText(row, "id"), recordText(row, "name") };
       const Value& price = platform::at(row, "price");
-      for (size_t k = 0; k < 2; ++k) t.price[k] = price.is_array() && price.size() > k ? whole(price[k]) : 0;
+      for (size_t k = 0; k < 2; ++k) t.price[k] = price.is_array() && price.size() > k ? recordWhole(price[k]) : 0;
       m_training.push_back(std::move(t));
     }
-  if (const Value& rows = platform::at(data, "milestone_battle"); rows.is_array())
-    for (const Value& row : rows)
-      m_milestones.push_back({ bossevent::gendered(textAt(row, "id")), whole(platform::at(row, "requirement")),
-                               whole(platform::at(row, "quantity")) });
+  m_milestones = bossevent::milestoneRows(data);
 }
 
 void PhantomKyunokiMenu::overlay(bool show) {
@@ -271,28 +256,14 @@ void PhantomKyunokiMenu::refill() {
 
 void PhantomKyunokiMenu::startBattle() {
   if (m_boss.ids.empty()) return shell().showMessage("The event's boss could not be read.");
-  const std::string bossKey = m_boss.ids.front();
-  Character::christmas_boss_num = 0;
-  Character::christmas_boss_id = bossKey;
-  const double agility = platform::toNumber(StatManager::calculate_stats_with_data("agility"));
-  const std::string charId = Character::textOf(Character::char_id);
-  const std::string stats = bossevent::enemyStatsText(bossKey);
-  const std::string hash = bossevent::startHash(charId, bossKey, stats, agility);
   overlay(true);
-  shell().amf_manager->service(
-      std::string(SERVICE) + ".startBattle",
-      Value::array({ Character::char_id, bossKey, agility, stats, hash, Character::sessionkey }),
-      guard([this](const Value& reply) { onStart(reply); }));
+  bossevent::sendStart(shell(), SERVICE, m_boss.ids.front(), guard([this](const Value& reply) { onStart(reply); }));
 }
 
 void PhantomKyunokiMenu::onStart(const Value& raw) {
   overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-  const std::string code = reply.text("code");
-  if (code.empty() || !bossevent::startReplyHolds(Character::christmas_boss_id, code,
-                                                  Character::textOf(Character::char_id), reply.text("hash")))
-    return shell().showMessage(bossevent::refusalText(reply));
+  const std::string code = bossevent::acceptedCode(shell(), raw);
+  if (code.empty()) return;
   auto keep = shared_from_this();
   main& m = shell();
   bossevent::startEventBattle(m, Character::is_kyunoki_event, code, m_boss.background, m_boss.ids);
@@ -331,16 +302,9 @@ void PhantomKyunokiMenu::onClaimed(int index, const Value& raw) {
   m_claiming = false;
   const Reply reply(raw);
   if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-  const auto reward = reply.read([](Figures& f) {
-    std::vector<std::string> ids;
-    for (const Value& id : f.list("reward", MOST_ENTRIES))
-      if (id.is_string()) ids.push_back(id.get<std::string>());
-      else f.refuse("a reward that is no id");
-    return ids;
-  });
+  const auto reward = bossevent::rewardIds(reply, "reward");
   if (!reward) return shell().showMessage(reward.refusal());
-  Value rewards = Value::array();
-  for (const std::string& id : *reward) rewards.push_back(id);
+  const Value& rewards = *reward;
   Character::addRewards(rewards);
   refreshHud();
   shell().giveReward(1, rewards, THEME);
@@ -361,7 +325,7 @@ void PhantomKyunokiMenu::openRewardList() {
   const auto record = GameData::get(RECORD);
   const Value& lists = record ? platform::at(*record, "rewards_preview") : Value::object();
   for (int r = 0; r < static_cast<int>(std::size(PREVIEW_KINDS)); ++r) {
-    const std::vector<std::string> ids = texts(platform::at(lists, PREVIEW_KINDS[static_cast<size_t>(r)]));
+    const std::vector<std::string> ids = recordTexts(platform::at(lists, PREVIEW_KINDS[static_cast<size_t>(r)]));
     for (int k = 0; k < PREVIEW_ICONS; ++k) {
       auto slot = part(p("rewardListMC.item_" + std::to_string(r) + ".iconMC_" + std::to_string(k)));
       const bool shown = static_cast<size_t>(k) < ids.size();

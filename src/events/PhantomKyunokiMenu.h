@@ -52,10 +52,7 @@ class PhantomKyunokiMenu : public Screen {
     std::string id, name;
     int64_t price[2] { 0, 0 };  // free account, emblem
   };
-  struct Milestone {
-    std::string id;  // "%s" replaced
-    int64_t requirement { 0 }, quantity { 0 };
-  };
+  using Milestone = bossevent::Milestone;
   struct State {
     int64_t energy { 0 }, kills { 0 };
     std::vector<bool> claimed;

@@ -100,12 +100,25 @@ bool EscapeKeyManager::closable(const DisplayObject& clip) {
   return true;
 }
 
+bool EscapeKeyManager::covered(const DisplayObject& clip) {
+  for (const DisplayObject* o = &clip; o->parent(); o = o->parent()) {
+    const auto* parent = o->parent();
+    for (int i = parent->getChildIndex(o) + 1; i < parent->numChildren(); ++i) {
+      auto later = parent->getChildAt(i);
+      if (later && later->visible() && later->hasProperty(SCREEN_MARK)) return true;
+    }
+  }
+  return false;
+}
+
 bool EscapeKeyManager::handleEscape() {
   auto owner = m_owner.lock();
   if (!owner || !owner->stage()) return false;
   for (auto it = m_listeners.rbegin(); it != m_listeners.rend(); ++it) {
     auto clip = it->clip.lock();
     if (!clip || !closable(*clip)) continue;
+    // A screen opened later lies over it: the press is that screen's, and nothing beneath closes.
+    if (covered(*clip)) return true;
     Callback callback = it->callback;  // the callback may forget its own entry
     callback();
     return true;

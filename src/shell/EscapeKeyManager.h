@@ -5,9 +5,15 @@
 // stage, and within it to the newest registered part that is visible (itself and every ancestor); that part's
 // callback runs and nothing else happens. Each press closes one more.
 //
+// Escape acts on the topmost screen: while a screen of the shell opened later lies over the part to close (a visible
+// later sibling of it or of one of its ancestors that carries the mark SCREEN_MARK: every screen made with the shell,
+// and the art of every external screen), the press is that screen's and closes nothing beneath it. The shell's own
+// popups (confirmations, notices, toasts) carry no mark, so a confirmation's own entry still closes it first.
+//
 // A manager leaves the stack by destroy(), which also runs by itself when its art leaves the stage.
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/DisplayObject.h"
@@ -22,6 +28,10 @@ class EscapeKeyManager {
   using Callback = std::function<void()>;
 
   static constexpr uint32_t ESCAPE = 27;
+  // The property a screen of the shell carries on its display object.
+  static constexpr std::string_view SCREEN_MARK = "shellScreen";
+  // Whether a screen of the shell opened after the clip (or after one of its ancestors) lies over it.
+  static bool covered(const DisplayObject& clip);
 
   // The newest manager of all. With art that is on a stage, that stage becomes the key source at once;
   // otherwise as soon as the art is added to one.

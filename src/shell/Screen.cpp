@@ -1,5 +1,7 @@
 #include "shell/Screen.h"
 
+#include "shell/EscapeKeyManager.h"
+
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
 #include "shell/main.h"
@@ -43,6 +45,8 @@ Screen::Screen(main& shell, std::string_view name, std::span<const Part> parts)
 Screen::Screen(main* shell, std::string_view name, Art art, std::span<const Part> parts)
     : m_main(shell), m_art(art ? std::move(art) : std::make_shared<Sprite>()) {
   setName(std::string(name));
+  // A screen of the shell lies over what Escape would close beneath it; the shell's own popups do not.
+  if (shell) setProperty(std::string(EscapeKeyManager::SCREEN_MARK), true);
   addChild(m_art);
   resolve(name, parts);
 }

@@ -10,6 +10,7 @@
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
 #include "pvp/PvPBattleManager.h"
+#include "shell/EscapeKeyManager.h"
 #include "shell/ExternalClasses.h"
 #include "shell/Log.h"
 #include "shell/ScreenRegistry.h"
@@ -318,6 +319,7 @@ void main::openControlledScreen(const std::string& name, DisplayObjectPtr art) {
   art->setCacheAsBitmap(!hasAnimatedDescendant(art.get()));
   // The controller wires the art's parts before the art is shown.
   extClassLoaded = FeatureRegistry::instance().make(featureClassName(name), *this, art);
+  art->setProperty(std::string(EscapeKeyManager::SCREEN_MARK), true);
   m_loader->addChild(art);
   extContent = art;
 }
@@ -325,6 +327,7 @@ void main::openControlledScreen(const std::string& name, DisplayObjectPtr art) {
 void main::openOwnClassScreen(const std::string& name, DisplayObjectPtr screen) {
   if (!screen) return;
   screen->setName(name);
+  screen->setProperty(std::string(EscapeKeyManager::SCREEN_MARK), true);
   m_loader->addChild(screen);
   extClassLoaded = screen;
   extContent = screen;

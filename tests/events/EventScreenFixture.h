@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "Storage/Character.h"
+#include "events/MinigameHost.h"
 #include "platform/movie/Movie.h"
+#include "platform/tween/Tweener.h"
 #include "support/GatewayScreenFixture.h"
 
 namespace dw::test {
@@ -87,6 +89,54 @@ class EventScreenFixture : public GatewayScreenTest {
 
  private:
   std::shared_ptr<DisplayObjectContainer> m_root;
+};
+
+// A minigame on its library art, built as its event menu builds it, with a stand-in for the menu that counts how
+// often its panel was shown again, and the shared tweener on the test's clock.
+class MinigameFixture : public EventScreenFixture {
+ protected:
+  class Host : public MinigameHost {
+   public:
+    void showThisPanel() override { ++shown; }
+    int shown { 0 };
+  };
+
+  void SetUp() override {
+    EventScreenFixture::SetUp();
+    tweener = std::make_unique<platform::Tweener>(runtime);
+    tweener->makeShared();
+    host = std::make_shared<Host>();
+    shell->loadPanel("Panels.Village");
+    shell->loadPanel("Panels.HUD");
+  }
+  void TearDown() override {
+    if (m_game) m_game->destroy();
+    m_game.reset();
+    tweener.reset();
+    EventScreenFixture::TearDown();
+  }
+
+  template <class Game>
+  std::shared_ptr<Game> startGame(uint32_t seed = 7) {
+    auto art = shell->makeArt(Game::NAME);
+    EXPECT_TRUE(art) << Game::NAME;
+    auto game = std::make_shared<Game>(*shell, host, art, [this](std::string_view name) { return shell->makeArt(name); },
+                                       seed);
+    shell->loader()->addChild(game);
+    m_game = game;
+    return game;
+  }
+  // The game's own part by its path.
+  template <class T = DisplayObject>
+  std::shared_ptr<T> gamePart(const std::shared_ptr<Screen>& game, const std::string& path) const {
+    return std::dynamic_pointer_cast<T>(game->art()->getChildByPath(path));
+  }
+
+  std::unique_ptr<platform::Tweener> tweener;
+  std::shared_ptr<Host> host;
+
+ private:
+  std::shared_ptr<Screen> m_game;
 };
 
 }  // namespace dw::test

@@ -1,6 +1,7 @@
-// The event menu, the Phantom Kyunoki boss event and the event leaderboard as the player meets them: their input
-// scripts (fixtures/scripts/event-menu.txt, event-battle-lost.txt and leaderboard.txt) played headless against the
-// local server through the application object, with a picture of each step (snapshots/<script>/); what the server
+// The event menu, the Phantom Kyunoki boss event, the winter, Summer 2026 and monster hunter events and the event
+// leaderboard as the player meets them: their input scripts (fixtures/scripts/event-menu.txt, event-battle-lost.txt,
+// winter-event.txt, summer-event.txt, monster-hunter.txt and leaderboard.txt) played headless against the local
+// server through the application object, with a picture of each step (snapshots/<script>/); what the server
 // received of the event's calls, and the finish of the won battle.
 #include <gtest/gtest.h>
 
@@ -75,6 +76,86 @@ TEST(ScriptedEvents, ABossBattleLostSendsNoFinishAndReturnsToTheEventScreen) {
   ASSERT_EQ(states.size(), 2u) << "the event screen opened again after the result popup";
   EXPECT_EQ(states[1]["answer"]["total_kills"], 0);
   EXPECT_EQ(states[1]["answer"]["energy"], 7) << "the start spent its heart";
+}
+
+TEST(ScriptedEvents, TheWinterEventItsRefillsABattleBackInTheVillageAMilestoneTheGiftAndASlimeGame) {
+  auto run = playRoad("winter-event.txt",
+                      { "winter-hub.png", "winter-cover.png", "winter-bosses.png", "winter-boss.png", "winter-battle.png",
+                        "winter-won.png", "winter-after-battle.png", "winter-milestones.png",
+                        "winter-milestone-claimed.png", "winter-new-year.png", "winter-new-year-claimed.png",
+                        "winter-minigame.png" });
+  ASSERT_TRUE(run);
+  expectNoTextOverlaps(*run);
+  EXPECT_FALSE(Character::is_christmas_event) << "the result popup cleared the event's flag";
+  EXPECT_EQ(Character::christmas_boss_id, "");
+  EXPECT_EQ(Character::account_tokens.get(), 900) << "two refills of 50 tokens, each taken once";
+  const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
+  ASSERT_TRUE(calls);
+  const Value& list = (*calls)["result"];
+  // Each refill went to the energy whose heart was pressed, and the other energy kept its figure.
+  const Value minigameRefills = callsNamed(list, "ChristmasEvent2025.refillMinigameEnergy");
+  ASSERT_EQ(minigameRefills.size(), 1u);
+  EXPECT_EQ(minigameRefills[0]["answer"]["energy"], 8);
+  const Value refills = callsNamed(list, "ChristmasEvent2025.refillEnergy");
+  ASSERT_EQ(refills.size(), 1u);
+  EXPECT_EQ(refills[0]["answer"]["energy"], 10);
+  const Value starts = callsNamed(list, "ChristmasEvent2025.startBattle");
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0]["args"][1], "ene_9211");
+  EXPECT_EQ(starts[0]["args"][4], starts[0]["expectedHash"]);
+  const Value finishes = callsNamed(list, "ChristmasEvent2025.finishBattle");
+  ASSERT_EQ(finishes.size(), 1u);
+  EXPECT_EQ(finishes[0]["answer"]["status"], 1);
+  // Built twice (before and after the battle), the second time with the heart the start spent.
+  const Value states = callsNamed(list, "ChristmasEvent2025.getBattleData");
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_EQ(states[1]["answer"]["energy"], 9);
+  const Value claims = callsNamed(list, "ChristmasEvent2025.claimBonusRewards");
+  ASSERT_EQ(claims.size(), 1u);
+  EXPECT_EQ(claims[0]["args"][2], 0);
+  EXPECT_EQ(claims[0]["answer"]["reward"], Value::array({ "material_2:3" }));
+  EXPECT_EQ(callsNamed(list, "ChristmasEvent2025.getBonusRewards").size(), 2u) << "opened, then again after the claim";
+  const Value gifts = callsNamed(list, "NewYear2026.claim");
+  ASSERT_EQ(gifts.size(), 1u);
+  EXPECT_EQ(gifts[0]["answer"]["status"], 1);
+  const Value games = callsNamed(list, "ChristmasEvent2025.startMinigame");
+  ASSERT_EQ(games.size(), 1u);
+  EXPECT_EQ(Character::battle_code, games[0]["answer"]["code"].get<std::string>()) << "the game runs on its start's code";
+}
+
+TEST(ScriptedEvents, TheSummerEventItsPanelsAndALanternGameLeftWithEscape) {
+  auto run = playRoad("summer-event.txt", { "summer-menu.png", "summer-battle.png", "summer-training.png", "summer-story.png",
+                                            "summer-milestones.png", "summer-cover.png", "summer-lantern.png",
+                                            "summer-cover-again.png", "summer-closed.png" });
+  ASSERT_TRUE(run);
+  expectNoTextOverlaps(*run);
+  const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
+  ASSERT_TRUE(calls);
+  const Value& list = (*calls)["result"];
+  EXPECT_EQ(callsNamed(list, "SummerEvent2026.getBattleData").size(), 1u);
+  const Value starts = callsNamed(list, "SummerEvent2026.startMinigame");
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0]["answer"]["energy"], 7);
+  EXPECT_EQ(callsNamed(list, "SummerEvent2026.finishMinigame").size(), 0u) << "a game left with Escape sends nothing";
+}
+
+TEST(ScriptedEvents, TheMonsterHunterEventItsBattleWonBackInTheVillage) {
+  auto run = playRoad("monster-hunter.txt", { "monster-hunter.png", "monster-hunter-battle.png", "monster-hunter-won.png",
+                                              "monster-hunter-village.png" });
+  ASSERT_TRUE(run);
+  expectNoTextOverlaps(*run);
+  EXPECT_FALSE(Character::is_monster_hunter_event) << "the battle's end cleared the event's flag";
+  const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
+  ASSERT_TRUE(calls);
+  const Value& list = (*calls)["result"];
+  const Value starts = callsNamed(list, "MonsterHunterEvent2023.startBattle");
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0]["args"].size(), 4u) << "char_id, boss, hash, session key: no agility, no enemy stats";
+  EXPECT_EQ(starts[0]["answer"]["status"], 1);
+  const Value finishes = callsNamed(list, "MonsterHunterEvent2023.finishBattle");
+  ASSERT_EQ(finishes.size(), 1u);
+  EXPECT_EQ(finishes[0]["answer"]["status"], 1);
+  EXPECT_EQ(callsNamed(list, "MonsterHunterEvent2023.getEventData").size(), 1u) << "not opened again after the battle";
 }
 
 TEST(ScriptedEvents, TheLeaderboardItsPagesTabsRewardsAndAPlayersProfile) {

@@ -1,0 +1,109 @@
+// The boss battles of an event menu of the local server (the winter and the Summer 2026 events): each character has
+// its hearts of battle energy, a battle count and eight milestones of the game data's record. A start checks the
+// request's hash, spends one heart and answers a battle code with the reply's check; a won finish of that code
+// counts a battle. A refill costs 50 tokens. What each call received is kept for DevServer.eventCalls.
+'use strict';
+const crypto = require('crypto');
+const { answerFinish } = require('./finish');
+const { caller } = require('./resets');
+const { setting } = require('./skills');
+const { received } = require('./eventCalls');
+const { params } = require('../handlers/SystemLogin');
+
+const REFILL_PRICE = 50;
+const MILESTONES = 8;
+const INVALID = { status: 0, error: 'Invalid session' };
+const sha256 = (text) => crypto.createHash('sha256').update(text, 'utf8').digest('hex');
+
+// service: "ChristmasEvent2025"; record: the game data's key; hearts: the full battle energy.
+function bossEvent({ service, record, hearts }) {
+  const settings = (ctx) => setting(ctx, record) || {};
+  const state = (character) => {
+    const key = `${service}:battles`;
+    if (!character[key]) character[key] = { energy: hearts, battles: 0, claimed: Array(MILESTONES).fill(false), code: null };
+    return character[key];
+  };
+  const note = (ctx, method, args, answer) => {
+    received(ctx).push({ call: `${service}.${method}`, args, answer });
+    return answer;
+  };
+  const withCaller = (method, body) => (args, ctx) => {
+    const who = caller(ctx, args, false);
+    if (!who) return note(ctx, method, params(args), INVALID);
+    return note(ctx, method, params(args), body(who, state(who.character), ctx));
+  };
+
+  return {
+    settings,
+    state,
+    withCaller,
+    handlers: {
+      // [character id, session key] -> the battle energy.
+      getBattleData: withCaller('getBattleData', (who, s) => ({ status: 1, energy: s.energy })),
+
+      // [character id, session key] -> full battle energy for 50 tokens.
+      refillEnergy: withCaller('refillEnergy', ({ account }, s) => {
+        if (Number(account.tokens || 0) < REFILL_PRICE) return { status: 2, result: 'You do not have enough tokens.' };
+        account.tokens = Number(account.tokens) - REFILL_PRICE;
+        s.energy = hearts;
+        return { status: 1, energy: s.energy };
+      }),
+
+      // [character id, boss key, agility, enemy stats, hash, session key] -> a battle code and its check.
+      startBattle: (args, ctx) => {
+        const list = params(args);
+        const [charId, bossKey, agility, stats, hash, session] = list;
+        const who = caller(ctx, [charId, session], false);
+        if (!who) return note(ctx, 'startBattle', list, INVALID);
+        const s = state(who.character);
+        const keys = (settings(ctx).bosses || []).map((b) => String((b.id || [])[0]));
+        const expected = sha256(`${charId}${bossKey}${stats}${agility}`);
+        let answer;
+        if (!keys.includes(String(bossKey))) answer = { status: 2, result: 'This boss is not part of the event.' };
+        else if (String(hash) !== expected) answer = { status: 2, result: 'Invalid battle request.' };
+        else if (s.energy < 1) answer = { status: 2, result: 'You do not have enough energy.' };
+        else {
+          s.energy -= 1;
+          s.code = crypto.randomBytes(5).toString('hex');
+          answer = { status: 1, code: s.code, hash: sha256(`${bossKey}${s.code}${charId}`) };
+        }
+        received(ctx).push({ call: `${service}.startBattle`, args: list, expectedHash: expected, answer });
+        return answer;
+      },
+
+      // The engine's finish of a won battle: checked as every finish is, then one battle for the code started.
+      finishBattle: async (args, ctx) => {
+        const answer = await answerFinish(`${service}.finishBattle`, args, ctx);
+        const [charId, , code, , , , session] = params(args);
+        const who = caller(ctx, [charId, session], false);
+        if (answer.status === 1 && who) {
+          const s = state(who.character);
+          if (!s.code || s.code !== String(code))
+            return note(ctx, 'finishBattle', params(args), { status: 2, result: 'This battle was not started.' });
+          s.battles += 1;
+          s.code = null;
+        }
+        return note(ctx, 'finishBattle', params(args), answer);
+      },
+
+      // [character id, session key] -> the battles fought and the eight milestones' claimed flags.
+      getBonusRewards: withCaller('getBonusRewards', (who, s) => ({ status: 1, milestone: s.battles, rewards: s.claimed })),
+
+      // [character id, session key, slot] -> the milestone's reward, once its battles are reached.
+      claimBonusRewards: withCaller('claimBonusRewards', ({ rest, character }, s, ctx) => {
+        const index = Number(rest[0]);
+        const milestone = (settings(ctx).milestone_battle || [])[index];
+        if (!Number.isInteger(index) || !milestone) return { status: 2, result: 'No such reward.' };
+        if (s.claimed[index]) return { status: 2, result: 'You have already claimed this reward.' };
+        if (s.battles < Number(milestone.requirement)) return { status: 2, result: 'Not enough battles yet.' };
+        s.claimed[index] = true;
+        const gender = String((character.summary || {}).character_gender || 0);
+        const id = String(milestone.id).replace('%s', gender);
+        const quantity = Number(milestone.quantity || 1);
+        return { status: 1, reward: [quantity > 1 ? `${id}:${quantity}` : id] };
+      }),
+    },
+  };
+}
+
+module.exports = { bossEvent };
