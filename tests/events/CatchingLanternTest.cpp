@@ -223,6 +223,56 @@ TEST_F(CatchingLanternTest, AVenomCostsFourLossesAtTwoFourSixAndEightSeconds) {
   EXPECT_TRUE(game->playing());
 }
 
+TEST_F(CatchingLanternTest, ASecondVenomExtendsTheLossesInTheFirstOnesRhythm) {
+  auto game = start();
+  eightLanterns();
+  yokai("venom");           // spawn 11, 13.2 s: caught about 15.9 s
+  buff(true, 0.99);         // spawns 12 to 14 fall far away
+  buff(true, 0.99);
+  buff(true, 0.99);
+  draws.push_back(0.0);     // the first tick's loss, before spawn 15
+  yokai("venom");           // spawn 15, 18.0 s: caught about 20.7 s, 4.8 s after the first
+  until(15900);
+  ASSERT_GT(game->venomUntil(), 0);
+  const int64_t first = game->venomUntil() - Game::VENOM_DURATION_MS;
+  // A loss text right after each tick of the first rhythm, none between them, until the second venom is over.
+  auto venomTexts = [&] {
+    const auto texts = floating(game);
+    return std::count(texts.begin(), texts.end(), "-20");
+  };
+  int64_t end = first + Game::VENOM_DURATION_MS;
+  int ticks = 0;
+  for (int64_t tick = first + 2000; tick < end; tick += 2000, ++ticks) {
+    step(static_cast<int>(tick + 100 - runtime.now()));
+    EXPECT_EQ(venomTexts(), 1) << "tick " << ticks + 1;
+    // Caught between the second and the third tick, the second venom moves the end.
+    end = std::max(end, game->venomUntil());
+    step(1000);
+    EXPECT_EQ(venomTexts(), 0) << "between ticks";
+  }
+  EXPECT_GT(end, first + Game::VENOM_DURATION_MS) << "the second venom was caught";
+  EXPECT_EQ(ticks, 7) << "four of the first venom and three more to ten seconds after the second";
+  step(static_cast<int>(end + 2000 - runtime.now()));
+  EXPECT_EQ(game->venomUntil(), 0) << "the next tick finds it over";
+  EXPECT_EQ(venomTexts(), 0);
+}
+
+TEST_F(CatchingLanternTest, ABuffCaughtAgainRestartsItsTenSeconds) {
+  auto game = start();
+  buff(true);        // spawn 1: caught about 3.9 s
+  buff(true, 0.99);  // spawn 2 falls far away
+  buff(true);        // spawn 3: caught about 6.3 s
+  until(3950);
+  const int64_t first = game->doubleUntil();
+  until(6350);
+  EXPECT_GT(game->doubleUntil(), first + 2000);
+  EXPECT_LE(game->doubleUntil(), runtime.now() + Game::BUFF_DURATION_MS) << "restarted from now, not added up";
+  step(300);
+  auto icon = std::dynamic_pointer_cast<DisplayObjectContainer>(game->buffIcons()[1]);
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(std::dynamic_pointer_cast<TextField>(icon->getChildByName("txt"))->text(), "10s");
+}
+
 TEST_F(CatchingLanternTest, AnInstantKillBreaksEveryHeartAndEndsTheGameAfterNineTenthsOfASecond) {
   Character::char_id = 123;
   auto game = start();
