@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "Managers/AmfManager.h"
-#include "Managers/StatManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Panels/SkillPreviewPane.h"
 #include "Storage/Character.h"
@@ -11,7 +10,6 @@
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
-#include "com/utils/Util.h"
 #include "events/BossEvent.h"
 #include "events/PetFrenzy.h"
 #include "platform/display/MovieClip.h"

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "Managers/AmfManager.h"
-#include "Managers/StatManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
@@ -11,9 +10,9 @@
 #include "amf/Reply.h"
 #include "com/utils/CreateFilter.h"
 #include "com/utils/GF.h"
-#include "com/utils/Util.h"
 #include "events/BossEvent.h"
 #include "events/CatchingLantern.h"
+#include "events/EventMenu.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "shell/Confirmation.h"
@@ -189,10 +188,7 @@ void SummerMenu::onOpening(const Value& raw) {
   wire(p("menuMC.btn_training"), [this] { openTraining(); });
   wire(p("menuMC.btn_milestone"), [this] { openMilestones(); });
   wire(p("menuMC.btn_story"), [this] { openStory(); });
-  wire(p("menuMC.btn_gacha"), [this] {
-    m_keep = std::static_pointer_cast<SummerMenu>(shared_from_this());
-    shell().loadExternalSwfPanel("SummerGacha", "SummerGacha");
-  });
+  wire(p("menuMC.btn_gacha"), [this] { openOver("SummerGacha"); });
   wire(p("menuMC.btn_minigame"), [this] { openMinigame(); });
   wire(p("battleMC.heartBtn"), [this] {
     confirm("Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?", [this] { refillAmf(); });
@@ -219,6 +215,13 @@ void SummerMenu::closePanel(std::string_view name) {
   showMenu();
   if (name == "battleMC")
     for (int i = 0; i < BOSSES; ++i) panel("battleMC.enemy_" + std::to_string(i))->setFilters({});
+}
+
+// An external screen over the menu, which stays open beneath it; one this client has not says so.
+void SummerMenu::openOver(const std::string& name) {
+  if (!FeatureRegistry::instance().has(featureClassName(name))) return shell().showMessage(EventMenu::NOT_AVAILABLE);
+  m_keep = std::static_pointer_cast<SummerMenu>(shared_from_this());
+  shell().loadExternalSwfPanel(name, name);
 }
 
 // A confirmation over the screen with an Escape entry of its own, removed however the confirmation closes.
@@ -292,10 +295,7 @@ void SummerMenu::openBattle() {
   wire(p("battleMC.btn_close"), [this] { closePanel("battleMC"); });
   wire(p("battleMC.btn_start"), [this] { startBattle(); });
   wire(p("battleMC.getMoreBtn"), [this] { shell().loadPanel("Panels.Recharge"); });
-  wire(p("battleMC.btn_recruit"), [this] {
-    m_keep = std::static_pointer_cast<SummerMenu>(shared_from_this());
-    shell().loadExternalSwfPanel("Social", "Social");
-  });
+  wire(p("battleMC.btn_recruit"), [this] { openOver("Social"); });
   m_selected = 0;
   drawBoss();
   for (int i = 0; i < BOSSES; ++i) {

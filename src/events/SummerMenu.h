@@ -88,6 +88,7 @@ class SummerMenu : public Screen, public MinigameHost {
   void drawBattleHearts();
   void drawMinigameHearts();
   void writeTokens();
+  void openOver(const std::string& name);
   void confirm(const std::string& text, std::function<void()> onConfirm);
   void refillAmf();
   // Bosses

@@ -6,6 +6,8 @@
 #include "EventScreenFixture.h"
 #include "Storage/GameData.h"
 #include "events/CatchingLantern.h"
+#include "events/EventMenu.h"
+#include "shell/ScreenRegistry.h"
 #include "events/SummerMenu.h"
 #include "shell/Confirmation.h"
 
@@ -140,6 +142,19 @@ TEST_F(SummerMenuTest, EscapeOverAScreenOpenedFromTheMenuClosesNothingBeneathIt)
   EXPECT_FALSE(visible("battleMC"));
   escape();
   EXPECT_TRUE(menu->destroyed());
+}
+
+TEST_F(SummerMenuTest, TheFriendsScreenOpensOverTheMenuAndAGachaThisClientHasNotSaysSo) {
+  build();
+  press("menuMC.btn_battle");
+  press("battleMC.btn_recruit");
+  EXPECT_EQ(shell->extSwfPanel, "Social") << "the friends screen asked for";
+  EXPECT_FALSE(menu->destroyed());
+  if (!FeatureRegistry::instance().has(featureClassName("SummerGacha"))) {
+    press("battleMC.btn_close");
+    press("menuMC.btn_gacha");
+    EXPECT_EQ(toasts(), std::vector<std::string> { std::string(EventMenu::NOT_AVAILABLE) });
+  }
 }
 
 TEST_F(SummerMenuTest, ARefusedOpeningStillLeavesTheCloseAndEscape) {
