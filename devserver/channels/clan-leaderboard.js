@@ -1,17 +1,25 @@
-// Live clan-war board: socket.io namespace "/clan-leaderboard", engine.io protocol 4. After "subscribe" the board of
-// fixtures/socket/clan-leaderboard.json (when present) is published to the subscriber.
+// Live clan-war board: socket.io namespace "/clan-leaderboard", engine.io protocol 4. A subscriber of the channel
+// "clan.leaderboard" gets the board at once (handlers/http/clanService.js, clanBoard: the leading clans by
+// reputation and their gains of the last minute and quarter hour), and again whenever a clan battle changes a
+// clan's reputation.
 'use strict';
+
+const ROOM = 'clan.leaderboard';
 
 module.exports = {
   kind: 'socket.io',
   protocol: 4,
   namespace: '/clan-leaderboard',
+  onConnection(socket, ctx) {
+    // The clan service publishes through the namespace.
+    ctx.state.clanBoard = { nsp: socket.nsp, room: ROOM };
+  },
   events: {
     subscribe(socket, payload, ack, ctx) {
-      if (!payload || payload.channel !== 'clan.leaderboard') return;
-      socket.join('clan.leaderboard');
-      const board = ctx.readFixture('socket/clan-leaderboard.json');
-      if (board !== undefined) socket.emit('UpdateClanReputation', null, board);
+      if (!payload || payload.channel !== ROOM) return;
+      socket.join(ROOM);
+      const { clanBoard } = require('../handlers/http/clanService');
+      socket.emit('UpdateClanReputation', null, clanBoard(ctx));
     },
   },
 };

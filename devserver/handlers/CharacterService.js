@@ -87,8 +87,8 @@ exports.getInfo = (args, ctx) => {
     delete record.tokens;
     return record;
   }
-  // A PvP room shows the other fighter, and a crew battle fields the crew mates, who may be players of any account.
-  const other = !own && (mode === 'PVP' || mode === 'CREW') ? otherAccountCharacter(ctx, shown) : undefined;
+  // A PvP room shows the other fighter, and a crew or clan battle fields the mates, who may be players of any account.
+  const other = !own && (mode === 'PVP' || mode === 'CREW' || mode === 'CLAN') ? otherAccountCharacter(ctx, shown) : undefined;
   if (other) {
     const record = ownProfile(ctx, other.account, other.character);
     record.character_data = { ...record.character_data, character_id: Number(shown),

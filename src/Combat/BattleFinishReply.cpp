@@ -10,6 +10,7 @@
 #include "Combat/BattleVars.h"
 #include "Combat/Combatant.h"
 #include "Managers/OutfitManager.h"
+#include "Panels/ClanBattleResults.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "platform/log/Log.h"
@@ -83,9 +84,17 @@ void Battle::finishClanBattleRes(const Value& reply) {
     m.getError("");
     return;
   }
-  // The clan's own result popup and village are not part of this client: the player goes back to the village.
-  platform::Log::warning("battle end: the clan battle was reported; no clan result screen to show it");
-  m.leaveBattleToVillage();
+  const Typed<ClanBattleResults::Result> got = ClanBattleResults::read(reply);
+  if (!got) {
+    platform::Log::warning("battle end: the clan battle's result was refused: " + got.refusal());
+    m.leaveBattleToVillage();
+    m.showMessage(got.refusal());
+    return;
+  }
+  // Shown over the battle; its OK loads the clan village again.
+  auto results = std::make_shared<ClanBattleResults>(m);
+  results->updateDisplay(*got);
+  addChild(results);
 }
 
 void Battle::reportedClanLoss(const Value&) {}

@@ -77,6 +77,11 @@ bool sameId(const Value& a, const Value& b) {
 }
 
 bool isMaster(const Value& clan) { return sameId(platform::at(clan, "master_id"), Character::char_id); }
+const Value& ownId(const Value& clan) {
+  const Value& clanId = platform::at(clan, "clan_id");
+  return clanId.is_null() ? platform::at(clan, "id") : clanId;
+}
+
 bool isElder(const Value& clan) { return sameId(platform::at(clan, "elder_id"), Character::char_id); }
 
 }  // namespace dw::clan

@@ -58,6 +58,8 @@ double number(const Value& record, std::string_view key);
 // Whether the signed-in character is the clan's master or its elder (a number equals its decimal text).
 bool sameId(const Value& a, const Value& b);
 bool isMaster(const Value& clan);
+// The clan's own id in a clan record: `clan_id` where the record holds it, else `id` (null when neither).
+const Value& ownId(const Value& clan);
 bool isElder(const Value& clan);
 
 }  // namespace dw::clan

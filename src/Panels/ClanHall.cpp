@@ -288,8 +288,8 @@ void ClanHall::setGeneralInfo() {
     part<TextField>("generalMC." + name)->setText(value);
   };
   text("clan_name", platform::getString(clan_data, "name"));
-  const double id = platform::toNumber(platform::at(clan_data, "id"));
-  text("clan_id", id > 0 ? whole(platform::at(clan_data, "id")) : "-R-");
+  const Value& ownId = clan::ownId(clan_data);
+  text("clan_id", platform::toNumber(ownId) > 0 ? whole(ownId) : "-R-");
   setLeaders();
   text("clan_tokens", whole(platform::at(clan_data, "tokens")));
   text("clan_golds", whole(platform::at(clan_data, "golds")));

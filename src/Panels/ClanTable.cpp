@@ -102,6 +102,10 @@ bool ClanTable::restore() {
   return true;
 }
 
+void ClanTable::setFlag(size_t index, std::string_view key, bool value) {
+  if (index < m_clans.size() && m_clans[index].is_object()) m_clans[index][std::string(key)] = value;
+}
+
 void ClanTable::clear() {
   m_clans = Value::array();
   m_setAside = nullptr;

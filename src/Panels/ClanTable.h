@@ -53,6 +53,8 @@ class ClanTable {
   void setAsideOnce();
   // The set-aside list back on show from page 1; false when there is none.
   bool restore();
+  // Sets a flag of a loaded entry (the bleed marks of the battle list).
+  void setFlag(size_t index, std::string_view key, bool value);
   void clear();
 
  private:

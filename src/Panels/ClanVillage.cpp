@@ -4,6 +4,7 @@
 
 #include "Managers/OutfitManager.h"
 #include "Managers/StatManager.h"
+#include "Panels/ClanBattle.h"
 #include "Panels/ClanHall.h"
 #include "Panels/ClanStamina.h"
 #include "Panels/ClanUpgrade.h"
@@ -73,7 +74,6 @@ constexpr Screen::Part PARTS[] = {
 // clang-format on
 DW_REGISTER_PARTS(ClanVillage::NAME, PARTS);
 
-constexpr std::string_view CLAN_BATTLE = "Panels.ClanBattle";
 constexpr double HEAD_SCALE = 2.1, HEAD_RIGHT = 25, HEAD_UP = 15;
 constexpr int OPEN_ENDED = 99;
 
@@ -125,7 +125,11 @@ void ClanVillage::addButtonListeners() {
     m_hall = std::make_shared<ClanHall>(shell(), *this);
     addChild(m_hall);
   });
-  wire("btn_clanBattle", [this] { openRegistered(CLAN_BATTLE); });
+  wire("btn_clanBattle", [this] {
+    if (auto* open = dynamic_cast<Destroyable*>(battle_panel.get())) open->destroy();
+    battle_panel = std::make_shared<ClanBattle>(shell(), *this);
+    addChild(battle_panel);
+  });
   wire("btn_staminaPanel", [this] { openPopup(std::make_shared<ClanStamina>(shell(), *this)); });
   wire("btn_prestigeBooster", [this] { openPopup(std::make_shared<ClanPrestigeBooster>(shell(), *this)); });
   for (int i = 0; i < 4; ++i) wire(BUILDINGS[i].button, [this, i] { openBuilding(i); });
@@ -139,18 +143,6 @@ void ClanVillage::addButtonListeners() {
 }
 
 void ClanVillage::openPopup(const std::shared_ptr<Screen>& popup) { addChild(popup); }
-
-// The battle list is a screen of its own, made by name when the client has it.
-void ClanVillage::openRegistered(std::string_view name) {
-  if (!ScreenRegistry::instance().has(name)) {
-    platform::Log::warning("clan village: no screen " + std::string(name));
-    return;
-  }
-  auto screen = ScreenRegistry::instance().make(name, shell(), nullptr);
-  if (!screen) return;
-  battle_panel = screen;
-  addChild(screen);
-}
 
 void ClanVillage::openBuilding(int index) {
   if (!clan::isMaster(clan_data) && !clan::isElder(clan_data)) return;
@@ -327,7 +319,8 @@ void ClanVillage::teardown() {
   m_upgradePanel.reset();
   if (m_hall) m_hall->destroy();
   m_hall.reset();
-  battle_panel = nullptr;
+  if (auto panel = std::move(battle_panel))
+    if (auto* open = dynamic_cast<Destroyable*>(panel.get())) open->destroy();
   shell().removeLoadedPanel(NAME);
   OutfitManager::removeChildsFromClips(this);
 }

@@ -91,7 +91,6 @@ class ClanVillage : public Screen {
   void addButtonListeners();
   void openPopup(const std::shared_ptr<Screen>& popup);
   void openBuilding(int index);
-  void openRegistered(std::string_view name);
   void updateTimeleft();
   void updateBoosterTimeleft();
   void requestStamina();

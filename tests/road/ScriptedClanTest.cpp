@@ -60,5 +60,19 @@ TEST(ScriptedClan, TheLogoPickerPagedSwitchedAndALogoChosen) {
   EXPECT_FALSE(Character::clan_show_logo);
 }
 
+// fixtures/scripts/clan-battle.txt: the target list paged and searched, a quick attack's result, the recruit popup
+// and a manual attack the service settles at once, into a clan village built anew.
+TEST(ScriptedClan, TheTargetListAQuickAttackAndASettledManualAttack) {
+  auto run = playRoad("clan-battle.txt", { "clan-battle-list.png", "clan-battle-page-2.png", "clan-battle-found.png",
+                                           "clan-battle-mode.png", "clan-battle-quick-result.png",
+                                           "clan-battle-recruits.png", "clan-battle-settled.png",
+                                           "clan-village-after-battle.png" });
+  ASSERT_TRUE(run);
+  // 12840, 25 from the quick attack and 40 from the settled one; 40 stamina less two attacks.
+  EXPECT_EQ(platform::getInt(Character::clan_data, "reputation"), 12905);
+  EXPECT_EQ(platform::getInt(Character::clan_char_data, "stamina"), 20);
+  EXPECT_EQ(platform::getInt(Character::clan_char_data, "prestige"), 1350);
+}
+
 }  // namespace
 }  // namespace dw::test

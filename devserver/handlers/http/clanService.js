@@ -11,6 +11,7 @@
 // tokens (level 3), the prestige boost 300 tokens for a day, ten member slots (up to 45) the new maximum times the
 // clan's `slot_cost` (10) in clan tokens.
 'use strict';
+const crypto = require('crypto');
 const inventory = require('../../lib/inventory');
 const { webService } = require('../../lib/webService');
 
@@ -43,6 +44,11 @@ function clanState(ctx) {
       invitations: [],
       received: [],
       nextClanId: 600,
+      // Manual attacks started and not yet finished, by battle code.
+      battles: new Map(),
+      codes: new Set(),
+      // Reputation changes of clan battles: {clanId, amount, at} (milliseconds).
+      gains: [],
     };
   }
   return ctx.state.clans;
@@ -52,7 +58,7 @@ const refuse = (errorMessage, statusCode) => (statusCode ? { errorMessage, statu
 
 // The clan record as the client gets it: the fixture's fields and the member count.
 function clanRecord(state, clan) {
-  const { unlisted, ...record } = clan;
+  const { unlisted, requests_closed, defenders, bleeding, ...record } = clan;
   let members = 0;
   for (const m of state.members.values()) if (String(m.clan_id) === String(clan.id)) members += 1;
   return { ...record, clan_id: clan.id, members };
@@ -170,7 +176,7 @@ function availableClans(state, p) {
   const out = [];
   for (const clan of state.clans.values()) {
     const r = listEntry(state, clan);
-    if (clan.unlisted || r.members >= r.max_members) continue;
+    if (clan.unlisted || clan.requests_closed || r.members >= r.max_members) continue;
     if (p.member && String(p.member.clan_id) === String(clan.id)) continue;
     out.push(r);
   }
@@ -486,6 +492,144 @@ function characterClan(ctx, charId) {
   return { id: clan.id, name: clan.name, banner: clan.banner ?? null, show_logo: member.show_logo !== false };
 }
 
+// --- clan battles ---------------------------------------------------------------------------------------------------
+// Every listed clan is a target, the player's own among them (the client refuses it); an attack costs 10 stamina.
+// A quick attack is settled at once: the attacker's clan gains QUICK_GAIN, the attacked clan loses half of that and
+// bleeds. A manual attack on a clan without defenders (`defenders` in the fixture, at most three) is settled the
+// same way; otherwise it is fought in the client and its finish, checked by its digest (MD5 of the character id,
+// the session key, the attacked clan's id and the battle code joined by "|"), is settled by the outcome.
+const ATTACK_COST = 10;
+const QUICK_GAIN = 25;
+const MANUAL_GAIN = 40;
+const PRESTIGE = 15;
+const CODE = /^[A-Za-z0-9]{24}$/;
+
+const battleEntry = (state, clan) => ({ ...listEntry(state, clan), bleeding: clan.bleeding === true });
+
+function opponents(state) {
+  const clans = [];
+  for (const clan of state.clans.values()) if (!clan.unlisted) clans.push(battleEntry(state, clan));
+  return { clans };
+}
+
+function searchOpponents(state, id) {
+  const clan = state.clans.get(String(id));
+  return { clans: clan ? [battleEntry(state, clan)] : [] };
+}
+
+function defenders(state, p) {
+  if (!p.member) return refuse('You are not a member of any clan.', 403);
+  return {
+    members: membersOf(state, p.clan.id).map((m) => ({ char_id: m.char_id, name: m.name, level: m.level,
+      stamina: m.stamina, reputation: m.prestige })),
+  };
+}
+
+// The attacker and the attacked clan, or the refusal.
+function attack(state, p, clanId) {
+  if (!p.member) return { refused: refuse('You are not a member of any clan.', 403) };
+  const target = state.clans.get(String(clanId));
+  if (!target) return { refused: refuse('No clan is found with this ID.', 404) };
+  if (String(target.id) === String(p.clan.id)) return { refused: refuse('You can not attack your own clan.') };
+  if (Number(p.member.stamina) < ATTACK_COST) return { refused: refuse('Out of stamina!') };
+  return { target };
+}
+
+// The live board (channels/clan-leaderboard.js): the 15 leading clans by reputation, and each clan's gains of the
+// last minute (rpm) and of the last 15 minutes (rp15m).
+const BOARD_ROWS = 15;
+function clanBoard(ctx) {
+  const state = clanState(ctx);
+  const clans = [...state.clans.values()].filter((c) => !c.unlisted)
+    .sort((a, b) => Number(b.reputation) - Number(a.reputation)).slice(0, BOARD_ROWS)
+    .map((c) => ({ id: c.id, name: c.name, reputation: Number(c.reputation) }));
+  const now = Date.now();
+  const rpm = {};
+  const rp15m = {};
+  for (const g of state.gains) {
+    if (now - g.at <= 60000) rpm[g.clanId] = (rpm[g.clanId] || 0) + g.amount;
+    if (now - g.at <= 900000) rp15m[g.clanId] = (rp15m[g.clanId] || 0) + g.amount;
+  }
+  return { clans, rpm, rp15m };
+}
+
+function publishBoard(ctx) {
+  const board = ctx.state.clanBoard;
+  if (board) board.nsp.to(board.room).emit('UpdateClanReputation', null, clanBoard(ctx));
+}
+
+// The outcome of a won attack: the attacker's clan gains, the attacked clan loses half and bleeds.
+function settle(p, target, gain, ctx) {
+  p.clan.reputation = Number(p.clan.reputation) + gain;
+  target.reputation = Number(target.reputation) - gain / 2;
+  target.bleeding = true;
+  const state = clanState(ctx);
+  const at = Date.now();
+  state.gains.push({ clanId: p.clan.id, amount: gain, at }, { clanId: target.id, amount: -gain / 2, at });
+  setImmediate(() => publishBoard(ctx));
+  p.member.prestige = Number(p.member.prestige || 0) + PRESTIGE;
+  return { gain, reputation: p.clan.reputation, opponent_name: target.name,
+    opponent_reputation: target.reputation, prestige: PRESTIGE };
+}
+
+function quickAttack(ctx, state, p, clanId, body) {
+  const { refused, target } = attack(state, p, clanId);
+  if (refused) return refused;
+  const code = String(body.code ?? '');
+  if (!CODE.test(code)) return refuse('Invalid battle code.', 400);
+  if (state.codes.has(code)) return refuse('This battle code was used already.', 400);
+  state.codes.add(code);
+  p.member.stamina = Number(p.member.stamina) - ATTACK_COST;
+  return { ...settle(p, target, QUICK_GAIN, ctx), stamina: p.member.stamina };
+}
+
+function startManual(ctx, state, p, clanId, body) {
+  const { refused, target } = attack(state, p, clanId);
+  if (refused) return refused;
+  const recruits = Array.isArray(body.recruits) ? body.recruits : [];
+  if (recruits.length > 2) return refuse('At most two recruits may join an attack.', 400);
+  for (const id of recruits) {
+    const mate = state.members.get(String(id));
+    if (!Number.isInteger(id) || !mate || String(mate.clan_id) !== String(p.clan.id) || String(id) === String(p.charId))
+      return refuse('A recruit is not a member of your clan.', 400);
+  }
+  const enemies = (target.defenders || []).slice(0, 3);
+  if (enemies.length === 0) {
+    p.member.stamina = Number(p.member.stamina) - ATTACK_COST;
+    const result = settle(p, target, MANUAL_GAIN, ctx);
+    return { finished: true, clan_win_total_rep: p.clan.reputation, ...result };
+  }
+  p.member.stamina = Number(p.member.stamina) - ATTACK_COST;
+  const battleId = crypto.randomBytes(12).toString('hex');
+  state.battles.set(battleId, { charId: String(p.charId), clanId: String(target.id), recruits });
+  return { enemies, battle_id: battleId, stamina: p.member.stamina };
+}
+
+const digest = (values) => crypto.createHash('md5').update(values.map(String).join('|'), 'utf8').digest('hex');
+
+// The session keys of the player's account.
+function sessionKeys(ctx, p) {
+  const keys = [];
+  for (const [key, user] of (ctx.state.sessions || new Map()).entries())
+    if (ctx.state.accounts && ctx.state.accounts.get(user) === p.account) keys.push(key);
+  return keys;
+}
+
+function finishManual(ctx, state, p, body) {
+  if (!p.member) return refuse('You are not a member of any clan.', 403);
+  const code = String(body.code ?? '');
+  const battle = state.battles.get(code);
+  if (!battle || battle.charId !== String(p.charId) || battle.clanId !== String(body.id))
+    return refuse('No such battle.', 404);
+  if (!sessionKeys(ctx, p).some((key) => body.hash === digest([p.charId, key, body.id, code])))
+    return refuse('The request could not be verified.', 400);
+  if (typeof body.stats !== 'string' || body.stats === '') return refuse('The battle has no result.', 400);
+  state.battles.delete(code);
+  const target = state.clans.get(battle.clanId);
+  if (body.won === false || !target) return { result: 'ok' };
+  return settle(p, target, MANUAL_GAIN, ctx);
+}
+
 // The signed-in player's calls: path (below "/clan") -> answer.
 function serve(ctx, state, p, path, body) {
   let m;
@@ -525,6 +669,13 @@ function serve(ctx, state, p, path, body) {
   if ((m = /^\/invite-character\/([^/]+)$/.exec(path))) return invite(state, p, decodeURIComponent(m[1]));
   if (path === '/set-banner') return setBanner(state, p, body);
   if (path === '/player/show-logo') return showLogo(state, p, body);
+  if (path === '/battle/opponents') return opponents(state);
+  if ((m = /^\/battle\/opponents\/([^/]+)$/.exec(path))) return searchOpponents(state, decodeURIComponent(m[1]));
+  if (path === '/battle/defenders') return defenders(state, p);
+  if ((m = /^\/battle\/quick\/([^/]+)$/.exec(path))) return quickAttack(ctx, state, p, decodeURIComponent(m[1]), body);
+  if ((m = /^\/battle\/manual\/start\/([^/]+)$/.exec(path)))
+    return startManual(ctx, state, p, decodeURIComponent(m[1]), body);
+  if (path === '/battle/manual/finish') return finishManual(ctx, state, p, body);
   return refuse(`No such clan operation: ${path}`, 404);
 }
 
@@ -540,5 +691,6 @@ module.exports = {
   receivedCalls,
   clanState,
   characterClan,
+  clanBoard,
   route: { method: '*', path: /^\/clan(\/.*)?$/, handler: clanService },
 };
