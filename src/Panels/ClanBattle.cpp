@@ -174,25 +174,8 @@ void ClanBattle::getClanTable() {
   shell().loading(true);
   Clan::instance().getClansForBattle(guard([this](const clan::Result& r, const clan::Error&) {
     shell().loading(false);
-    if (onList(r)) displayClans();
+    if (m_table.take(shell(), r)) displayClans();
   }));
-}
-
-// A list or search reply: true once its clans are on show; otherwise the player is told why and the rows stay.
-bool ClanBattle::onList(const clan::Result& result) {
-  if (clan::has(result, "clans")) {
-    const Typed<Value> clans = ClanTable::read(*result);
-    if (!clans) {
-      shell().showMessage(clans.refusal());
-      return false;
-    }
-    m_table.show(*clans);
-    return true;
-  }
-  if (clan::has(result, "errorMessage"))
-    shell().getNotice("Server Error: " + platform::toString(clan::field(result, "errorMessage")));
-  else shell().getError(Value("unknown error"));
-  return false;
 }
 
 void ClanBattle::hideRows() {
@@ -291,7 +274,7 @@ void ClanBattle::onSearch() {
   shell().showMessage(SEARCHING);
   Clan::instance().searchClansForBattle(std::to_string(id), guard([this](const clan::Result& r, const clan::Error&) {
                                           if (clan::has(r, "clans")) m_table.setAsideOnce();
-                                          if (!onList(r)) return;
+                                          if (!m_table.take(shell(), r)) return;
                                           displayClans();
                                           if (m_table.empty()) shell().getNotice(NOT_FOUND);
                                         }));

@@ -68,7 +68,6 @@ class ClanBattle : public ClanPopup {
   std::string row(int r) const { return "clan_" + std::to_string(r); }
   void layoutStamina();
   void getClanTable();
-  bool onList(const clan::Result& result);
   void displayClans();
   void hideRows();
   void fillRow(int r, int entry);

@@ -22,6 +22,20 @@ std::string refusal(const Result& result) {
   return "";
 }
 
+Typed<Value> readEntries(const Value& reply, std::string_view key, size_t most,
+                         const std::function<void(Figures&)>& figures) {
+  return Reply(reply).read([&](Figures& f) {
+    Value out = Value::array();
+    for (const Value& entry : f.list(key, most)) {
+      if (!entry.is_object()) continue;
+      Figures e = f.in(entry);
+      figures(e);
+      out.push_back(entry);
+    }
+    return out;
+  });
+}
+
 void checkMember(Figures& f) {
   f.get("stamina", range::stamina, 0);
   f.get("max_stamina", range::stamina, 0);

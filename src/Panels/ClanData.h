@@ -6,6 +6,7 @@
 // counts, the treasury, the building levels (0 to 3), the optional refill and member-slot prices, and the member's
 // stamina, maximum, prestige and boost time. The records are then kept as received (the player record and the
 // village hold them whole), so that fields a screen does not read travel on unchanged.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,11 @@ const Value& field(const Result& result, std::string_view key);
 bool isText(const Result& result, std::string_view text);
 // A notice text of a refusal: errorMessage, else "Error Code: " and statusCode; empty when the reply is neither.
 std::string refusal(const Result& result);
+
+// The records of a reply's list under key (missing or null: none; entries that are no record are passed over), each
+// kept whole once its figures, read by figures, stand; the refusal of the first one that does not.
+Typed<Value> readEntries(const Value& reply, std::string_view key, size_t most,
+                         const std::function<void(Figures&)>& figures);
 
 struct Records {
   Value clan;

@@ -506,20 +506,13 @@ void ClanHall::getMembers() {
   Clan::instance().getMembersInfo(guard([this](const clan::Result& r, const clan::Error&) {
     shell().loading(false);
     if (clan::has(r, "members")) {
-      const Typed<Value> list = Reply(*r).read([](Figures& f) {
-        Value out = Value::array();
-        for (const Value& m : f.list("members", 10000)) {
-          if (!m.is_object()) continue;
-          Figures g = f.in(m);
-          g.get("char_id", range::id);
-          g.get("level", range::level, 1);
-          g.get("stamina", clan::range::stamina, 0);
-          g.get("reputation", clan::range::reputation, 0);
-          g.get("gold_donated", range::balance, 0);
-          g.get("token_donated", range::balance, 0);
-          out.push_back(m);
-        }
-        return out;
+      const Typed<Value> list = clan::readEntries(*r, "members", 10000, [](Figures& g) {
+        g.get("char_id", range::id);
+        g.get("level", range::level, 1);
+        g.get("stamina", clan::range::stamina, 0);
+        g.get("reputation", clan::range::reputation, 0);
+        g.get("gold_donated", range::balance, 0);
+        g.get("token_donated", range::balance, 0);
       });
       if (!list) return shell().showMessage(list.refusal());
       m_members = *list;

@@ -84,18 +84,11 @@ void ClanRecruitManual::showMembersInfo(const clan::Result& result, const clan::
   if (clan::has(result, "statusCode"))
     return shell().getNotice("Error Code: " + platform::toString(clan::field(result, "statusCode")));
   if (clan::has(result, "members")) {
-    const Typed<Value> members = Reply(*result).read([](Figures& f) {
-      Value out = Value::array();
-      for (const Value& entry : f.list("members", MOST_MEMBERS)) {
-        if (!entry.is_object()) continue;
-        Figures e = f.in(entry);
-        e.get("char_id", dw::range::id);
-        e.get("level", LEVEL, 0);
-        e.get("stamina", clan::range::stamina, 0);
-        e.get("reputation", clan::range::reputation, 0);
-        out.push_back(entry);
-      }
-      return out;
+    const Typed<Value> members = clan::readEntries(*result, "members", MOST_MEMBERS, [](Figures& e) {
+      e.get("char_id", dw::range::id);
+      e.get("level", LEVEL, 0);
+      e.get("stamina", clan::range::stamina, 0);
+      e.get("reputation", clan::range::reputation, 0);
     });
     if (!members) return shell().getNotice(members.refusal());
     m_members = *members;

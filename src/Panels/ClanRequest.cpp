@@ -65,27 +65,8 @@ void ClanRequest::getClanTable() {
   shell().loading(true);
   Clan::instance().getClansForRequest(guard([this](const clan::Result& r, const clan::Error& e) {
     shell().loading(false);
-    if (onList(r, e)) displayClans();
+    if (m_table.take(shell(), r)) displayClans();
   }));
-}
-
-// A list reply: true once its clans are on show; otherwise the player is told why and the rows stay.
-bool ClanRequest::onList(const clan::Result& result, const clan::Error&) {
-  if (clan::has(result, "clans")) {
-    const Typed<Value> clans = ClanTable::read(*result);
-    if (!clans) {
-      shell().showMessage(clans.refusal());
-      return false;
-    }
-    m_table.show(*clans);
-    return true;
-  }
-  if (clan::has(result, "errorMessage")) {
-    shell().getNotice("Server Error: " + platform::toString(clan::field(result, "errorMessage")));
-  } else {
-    shell().getError(Value("unknown error"));
-  }
-  return false;
 }
 
 void ClanRequest::displayClans() {
@@ -133,7 +114,7 @@ void ClanRequest::onSearch() {
   shell().showMessage(SEARCHING);
   Clan::instance().searchClansForRequest(std::to_string(id), guard([this](const clan::Result& r, const clan::Error& e) {
     if (clan::has(r, "clans")) m_table.setAsideOnce();
-    if (!onList(r, e)) return;
+    if (!m_table.take(shell(), r)) return;
     displayClans();
     if (m_table.empty()) shell().getNotice(NOT_FOUND);
   }));

@@ -35,7 +35,6 @@ class ClanRequest : public Screen {
  private:
   std::string row(int r) const { return "panel.clan_" + std::to_string(r); }
   void getClanTable();
-  bool onList(const clan::Result& result, const clan::Error& error);
   void displayClans();
   void hideRows();
   void onSelectClan(int r);

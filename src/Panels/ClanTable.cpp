@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/display/TextField.h"
+#include "shell/main.h"
 
 namespace dw {
 
@@ -29,18 +30,11 @@ int64_t ClanTable::searchNumber(std::string_view text) {
 }
 
 Typed<platform::Value> ClanTable::read(const Value& reply) {
-  return Reply(reply).read([](Figures& f) {
-    Value out = Value::array();
-    for (const Value& entry : f.list("clans", MOST)) {
-      if (!entry.is_object()) continue;
-      Figures e = f.in(entry);
-      e.get("id", range::id);
-      e.get("reputation", REPUTATION, 0);
-      e.get("members", MEMBERS, 0);
-      e.get("max_members", MEMBERS, 0);
-      out.push_back(entry);
-    }
-    return out;
+  return clan::readEntries(reply, "clans", MOST, [](Figures& e) {
+    e.get("id", range::id);
+    e.get("reputation", REPUTATION, 0);
+    e.get("members", MEMBERS, 0);
+    e.get("max_members", MEMBERS, 0);
   });
 }
 
@@ -59,6 +53,23 @@ void ClanTable::show(Value clans) {
   m_clans = clans.is_array() ? std::move(clans) : Value::array();
   m_page = 1;
   m_pages = pageCount(m_clans.size(), m_rows);
+}
+
+bool ClanTable::take(main& shell, const clan::Result& result) {
+  if (clan::has(result, "clans")) {
+    const Typed<Value> clans = read(*result);
+    if (!clans) {
+      shell.showMessage(clans.refusal());
+      return false;
+    }
+    show(*clans);
+    return true;
+  }
+  if (clan::has(result, "errorMessage"))
+    shell.getNotice("Server Error: " + platform::toString(clan::field(result, "errorMessage")));
+  else
+    shell.getError(Value("unknown error"));
+  return false;
 }
 
 std::string ClanTable::pageText() const { return std::to_string(m_page) + " / " + std::to_string(m_pages); }

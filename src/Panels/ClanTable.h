@@ -7,11 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "Panels/ClanData.h"
 #include "amf/Reply.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/value/Value.h"
 
 namespace dw {
+
+class main;
 
 class ClanTable {
  public:
@@ -33,6 +36,9 @@ class ClanTable {
   int rows() const { return m_rows; }
   // A new list on show, from page 1.
   void show(Value clans);
+  // A list or search reply: its clans on show from page 1 (true); otherwise the player is told why (a figure that
+  // does not stand; "Server Error: " and the service's message; else the error screen) and the list stays.
+  bool take(main& shell, const clan::Result& result);
   const Value& clans() const { return m_clans; }
   bool empty() const { return m_clans.empty(); }
   int page() const { return m_page; }

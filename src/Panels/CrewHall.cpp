@@ -357,20 +357,13 @@ void CrewHall::onMembers(const crew::Result& result) {
     if (refused(result, "Error: ")) return;
     return shell().getError(Value("unknown error"));
   }
-  const Typed<Value> list = Reply(*result).read([](Figures& f) {
-    Value out = Value::array();
-    for (const Value& m : f.list("members", MOST_ROWS)) {
-      if (!m.is_object()) continue;
-      Figures g = f.in(m);
-      g.get("char_id", range::id);
-      g.get("stamina", crew::range::stamina, 0);
-      g.get("damage", range::balance, 0);
-      g.get("boss_kill", range::count, 0);
-      g.get("gold_donated", range::balance, 0);
-      g.get("token_donated", range::balance, 0);
-      out.push_back(m);
-    }
-    return out;
+  const Typed<Value> list = clan::readEntries(*result, "members", MOST_ROWS, [](Figures& g) {
+    g.get("char_id", range::id);
+    g.get("stamina", crew::range::stamina, 0);
+    g.get("damage", range::balance, 0);
+    g.get("boss_kill", range::count, 0);
+    g.get("gold_donated", range::balance, 0);
+    g.get("token_donated", range::balance, 0);
   });
   if (!list) return shell().showMessage(list.refusal());
   m_members = *list;

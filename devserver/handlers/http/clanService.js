@@ -12,6 +12,7 @@
 // clan's `slot_cost` (10) in clan tokens.
 'use strict';
 const crypto = require('crypto');
+const donation = require('../../lib/donation');
 const inventory = require('../../lib/inventory');
 const { webService } = require('../../lib/webService');
 
@@ -331,25 +332,11 @@ function disband(state, p) {
   return { result: 'ok' };
 }
 
-// A donation of the player's gold or tokens to the clan's treasury: a whole amount of at least 1 that the player
-// holds.
+// A donation to the clan's treasury (lib/donation.js).
 function donate(state, p, amountText, currency) {
   if (!p.member) return refuse('You are not a member of any clan.', 403);
-  if (!/^[0-9]+$/.test(amountText) || Number(amountText) < 1) return refuse('Invalid amount.', 400);
-  const amount = Number(amountText);
-  if (currency === 'golds') {
-    const summary = p.character.summary;
-    if (Number(summary.character_gold) < amount) return refuse('You do not have enough gold.');
-    summary.character_gold = Number(summary.character_gold) - amount;
-    p.clan.golds = Number(p.clan.golds || 0) + amount;
-    p.member.gold_donated = Number(p.member.gold_donated || 0) + amount;
-  } else {
-    if (tokensOf(p.account) < amount) return refuse('You do not have enough tokens.');
-    p.account.tokens = tokensOf(p.account) - amount;
-    p.clan.tokens = Number(p.clan.tokens || 0) + amount;
-    p.member.token_donated = Number(p.member.token_donated || 0) + amount;
-  }
-  return { result: 'ok' };
+  const { refused } = donation.donate(p, p.clan, amountText, currency, refuse);
+  return refused || { result: 'ok' };
 }
 
 // Ten more member slots (up to 45), paid from the clan's tokens: the new maximum times the clan's slot price.

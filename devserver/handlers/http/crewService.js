@@ -10,6 +10,7 @@
 // building level the `price` of game data "crew" at that level, in crew gold for levels 1 and 2 and in crew tokens
 // for level 3.
 'use strict';
+const donation = require('../../lib/donation');
 const inventory = require('../../lib/inventory');
 const crewWar = require('./crewWar');
 const { webService } = require('../../lib/webService');
@@ -298,24 +299,12 @@ function rejectAll(state, p) {
   return { result: 'ok' };
 }
 
-// A donation of a whole amount of at least 1 that the player holds; the answer is the player's balance after it.
+// A donation to the crew's treasury (lib/donation.js); the answer is the player's balance after it.
 function donate(state, p, amountText, currency) {
   if (!p.member) return notMember();
-  if (!/^[0-9]+$/.test(amountText) || Number(amountText) < 1) return refuse('Invalid amount.', 400);
-  const amount = Number(amountText);
-  if (currency === 'golds') {
-    const summary = p.character.summary;
-    if (Number(summary.character_gold) < amount) return refuse('You do not have enough gold.');
-    summary.character_gold = Number(summary.character_gold) - amount;
-    p.crew.golds = Number(p.crew.golds || 0) + amount;
-    p.member.gold_donated = Number(p.member.gold_donated || 0) + amount;
-    return { g: summary.character_gold };
-  }
-  if (tokensOf(p.account) < amount) return refuse('You do not have enough tokens.');
-  p.account.tokens = tokensOf(p.account) - amount;
-  p.crew.tokens = Number(p.crew.tokens || 0) + amount;
-  p.member.token_donated = Number(p.member.token_donated || 0) + amount;
-  return { t: p.account.tokens };
+  const { refused, balance } = donation.donate(p, p.crew, amountText, currency, refuse);
+  if (refused) return refused;
+  return currency === 'golds' ? { g: balance } : { t: balance };
 }
 
 // --- founding and joining -------------------------------------------------------------------------------------------
