@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "Storage/Character.h"
+#include "platform/movie/ClassSpace.h"
+#include "platform/movie/Movie.h"
 
 namespace dw::clan {
 
@@ -97,5 +99,16 @@ const Value& ownId(const Value& clan) {
 }
 
 bool isElder(const Value& clan) { return sameId(platform::at(clan, "elder_id"), Character::char_id); }
+
+std::string logoCrestClass(const platform::movie::Movie& movie) { return movie.hasClass("icon") ? "icon" : ""; }
+
+platform::display::DisplayObjectPtr logoCrest(const std::shared_ptr<platform::movie::Movie>& movie) {
+  if (!movie) return nullptr;
+  const std::string name = logoCrestClass(*movie);
+  if (name.empty()) return nullptr;
+  auto space = platform::movie::ClassSpace::childOf(platform::movie::ClassSpace::applicationSpace());
+  space->addMovie(movie);
+  return space->make(name);
+}
 
 }  // namespace dw::clan

@@ -12,7 +12,12 @@
 #include <string_view>
 
 #include "amf/Reply.h"
+#include "platform/display/DisplayObject.h"
 #include "platform/value/Value.h"
+
+namespace platform::movie {
+class Movie;
+}
 
 namespace dw::clan {
 
@@ -67,5 +72,10 @@ bool isMaster(const Value& clan);
 // The clan's own id in a clan record: `clan_id` where the record holds it, else `id` (null when neither).
 const Value& ownId(const Value& clan);
 bool isElder(const Value& clan);
+
+// The crest class of a clan logo movie ("icon"), empty when the movie has none.
+std::string logoCrestClass(const platform::movie::Movie& movie);
+// A new crest of the logo movie's crest class, null without one.
+platform::display::DisplayObjectPtr logoCrest(const std::shared_ptr<platform::movie::Movie>& movie);
 
 }  // namespace dw::clan

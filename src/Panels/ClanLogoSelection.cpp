@@ -184,15 +184,12 @@ void ClanLogoSelection::onCrest(const std::string& key, bool failed) {
   if (failed) return platform::Log::warning("clan logo " + key + " did not load");
   auto loaded = platform::movie::Movie::load(bytes);
   if (!loaded) return platform::Log::warning("clan logo " + key + " is unreadable: " + loaded.error);
-  DisplayObjectPtr crest;
-  if (loaded.movie->hasClass("icon")) {
-    auto space = platform::movie::ClassSpace::childOf(platform::movie::ClassSpace::applicationSpace());
-    space->addMovie(loaded.movie);
-    crest = space->make("icon");
-  } else if (auto root = loaded.movie->makeRoot(); root && root->numChildren() > 0) {
-    crest = root->getChildAt(root->numChildren() > 1 ? 1 : 0);
-    crest->removeFromParent();
-  }
+  DisplayObjectPtr crest = clan::logoCrest(loaded.movie);
+  if (!crest)
+    if (auto root = loaded.movie->makeRoot(); root && root->numChildren() > 0) {
+      crest = root->getChildAt(root->numChildren() > 1 ? 1 : 0);
+      crest->removeFromParent();
+    }
   if (!crest) return platform::Log::warning("clan logo " + key + " has no crest");
   crest->setName("crest");
   const Placement at = placeCrest(m_box, crest->getBounds(crest.get()));

@@ -1,13 +1,17 @@
 #include "Panels/ClanWarLeaderboard.h"
 
 #include <cmath>
+#include <utility>
 
 #include "Panels/ShadowWarBoardView.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "platform/net/socketio/SocketIo.h"
 #include "platform/render/Renderer.h"
+#include "platform/tween/DisplayTween.h"
+#include "platform/tween/Tweener.h"
 #include "shell/Log.h"
 #include "shell/main.h"
 
@@ -50,16 +54,45 @@ constexpr Screen::Part PARTS[] = {
 // clang-format on
 DW_REGISTER_PARTS(ClanWarLeaderboard::NAME, PARTS);
 
+constexpr double STAGE_WIDTH = 1920;
+
 }  // namespace
 
+DW_REGISTER_SCREEN(ClanWarLeaderboard::NAME, ClanWarLeaderboard);
+
+ClanWarLeaderboard::ClanWarLeaderboard(main& shell, const platform::Value&) : Screen(shell, NAME, PARTS) {
+  slideIn();
+  wire("panelMC.btn_close", [this] { closePanel(); });
+  for (int i = 0; i < ROWS; ++i) row(i)->setVisible(false);
+  m_live = true;
+  openChannel();
+}
+
 ClanWarLeaderboard::ClanWarLeaderboard(main& shell, const Options& options) : Screen(shell, NAME, PARTS) {
+  slideIn();
   wire("panelMC.btn_close", [this] { closePanel(); });
   for (int i = 0; i < ROWS; ++i) row(i)->setVisible(false);
   if (options.view == "shadow_war") {
     m_view = std::make_shared<ShadowWarBoardView>(*this, options.squadIcon, options.leagueIcon, options.arrow);
     return;
   }
+  if (options.season) {
+    buildSeason(options);
+    return;
+  }
   Log::warning(this, "ClanWarLeaderboard", "a board of view \"" + options.view + "\" is not built here");
+}
+
+// The panel comes up from below the stage into its place.
+void ClanWarLeaderboard::slideIn() {
+  auto p = panel();
+  auto* tweener = platform::Tweener::shared();
+  if (!tweener) return;
+  const double y = p->y();
+  p->setY(y + STAGE_WIDTH);
+  platform::TweenOptions options;
+  options.ease = platform::ease::quadOut;
+  m_slide = platform::tweenTo(*tweener, p, SLIDE_SECONDS, { { "y", y } }, options);
 }
 
 ClanWarLeaderboard::~ClanWarLeaderboard() = default;
@@ -119,6 +152,17 @@ std::shared_ptr<Sprite> ClanWarLeaderboard::arrowCopy(const std::shared_ptr<Disp
 
 void ClanWarLeaderboard::teardown() {
   auto keepAlive = shared_from_this();
+  if (auto* tweener = platform::Tweener::shared(); tweener && m_slide) tweener->kill(std::exchange(m_slide, 0));
+  if (auto socket = std::move(m_socket)) {
+    // The listeners go before the disconnect, so that no event reaches the closed board.
+    socket->offAll();
+    socket->onConnect = nullptr;
+    socket->onDisconnect = nullptr;
+    socket->onError = nullptr;
+    socket->onReconnectFailed = nullptr;
+    socket->disconnect();
+  }
+  m_records.clear();
   if (m_view) m_view->destroy();
   m_view.reset();
   if (auto p = panel()) p->removeChildren();

@@ -74,5 +74,14 @@ TEST(ScriptedClan, TheTargetListAQuickAttackAndASettledManualAttack) {
   EXPECT_EQ(platform::getInt(Character::clan_char_data, "prestige"), 1350);
 }
 
+// fixtures/scripts/clan-war-board.txt: the live board from the local server's channel, the wall of fame's two pages
+// and a winner's season member list of sixteen.
+TEST(ScriptedClan, TheLiveBoardTheWallOfFameAndASeasonMemberList) {
+  auto run = playRoad("clan-war-board.txt", { "clan-war-board-live.png", "wall-of-fame.png", "wall-of-fame-page-2.png",
+                                              "wall-of-fame-members.png", "wall-of-fame-members-page-2.png",
+                                              "clan-village-after-fame.png" });
+  ASSERT_TRUE(run);
+}
+
 }  // namespace
 }  // namespace dw::test

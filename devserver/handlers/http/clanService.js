@@ -45,6 +45,8 @@ function clanState(ctx) {
       invitations: [],
       received: [],
       nextClanId: 600,
+      // The winners of past seasons, newest first, as the wall of fame shows them.
+      histories: (seed.histories || []).map((h) => ({ ...h })),
       // Manual attacks started and not yet finished, by battle code.
       battles: new Map(),
       codes: new Set(),
@@ -656,6 +658,7 @@ function serve(ctx, state, p, path, body) {
   if ((m = /^\/invite-character\/([^/]+)$/.exec(path))) return invite(state, p, decodeURIComponent(m[1]));
   if (path === '/set-banner') return setBanner(state, p, body);
   if (path === '/player/show-logo') return showLogo(state, p, body);
+  if (path === '/season-histories') return { histories: state.histories };
   if (path === '/battle/opponents') return opponents(state);
   if ((m = /^\/battle\/opponents\/([^/]+)$/.exec(path))) return searchOpponents(state, decodeURIComponent(m[1]));
   if (path === '/battle/defenders') return defenders(state, p);
