@@ -218,7 +218,10 @@ void WallOfFame::placeCrest(int c, const std::string& clanId) {
   auto crest = clan::logoCrest(loaded.movie);
   if (!crest) {
     // No crest class: the movie itself, unscaled.
-    if (auto root = loaded.movie->makeRoot()) holder->addChild(root);
+    if (auto root = loaded.movie->makeRoot()) {
+      root->setName("crest");
+      holder->addChild(root);
+    }
     return;
   }
   crest->setName("crest");

@@ -21,6 +21,7 @@
 #include "net/ServiceRequest.h"
 #include "road/RoadGameData.h"
 #include "shell/MissionReward.h"
+#include "support/BattleFrames.h"
 #include "support/ClanFixture.h"
 
 namespace dw::test {
@@ -154,6 +155,19 @@ class ClanBattleServer : public ClanServerTest {
     click(list.part("btn_fight"));
     return list.secondPopup();
   }
+  struct Attack {
+    std::shared_ptr<ClanBattle> list;
+    std::shared_ptr<ClanBattleMode> mode;
+    std::shared_ptr<ClanRecruitManual> recruits;
+  };
+  // Shinobu's battle list, the attack-mode popup for the clan on page 1 and its recruit popup (null where one fails).
+  Attack openAttack(std::string_view clan) {
+    Attack a;
+    a.list = openList();
+    if (a.list) a.mode = openMode(*a.list, clan);
+    if (a.mode) a.recruits = openRecruits(*a.mode);
+    return a;
+  }
   std::shared_ptr<ClanRecruitManual> openRecruits(ClanBattleMode& mode) {
     click(mode.part("btn_manual"));
     auto popup = mode.secondPopup();
@@ -179,19 +193,14 @@ class ClanBattleServer : public ClanServerTest {
   // Frames of the virtual clock with real time for the sockets. The player's own turns are taken from the action
   // bar as a player takes them (the first jutsu that answers the click); the teammates act on their own.
   bool playUntil(const std::function<bool()>& done, int64_t mostMs = 180000) {
-    for (int64_t t = 0; t < mostMs && !done(); t += 25) {
-      if (auto battle = BattleManager::getBattle())
-        if (auto lead = battle->getUnit("player", 0); lead && lead->actions_manager)
-          if (auto bar = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
-                  lead->actions_manager->action_bar);
-              bar && bar->visible())
-            for (int i = 0; i < 8 && bar->visible(); ++i)
-              if (auto skill = bar->getChildByName("skill_" + std::to_string(i)); skill && skill->visible())
-                click(skill);
-      runtime.advance(25);
-      until([] { return false; }, 2);
-    }
-    return done();
+    return playFrames(runtime, done, mostMs, [] {
+      auto battle = BattleManager::getBattle();
+      auto lead = battle ? battle->getUnit("player", 0) : nullptr;
+      if (!lead || !lead->actions_manager) return;
+      auto bar = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(lead->actions_manager->action_bar);
+      for (int i = 0; i < 8 && bar && bar->visible(); ++i)
+        if (auto skill = bar->getChildByName("skill_" + std::to_string(i)); skill && skill->visible()) click(skill);
+    });
   }
   std::shared_ptr<MissionReward> rewardPopup() const {
     for (const auto& c : shell->loader()->children())
@@ -400,11 +409,7 @@ TEST_F(ClanBattleServer, AQuickAttackShowsItsResultOverTheVillageWhileTheListWai
 }
 
 TEST_F(ClanBattleServer, TheRecruitPopupPagesElevenAndKeepsTheChoiceInThePlayerRecord) {
-  auto list = openList();
-  ASSERT_TRUE(list);
-  auto mode = openMode(*list, "Iron Bark");
-  ASSERT_TRUE(mode);
-  auto popup = openRecruits(*mode);
+  auto [list, mode, popup] = openAttack("Iron Bark");
   ASSERT_TRUE(popup);
   EXPECT_EQ(text(*popup, "txt_page"), "1 / 1");
   EXPECT_EQ(memberName(*popup, 0), "Shinobu");
@@ -466,13 +471,9 @@ TEST_F(ClanBattleServer, TheRecruitPopupPagesElevenAndKeepsTheChoiceInThePlayerR
 }
 
 TEST_F(ClanBattleServer, AManualAttackTheServiceSettlesShowsItsResultAndOkBuildsTheVillageAnew) {
-  auto list = openList();
-  ASSERT_TRUE(list);
-  auto village = clanVillage();
-  auto mode = openMode(*list, "Stone Well");
-  ASSERT_TRUE(mode);
-  auto popup = openRecruits(*mode);
+  auto [list, mode, popup] = openAttack("Stone Well");
   ASSERT_TRUE(popup);
+  auto village = clanVillage();
   click(popup->part("member_1"));
   click(popup->part("btn_fight"));
   EXPECT_TRUE(popup->destroyed());
@@ -500,11 +501,7 @@ TEST_F(ClanBattleServer, AManualAttackTheServiceSettlesShowsItsResultAndOkBuilds
 }
 
 TEST_F(ClanBattleServer, AManualBattleWonWithTwoRecruitsIsReportedAfterTheFloorAndOkReloadsTheVillage) {
-  auto list = openList();
-  ASSERT_TRUE(list);
-  auto mode = openMode(*list, "Iron Bark");
-  ASSERT_TRUE(mode);
-  auto popup = openRecruits(*mode);
+  auto [list, mode, popup] = openAttack("Iron Bark");
   ASSERT_TRUE(popup);
   for (int r : { 1, 2 }) click(popup->part("member_" + std::to_string(r)));
   Character::character_recruit_ids = { "npc_1" };
@@ -556,11 +553,7 @@ TEST_F(ClanBattleServer, AManualBattleWonWithTwoRecruitsIsReportedAfterTheFloorA
 }
 
 TEST_F(ClanBattleServer, AManualBattleLostIsReportedAtOnceAndTheLossShown) {
-  auto list = openList();
-  ASSERT_TRUE(list);
-  auto mode = openMode(*list, "Mist Lotus");
-  ASSERT_TRUE(mode);
-  auto popup = openRecruits(*mode);
+  auto [list, mode, popup] = openAttack("Mist Lotus");
   ASSERT_TRUE(popup);
   click(popup->part("btn_fight"));
   ASSERT_TRUE(until([&] { return BattleManager::getBattle() != nullptr; }));

@@ -14,6 +14,7 @@
 #include "Storage/GameDataCatalogues.h"
 #include "road/RoadGameData.h"
 #include "shell/MissionReward.h"
+#include "support/BattleFrames.h"
 #include "support/CrewFixture.h"
 
 namespace dw::test {
@@ -87,11 +88,7 @@ class CrewWarPhaseOne : public CrewServerTest {
   }
   // Moves the virtual clock a frame at a time, with real time for the sockets, until the condition holds.
   bool playUntil(const std::function<bool()>& done, int64_t mostMs = 120000) {
-    for (int64_t t = 0; t < mostMs && !done(); t += 25) {
-      runtime.advance(25);
-      until([] { return false; }, 2);
-    }
-    return done();
+    return playFrames(runtime, done, mostMs);
   }
   std::shared_ptr<MissionReward> rewardPopup() const {
     for (const auto& c : shell->loader()->children())
