@@ -8,6 +8,7 @@
 
 #include "Combat/ActionsManager.h"
 #include "Combat/Battle.h"
+#include "Combat/BattleFinish.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
 #include "Combat/Combatant.h"
@@ -19,6 +20,7 @@
 #include "Storage/GameDataCatalogues.h"
 #include "net/Network.h"
 #include "net/ServiceRequest.h"
+#include "platform/crypto/Digest.h"
 #include "road/RoadGameData.h"
 #include "shell/MissionReward.h"
 #include "support/BattleFrames.h"
@@ -197,7 +199,8 @@ class ClanBattleServer : public ClanServerTest {
       auto battle = BattleManager::getBattle();
       auto lead = battle ? battle->getUnit("player", 0) : nullptr;
       if (!lead || !lead->actions_manager) return;
-      auto bar = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(lead->actions_manager->action_bar);
+      auto bar =
+          std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(lead->actions_manager->action_bar);
       for (int i = 0; i < 8 && bar && bar->visible(); ++i)
         if (auto skill = bar->getChildByName("skill_" + std::to_string(i)); skill && skill->visible()) click(skill);
     });
@@ -520,15 +523,23 @@ TEST_F(ClanBattleServer, AManualBattleWonWithTwoRecruitsIsReportedAfterTheFloorA
   EXPECT_EQ(Character::parked_recruit_ids, (std::vector<std::string> { "npc_1" })) << "own recruits set aside";
   EXPECT_EQ(platform::getInt(Character::clan_char_data, "stamina"), 30);
   EXPECT_EQ(shell->man_pan, mode) << "kept through the battle";
-  const int64_t startedAt = Clan::manualStartedAt;
-  EXPECT_GT(startedAt, 0);
+  EXPECT_GT(Clan::manualStartedAt, 0) << "the start on the run-time clock";
 
-  int64_t sentAt = 0;
+  // The battle's end, the finish ready once the closing delay has passed, and the finish at the service. The start is
+  // taken as 3000 ms before the finish is ready (the battle itself runs about 6 s): the finish waits the 4000 ms left.
+  int64_t startedAt = 0, endedAt = 0, sentAt = 0;
   ASSERT_TRUE(playUntil([&] {
+    if (!endedAt && !BattleVars::MATCH_RUNNING) {
+      endedAt = runtime.now();
+      Clan::manualStartedAt = startedAt = endedAt + BattleFinish::END_DELAY_MS - 3000;
+    }
     if (!sentAt && !callsTo("/clan/battle/manual/finish").empty()) sentAt = runtime.now();
     return results() != nullptr;
   })) << ::testing::PrintToString(notices());
-  EXPECT_GE(sentAt - startedAt, Clan::MANUAL_FINISH_FLOOR_MS);
+  const int64_t readyAt = endedAt + BattleFinish::END_DELAY_MS;
+  EXPECT_EQ(readyAt - startedAt, 3000);
+  EXPECT_GE(sentAt - readyAt, 4000) << "not before the floor";
+  EXPECT_LE(sentAt - readyAt, 4150) << "sent at the floor";
   const std::vector<Value> finished = callsTo("/clan/battle/manual/finish");
   ASSERT_EQ(finished.size(), 1u);
   const Value& body = finished[0]["body"];
@@ -536,7 +547,8 @@ TEST_F(ClanBattleServer, AManualBattleWonWithTwoRecruitsIsReportedAfterTheFloorA
   EXPECT_EQ(body["code"], code);
   EXPECT_FALSE(platform::has(body, "won"));
   EXPECT_EQ(platform::getString(body, "hash"),
-            service::checkValue({ Character::char_id, Character::sessionkey, 503, code }));
+            platform::crypto::md5Hex("72001|" + Character::sessionkey + "|503|" + code))
+      << "character id | session key | clan id | battle code";
   EXPECT_TRUE(platform::has(finished[0]["answer"], "gain")) << finished[0]["answer"].dump();
   auto shown = results();
   EXPECT_EQ(shown->parent(), shell->combat.get()) << "over the battle";
