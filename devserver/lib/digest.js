@@ -1,5 +1,6 @@
 // The result digest the client sends with battle starts and results: SHA-256 in hexadecimal, or HMAC-SHA256 under
 // the deployment's key when the server is given one (DUSKWARDEN_RESULT_DIGEST_KEY, as the client reads it).
+// `hash` and `battleHash` are the client's digest kit (REVAD): both are this digest.
 'use strict';
 const crypto = require('crypto');
 
@@ -10,4 +11,7 @@ function resultDigest(text) {
   return crypto.createHash('sha256').update(text, 'utf8').digest('hex');
 }
 
-module.exports = { resultDigest };
+const hash = resultDigest;
+const battleHash = resultDigest;
+
+module.exports = { resultDigest, hash, battleHash };

@@ -6,7 +6,7 @@
 // (BattleFinishReply.cpp).
 //
 // Digests. The inputs of a request are joined with no separator and digested by the deployment's result digest
-// (LoginRoadShell::hash, net/Deployment.h). Most requests turn every input into text first. A few keep the join
+// (REVAD::battleHash, Managers/REVAD.h). Most requests turn every input into text first. A few keep the join
 // of the values as the record holds them ("held"): leading inputs that are numbers are added up, and from the first
 // text on every further value is appended as text; so a floor of 3 and a character id of 70001 join to "70004"
 // when the server sent the id as a number, and to "370001" when it sent a text.

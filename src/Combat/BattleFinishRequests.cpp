@@ -5,7 +5,7 @@
 
 #include "Combat/BattleFinish.h"
 #include "Combat/BattleVars.h"
-#include "Managers/LoginManagerShell.h"
+#include "Managers/REVAD.h"
 #include "Storage/Character.h"
 #include "platform/crypto/Encoding.h"
 #include "platform/log/Log.h"
@@ -205,7 +205,7 @@ std::string BattleFinish::heldJoin(const std::vector<Value>& inputs) {
   return out;
 }
 
-std::string BattleFinish::digest(std::string_view joined) { return LoginRoadShell::hash(joined); }
+std::string BattleFinish::digest(std::string_view joined) { return REVAD::battleHash(joined); }
 
 std::string BattleFinish::deliveryCheckValue(const std::string& payload) {
   return digest(Character::battle_code + payload);
