@@ -8,11 +8,13 @@
 #include "Combat/BattleVars.h"
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
+#include "Managers/REVAD.h"
 #include "Managers/StatManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Popups/PreviewItem.h"
 #include "Storage/Character.h"
 #include "Storage/EnemyInfo.h"
+#include "Storage/GameData.h"
 #include "Storage/OwnedList.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
@@ -46,6 +48,63 @@ std::string startHash(std::string_view charId, std::string_view bossKey, std::st
 
 bool startReplyHolds(std::string_view bossId, std::string_view code, std::string_view charId, std::string_view hash) {
   return digest(std::string(bossId) + std::string(code) + std::string(charId)) == hash;
+}
+
+std::span<const StartRow> startRows() {
+  static const StartRow rows[] = {
+    { "HanamiEvent2026", StartDigest::Revad, &Character::is_hanami_event, true },
+    { "EasterEvent2026", StartDigest::Revad, &Character::is_easter_event, true },
+    { "SummerEvent2025", StartDigest::Sha256, &Character::is_summer_event_2025, true },
+    { "SummerEvent2026", StartDigest::Sha256, &Character::is_summer_event, true },
+    { "IndependenceEvent2025", StartDigest::Sha256, &Character::is_independence_event, true },
+    { "YinYangEvent", StartDigest::Sha256, &Character::is_yinyang_event, true },
+    { "HalloweenEvent2025", StartDigest::Sha256, &Character::is_halloween_event, true },
+    { "ConfrontingDeathEvent2025", StartDigest::Sha256, &Character::is_confronting_death_event, false },
+  };
+  return rows;
+}
+
+const StartRow* startRow(std::string_view service) {
+  for (const StartRow& row : startRows())
+    if (row.service == service) return &row;
+  return nullptr;
+}
+
+std::string digestBy(StartDigest kind, std::string_view text) {
+  return kind == StartDigest::Revad ? REVAD::hash(text) : digest(text);
+}
+
+StartRequest startRequest(const StartRow& row, std::string_view bossId) {
+  const double raw = platform::toNumber(StatManager::calculate_stats_with_data("agility"));
+  const int64_t agility = std::isfinite(raw) ? std::llround(raw) : 0;
+  const std::string charId = Character::textOf(Character::char_id);
+  const std::string summary = enemyStatsText(bossId);
+  StartRequest out;
+  out.digestInput = charId + std::string(bossId) + summary + std::to_string(agility);
+  out.args = platform::Value::array({ Character::char_id, std::string(bossId), agility, summary,
+                                      digestBy(row.digest, out.digestInput), Character::sessionkey });
+  return out;
+}
+
+void sendStart(main& shell, const StartRow& row, std::string_view bossId, int bossNum,
+               std::function<void(const platform::Value&)> onReply) {
+  Character::christmas_boss_num = bossNum;
+  Character::christmas_boss_id = std::string(bossId);
+  const StartRequest request = startRequest(row, bossId);
+  shell.amf_manager->service(std::string(row.service) + ".startBattle", request.args, std::move(onReply));
+}
+
+StartAnswer readStart(const StartRow& row, const platform::Value& raw) {
+  const Reply reply(raw);
+  if (!reply.ok()) return { "", refusalText(reply) };
+  const std::string code = reply.text("code");
+  if (code.empty()) return { "", refusalText(reply) };
+  if (row.checksReply) {
+    const std::string expected =
+        digestBy(row.digest, Character::christmas_boss_id + code + Character::textOf(Character::char_id));
+    if (reply.text("hash") != expected) return { "", refusalText(reply) };
+  }
+  return { code, "" };
 }
 
 void startEventBattle(main& shell, bool& flag, const std::string& code, const std::string& missionId,
@@ -85,11 +144,13 @@ std::string acceptedCode(main& shell, const platform::Value& raw) {
 }
 
 std::string recordText(const platform::Value& record, std::string_view key) {
+std::string textAt(const platform::Value& record, std::string_view key) {
   const platform::Value& v = platform::at(record, key);
   return v.is_null() || v.is_object() || v.is_array() ? std::string() : platform::toString(v);
 }
 
 std::vector<std::string> recordTexts(const platform::Value& list) {
+std::vector<std::string> texts(const platform::Value& list) {
   std::vector<std::string> out;
   if (list.is_array())
     for (const platform::Value& v : list)
@@ -137,6 +198,60 @@ Typed<platform::Value> rewardIds(const Reply& reply, std::string_view key) {
       else f.refuse("a reward that is no id");
     return ids;
   });
+int64_t whole(const platform::Value& figure) {
+  const double n = platform::toNumber(figure);
+  return std::isfinite(n) ? static_cast<int64_t>(std::trunc(n)) : 0;
+}
+
+std::optional<platform::Value> rewardIds(const platform::Value& raw) {
+  platform::Value out = platform::Value::array();
+  if (raw.is_string()) {
+    const std::string text = raw.get<std::string>();
+    for (size_t at = 0; at <= text.size();) {
+      const size_t comma = std::min(text.find(',', at), text.size());
+      if (comma > at) out.push_back(text.substr(at, comma - at));
+      at = comma + 1;
+    }
+    return out;
+  }
+  if (!raw.is_array()) return std::nullopt;
+  for (const platform::Value& id : raw) {
+    if (!id.is_string()) return std::nullopt;
+    out.push_back(id);
+  }
+  return out;
+}
+
+void drawRewardList(main& shell, EventHandler& events, std::string_view record, const SlotAt& slot) {
+  static constexpr std::string_view KINDS[LIST_ROWS] = { "hair", "set", "back", "weapon", "skill" };
+  const auto data = GameData::get(record);
+  if (!data || !platform::has(*data, "rewards_preview")) return;
+  const platform::Value& lists = platform::at(*data, "rewards_preview");
+  for (int r = 0; r < LIST_ROWS; ++r) {
+    if (!platform::has(lists, KINDS[r])) continue;
+    const std::vector<std::string> ids = texts(platform::at(lists, KINDS[r]));
+    for (int k = 0; k < LIST_SLOTS; ++k) {
+      auto place = slot(r, k);
+      if (!place) continue;
+      const bool shown = static_cast<size_t>(k) < ids.size();
+      place->setVisible(shown);
+      if (shown) drawPrize(shell, events, place, { gendered(ids[static_cast<size_t>(k)]), "", true }, {});
+    }
+  }
+}
+
+void emptyRewardList(const SlotAt& slot) {
+  for (int r = 0; r < LIST_ROWS; ++r)
+    for (int k = 0; k < LIST_SLOTS; ++k) emptyPrize(slot(r, k));
+}
+
+void releaseArt(main& shell, const std::shared_ptr<DisplayObjectContainer>& art) {
+  if (!art) return;
+  Tolvenhart::clearLoader(*art);
+  Tolvenhart::clearEventListener(*art);
+  GF::removeAllChild(art->getChildByName("panelMC").get());
+  if (shell.extContent == art) shell.removeExternalSwfPanel();
+  else art->removeFromParent();
 }
 
 std::string refusalText(const Reply& reply) {

@@ -7,6 +7,8 @@
 // btn_preview. A slot's preview button shows only for ids the screen can preview and names the id it previews.
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,44 @@ std::string enemyStatsText(std::string_view enemyId);
 std::string startHash(std::string_view charId, std::string_view bossKey, std::string_view enemyStats, double agility);
 // The start reply check: the reply's hash must be the digest of the boss id, the reply's code and char_id.
 bool startReplyHolds(std::string_view bossId, std::string_view code, std::string_view charId, std::string_view hash);
+
+// --- the signed start of the seasonal event battles ------------------------------------------------------------
+// Eight events start their boss battles alike: the menu sends service + ".startBattle" with char_id, the boss id,
+// the character's agility (rounded), the boss's enemy summary (enemyStatsText), the request digest and the session
+// key; the digest is made of char_id, the boss id, the summary and the agility joined with nothing between them. The
+// reply's `hash` must be the same digest of the boss id, the reply's `code` and char_id. The rows differ in how they
+// digest and in the flag their battle is fought under.
+enum class StartDigest { Sha256, Revad };  // lower-case hexadecimal SHA-256, or the digest kit's hash (REVAD)
+struct StartRow {
+  std::string_view service;
+  StartDigest digest;
+  bool* flag;        // the record's flag of the event's battles
+  bool checksReply;  // false: the reply's hash is not compared (a run whose battles the shell launches)
+};
+// The eight rows, in the order the battle engine tests their flags when a battle ends.
+std::span<const StartRow> startRows();
+// The row of a service; null for a service that has none.
+const StartRow* startRow(std::string_view service);
+std::string digestBy(StartDigest kind, std::string_view text);
+
+struct StartRequest {
+  platform::Value args;     // in the order the call takes them
+  std::string digestInput;  // the text the digest was made of
+};
+// The start request for the boss by the record as it stands (char_id, the character's stats).
+StartRequest startRequest(const StartRow& row, std::string_view bossId);
+// Sends the row's start for the boss after writing christmas_boss_num and christmas_boss_id; `onReply` is the
+// screen's guarded reply handler.
+void sendStart(main& shell, const StartRow& row, std::string_view bossId, int bossNum,
+               std::function<void(const platform::Value&)> onReply);
+// What a start reply allows: the battle code when its status is 1, it has a code and (where the row compares it)
+// its hash holds for christmas_boss_id and char_id; otherwise the text the player is told, and nothing may change.
+struct StartAnswer {
+  std::string code;
+  std::string refusal;
+  bool accepted() const { return refusal.empty(); }
+};
+StartAnswer readStart(const StartRow& row, const platform::Value& reply);
 
 // The "EVENT" battle, once its start was accepted: the event's flag, the battle code and the mission whose movie is
 // the background are set, the battle screen is made and kept in main::combat, the character and the boss's enemies
@@ -70,6 +110,27 @@ struct BattleMilestones {
 Typed<BattleMilestones> battleMilestones(const Reply& reply, size_t slots);
 // A reply's list of reward ids under the key, read once: an entry that is no id refuses the reply.
 Typed<platform::Value> rewardIds(const Reply& reply, std::string_view key);
+// Reading an event record of the game data: a field as text ("" for none, a list or a record), a list's texts and
+// numbers as texts, a figure cut to a whole number (0 for none).
+std::string textAt(const platform::Value& record, std::string_view key);
+std::vector<std::string> texts(const platform::Value& list);
+int64_t whole(const platform::Value& figure);
+
+// A claim reply's reward list: a list of ids, or one text of ids separated by commas; nullopt for anything else
+// (an entry that is no id).
+std::optional<platform::Value> rewardIds(const platform::Value& raw);
+
+// The reward list of the event record's `rewards_preview`: five rows (hair, set, back, weapon, skill) of four prize
+// slots, slot(row, k); a row shows the first four ids of its kind ("%s" replaced) with their ownership, and a kind
+// the record lacks leaves its row as the art has it.
+using SlotAt = std::function<platform::display::DisplayObjectPtr(int row, int k)>;
+inline constexpr int LIST_ROWS = 5, LIST_SLOTS = 4;
+void drawRewardList(main& shell, EventHandler& events, std::string_view record, const SlotAt& slot);
+void emptyRewardList(const SlotAt& slot);
+
+// Closing an external event screen: the icon hub's loads and tooltips of its art dropped, its panelMC emptied, and
+// the art taken off the screen (as the shell's newest external screen, or from its parent).
+void releaseArt(main& shell, const std::shared_ptr<platform::display::DisplayObjectContainer>& art);
 
 // The text a refused or failed reply is told with: its `result`, else "Unknown Error".
 std::string refusalText(const Reply& reply);

@@ -40,6 +40,19 @@ const GachaMachine::Member GachaMachine::DAILY = {
   { 50, 100, 250 }, 10, 10, Previews::None, 1, true,
 };
 
+const GachaMachine::Member GachaMachine::HALLOWEEN = {
+  "HalloweenGacha", "HalloweenEvent2025", "halloween2025", "material_2215", "halloween", "Lucky Draw",
+  { 20, 50, 100 }, 10, 10, Previews::None, 1, false, true, true, false, false,
+};
+const GachaMachine::Member GachaMachine::SUMMER_2025 = {
+  "SummerGacha2025", "SummerEvent2025", "summer2025", "material_2195", "summer", "Lucky Draw",
+  { 20, 50, 100 }, 10, 10, Previews::None, 1, false, true, true, true, true,
+};
+const GachaMachine::Member GachaMachine::INDEPENDENCE = {
+  "IndependenceGacha", "IndependenceEvent2025", "independence2025", "material_2197", "independence", "Lucky Draw",
+  { 20, 50, 100 }, 10, 10, Previews::None, 1, false, true, true, true, true,
+};
+
 namespace {
 
 class ChristmasGacha : public GachaMachine {
@@ -53,6 +66,19 @@ class AnniversaryGacha : public GachaMachine {
 class DailyGacha : public GachaMachine {
  public:
   DailyGacha(main& shell, const std::shared_ptr<DisplayObject>& movie) : GachaMachine(shell, movie, DAILY) {}
+};
+class HalloweenGacha : public GachaMachine {
+ public:
+  HalloweenGacha(main& shell, const std::shared_ptr<DisplayObject>& movie) : GachaMachine(shell, movie, HALLOWEEN) {}
+};
+class SummerGacha2025 : public GachaMachine {
+ public:
+  SummerGacha2025(main& shell, const std::shared_ptr<DisplayObject>& movie) : GachaMachine(shell, movie, SUMMER_2025) {}
+};
+class IndependenceGacha : public GachaMachine {
+ public:
+  IndependenceGacha(main& shell, const std::shared_ptr<DisplayObject>& movie)
+      : GachaMachine(shell, movie, INDEPENDENCE) {}
 };
 
 constexpr std::string_view DRAW_BUTTONS[] = { "ticketBtn_1", "ticketBtn_3", "tokenBtn_1", "tokenBtn_3", "tokenBtn_2" };
@@ -86,6 +112,12 @@ DW_REGISTER_FEATURE(GachaMachine::DAILY.name, DailyGacha);
 DW_REGISTER_PARTS(GachaMachine::CHRISTMAS.name, GachaMachine::partsOf(GachaMachine::CHRISTMAS));
 DW_REGISTER_PARTS(GachaMachine::ANNIVERSARY.name, GachaMachine::partsOf(GachaMachine::ANNIVERSARY));
 DW_REGISTER_PARTS(GachaMachine::DAILY.name, GachaMachine::partsOf(GachaMachine::DAILY));
+DW_REGISTER_FEATURE(GachaMachine::HALLOWEEN.name, HalloweenGacha);
+DW_REGISTER_FEATURE(GachaMachine::SUMMER_2025.name, SummerGacha2025);
+DW_REGISTER_FEATURE(GachaMachine::INDEPENDENCE.name, IndependenceGacha);
+DW_REGISTER_PARTS(GachaMachine::HALLOWEEN.name, GachaMachine::partsOf(GachaMachine::HALLOWEEN));
+DW_REGISTER_PARTS(GachaMachine::SUMMER_2025.name, GachaMachine::partsOf(GachaMachine::SUMMER_2025));
+DW_REGISTER_PARTS(GachaMachine::INDEPENDENCE.name, GachaMachine::partsOf(GachaMachine::INDEPENDENCE));
 
 // --- the member tables -----------------------------------------------------------------------------------------
 
@@ -119,8 +151,8 @@ std::span<const Screen::Part> GachaMachine::partsOf(const Member& m) {
     if (preview) add(slot + ".btn_preview", Screen::Object);
   };
   const bool previews = m.previews != Previews::None;
-  const std::string buttons = m.daily ? "btnPanelMc." : "";
-  const std::string list = m.daily ? "popupPrizeListMC.panelMC." : "popupPrizeListMC.";
+  const std::string buttons = m.daily || m.buttonPanel ? "btnPanelMc." : "";
+  const std::string list = m.daily || m.nestedList ? "popupPrizeListMC.panelMC." : "popupPrizeListMC.";
   add("", Screen::Holder);
   t.back().name = "panelMC";
   for (const char* text : { "titleTxt", "tokenTxt", "IconTxt" }) add(text, Screen::Text);
@@ -177,10 +209,11 @@ std::span<const Screen::Part> GachaMachine::partsOf(const Member& m) {
 
 std::string GachaMachine::path(std::string_view part) const { return "panelMC." + std::string(part); }
 std::string GachaMachine::button(std::string_view part) const {
-  return path((m_member.daily ? "btnPanelMc." : "") + std::string(part));
+  return path((m_member.daily || m_member.buttonPanel ? "btnPanelMc." : "") + std::string(part));
 }
 std::string GachaMachine::prizeList(std::string_view part) const {
-  return path((m_member.daily ? "popupPrizeListMC.panelMC." : "popupPrizeListMC.") + std::string(part));
+  return path((m_member.daily || m_member.nestedList ? "popupPrizeListMC.panelMC." : "popupPrizeListMC.") +
+              std::string(part));
 }
 
 // --- building --------------------------------------------------------------------------------------------------
@@ -213,10 +246,10 @@ GachaMachine::GachaMachine(main& shell, const std::shared_ptr<DisplayObject>& mo
                                                 [this] { openHistory(false); }, [this] { openHistory(true); } };
   for (size_t i = 0; i < std::size(LIST_BUTTONS); ++i) {
     auto b = part(button(LIST_BUTTONS[i]));
-    if (m_member.daily) shell.initButtonOn(events(), b, {}, listLabels[i]);
+    if (m_member.daily || m_member.buttonPanel) shell.initButtonOn(events(), b, {}, listLabels[i]);
     wire(b, listActions[i]);
   }
-  if (m_member.daily) shell.initButtonOn(events(), part(path("getMoreBtn")), {}, "Get More");
+  if (m_member.daily || m_member.nestedList) shell.initButtonOn(events(), part(path("getMoreBtn")), {}, "Get More");
   wire(path("getMoreBtn"), [this] { this->shell().loadPanel("Panels.Recharge"); });
   wire(path("btnClose"), [this] { destroy(); });
   wire(path("btnSkip"), [this] { toggleSkip(); });
@@ -239,7 +272,7 @@ GachaMachine::GachaMachine(main& shell, const std::shared_ptr<DisplayObject>& mo
   // The machine's two actions: the 89th frame shows the prizes (the daily draw sends its call there), the 96th
   // returns it to idle.
   machine->addFrameScript(REVEAL_FRAME, guard([this] {
-                            if (m_member.daily) sendDraw();
+                            if (callsAtMachine()) sendDraw();
                             else reveal();
                           }));
   machine->addFrameScript(IDLE_FRAME, guard([this] { stopMachine(); }));
@@ -311,7 +344,7 @@ void GachaMachine::pressDraw(size_t index) {
   m_pendingDraw = index;
   m_callSent = false;
   lockDraws(true);
-  if (m_member.daily && !m_skip) {
+  if (callsAtMachine() && !m_skip) {
     // The call leaves when the machine reaches its 89th frame; a machine stopped before it sends it after a while.
     part<MovieClip>(path("machineMC"))->gotoAndPlay("draw");
     m_fallback = shell().runtime().setTimeout(CALL_FALLBACK_MS, guard([this] { sendDraw(); }));
@@ -357,7 +390,7 @@ void GachaMachine::onDraw(const Value& raw) {
   else Character::removeMaterials(m_member.coin, b.quantity);
   Character::addRewards(got->rewards);
   writeBalances(got->coins);
-  if (m_member.daily) {
+  if (callsAtMachine()) {
     shell().giveReward(1, got->rewards, m_member.theme);
     return;
   }
@@ -471,12 +504,13 @@ void GachaMachine::onClaimed(const Value& raw) {
     return rewards;
   });
   if (!got) return shell().showMessage(got.refusal());
-  if (m_member.daily) closeMilestones();
+  const bool closes = m_member.daily || m_member.claimCloses;
+  if (closes) closeMilestones();
   else openMilestones();
   Character::addRewards(*got);
   refreshHud();
   shell().giveReward(1, *got, m_member.theme);
-  writeBalances(m_member.daily ? std::nullopt : std::optional<int64_t>(Character::getMaterialAmount(m_member.coin)));
+  writeBalances(closes ? std::nullopt : std::optional<int64_t>(Character::getMaterialAmount(m_member.coin)));
 }
 
 void GachaMachine::closeMilestones() {
@@ -514,7 +548,8 @@ void GachaMachine::onPrizeList(const Value& raw) {
 void GachaMachine::showPrizeList() {
   part(path("popupPrizeListMC"))->setVisible(true);
   part<TextField>(prizeList("titleTxt"))->setText("Reward List");
-  for (size_t t = 1; t < 3; ++t) m_tiers[t].pages = pagesOf(m_tiers[t].ids.size(), m_member.tierPage, 0);
+  // An empty tier is one page: neither of its arrows shows.
+  for (size_t t = 1; t < 3; ++t) m_tiers[t].pages = pagesOf(m_tiers[t].ids.size(), m_member.tierPage, 1);
   drawPageButtons();
   for (size_t t = 0; t < 3; ++t) drawTier(t);
 }

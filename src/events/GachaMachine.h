@@ -8,6 +8,10 @@
 //   ChristmasGacha, AnniversaryGacha   the event machines, opened over their event's screen
 //   DailyGacha                         the daily lucky draw: the call leaves at the machine's 89th frame, the prize
 //                                      tiers and milestones come from the server, it hides the village and the HUD
+//   HalloweenGacha, SummerGacha2025,   the seasonal event machines, opened over their event menu: the call leaves at
+//   IndependenceGacha                  the machine's 89th frame, the prize list lies in popupPrizeListMC.panelMC;
+//                                      the Summer and Independence buttons lie in btnPanelMc and a milestone claim
+//                                      closes their milestones
 //
 // Parts (panelMC.; the draw and list buttons of DailyGacha lie in btnPanelMc, its prize list's parts in
 // popupPrizeListMC.panelMC):
@@ -53,8 +57,14 @@ class GachaMachine : public Screen {
     Previews previews;
     double skillScale;
     bool daily;               // the daily lucky draw's ways (see above)
+    // Ways of the seasonal event machines (HalloweenGacha, SummerGacha2025, IndependenceGacha); the daily draw has
+    // the first three as part of its own.
+    bool nestedList { false };     // the prize list's parts lie in popupPrizeListMC.panelMC
+    bool callAtMachine { false };  // the draw call leaves at the machine's 89th frame, the prizes show at its reply
+    bool buttonPanel { false };    // the draw and list buttons lie in btnPanelMc, the list buttons labelled
+    bool claimCloses { false };    // a milestone claim closes the milestones and leaves the coin count as it is
   };
-  static const Member CHRISTMAS, ANNIVERSARY, DAILY;
+  static const Member CHRISTMAS, ANNIVERSARY, DAILY, HALLOWEEN, SUMMER_2025, INDEPENDENCE;
 
   struct DrawButton {
     std::string_view name;
@@ -81,6 +91,8 @@ class GachaMachine : public Screen {
 
   const Member& member() const { return m_member; }
   bool skip() const { return m_skip; }
+  // Whether the draw call waits for the machine's 89th frame.
+  bool callsAtMachine() const { return m_member.daily || m_member.callAtMachine; }
   bool drawing() const { return m_pendingDraw.has_value(); }
   int middlePage() const { return m_tiers[1].page; }
   int historyPage() const { return m_historyPage; }

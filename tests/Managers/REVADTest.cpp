@@ -59,8 +59,9 @@ TEST_F(DigestKit, BothOperationsAreTheDeploymentsDigest) {
 std::vector<std::string> serverDigests(const std::string& key) {
   platform::Value texts = platform::Value::array();
   for (const Vector& v : VECTORS) texts.push_back(v.text);
-  const std::string script = "const d = require(process.argv[1]); for (const t of JSON.parse(process.argv[2])) "
-                             "console.log(d.hash(t) + ' ' + d.battleHash(t));";
+  const std::string script =
+      "const d = require(process.argv[1]); for (const t of JSON.parse(process.argv[2])) "
+      "console.log(d.hash(t) + ' ' + d.battleHash(t));";
   const std::string module = std::string(DW_SOURCE_DIR) + "/devserver/lib/digest.js";
   const std::string list = texts.dump();
   int out[2];

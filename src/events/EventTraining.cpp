@@ -1,0 +1,272 @@
+#include "events/EventTraining.h"
+
+#include <cmath>
+#include <deque>
+#include <map>
+
+#include "Managers/AmfManager.h"
+#include "Managers/Tolvenhart.h"
+#include "Storage/Character.h"
+#include "Storage/CharacterFields.h"
+#include "Storage/GameData.h"
+#include "amf/Reply.h"
+#include "com/utils/GF.h"
+#include "events/BossEvent.h"
+#include "platform/display/TextField.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::TextField;
+
+const EventTraining::Member EventTraining::HALLOWEEN = {
+  "HalloweenTraining", "halloween2025", "HalloweenEvent2025", "halloween", Layout::Rows, 1, false, false, false, false,
+  " tokens?",
+};
+const EventTraining::Member EventTraining::SUMMER = {
+  "SummerTraining", "summer2025", "SummerEvent2025", "summer", Layout::Rows, 2, true, false, false, false, " tokens?",
+};
+const EventTraining::Member EventTraining::YINYANG = {
+  "YinYangTraining", "yinyang2025", "YinYangEvent", "anniversary", Layout::Boxes, 2, true, true, true, true,
+  " tokens ?",
+};
+
+namespace {
+
+class HalloweenTraining : public EventTraining {
+ public:
+  HalloweenTraining(main& shell, const std::shared_ptr<DisplayObject>& movie)
+      : EventTraining(shell, movie, HALLOWEEN) {}
+};
+class SummerTraining : public EventTraining {
+ public:
+  SummerTraining(main& shell, const std::shared_ptr<DisplayObject>& movie) : EventTraining(shell, movie, SUMMER) {}
+};
+class YinYangTraining : public EventTraining {
+ public:
+  YinYangTraining(main& shell, const std::shared_ptr<DisplayObject>& movie) : EventTraining(shell, movie, YINYANG) {}
+};
+
+Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
+}
+std::string p(std::string_view part) { return "panelMC." + std::string(part); }
+std::string item(int i) { return p("contentMC.Item_" + std::to_string(i)); }
+std::string row(int i, std::string_view part) { return item(i) + "." + std::string(part); }
+std::string box(int i, std::string_view part) { return p("box" + std::to_string(i) + "." + std::string(part)); }
+using bossevent::textAt;
+using bossevent::whole;
+
+}  // namespace
+
+DW_REGISTER_FEATURE(EventTraining::HALLOWEEN.name, HalloweenTraining);
+DW_REGISTER_FEATURE(EventTraining::SUMMER.name, SummerTraining);
+DW_REGISTER_FEATURE(EventTraining::YINYANG.name, YinYangTraining);
+DW_REGISTER_PARTS(EventTraining::HALLOWEEN.name, EventTraining::partsOf(EventTraining::HALLOWEEN));
+DW_REGISTER_PARTS(EventTraining::SUMMER.name, EventTraining::partsOf(EventTraining::SUMMER));
+DW_REGISTER_PARTS(EventTraining::YINYANG.name, EventTraining::partsOf(EventTraining::YINYANG));
+
+std::span<const Screen::Part> EventTraining::partsOf(const Member& m) {
+  // Built once per member; the names live as long as the program.
+  static std::map<std::string_view, std::vector<Screen::Part>> tables;
+  static std::deque<std::string> names;
+  auto [it, added] = tables.try_emplace(m.name);
+  if (!added) return it->second;
+  auto& t = it->second;
+  auto add = [&](std::string name, Screen::Kind kind, bool required = Screen::REQUIRED) {
+    names.push_back(std::move(name));
+    t.push_back({ names.back(), kind, required });
+  };
+  add("panelMC", Screen::Holder);
+  add(p("btnClose"), Screen::Object);
+  if (m.layout == Layout::Rows) {
+    for (int i = 0; i < ROWS; ++i) {
+      add(item(i), Screen::Holder);
+      add(row(i, "skillName"), Screen::Text);
+      add(row(i, "iconMC"), Screen::Holder);
+      add(row(i, "tick"), Screen::Object);
+      add(row(i, "skill"), Screen::Holder);
+      for (const char* b : { "skill.buyBtn_1", "skill.buyBtn_1.buyBtn", "skill.buyBtn_2", "skill.buyBtn_2.buyBtn",
+                             "skill.getEmblemBtn" })
+        add(row(i, b), Screen::Object);
+      add(row(i, "skill.price_1"), Screen::Text);
+      add(row(i, "skill.price_2"), Screen::Text);
+    }
+    return t;
+  }
+  add(p("tokenTxt"), Screen::Text);
+  add(p("txt_title"), Screen::Text);
+  add(p("getMoreBtn"), Screen::Object);
+  for (int i = 0; i < BOXES; ++i) {
+    const std::string n = std::to_string(i);
+    add(p("Icon_" + n), Screen::Holder);
+    add(p("skillName" + n), Screen::Text);
+    add(p("tick" + n), Screen::Object);
+    add(p("box" + n), Screen::Holder);
+    add(box(i, "price_0"), Screen::Text);
+    add(box(i, "price_1"), Screen::Text);
+    for (const char* b : { "buyBtn_0", "buyBtn_1", "getEmblemBtn" }) add(box(i, b), Screen::Object);
+  }
+  return t;
+}
+
+EventTraining::EventTraining(main& shell, const std::shared_ptr<DisplayObject>& movie, const Member& member)
+    : Screen(&shell, member.name, artOf(movie), partsOf(member)), m_member(member) {
+  readRecord();
+  wire(p("btnClose"), [this] { destroy(); });
+  draw();
+}
+
+EventTraining::~EventTraining() = default;
+
+void EventTraining::readRecord() {
+  const auto record = GameData::get(m_member.record);
+  const Value& rows = record ? platform::at(*record, "training") : Value::array();
+  if (!rows.is_array()) return;
+  for (const Value& entry : rows) {
+    Offer o { textAt(entry, "id"), textAt(entry, "name") };
+    const Value& price = platform::at(entry, "price");
+    for (size_t k = 0; k < 2; ++k) o.skillPrice[k] = price.is_array() && price.size() > k ? whole(price[k]) : 0;
+    m_offers.push_back(std::move(o));
+  }
+}
+
+bool EventTraining::owned(int offer) const {
+  if (offer < 0 || static_cast<size_t>(offer) >= m_offers.size()) return false;
+  if (Character::hasSkill(m_offers[static_cast<size_t>(offer)].skillId) > 0) return true;
+  return m_member.secondMarksAll && m_offers.size() > 1 && Character::hasSkill(m_offers[1].skillId) > 0;
+}
+
+int64_t EventTraining::priceOf(int offer, int boxIndex) const {
+  const Offer& o = m_offers.at(static_cast<size_t>(offer));
+  const int index = m_member.accountPrice ? (Character::priceIndex() == 0 ? 0 : 1) : (boxIndex == 0 ? 0 : 1);
+  return o.skillPrice[index];
+}
+
+void EventTraining::overlay(bool show) {
+  if (m_overlay == show) return;
+  m_overlay = show;
+  shell().loading(show);
+}
+
+// --- drawing ---------------------------------------------------------------------------------------------------
+
+void EventTraining::draw() {
+  if (m_member.layout == Layout::Rows) drawRows();
+  else drawBoxes();
+}
+
+void EventTraining::drawRows() {
+  const bool premium = Character::account_type >= 1;
+  for (int i = 0; i < ROWS; ++i) {
+    const bool shown = static_cast<size_t>(i) < m_offers.size();
+    part(item(i))->setVisible(shown);
+    if (!shown) continue;
+    const Offer& o = m_offers[static_cast<size_t>(i)];
+    part<TextField>(row(i, "skillName"))->setText(o.skillName);
+    Tolvenhart::loadItemIcon(part<DisplayObjectContainer>(row(i, "iconMC")), o.skillId);
+    part(row(i, "tick"))->setVisible(false);
+    // A row that is not for sale shows its name and icon only.
+    const bool forSale = i < m_member.forSale;
+    part(row(i, "skill"))->setVisible(forSale);
+    if (!forSale) continue;
+    wireButton(
+        part(row(i, "skill.buyBtn_1.buyBtn")), [this, i] { confirm(i, 0); }, "Buy");
+    wireButton(
+        part(row(i, "skill.buyBtn_2.buyBtn")), [this, i] { confirm(i, 1); }, "Buy");
+    part<TextField>(row(i, "skill.price_1"))->setText(std::to_string(o.skillPrice[0]));
+    part<TextField>(row(i, "skill.price_2"))->setText(std::to_string(o.skillPrice[1]));
+    const bool has = owned(i);
+    part(row(i, "tick"))->setVisible(has);
+    part(row(i, "skill.buyBtn_1.buyBtn"))->setVisible(!has);
+    part(row(i, "skill.buyBtn_2.buyBtn"))->setVisible(!has);
+    // A premium account buys at the emblem price, a free one at the free price or gets the emblem.
+    part(row(i, "skill.buyBtn_1"))->setVisible(!premium);
+    part(row(i, "skill.buyBtn_2"))->setVisible(premium);
+    auto emblem = part(row(i, "skill.getEmblemBtn"));
+    emblem->setVisible(!premium);
+    if (!premium)
+      wireButton(
+          emblem, [this] { shell().loadPanel("Panels.Recharge"); }, "GET EMBLEM");
+  }
+}
+
+void EventTraining::drawBoxes() {
+  const bool premium = Character::account_type >= 1;
+  part<TextField>(p("tokenTxt"))->setText(std::to_string(Character::account_tokens.get()));
+  part<TextField>(p("txt_title"))->setText("Get Now!");
+  wire(p("getMoreBtn"), [this] { shell().loadPanel("Panels.Recharge"); });
+  for (int i = 0; i < BOXES; ++i) {
+    const std::string n = std::to_string(i);
+    const bool shown = static_cast<size_t>(i) < m_offers.size();
+    for (const std::string& part_ : { p("Icon_" + n), p("skillName" + n), p("box" + n) })
+      part(part_)->setVisible(shown);
+    part(p("tick" + n))->setVisible(false);
+    if (!shown) continue;
+    const Offer& o = m_offers[static_cast<size_t>(i)];
+    Tolvenhart::loadItemIcon(part<DisplayObjectContainer>(p("Icon_" + n)), o.skillId);
+    part<TextField>(p("skillName" + n))->setText(o.skillName);
+    part<TextField>(box(i, "price_0"))->setText(std::to_string(o.skillPrice[0]));
+    part<TextField>(box(i, "price_1"))->setText(std::to_string(o.skillPrice[1]));
+    wire(box(i, "buyBtn_0"), [this, i] { confirm(i, 0); });
+    wire(box(i, "buyBtn_1"), [this, i] { confirm(i, 1); });
+    // The emblem button leads to the top-up page, as on the other panels.
+    wire(box(i, "getEmblemBtn"), [this] { shell().loadPanel("Panels.Recharge"); });
+    part(box(i, "getEmblemBtn"))->setVisible(!premium);
+    part(box(i, "buyBtn_0"))->setVisible(!premium);
+    part(box(i, "buyBtn_1"))->setVisible(premium);
+    if (owned(i)) {
+      part(box(i, "buyBtn_0"))->setVisible(false);
+      part(box(i, "buyBtn_1"))->setVisible(false);
+      part(p("tick" + n))->setVisible(true);
+    }
+  }
+}
+
+// --- the purchase ----------------------------------------------------------------------------------------------
+
+void EventTraining::confirm(int offer, int boxIndex) {
+  if (offer < 0 || static_cast<size_t>(offer) >= m_offers.size()) return;
+  const int64_t price = priceOf(offer, boxIndex);
+  shell().showConfirmation("Confirm buying " + m_offers[static_cast<size_t>(offer)].skillName + " for " +
+                               std::to_string(price) + std::string(m_member.confirmEnd),
+                           guard([this, offer, price] { buy(offer, price); }));
+}
+
+void EventTraining::buy(int offer, int64_t price) {
+  overlay(true);
+  Value args = Value::array({ Character::char_id, Character::sessionkey });
+  if (m_member.sendsOffer) args.push_back(offer);
+  shell().amf_manager->service(std::string(m_member.service) + ".buySkill", args,
+                               guard([this, offer, price](const Value& reply) { onBought(offer, price, reply); }));
+}
+
+void EventTraining::onBought(int offer, int64_t price, const Value& raw) {
+  overlay(false);
+  const Reply reply(raw);
+  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+  const Offer& o = m_offers[static_cast<size_t>(offer)];
+  shell().giveReward(1, Value::array({ o.skillId }), m_member.theme);
+  Character::updateSkills(o.skillId, true);
+  Character::account_tokens = static_cast<int32_t>(Character::account_tokens.get() - price);
+  // The later offer is the earlier one's stronger form: it takes that one's place.
+  if (offer > 0)
+    Character::updateSkills(m_offers[static_cast<size_t>(m_member.chainBack ? offer - 1 : 0)].skillId, false);
+  draw();
+  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+}
+
+// --- closing ---------------------------------------------------------------------------------------------------
+
+void EventTraining::teardown() {
+  auto keepAlive = shared_from_this();
+  overlay(false);
+  bossevent::releaseArt(shell(), art());
+  m_offers.clear();
+}
+
+}  // namespace dw

@@ -1,0 +1,79 @@
+#pragma once
+// The event skill training panels: one panel, a member table each. The panel lists the event's skill offers (the
+// game data's `training` of the event's record: id, [free, emblem] price, name), sells an offer for tokens after a
+// confirmation and sends a free account to the top-up page. The server performs the purchase; the panel then adds
+// the skill, lowers the balance by the price confirmed, takes the chain's earlier skill away and draws itself again.
+// Members (external screens of swfpanels/ opened over their event menu, parts under panelMC; art:
+// fixtures/art/SeasonalEvents.cpp):
+//   HalloweenTraining   the first offer for sale, the price of the box clicked, "HalloweenEvent2025.buySkill"
+//   SummerTraining      the first two offers, the price of the box clicked, "SummerEvent2025.buySkill" with the offer
+//   YinYangTraining     two offers in boxes, the account's price, "YinYangEvent.buySkill" with the offer; owning the
+//                       second skill marks both rows; buying offer k takes offer k - 1's skill away
+//
+// Parts of the rows kind (HalloweenTraining, SummerTraining):
+//   btnClose, contentMC.Item_0 .. Item_2.{skillName, iconMC, tick, skill.{buyBtn_1.buyBtn, buyBtn_2.buyBtn, price_1,
+//   price_2, getEmblemBtn}}
+// Parts of the boxes kind (YinYangTraining):
+//   btnClose, tokenTxt, txt_title, getMoreBtn, Icon_0, Icon_1, skillName0, skillName1, tick0, tick1,
+//   box0, box1.{price_0, price_1, buyBtn_0, buyBtn_1, getEmblemBtn}
+// The icons are prize slots (events/BossEvent.h) without a preview button.
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/Screen.h"
+
+namespace dw {
+
+class EventTraining : public Screen {
+ public:
+  enum class Layout { Rows, Boxes };
+  struct Member {
+    std::string_view name, record, service, theme;
+    Layout layout;
+    int forSale;  // the offers that can be bought, from the first
+    bool sendsOffer;  // the buy call carries the offer's index
+    bool accountPrice;  // the account's price, else the price of the box clicked
+    bool chainBack;  // buying offer k takes offer k - 1's skill away, else offer 0's
+    bool secondMarksAll;  // owning the second offer's skill marks every row
+    std::string_view confirmEnd;  // the confirmation's last words
+  };
+  static const Member HALLOWEEN, SUMMER, YINYANG;
+  static constexpr int ROWS = 3, BOXES = 2;
+
+  struct Offer {
+    std::string skillId, skillName;
+    int64_t skillPrice[2] { 0, 0 };  // free, emblem
+  };
+
+  EventTraining(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie, const Member& member);
+  ~EventTraining() override;
+
+  // The parts table of a member's art.
+  static std::span<const Screen::Part> partsOf(const Member& member);
+  const Member& member() const { return m_member; }
+  const std::vector<Offer>& offers() const { return m_offers; }
+  // Whether a row shows as owned.
+  bool owned(int offer) const;
+  // What a buy of the offer (from the box of price index `box`) charges.
+  int64_t priceOf(int offer, int box) const;
+
+ private:
+  void readRecord();
+  void draw();
+  void drawRows();
+  void drawBoxes();
+  void confirm(int offer, int box);
+  void buy(int offer, int64_t price);
+  void onBought(int offer, int64_t price, const platform::Value& reply);
+  void overlay(bool show);
+  void teardown() override;
+
+  const Member& m_member;
+  std::vector<Offer> m_offers;
+  bool m_overlay { false };
+};
+
+}  // namespace dw

@@ -1,0 +1,112 @@
+// The seasonal event screens as the player meets them: their input scripts (fixtures/scripts/halloween.txt,
+// halloween-lost.txt, yinyang.txt and summer-2025.txt) played headless against the local server through the application object, with a picture of
+// each step (snapshots/<script>/); what the server received of the event's calls and of the battle finish.
+#include <gtest/gtest.h>
+
+#include "RoadScript.h"
+#include "Storage/Character.h"
+
+namespace dw::test {
+namespace {
+
+using platform::Value;
+
+Value callsNamed(const Value& calls, const std::string& name) {
+  Value out = Value::array();
+  for (const Value& c : calls)
+    if (c["call"] == name) out.push_back(c);
+  return out;
+}
+
+TEST(ScriptedSeasonalEvents, AHalloweenBattleWonIsFinishedWithItsDigestAndEndsInTheVillage) {
+  auto run = playRoad("halloween.txt", { "halloween.png", "halloween-boss-1.png", "halloween-boss-2.png",
+                                         "halloween-boss-locked.png", "halloween-refill.png", "halloween-rules.png",
+                                         "halloween-milestones.png", "halloween-rewards.png", "halloween-training.png",
+                                         "halloween-gacha.png", "halloween-gacha-prizes.png", "halloween-battle.png",
+                                         "halloween-won.png", "halloween-village.png" });
+  ASSERT_TRUE(run);
+  EXPECT_FALSE(Character::is_halloween_event) << "the result popup cleared the event's flags";
+  EXPECT_EQ(Character::battle_code, "");
+  EXPECT_EQ(Character::account_tokens.get(), 950) << "the refill's 50 tokens, taken once";
+
+  const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
+  ASSERT_TRUE(calls);
+  const Value starts = callsNamed((*calls)["result"], "HalloweenEvent2025.startBattle");
+  ASSERT_EQ(starts.size(), 1u);
+  const Value& args = starts[0]["args"];
+  EXPECT_EQ(args[0], 71201);
+  EXPECT_EQ(args[1], "ene_9301");
+  EXPECT_EQ(args[4], starts[0]["expectedHash"]) << "the server joins the digest's values as the client did";
+  ASSERT_EQ(starts[0]["answer"]["status"], 1);
+
+  const auto finishes = replyTo(*run, "DevServer.finishCalls", nullptr);
+  ASSERT_TRUE(finishes);
+  const Value ours = callsNamed((*finishes)["result"], "HalloweenEvent2025.finishBattle");
+  ASSERT_EQ(ours.size(), 1u);
+  const Value& finish = ours[0];
+  EXPECT_EQ(finish["named"]["bossId"], "ene_9301");
+  EXPECT_EQ(finish["named"]["code"], starts[0]["answer"]["code"]) << "the finish names the started battle";
+  const std::string damage = platform::toString(finish["named"]["damage"]);
+  EXPECT_EQ(finish["digestInput"], "71201ene_9301" + starts[0]["answer"]["code"].get<std::string>() + damage +
+                                       finish["named"]["payload"].get<std::string>());
+  EXPECT_TRUE(finish["digestOk"].get<bool>());
+  EXPECT_EQ(finish["answer"]["status"], 1);
+  const Value states = callsNamed((*calls)["result"], "HalloweenEvent2025.getBattleData");
+  EXPECT_EQ(states.size(), 1u) << "the menu is not opened again after the battle";
+}
+
+TEST(ScriptedSeasonalEvents, AHalloweenBattleLostSendsNoFinishAndEndsInTheVillage) {
+  auto run = playRoad("halloween-lost.txt", { "halloween-lost.png", "halloween-lost-village.png" });
+  ASSERT_TRUE(run);
+  EXPECT_FALSE(Character::is_halloween_event);
+  const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
+  ASSERT_TRUE(calls);
+  EXPECT_EQ(callsNamed((*calls)["result"], "HalloweenEvent2025.startBattle").size(), 1u);
+  const auto finishes = replyTo(*run, "DevServer.finishCalls", nullptr);
+  ASSERT_TRUE(finishes);
+  EXPECT_EQ(callsNamed((*finishes)["result"], "HalloweenEvent2025.finishBattle").size(), 0u) << "a loss sends nothing";
+}
+
+TEST(ScriptedSeasonalEvents, TheYinYangTracksAreAskedByTheirTypesAndAYinMilestoneIsClaimed) {
+  auto run = playRoad("yinyang.txt", { "yinyang.png", "yinyang-boss.png", "yinyang-yin.png", "yinyang-yang.png",
+                                       "yinyang-training.png", "yinyang-won.png", "yinyang-claimed.png" });
+  ASSERT_TRUE(run);
+  const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
+  ASSERT_TRUE(calls);
+  const Value& list = (*calls)["result"];
+  const Value tracks = callsNamed(list, "YinYangEvent.getBonusRewards");
+  ASSERT_EQ(tracks.size(), 3u);
+  EXPECT_EQ(tracks[0]["args"][2], 0) << "Yin";
+  EXPECT_EQ(tracks[1]["args"][2], 1) << "Yang";
+  EXPECT_EQ(tracks[2]["args"][2], 0);
+  EXPECT_EQ(tracks[2]["answer"]["milestone"], 1) << "the battle counted";
+  const Value claims = callsNamed(list, "YinYangEvent.claimBonusRewards");
+  ASSERT_EQ(claims.size(), 1u);
+  EXPECT_EQ(claims[0]["args"][2], 0);
+  EXPECT_EQ(claims[0]["args"][3], 0);
+  EXPECT_EQ(claims[0]["answer"]["reward"], Value::array({ "tokens_20" }));
+  const Value starts = callsNamed(list, "YinYangEvent.startBattle");
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0]["args"][4], starts[0]["expectedHash"]);
+  const auto finishes = replyTo(*run, "DevServer.finishCalls", nullptr);
+  ASSERT_TRUE(finishes);
+  const Value ours = callsNamed((*finishes)["result"], "YinYangEvent.finishBattle");
+  ASSERT_EQ(ours.size(), 1u);
+  EXPECT_TRUE(ours[0]["digestOk"].get<bool>());
+}
+
+TEST(ScriptedSeasonalEvents, TheSummerMenuItsPanelsAndTheScreensOverIt) {
+  auto run = playRoad("summer-2025.txt", { "summer.png", "summer-help.png", "summer-battle.png",
+                                           "summer-battle-locked.png", "summer-milestones.png", "summer-rewards.png",
+                                           "summer-training.png", "summer-gacha.png", "summer-village.png" });
+  ASSERT_TRUE(run);
+  const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
+  ASSERT_TRUE(calls);
+  const Value states = callsNamed((*calls)["result"], "SummerEvent2025.getBattleData");
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states[0]["answer"]["bosses"], (Value { { "ene_9309", true } })) << "only the first boss is open";
+  EXPECT_EQ(callsNamed((*calls)["result"], "SummerEvent2025.getBonusRewards").size(), 1u);
+}
+
+}  // namespace
+}  // namespace dw::test
