@@ -144,13 +144,11 @@ std::string acceptedCode(main& shell, const platform::Value& raw) {
 }
 
 std::string recordText(const platform::Value& record, std::string_view key) {
-std::string textAt(const platform::Value& record, std::string_view key) {
   const platform::Value& v = platform::at(record, key);
   return v.is_null() || v.is_object() || v.is_array() ? std::string() : platform::toString(v);
 }
 
 std::vector<std::string> recordTexts(const platform::Value& list) {
-std::vector<std::string> texts(const platform::Value& list) {
   std::vector<std::string> out;
   if (list.is_array())
     for (const platform::Value& v : list)
@@ -198,9 +196,6 @@ Typed<platform::Value> rewardIds(const Reply& reply, std::string_view key) {
       else f.refuse("a reward that is no id");
     return ids;
   });
-int64_t whole(const platform::Value& figure) {
-  const double n = platform::toNumber(figure);
-  return std::isfinite(n) ? static_cast<int64_t>(std::trunc(n)) : 0;
 }
 
 std::optional<platform::Value> rewardIds(const platform::Value& raw) {
@@ -229,7 +224,7 @@ void drawRewardList(main& shell, EventHandler& events, std::string_view record, 
   const platform::Value& lists = platform::at(*data, "rewards_preview");
   for (int r = 0; r < LIST_ROWS; ++r) {
     if (!platform::has(lists, KINDS[r])) continue;
-    const std::vector<std::string> ids = texts(platform::at(lists, KINDS[r]));
+    const std::vector<std::string> ids = recordTexts(platform::at(lists, KINDS[r]));
     for (int k = 0; k < LIST_SLOTS; ++k) {
       auto place = slot(r, k);
       if (!place) continue;

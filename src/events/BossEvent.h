@@ -110,12 +110,6 @@ struct BattleMilestones {
 Typed<BattleMilestones> battleMilestones(const Reply& reply, size_t slots);
 // A reply's list of reward ids under the key, read once: an entry that is no id refuses the reply.
 Typed<platform::Value> rewardIds(const Reply& reply, std::string_view key);
-// Reading an event record of the game data: a field as text ("" for none, a list or a record), a list's texts and
-// numbers as texts, a figure cut to a whole number (0 for none).
-std::string textAt(const platform::Value& record, std::string_view key);
-std::vector<std::string> texts(const platform::Value& list);
-int64_t whole(const platform::Value& figure);
-
 // A claim reply's reward list: a list of ids, or one text of ids separated by commas; nullopt for anything else
 // (an entry that is no id).
 std::optional<platform::Value> rewardIds(const platform::Value& raw);

@@ -58,8 +58,7 @@ std::string p(std::string_view part) { return "panelMC." + std::string(part); }
 std::string item(int i) { return p("contentMC.Item_" + std::to_string(i)); }
 std::string row(int i, std::string_view part) { return item(i) + "." + std::string(part); }
 std::string box(int i, std::string_view part) { return p("box" + std::to_string(i) + "." + std::string(part)); }
-using bossevent::textAt;
-using bossevent::whole;
+
 
 }  // namespace
 
@@ -128,9 +127,9 @@ void EventTraining::readRecord() {
   const Value& rows = record ? platform::at(*record, "training") : Value::array();
   if (!rows.is_array()) return;
   for (const Value& entry : rows) {
-    Offer o { textAt(entry, "id"), textAt(entry, "name") };
+    Offer o { bossevent::recordText(entry, "id"), bossevent::recordText(entry, "name") };
     const Value& price = platform::at(entry, "price");
-    for (size_t k = 0; k < 2; ++k) o.skillPrice[k] = price.is_array() && price.size() > k ? whole(price[k]) : 0;
+    for (size_t k = 0; k < 2; ++k) o.skillPrice[k] = price.is_array() && price.size() > k ? bossevent::recordWhole(price[k]) : 0;
     m_offers.push_back(std::move(o));
   }
 }

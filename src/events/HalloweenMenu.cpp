@@ -109,10 +109,9 @@ std::string track(std::string_view part) { return "panelMC.milestoneMC.content."
 std::string listSlot(int row, int k) {
   return "panelMC.rewardListMC.content.item_" + std::to_string(row) + ".iconMC_" + std::to_string(k);
 }
-using bossevent::textAt;
-using bossevent::texts;
-using bossevent::whole;
+
 int64_t whole(double n) { return std::isfinite(n) ? static_cast<int64_t>(std::trunc(n)) : 0; }
+int64_t whole(const Value& v) { return bossevent::recordWhole(v); }
 void setText(const std::shared_ptr<TextField>& field, std::string_view text) {
   if (field) field->setText(text);
 }
@@ -150,23 +149,23 @@ void HalloweenMenu::readRecord() {
   if (const Value& list = platform::at(data, "bosses"); list.is_array())
     for (const Value& entry : list) {
       Boss b;
-      b.bossId = texts(platform::at(entry, "id"));
-      b.bossName = textAt(entry, "name");
-      b.bossDescription = textAt(entry, "description");
-      b.bossBackground = textAt(entry, "background");
+      b.bossId = bossevent::recordTexts(platform::at(entry, "id"));
+      b.bossName = bossevent::recordText(entry, "name");
+      b.bossDescription = bossevent::recordText(entry, "description");
+      b.bossBackground = bossevent::recordText(entry, "background");
       const Value& levels = platform::at(entry, "levels");
       for (size_t k = 0; k < 2; ++k)
         b.bossLevel[k] = level + static_cast<int>(levels.is_array() && levels.size() > k ? whole(levels[k]) : 0);
-      const std::string gold = textAt(entry, "gold");
-      const std::string xp = textAt(entry, "xp");
+      const std::string gold = bossevent::recordText(entry, "gold");
+      const std::string xp = bossevent::recordText(entry, "xp");
       b.bossGold = whole(Util::calculateFromString(gold, variables));
       b.bossXp = whole(Util::calculateFromString(xp.empty() ? gold : xp, variables));
-      b.bossReward = texts(platform::at(entry, "rewards"));
+      b.bossReward = bossevent::recordTexts(platform::at(entry, "rewards"));
       m_bosses.push_back(std::move(b));
     }
   if (const Value& rows = platform::at(data, "milestone_battle"); rows.is_array())
     for (const Value& row : rows)
-      m_milestones.push_back({ bossevent::gendered(textAt(row, "id")), whole(platform::at(row, "requirement")),
+      m_milestones.push_back({ bossevent::gendered(bossevent::recordText(row, "id")), whole(platform::at(row, "requirement")),
                                whole(platform::at(row, "quantity")) });
 }
 

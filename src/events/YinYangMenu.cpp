@@ -111,9 +111,9 @@ std::vector<YinYangMenu::Milestone> milestonesOf(const Value& rows) {
   std::vector<YinYangMenu::Milestone> out;
   if (rows.is_array())
     for (const Value& row : rows)
-      out.push_back({ bossevent::gendered(bossevent::textAt(row, "id")),
-                      bossevent::whole(platform::at(row, "requirement")),
-                      bossevent::whole(platform::at(row, "quantity")) });
+      out.push_back({ bossevent::gendered(bossevent::recordText(row, "id")),
+                      bossevent::recordWhole(platform::at(row, "requirement")),
+                      bossevent::recordWhole(platform::at(row, "quantity")) });
   return out;
 }
 
@@ -151,17 +151,17 @@ void YinYangMenu::readRecord() {
     for (const Value& entry : list) {
       if (m_bosses.size() == BOSSES) break;
       Boss b;
-      b.bossId = bossevent::texts(platform::at(entry, "id"));
-      b.bossName = bossevent::textAt(entry, "name");
-      b.bossDescription = bossevent::textAt(entry, "description");
-      b.bossBackground = bossevent::textAt(entry, "background");
+      b.bossId = bossevent::recordTexts(platform::at(entry, "id"));
+      b.bossName = bossevent::recordText(entry, "name");
+      b.bossDescription = bossevent::recordText(entry, "description");
+      b.bossBackground = bossevent::recordText(entry, "background");
       const Value& levels = platform::at(entry, "levels");
       for (size_t k = 0; k < 2; ++k)
         b.bossLevel[k] =
-            level + static_cast<int>(levels.is_array() && levels.size() > k ? bossevent::whole(levels[k]) : 0);
+            level + static_cast<int>(levels.is_array() && levels.size() > k ? bossevent::recordWhole(levels[k]) : 0);
       // The experience shown is the gold formula's figure too.
-      b.bossGold = b.bossXp = cut(Util::calculateFromString(bossevent::textAt(entry, "gold"), variables));
-      b.bossReward = bossevent::texts(platform::at(entry, "rewards"));
+      b.bossGold = b.bossXp = cut(Util::calculateFromString(bossevent::recordText(entry, "gold"), variables));
+      b.bossReward = bossevent::recordTexts(platform::at(entry, "rewards"));
       m_bosses.push_back(std::move(b));
     }
   m_yin = milestonesOf(platform::at(data, "milestone_battle_yin"));
