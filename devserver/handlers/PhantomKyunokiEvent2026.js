@@ -9,7 +9,7 @@ const crypto = require('crypto');
 const { answerFinish } = require('../lib/finish');
 const { caller } = require('../lib/resets');
 const { setting, skillState } = require('../lib/skills');
-const { received } = require('../lib/eventCalls');
+const { received, eventService } = require('../lib/eventCalls');
 const { params } = require('./SystemLogin');
 
 const SERVICE = 'PhantomKyunokiEvent2026';
@@ -28,18 +28,7 @@ function eventState(character) {
   return character.kyunoki;
 }
 
-function note(ctx, method, args, answer) {
-  received(ctx).push({ call: `${SERVICE}.${method}`, args, answer });
-  return answer;
-}
-
-function withCaller(method, body) {
-  return (args, ctx) => {
-    const who = caller(ctx, args, false);
-    if (!who) return note(ctx, method, params(args), INVALID);
-    return note(ctx, method, params(args), body(who, eventState(who.character), ctx));
-  };
-}
+const { note, withCaller } = eventService(SERVICE, (ctx, character) => eventState(character));
 
 // [character id, session key] -> energy, kills and the milestones' states.
 exports.getBattleData = withCaller('getBattleData', (who, state) => ({

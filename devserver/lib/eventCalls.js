@@ -7,4 +7,26 @@ function received(ctx) {
   return ctx.state.eventCalls;
 }
 
-module.exports = { received };
+const INVALID = { status: 0, error: 'Invalid session' };
+
+// The calls of an event service: `note` keeps a call's arguments and answer; `withCaller(method, body)` answers a
+// call of [character id, session key, ...] with body(caller, the character's state of the event, ctx), where
+// stateOf(ctx, character) gives that state, and an unknown session as invalid.
+function eventService(service, stateOf) {
+  const { caller } = require('./resets');
+  const { params } = require('../handlers/SystemLogin');
+  function note(ctx, method, args, answer) {
+    received(ctx).push({ call: `${service}.${method}`, args, answer });
+    return answer;
+  }
+  function withCaller(method, body) {
+    return (args, ctx) => {
+      const who = caller(ctx, args, false);
+      if (!who) return note(ctx, method, params(args), INVALID);
+      return note(ctx, method, params(args), body(who, stateOf(ctx, who.character), ctx));
+    };
+  }
+  return { note, withCaller, INVALID };
+}
+
+module.exports = { received, eventService };

@@ -327,6 +327,46 @@ void OutfitPreview::close() {
   OutfitManager::clearStaticMc();
 }
 
+namespace {
+constexpr std::string_view PREVIEW_KINDS[] = { "hair", "set", "back", "weapon", "skill" };
+constexpr int PREVIEW_ICONS = 4;
+DisplayObjectPtr previewSlot(const DisplayObjectPtr& list, size_t row, int k) {
+  return child(child(list, "item_" + std::to_string(row)), "iconMC_" + std::to_string(k));
+}
+}  // namespace
+
+void drawPreviewList(main& shell, EventHandler& events, const DisplayObjectPtr& list, const platform::Value& previews,
+                     const std::function<void(const std::string&)>& onPreview) {
+  for (size_t r = 0; r < std::size(PREVIEW_KINDS); ++r) {
+    std::vector<std::string> ids;
+    if (const platform::Value& kind = platform::at(previews, PREVIEW_KINDS[r]); kind.is_array())
+      for (const platform::Value& v : kind)
+        if (v.is_string() || v.is_number()) ids.push_back(platform::toString(v));
+    for (int k = 0; k < PREVIEW_ICONS; ++k) {
+      auto slot = previewSlot(list, r, k);
+      if (!slot) continue;
+      const bool shown = static_cast<size_t>(k) < ids.size();
+      slot->setVisible(shown);
+      if (shown) drawPrize(shell, events, slot, { gendered(ids[static_cast<size_t>(k)]), "", true }, onPreview);
+    }
+  }
+}
+
+void emptyPreviewList(const DisplayObjectPtr& list) {
+  for (size_t r = 0; r < std::size(PREVIEW_KINDS); ++r)
+    for (int k = 0; k < PREVIEW_ICONS; ++k) emptyPrize(previewSlot(list, r, k));
+}
+
+void releaseArt(main& shell, const std::shared_ptr<DisplayObjectContainer>& art, const DisplayObjectPtr& panel) {
+  if (art) {
+    Tolvenhart::clearLoader(*art);
+    Tolvenhart::clearEventListener(*art);
+  }
+  if (shell.extContent == art) shell.removeExternalSwfPanel();
+  else if (art) art->removeFromParent();
+  GF::removeAllChild(panel.get());
+}
+
 void drawHearts(const DisplayObjectPtr& holder, std::string_view prefix, int count, int64_t energy) {
   for (int i = 0; i < count; ++i)
     if (auto heart = child(holder, std::string(prefix) + std::to_string(i))) heart->setVisible(energy > i);

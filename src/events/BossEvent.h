@@ -162,6 +162,18 @@ class OutfitPreview {
   std::vector<std::shared_ptr<OutfitManager>> m_outfits;
 };
 
+// The reward preview list: rows item_0 .. item_4 of the holder, one for each kind of the record's `rewards_preview`
+// (hair, set, back, weapon, skill), each of four prize slots iconMC_0 .. iconMC_3 showing the kind's ids ("%s"
+// replaced) with the ownership rule; the slots beyond a kind's ids are hidden. Emptying it empties every slot.
+void drawPreviewList(main& shell, EventHandler& events, const platform::display::DisplayObjectPtr& list,
+                     const platform::Value& previews, const std::function<void(const std::string&)>& onPreview);
+void emptyPreviewList(const platform::display::DisplayObjectPtr& list);
+
+// Lets go of an external screen's art at its close: the icon hub's loads and tooltips on it, its place as the
+// shell's external screen (or in its parent), and its children.
+void releaseArt(main& shell, const std::shared_ptr<platform::display::DisplayObjectContainer>& art,
+                const platform::display::DisplayObjectPtr& panel);
+
 // Shows heart i (0 to count - 1) of the holder, named prefix + i, exactly when energy > i.
 void drawHearts(const platform::display::DisplayObjectPtr& holder, std::string_view prefix, int count, int64_t energy);
 

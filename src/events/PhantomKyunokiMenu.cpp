@@ -95,9 +95,6 @@ constexpr Screen::Part PARTS[] = {
 // clang-format on
 DW_REGISTER_PARTS(PhantomKyunokiMenu::NAME, PARTS);
 
-// The kinds of the reward preview list, one row each.
-constexpr std::string_view PREVIEW_KINDS[] = { "hair", "set", "back", "weapon", "skill" };
-constexpr int PREVIEW_ICONS = 4;
 // More entries than a reply's list can sensibly hold.
 constexpr size_t MOST_ENTRIES = 100;
 
@@ -323,25 +320,14 @@ void PhantomKyunokiMenu::closeMilestone() {
 void PhantomKyunokiMenu::openRewardList() {
   part(p("rewardListMC"))->setVisible(true);
   const auto record = GameData::get(RECORD);
-  const Value& lists = record ? platform::at(*record, "rewards_preview") : Value::object();
-  for (int r = 0; r < static_cast<int>(std::size(PREVIEW_KINDS)); ++r) {
-    const std::vector<std::string> ids = recordTexts(platform::at(lists, PREVIEW_KINDS[static_cast<size_t>(r)]));
-    for (int k = 0; k < PREVIEW_ICONS; ++k) {
-      auto slot = part(p("rewardListMC.item_" + std::to_string(r) + ".iconMC_" + std::to_string(k)));
-      const bool shown = static_cast<size_t>(k) < ids.size();
-      slot->setVisible(shown);
-      if (shown)
-        bossevent::drawPrize(shell(), events(), slot, { bossevent::gendered(ids[static_cast<size_t>(k)]), "", true },
+  bossevent::drawPreviewList(shell(), events(), part(p("rewardListMC")),
+                             record ? platform::at(*record, "rewards_preview") : Value::object(),
                              [this](const std::string& id) { preview(id); });
-    }
-  }
 }
 
 void PhantomKyunokiMenu::closeRewardList() {
   part(p("rewardListMC"))->setVisible(false);
-  for (int r = 0; r < static_cast<int>(std::size(PREVIEW_KINDS)); ++r)
-    for (int k = 0; k < PREVIEW_ICONS; ++k)
-      bossevent::emptyPrize(part(p("rewardListMC.item_" + std::to_string(r) + ".iconMC_" + std::to_string(k))));
+  bossevent::emptyPreviewList(part(p("rewardListMC")));
 }
 
 // --- the training purchase -------------------------------------------------------------------------------------
@@ -433,13 +419,7 @@ void PhantomKyunokiMenu::teardown() {
   closeMilestone();
   m_skillPreview.reset();
   m_outfits.close();
-  if (art()) {
-    Tolvenhart::clearLoader(*art());
-    Tolvenhart::clearEventListener(*art());
-  }
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
-  GF::removeAllChild(part("panelMC").get());
+  bossevent::releaseArt(m, art(), part("panelMC"));
   m_state.reset();
   m_training.clear();
   m_milestones.clear();

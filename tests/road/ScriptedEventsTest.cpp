@@ -1,8 +1,8 @@
-// The event menu, the Phantom Kyunoki boss event, the winter, Summer 2026 and monster hunter events and the event
-// leaderboard as the player meets them: their input scripts (fixtures/scripts/event-menu.txt, event-battle-lost.txt,
-// winter-event.txt, summer-event.txt, monster-hunter.txt and leaderboard.txt) played headless against the local
-// server through the application object, with a picture of each step (snapshots/<script>/); what the server
-// received of the event's calls, and the finish of the won battle.
+// The event menu, the Phantom Kyunoki boss event, the winter, Summer 2026 and monster hunter events, the anniversary
+// hub and the event leaderboard as the player meets them: their input scripts (fixtures/scripts/event-menu.txt,
+// event-battle-lost.txt, winter-event.txt, summer-event.txt, monster-hunter.txt, anniversary.txt and
+// leaderboard.txt) played headless against the local server through the application object, with a picture of each
+// step (snapshots/<script>/); what the server received of the event's calls, and the finish of the won battle.
 #include <gtest/gtest.h>
 
 #include "RoadScript.h"
@@ -156,6 +156,57 @@ TEST(ScriptedEvents, TheMonsterHunterEventItsBattleWonBackInTheVillage) {
   ASSERT_EQ(finishes.size(), 1u);
   EXPECT_EQ(finishes[0]["answer"]["status"], 1);
   EXPECT_EQ(callsNamed(list, "MonsterHunterEvent2023.getEventData").size(), 1u) << "not opened again after the battle";
+}
+
+TEST(ScriptedEvents, TheAnniversaryHubItsOverlaysTheBathHouseAndTheTwoBosses) {
+  auto run = playRoad("anniversary.txt",
+                      { "anniversary.png", "anniversary-boss.png", "anniversary-refreshed.png",
+                        "anniversary-milestones.png", "anniversary-quiz-cover.png", "anniversary-quiz-instructions.png",
+                        "anniversary-quiz.png", "anniversary-quiz-answered.png", "anniversary-wish.png",
+                        "anniversary-wish-prizes.png", "anniversary-spending.png", "anniversary-spending-claimed.png",
+                        "anniversary-ninja-bath.png", "anniversary-pet-list.png", "anniversary-pet-bath.png",
+                        "anniversary-battle.png", "anniversary-won.png", "anniversary-after-won.png",
+                        "anniversary-milestone-reached.png", "anniversary-special.png",
+                        "anniversary-special-battle.png" });
+  ASSERT_TRUE(run);
+  EXPECT_EQ(Character::account_tokens.get(), 850) << "the refresh and the two refills, 50 tokens each";
+  EXPECT_TRUE(Character::is_anniversary_spenemy_event) << "the special boss's battle is running";
+  const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
+  ASSERT_TRUE(calls);
+  const Value& list = (*calls)["result"];
+  const Value refreshes = callsNamed(list, "AnniversaryEvent2026.refreshEnemy");
+  ASSERT_EQ(refreshes.size(), 1u);
+  EXPECT_EQ(refreshes[0]["answer"]["enemy"], "ene_9312");
+  EXPECT_EQ(callsNamed(list, "AnniversaryEvent2026.refillEnergy").size(), 1u);
+  EXPECT_EQ(callsNamed(list, "AnniversaryEvent2026.refillMinigameEnergy").size(), 1u) << "the cover's refill is the quiz's";
+  EXPECT_EQ(callsNamed(list, "AnniversaryEvent2026.startMinigame").size(), 1u);
+  EXPECT_EQ(callsNamed(list, "AnniversaryEvent2026.finishMinigame").size(), 0u) << "a quiz left sends no outcome";
+  const Value claims = callsNamed(list, "AnniversaryEvent2026.claimSpendingRewards");
+  ASSERT_EQ(claims.size(), 1u);
+  EXPECT_EQ(claims[0]["args"][2], 50) << "a tier is named by its requirement";
+  EXPECT_EQ(claims[0]["answer"]["status"], 1);
+  const Value pets = callsNamed(list, "AnniversaryEvent2026.claimPetSento");
+  ASSERT_EQ(pets.size(), 1u);
+  EXPECT_EQ(pets[0]["args"][2], 9005) << "the pet of the second page";
+  EXPECT_EQ(callsNamed(list, "AnniversaryEvent2026.claimNinjaSento")[0]["answer"]["remaining"], 3600);
+  // The current boss's battle: started with its hash, won and finished under its code, counted as one battle.
+  const Value starts = callsNamed(list, "AnniversaryEvent2026.startBattle");
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0]["args"][1], "ene_9312");
+  EXPECT_EQ(starts[0]["args"][4], starts[0]["expectedHash"]);
+  const Value finishes = callsNamed(list, "AnniversaryEvent2026.finishBattle");
+  ASSERT_EQ(finishes.size(), 1u);
+  EXPECT_EQ(finishes[0]["args"][1], "ene_9312");
+  EXPECT_EQ(finishes[0]["args"][2], starts[0]["answer"]["code"]);
+  EXPECT_EQ(finishes[0]["answer"]["status"], 1);
+  const Value milestones = callsNamed(list, "AnniversaryEvent2026.getBonusRewards");
+  ASSERT_EQ(milestones.size(), 2u);
+  EXPECT_EQ(milestones[1]["answer"]["milestone"], 1);
+  const Value special = callsNamed(list, "AnniversaryEvent2026.startSpecialMission");
+  ASSERT_EQ(special.size(), 1u);
+  EXPECT_EQ(special[0]["args"][1], "ene_525");
+  EXPECT_EQ(special[0]["args"][4], special[0]["expectedHash"]);
+  EXPECT_EQ(special[0]["answer"]["status"], 1);
 }
 
 TEST(ScriptedEvents, TheLeaderboardItsPagesTabsRewardsAndAPlayersProfile) {

@@ -1,0 +1,156 @@
+#pragma once
+// The anniversary event hub, the external screen "AnniversaryMenu" (swfpanels/AnniversaryMenu; parts under panelMC)
+// on the service "AnniversaryEvent2026": the current boss the server names (its paid refresh, twelve energy hearts,
+// their refill), the special boss "ene_525", eight battle milestones, the reward preview list, the memory quiz's
+// cover with its own eight hearts, the wishing tree and the thirteen spending rewards, and the links to the event's
+// gacha, leaderboard and bath house, which open over the hub while it stays open beneath them. The event record is
+// the game data's "anniv2026". The server keeps both energies, the boss, the counts and every claim; the hub shows
+// what it says. The village and the HUD are hidden while it is open. After a battle the player is in the village.
+// Opened from the event menu. Art: fixtures/art/Anniversary.cpp.
+//
+// Parts (panelMC.):
+//   menuMC.{btn_close, btn_rewardList, btn_sento, btn_milestone, btn_battle, btn_minigame, btn_specialBattle,
+//           btn_leaderboard, btn_gacha, btn_spending, btn_wishingTree}                       the hub page
+//   bossDetailMc.{enemyMC, txt_name, goldMc.txt, xpMc.txt, tokenTxt, txt_refresh, btn_help, btn_refresh, btn_start,
+//                 btn_close, energyMC.{heart_0 .. heart_11, heartBtn}, iconMc_0 .. iconMc_4}  the boss detail
+//   specialBossDetailMc.{enemyMC, goldMc.txt, xpMc.txt, btn_start, btn_close, iconMc_0 .. iconMc_4}
+//   milestoneMC.{btn_close, txt_draws, reward_0 .. reward_7.{txt_requiredBattle, iconMc, btn_claim, lock}}
+//   rewardListMC.{btn_close, btn_mm, item_0 .. item_4.iconMC_0 .. iconMC_3}                   the reward preview list
+//   minigameCoverMC.{txt_desc, tokenTxt, btn_start, btn_close, heartBtn, getMoreBtn, heart_0 .. heart_7,
+//                    iconMc_0 .. iconMc_5}                                                     the memory quiz's cover
+//   wishingTreeMC.{btn_close, btn_claim, btn_rewardList, rewardMC.{btn_confirm, IconMc},
+//                  rewardListMC.{btn_close, IconMc_0 .. IconMc_11}}                            the wishing tree
+//   spendingMC.{btnClose, tokenTxt, IconMc_0 .. IconMc_12.{tokenTxt, claimBtn.txt, IconMc.{lockMC, tickMC}}}
+//   previewMC.{btn_close, btn_replay, skillMc}, previewItemMC.{btn_close, char_mc}             the previews
+// Every icon is a prize slot (events/BossEvent.h).
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "events/AnniversaryParts.h"
+#include "events/BossEvent.h"
+#include "shell/Screen.h"
+
+namespace dw {
+
+class SkillPreviewPane;
+
+class AnniversaryMenu : public Screen {
+ public:
+  static constexpr std::string_view NAME = "AnniversaryMenu";
+  static constexpr std::string_view SERVICE = "AnniversaryEvent2026";
+  static constexpr std::string_view RECORD = "anniv2026";
+  static constexpr std::string_view SPECIAL_BOSS = "ene_525";
+  static constexpr int REFILL_PRICE = 50;
+  static constexpr int REFRESH_COST = 50;
+  static constexpr int BATTLE_HEARTS = 12;
+  static constexpr int MINIGAME_HEARTS = 8;
+  static constexpr int BOSS_ICONS = 5;
+  static constexpr int MILESTONES = 8;
+  static constexpr int MINIGAME_ICONS = 6;
+  static constexpr int WISH_ICONS = 12;
+  static constexpr int SPENDING_TIERS = 13;
+  static constexpr std::string_view HELP_TEXT =
+      "The boss will automatically refresh daily at 00:00 AM (GMT+7). You can also manually refresh the enemy for ";
+
+  struct Boss {
+    std::vector<std::string> ids;  // the enemy team
+    std::string name, gold, xp, background;  // gold and xp are formulas over `level`
+    std::vector<std::string> rewards;
+  };
+  using Row = anniversary::Row;
+  struct BattleState {
+    int64_t energy { 0 };
+    std::string enemy;
+  };
+  struct Spending {
+    int64_t spent { 0 };
+    std::vector<bool> claimed;
+  };
+
+  AnniversaryMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
+  ~AnniversaryMenu() override;
+
+  const std::optional<BattleState>& battleState() const { return m_battle; }
+  const std::optional<int64_t>& minigameEnergy() const { return m_minigameEnergy; }
+  bool isMinigameOpen() const { return m_minigameOpen; }
+  const std::vector<Row>& milestones() const { return m_milestones; }
+  const std::vector<Row>& spendingRows() const { return m_spendingRows; }
+  const std::optional<Spending>& spending() const { return m_spending; }
+  // The boss's gold and experience at the character's level: the integer parts of its formulas.
+  static int64_t figureOf(const std::string& formula);
+
+ private:
+  void readRecord();
+  void onState(const platform::Value& reply);
+  void hideAll();
+  void showMenu();
+  void drawBattleHearts();
+  void drawMinigameHearts();
+  void writeTokens();
+  void refreshHud();
+  void overlay(bool show);
+  void drawIcons(const std::string& holder, const std::vector<std::string>& rewards);
+  void emptyIcons(const std::string& holder, int count);
+  // The boss detail and the special boss detail.
+  void openBossDetail();
+  void openSpecialDetail();
+  void closeDetail(const std::string& part);
+  void confirmRefresh();
+  void onRefreshed(const platform::Value& reply);
+  void confirmRefill();
+  void onRefilled(bool minigame, const platform::Value& reply);
+  void startBattle();
+  void onStart(const platform::Value& reply);
+  // The battle milestones.
+  void openMilestones();
+  void onMilestones(const platform::Value& reply);
+  void claimMilestone(int index);
+  void closeMilestones();
+  // The reward preview list.
+  void openRewardList();
+  void closeRewardList();
+  // The memory quiz's cover.
+  void askMinigame();
+  void openCover();
+  void closeCover();
+  void startMinigame();
+  // The wishing tree and the spending rewards (AnniversaryMenuRewards.cpp).
+  void openWishingTree();
+  void closeWishingTree();
+  void wish();
+  void onWish(const platform::Value& reply);
+  void closePrize();
+  void openWishList();
+  void closeWishList();
+  void openSpending();
+  void onSpending(const platform::Value& reply);
+  void drawSpending();
+  void claimTier(int index);
+  void onTierClaimed(int index, const platform::Value& reply);
+  void closeSpending();
+  // The previews.
+  void preview(const std::string& id);
+  void closeItemPreview();
+  void teardown() override;
+
+  std::map<std::string, Boss, std::less<>> m_bosses;
+  std::vector<std::string> m_minigameIds, m_wishIds;
+  std::vector<Row> m_milestones, m_spendingRows;
+  std::optional<BattleState> m_battle;
+  std::optional<int64_t> m_minigameEnergy;
+  std::optional<Spending> m_spending;
+  std::string m_selected;  // the selected boss key
+  bool m_minigameOpen { false };
+  bool m_overlay { false };
+  bool m_claiming { false };
+  std::unique_ptr<SkillPreviewPane> m_skillPreview;
+  bossevent::OutfitPreview m_outfits;
+  // The hub stays open beneath the screens it opens, which take the shell's place for the external screen.
+  std::shared_ptr<AnniversaryMenu> m_self;
+};
+
+}  // namespace dw

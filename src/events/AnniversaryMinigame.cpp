@@ -1,0 +1,410 @@
+#include "events/AnniversaryMinigame.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "Managers/AmfManager.h"
+#include "Storage/Character.h"
+#include "amf/Reply.h"
+#include "com/utils/GF.h"
+#include "com/utils/NumberUtil.h"
+#include "events/BossEvent.h"
+#include "platform/crypto/Digest.h"
+#include "platform/display/Event.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+DW_REGISTER_FEATURE(AnniversaryMinigame::NAME, AnniversaryMinigame);
+
+// --- the rows --------------------------------------------------------------------------------------------------
+
+namespace quiz {
+
+int cardsOf(int question) {
+  static constexpr int CARDS[QUESTIONS] = { 2, 2, 3, 3, 4, 4, 5, 5, 5, 5 };
+  return CARDS[std::clamp(question, 0, QUESTIONS - 1)];
+}
+
+namespace {
+
+// A face drawn from those left, and taken out of them.
+int drawFrom(std::vector<int>& left, PM_PRNG& generator) {
+  const int at = NumberUtil::randomInt(0, static_cast<int32_t>(left.size()) - 1, generator);
+  const int face = left[static_cast<size_t>(at)];
+  left.erase(left.begin() + at);
+  return face;
+}
+
+std::vector<int> allFaces() {
+  std::vector<int> faces;
+  for (int v = 0; v < FACES; ++v) faces.push_back(v);
+  return faces;
+}
+
+// A random reordering of the row.
+std::vector<int> reordered(std::vector<int> row, PM_PRNG& generator) {
+  std::vector<int> out;
+  while (!row.empty()) out.push_back(drawFrom(row, generator));
+  return out;
+}
+
+}  // namespace
+
+Question makeQuestion(int cards, PM_PRNG& generator) {
+  Question q;
+  std::vector<int> left = allFaces();
+  if (cards <= 2) {
+    const int a = drawFrom(left, generator);
+    const int b = drawFrom(left, generator);
+    const int c = drawFrom(left, generator);
+    const int kept = NumberUtil::getRandom(generator) > 0.5 ? a : b;
+    const std::vector<int> decoy =
+        NumberUtil::getRandom(generator) > 0.5 ? std::vector<int> { c, kept } : std::vector<int> { kept, c };
+    q.target = { a, b };
+    std::vector<std::vector<int>> rows = { { a, b }, { b, a }, decoy };
+    for (size_t k = 0; k < 3; ++k) {
+      const int at = NumberUtil::randomInt(0, static_cast<int32_t>(rows.size()) - 1, generator);
+      q.options[k] = rows[static_cast<size_t>(at)];
+      rows.erase(rows.begin() + at);
+      if (q.options[k] == q.target) q.right = static_cast<int>(k);
+    }
+    return q;
+  }
+  for (int k = 0; k < cards; ++k) q.options[0].push_back(drawFrom(left, generator));
+  do q.options[1] = reordered(q.options[0], generator);
+  while (q.options[1] == q.options[0]);
+  do q.options[2] = reordered(q.options[0], generator);
+  while (q.options[2] == q.options[0] || q.options[2] == q.options[1]);
+  q.right = NumberUtil::randomInt(0, 2, generator);
+  q.target = q.options[static_cast<size_t>(q.right)];
+  return q;
+}
+
+std::vector<int> slotsFor(int cards) {
+  switch (cards) {
+    case 2: return { 1, 2 };
+    case 3: return { 1, 2, 3 };
+    case 4: return { 0, 1, 2, 3 };
+    default: return { 0, 1, 2, 3, 4 };
+  }
+}
+
+std::string resultHash(std::string_view charId, std::string_view sessionkey, std::string_view outcome,
+                       std::string_view code) {
+  return platform::crypto::sha256Hex(std::string(charId) + "|" + std::string(sessionkey) + "|" + std::string(outcome) +
+                                     "|" + std::string(code));
+}
+
+}  // namespace quiz
+
+namespace {
+
+// clang-format off
+#define DW_OBJ(PATH) { "panelMC." PATH, Screen::Object, Screen::REQUIRED }
+#define DW_CLIP(PATH) { "panelMC." PATH, Screen::Clip, Screen::REQUIRED }
+#define DW_TXT(PATH) { "panelMC." PATH, Screen::Text, Screen::REQUIRED }
+#define DW_CARDS(PATH) DW_CLIP(PATH "card_0"), DW_CLIP(PATH "card_1"), DW_CLIP(PATH "card_2"), DW_CLIP(PATH "card_3"), \
+  DW_CLIP(PATH "card_4")
+#define DW_CHOICE(N) DW_CLIP("choice_" #N), DW_TXT("choice_" #N ".marking"), DW_CARDS("choice_" #N "."), \
+  DW_CLIP("choice_" #N ".icon")
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Clip, Screen::REQUIRED },
+  DW_CLIP("instruction_mc"), DW_TXT("instruction_mc.lbl_instruction_title"), DW_TXT("instruction_mc.lbl_instruction"),
+  DW_OBJ("instruction_mc.btn_next"), DW_TXT("instruction_mc.btn_next.txt"), DW_OBJ("instruction_mc.closeBtn"),
+  DW_OBJ("btnRequestMemberhelp"), DW_OBJ("backBtn"), DW_OBJ("btn_next"),
+  DW_TXT("txt_round"), DW_TXT("txt_timmer"), DW_TXT("txt_life"),
+  DW_CLIP("mc_heart_1"), DW_CLIP("mc_heart_2"), DW_CLIP("mc_heart_3"),
+  DW_CARDS(""), DW_CHOICE(0), DW_CHOICE(1), DW_CHOICE(2),
+  DW_CLIP("rightSound"), DW_CLIP("wrongSound"),
+};
+#undef DW_OBJ
+#undef DW_CLIP
+#undef DW_TXT
+#undef DW_CARDS
+#undef DW_CHOICE
+// clang-format on
+DW_REGISTER_PARTS(AnniversaryMinigame::NAME, PARTS);
+
+// Frames of the art's timeline (1-based) that the quiz's scripts sit on.
+constexpr int START_FRAME = 26, EXAM_FRAME = 29;
+// Frames of successMc: the title is written on the first, the outcome goes after the second.
+constexpr int TITLE_FRAME = 22, SUCCESS_END_FRAME = 42;
+// The last frames of the right and wrong sounds, and of a mark's animation.
+constexpr int RIGHT_SOUND_END = 16, WRONG_SOUND_END = 12, MARK_END = 16;
+constexpr int64_t TICK_MS = 1000;
+
+std::optional<uint32_t>& nextSeed() {
+  static std::optional<uint32_t> seed;
+  return seed;
+}
+
+Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
+}
+std::string p(std::string_view path) { return "panelMC." + std::string(path); }
+std::string choice(int k, std::string_view child = "") {
+  return p("choice_" + std::to_string(k) + (child.empty() ? "" : "." + std::string(child)));
+}
+
+}  // namespace
+
+void AnniversaryMinigame::seedNext(uint32_t seed) { nextSeed() = seed; }
+
+AnniversaryMinigame::AnniversaryMinigame(main& shell, const std::shared_ptr<DisplayObject>& movie)
+    : Screen(&shell, NAME, artOf(movie), PARTS) {
+  if (nextSeed()) m_generator = PM_PRNG(static_cast<double>(*std::exchange(nextSeed(), std::nullopt)));
+  auto panel = part<MovieClip>("panelMC");
+  panel->addFrameScript(START_FRAME - 1, guard([this] { onStartFrame(); }));
+  panel->addFrameScript(EXAM_FRAME - 1, guard([this] { part<MovieClip>("panelMC")->stop(); }));
+  // The sounds stand on their first frame and return there at their end.
+  part<MovieClip>(p("rightSound"))->gotoAndStop(1);
+  part<MovieClip>(p("wrongSound"))->gotoAndStop(1);
+  part<MovieClip>(p("rightSound"))->addFrameScript(RIGHT_SOUND_END - 1, guard([this] { part<MovieClip>(p("rightSound"))->gotoAndStop(1); }));
+  part<MovieClip>(p("wrongSound"))->addFrameScript(WRONG_SOUND_END - 1, guard([this] { part<MovieClip>(p("wrongSound"))->gotoAndStop(1); }));
+  panel->play();
+}
+
+AnniversaryMinigame::~AnniversaryMinigame() = default;
+
+// --- the opening and the instructions --------------------------------------------------------------------------
+
+void AnniversaryMinigame::onStartFrame() {
+  part<MovieClip>("panelMC")->stop();
+  m_onStart = true;
+  part(p("btn_next"))->setVisible(false);
+  wireButton(part(p("btnRequestMemberhelp")), [this] { showInstructions(); });
+  wireButton(part(p("backBtn")), [this] { confirmLeave(); });
+  showInstructions();
+}
+
+void AnniversaryMinigame::showInstructions() {
+  part<MovieClip>(p("instruction_mc"))->gotoAndStop("show");
+  part<TextField>(p("instruction_mc.lbl_instruction_title"))->setText("Instruction");
+  part<TextField>(p("instruction_mc.lbl_instruction"))->setText("Or");
+  auto next = part(p("instruction_mc.btn_next"));
+  auto close = part(p("instruction_mc.closeBtn"));
+  next->setVisible(m_onStart);
+  close->setVisible(!m_onStart);
+  if (m_onStart) wireButton(next, [this] { startQuiz(); }, "Start");
+  else wire(close, [this] { part<MovieClip>(p("instruction_mc"))->gotoAndStop("idle"); });
+}
+
+void AnniversaryMinigame::startQuiz() {
+  if (!m_onStart) return;
+  m_onStart = false;
+  part<MovieClip>("panelMC")->gotoAndStop("exam");
+  m_question = 0;
+  beginQuestion();
+}
+
+// --- a question ------------------------------------------------------------------------------------------------
+
+void AnniversaryMinigame::beginQuestion() {
+  part<MovieClip>("panelMC")->stop();
+  part<MovieClip>(p("instruction_mc"))->gotoAndStop("idle");
+  part<TextField>(p("txt_timmer"))->setText("");
+  part<TextField>(p("txt_life"))->setText("Life:");
+  part<TextField>(p("txt_round"))->setText("Question " + std::to_string(m_question + 1));
+  drawHearts();
+  for (int k = 0; k < 5; ++k) {
+    part<MovieClip>(numberedCard("", k))->gotoAndStop(1);
+    for (int c = 0; c < 3; ++c) part<MovieClip>(choice(c, "card_" + std::to_string(k)))->gotoAndStop(1);
+  }
+  part<MovieClip>(p("rightSound"))->gotoAndStop(1);
+  part<MovieClip>(p("wrongSound"))->gotoAndStop(1);
+  static constexpr const char* LETTERS[] = { "A.", "B.", "C." };
+  for (int c = 0; c < 3; ++c) {
+    auto option = part<MovieClip>(choice(c));
+    option->setVisible(true);
+    option->gotoAndStop("idle");
+    part<TextField>(choice(c, "marking"))->setText(LETTERS[c]);
+    part<MovieClip>(choice(c, "icon"))->gotoAndStop(1);
+  }
+  part(p("btn_next"))->setVisible(false);
+  m_current = quiz::makeQuestion(quiz::cardsOf(m_question), m_generator);
+  layRow("", m_current.target);
+  for (int c = 0; c < 3; ++c) layRow(choice(c).substr(8) + ".", m_current.options[static_cast<size_t>(c)]);
+  m_answering = true;
+  for (int c = 0; c < 3; ++c) {
+    auto option = part<MovieClip>(choice(c));
+    wire(option, [this, c] { if (m_answering) part<MovieClip>(choice(c))->gotoAndStop("over"); },
+         platform::display::MouseEvent::MOUSE_OVER);
+    wire(option, [this, c] { if (m_answering) part<MovieClip>(choice(c))->gotoAndStop("idle"); },
+         platform::display::MouseEvent::MOUSE_OUT);
+    wire(option, [this, c] { pick(c); });
+  }
+  m_secondsLeft = quiz::QUESTION_SECONDS;
+  part<TextField>(p("txt_timmer"))->setText(std::to_string(m_secondsLeft));
+  m_questionTimer = shell().runtime().setInterval(TICK_MS, guard([this] { onTick(); }));
+}
+
+std::string AnniversaryMinigame::numberedCard(std::string_view holder, int k) const {
+  return p(std::string(holder) + "card_" + std::to_string(k));
+}
+
+void AnniversaryMinigame::layRow(const std::string& holder, const std::vector<int>& row) {
+  const std::vector<int> slots = quiz::slotsFor(static_cast<int>(row.size()));
+  for (int k = 0; k < 5; ++k) part(numberedCard(holder, k))->setVisible(false);
+  for (size_t k = 0; k < row.size() && k < slots.size(); ++k) {
+    auto card = part<MovieClip>(numberedCard(holder, slots[k]));
+    card->setVisible(true);
+    card->gotoAndStop(row[k] + 2);
+  }
+}
+
+void AnniversaryMinigame::drawHearts() {
+  for (int h = 1; h <= quiz::LIFES; ++h) part<MovieClip>(p("mc_heart_" + std::to_string(h)))->gotoAndStop("full");
+  for (int w = 0; w < std::min(m_wrongs, quiz::LIFES); ++w)
+    part<MovieClip>(p("mc_heart_" + std::to_string(quiz::LIFES - w)))->gotoAndStop("empty");
+}
+
+void AnniversaryMinigame::onTick() {
+  if (!m_answering) return;
+  m_secondsLeft = std::max(0, m_secondsLeft - 1);
+  part<TextField>(p("txt_timmer"))->setText(std::to_string(m_secondsLeft));
+  if (m_secondsLeft == 0) endQuestion(-1);
+}
+
+void AnniversaryMinigame::pick(int index) {
+  if (!m_answering) return;
+  part<MovieClip>(choice(index))->gotoAndStop("select");
+  endQuestion(index);
+}
+
+void AnniversaryMinigame::endQuestion(int picked) {
+  // Whichever of the click and the timer's end comes first ends the question; the other finds it ended.
+  if (!m_answering) return;
+  m_answering = false;
+  if (m_questionTimer) shell().runtime().clearTimer(std::exchange(m_questionTimer, 0));
+  const int right = m_current.right;
+  auto markOf = [this](int c) { return part<MovieClip>(choice(c, "icon")); };
+  auto holdMark = [](const std::shared_ptr<MovieClip>& mark) {
+    auto* holder = dynamic_cast<DisplayObjectContainer*>(mark.get());
+    auto anim = holder ? std::dynamic_pointer_cast<MovieClip>(holder->getChildByName("mc")) : nullptr;
+    if (!anim) return;
+    anim->addFrameScript(MARK_END - 1, [weak = std::weak_ptr<MovieClip>(anim)] {
+      if (auto a = weak.lock()) a->stop();
+    });
+    anim->gotoAndPlay(1);
+  };
+  if (picked == right) {
+    markOf(right)->gotoAndStop("right");
+    holdMark(markOf(right));
+    for (int c = 0; c < 3; ++c)
+      if (c != right) part(choice(c))->setVisible(false);
+    part<MovieClip>(p("rightSound"))->play();
+    ++m_rights;
+  } else {
+    for (int c = 0; c < 3; ++c) {
+      markOf(c)->gotoAndStop(c == right ? "right" : "wrong");
+      holdMark(markOf(c));
+    }
+    part<MovieClip>(p("wrongSound"))->play();
+    ++m_wrongs;
+    drawHearts();
+  }
+  m_pauseTimer = shell().runtime().setTimeout(quiz::PAUSE_SECONDS * TICK_MS, guard([this] {
+    m_pauseTimer = 0;
+    afterPause();
+  }));
+}
+
+void AnniversaryMinigame::afterPause() {
+  if (m_question == quiz::QUESTIONS - 1 && m_rights >= quiz::QUESTIONS - quiz::LIFES) return win();
+  if (m_wrongs > quiz::LIFES) return send("lose");
+  ++m_question;
+  beginQuestion();
+}
+
+// --- the outcome -----------------------------------------------------------------------------------------------
+
+void AnniversaryMinigame::win() {
+  auto panel = part<MovieClip>("panelMC");
+  panel->gotoAndStop("success");
+  auto success = std::dynamic_pointer_cast<MovieClip>(panel->getChildByName("successMc"));
+  if (!success) return send("win");
+  success->addFrameScript(TITLE_FRAME - 1, guard([this, weak = std::weak_ptr<MovieClip>(success)] {
+    auto clip = weak.lock();
+    auto title = clip ? std::dynamic_pointer_cast<TextField>(clip->getChildByName("lbl_success_title")) : nullptr;
+    if (title) title->setText("Mission Success!");
+  }));
+  success->addFrameScript(SUCCESS_END_FRAME - 1, guard([this, weak = std::weak_ptr<MovieClip>(success)] {
+    if (auto clip = weak.lock()) clip->stop();
+    m_pauseTimer = shell().runtime().setTimeout(quiz::PAUSE_SECONDS * TICK_MS, guard([this] {
+      m_pauseTimer = 0;
+      send("win");
+    }));
+  }));
+  success->gotoAndPlay(1);
+}
+
+void AnniversaryMinigame::send(const std::string& outcome) {
+  if (m_sent) return;
+  m_sent = true;
+  stopTimers();
+  shell().loading(true);
+  const std::string hash = quiz::resultHash(Character::textOf(Character::char_id), Character::sessionkey, outcome,
+                                            Character::battle_code);
+  shell().amf_manager->service(std::string(FINISH),
+                               Value::array({ Character::char_id, Character::sessionkey, outcome, hash }),
+                               guard([this](const Value& reply) { onFinished(reply); }));
+}
+
+void AnniversaryMinigame::onFinished(const Value& raw) {
+  shell().loading(false);
+  const Reply reply(raw);
+  if (reply.ok()) {
+    const auto rewards = reply.read([](Figures& f) {
+      Value ids = Value::array();
+      for (const Value& id : f.list("rewards", 100))
+        if (id.is_string()) ids.push_back(id);
+        else f.refuse("a reward that is no id");
+      return ids;
+    });
+    if (!rewards) shell().showMessage(rewards.refusal());
+    else if (!rewards->empty()) {
+      Character::addRewards(*rewards);
+      shell().giveReward(1, *rewards);
+    }
+  } else {
+    shell().showMessage(bossevent::refusalText(reply));
+  }
+  destroy();
+}
+
+// --- leaving and closing ---------------------------------------------------------------------------------------
+
+void AnniversaryMinigame::confirmLeave() {
+  shell().showConfirmation("Are you sure you want to exit the minigame?", guard([this] { destroy(); }));
+}
+
+void AnniversaryMinigame::stopTimers() {
+  if (m_questionTimer) shell().runtime().clearTimer(std::exchange(m_questionTimer, 0));
+  if (m_pauseTimer) shell().runtime().clearTimer(std::exchange(m_pauseTimer, 0));
+  m_answering = false;
+}
+
+void AnniversaryMinigame::teardown() {
+  auto keepAlive = shared_from_this();
+  stopTimers();
+  main& m = shell();
+  // The village and the HUD are placed again; they stay hidden while the hub beneath is open.
+  m.loadPanel("Panels.Village");
+  m.loadPanel("Panels.HUD");
+  part<MovieClip>(p("rightSound"))->gotoAndStop(1);
+  part<MovieClip>(p("wrongSound"))->gotoAndStop(1);
+  bossevent::releaseArt(m, art(), part("panelMC"));
+}
+
+}  // namespace dw
