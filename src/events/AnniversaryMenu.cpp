@@ -563,13 +563,8 @@ void AnniversaryMenu::startMinigame() {
 // --- previews --------------------------------------------------------------------------------------------------
 
 void AnniversaryMenu::preview(const std::string& id) {
-  if (id.find("skill_") != std::string::npos) {
-    part(p("previewMC"))->setVisible(true);
-    if (m_skillPreview) m_skillPreview->play(id);
-    return;
-  }
-  part(p("previewItemMC"))->setVisible(true);
-  m_outfits.show(part<DisplayObjectContainer>(p("previewItemMC.char_mc")), id);
+  bossevent::showPreview(id, part(p("previewMC")), m_skillPreview.get(), part(p("previewItemMC")),
+                         part<DisplayObjectContainer>(p("previewItemMC.char_mc")), m_outfits);
 }
 
 void AnniversaryMenu::closeItemPreview() {

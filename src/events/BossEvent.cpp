@@ -11,6 +11,7 @@
 #include "Managers/REVAD.h"
 #include "Managers/StatManager.h"
 #include "Managers/Tolvenhart.h"
+#include "Panels/SkillPreviewPane.h"
 #include "Popups/PreviewItem.h"
 #include "Storage/Character.h"
 #include "Storage/EnemyInfo.h"
@@ -365,6 +366,18 @@ void releaseArt(main& shell, const std::shared_ptr<DisplayObjectContainer>& art,
   if (shell.extContent == art) shell.removeExternalSwfPanel();
   else if (art) art->removeFromParent();
   GF::removeAllChild(panel.get());
+}
+
+void showPreview(const std::string& id, const DisplayObjectPtr& skillPane, SkillPreviewPane* player,
+                 const DisplayObjectPtr& itemPane, const std::shared_ptr<DisplayObjectContainer>& figure,
+                 OutfitPreview& outfits) {
+  if (id.find("skill_") != std::string::npos) {
+    if (skillPane) skillPane->setVisible(true);
+    if (player) player->play(id);
+    return;
+  }
+  if (itemPane) itemPane->setVisible(true);
+  outfits.show(figure, id);
 }
 
 void drawHearts(const DisplayObjectPtr& holder, std::string_view prefix, int count, int64_t energy) {

@@ -22,6 +22,7 @@ namespace dw {
 class main;
 class EventHandler;
 class OutfitManager;
+class SkillPreviewPane;
 
 namespace bossevent {
 
@@ -173,6 +174,12 @@ void emptyPreviewList(const platform::display::DisplayObjectPtr& list);
 // shell's external screen (or in its parent), and its children.
 void releaseArt(main& shell, const std::shared_ptr<platform::display::DisplayObjectContainer>& art,
                 const platform::display::DisplayObjectPtr& panel);
+
+// The preview of a prize: a skill's animation in the skill pane (shown, played by the pane's player when there is
+// one), any other id on the player's figure in the item pane.
+void showPreview(const std::string& id, const platform::display::DisplayObjectPtr& skillPane, SkillPreviewPane* player,
+                 const platform::display::DisplayObjectPtr& itemPane,
+                 const std::shared_ptr<platform::display::DisplayObjectContainer>& figure, OutfitPreview& outfits);
 
 // Shows heart i (0 to count - 1) of the holder, named prefix + i, exactly when energy > i.
 void drawHearts(const platform::display::DisplayObjectPtr& holder, std::string_view prefix, int count, int64_t energy);

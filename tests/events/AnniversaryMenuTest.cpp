@@ -78,28 +78,6 @@ class AnniversaryMenuTest : public EventScreenFixture {
     menu = open<AnniversaryMenu>("AnniversaryMenu");
     ASSERT_TRUE(answerPending("AnniversaryEvent2026.getBattleData", reply));
   }
-  std::vector<int> shown(const std::string& prefix, int n) {
-    std::vector<int> out;
-    for (int i = 0; i < n; ++i)
-      if (visible(prefix + std::to_string(i))) out.push_back(i);
-    return out;
-  }
-  bool villageShown() { return shell->keptScreen("Panels.Village")->visible() && shell->keptScreen("Panels.HUD")->visible(); }
-  std::string confirmationText() const {
-    auto confirmation = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
-    return confirmation && confirmation->txt() ? confirmation->txt()->text() : "";
-  }
-  void confirm() {
-    auto confirmation = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
-    ASSERT_TRUE(confirmation && confirmation->btn_confirm());
-    feedback_test::click(*confirmation->btn_confirm());
-    step(60);
-  }
-  bool rewardPopup() const {
-    for (const auto& child : shell->loader()->children())
-      if (std::dynamic_pointer_cast<GetReward>(child)) return true;
-    return false;
-  }
   // The cover opened with the quiz's energy.
   void openCover(int energy) {
     press("menuMC.btn_minigame");

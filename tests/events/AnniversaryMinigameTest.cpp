@@ -157,7 +157,8 @@ TEST_F(AnniversaryMinigameTest, AQuestionShowsItsRowsAndARightAnswerHidesTheOthe
   answerRight();
   EXPECT_EQ(mark(right), "right");
   for (int c = 0; c < 3; ++c) {
-    if (c != right) EXPECT_FALSE(visible("choice_" + std::to_string(c)));
+    if (c == right) continue;
+    EXPECT_FALSE(visible("choice_" + std::to_string(c)));
   }
   EXPECT_EQ(game->rights(), 1);
   answerWrong();
@@ -195,9 +196,7 @@ TEST_F(AnniversaryMinigameTest, AnUnansweredQuestionCountsWrongAndTheFourthWrong
   EXPECT_TRUE(overlayUp());
   ASSERT_TRUE(answerPending(std::string(AnniversaryMinigame::FINISH), Value { { "status", 1 }, { "rewards", Value::array() } }));
   EXPECT_TRUE(game->destroyed());
-  bool popup = false;
-  for (const auto& child : shell->loader()->children()) popup = popup || std::dynamic_pointer_cast<GetReward>(child);
-  EXPECT_FALSE(popup) << "no prize, no popup";
+  EXPECT_FALSE(rewardPopup()) << "no prize, no popup";
   EXPECT_FALSE(shell->keptScreen("Panels.Village")->visible()) << "placed again, still hidden while the hub is open";
   EXPECT_EQ(Character::battle_code, "quiz-7");
 }

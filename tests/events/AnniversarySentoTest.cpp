@@ -174,9 +174,7 @@ TEST_F(AnniversarySentoTest, ThePetListPagesFourAndAChoiceLastsUntilAPageIsDrawn
   EXPECT_EQ(lastArgs("AnniversaryEvent2026.claimPetSento"), Value::array({ 70401, "session-1", 9002 }));
   ASSERT_TRUE(answerPending("AnniversaryEvent2026.claimPetSento", Value { { "status", 1 }, { "gained_xp", 500 } }));
   EXPECT_EQ(toasts().back(), "500 Pet 2 Pet XP Claimed");
-  bool popup = false;
-  for (const auto& child : shell->loader()->children()) popup = popup || std::dynamic_pointer_cast<GetReward>(child);
-  EXPECT_TRUE(popup);
+  EXPECT_TRUE(rewardPopup());
   EXPECT_TRUE(visible("patpat.panel.combine_btn_mc")) << "another claim is the server's to refuse";
 }
 

@@ -11,6 +11,8 @@
 #include "events/MinigameHost.h"
 #include "platform/movie/Movie.h"
 #include "platform/tween/Tweener.h"
+#include "shell/Confirmation.h"
+#include "shell/GetReward.h"
 #include "support/GatewayScreenFixture.h"
 
 namespace dw::test {
@@ -85,6 +87,31 @@ class EventScreenFixture : public GatewayScreenTest {
     ASSERT_TRUE(target) << path;
     feedback_test::click(*target);
     step(60);
+  }
+  // The indexes i below n whose part prefix + i is shown.
+  std::vector<int> shown(const std::string& prefix, int n) {
+    std::vector<int> out;
+    for (int i = 0; i < n; ++i)
+      if (visible(prefix + std::to_string(i))) out.push_back(i);
+    return out;
+  }
+  bool villageShown() { return shell->keptScreen("Panels.Village")->visible() && shell->keptScreen("Panels.HUD")->visible(); }
+  // The text of the confirmation shown, "" when none is.
+  std::string confirmationText() const {
+    auto confirmation = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
+    return confirmation && confirmation->txt() ? confirmation->txt()->text() : "";
+  }
+  void confirm() {
+    auto confirmation = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
+    ASSERT_TRUE(confirmation && confirmation->btn_confirm());
+    feedback_test::click(*confirmation->btn_confirm());
+    step(60);
+  }
+  // Whether a reward popup is in the screen host.
+  bool rewardPopup() const {
+    for (const auto& child : shell->loader()->children())
+      if (std::dynamic_pointer_cast<GetReward>(child)) return true;
+    return false;
   }
 
  private:

@@ -72,24 +72,6 @@ class PhantomKyunokiTest : public EventScreenFixture {
     menu = open<PhantomKyunokiMenu>("PhantomKyunokiMenu");
     ASSERT_TRUE(answerPending("PhantomKyunokiEvent2026.getBattleData", reply));
   }
-  std::vector<int> shown(const std::string& prefix, int n) {
-    std::vector<int> out;
-    for (int i = 0; i < n; ++i)
-      if (visible(prefix + std::to_string(i))) out.push_back(i);
-    return out;
-  }
-  bool villageShown() { return shell->keptScreen("Panels.Village")->visible() && shell->keptScreen("Panels.HUD")->visible(); }
-  // The text of the confirmation shown, "" when none is.
-  std::string confirmationText() const {
-    auto confirmation = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
-    return confirmation && confirmation->txt() ? confirmation->txt()->text() : "";
-  }
-  void confirm() {
-    auto confirmation = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
-    ASSERT_TRUE(confirmation && confirmation->btn_confirm());
-    feedback_test::click(*confirmation->btn_confirm());
-    step(60);
-  }
   size_t waiting(const std::string& command) const {
     size_t n = 0;
     for (const auto& c : gateway.unanswered()) n += c->command == command;
