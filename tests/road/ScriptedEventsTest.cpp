@@ -176,7 +176,7 @@ TEST(ScriptedEvents, TheAnniversaryHubItsOverlaysTheBathHouseAndTheTwoBosses) {
   const Value& list = (*calls)["result"];
   const Value refreshes = callsNamed(list, "AnniversaryEvent2026.refreshEnemy");
   ASSERT_EQ(refreshes.size(), 1u);
-  EXPECT_EQ(refreshes[0]["answer"]["enemy"], "ene_9312");
+  EXPECT_EQ(refreshes[0]["answer"]["enemy"], "ene_9392");
   EXPECT_EQ(callsNamed(list, "AnniversaryEvent2026.refillEnergy").size(), 1u);
   EXPECT_EQ(callsNamed(list, "AnniversaryEvent2026.refillMinigameEnergy").size(), 1u) << "the cover's refill is the quiz's";
   EXPECT_EQ(callsNamed(list, "AnniversaryEvent2026.startMinigame").size(), 1u);
@@ -192,11 +192,11 @@ TEST(ScriptedEvents, TheAnniversaryHubItsOverlaysTheBathHouseAndTheTwoBosses) {
   // The current boss's battle: started with its hash, won and finished under its code, counted as one battle.
   const Value starts = callsNamed(list, "AnniversaryEvent2026.startBattle");
   ASSERT_EQ(starts.size(), 1u);
-  EXPECT_EQ(starts[0]["args"][1], "ene_9312");
+  EXPECT_EQ(starts[0]["args"][1], "ene_9392");
   EXPECT_EQ(starts[0]["args"][4], starts[0]["expectedHash"]);
   const Value finishes = callsNamed(list, "AnniversaryEvent2026.finishBattle");
   ASSERT_EQ(finishes.size(), 1u);
-  EXPECT_EQ(finishes[0]["args"][1], "ene_9312");
+  EXPECT_EQ(finishes[0]["args"][1], "ene_9392");
   EXPECT_EQ(finishes[0]["args"][2], starts[0]["answer"]["code"]);
   EXPECT_EQ(finishes[0]["answer"]["status"], 1);
   const Value milestones = callsNamed(list, "AnniversaryEvent2026.getBonusRewards");
