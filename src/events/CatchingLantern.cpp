@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Managers/AmfManager.h"
+#include "Managers/REVAD.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
@@ -12,7 +13,6 @@
 #include "com/utils/GF.h"
 #include "events/BossEvent.h"
 #include "events/MinigameHost.h"
-#include "net/Deployment.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
@@ -631,8 +631,7 @@ void CatchingLantern::onGameOverAmf() {
   sh.loading(true);
   const std::string charId = platform::toString(Character::char_id);
   const std::string code = Character::battle_code;
-  const std::string digest =
-      Deployment::resultDigest(digestText(charId, m_score, m_totalLanternCaught, m_bestCombo, code));
+  const std::string digest = REVAD::hash(digestText(charId, m_score, m_totalLanternCaught, m_bestCombo, code));
   // The reply is not tied to the screen: Escape may close the game while the call is under way, and the overlay
   // and the rewards the server granted must still be taken care of. Only a screen still open draws the result.
   std::weak_ptr<CatchingLantern> self = std::static_pointer_cast<CatchingLantern>(shared_from_this());

@@ -3,7 +3,7 @@
 // (Character::battle_code then holds the start's code). Lanterns, golden lanterns, yokai and buff charms fall from
 // the top; the player drags the basket along the bottom. One game a screen: it starts when built, ends when the five
 // hearts are gone or an instant-kill yokai was caught, sends "SummerEvent2026.finishMinigame" with the score, the
-// lanterns caught and the best combo under the deployment's result digest, shows the result panel and hands the
+// lanterns caught and the best combo under the digest kit's hash (REVAD), shows the result panel and hands the
 // screen back to the menu (MinigameHost::showThisPanel) when it closes. Escape closes it at any moment; a game left
 // that way sends nothing.
 //

@@ -10,7 +10,7 @@
 #include "EventScreenFixture.h"
 #include "Storage/Character.h"
 #include "events/CatchingLantern.h"
-#include "net/Deployment.h"
+#include "Managers/REVAD.h"
 #include "platform/display/TextField.h"
 
 namespace dw::test {
@@ -307,7 +307,7 @@ TEST_F(CatchingLanternTest, AnInstantKillBreaksEveryHeartAndEndsTheGameAfterNine
   EXPECT_EQ(args[2], 80);
   EXPECT_EQ(args[3], 8);
   EXPECT_EQ(args[4], 8);
-  EXPECT_EQ(args[5], Deployment::resultDigest("123_80_8_8_abc"));
+  EXPECT_EQ(args[5], REVAD::hash("123_80_8_8_abc"));
   EXPECT_EQ(args[6], "abc");
 }
 
