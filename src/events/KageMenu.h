@@ -1,0 +1,86 @@
+#pragma once
+// The Path to Kage menu, the external screen "KageMenu" on the movie swfpanels/KageMenu, opened by name from the event
+// catalogue: the five Kages, each Kage's plan with its skills and the follow button (one Kage is followed for good,
+// "KageEvent.selectKage"), and the followed Kage's tree of fourteen missions, each claimed in the tree's order for the
+// essences it needs ("KageEvent.claimMission"). A complete path hands over to the apprenticeship screen
+// (KageSkillPackage), unless the menu was reopened to show its tree (stayOnTree).
+//
+// Every call shows the loading cover until its answer; a refused answer or a fault lifts it and says so, and changes
+// nothing.
+//
+// Art (fixtures/art/KageMenu.cpp): the root's frame clip `panel` (stopped at REST_OUTER) holding the panel `panel`:
+//   tittleen waringTxt btnClose List_1..List_5 (txt)                  the list of Kages
+//   PLANS[i] (frame REST_PLAN open): a backdrop, panel: skillIcon_0..2, ticket_<i+1>Btn (txt), btnClose, nothing
+//   TREES[i] (frame REST_TREE open): a backdrop, panel: requireTxt waringTxt btnClose battlebtn missionclaim,
+//     haveItem0..4 and rewardItem0..4 (holder, txt), skill_0..13 (tickMC, light), mission_0..13 (txt), popUpGetReward
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "events/KageEvent.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/value/Value.h"
+#include "shell/Screen.h"
+
+namespace dw {
+
+class Confirmation;
+
+class KageMenu : public Screen {
+ public:
+  static constexpr std::string_view NAME = "KageMenu";
+  static constexpr int REST_OUTER = 15, REST_PLAN = 16, REST_TREE = 25;
+  static constexpr double MAX_SCALE = 1.4;
+  static constexpr std::string_view PLANS[kage::KAGES] = { "yellowplan", "raikplan", "redplan", "blueplan", "greenplan" };
+  static constexpr std::string_view TREES[kage::KAGES] = { "yellowrealplan", "raikrealplan", "redrealplan",
+                                                           "bluerealplan", "greenrealplan" };
+  static constexpr std::string_view FAULT = "The server could not be reached. Nothing was changed.";
+  // Set by the event's other screens just before they reopen the menu: it then shows the tree of a complete path.
+  static inline bool stayOnTree = false;
+
+  KageMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
+
+  // What the player can do.
+  void openPlan(int kage);
+  void closePlan();
+  void askFollow();
+  void select(int mission);
+  void claim();
+  void battle();
+  void close();
+
+  const std::optional<kage::State>& state() const { return m_state; }
+  int openedPlan() const { return m_openPlan; }
+  int selected() const { return m_selected; }
+  platform::display::DisplayObjectPtr popup(std::string_view name) const;
+  platform::display::DisplayObjectPtr treePanel() const;
+
+ private:
+  void getData();
+  void onData(const platform::Value& reply);
+  void drawMenu();
+  void follow();
+  void onFollow(const platform::Value& reply);
+  void showTree();
+  void drawTree();
+  void drawRequirements();
+  void onClaim(const platform::Value& reply);
+  void handOver();
+  void confirm(const std::string& question, std::function<void()> action);
+  void closeConfirmation();
+  // Sends the call under the loading cover; a fault lifts the cover and says so.
+  void send(std::string_view method, platform::Value args, std::function<void(const platform::Value&)> onReply,
+            std::function<void()> onFault = {});
+  void overlay(bool show);
+  void teardown() override;
+
+  std::shared_ptr<platform::display::DisplayObjectContainer> m_root;
+  platform::display::DisplayObjectPtr m_outer, m_panel;
+  std::optional<kage::State> m_state;
+  int m_openPlan { -1 };
+  int m_selected { -1 };
+  std::shared_ptr<Confirmation> m_confirmation;
+  bool m_overlay { false };
+};
+
+}  // namespace dw

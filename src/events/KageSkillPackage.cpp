@@ -1,0 +1,264 @@
+#include "events/KageSkillPackage.h"
+
+#include "Managers/AmfManager.h"
+#include "Managers/Tolvenhart.h"
+#include "Storage/Character.h"
+#include "Storage/Library.h"
+#include "Storage/PetInfo.h"
+#include "Storage/SkillLibrary.h"
+#include "amf/ReplyBalance.h"
+#include "com/utils/GF.h"
+#include "events/KageMenu.h"
+#include "platform/display/MovieClip.h"
+#include "shell/Confirmation.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using namespace platform::display;
+using kage::child;
+using kage::setText;
+
+DW_REGISTER_FEATURE(KageSkillPackage::NAME, KageSkillPackage);
+
+namespace {
+
+constexpr Screen::Part ART_PARTS[] = {
+  { "panel", Screen::Clip },
+  { "panel.panel", Screen::Holder },
+  { "panel.panel.skill1.buyBtn_free.buyBtn_1", Screen::Holder },
+  { "panel.panel.skill1.buyBtn_emb.buyBtn_1", Screen::Holder },
+  { "panel.panel.skill_info_1.skillName", Screen::Text },
+  { "panel.panel.MaterialsMarket", Screen::Holder },
+  { "panel.panel.needItem4", Screen::Holder },
+};
+DW_REGISTER_PARTS(KageSkillPackage::NAME, ART_PARTS);
+
+std::shared_ptr<MovieClip> clipOf(const DisplayObjectPtr& object) { return std::dynamic_pointer_cast<MovieClip>(object); }
+
+void show(const DisplayObjectPtr& part, bool shown) {
+  if (part) part->setVisible(shown);
+}
+
+void icon(const DisplayObjectPtr& holder, const std::string& id) {
+  auto box = std::dynamic_pointer_cast<DisplayObjectContainer>(holder);
+  if (!box || id.empty()) return;
+  if (const std::string* shown = box->property<std::string>("kageIcon"); shown && *shown == id) return;
+  box->setProperty("kageIcon", id);
+  Tolvenhart::loadItemIcon(box, id);
+}
+
+}  // namespace
+
+std::string KageSkillPackage::nameOf(std::string_view rewardId) {
+  std::string id(rewardId.substr(0, rewardId.find(':')));
+  if (const size_t at = id.find("%s"); at != std::string::npos)
+    id.replace(at, 2, platform::toString(Value(Character::character_gender)));
+  const std::string kind = id.substr(0, id.find('_'));
+  std::string name;
+  if (kind == "skill" || kind == "sen") {
+    if (auto row = SkillLibrary::getSkillInfo(id)) name = row->skill_name.present() ? row->skill_name.toString() : "";
+  } else if (kind == "pet") {
+    if (auto row = PetInfo::getPetStats(id)) name = row->pet_name.present() ? row->pet_name.toString() : "";
+  } else if (auto row = Library::getItemInfo(id)) {
+    name = row->item_name.present() ? row->item_name.toString() : "";
+  }
+  return name.empty() || name == "null" ? id : name;
+}
+
+std::string KageSkillPackage::question(const kage::State& state, std::string_view advancedName) {
+  const kage::Kage* k = state.followed();
+  const kage::Shop shop = k ? k->shop : kage::Shop {};
+  const size_t index = state.price_index == 1 ? 1 : 0;
+  std::string text = "Buy " + std::string(advancedName) + " for " + std::to_string(shop.price[index]) + " tokens";
+  if (shop.essences > 0) text += " and " + std::to_string(shop.essences) + " of each Kage Essence";
+  return text + "?";
+}
+
+KageSkillPackage::KageSkillPackage(main& host, const std::shared_ptr<DisplayObject>& movie)
+    : Screen(&host, NAME, std::dynamic_pointer_cast<DisplayObjectContainer>(movie)),
+      m_root(std::dynamic_pointer_cast<DisplayObjectContainer>(movie)) {
+  if (auto root = clipOf(m_root)) root->stop();
+  show(child(m_root, "FatherDays2017_icon"), false);
+  m_outer = child(m_root, "panel");
+  if (auto outer = clipOf(m_outer)) outer->gotoAndStop(REST);
+  m_panel = child(m_outer, "panel");
+  if (m_panel) {
+    kage::rewind(*m_panel);
+    for (const char* name : { "popupMessageMc", "buyreset", "gold_tooltip" }) show(child(m_panel, name), false);
+    static constexpr std::string_view EXCLUDED[] = { "popupMessageMc" };
+    if (auto* panel = dynamic_cast<DisplayObjectContainer*>(m_panel.get()))
+      kage::fit(*m_root, *m_outer, *panel, EXCLUDED, 99, kage::BACKDROP);
+  }
+  host.handleVillageHUDVisibility(false);
+  getData();
+}
+
+void KageSkillPackage::overlay(bool show) {
+  if (m_overlay == show) return;
+  m_overlay = show;
+  shell().loading(show);
+}
+
+void KageSkillPackage::send(std::string_view method, Value args, std::function<void(const Value&)> onReply,
+                            std::function<void()> onFault) {
+  overlay(true);
+  shell().amf_manager->service(std::string(kage::SERVICE) + "." + std::string(method), std::move(args),
+                               guard([this, onReply = std::move(onReply)](const Value& reply) {
+                                 overlay(false);
+                                 onReply(reply);
+                               }),
+                               false, guard([this, onFault = std::move(onFault)](const Value&) {
+                                 overlay(false);
+                                 shell().showMessage(KageMenu::FAULT);
+                                 if (onFault) onFault();
+                               }));
+}
+
+void KageSkillPackage::getData() {
+  send("getData", Value::array({ Character::char_id, Character::sessionkey }),
+       [this](const Value& reply) { onData(reply); }, [this] { close(); });
+}
+
+void KageSkillPackage::onData(const Value& raw) {
+  Reply reply(raw);
+  auto got = kage::readState(raw);
+  if (!reply.ok() || (got && got->kage < 0)) {
+    const std::string text = reply.message();
+    shell().showMessage(text.empty() ? std::string(kage::FOLLOW_FIRST) : text);
+    return close();
+  }
+  if (!got) {
+    shell().showMessage(got.refusal());
+    return close();
+  }
+  m_state = *got;
+  draw();
+}
+
+void KageSkillPackage::draw() {
+  if (!m_state || !m_panel) return;
+  const kage::State& s = *m_state;
+  const kage::Kage* k = s.followed();
+  const kage::Shop shop = k ? k->shop : kage::Shop {};
+  for (int i = 0; i < kage::KAGES; ++i) show(child(m_panel, LAYERS[i]), i == s.kage);
+  setText(m_panel, "titleTxt", kage::TITLE);
+  setText(m_panel, "tokenTxt", std::to_string(s.tokens.value_or(Character::account_tokens.get())));
+  const std::string* ids[] = { &shop.base, &shop.advanced };
+  for (int i = 0; i < 2; ++i) {
+    auto info = child(m_panel, "skill_info_" + std::to_string(i));
+    show(info, !ids[i]->empty());
+    if (ids[i]->empty() || !info) continue;
+    icon(child(info, "IconMC"), *ids[i]);
+    setText(info, "skillName", nameOf(*ids[i]));
+  }
+  show(child(m_panel, "tick0"), false);
+  show(child(m_panel, "tick1"), s.owns_advanced);
+  auto box = child(m_panel, "skill1");
+  const bool boxShown = !s.owns_advanced && !shop.advanced.empty();
+  show(box, boxShown);
+  setText(box, "price", std::to_string(shop.price[0]));
+  setText(box, "price_2", std::to_string(shop.price[1]));
+  setText(box, "free1", "Free User");
+  setText(box, "emb1", "Emblem User");
+  const bool open = s.owns_base || shop.base.empty();
+  for (auto [name, index] : { std::pair { "buyBtn_free", 0 }, std::pair { "buyBtn_emb", 1 } }) {
+    auto buyButton = child(box, name);
+    kage::button(shell(), events(), buyButton, [this] { askBuy(); }, open && s.price_index == index);
+    setText(child(buyButton, "buyBtn_1"), "txt", "Buy");
+  }
+  auto emblem = child(box, "getEmblemBtn");
+  show(emblem, s.price_index == 0);
+  kage::button(shell(), events(), emblem, [this] { topUp(); }, true, "Get Emblem");
+  auto discount = child(m_panel, "discount");
+  show(discount, s.price_index == 0);
+  setText(discount, "emblemTxt_0", "Emblem User\nprivilege");
+  setText(discount, "emblemTxt_1", "");
+  kage::button(shell(), events(), child(discount, "emblemBtn"), [this] { topUp(); }, true);
+  const bool both = shop.essences > 0 && boxShown;
+  show(child(m_panel, "aand"), both);
+  for (int e = 0; e < kage::ESSENCES; ++e) {
+    const std::string& id = s.essences[static_cast<size_t>(e)];
+    auto have = child(m_panel, "haveItem" + std::to_string(e));
+    auto need = child(m_panel, "needItem" + std::to_string(e));
+    show(have, !id.empty());
+    show(need, !id.empty() && both);
+    if (id.empty()) continue;
+    icon(child(have, "holder"), id);
+    setText(have, "txt", std::to_string(s.owned[static_cast<size_t>(e)]));
+    icon(child(need, "holder"), id);
+    setText(need, "txt", std::to_string(shop.essences));
+  }
+  kage::button(shell(), events(), child(m_panel, "MaterialsMarket"), [this] { missions(); }, true, "Kage Missions");
+  kage::button(shell(), events(), child(m_panel, "getMoreBtn"), [this] { topUp(); }, true);
+  kage::button(shell(), events(), child(m_panel, "btnClose"), [this] { close(); }, true);
+}
+
+void KageSkillPackage::askBuy() {
+  if (!m_state) return;
+  closeConfirmation();
+  auto field = std::dynamic_pointer_cast<TextField>(child(child(m_panel, "skill_info_1"), "skillName"));
+  m_confirmation = std::make_shared<Confirmation>();
+  m_confirmation->txt()->setText(question(*m_state, field ? field->text() : std::string()));
+  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
+  wire(m_confirmation->btn_confirm(), [this] { buy(); });
+  m_root->addChild(m_confirmation);
+}
+
+void KageSkillPackage::closeConfirmation() {
+  if (!m_confirmation) return;
+  auto gone = std::move(m_confirmation);
+  gone->destroy();
+}
+
+void KageSkillPackage::buy() {
+  closeConfirmation();
+  send("buyAdvanced", Value::array({ Character::char_id, Character::sessionkey }),
+       [this](const Value& reply) { onBought(reply); });
+}
+
+void KageSkillPackage::onBought(const Value& raw) {
+  Reply reply(raw);
+  if (!reply.ok()) return shell().showMessage(kage::refusalText(reply));
+  auto got = kage::readState(raw);
+  if (!got) return shell().showMessage(got.refusal());
+  kage::syncEssences(*m_state, *got);
+  if (got->tokens) Character::account_tokens = static_cast<int32_t>(*got->tokens);
+  Character::addRewards(got->reward);
+  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+  shell().giveReward(1, got->reward, "independence");
+  m_state = *got;
+  draw();
+}
+
+void KageSkillPackage::topUp() { shell().loadPanel("Panels.Recharge"); }
+
+void KageSkillPackage::missions() {
+  auto keep = shared_from_this();
+  main& host = shell();
+  destroy();
+  KageMenu::stayOnTree = true;
+  host.loadExternalSwfPanel("KageMenu", "KageMenu");
+}
+
+void KageSkillPackage::close() {
+  auto keep = shared_from_this();
+  destroy();
+}
+
+void KageSkillPackage::teardown() {
+  main& host = shell();
+  closeConfirmation();
+  overlay(false);
+  if (m_root) {
+    GF::stopAll(m_root.get());
+    Tolvenhart::clearLoader(*m_root);
+  }
+  host.handleVillageHUDVisibility(true);
+  if (m_root && m_root->parent() && m_root->parent() != this) m_root->removeFromParent();
+  if (host.extContent == m_root) host.removeExternalSwfPanel();
+  m_state.reset();
+}
+
+}  // namespace dw

@@ -1,0 +1,68 @@
+#pragma once
+// The Path to Kage apprenticeship screen, the external screen "KageSkillPackage" on the movie swfpanels/KageSkillPackage
+// (the menu hands over to it once the followed Kage's path is complete): the Kage's base and advanced skills, and the
+// advanced skill sold for tokens and the same count of each Kage Essence at the free or the emblem price
+// ("KageEvent.buyAdvanced"); "Kage Missions" goes back to the menu's tree. The server decides whether the player can
+// pay; the screen only offers the purchase once the base skill is owned (or there is none).
+//
+// Art (fixtures/art/KageMenu.cpp): the root's frame clip `panel` (stopped at REST) holding the panel `panel`:
+//   the layers LAYERS, titleTxt tokenTxt, skill_info_0/1 (IconMC, skillName), tick0 tick1, the buy box skill1 (price,
+//   price_2, free1, emb1, buyBtn_free / buyBtn_emb holding buyBtn_1 with txt, getEmblemBtn), discount (emblemTxt_0,
+//   emblemTxt_1, emblemBtn), aand, haveItem0..4 and needItem0..4 (holder, txt), MaterialsMarket, getMoreBtn, btnClose,
+//   popupMessageMc buyreset gold_tooltip (hidden)
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "events/KageEvent.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/value/Value.h"
+#include "shell/Screen.h"
+
+namespace dw {
+
+class Confirmation;
+
+class KageSkillPackage : public Screen {
+ public:
+  static constexpr std::string_view NAME = "KageSkillPackage";
+  static constexpr int REST = 15;
+  static constexpr std::string_view LAYERS[kage::KAGES] = { "e1", "l1", "f1", "wa1", "wi1" };
+
+  // The shown name of a reward id: skills and senjutsu from the skill catalogue, pets from the pet catalogue, the rest
+  // from the item catalogue; the id itself (cut at ":", "%s" as the gender digit) when the catalogue has no name.
+  static std::string nameOf(std::string_view rewardId);
+  // The purchase question for the state.
+  static std::string question(const kage::State& state, std::string_view advancedName);
+
+  KageSkillPackage(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
+
+  void askBuy();
+  void missions();
+  void close();
+
+  const std::optional<kage::State>& state() const { return m_state; }
+  const platform::display::DisplayObjectPtr& panel() const { return m_panel; }
+
+ private:
+  void getData();
+  void onData(const platform::Value& reply);
+  void draw();
+  void buy();
+  void onBought(const platform::Value& reply);
+  void topUp();
+  void send(std::string_view method, platform::Value args, std::function<void(const platform::Value&)> onReply,
+            std::function<void()> onFault = {});
+  void overlay(bool show);
+  void closeConfirmation();
+  void teardown() override;
+
+  std::shared_ptr<platform::display::DisplayObjectContainer> m_root;
+  platform::display::DisplayObjectPtr m_outer, m_panel;
+  std::optional<kage::State> m_state;
+  std::shared_ptr<Confirmation> m_confirmation;
+  bool m_overlay { false };
+};
+
+}  // namespace dw
