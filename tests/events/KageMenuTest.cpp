@@ -208,6 +208,14 @@ TEST_F(KageTest, FollowAKageClaimItsPathAndBuyTheAdvancedSkill) {
   EXPECT_TRUE(at(shop, "discount")->visible());
   EXPECT_TRUE(at(shop, "e1")->visible());
   EXPECT_FALSE(at(shop, "l1")->visible());
+  // A fault on the purchase lifts the cover, says so and buys nothing.
+  hostile(Value::array({ rule("KageEvent.buyAdvanced", "fault") }));
+  click(at(shop, "skill1.buyBtn_free"));
+  accept(package->art());
+  EXPECT_EQ(shell->messages.back(), KageMenu::FAULT);
+  EXPECT_FALSE(package->state()->owns_advanced);
+  EXPECT_TRUE(at(shop, "skill1")->visible());
+  hostile(Value::array());
   click(at(shop, "skill1.buyBtn_free"));
   q = question(package->art());
   ASSERT_TRUE(q);
