@@ -1,11 +1,8 @@
 #include "events/KageMenu.h"
 
-#include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
-#include "com/utils/GF.h"
 #include "platform/display/MovieClip.h"
-#include "shell/Confirmation.h"
 #include "shell/GetReward.h"
 #include "shell/main.h"
 
@@ -39,20 +36,10 @@ std::vector<std::string_view> popupNames() {
   return names;
 }
 
-// Draws the id's icon into the holder once; a holder already showing it is left as it is.
-void icon(const DisplayObjectPtr& holder, const std::string& id) {
-  auto box = std::dynamic_pointer_cast<DisplayObjectContainer>(holder);
-  if (!box || id.empty()) return;
-  if (const std::string* shown = box->property<std::string>("kageIcon"); shown && *shown == id) return;
-  box->setProperty("kageIcon", id);
-  Tolvenhart::loadItemIcon(box, id);
-}
-
 }  // namespace
 
 KageMenu::KageMenu(main& host, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&host, NAME, std::dynamic_pointer_cast<DisplayObjectContainer>(movie)),
-      m_root(std::dynamic_pointer_cast<DisplayObjectContainer>(movie)) {
+    : KageScreen(host, NAME, movie) {
   if (auto root = clipOf(m_root)) root->stop();
   m_outer = child(m_root, "panel");
   if (auto outer = clipOf(m_outer)) outer->gotoAndStop(REST_OUTER);
@@ -78,27 +65,6 @@ DisplayObjectPtr KageMenu::treePanel() const {
 }
 
 // --- calls -----------------------------------------------------------------------------------------------------------
-
-void KageMenu::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
-
-void KageMenu::send(std::string_view method, Value args, std::function<void(const Value&)> onReply,
-                    std::function<void()> onFault) {
-  overlay(true);
-  shell().amf_manager->service(std::string(kage::SERVICE) + "." + std::string(method), std::move(args),
-                               guard([this, onReply = std::move(onReply)](const Value& reply) {
-                                 overlay(false);
-                                 onReply(reply);
-                               }),
-                               false, guard([this, onFault = std::move(onFault)](const Value&) {
-                                 overlay(false);
-                                 shell().showMessage(FAULT);
-                                 if (onFault) onFault();
-                               }));
-}
 
 void KageMenu::getData() {
   send("getData", Value::array({ Character::char_id, Character::sessionkey }),
@@ -334,36 +300,6 @@ void KageMenu::close() {
   destroy();
 }
 
-void KageMenu::confirm(const std::string& question, std::function<void()> action) {
-  closeConfirmation();
-  m_confirmation = std::make_shared<Confirmation>();
-  m_confirmation->txt()->setText(question);
-  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
-  wire(m_confirmation->btn_confirm(), [this, action = std::move(action)] {
-    closeConfirmation();
-    action();
-  });
-  m_root->addChild(m_confirmation);
-}
-
-void KageMenu::closeConfirmation() {
-  if (!m_confirmation) return;
-  auto gone = std::move(m_confirmation);
-  gone->destroy();
-}
-
-void KageMenu::teardown() {
-  main& host = shell();
-  closeConfirmation();
-  overlay(false);
-  if (m_root) {
-    GF::stopAll(m_root.get());
-    Tolvenhart::clearLoader(*m_root);
-  }
-  host.handleVillageHUDVisibility(true);
-  if (m_root && m_root->parent() && m_root->parent() != this) m_root->removeFromParent();
-  if (host.extContent == m_root) host.removeExternalSwfPanel();
-  m_state.reset();
-}
+void KageMenu::teardown() { release(); }
 
 }  // namespace dw

@@ -18,15 +18,14 @@
 #include <string_view>
 
 #include "events/KageEvent.h"
+#include "events/KageScreen.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
 namespace dw {
 
-class Confirmation;
-
-class KageMenu : public Screen {
+class KageMenu : public KageScreen {
  public:
   static constexpr std::string_view NAME = "KageMenu";
   static constexpr int REST_OUTER = 15, REST_PLAN = 16, REST_TREE = 25;
@@ -34,7 +33,6 @@ class KageMenu : public Screen {
   static constexpr std::string_view PLANS[kage::KAGES] = { "yellowplan", "raikplan", "redplan", "blueplan", "greenplan" };
   static constexpr std::string_view TREES[kage::KAGES] = { "yellowrealplan", "raikrealplan", "redrealplan",
                                                            "bluerealplan", "greenrealplan" };
-  static constexpr std::string_view FAULT = "The server could not be reached. Nothing was changed.";
   // Set by the event's other screens just before they reopen the menu: it then shows the tree of a complete path.
   static inline bool stayOnTree = false;
 
@@ -49,7 +47,6 @@ class KageMenu : public Screen {
   void battle();
   void close();
 
-  const std::optional<kage::State>& state() const { return m_state; }
   int openedPlan() const { return m_openPlan; }
   int selected() const { return m_selected; }
   platform::display::DisplayObjectPtr popup(std::string_view name) const;
@@ -66,21 +63,11 @@ class KageMenu : public Screen {
   void drawRequirements();
   void onClaim(const platform::Value& reply);
   void handOver();
-  void confirm(const std::string& question, std::function<void()> action);
-  void closeConfirmation();
-  // Sends the call under the loading cover; a fault lifts the cover and says so.
-  void send(std::string_view method, platform::Value args, std::function<void(const platform::Value&)> onReply,
-            std::function<void()> onFault = {});
-  void overlay(bool show);
   void teardown() override;
 
-  std::shared_ptr<platform::display::DisplayObjectContainer> m_root;
   platform::display::DisplayObjectPtr m_outer, m_panel;
-  std::optional<kage::State> m_state;
   int m_openPlan { -1 };
   int m_selected { -1 };
-  std::shared_ptr<Confirmation> m_confirmation;
-  bool m_overlay { false };
 };
 
 }  // namespace dw

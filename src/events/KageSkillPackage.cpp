@@ -1,16 +1,13 @@
 #include "events/KageSkillPackage.h"
 
-#include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
 #include "Storage/PetInfo.h"
 #include "Storage/SkillLibrary.h"
 #include "amf/ReplyBalance.h"
-#include "com/utils/GF.h"
 #include "events/KageMenu.h"
 #include "platform/display/MovieClip.h"
-#include "shell/Confirmation.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -41,14 +38,6 @@ void show(const DisplayObjectPtr& part, bool shown) {
   if (part) part->setVisible(shown);
 }
 
-void icon(const DisplayObjectPtr& holder, const std::string& id) {
-  auto box = std::dynamic_pointer_cast<DisplayObjectContainer>(holder);
-  if (!box || id.empty()) return;
-  if (const std::string* shown = box->property<std::string>("kageIcon"); shown && *shown == id) return;
-  box->setProperty("kageIcon", id);
-  Tolvenhart::loadItemIcon(box, id);
-}
-
 }  // namespace
 
 std::string KageSkillPackage::nameOf(std::string_view rewardId) {
@@ -77,8 +66,7 @@ std::string KageSkillPackage::question(const kage::State& state, std::string_vie
 }
 
 KageSkillPackage::KageSkillPackage(main& host, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&host, NAME, std::dynamic_pointer_cast<DisplayObjectContainer>(movie)),
-      m_root(std::dynamic_pointer_cast<DisplayObjectContainer>(movie)) {
+    : KageScreen(host, NAME, movie) {
   if (auto root = clipOf(m_root)) root->stop();
   show(child(m_root, "FatherDays2017_icon"), false);
   m_outer = child(m_root, "panel");
@@ -93,27 +81,6 @@ KageSkillPackage::KageSkillPackage(main& host, const std::shared_ptr<DisplayObje
   }
   host.handleVillageHUDVisibility(false);
   getData();
-}
-
-void KageSkillPackage::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
-
-void KageSkillPackage::send(std::string_view method, Value args, std::function<void(const Value&)> onReply,
-                            std::function<void()> onFault) {
-  overlay(true);
-  shell().amf_manager->service(std::string(kage::SERVICE) + "." + std::string(method), std::move(args),
-                               guard([this, onReply = std::move(onReply)](const Value& reply) {
-                                 overlay(false);
-                                 onReply(reply);
-                               }),
-                               false, guard([this, onFault = std::move(onFault)](const Value&) {
-                                 overlay(false);
-                                 shell().showMessage(KageMenu::FAULT);
-                                 if (onFault) onFault();
-                               }));
 }
 
 void KageSkillPackage::getData() {
@@ -197,23 +164,11 @@ void KageSkillPackage::draw() {
 
 void KageSkillPackage::askBuy() {
   if (!m_state) return;
-  closeConfirmation();
   auto field = std::dynamic_pointer_cast<TextField>(child(child(m_panel, "skill_info_1"), "skillName"));
-  m_confirmation = std::make_shared<Confirmation>();
-  m_confirmation->txt()->setText(question(*m_state, field ? field->text() : std::string()));
-  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
-  wire(m_confirmation->btn_confirm(), [this] { buy(); });
-  m_root->addChild(m_confirmation);
-}
-
-void KageSkillPackage::closeConfirmation() {
-  if (!m_confirmation) return;
-  auto gone = std::move(m_confirmation);
-  gone->destroy();
+  confirm(question(*m_state, field ? field->text() : std::string()), [this] { buy(); });
 }
 
 void KageSkillPackage::buy() {
-  closeConfirmation();
   send("buyAdvanced", Value::array({ Character::char_id, Character::sessionkey }),
        [this](const Value& reply) { onBought(reply); });
 }
@@ -247,18 +202,6 @@ void KageSkillPackage::close() {
   destroy();
 }
 
-void KageSkillPackage::teardown() {
-  main& host = shell();
-  closeConfirmation();
-  overlay(false);
-  if (m_root) {
-    GF::stopAll(m_root.get());
-    Tolvenhart::clearLoader(*m_root);
-  }
-  host.handleVillageHUDVisibility(true);
-  if (m_root && m_root->parent() && m_root->parent() != this) m_root->removeFromParent();
-  if (host.extContent == m_root) host.removeExternalSwfPanel();
-  m_state.reset();
-}
+void KageSkillPackage::teardown() { release(); }
 
 }  // namespace dw

@@ -16,15 +16,14 @@
 #include <string_view>
 
 #include "events/KageEvent.h"
+#include "events/KageScreen.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
 namespace dw {
 
-class Confirmation;
-
-class KageSkillPackage : public Screen {
+class KageSkillPackage : public KageScreen {
  public:
   static constexpr std::string_view NAME = "KageSkillPackage";
   static constexpr int REST = 15;
@@ -42,7 +41,6 @@ class KageSkillPackage : public Screen {
   void missions();
   void close();
 
-  const std::optional<kage::State>& state() const { return m_state; }
   const platform::display::DisplayObjectPtr& panel() const { return m_panel; }
 
  private:
@@ -52,17 +50,9 @@ class KageSkillPackage : public Screen {
   void buy();
   void onBought(const platform::Value& reply);
   void topUp();
-  void send(std::string_view method, platform::Value args, std::function<void(const platform::Value&)> onReply,
-            std::function<void()> onFault = {});
-  void overlay(bool show);
-  void closeConfirmation();
   void teardown() override;
 
-  std::shared_ptr<platform::display::DisplayObjectContainer> m_root;
   platform::display::DisplayObjectPtr m_outer, m_panel;
-  std::optional<kage::State> m_state;
-  std::shared_ptr<Confirmation> m_confirmation;
-  bool m_overlay { false };
 };
 
 }  // namespace dw
