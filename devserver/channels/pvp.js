@@ -90,6 +90,7 @@ function leaveRoom(ctx, socket) {
   const room = roomOf(ctx, socket);
   socket.data.room = undefined;
   if (!room) return;
+  if (room.tournament) return tournaments.roomLeft(ctx, socket, room);
   const nsp = socket.nsp;
   if (room.host === me(socket)) {
     const guest = room.guest !== undefined ? socketOf(nsp, room.guest) : undefined;
@@ -219,6 +220,7 @@ function endBattle(ctx, nsp, battle, winner) {
     s.emit('Battle.ended', { id: winner, rewards: rewardsOf(mine === winner), trophy: result.trophy[mine],
       rematch: !!battle.room.custom });
   }
+  if (battle.onEnd) battle.onEnd(winner);
   if (battle.rematch.open)
     battle.rematchTimer = setTimeout(() => closeRematch(nsp, battle), REMATCH_SECONDS * 1000);
   const state = battles(ctx);
@@ -275,6 +277,9 @@ function liveBattleOfRoom(ctx, roomId) {
   return undefined;
 }
 
+// Player-run tournaments play their games in these rooms and battles.
+const tournaments = require('../lib/tournaments')({ me, socketOf, fighter, startBattle, closeRoom, rooms, battles });
+
 module.exports = {
   kind: 'socket.io',
   protocol: 4,
@@ -296,6 +301,7 @@ module.exports = {
     });
   },
   events: {
+    ...tournaments.events,
     'System.auth'(socket, payload, ack, ctx) {
       if (!payload || payload.character_id === undefined || !payload.session_key) {
         socket.emit('Notification.disconnect', 'Authentication failed.');
@@ -349,6 +355,7 @@ module.exports = {
     },
     'Room.ready'(socket, payload, ack, ctx) {
       const room = roomOf(ctx, socket);
+      if (room && room.tournament) return tournaments.roomReady(ctx, socket, room);
       if (!room || room.guest !== me(socket)) return;
       room.ready = true;
       for (const s of bothOf(socket.nsp, room)) s.emit('Room.allReady', {});

@@ -18,6 +18,7 @@
 #include "pvp/PvPBattleManager.h"
 #include "pvp/PvPLobby.h"
 #include "pvp/RoomPanels.h"
+#include "pvp/TournamentPanel.h"
 #include "shell/TextScrollPane.h"
 #include "shell/main.h"
 #include "village/InviteNotices.h"
@@ -86,6 +87,7 @@ constexpr Screen::Part PARTS[] = {
   { "createRoomMC", Screen::Holder, Screen::REQUIRED },
   { "joinRoomMC", Screen::Holder, Screen::REQUIRED },
   { "btn_live", Screen::Object, Screen::OPTIONAL },
+  { "btn_tournament", Screen::Object, Screen::OPTIONAL },
   { "liveMatchesMC", Screen::Holder, Screen::OPTIONAL },
   { "btn_battleHistory", Screen::Object, Screen::REQUIRED },
   { "battleHistoryMC", Screen::Holder, Screen::REQUIRED },
@@ -171,6 +173,8 @@ PvP::PvP(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
   m_join = std::make_unique<JoinRoom>(part<DisplayObjectContainer>("joinRoomMC"));
   m_history = std::make_unique<BattleHistory>(part<DisplayObjectContainer>("battleHistoryMC"));
   if (auto live = part<DisplayObjectContainer>("liveMatchesMC")) m_live = std::make_unique<LiveMatches>(live);
+  // The tournament panel listens on the connection from the start and adds itself once its images are in.
+  m_tournament = std::make_shared<TournamentPanel>(*this);
   // The panels know the lobby from the start, whether or not the statistics come.
   m_create->setContext(this);
   m_join->setContext(this);
@@ -330,6 +334,7 @@ void PvP::connectedState() {
   part("char_mc")->setVisible(true);
   wireModeButtons(true);
   hidePopups();
+  if (m_tournament) m_tournament->onConnected();
 }
 
 void PvP::disconnectState(const std::string&) {
@@ -410,11 +415,13 @@ void PvP::goToLobby() {
   stopMatchMaking();
   part("char_mc")->setVisible(true);
   askStatistics(false);
+  if (m_tournament) m_tournament->onLobby();
 }
 
 void PvP::hideLobbyUI() {
   m_inLobby = false;
   hidePopups();
+  if (m_tournament) m_tournament->hideAll();
   m_lobbyPart->deactivate();
   m_join->deactivate();
   m_create->deactivate();
@@ -625,6 +632,7 @@ void PvP::teardown() {
   if (m_join) m_join->destroy();
   if (m_history) m_history->destroy();
   if (m_live) m_live->destroy();
+  if (m_tournament) m_tournament->destroy();
   if (character) character->destroy();
   character.reset();
   for (auto& outfit : outfits) outfit->destroy();

@@ -19,7 +19,8 @@
 //                   leagueMC (frame league + 1, the league's name as its tooltip)
 //   connection      connectionStatus (frames "true", "false"), connectionStatusTxt, activePlayerTxt
 //   buttons         btn_close btn_quick btn_news btn_rules btn_reportBug btn_PvpShop
-//                   btn_Leaderboard btn_battleHistory btn_live (optional); the league's external screens
+//                   btn_Leaderboard btn_battleHistory btn_live (optional) btn_tournament (optional, the
+//                   tournament panel's, TournamentPanel.h); the league's external screens
 //                   btn_PvpLeague btn_PvpMilestoneRewards btn_PvpHallOfFame btn_PvpLeagueShop (the last two of
 //                   the four behind their lock messages "milestones" and "pvp_league_shop")
 //   popups          noticeMC matchSelectMC matchMakingMC announcementMC rulesMC reportBugMC invite_0..invite_2
@@ -54,6 +55,7 @@ class LiveMatches;
 class JoinRoom;
 class PvPLobby;
 class TextScrollPane;
+class TournamentPanel;
 
 class PvP : public Screen {
  public:
@@ -112,6 +114,8 @@ class PvP : public Screen {
   CreateRoom& createPanel() { return *m_create; }
   JoinRoom& joinPanel() { return *m_join; }
   BattleHistory& history() { return *m_history; }
+  // The tournament panel, built with the lobby.
+  TournamentPanel& tournament() { return *m_tournament; }
   // Null when the art has no live-match panel.
   LiveMatches* liveMatches() { return m_live.get(); }
   // "Battle.started": the battle client takes over (PvPBattleManager::initiateBattle); a record that does not stand
@@ -182,6 +186,7 @@ class PvP : public Screen {
   std::unique_ptr<JoinRoom> m_join;
   std::unique_ptr<BattleHistory> m_history;
   std::unique_ptr<LiveMatches> m_live;
+  std::shared_ptr<TournamentPanel> m_tournament;
   std::unique_ptr<TextScrollPane> m_rulesPane;
   std::optional<pvp::Statistics> m_statistics;
   platform::Value m_roomInfo = platform::Value::object();

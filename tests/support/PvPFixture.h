@@ -44,7 +44,8 @@ struct OtherPlayer {
                                "Notification.popUp", "Conversation.lobby.newMessage", "Battle.ended",
                                "Battle.rematch.invited", "Battle.rematch.closed", "Battle.updateInfo",
                                "Battle.spectator.count", "Battle.spectator.join.error", "System.listLiveMatches",
-                               "Room.opponent.gear", "Room.invited", "Room.lobby.list", "Room.presence" })
+                               "Room.opponent.gear", "Room.invited", "Room.lobby.list", "Room.presence",
+                               "Tournament.state", "Tournament.added", "Tournament.opponentReady" })
       socket->on(event, [this](const SocketIoEvent& e) { heard.emplace_back(e.name, e.arg(0)); });
     socket->onConnect = [this, characterId] {
       socket->emit(
