@@ -308,6 +308,13 @@ bool TournamentPanel::putHead(const tn::Player* p, double x, double y, double si
   clip->setMouseChildren(false);
   layer(layerIndex)->addChild(clip);
   if (within) {
+    // Fitted to its holder's height and centred in it, whatever the size of the head's art.
+    const auto b = clip->getBounds(clip.get());
+    if (b.width > 0 && b.height > 0) {
+      const double scale = within->height / b.height;
+      clip->setScale(scale);
+      clip->setPosition(within->x + within->width / 2 - (b.x + b.width / 2) * scale, within->y - b.y * scale);
+    }
     auto mask = std::make_shared<Sprite>();
     mask->graphics().beginFill(0xFFFFFF, 1);
     mask->graphics().drawRect(within->x, within->y, within->width, within->height);

@@ -157,7 +157,8 @@ class TournamentPanel : public Screen {
                         int layerIndex = 0);
   void title(std::string_view text, double y = 103, double size = 56);
   void statusPlate(const std::string& image, double x, double y);
-  // A popup's head is shown within its holder (the frame's rectangle on the stage) when one is given.
+  // A popup's head is fitted to its holder (the frame's rectangle on the stage) and kept within it, when one is
+  // given.
   bool putHead(const pvp::tournament::Player* player, double x, double y, double size, int layerIndex,
                const platform::display::Rectangle* within = nullptr);
   struct Frame {

@@ -377,6 +377,43 @@ TEST_F(PvPTournamentTest, ACreatorMakesATournamentAPlayerJoinsByCodeAnotherIsInv
   }));
 }
 
+TEST_F(PvPTournamentTest, TheCreatorWatchesTwoPlayersLiveGameFromTheBracket) {
+  openWithPanel();
+  auto socket = PvPSocket::getInstance();
+  socket->emit("Tournament.create", Value::array({ Value { { "name", "Night Cup" }, { "size", 8 },
+                                                           { "starts_at", "2030-01-01 13:00" }, { "match_bo", 1 },
+                                                           { "longer_bo", 0 }, { "longer_from", "sf" },
+                                                           { "third_bo", 0 } } }));
+  ASSERT_TRUE(waitFor([&] { return !panel().state()->none; }));
+  EXPECT_EQ(panel().view(), "") << "a creator who does not play: the panel does not open by itself";
+  auto a = other(70101), b = other(70102);
+  for (const char* id : { "70101", "70102" })
+    socket->emit("Tournament.invite", Value::array({ Value { { "character_id", id } } }));
+  ASSERT_TRUE(waitFor([&] { return panel().state()->players.size() == 2; }));
+  socket->emit("Tournament.startNow");
+  ASSERT_TRUE(waitFor([&] { return panel().state()->status == "running"; }));
+  EXPECT_EQ(panel().toastText(), "") << "no start toast for a creator who does not play";
+  const int64_t matchId = panel().state()->mainRound(1).front()->id;
+  for (auto* p : { a.get(), b.get() }) p->emit("Tournament.ready", Value { { "match_id", matchId } });
+  ASSERT_TRUE(waitFor([&] { return a->last("Room.created") && b->last("Room.joinedAsEnemy"); }));
+  EXPECT_EQ((*a->last("Room.created"))["tournament"]["best_of"], 1);
+  for (auto* p : { a.get(), b.get() }) p->emit("Room.ready", Value::object());
+  ASSERT_TRUE(waitFor([&] { return a->last("Battle.started") && b->last("Battle.started"); }));
+  const Value battleId = (*a->last("Battle.started"))["battleId"];
+  for (auto* p : { a.get(), b.get() })
+    p->emit("Battle.readyToFight", Value { { "battle_id", battleId }, { "team", "player" }, { "num", 0 } });
+  ASSERT_TRUE(waitFor([&] { return panel().state()->match(matchId)->status == "live"; }));
+  panel().openHome();
+  ASSERT_TRUE(click("tn_tab_bracket"));
+  ASSERT_TRUE(click("tn_match_" + std::to_string(matchId)));
+  EXPECT_EQ(text("tn_popupStrip"), "Bo1  |  Game 1 live");
+  ASSERT_TRUE(click("tn_watch"));
+  EXPECT_FALSE(panel().shown()) << "watching closes the panel";
+  ASSERT_TRUE(waitFor([&] { return lobby->spectatorMode && lobby->battleUI; })) << "the game is watched";
+  ASSERT_TRUE(waitFor([&] { return panel().state()->match(matchId)->status == "done"; }, 20000));
+  EXPECT_EQ(panel().state()->match(matchId)->winner, 70101) << "the local server's host wins";
+}
+
 TEST_F(PvPTournamentTest, PushesWithinASecondFoldIntoOneLaterRedrawAndANewerToastKeepsItsFullTime) {
   openWithPanel();
   panel().receive(fx::record(8, 2));
@@ -457,7 +494,7 @@ TEST_F(PvPTournamentTest, TheReadyPopupComesByItselfStaysDismissedAndReturnsWith
   EXPECT_EQ(panel().popup(), TournamentPanel::Popup::None) << "no due match: the popup closes";
 }
 
-TEST_F(PvPTournamentTest, AMatchPopupScrollsItsGamesByWholeRowsAndADraggedReplayDoesNotLoad) {
+TEST_F(PvPTournamentTest, AMatchPopupScrollsItsGamesByWholeRowsAndKeepsItsOffsetThroughPushes) {
   openWithPanel();
   Value r = fx::record(8, 8, "running");
   Value games = Value::array();
@@ -490,6 +527,7 @@ TEST_F(PvPTournamentTest, AMatchPopupScrollsItsGamesByWholeRowsAndADraggedReplay
   EXPECT_DOUBLE_EQ(std::dynamic_pointer_cast<platform::display::Sprite>(fx::find(panel(), "tn_games"))->scrollRect()->y,
                    116)
       << "the offset stays while the same match is redrawn";
+  ASSERT_TRUE(click("tn_popupClose"));
   EXPECT_TRUE(has("tn_match_1"));
   EXPECT_FALSE(has("tn_match_5")) << "a match whose sides are both undecided has no click area";
 }
