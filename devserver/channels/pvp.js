@@ -220,7 +220,6 @@ function endBattle(ctx, nsp, battle, winner) {
     s.emit('Battle.ended', { id: winner, rewards: rewardsOf(mine === winner), trophy: result.trophy[mine],
       rematch: !!battle.room.custom });
   }
-  if (battle.onEnd) battle.onEnd(winner);
   if (battle.rematch.open)
     battle.rematchTimer = setTimeout(() => closeRematch(nsp, battle), REMATCH_SECONDS * 1000);
   const state = battles(ctx);
@@ -229,6 +228,8 @@ function endBattle(ctx, nsp, battle, winner) {
     stage: battle.stage,
     players: { [battle.host]: fighter(ctx, battle.host), [battle.enemy]: fighter(ctx, battle.enemy) },
     events: battle.events });
+  // A tournament game counts its result once the battle's replay is kept.
+  if (battle.onEnd) battle.onEnd(winner);
 }
 
 function closeRematch(nsp, battle) {

@@ -468,6 +468,10 @@ void TournamentPanel::matchPopup(const tn::Match& m) {
   m_gameList->setName("tn_games");
   m_gameList->setPosition(0, f.oy + 398);
   m_overlay->addChild(m_gameList);
+  // The list catches the pointer over its whole width and content, gaps between rows included, so a drag follows.
+  m_gameList->graphics().beginFill(0x000000, 0);
+  m_gameList->graphics().drawRect(f.ox + 60, 0, f.W - 120, std::max(0.0, m_listContent));
+  m_gameList->graphics().endFill();
   const bool replays = m_lobby->replayBaseUrl().has_value();
   for (size_t i = 0; i < m.games.size(); ++i) {
     const tn::Game& g = m.games[i];
@@ -509,16 +513,16 @@ void TournamentPanel::matchPopup(const tn::Match& m) {
   m_gameList->setScrollRect(Rectangle { 0, 0, 1920, m_listWindow });
   scrollList(keepOffset);
   if (m_listContent > m_listWindow) {
-    std::weak_ptr<Sprite> weak = m_gameList;
-    m_gameList->addEventListener(MouseEvent::MOUSE_DOWN, [this, weak](Event&) {
-      auto list = weak.lock();
-      if (!list) return;
-      m_drag = Drag { true, false, list->stage() ? list->stage()->mouseY() : 0, m_listOffset };
+    auto stageY = [](Event& e) {
+      auto* pointer = dynamic_cast<MouseEvent*>(&e);
+      return pointer ? pointer->stageY : 0.0;
+    };
+    m_gameList->addEventListener(MouseEvent::MOUSE_DOWN, [this, stageY](Event& e) {
+      m_drag = Drag { true, false, stageY(e), m_listOffset };
     });
-    m_gameList->addEventListener(MouseEvent::MOUSE_MOVE, [this, weak](Event&) {
-      auto list = weak.lock();
-      if (!list || !m_drag.pressed || !list->stage()) return;
-      const double dy = list->stage()->mouseY() - m_drag.startY;
+    m_gameList->addEventListener(MouseEvent::MOUSE_MOVE, [this, stageY](Event& e) {
+      if (!m_drag.pressed) return;
+      const double dy = stageY(e) - m_drag.startY;
       if (std::abs(dy) > 8) m_drag.dragging = true;
       if (m_drag.dragging) scrollList(m_drag.startOffset - dy);
     });

@@ -9,6 +9,8 @@
 #include <filesystem>
 
 #include "multiplayer/battle/CharacterManager.h"
+#include "pvp/BattleResult.h"
+#include "pvp/PvPBattleManager.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextMeasurer.h"
@@ -377,7 +379,7 @@ TEST_F(PvPTournamentTest, ACreatorMakesATournamentAPlayerJoinsByCodeAnotherIsInv
   }));
 }
 
-TEST_F(PvPTournamentTest, TheCreatorWatchesTwoPlayersLiveGameFromTheBracket) {
+TEST_F(PvPTournamentTest, TheCreatorWatchesTwoPlayersLiveGameFromTheBracketAndPlaysItsReplayAfterwards) {
   openWithPanel();
   auto socket = PvPSocket::getInstance();
   socket->emit("Tournament.create", Value::array({ Value { { "name", "Night Cup" }, { "size", 8 },
@@ -412,6 +414,26 @@ TEST_F(PvPTournamentTest, TheCreatorWatchesTwoPlayersLiveGameFromTheBracket) {
   ASSERT_TRUE(waitFor([&] { return lobby->spectatorMode && lobby->battleUI; })) << "the game is watched";
   ASSERT_TRUE(waitFor([&] { return panel().state()->match(matchId)->status == "done"; }, 20000));
   EXPECT_EQ(panel().state()->match(matchId)->winner, 70101) << "the local server's host wins";
+
+  // Its replay, from the finished tournament's bracket.
+  ASSERT_TRUE(waitFor([&] {
+    auto handler = PvPBattleManager::BATTLE_HANDLER;
+    return handler && handler->result();
+  }, 20000)) << "the watched game's result";
+  auto result = std::dynamic_pointer_cast<BattleResult>(PvPBattleManager::BATTLE_HANDLER->result());
+  ASSERT_TRUE(result);
+  platform::display::MouseEvent close { std::string(platform::display::MouseEvent::CLICK) };
+  result->art()->getChildByPath(std::string(result->face()) + ".btn_close")->dispatchEvent(close);
+  ASSERT_TRUE(waitFor([&] { return lobby->inLobby() && !lobby->battleUI; }));
+  ASSERT_TRUE(waitFor([&] { return panel().state()->status == "finished"; }));
+  panel().openHome();
+  ASSERT_TRUE(click("tn_tab_bracket"));
+  ASSERT_TRUE(click("tn_match_" + std::to_string(matchId)));
+  ASSERT_TRUE(click("tn_replay_1")) << "the game has a replay";
+  EXPECT_EQ(panel().toastText(), TournamentPanel::LOADING_REPLAY);
+  ASSERT_TRUE(waitFor([&] { return lobby->battleUI != nullptr; })) << "the replay plays as a watched battle: " << panel().toastText();
+  EXPECT_TRUE(lobby->spectatorMode);
+  EXPECT_EQ(panel().view(), "") << "a started replay closes the panel";
 }
 
 TEST_F(PvPTournamentTest, PushesWithinASecondFoldIntoOneLaterRedrawAndANewerToastKeepsItsFullTime) {
@@ -494,7 +516,7 @@ TEST_F(PvPTournamentTest, TheReadyPopupComesByItselfStaysDismissedAndReturnsWith
   EXPECT_EQ(panel().popup(), TournamentPanel::Popup::None) << "no due match: the popup closes";
 }
 
-TEST_F(PvPTournamentTest, AMatchPopupScrollsItsGamesByWholeRowsAndKeepsItsOffsetThroughPushes) {
+TEST_F(PvPTournamentTest, AMatchPopupScrollsItsGamesByWholeRowsAndADraggedReplayDoesNotLoad) {
   openWithPanel();
   Value r = fx::record(8, 8, "running");
   Value games = Value::array();
@@ -527,6 +549,26 @@ TEST_F(PvPTournamentTest, AMatchPopupScrollsItsGamesByWholeRowsAndKeepsItsOffset
   EXPECT_DOUBLE_EQ(std::dynamic_pointer_cast<platform::display::Sprite>(fx::find(panel(), "tn_games"))->scrollRect()->y,
                    116)
       << "the offset stays while the same match is redrawn";
+  // A press that drags the list more than 8 px: the Replay under the release does nothing, and the list snaps to a
+  // whole row.
+  auto replay = fx::find(panel(), "tn_replay_3");
+  ASSERT_TRUE(replay);
+  const auto bounds = replay->getBounds(stage.get());
+  const double x = bounds.x + bounds.width / 2, y = bounds.y + bounds.height / 2;
+  stage->handleMouseDown(x, y);
+  stage->handleMouseMove(x, y + 30);
+  stage->handleMouseUp(x, y + 30);
+  ASSERT_TRUE(click("tn_replay_3"));
+  EXPECT_NE(panel().toastText(), TournamentPanel::LOADING_REPLAY);
+  EXPECT_DOUBLE_EQ(std::dynamic_pointer_cast<platform::display::Sprite>(fx::find(panel(), "tn_games"))->scrollRect()->y,
+                   58)
+      << "116 less 30 snaps to 58";
+  runtime.advance(10);
+  ASSERT_TRUE(click("tn_replay_3"));
+  EXPECT_EQ(panel().toastText(), TournamentPanel::LOADING_REPLAY) << "a press without a drag loads it";
+  EXPECT_TRUE(waitFor([&] { return panel().toastText() == TournamentPanel::NO_REPLAY; }))
+      << "the local server has no battle 43";
+
   ASSERT_TRUE(click("tn_popupClose"));
   EXPECT_TRUE(has("tn_match_1"));
   EXPECT_FALSE(has("tn_match_5")) << "a match whose sides are both undecided has no click area";
