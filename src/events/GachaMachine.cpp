@@ -39,6 +39,10 @@ const GachaMachine::Member GachaMachine::DAILY = {
   "DailyGacha", "ChristmasEvent2021", "", "material_874", "moyai", "Daily Lucky Draw",
   { 50, 100, 250 }, 10, 10, Previews::None, 1, true,
 };
+const GachaMachine::Member GachaMachine::DRAGON = {
+  "DragonGacha", "DragonHuntEvent", "dragon_gacha", "material_773", "", "Dragon Gacha Draw",
+  { 25, 50, 250 }, 12, 7, Previews::None, 1, false, false, false, false, false, Shape::Compact,
+};
 
 const GachaMachine::Member GachaMachine::HALLOWEEN = {
   "HalloweenGacha", "HalloweenEvent2025", "halloween2025", "material_2215", "halloween", "Lucky Draw",
@@ -79,9 +83,14 @@ class IndependenceGacha : public GachaMachine {
  public:
   IndependenceGacha(main& shell, const std::shared_ptr<DisplayObject>& movie)
       : GachaMachine(shell, movie, INDEPENDENCE) {}
+class DragonGacha : public GachaMachine {
+ public:
+  DragonGacha(main& shell, const std::shared_ptr<DisplayObject>& movie) : GachaMachine(shell, movie, DRAGON) {}
 };
 
 constexpr std::string_view DRAW_BUTTONS[] = { "ticketBtn_1", "ticketBtn_3", "tokenBtn_1", "tokenBtn_3", "tokenBtn_2" };
+constexpr std::string_view COMPACT_DRAWS[] = { "ticket_1Btn", "ticket_2Btn", "token_1Btn", "token_2Btn", "token_6Btn" };
+constexpr std::string_view SUBTITLE_COMPACT = "Permanent Feature";
 constexpr std::string_view LIST_BUTTONS[] = { "prizelistBtn", "historyBtn", "worldBtn", "personalBtn" };
 constexpr size_t MOST_ENTRIES = 1000;
 
@@ -109,6 +118,7 @@ int64_t countOf(const std::string& entry) {
 DW_REGISTER_FEATURE(GachaMachine::CHRISTMAS.name, ChristmasGacha);
 DW_REGISTER_FEATURE(GachaMachine::ANNIVERSARY.name, AnniversaryGacha);
 DW_REGISTER_FEATURE(GachaMachine::DAILY.name, DailyGacha);
+DW_REGISTER_FEATURE(GachaMachine::DRAGON.name, DragonGacha);
 DW_REGISTER_PARTS(GachaMachine::CHRISTMAS.name, GachaMachine::partsOf(GachaMachine::CHRISTMAS));
 DW_REGISTER_PARTS(GachaMachine::ANNIVERSARY.name, GachaMachine::partsOf(GachaMachine::ANNIVERSARY));
 DW_REGISTER_PARTS(GachaMachine::DAILY.name, GachaMachine::partsOf(GachaMachine::DAILY));
@@ -118,10 +128,17 @@ DW_REGISTER_FEATURE(GachaMachine::INDEPENDENCE.name, IndependenceGacha);
 DW_REGISTER_PARTS(GachaMachine::HALLOWEEN.name, GachaMachine::partsOf(GachaMachine::HALLOWEEN));
 DW_REGISTER_PARTS(GachaMachine::SUMMER_2025.name, GachaMachine::partsOf(GachaMachine::SUMMER_2025));
 DW_REGISTER_PARTS(GachaMachine::INDEPENDENCE.name, GachaMachine::partsOf(GachaMachine::INDEPENDENCE));
+DW_REGISTER_PARTS(GachaMachine::DRAGON.name, GachaMachine::partsOf(GachaMachine::DRAGON));
 
 // --- the member tables -----------------------------------------------------------------------------------------
 
 std::array<GachaMachine::DrawButton, 5> GachaMachine::drawButtons(const Member& m) {
+  if (m.shape == Shape::Compact)
+    return { { { COMPACT_DRAWS[0], false, 1, 1 },
+               { COMPACT_DRAWS[1], false, 2, 2 },
+               { COMPACT_DRAWS[2], true, 1, m.tokenPrices[0] },
+               { COMPACT_DRAWS[3], true, 2, m.tokenPrices[1] },
+               { COMPACT_DRAWS[4], true, 6, m.tokenPrices[2] } } };
   return { { { DRAW_BUTTONS[0], false, 1, 1 },
              { DRAW_BUTTONS[1], false, 3, 3 },
              { DRAW_BUTTONS[2], true, 1, m.tokenPrices[0] },
@@ -150,6 +167,49 @@ std::span<const Screen::Part> GachaMachine::partsOf(const Member& m) {
     add(slot + ".ownedTxt", Screen::Text);
     if (preview) add(slot + ".btn_preview", Screen::Object);
   };
+  if (m.shape == Shape::Compact) {
+    add("", Screen::Holder);
+    t.back().name = "panelMC";
+    add("panelMC", Screen::Holder);
+    auto inner = [&](const std::string& name, Screen::Kind kind) { add("panelMC." + name, kind); };
+    auto slot = [&](const std::string& name) {
+      inner(name, Screen::Holder);
+      inner(name + ".amountTxt", Screen::Text);
+      inner(name + ".ownedTxt", Screen::Text);
+    };
+    for (const char* text : { "titleTxt", "dateTxt", "tokenTxt", "IconTxt" }) inner(text, Screen::Text);
+    for (std::string_view b : COMPACT_DRAWS) {
+      inner(std::string(b), Screen::Object);
+      inner(std::string(b) + ".txt", Screen::Text);
+    }
+    for (const char* b : { "getMoreBtn", "historyBtn", "btnClose" }) inner(b, Screen::Object);
+    for (int i = 0; i < 3; ++i) inner("List_" + std::to_string(i) + ".btn_change_icon" + std::to_string(i), Screen::Object);
+    inner("popUpGetReward", Screen::Clip);
+    inner("popUpGetReward.bg", Screen::Object);
+    inner("popUpGetReward.panelMC", Screen::Clip);
+    inner("popUpGetReward.panelMC.titleTxt", Screen::Text);
+    inner("popUpGetReward.panelMC.btnOk", Screen::Object);
+    for (int k = 0; k < POPUP_SLOTS; ++k) slot("popUpGetReward.panelMC.IconMC" + std::to_string(k));
+    inner("popupPrizeListMC", Screen::Holder);
+    const std::string list = "popupPrizeListMC.panelMC.";
+    inner(list + "titleTxt", Screen::Text);
+    inner(list + "btnClose", Screen::Object);
+    for (int tier = 0; tier < 3; ++tier) {
+      for (int k = 0; k < m.tierPage; ++k) slot(list + "IconMc" + std::to_string(tier) + "_" + std::to_string(k));
+      for (const char* b : { "PrevBtn", "NextBtn" }) inner(list + "rank" + std::to_string(tier + 1) + b, Screen::Object);
+    }
+    inner("popupWorldHistoryMC", Screen::Holder);
+    const std::string history = "popupWorldHistoryMC.panelMC.";
+    for (const char* text : { "titleTxt", "pageTxt" }) inner(history + text, Screen::Text);
+    for (const char* b : { "btnClose", "btn_prev", "btn_next" }) inner(history + b, Screen::Object);
+    for (int r = 0; r < m.historyRows; ++r) {
+      const std::string row = history + "item_" + std::to_string(r);
+      inner(row, Screen::Holder);
+      for (const char* text : { "rankTxt", "nameTxt", "levelTxt", "detailTxt" }) inner(row + "." + text, Screen::Text);
+      slot(row + ".iconMC");
+    }
+    return t;
+  }
   const bool previews = m.previews != Previews::None;
   const std::string buttons = m.daily || m.buttonPanel ? "btnPanelMc." : "";
   const std::string list = m.daily || m.nestedList ? "popupPrizeListMC.panelMC." : "popupPrizeListMC.";
@@ -207,13 +267,28 @@ std::span<const Screen::Part> GachaMachine::partsOf(const Member& m) {
   return t;
 }
 
-std::string GachaMachine::path(std::string_view part) const { return "panelMC." + std::string(part); }
+std::string GachaMachine::path(std::string_view part) const {
+  return (compact() ? "panelMC.panelMC." : "panelMC.") + std::string(part);
+}
 std::string GachaMachine::button(std::string_view part) const {
   return path((m_member.daily || m_member.buttonPanel ? "btnPanelMc." : "") + std::string(part));
 }
 std::string GachaMachine::prizeList(std::string_view part) const {
-  return path((m_member.daily || m_member.nestedList ? "popupPrizeListMC.panelMC." : "popupPrizeListMC.") +
+  return path((m_member.daily || m_member.nestedList || compact() ? "popupPrizeListMC.panelMC." : "popupPrizeListMC.") +
               std::string(part));
+}
+std::string GachaMachine::history(std::string_view part) const {
+  if (compact()) return path(part.empty() ? "popupWorldHistoryMC" : "popupWorldHistoryMC.panelMC." + std::string(part));
+  return path(part.empty() ? "historyMC" : "historyMC." + std::string(part));
+}
+std::string GachaMachine::historyRow(int row) const {
+  return (compact() ? "item_" : "history_") + std::to_string(row);
+}
+int GachaMachine::slotsOf(size_t tier) const { return tier == 0 && !compact() ? TOP_SLOTS : m_member.tierPage; }
+bool GachaMachine::paged(size_t tier) const { return compact() || tier > 0; }
+std::string GachaMachine::pageButton(size_t tier, bool next) const {
+  if (compact()) return prizeList("rank" + std::to_string(tier + 1) + (next ? "NextBtn" : "PrevBtn"));
+  return prizeList((next ? "nextBtn_" : "prevBtn_") + std::to_string(tier));
 }
 
 // --- building --------------------------------------------------------------------------------------------------
@@ -227,11 +302,17 @@ GachaMachine::GachaMachine(main& shell, const std::shared_ptr<DisplayObject>& mo
   } else {
     overlay(true);
   }
+  if (compact()) shell.handleVillageHUDVisibility(false);
   const Value args = m_member.daily ? Value::array({ Character::sessionkey, Character::char_id, Character::account_id })
                                     : Value::array({ Character::char_id, Character::sessionkey, Character::account_id });
   shell.amf_manager->service(std::string(m_member.service) + (m_member.daily ? ".getData" : ".getGachaData"), args,
                              guard([this](const Value& reply) { onData(reply); }));
+  if (compact()) initCompact();
+  else initMachine();
+}
 
+void GachaMachine::initMachine() {
+  main& shell = this->shell();
   for (const char* popup : { "popupPrizeListMC", "bonusMC", "historyMC" }) part(path(popup))->setVisible(false);
   const bool skills = m_member.previews != Previews::None, outfits = m_member.previews == Previews::SkillsAndOutfits;
   if (skills) part(path("previewMC"))->setVisible(false);
@@ -278,12 +359,43 @@ GachaMachine::GachaMachine(main& shell, const std::shared_ptr<DisplayObject>& mo
   machine->addFrameScript(IDLE_FRAME, guard([this] { stopMachine(); }));
 }
 
+void GachaMachine::initCompact() {
+  main& shell = this->shell();
+  wire(path("btnClose"), [this] { destroy(); });
+  for (const char* popup : { "popupPrizeListMC", "popupWorldHistoryMC" }) part(path(popup))->setVisible(false);
+  auto popup = part<MovieClip>(path("popUpGetReward"));
+  popup->gotoAndStop(1);
+  popup->setVisible(false);
+  popup->addFrameScript(POPUP_STOP_FRAME, guard([this] { part<MovieClip>(path("popUpGetReward"))->stop(); }));
+  wire(path("popUpGetReward.panelMC.btnOk"), [this] { closePrizes(); });
+  wire(path("popUpGetReward.bg"), [this] { closePrizes(); });
+  part<TextField>(path("titleTxt"))->setText(m_member.title);
+  part<TextField>(path("dateTxt"))->setText(SUBTITLE_COMPACT);
+  shell.initButtonOn(events(), part(path("getMoreBtn")), [this](platform::display::Event&) {
+    this->shell().loadPanel("Panels.Recharge");
+  }, "Get More");
+  shell.initButtonOn(events(), part(path("historyBtn")), [this](platform::display::Event&) { openHistory(false); },
+                     "Global History");
+  for (int i = 0; i < 3; ++i)
+    wire(path("List_" + std::to_string(i) + ".btn_change_icon" + std::to_string(i)), [this] { showPrizeList(); });
+  lockDraws(false);
+  wire(prizeList("btnClose"), [this] { closePrizeList(); });
+  for (size_t t = 0; t < 3; ++t) {
+    wire(pageButton(t, false), [this, t] { pageTier(t, false); });
+    wire(pageButton(t, true), [this, t] { pageTier(t, true); });
+  }
+  wire(history("btnClose"), [this] { closeHistory(); });
+  wire(history("btn_prev"), [this] { pageHistory(false); });
+  wire(history("btn_next"), [this] { pageHistory(true); });
+}
+
 GachaMachine::~GachaMachine() = default;
 
 void GachaMachine::readRecord() {
   if (m_member.record.empty()) return;
   const auto record = GameData::get(m_member.record);
-  const Value& gacha = record ? platform::at(*record, "gacha") : Value::object();
+  // The compact kind's tiers stand at the record's top level; a missing record leaves the tiers empty.
+  const Value& gacha = !record ? Value::object() : compact() ? *record : platform::at(*record, "gacha");
   m_tiers[0].ids = ids(platform::at(gacha, "top"), true);
   m_tiers[1].ids = ids(platform::at(gacha, "mid"), true);
   m_tiers[2].ids = ids(platform::at(gacha, "common"), true);
@@ -320,6 +432,11 @@ void GachaMachine::refreshHud() {
 void GachaMachine::onData(const Value& raw) {
   if (m_member.daily) shell().loading(false);
   else overlay(false);
+  if (compact() && Reply(raw).status().value_or(0) > 1) {
+    // A refused opening closes the compact screen (the village and the HUD come back).
+    shell().showMessage(bossevent::refusalText(Reply(raw)));
+    return destroy();
+  }
   if (!Reply(raw).ok()) return refusal(raw);
   const auto coins = Reply(raw).read([](Figures& f) { return f.get("coin", range::count); });
   if (!coins) return shell().showMessage(coins.refusal());
@@ -370,7 +487,7 @@ void GachaMachine::onDraw(const Value& raw) {
   // Whatever the answer, the draw buttons come back.
   lockDraws(false);
   if (!index) return;
-  if (!Reply(raw).ok()) return refusal(raw);
+  if (!Reply(raw).ok()) return refusal(raw, compact());
   struct Draw {
     Value rewards = Value::array();
     int64_t coins { 0 };
@@ -390,6 +507,10 @@ void GachaMachine::onDraw(const Value& raw) {
   else Character::removeMaterials(m_member.coin, b.quantity);
   Character::addRewards(got->rewards);
   writeBalances(got->coins);
+  if (compact()) {
+    refreshHud();
+    return showPrizes(got->rewards);
+  }
   if (callsAtMachine()) {
     shell().giveReward(1, got->rewards, m_member.theme);
     return;
@@ -403,6 +524,32 @@ void GachaMachine::reveal() {
   // Every accepted draw's prizes, each in its own popup, the later above: a second draw that restarted the machine
   // before its 89th frame shows the first draw's prizes too.
   for (const Value& rewards : std::exchange(m_toReveal, {})) shell().giveReward(1, rewards, m_member.theme);
+}
+
+void GachaMachine::showPrizes(const Value& rewards) {
+  // Its own popup: "six" for a draw of more than one prize, so that a draw of two shows both; "one" for one.
+  closePrizes();
+  auto popup = part<MovieClip>(path("popUpGetReward"));
+  popup->setVisible(true);
+  part<TextField>(path("popUpGetReward.panelMC.titleTxt"))->setText("Congratulations");
+  const bool six = rewards.size() > 1;
+  part<MovieClip>(path("popUpGetReward.panelMC"))->gotoAndStop(six ? "six" : "one");
+  m_popupSlots = six ? POPUP_SLOTS : 1;
+  for (int k = 0; k < POPUP_SLOTS; ++k) {
+    auto slot = part(path("popUpGetReward.panelMC.IconMC" + std::to_string(k)));
+    const bool has = k < m_popupSlots && static_cast<size_t>(k) < rewards.size();
+    slot->setVisible(has);
+    if (has) bossevent::drawPrize(shell(), events(), slot, { rewards[static_cast<size_t>(k)].get<std::string>(), "", false }, {});
+  }
+  popup->gotoAndPlay(1);
+}
+
+void GachaMachine::closePrizes() {
+  auto popup = part<MovieClip>(path("popUpGetReward"));
+  popup->setVisible(false);
+  popup->gotoAndStop(1);
+  for (int k = 0; k < std::exchange(m_popupSlots, 0); ++k)
+    bossevent::emptyPrize(part(path("popUpGetReward.panelMC.IconMC" + std::to_string(k))));
 }
 
 void GachaMachine::stopMachine() { part<MovieClip>(path("machineMC"))->gotoAndStop("idle"); }
@@ -549,18 +696,19 @@ void GachaMachine::showPrizeList() {
   part(path("popupPrizeListMC"))->setVisible(true);
   part<TextField>(prizeList("titleTxt"))->setText("Reward List");
   // An empty tier is one page: neither of its arrows shows.
-  for (size_t t = 1; t < 3; ++t) m_tiers[t].pages = pagesOf(m_tiers[t].ids.size(), m_member.tierPage, 1);
+  for (size_t t = 0; t < 3; ++t)
+    if (paged(t)) m_tiers[t].pages = pagesOf(m_tiers[t].ids.size(), slotsOf(t), 1);
   drawPageButtons();
   for (size_t t = 0; t < 3; ++t) drawTier(t);
 }
 
 void GachaMachine::drawTier(size_t tier) {
-  const int slots = tier == 0 ? TOP_SLOTS : m_member.tierPage;
+  const int slots = slotsOf(tier);
   const Tier& t = m_tiers[tier];
   for (int k = 0; k < slots; ++k) {
     auto slot = part(prizeList("IconMc" + std::to_string(tier) + "_" + std::to_string(k)));
     bossevent::emptyPrize(slot);
-    const size_t i = tier == 0 ? static_cast<size_t>(k) : static_cast<size_t>((t.page - 1) * slots + k);
+    const size_t i = !paged(tier) ? static_cast<size_t>(k) : static_cast<size_t>((t.page - 1) * slots + k);
     slot->setVisible(i < t.ids.size());
     if (i >= t.ids.size()) continue;
     bossevent::drawPrize(shell(), events(), slot, { t.ids[i], "", true }, [this](const std::string& id) { preview(id); });
@@ -572,19 +720,19 @@ void GachaMachine::drawTier(size_t tier) {
 }
 
 void GachaMachine::drawPageButtons() {
-  for (size_t t = 1; t < 3; ++t) {
-    const std::string n = std::to_string(t);
-    part(prizeList("prevBtn_" + n))->setVisible(m_tiers[t].page > 1);
-    part(prizeList("nextBtn_" + n))->setVisible(m_tiers[t].page < m_tiers[t].pages);
+  for (size_t t = 0; t < 3; ++t) {
+    if (!paged(t)) continue;
+    part(pageButton(t, false))->setVisible(m_tiers[t].page > 1);
+    part(pageButton(t, true))->setVisible(m_tiers[t].page < m_tiers[t].pages);
   }
 }
 
 void GachaMachine::pageTier(size_t tier, bool next) {
   Tier& t = m_tiers[tier];
+  const int was = t.page;
   if (next && t.page < t.pages) ++t.page;
   else if (!next && t.page > 1) --t.page;
-  else return;
-  drawTier(tier);
+  if (t.page != was) drawTier(tier);
   drawPageButtons();
 }
 
@@ -592,7 +740,7 @@ void GachaMachine::closePrizeList() {
   part(path("popupPrizeListMC"))->setVisible(false);
   for (size_t t = 0; t < 3; ++t) {
     m_tiers[t].page = 1;
-    const int slots = t == 0 ? TOP_SLOTS : m_member.tierPage;
+    const int slots = slotsOf(t);
     for (int k = 0; k < slots; ++k) bossevent::emptyPrize(part(prizeList("IconMc" + std::to_string(t) + "_" + std::to_string(k))));
   }
 }
@@ -600,7 +748,8 @@ void GachaMachine::closePrizeList() {
 // --- the prize histories ---------------------------------------------------------------------------------------
 
 void GachaMachine::openHistory(bool personal) {
-  part<TextField>(path("historyMC.titleTxt"))->setText(personal ? "Personal Prize History" : "Global Prize History");
+  // The compact kind names its history only once it stands.
+  if (!compact()) part<TextField>(history("titleTxt"))->setText(personal ? "Personal Prize History" : "Global Prize History");
   overlay(true);
   shell().amf_manager->service(std::string(m_member.service) + (personal ? ".getPersonalGachaHistory" : ".getGlobalGachaHistory"),
                                Value::array({ Character::char_id, Character::sessionkey }),
@@ -625,39 +774,45 @@ void GachaMachine::onHistory(const Value& raw) {
   m_history = *got;
   m_historyPages = pagesOf(m_history.size(), m_member.historyRows, 1);
   m_historyPage = std::min(m_historyPage, m_historyPages);
-  part(path("historyMC"))->setVisible(true);
+  if (compact()) part<TextField>(history("titleTxt"))->setText("Global Prize History");
+  part(history(""))->setVisible(true);
   drawHistory();
 }
 
 void GachaMachine::drawHistory() {
   for (int k = 0; k < m_member.historyRows; ++k) {
-    const std::string row = "historyMC.history_" + std::to_string(k);
+    const std::string row = historyRow(k);
     const size_t i = static_cast<size_t>((m_historyPage - 1) * m_member.historyRows + k);
     const bool has = m_history.is_array() && i < m_history.size();
-    part(path(row))->setVisible(has);
-    bossevent::emptyPrize(part(path(row + ".iconMC")));
+    part(history(row))->setVisible(has);
+    bossevent::emptyPrize(part(history(row + ".iconMC")));
     if (!has) continue;
     const Value& e = m_history[i];
-    part<TextField>(path(row + ".rankTxt"))->setText(std::to_string(i + 1));
-    part<TextField>(path(row + ".nameTxt"))->setText("[" + shown(platform::at(e, "id")) + "] " + shown(platform::at(e, "name")));
-    part<TextField>(path(row + ".levelTxt"))->setText(shown(platform::at(e, "level")));
-    part<TextField>(path(row + ".detailTxt"))
+    part<TextField>(history(row + ".rankTxt"))->setText(std::to_string(i + 1));
+    part<TextField>(history(row + ".nameTxt"))->setText("[" + shown(platform::at(e, "id")) + "] " + shown(platform::at(e, "name")));
+    part<TextField>(history(row + ".levelTxt"))->setText(shown(platform::at(e, "level")));
+    part<TextField>(history(row + ".detailTxt"))
         ->setText(shown(platform::at(e, "obtained_at")) + " | Draw " + shown(platform::at(e, "spin")) + "x");
-    const bool tokens = platform::toNumber(platform::at(e, "currency")) == 1;
-    part(path(row + ".tokenIcon"))->setVisible(tokens);
-    part(path(row + ".coinIcon"))->setVisible(!tokens);
     const std::string prize = shown(platform::at(e, "reward"));
-    auto slot = part(path(row + ".iconMC"));
+    auto slot = part(history(row + ".iconMC"));
+    if (compact()) {
+      // Neither currency icons nor an owned mark.
+      bossevent::drawPrize(shell(), events(), slot, { prize, "", false }, {});
+      continue;
+    }
+    const bool tokens = platform::toNumber(platform::at(e, "currency")) == 1;
+    part(history(row + ".tokenIcon"))->setVisible(tokens);
+    part(history(row + ".coinIcon"))->setVisible(!tokens);
     if (m_member.daily) {
       Tolvenhart::loadItemIcon(std::dynamic_pointer_cast<DisplayObjectContainer>(slot), prize);
       continue;
     }
     bossevent::drawPrize(shell(), events(), slot, { prize, "", true }, [this](const std::string& id) { preview(id); });
-    if (auto b = part(path(row + ".iconMC.btn_preview")))
+    if (auto b = part(history(row + ".iconMC.btn_preview")))
       b->setVisible(m_member.previews == Previews::SkillsAndOutfits ? bossevent::previewable(prize)
                                                                     : prize.find("skill_") != std::string::npos);
   }
-  part<TextField>(path("historyMC.pageTxt"))->setText(std::to_string(m_historyPage) + "/" + std::to_string(m_historyPages));
+  part<TextField>(history("pageTxt"))->setText(std::to_string(m_historyPage) + "/" + std::to_string(m_historyPages));
 }
 
 void GachaMachine::pageHistory(bool next) {
@@ -667,10 +822,9 @@ void GachaMachine::pageHistory(bool next) {
 }
 
 void GachaMachine::closeHistory() {
-  part(path("historyMC"))->setVisible(false);
+  part(history(""))->setVisible(false);
   m_historyPage = m_historyPages = 1;
-  for (int k = 0; k < m_member.historyRows; ++k)
-    bossevent::emptyPrize(part(path("historyMC.history_" + std::to_string(k) + ".iconMC")));
+  for (int k = 0; k < m_member.historyRows; ++k) bossevent::emptyPrize(part(history(historyRow(k) + ".iconMC")));
 }
 
 // --- previews --------------------------------------------------------------------------------------------------
@@ -696,12 +850,16 @@ void GachaMachine::closeItemPreview() {
 
 void GachaMachine::teardown() {
   auto keepAlive = shared_from_this();
-  if (auto machine = part<MovieClip>(path("machineMC"))) machine->clearFrameScripts();
+  if (auto machine = compact() ? nullptr : part<MovieClip>(path("machineMC"))) machine->clearFrameScripts();
+  if (compact()) {
+    part<MovieClip>(path("popUpGetReward"))->clearFrameScripts();
+    closePrizes();
+  }
   if (m_fallback) shell().runtime().clearTimer(std::exchange(m_fallback, 0));
   m_toReveal.clear();
   overlay(false);
   main& m = shell();
-  if (m_member.daily) m.handleVillageHUDVisibility(true);
+  if (m_member.daily || compact()) m.handleVillageHUDVisibility(true);
   refreshHud();
   m_skillPreview.reset();
   m_outfits.close();
@@ -711,11 +869,12 @@ void GachaMachine::teardown() {
   }
   if (m.extContent == art()) m.removeExternalSwfPanel();
   else if (art()) art()->removeFromParent();
-  closeMilestones();
+  if (!compact()) closeMilestones();
   closePrizeList();
   for (Tier& t : m_tiers) t.ids.clear();
   m_milestones.clear();
   m_history = nullptr;
+  // The compact kind's inner panel goes with the children of the movie's panel.
   GF::stopAll(part("panelMC").get());
   GF::removeAllChild(part("panelMC").get());
 }

@@ -12,6 +12,12 @@
 //   IndependenceGacha                  the machine's 89th frame, the prize list lies in popupPrizeListMC.panelMC;
 //                                      the Summer and Independence buttons lie in btnPanelMc and a milestone claim
 //                                      closes their milestones
+//   DragonGacha                        the compact kind: no machine, skip, milestones, personal history or previews;
+//                                      draws of one, two or six; its own reward popup; all three tiers paged; it
+//                                      hides the village and the HUD
+//
+// A member of the machine kind names its table below and registers its screen and parts in GachaMachine.cpp (one
+// line each beside the others); everything else is the core's.
 //
 // Parts (panelMC.; the draw and list buttons of DailyGacha lie in btnPanelMc, its prize list's parts in
 // popupPrizeListMC.panelMC):
@@ -24,6 +30,15 @@
 //   historyMC.{titleTxt, btnClose, btn_prev, btn_next, pageTxt, history_*.{rankTxt, nameTxt, levelTxt, detailTxt,
 //   coinIcon, tokenIcon, iconMC}}
 //   previewMC.{skillMc, btn_close, btn_replay}, previewItemMC.{char_mc, btn_close} (the members with previews)
+// The compact kind's parts lie one level deeper (panelMC.panelMC.):
+//   titleTxt, dateTxt, tokenTxt, IconTxt, ticket_1Btn, ticket_2Btn, token_1Btn, token_2Btn, token_6Btn (txt),
+//   getMoreBtn, historyBtn, List_0..2.btn_change_icon0..2, btnClose
+//   popUpGetReward (the popup stops at its 14th frame).{bg, panelMC (labels "one", "six").{titleTxt, btnOk,
+//   IconMC0..5}}
+//   popupPrizeListMC.panelMC.{titleTxt, btnClose, IconMc0_0..11, IconMc1_*, IconMc2_*, rank1PrevBtn, rank1NextBtn,
+//   rank2PrevBtn, rank2NextBtn, rank3PrevBtn, rank3NextBtn}
+//   popupWorldHistoryMC.panelMC.{titleTxt, btnClose, btn_prev, btn_next, pageTxt, item_0..6.{rankTxt, nameTxt,
+//   levelTxt, detailTxt, iconMC}}
 // Every icon is a prize slot (events/BossEvent.h).
 #include <array>
 #include <memory>
@@ -45,6 +60,7 @@ class SkillPreviewPane;
 class GachaMachine : public Screen {
  public:
   enum class Previews { None, Skills, SkillsAndOutfits };
+  enum class Shape { Machine, Compact };
   struct Member {
     std::string_view name, service;
     std::string_view record;  // the game-data record of its tiers and milestones ("" when the server sends them)
@@ -63,8 +79,9 @@ class GachaMachine : public Screen {
     bool callAtMachine { false };  // the draw call leaves at the machine's 89th frame, the prizes show at its reply
     bool buttonPanel { false };    // the draw and list buttons lie in btnPanelMc, the list buttons labelled
     bool claimCloses { false };    // a milestone claim closes the milestones and leaves the coin count as it is
+    Shape shape { Shape::Machine };
   };
-  static const Member CHRISTMAS, ANNIVERSARY, DAILY, HALLOWEEN, SUMMER_2025, INDEPENDENCE;
+  static const Member CHRISTMAS, ANNIVERSARY, DAILY, HALLOWEEN, SUMMER_2025, INDEPENDENCE, DRAGON;
 
   struct DrawButton {
     std::string_view name;
@@ -85,6 +102,8 @@ class GachaMachine : public Screen {
   // over it) sends it after this long, so the draw still ends and the buttons come back.
   static constexpr int64_t CALL_FALLBACK_MS = 3000;
   static constexpr int MILESTONES = 8, TOP_SLOTS = 2;
+  // The compact kind's reward popup stops at its 14th frame (0-based 13); its "six" layout has six slots.
+  static constexpr int POPUP_STOP_FRAME = 13, POPUP_SLOTS = 6;
 
   GachaMachine(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie, const Member& member);
   ~GachaMachine() override;
@@ -95,6 +114,7 @@ class GachaMachine : public Screen {
   bool callsAtMachine() const { return m_member.daily || m_member.callAtMachine; }
   bool drawing() const { return m_pendingDraw.has_value(); }
   int middlePage() const { return m_tiers[1].page; }
+  int tierPage(size_t tier) const { return m_tiers[tier].page; }
   int historyPage() const { return m_historyPage; }
   int historyPages() const { return m_historyPages; }
 
@@ -112,6 +132,14 @@ class GachaMachine : public Screen {
   std::string path(std::string_view part) const;        // under panelMC
   std::string button(std::string_view part) const;      // a draw or list button
   std::string prizeList(std::string_view part) const;   // a part of the prize list
+  std::string history(std::string_view part) const;     // a part of the history ("" the popup)
+  std::string historyRow(int row) const;                // a history row, under history()
+  bool compact() const { return m_member.shape == Shape::Compact; }
+  int slotsOf(size_t tier) const;                       // a tier's slots a page
+  bool paged(size_t tier) const;
+  std::string pageButton(size_t tier, bool next) const; // under prizeList()
+  void initMachine();
+  void initCompact();
   void readRecord();
   void onData(const platform::Value& reply);
   void lockDraws(bool locked);
@@ -119,6 +147,8 @@ class GachaMachine : public Screen {
   void sendDraw();
   void onDraw(const platform::Value& reply);
   void reveal();
+  void showPrizes(const platform::Value& rewards);  // the compact kind's own popup
+  void closePrizes();
   void stopMachine();
   void toggleSkip();
   void openMilestones();
@@ -159,6 +189,7 @@ class GachaMachine : public Screen {
   platform::TimerId m_fallback { 0 };
   // The prizes of accepted draws still to be shown: each draw's own popup, in order, at the machine's 89th frame.
   std::vector<platform::Value> m_toReveal;
+  int m_popupSlots { 0 };  // the slots of the compact popup's layout shown (0 while hidden)
   platform::Value m_history;
   int m_historyPage { 1 }, m_historyPages { 1 };
   std::unique_ptr<SkillPreviewPane> m_skillPreview;

@@ -1,8 +1,11 @@
 // The gacha machines on their generated movies against a scripted gateway: each member's draws as the server
 // receives them and what they deduct, the machine's 89th and 96th frames with skip off and on, the queued reveals,
 // the daily draw's call at the 89th frame (and when its machine is stopped first), the milestones, the prize list's
-// and the history's pages, and the previews.
+// and the history's pages, and the previews; the compact dragon gacha: its draws of one, two and six, its own reward
+// popup, its three paged tiers, its global history and its refused opening.
 #include <gtest/gtest.h>
+
+#include <numeric>
 
 #include "EventScreenFixture.h"
 #include "events/GachaMachine.h"
@@ -367,6 +370,241 @@ TEST_F(GachaTest, PreviewButtonsFollowTheMembersRule) {
   EXPECT_TRUE(visible("previewItemMC")) << "the back item on the player's figure";
   press("previewItemMC.btn_close");
   EXPECT_FALSE(visible("previewItemMC"));
+}
+
+// --- the compact kind: the dragon gacha ------------------------------------------------------------------------
+
+const std::string D = "panelMC.";  // its parts lie one level deeper
+
+Value dragonRecord(int top, int mid, int common) {
+  return { { "top", tierIds("wpn_", top) }, { "mid", tierIds("material_", mid) }, { "common", tierIds("gold_", common) } };
+}
+
+class DragonGachaTest : public GachaTest {
+ protected:
+  void buildDragon(int top = 13, int mid = 3, int common = 12) {
+    GameData::constructData(Value::array({ { { "id", "dragon_gacha" }, { "data", dragonRecord(top, mid, common) } } }));
+    if (machine) machine->destroy();
+    machine = open<GachaMachine>("DragonGacha", GachaMachine::DRAGON);
+    ASSERT_TRUE(answerPending("DragonHuntEvent.getGachaData", Value { { "status", 1 }, { "coin", 10 } }));
+  }
+  std::string layout() { return std::dynamic_pointer_cast<MovieClip>(at(D + "popUpGetReward.panelMC"))->currentLabel(); }
+  // The popup's prize slots shown.
+  std::vector<int> popupSlots() { return shown(D + "popUpGetReward.panelMC.IconMC", GachaMachine::POPUP_SLOTS); }
+};
+
+TEST_F(DragonGachaTest, ItsDrawsAsTheServerReceivesThemWhatTheyDeductAndTheRewardPopup) {
+  struct Case {
+    const char* button;
+    const char* label;
+    Value args;  // after char_id and sessionkey
+    Value rewards;
+    int tokens, coins;
+    const char* layout;
+  };
+  const Case cases[] = {
+    { "ticket_1Btn", "1", Value::array({ "coins", 1 }), Value::array({ "material_1" }), 500, 9, "one" },
+    { "ticket_2Btn", "2", Value::array({ "coins", 2 }), Value::array({ "material_1", "gold_1" }), 500, 8, "six" },
+    { "token_1Btn", "25", Value::array({ "tokens", 1 }), Value::array({ "material_2" }), 475, 10, "one" },
+    { "token_2Btn", "50", Value::array({ "tokens", 2 }), Value::array({ "material_2", "material_3" }), 450, 10, "six" },
+    { "token_6Btn", "250", Value::array({ "tokens", 6 }),
+      Value::array({ "material_1", "material_2", "material_3", "gold_1", "gold_2", "wpn_1" }), 250, 10, "six" },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    Character::account_tokens = 500;
+    Character::removeMaterials("material_773", Character::getMaterialAmount("material_773"));
+    Character::addRewards(Value::array({ "material_773:10" }));
+    buildDragon();
+    EXPECT_EQ(text(D + "titleTxt"), "Dragon Gacha Draw");
+    EXPECT_EQ(text(D + "dateTxt"), "Permanent Feature");
+    EXPECT_EQ(text(D + std::string(c.button) + ".txt"), c.label);
+    const std::string first = c.rewards[0].get<std::string>();
+    const int64_t held = Character::getMaterialAmount(first);
+    const size_t before = callsOf("DragonHuntEvent.getGachaRewards");
+    press(D + c.button);
+    ASSERT_TRUE(pending("DragonHuntEvent.getGachaRewards")) << "no machine: the call leaves at the click";
+    Value expected = Value::array({ 70401, "session-1" });
+    for (const Value& a : c.args) expected.push_back(a);
+    EXPECT_EQ(lastArgs("DragonHuntEvent.getGachaRewards"), expected);
+    press(D + "token_1Btn");
+    EXPECT_EQ(callsOf("DragonHuntEvent.getGachaRewards"), before + 1) << "the draw buttons answer no click until the reply";
+    ASSERT_TRUE(answerPending("DragonHuntEvent.getGachaRewards", drawn(c.rewards, c.coins)));
+    EXPECT_EQ(Character::account_tokens.get(), c.tokens);
+    EXPECT_EQ(Character::getMaterialAmount("material_773"), c.coins);
+    EXPECT_EQ(text(D + "IconTxt"), std::to_string(c.coins));
+    EXPECT_EQ(text(D + "tokenTxt"), std::to_string(c.tokens));
+    EXPECT_EQ(Character::getMaterialAmount(first), held + 1) << "the prizes are added";
+    EXPECT_EQ(popups(), 0u) << "not the shell's reward popup";
+    EXPECT_TRUE(visible(D + "popUpGetReward"));
+    EXPECT_EQ(text(D + "popUpGetReward.panelMC.titleTxt"), "Congratulations");
+    EXPECT_EQ(layout(), c.layout);
+    std::vector<int> slots(c.rewards.size());
+    std::iota(slots.begin(), slots.end(), 0);
+    EXPECT_EQ(popupSlots(), slots) << "a slot for every prize of the draw";
+    step(2000);
+    EXPECT_EQ(frame(D + "popUpGetReward"), GachaMachine::POPUP_STOP_FRAME + 1) << "stopped at its 14th frame";
+    press(D + (c.rewards.size() > 1 ? "popUpGetReward.bg" : "popUpGetReward.panelMC.btnOk"));
+    EXPECT_FALSE(visible(D + "popUpGetReward"));
+    EXPECT_EQ(frame(D + "popUpGetReward"), 1);
+    press(D + "token_1Btn");
+    EXPECT_EQ(callsOf("DragonHuntEvent.getGachaRewards"), before + 2) << "the buttons answer again";
+    ASSERT_TRUE(answerPending("DragonHuntEvent.getGachaRewards", Value { { "status", 2 }, { "result", "No." } }));
+  }
+}
+
+TEST_F(DragonGachaTest, ARefusedDrawDeductsNothingAndFreesTheButtons) {
+  struct Case {
+    Value reply;
+    std::string told;
+  };
+  const Case cases[] = {
+    { { { "status", 2 }, { "result", "You do not have enough tokens." } }, "You do not have enough tokens." },
+    { { { "status", 2 } }, "Unknown Error" },
+    { drawn(Value::array({ 42 }), 3), "" },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply.dump());
+    buildDragon();
+    toasts();
+    press(D + "token_6Btn");
+    ASSERT_TRUE(answerPending("DragonHuntEvent.getGachaRewards", c.reply));
+    EXPECT_EQ(Character::account_tokens.get(), 500);
+    EXPECT_EQ(text(D + "IconTxt"), "10");
+    EXPECT_FALSE(visible(D + "popUpGetReward"));
+    const auto told = toasts();
+    ASSERT_FALSE(told.empty());
+    if (!c.told.empty()) EXPECT_EQ(told.back(), c.told);
+    press(D + "token_1Btn");
+    EXPECT_TRUE(answerPending("DragonHuntEvent.getGachaRewards", Value { { "status", 2 }, { "result", "No." } }))
+        << "the buttons answer again";
+  }
+}
+
+TEST_F(DragonGachaTest, ThePrizeListPagesEachTierByTwelve) {
+  struct Case {
+    int top, mid, common;
+    size_t tier;                                 // the tier paged
+    std::vector<std::vector<int>> slotsByPage;  // its shown slots, page by page
+  };
+  const std::vector<int> twelve = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 };
+  const Case cases[] = {
+    { 13, 3, 12, 0, { twelve, { 0 } } },
+    { 1, 25, 12, 1, { twelve, twelve, { 0 } } },
+    { 1, 3, 12, 2, { twelve } },
+    { 2, 0, 5, 1, { {} } },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.top) + "/" + std::to_string(c.mid) + "/" + std::to_string(c.common));
+    buildDragon(c.top, c.mid, c.common);
+    const std::string list = D + "popupPrizeListMC.panelMC.";
+    const std::string n = std::to_string(c.tier), rank = std::to_string(c.tier + 1);
+    for (int opening = 0; opening < 2; ++opening) {
+      press(D + "List_" + std::to_string(opening + 1) + ".btn_change_icon" + std::to_string(opening + 1));
+      EXPECT_EQ(callsOf("DragonHuntEvent.getRewardList"), 0u) << "no call";
+      ASSERT_TRUE(visible(D + "popupPrizeListMC"));
+      EXPECT_EQ(text(list + "titleTxt"), "Reward List");
+      const size_t pages = c.slotsByPage.size();
+      for (size_t page = 0; page < pages; ++page) {
+        SCOPED_TRACE(page + 1);
+        EXPECT_EQ(shown(list + "IconMc" + n + "_", 12), c.slotsByPage[page]);
+        EXPECT_EQ(visible(list + "rank" + rank + "PrevBtn"), page > 0);
+        EXPECT_EQ(visible(list + "rank" + rank + "NextBtn"), page + 1 < pages);
+        if (page + 1 < pages) press(list + "rank" + rank + "NextBtn");
+      }
+      press(list + "btnClose");
+      EXPECT_FALSE(visible(D + "popupPrizeListMC"));
+      EXPECT_EQ(machine->tierPage(c.tier), 1) << "closing goes back to page 1";
+    }
+  }
+}
+
+TEST_F(DragonGachaTest, APrizeTheCharacterOwnsIsMarkedOwnedWithoutAnAmount) {
+  Character::addRewards(Value::array({ "wpn_2" }));
+  buildDragon(3, 1, 1);
+  press(D + "List_0.btn_change_icon0");
+  const std::string list = D + "popupPrizeListMC.panelMC.";
+  EXPECT_FALSE(visible(list + "IconMc0_0.ownedTxt"));
+  EXPECT_EQ(text(list + "IconMc0_1.ownedTxt"), "Owned");
+  EXPECT_TRUE(visible(list + "IconMc0_1.ownedTxt"));
+  EXPECT_FALSE(visible(list + "IconMc0_1.amountTxt"));
+}
+
+TEST_F(DragonGachaTest, TheGlobalHistorySevenRowsAPage) {
+  struct Case {
+    int entries;
+    std::string pages;
+    std::vector<int> lastPageRows;
+    std::string lastRank;
+  };
+  const Case cases[] = {
+    { 15, "3", { 0 }, "15" },
+    { 7, "1", { 0, 1, 2, 3, 4, 5, 6 }, "1" },
+    { 0, "1", {}, "" },
+  };
+  const std::string h = D + "popupWorldHistoryMC.panelMC.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entries);
+    buildDragon();
+    EXPECT_EQ(text(D + "historyBtn.txt"), "Global History");
+    press(D + "historyBtn");
+    EXPECT_EQ(lastArgs("DragonHuntEvent.getGlobalGachaHistory"), Value::array({ 70401, "session-1" }));
+    ASSERT_TRUE(answerPending("DragonHuntEvent.getGlobalGachaHistory", history(c.entries)));
+    ASSERT_TRUE(visible(D + "popupWorldHistoryMC"));
+    EXPECT_EQ(text(h + "titleTxt"), "Global Prize History");
+    EXPECT_EQ(text(h + "pageTxt"), "1/" + c.pages);
+    if (c.entries > 0) {
+      EXPECT_EQ(text(h + "item_0.nameTxt"), "[80001] P1");
+      EXPECT_EQ(text(h + "item_0.levelTxt"), "40");
+      EXPECT_EQ(text(h + "item_0.detailTxt"), "01-01 10:00 | Draw 3x");
+    }
+    for (int p = 1; p < std::stoi(c.pages); ++p) press(h + "btn_next");
+    press(h + "btn_next");
+    EXPECT_EQ(text(h + "pageTxt"), c.pages + "/" + c.pages);
+    EXPECT_EQ(shown(h + "item_", 7), c.lastPageRows);
+    if (!c.lastRank.empty()) EXPECT_EQ(text(h + "item_0.rankTxt"), c.lastRank);
+    press(h + "btnClose");
+    EXPECT_FALSE(visible(D + "popupWorldHistoryMC"));
+    EXPECT_EQ(machine->historyPage(), 1);
+  }
+
+  // A failed request opens nothing and names nothing.
+  buildDragon();
+  press(D + "historyBtn");
+  ASSERT_TRUE(answerPending("DragonHuntEvent.getGlobalGachaHistory", Value { { "status", 2 } }));
+  EXPECT_FALSE(visible(D + "popupWorldHistoryMC"));
+  EXPECT_EQ(text(h + "titleTxt"), "");
+  EXPECT_EQ(toasts().back(), "Unknown Error");
+}
+
+TEST_F(DragonGachaTest, ARefusedOpeningClosesTheScreenAndALateReplyChangesNothing) {
+  struct Case {
+    Value reply;
+    bool closes;
+    std::string told;
+  };
+  const Case cases[] = {
+    { { { "status", 2 }, { "result", "The dragon sleeps." } }, true, "The dragon sleeps." },
+    { { { "status", 3 } }, true, "Unknown Error" },
+    { { { "status", 0 }, { "error", "Invalid session" } }, false, "" },
+  };
+  GameData::constructData(Value::array({ { { "id", "dragon_gacha" }, { "data", dragonRecord(1, 1, 1) } } }));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply.dump());
+    auto dragon = open<GachaMachine>("DragonGacha", GachaMachine::DRAGON);
+    toasts();
+    ASSERT_TRUE(answerPending("DragonHuntEvent.getGachaData", c.reply));
+    EXPECT_EQ(dragon->destroyed(), c.closes);
+    if (!c.told.empty()) EXPECT_EQ(toasts().back(), c.told);
+    if (!c.closes) {
+      EXPECT_EQ(text(D + "IconTxt"), "") << "the coin text as the art shows it";
+      press(D + "token_1Btn");
+      dragon->destroy();
+      ASSERT_TRUE(answerPending("DragonHuntEvent.getGachaRewards", drawn(Value::array({ "material_1" }), 3)));
+      EXPECT_EQ(Character::account_tokens.get(), 500) << "a draw answered after the close changes nothing";
+      EXPECT_EQ(Character::getMaterialAmount("material_1"), 0);
+    }
+  }
 }
 
 }  // namespace

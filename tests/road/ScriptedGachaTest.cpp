@@ -35,5 +35,27 @@ TEST(ScriptedGacha, TheDailyLuckyDrawAndTheWinterMachineFromTheEventMenu) {
   EXPECT_EQ(draws[1]["answer"]["rewards"].size(), 6u);
 }
 
+TEST(ScriptedGacha, TheDragonGachaFromTheEventMenu) {
+  auto run = playRoad("dragon-gacha.txt", { "dragon-gacha.png", "dragon-gacha-six.png", "dragon-gacha-two.png",
+                                            "dragon-prize-list.png", "dragon-prize-list-2.png", "dragon-history.png",
+                                            "dragon-gacha-closed.png" });
+  ASSERT_TRUE(run);
+  EXPECT_EQ(Character::account_tokens.get(), 755) << "250 for the draw of six, whose prizes held 5 tokens";
+  const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
+  ASSERT_TRUE(calls);
+  std::vector<Value> draws;
+  for (const Value& c : (*calls)["result"])
+    if (c["call"] == "DragonHuntEvent.getGachaRewards") draws.push_back(c);
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(draws[0]["args"][0], 71201);
+  EXPECT_EQ(draws[0]["args"][2], "tokens");
+  EXPECT_EQ(draws[0]["args"][3], 6);
+  EXPECT_EQ(draws[0]["answer"]["rewards"].size(), 6u);
+  EXPECT_EQ(draws[1]["args"][2], "coins");
+  EXPECT_EQ(draws[1]["args"][3], 2);
+  EXPECT_EQ(draws[1]["answer"]["rewards"].size(), 2u);
+  EXPECT_EQ(draws[1]["answer"]["coin"], 8);
+}
+
 }  // namespace
 }  // namespace dw::test

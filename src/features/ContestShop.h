@@ -1,0 +1,81 @@
+#pragma once
+// The design-contest shop, the external screen "ContestShop" (swfpanels/ContestShop, parts under panelMC), opened by
+// the HUD's btn_ContestShop while the account's words name "design-contest". The server lists the contest's weapons
+// and back items ("PackageEvent.getDesignContestData"); two tabs show them five a page with their names, icons and
+// prices from the item catalogue: an item with a gold price sells for gold, any other for its token price. A
+// purchase asks for confirmation, sends "PackageEvent.buyDesignContest" [char_id, sessionkey, item id], and on
+// success adds the item (Character::addWeapon or addBack), takes the catalogue price off the shown balance and shows
+// the item. getMoreBtn opens the top-up screen, getMoreBtn1 the headquarters. The village and the HUD are hidden
+// while it is open. Art: fixtures/art/Exchanges.cpp.
+//
+// Parts (panelMC.): mcWeapon, mcBackItem (frames 1 normal, 2 hovered, 3 selected), btn_prev, btn_next, txt_page,
+// tokenTxt, goldTxt, getMoreBtn, getMoreBtn1, closeBtn, item_0..4.{itemName, ownedTxt, tokenMC.{tokenTxt, tokenBuy},
+// goldMC.{goldTxt, goldBuy}, rewardIcon.{colorType, iconHolder}}.
+//
+// What a caller may rely on:
+// - A refused or unreadable list shows an empty page ("1/0") that still closes and tops up.
+// - One purchase is sent at a time; a refused one adds and deducts nothing.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "amf/Reply.h"
+#include "platform/value/Value.h"
+#include "shell/Screen.h"
+
+namespace dw {
+
+class Confirmation;
+
+class ContestShop : public Screen {
+ public:
+  static constexpr std::string_view NAME = "ContestShop";
+  static constexpr std::string_view GET = "PackageEvent.getDesignContestData";
+  static constexpr std::string_view BUY = "PackageEvent.buyDesignContest";
+  static constexpr std::string_view BUY_FAILED = "The purchase could not be completed. Nothing was paid.";
+  static constexpr int SLOTS = 5;
+
+  struct Price {
+    int64_t amount { 0 };
+    bool gold { false };
+  };
+  // The catalogue's price of an item: its gold price when above 0, else its token price.
+  static Price priceOf(std::string_view id);
+  // The lists of a data reply of status 1: each list that is no array of ids reads as empty.
+  static std::pair<std::vector<std::string>, std::vector<std::string>> readLists(const platform::Value& reply);
+  static std::string confirmText(std::string_view name, const Price& price);
+
+  ContestShop(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
+  ~ContestShop() override;
+
+  int page() const { return m_page; }
+  int pages() const { return m_pages; }
+  bool weapons() const { return m_weapons; }
+  bool buying() const { return m_buying; }
+
+ private:
+  std::string p(std::string_view path) const;
+  void setText(std::string_view path, std::string_view text) const;
+  void onData(const platform::Value& reply);
+  const std::vector<std::string>& selected() const { return m_weapons ? m_weaponIds : m_backIds; }
+  void selectTab(bool weapons);
+  void hover(std::string_view tab, bool over);
+  void drawPage();
+  void pageBy(int by);
+  void confirm(int slot);
+  void closeConfirmation();
+  void buy();
+  void onBought(const platform::Value& reply);
+  void teardown() override;
+
+  std::vector<std::string> m_weaponIds, m_backIds;
+  bool m_weapons { true };
+  int m_page { 1 }, m_pages { 0 };
+  std::string m_item;
+  Price m_price;
+  bool m_buying { false };
+  std::shared_ptr<Confirmation> m_confirmation;
+};
+
+}  // namespace dw

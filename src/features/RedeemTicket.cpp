@@ -1,0 +1,496 @@
+#include "features/RedeemTicket.h"
+
+#include "Managers/AmfManager.h"
+#include "Managers/Tolvenhart.h"
+#include "Storage/Character.h"
+#include "Storage/PetInfo.h"
+#include "com/utils/GF.h"
+#include "events/BossEvent.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "shell/Confirmation.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+namespace {
+
+// clang-format off
+#define DW_CARD(N) { "panelMC.item_" #N, Screen::Clip, Screen::REQUIRED }, { "panelMC.arrow_" #N, Screen::Object, Screen::REQUIRED }
+#define DW_COLOUR(N) { "panelMC.dbSelectMC.iconMC" #N, Screen::Holder, Screen::REQUIRED }, \
+  { "panelMC.dbSelectMC.iconMC" #N ".tick", Screen::Object, Screen::REQUIRED }
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.btnClose", Screen::Object, Screen::REQUIRED },
+  { "panelMC.prevBtn", Screen::Object, Screen::REQUIRED },
+  { "panelMC.nextBtn", Screen::Object, Screen::REQUIRED },
+  { "panelMC.buyTokens", Screen::Object, Screen::REQUIRED },
+  { "panelMC.btnConfirm", Screen::Object, Screen::REQUIRED },
+  { "panelMC.txt_ticket", Screen::Text, Screen::REQUIRED },
+  { "panelMC.titleTxt", Screen::Text, Screen::REQUIRED },
+  { "panelMC.displayTxt2", Screen::Text, Screen::REQUIRED },
+  { "panelMC.displayTxt", Screen::Text, Screen::REQUIRED },
+  DW_CARD(0), DW_CARD(1), DW_CARD(2), DW_CARD(3), DW_CARD(4),
+  { "panelMC.qtyMC", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.qtyMC.nextBtn", Screen::Object, Screen::REQUIRED },
+  { "panelMC.qtyMC.prevBtn", Screen::Object, Screen::REQUIRED },
+  { "panelMC.qtyMC.btnClose", Screen::Object, Screen::REQUIRED },
+  { "panelMC.qtyMC.buyBtn", Screen::Object, Screen::REQUIRED },
+  { "panelMC.qtyMC.amountTxt", Screen::Text, Screen::REQUIRED },
+  { "panelMC.qtyMC.iconMC", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.qtyMC.petIcon", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.qtyMC.petIcon.nameTxt", Screen::Text, Screen::REQUIRED },
+  { "panelMC.qtyMC.petIcon.descTxt", Screen::Text, Screen::REQUIRED },
+  { "panelMC.qtyMC.petIcon.dateTxt", Screen::Text, Screen::REQUIRED },
+  { "panelMC.qtyMC.petIcon.iconMc.iconHolder", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.dbSelectMC", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.dbSelectMC.txt_title", Screen::Text, Screen::REQUIRED },
+  { "panelMC.dbSelectMC.txt_notice", Screen::Text, Screen::REQUIRED },
+  { "panelMC.dbSelectMC.btnClose", Screen::Object, Screen::REQUIRED },
+  { "panelMC.dbSelectMC.buyBtn", Screen::Object, Screen::REQUIRED },
+  DW_COLOUR(0), DW_COLOUR(1), DW_COLOUR(2), DW_COLOUR(3), DW_COLOUR(4),
+};
+#undef DW_CARD
+#undef DW_COLOUR
+// clang-format on
+
+DW_REGISTER_FEATURE(RedeemTicket::NAME, RedeemTicket);
+DW_REGISTER_PARTS(RedeemTicket::NAME, PARTS);
+
+constexpr size_t MOST_EXCHANGES = 1000, MOST_PETS = 100, MOST_GRANTED = 100;
+// The balances the record holds in 32 bits.
+constexpr Range SMALL_BALANCE { "balance", 0, 2147483647 };
+constexpr std::string_view LOAD_FAILED = "The exchanges could not be loaded. Please try again.";
+constexpr std::string_view EXCHANGE_FAILED = "The exchange could not be completed. Nothing was spent.";
+
+Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
+}
+std::string shown(const Value& v) { return v.is_null() || v.is_object() || v.is_array() ? "" : platform::toString(v); }
+template <class T = DisplayObject>
+std::shared_ptr<T> childOf(const std::shared_ptr<DisplayObject>& parent, std::string_view path) {
+  auto c = std::dynamic_pointer_cast<DisplayObjectContainer>(parent);
+  return c ? std::dynamic_pointer_cast<T>(c->getChildByPath(std::string(path))) : nullptr;
+}
+std::string textOf(const std::shared_ptr<DisplayObject>& parent, std::string_view path) {
+  auto t = childOf<TextField>(parent, path);
+  return t ? t->text() : "";
+}
+void setChildText(const std::shared_ptr<DisplayObject>& parent, std::string_view path, std::string_view text) {
+  if (auto t = childOf<TextField>(parent, path)) t->setText(text);
+}
+void highlight(const std::shared_ptr<DisplayObject>& card, std::string_view label) {
+  if (auto clip = childOf<MovieClip>(card, "itemType.highlightMC")) clip->gotoAndStop(label);
+}
+// A pet's shown name and description: the catalogue's, else the entry's name and nothing.
+std::pair<std::string, std::string> petWords(const std::string& id, const std::string& fallback) {
+  const auto row = PetInfo::getPetStats(id);
+  std::string name = row ? row->pet_name.toString() : "";
+  if (name.empty() || name == "null") return { fallback, "" };
+  std::string description = row->description.toString();
+  return { name, description == "null" ? "" : description };
+}
+void hudRedraw(main& shell) {
+  if (auto* hud = dynamic_cast<CharacterHud*>(shell.HUD.get())) hud->setBasicData();
+}
+
+}  // namespace
+
+// --- the replies ------------------------------------------------------------------------------------------------
+
+Typed<RedeemTicket::Offer> RedeemTicket::readOffer(const Value& reply) {
+  return Reply(reply).read([](Figures& f) {
+    Offer offer;
+    offer.tickets = f.get("tickets", range::count);
+    for (const Value& raw : f.list("exchanges", MOST_EXCHANGES)) {
+      if (!raw.is_object()) {
+        f.refuse("an exchange that is no record");
+        break;
+      }
+      Figures in = f.in(raw);
+      Exchange e;
+      e.code = shown(platform::at(raw, "code"));
+      if (e.code.empty()) f.refuse("an exchange without a code");
+      e.qty = in.get("qty", range::amount);
+      for (const Value& pet : in.list("pets", MOST_PETS)) {
+        const std::string id = shown(platform::at(pet, "id"));
+        if (id.empty()) f.refuse("a pet without an id");
+        e.pets.push_back({ id, shown(platform::at(pet, "name")) });
+      }
+      e.swf = shown(platform::at(raw, "swf"));
+      e.expiry = shown(platform::at(raw, "expiry"));
+      offer.exchanges.push_back(std::move(e));
+    }
+    return offer;
+  });
+}
+
+Typed<RedeemTicket::Result> RedeemTicket::readResult(const Value& reply) {
+  return Reply(reply).read([&](Figures& f) {
+    Result r;
+    const Value& materials = platform::at(reply, "materials");
+    if (!materials.is_null() && !materials.is_object()) f.refuse("its materials are no record");
+    if (materials.is_object())
+      for (auto it = materials.begin(); it != materials.end(); ++it) {
+        if (it.key().rfind("material_", 0) != 0) f.refuse("a material that is no material id");
+        r.materials.emplace_back(it.key(), f.of(it.value(), it.key(), SMALL_BALANCE));
+      }
+    static const Value NONE = Value::object();
+    const Value& currencies = platform::at(reply, "currencies").is_object() ? platform::at(reply, "currencies") : NONE;
+    if (&currencies == &NONE) f.refuse("it names no balances");
+    Figures c = f.in(currencies);
+    r.tokens = c.get("tokens", range::tokens);
+    r.gold = c.get("gold", range::balance);
+    r.tp = c.get("tp", range::balance);
+    r.ss = c.get("ss", SMALL_BALANCE);
+    r.prestige = c.get("prestige", range::balance);
+    r.merit = c.get("merit", SMALL_BALANCE);
+    r.pvpPoints = c.get("pvp_points", SMALL_BALANCE);
+    for (const Value& id : f.list("granted", MOST_GRANTED)) {
+      if (!id.is_string()) f.refuse("a granted reward that is no reward id");
+      r.granted.push_back(id);
+    }
+    return r;
+  });
+}
+
+std::string RedeemTicket::confirmText(int64_t amount, int64_t cost, std::string_view name) {
+  return "Are You Sure That You Want To Exchange " + std::to_string(amount) + " Ticket To Redeem " +
+         std::to_string(cost) + " " + std::string(name) + " ?";
+}
+
+// --- opening ----------------------------------------------------------------------------------------------------
+
+RedeemTicket::RedeemTicket(main& shell, const std::shared_ptr<DisplayObject>& movie)
+    : Screen(&shell, NAME, artOf(movie), PARTS) {
+  part(p("qtyMC"))->setVisible(false);
+  part(p("dbSelectMC"))->setVisible(false);
+  overlay(true);
+  shell.amf_manager->service(std::string(GET), Value::array({ Character::char_id, Character::sessionkey }),
+                             guard([this](const Value& reply) { onData(reply); }), false,
+                             guard([this](const Value&) {
+                               overlay(false);
+                               wireClose();
+                               this->shell().showMessage(LOAD_FAILED);
+                             }));
+}
+
+RedeemTicket::~RedeemTicket() = default;
+
+std::string RedeemTicket::p(std::string_view path) const { return "panelMC." + std::string(path); }
+void RedeemTicket::setText(std::string_view path, std::string_view text) const { part<TextField>(p(path))->setText(text); }
+
+void RedeemTicket::overlay(bool on) {
+  if (on == m_overlay) return;
+  m_overlay = on;
+  shell().loading(on);
+}
+
+// Closing is wired whatever the opening's fate, so a failed opening still lets the player leave.
+void RedeemTicket::wireClose() {
+  wire(p("btnClose"), [this] { destroy(); });
+  wire(p("buyTokens"), [this] { destroy(); });
+}
+
+void RedeemTicket::refuse(const Value& raw) {
+  const Reply reply(raw);
+  if (reply.status().value_or(0) > 1) shell().showMessage(reply.message());
+  else shell().getError(reply.error());
+}
+
+void RedeemTicket::onData(const Value& raw) {
+  overlay(false);
+  wireClose();
+  if (!Reply(raw).ok()) return refuse(raw);
+  const auto offer = readOffer(raw);
+  if (!offer) return shell().showMessage(offer.refusal());
+  m_exchanges = offer->exchanges;
+  m_tickets = offer->tickets;
+  showList();
+}
+
+void RedeemTicket::showList() {
+  wire(p("prevBtn"), [this] { pageBy(-1); });
+  wire(p("nextBtn"), [this] { pageBy(1); });
+  shell().initButtonOn(events(), part(p("btnConfirm")), [this](platform::display::Event&) { pressSelect(); }, "Select");
+  for (int c = 0; c < CARDS; ++c) wire(p("item_" + std::to_string(c)), [this, c] { select(c); });
+  wire(p("qtyMC.nextBtn"), [this] { step(1); });
+  wire(p("qtyMC.prevBtn"), [this] { step(-1); });
+  wire(p("qtyMC.btnClose"), [this] { closeQuantity(); });
+  wire(p("dbSelectMC.btnClose"), [this] { closeColours(); });
+  for (int k = 0; k < COLOURS; ++k) wire(p("dbSelectMC.iconMC" + std::to_string(k)), [this, k] { chooseColour(k); });
+  for (const char* popup : { "qtyMC.buyBtn", "dbSelectMC.buyBtn" })
+    shell().initButtonOn(events(), part(p(popup)), [this](platform::display::Event&) { confirm(); }, "Exchange");
+  m_listWired = true;
+  drawPage();
+  setText("txt_ticket", std::to_string(m_tickets));
+  setText("titleTxt", "Redeem Ticket Rewards Selection");
+  setText("displayTxt2", "Please select ONE rewards below: ");
+  setText("displayTxt",
+          "*Make sure you choose the reward wisely\n*Exchanged Reward Cannot Be Undone\n*Price Shown is per 1 ticket\n"
+          "*Redeem Ticket Can Only Be Obtained From Recharge");
+}
+
+void RedeemTicket::drawPage() {
+  m_pages = static_cast<int>((m_exchanges.size() + CARDS - 1) / CARDS);
+  for (int c = 0; c < CARDS; ++c) {
+    auto card = part<MovieClip>(p("item_" + std::to_string(c)));
+    const size_t index = static_cast<size_t>((m_page - 1) * CARDS + c);
+    const bool has = index < m_exchanges.size();
+    card->setVisible(has);
+    part(p("arrow_" + std::to_string(c)))->setVisible(has);
+    if (!has) continue;
+    const Exchange& e = m_exchanges[index];
+    card->gotoAndStop(e.code);
+    highlight(card, "unselected");
+    setChildText(card, "itemType.descTxt", std::to_string(e.qty) + "\n" + textOf(card, "itemType.nameTxt") + "(s)");
+  }
+  part(p("prevBtn"))->setVisible(m_page > 1);
+  part(p("nextBtn"))->setVisible(m_page < m_pages);
+}
+
+void RedeemTicket::pageBy(int by) {
+  const int next = m_page + by;
+  if (next < 1 || next > m_pages) return;
+  m_page = next;
+  drawPage();
+}
+
+void RedeemTicket::select(int card) {
+  const size_t index = static_cast<size_t>((m_page - 1) * CARDS + card);
+  if (index >= m_exchanges.size()) return;
+  for (int c = 0; c < CARDS; ++c) highlight(part(p("item_" + std::to_string(c))), "unselected");
+  auto clip = part(p("item_" + std::to_string(card)));
+  highlight(clip, "selected");
+  m_selected = static_cast<int>(index);
+  m_selectedName = textOf(clip, "itemType.nameTxt") + "(s)";
+}
+
+const RedeemTicket::Exchange* RedeemTicket::chosen() const {
+  return m_selected >= 0 && static_cast<size_t>(m_selected) < m_exchanges.size() ? &m_exchanges[static_cast<size_t>(m_selected)]
+                                                                                 : nullptr;
+}
+
+void RedeemTicket::pressSelect() {
+  const Exchange* e = chosen();
+  if (!e) return shell().showMessage("Please Select 1");
+  if (m_tickets <= 0 && e->code != PET) return shell().showMessage("You don't have Redeem Ticket");
+  if (e->code == DRAGON_BALL) return openColours();
+  openQuantity();
+}
+
+// --- the quantity popup -----------------------------------------------------------------------------------------
+
+void RedeemTicket::openQuantity() {
+  const Exchange& e = *chosen();
+  part(p("qtyMC"))->setVisible(true);
+  m_price = e.qty;
+  m_pet = 0;
+  m_petChoice = !e.pets.empty();
+  auto icon = part<MovieClip>(p("qtyMC.iconMC"));
+  if (m_petChoice) {
+    m_amount = 1;
+    m_cost = m_price;
+    part(p("qtyMC.nextBtn"))->setVisible(e.pets.size() > 1);
+    part(p("qtyMC.prevBtn"))->setVisible(e.pets.size() > 1);
+    icon->setVisible(false);
+    part(p("qtyMC.petIcon"))->setVisible(true);
+    showPet(0);
+    return;
+  }
+  if (!e.swf.empty()) {
+    part(p("qtyMC.nextBtn"))->setVisible(false);
+    part(p("qtyMC.prevBtn"))->setVisible(false);
+    icon->setVisible(false);
+    part(p("qtyMC.petIcon"))->setVisible(true);
+    showPet(0);
+    m_cost = m_price * m_amount;
+    return;
+  }
+  part(p("qtyMC.nextBtn"))->setVisible(true);
+  part(p("qtyMC.prevBtn"))->setVisible(true);
+  icon->setVisible(true);
+  part(p("qtyMC.petIcon"))->setVisible(false);
+  icon->gotoAndStop(e.code);
+  if (auto glow = childOf<MovieClip>(icon, "itemType.highlightMC")) glow->gotoAndStop(1);
+  m_cost = m_price * m_amount;
+  drawQuantity();
+}
+
+// Pet k of the exchange's list, or the single pet it gives.
+void RedeemTicket::showPet(size_t index) {
+  const Exchange& e = *chosen();
+  const Pet pet = e.pets.empty() ? Pet { e.swf, "" } : e.pets[index];
+  const auto [name, description] = petWords(pet.id, pet.name);
+  setText("qtyMC.petIcon.nameTxt", "Pet " + name);
+  setText("qtyMC.petIcon.descTxt", description);
+  setText("qtyMC.petIcon.dateTxt", e.expiry.empty() ? "" : "Pet will be refreshed in " + e.expiry);
+  auto holder = part<DisplayObjectContainer>(p("qtyMC.petIcon.iconMc.iconHolder"));
+  GF::removeAllChild(holder.get());
+  Tolvenhart::loadIconSWF("pets", pet.id, holder, "with_holder");
+}
+
+void RedeemTicket::step(int by) {
+  const Exchange* e = chosen();
+  if (!e || !part(p("qtyMC"))->visible()) return;
+  if (m_petChoice) {
+    const size_t n = e->pets.size();
+    if (n < 2) return;
+    m_pet = by > 0 ? (m_pet + 1) % n : (m_pet + n - 1) % n;
+    return showPet(m_pet);
+  }
+  if (by < 0) {
+    if (m_amount <= 1) return;
+    --m_amount;
+  } else {
+    if (m_amount >= m_tickets) return shell().showMessage("Cannot exceed owned ticket");
+    ++m_amount;
+  }
+  m_cost = m_price * m_amount;
+  drawQuantity();
+}
+
+void RedeemTicket::drawQuantity() {
+  setText("qtyMC.amountTxt", std::to_string(m_amount));
+  setChildText(part(p("qtyMC.iconMC")), "itemType.descTxt", std::to_string(m_cost) + " " + m_selectedName);
+}
+
+void RedeemTicket::closeQuantity() {
+  part(p("qtyMC"))->setVisible(false);
+  GF::removeAllChild(part<DisplayObjectContainer>(p("qtyMC.petIcon.iconMc.iconHolder")).get());
+  m_amount = m_price = m_cost = 1;
+  m_petChoice = false;
+  m_pet = 0;
+}
+
+// --- the dragon-ball colours ------------------------------------------------------------------------------------
+
+void RedeemTicket::openColours() {
+  const Exchange& e = *chosen();
+  part(p("dbSelectMC"))->setVisible(true);
+  setText("dbSelectMC.txt_title", "Select Dragon Ball");
+  setText("dbSelectMC.txt_notice", "Note: you will get all the dragon ball from selected color");
+  m_amount = 1;
+  m_price = m_cost = e.qty;
+  for (int k = 0; k < COLOURS; ++k) {
+    const std::string slot = "dbSelectMC.iconMC" + std::to_string(k);
+    part(p(slot + ".tick"))->setVisible(false);
+    Tolvenhart::loadItemIcon(part<DisplayObjectContainer>(p(slot)), COLOUR_MATERIALS[k]);
+  }
+}
+
+void RedeemTicket::chooseColour(int index) {
+  for (int k = 0; k < COLOURS; ++k) part(p("dbSelectMC.iconMC" + std::to_string(k) + ".tick"))->setVisible(k == index);
+  m_colour = index;
+  m_colourMaterial = COLOUR_MATERIALS[index];
+}
+
+void RedeemTicket::closeColours() {
+  part(p("dbSelectMC"))->setVisible(false);
+  m_colour = -1;
+  m_colourMaterial.clear();
+  for (int k = 0; k < COLOURS; ++k) {
+    const std::string slot = "dbSelectMC.iconMC" + std::to_string(k);
+    part(p(slot + ".tick"))->setVisible(false);
+    bossevent::emptyPrize(part(p(slot)));
+  }
+}
+
+// --- exchanging -------------------------------------------------------------------------------------------------
+
+void RedeemTicket::confirm() {
+  const Exchange* e = chosen();
+  if (!e || m_exchanging) return;
+  if (e->code == DRAGON_BALL && m_colour < 0) return shell().showMessage("Please select at least 1 dragon ball package");
+  closeConfirmation();
+  m_confirmation = std::make_shared<Confirmation>();
+  m_confirmation->txt()->setText(confirmText(m_amount, m_cost, m_selectedName));
+  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
+  wire(m_confirmation->btn_confirm(), [this] { exchange(); });
+  part<DisplayObjectContainer>("panelMC")->addChild(m_confirmation);
+}
+
+void RedeemTicket::closeConfirmation() {
+  if (!m_confirmation) return;
+  auto gone = std::move(m_confirmation);
+  gone->destroy();
+}
+
+void RedeemTicket::exchange() {
+  closeConfirmation();
+  const Exchange* e = chosen();
+  if (!e || m_exchanging) return;
+  Value choice = nullptr;
+  if (e->code == DRAGON_BALL) choice = m_colourMaterial;
+  else if (!e->pets.empty()) choice = e->pets[m_pet].id;
+  m_exchanging = true;
+  overlay(true);
+  shell().amf_manager->service(std::string(EXCHANGE),
+                               Value::array({ Character::char_id, Character::sessionkey, e->code, m_amount, choice }),
+                               guard([this](const Value& reply) { onExchanged(reply); }), false,
+                               guard([this](const Value&) {
+                                 m_exchanging = false;
+                                 overlay(false);
+                                 shell().showMessage(EXCHANGE_FAILED);
+                               }));
+}
+
+void RedeemTicket::onExchanged(const Value& raw) {
+  m_exchanging = false;
+  overlay(false);
+  if (!Reply(raw).ok()) return refuse(raw);
+  const auto got = readResult(raw);
+  if (!got) return shell().showMessage(got.refusal());
+  shell().showMessage(std::to_string(m_cost) + " " + m_selectedName + " Obtained");
+  // The granted rewards first: the reply's materials and balances, written after them, already count them.
+  if (!got->granted.empty()) Character::addRewards(got->granted);
+  for (const auto& [id, count] : got->materials) {
+    // A count of 0 takes the material off, so that a spent ticket does not stay in the inventory.
+    if (count > 0) Character::replaceMaterials(id, static_cast<int32_t>(count));
+    else Character::removeMaterials(id, Character::getMaterialAmount(id));
+    if (id == TICKET) m_tickets = count;
+  }
+  Character::account_tokens = static_cast<int32_t>(got->tokens);
+  Character::character_gold = std::to_string(got->gold);
+  Character::character_tp = std::to_string(got->tp);
+  Character::character_ss = static_cast<int32_t>(got->ss);
+  Character::character_prestige = std::to_string(got->prestige);
+  Character::character_merit = static_cast<int32_t>(got->merit);
+  Character::character_pvp_point = static_cast<int32_t>(got->pvpPoints);
+  hudRedraw(shell());
+  setText("txt_ticket", std::to_string(m_tickets));
+  if (!got->granted.empty()) shell().giveReward(1, got->granted);
+  closeQuantity();
+  closeColours();
+}
+
+// --- closing ----------------------------------------------------------------------------------------------------
+
+void RedeemTicket::teardown() {
+  auto keepAlive = shared_from_this();
+  overlay(false);
+  closeConfirmation();
+  if (m_listWired) {
+    closeQuantity();
+    closeColours();
+  }
+  m_selected = -1;
+  m_page = 1;
+  m_exchanges.clear();
+  if (art()) {
+    Tolvenhart::clearLoader(*art());
+    Tolvenhart::clearEventListener(*art());
+  }
+  main& m = shell();
+  if (m.extContent == art()) m.removeExternalSwfPanel();
+  else if (art()) art()->removeFromParent();
+  GF::removeAllChild(part("panelMC").get());
+}
+
+}  // namespace dw
