@@ -83,6 +83,7 @@ class IndependenceGacha : public GachaMachine {
  public:
   IndependenceGacha(main& shell, const std::shared_ptr<DisplayObject>& movie)
       : GachaMachine(shell, movie, INDEPENDENCE) {}
+};
 class DragonGacha : public GachaMachine {
  public:
   DragonGacha(main& shell, const std::shared_ptr<DisplayObject>& movie) : GachaMachine(shell, movie, DRAGON) {}
