@@ -74,6 +74,15 @@ function(dw_test_folder dir prefix)
   endforeach()
 endfunction()
 
+# The test programs' own files are compiled DW_TEST_UNITY_BATCH at a time, each batch as one file: most of a test
+# file's compile time is the headers it reads and the templates they make (a small road test reads 5 s of them for
+# a few lines of its own), which a batch reads and makes once. Eight road tests take 7 s of processor time together
+# instead of 35, eight battle tests 17 s instead of 54. The files of a batch share one scope, so two files of one test
+# program must not define the same name at file scope, in an unnamed namespace either: name helpers after their
+# file's subject. The game, its libraries and the benchmarks are compiled file by file, as the client is.
+option(DW_TEST_UNITY "Compile the test programs' own files in batches" ON)
+set(DW_TEST_UNITY_BATCH 8 CACHE STRING "Files per batch of a test program")
+
 # dw_test_target(NAME SOURCES LIBS [STAFF]): a GoogleTest executable registered with CTest. It links the release
 # form of the files that read the staff switch; with STAFF, the staff form (and sees the switch itself), and its
 # tests are named staff.<suite>.<test> and labelled staff. The tests of a program named in DW_LONG_TEST_PROGRAMS
@@ -86,6 +95,14 @@ function(dw_test_target name sources libs)
   endif()
   add_executable(${name} ${sources})
   target_precompile_headers(${name} REUSE_FROM dw_test_support)
+  list(LENGTH sources source_count)
+  if(DW_TEST_UNITY AND source_count GREATER 1)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE
+                          ${DW_TEST_UNITY_BATCH})
+    # g++ warns of a test whose fixture is in an unnamed namespace once its file is read through a batch's file; the
+    # test is still defined once.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_link_libraries(${name} PRIVATE ${libs} dw_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${DW_WARNINGS} ${DW_TEST_OPTIMIZE})
   target_compile_definitions(${name} PRIVATE DW_SOURCE_DIR="${PROJECT_SOURCE_DIR}" DW_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -14,7 +14,7 @@ namespace {
 
 using platform::Value;
 
-Value characterRecord(const std::string& talents, const std::string& weapon = "") {
+Value effectsCharacter(const std::string& talents, const std::string& weapon = "") {
   return Value { {"char_id", 7},
                  {"character_data", {{"character_id", 7}, {"character_level", 60}}},
                  {"character_sets", {{"weapon", weapon}, {"back_item", "back_item_00"}, {"accessory", "accessory_00"}}},
@@ -30,7 +30,7 @@ std::shared_ptr<TestUnit> enemy(BattleScope& b, int32_t slot = 0) {
 std::shared_ptr<TestUnit> character(BattleScope& b, const std::string& talents, const std::string& weapon = "",
                                     int32_t slot = 1) {
   auto unit = b->add(Kind::Character, "player", slot, "char_7");
-  unit->record(characterRecord(talents, weapon));
+  unit->record(effectsCharacter(talents, weapon));
   unit->fill(1000, 500, 100);
   return unit;
 }
@@ -489,7 +489,7 @@ TEST(EffectsManagerTest, PassiveQueriesFromTalentsSenjutsuAndGear) {
       {"effect":"dodge_ignore","amount":3}]}])"));
   BattleScope b;
   auto unit = b->add(Kind::Character, "player", 1, "char_7");
-  Value record = characterRecord("skill_1003:1,skill_1046:1,skill_1010:2,skill_100001:1,skill_1300:1", "wpn_1");
+  Value record = effectsCharacter("skill_1003:1,skill_1046:1,skill_1010:2,skill_100001:1,skill_1300:1", "wpn_1");
   record["character_inventory"]["char_senjutsu_skills"] = "skill_3005:1";
   unit->record(record);
   unit->fill(1000, 500);

@@ -12,7 +12,7 @@ namespace {
 using platform::Value;
 
 // A character record owning the talents and senjutsu of the list texts, wearing the weapon.
-Value characterRecord(const std::string& talents, const std::string& senjutsu = "", const std::string& weapon = "",
+Value healthCharacter(const std::string& talents, const std::string& senjutsu = "", const std::string& weapon = "",
                       int32_t water = 0) {
   return Value { {"char_id", 7},
                  {"character_data", {{"character_id", 7}, {"character_level", 60}}},
@@ -100,7 +100,7 @@ TEST(HealthManagerTest, SkillCpCost) {
   };
   for (const auto& c : cases) {
     BattleScope b;
-    auto unit = character(b, characterRecord("", c.sage ? "skill_3101:2" : ""));
+    auto unit = character(b, healthCharacter("", c.sage ? "skill_3101:2" : ""));
     unit->fill(1000, 100);
     if (*c.effect) unit->give(c.effect);
     EXPECT_EQ(unit->health_manager->getSkillCpAmount(c.skill, c.ignoreFree), c.cost) << c.skill.dump();
@@ -125,7 +125,7 @@ TEST(HealthManagerTest, ChargeGainsAndItsReverse) {
   };
   for (const auto& c : cases) {
     BattleScope b;
-    auto unit = character(b, characterRecord(c.talents));
+    auto unit = character(b, healthCharacter(c.talents));
     unit->fill(1000, 1000);
     unit->health_manager->current_cp = 0;
     if (*c.effect) unit->give(c.effect, 2, 0, true);
@@ -136,7 +136,7 @@ TEST(HealthManagerTest, ChargeGainsAndItsReverse) {
   }
   {
     BattleScope b;
-    auto unit = character(b, characterRecord(""));
+    auto unit = character(b, healthCharacter(""));
     unit->fill(1000, 1000);
     unit->health_manager->current_cp = 600;
     unit->give("reverse_charge", 2, 0, true);
@@ -146,7 +146,7 @@ TEST(HealthManagerTest, ChargeGainsAndItsReverse) {
   }
   {  // the charge malus of "decrease_charge" is its record's amount: 25 percent less a fifth of it
     BattleScope b;
-    auto unit = character(b, characterRecord(""));
+    auto unit = character(b, healthCharacter(""));
     unit->fill(1000, 1000);
     unit->health_manager->current_cp = 0;
     unit->give("decrease_charge", 2, 20, true);
@@ -239,7 +239,7 @@ TEST(HealthManagerTest, DeathsAreQueuedByKind) {
   for (const auto& c : cases) {
     BattleScope b;
     auto unit = b->add(c.kind, c.team, 0, "unit");
-    if (c.kind == Kind::Character) unit->record(characterRecord(""));
+    if (c.kind == Kind::Character) unit->record(healthCharacter(""));
     unit->fill(100, 50);
     unit->health_manager->amount_shield = 0;
     unit->give("disable_passives", 2, 0, true);
@@ -278,7 +278,7 @@ TEST(HealthManagerTest, Healing) {
   };
   for (const auto& c : cases) {
     BattleScope b;
-    auto unit = character(b, characterRecord("", "", "", c.water));
+    auto unit = character(b, healthCharacter("", "", "", c.water));
     unit->fill(1000, 0);
     unit->health_manager->current_hp = c.hpBefore;
     unit->health_manager->amount_shield = 300;
@@ -332,7 +332,7 @@ TEST(HealthManagerTest, CastCostsAndGearReductions) {
   };
   for (const auto& c : cases) {
     BattleScope b;
-    auto unit = character(b, characterRecord(c.talents, "", c.weapon));
+    auto unit = character(b, healthCharacter(c.talents, "", c.weapon));
     unit->fill(1000, 500);
     unit->health_manager->reduceCP(100, c.label);
     EXPECT_EQ(unit->health_manager->current_cp, c.cpAfter) << c.weapon << " " << c.label;
@@ -340,7 +340,7 @@ TEST(HealthManagerTest, CastCostsAndGearReductions) {
   }
   {
     BattleScope b;
-    auto unit = character(b, characterRecord(""));
+    auto unit = character(b, healthCharacter(""));
     unit->fill(1000, 500);
     unit->give("cannot_reduced_cp");
     unit->health_manager->reduceCP(100, "skill");
@@ -373,7 +373,7 @@ TEST(HealthManagerTest, RevivesAndDeathTriggers) {
     TalentSkillLevel::constructData(Value::parse(R"([{"id":"skill_1200:1","talent_skill_damage":1.5,
       "on_death":{"recover_hp":10,"calc":"percent","lock_talent":["skill_1200"],"label":"Last Stand"}}])"));
     BattleScope b;
-    auto unit = character(b, characterRecord("skill_1200:1"));
+    auto unit = character(b, healthCharacter("skill_1200:1"));
     unit->level = 60;
     unit->fill(1000, 100);
     unit->health_manager->reduceHealth(2000);
@@ -393,7 +393,7 @@ TEST(HealthManagerTest, RevivesAndDeathTriggers) {
 TEST(HealthManagerTest, UnyieldingSavesOnce) {
   TalentSkillLevel::constructData(Value::parse(R"([{"id":"skill_1050:1","effects":[{"effect":"unyielding"}]}])"));
   BattleScope b;
-  auto unit = character(b, characterRecord("skill_1050:1"));
+  auto unit = character(b, healthCharacter("skill_1050:1"));
   unit->fill(1000, 100, 50);
   unit->health_manager->current_sp = 40;
   unit->health_manager->reduceHealth(1500);

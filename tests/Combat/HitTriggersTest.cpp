@@ -13,7 +13,7 @@ namespace {
 
 using platform::Value;
 
-void loadTables() {
+void loadHitTriggerTables() {
   WeaponBuffs::constructData(Value::parse(R"([
     {"id":"wpn_crit","effects":[{"effect":"hemorrhage","calc_type":"percent","amount":5,"duration":3},
                                 {"effect":"stun_when_crit","amount":7},{"effect":"stun_when_crit","amount":9},
@@ -171,7 +171,7 @@ TEST(HitTriggersTest, TheftCostsTheAttackerOnceAndFeedsEveryTarget) {
 }
 
 TEST(HitTriggersTest, AfterBeingHitPassivesOfACharacter) {
-  loadTables();
+  loadHitTriggerTables();
   const Look stunGear { .accessory = "acc_stun_30" };
   struct Case {
     const char* what;
@@ -254,7 +254,7 @@ TEST(HitTriggersTest, DamageTakenHooksRunOnlyWhenAPlainHitLowersHP) {
 }
 
 TEST(HitTriggersTest, CriticalAndDodgeHooksFromGear) {
-  loadTables();
+  loadHitTriggerTables();
   {
     const Look crit { .weapon = "wpn_crit" };
     Scene s(&crit, &kPlain);
@@ -308,7 +308,7 @@ TEST(HitTriggersTest, ChargeIsLoweredByTheActiveDecreaseChargeRecord) {
 }
 
 TEST(HitTriggersTest, StrikeBackAfterTheHit) {
-  loadTables();
+  loadHitTriggerTables();
   struct Case {
     const char* what;
     std::function<void(Scene&)> setUp;
@@ -353,7 +353,7 @@ TEST(HitTriggersTest, StrikeBackAfterTheHit) {
 }
 
 TEST(HitTriggersTest, MeridianKekkaiAfterACpLoss) {
-  loadTables();
+  loadHitTriggerTables();
   const Look kekkai { .talents = "skill_1007:1" };
   struct Case {
     const char* what;

@@ -13,7 +13,7 @@ namespace {
 
 using platform::Value;
 
-void loadTables() {
+void loadIncomingDamageTables() {
   WeaponBuffs::constructData(Value::parse(R"([
     {"id":"wpn_shield_40","effects":[{"effect":"weapon_cp_shield","amount":40,"amount_cp":4}]},
     {"id":"wpn_shield_free","effects":[{"effect":"cp_shield_weapon","amount":40,"amount_cp":0}]}])"));
@@ -41,7 +41,7 @@ struct Case {
 };
 
 TEST(IncomingDamageTest, ReducersAndShieldsOnAPlainHit) {
-  loadTables();
+  loadIncomingDamageTables();
   const Look snow { .talents = "skill_1295:1" };
   const Look chakra { .accessory = "acc_chakra_7" };
   const Look weapon { .weapon = "wpn_shield_40" };
@@ -178,7 +178,7 @@ TEST(IncomingDamageTest, DeferCaps) {
 }
 
 TEST(IncomingDamageTest, GearTurnsHitsAndCostsIntoHealthAndChakra) {
-  loadTables();
+  loadIncomingDamageTables();
   {  // 20 percent of 300 is healed as 60, which the health manager halves; the damage goes on whole
     const Look look { .accessory = "acc_absorb" };
     Scene s(nullptr, &look);

@@ -110,17 +110,17 @@ class ClanLogoServer : public ClanServerTest {
 // What each role sees: paging and select for the master only, the switch where logos are worn on bodies (below the
 // caption for the master, in the select button's place for the others), and the page of the clan's logo logo_15
 // (page 1 where the list ends at logo_12).
-struct Role {
+struct LogoRole {
   const char* user;
   const char* password;
   bool master, bodyLogos;
   int pages, startPage;
 };
 
-class ClanLogoRoles : public ClanLogoServer, public ::testing::WithParamInterface<Role> {};
+class ClanLogoRoles : public ClanLogoServer, public ::testing::WithParamInterface<LogoRole> {};
 
 TEST_P(ClanLogoRoles, ThePickerShowsTheControlsOfTheRole) {
-  const Role& r = GetParam();
+  const LogoRole& r = GetParam();
   auto picker = openPicker(r.user, r.password);
   ASSERT_TRUE(picker);
   EXPECT_EQ(picker->part<platform::display::TextField>("lbl_caption")->text(), "Select Clan Logo");
@@ -166,10 +166,10 @@ TEST_P(ClanLogoRoles, ThePickerShowsTheControlsOfTheRole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roles, ClanLogoRoles,
-                         ::testing::Values(Role { "shinobu", "lanternhall", true, true, 202, 15 },
-                                           Role { "isamu", "secondseat", false, true, 202, 15 },
-                                           Role { "kaede", "mossgate", false, false, 12, 1 }),
-                         [](const ::testing::TestParamInfo<Role>& info) { return std::string(info.param.user); });
+                         ::testing::Values(LogoRole { "shinobu", "lanternhall", true, true, 202, 15 },
+                                           LogoRole { "isamu", "secondseat", false, true, 202, 15 },
+                                           LogoRole { "kaede", "mossgate", false, false, 12, 1 }),
+                         [](const ::testing::TestParamInfo<LogoRole>& info) { return std::string(info.param.user); });
 
 // Two pages turned while their crests are held back by the content host: whichever arrives first, only the crest
 // of the page on show is placed, and a crest that arrives for a page left behind is dropped.

@@ -17,7 +17,7 @@ namespace {
 
 using platform::Value;
 
-constexpr const char* GET = "BattlePass.getData";
+constexpr const char* PASS_GET = "BattlePass.getData";
 
 class BattlePassTest : public DailyScreensTest {
  protected:
@@ -61,7 +61,7 @@ class BattlePassTest : public DailyScreensTest {
     return waitForReply();
   }
   Value passOnServer() {
-    return send(GET, Value::array({ Character::char_id, Character::sessionkey, 0 }))["data"];
+    return send(PASS_GET, Value::array({ Character::char_id, Character::sessionkey, 0 }))["data"];
   }
   // A pass state of the fixture's shape with some fields replaced.
   static Value state(Value changes) {
@@ -261,7 +261,7 @@ TEST_F(BattlePassTest, TheSeasonCountdownFallsAMinuteAMinute) {
 
 TEST_F(BattlePassTest, FailuresAndUnusableStatesChangeNothing) {
   // The opening fails: the message, no claim, the steppers idle, the level purchase still sent with the popup's values.
-  hostile(Value::array({ rule(GET, "reply", { { "status", 0 } }) }));
+  hostile(Value::array({ rule(PASS_GET, "reply", { { "status", 0 } }) }));
   auto screen = open();
   ASSERT_TRUE(waitForReply());
   EXPECT_EQ(shell->messages.back(), "Error loading Battle Pass");
@@ -286,7 +286,7 @@ TEST_F(BattlePassTest, FailuresAndUnusableStatesChangeNothing) {
   const int32_t balance = Character::account_tokens.get();
   for (const Bad& b : bad) {
     shell->messages.clear();
-    hostile(Value::array({ rule(GET, "reply", b.reply) }));
+    hostile(Value::array({ rule(PASS_GET, "reply", b.reply) }));
     auto refused = open();
     ASSERT_TRUE(waitForReply()) << b.what;
     EXPECT_TRUE(refused->state().is_null()) << b.what;
@@ -306,13 +306,13 @@ TEST_F(BattlePassTest, FailuresAndUnusableStatesChangeNothing) {
 }
 
 TEST_F(BattlePassTest, ClosingEndsTheCountdownAndALateReplyChangesNothing) {
-  hostile(Value::array({ rule(GET, "hold") }));
+  hostile(Value::array({ rule(PASS_GET, "hold") }));
   auto screen = open();
-  ASSERT_TRUE(received(GET, 1));
+  ASSERT_TRUE(received(PASS_GET, 1));
   click(at(screen, "btn_close"));
   EXPECT_TRUE(screen->destroyed());
   EXPECT_FALSE(overlayUp());
-  EXPECT_EQ(release(GET), 1);
+  EXPECT_EQ(release(PASS_GET), 1);
   settle(300);
   EXPECT_TRUE(screen->state().is_null());
   EXPECT_EQ(rewardPopup(), nullptr);

@@ -16,7 +16,7 @@ namespace {
 using platform::Value;
 using platform::display::MovieClip;
 
-constexpr const char* GET = "DailyRoulette.getData";
+constexpr const char* ROULETTE_GET = "DailyRoulette.getData";
 constexpr const char* SPIN = "DailyRoulette.spin";
 
 class DailyRouletteTest : public DailyScreensTest {
@@ -75,7 +75,7 @@ TEST_F(DailyRouletteTest, OneSpinAfterTheDelayAndASecondClickSendsNothing) {
   EXPECT_EQ(rewardPopups(), 1u);
   EXPECT_TRUE(spinShown(screen)) << "the button stays, deaf";
   // The figures the reply states replace the record's.
-  auto day = send(GET, Value::array({ Character::char_id, Character::sessionkey }));
+  auto day = send(ROULETTE_GET, Value::array({ Character::char_id, Character::sessionkey }));
   EXPECT_EQ(day["can_spin"], Value(0));
   EXPECT_EQ(Character::character_xp, "312000");
   EXPECT_EQ(Character::account_tokens.get(), 1200);
@@ -109,7 +109,7 @@ TEST_F(DailyRouletteTest, TheDayStateAndTheSpinsFailures) {
     { "failed", { { "status", 0 } }, true, "Unknown error", "" },
   };
   for (const Case& c : cases) {
-    hostile(Value::array({ rule(GET, "reply", c.day) }));
+    hostile(Value::array({ rule(ROULETTE_GET, "reply", c.day) }));
     auto screen = open();
     ASSERT_TRUE(screen) << c.what;
     EXPECT_EQ(spinShown(screen), c.spin) << c.what;

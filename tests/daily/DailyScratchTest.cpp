@@ -15,7 +15,7 @@ namespace {
 using platform::Value;
 using platform::display::MovieClip;
 
-constexpr const char* GET = "DailyScratch.getData";
+constexpr const char* SCRATCH_GET = "DailyScratch.getData";
 constexpr const char* SCRATCH = "DailyScratch.scratch";
 
 class DailyScratchTest : public DailyScreensTest {
@@ -56,7 +56,8 @@ TEST_F(DailyScratchTest, TheTicketsView) {
     { 11, "left_9", true, true, false },
   };
   for (const Case& c : cases) {
-    hostile(Value::array({ rule(GET, "reply", { { "status", 1 }, { "ticket", c.ticket }, { "consecutive", 2 } }) }));
+    hostile(Value::array(
+        { rule(SCRATCH_GET, "reply", { { "status", 1 }, { "ticket", c.ticket }, { "consecutive", 2 } }) }));
     auto screen = open();
     ASSERT_TRUE(screen) << c.ticket;
     EXPECT_EQ(clip(screen, "ticketMc")->currentFrameLabel(), c.label) << c.ticket;

@@ -18,7 +18,7 @@ namespace {
 using platform::Value;
 using platform::display::MovieClip;
 
-constexpr const char* GET = "DailyReward.getAttendances";
+constexpr const char* STAMP_GET = "DailyReward.getAttendances";
 
 class DailyStampTest : public DailyScreensTest {
  protected:
@@ -29,9 +29,9 @@ class DailyStampTest : public DailyScreensTest {
     auto screen = top<DailyStamp>();
     EXPECT_TRUE(screen);
     if (!screen) return screen;
-    const int asked = callCount(GET);
+    const int asked = callCount(STAMP_GET);
     runtime.advance(1000);  // past frame 13
-    EXPECT_TRUE(received(GET, asked + 1));
+    EXPECT_TRUE(received(STAMP_GET, asked + 1));
     EXPECT_TRUE(until([&] { return !overlayUp(); }));
     return screen;
   }
@@ -73,12 +73,12 @@ TEST_F(DailyStampTest, TheTenthWithThreeStampsFadesTheMissedDaysUnderTheirHitAre
   shell->loadPanel(std::string(DailyStamp::NAME));
   auto screen = top<DailyStamp>();
   ASSERT_TRUE(screen);
-  EXPECT_EQ(callCount(GET), 0) << "the card is asked for at the animation's frame 7";
+  EXPECT_EQ(callCount(STAMP_GET), 0) << "the card is asked for at the animation's frame 7";
   auto clip = std::dynamic_pointer_cast<MovieClip>(screen->art());
   runtime.advance(1000);
   EXPECT_EQ(clip->currentFrame(), DailyStamp::OPENED_FRAME);
   EXPECT_FALSE(clip->isPlaying());
-  ASSERT_TRUE(received(GET, 1));
+  ASSERT_TRUE(received(STAMP_GET, 1));
   ASSERT_TRUE(until([&] { return !overlayUp(); }));
   EXPECT_EQ(days(screen), "-xx-x----" + std::string(22, '.'));
   std::vector<int> hits;
@@ -138,7 +138,7 @@ TEST_F(DailyStampTest, TheCardsEdgeCases) {
       "-xx-x----" + std::string(22, '.'), "vc....", 6, { "", "x3", "", "" } },
   };
   for (const Case& c : cases) {
-    hostile(Value::array({ rule(GET, "reply", c.card) }));
+    hostile(Value::array({ rule(STAMP_GET, "reply", c.card) }));
     auto screen = open();
     ASSERT_TRUE(screen) << c.what;
     EXPECT_EQ(days(screen), c.days) << c.what;
@@ -154,7 +154,7 @@ TEST_F(DailyStampTest, TheCardsEdgeCases) {
 }
 
 TEST_F(DailyStampTest, FailuresChangeNothingAndTheCloseAnimatesAway) {
-  hostile(Value::array({ rule(GET, "reply", { { "status", 0 } }) }));
+  hostile(Value::array({ rule(STAMP_GET, "reply", { { "status", 0 } }) }));
   auto screen = open();
   ASSERT_TRUE(screen);
   EXPECT_EQ(shell->messages.back(), "Unknown error");

@@ -18,8 +18,8 @@ namespace {
 using platform::Value;
 using platform::display::MovieClip;
 
-constexpr const char* GET = "DailyRoulette.getData";
-constexpr const char* SPIN = "DailyRoulette.spin";
+constexpr const char* LUCKY_GET = "DailyRoulette.getData";
+constexpr const char* LUCKY_SPIN = "DailyRoulette.spin";
 constexpr int64_t FRAME_MS = 25;
 
 double wrapped(double degrees) {
@@ -82,7 +82,7 @@ class LuckyDrawTest : public DailyScreensTest {
   // Presses spin and lets the server's reply in, the clock standing.
   void press(const std::shared_ptr<LuckyDraw2014>& s, int spins = 1) {
     click(part(s, "spinBtn"));
-    ASSERT_TRUE(received(SPIN, spins));
+    ASSERT_TRUE(received(LUCKY_SPIN, spins));
     settle(300);
   }
   // Frames until the wheel rests (at most `most`).
@@ -128,7 +128,7 @@ TEST_F(LuckyDrawTest, TheStreakDayFromTheServer) {
   for (const Case& c : cases) {
     Value reply = { { "status", 1 }, { "can_spin", 0 } };
     if (!c.bonus.is_null()) reply["bonus"] = c.bonus;
-    hostile(Value::array({ rule(GET, "reply", reply) }));
+    hostile(Value::array({ rule(LUCKY_GET, "reply", reply) }));
     auto screen = open();
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->bonusDay(), c.day) << c.bonus;
@@ -159,7 +159,7 @@ TEST_F(LuckyDrawTest, ASpinTurnsAtFullSpeedThenStopsOnTheServersSlice) {
   EXPECT_EQ(Character::character_xp, "312000");
   EXPECT_EQ(Character::account_tokens.get(), 1200);
   // The day asked again: no second spin for a free account.
-  ASSERT_TRUE(until([&] { return callCount(GET) >= 2 && !overlayUp(); }));
+  ASSERT_TRUE(until([&] { return callCount(LUCKY_GET) >= 2 && !overlayUp(); }));
   settle();
   EXPECT_FALSE(spinEnabled(screen));
   EXPECT_TRUE(part(screen, "cbtMc")->visible());
@@ -168,13 +168,13 @@ TEST_F(LuckyDrawTest, ASpinTurnsAtFullSpeedThenStopsOnTheServersSlice) {
 TEST_F(LuckyDrawTest, ASecondSpinIsOfferedWhenTheServerAllowsIt) {
   auto screen = open();
   ASSERT_TRUE(screen);
-  hostile(Value::array({ rule(GET, "reply", { { "status", 1 }, { "bonus", 3 }, { "can_spin", 1 } }) }));
+  hostile(Value::array({ rule(LUCKY_GET, "reply", { { "status", 1 }, { "bonus", 3 }, { "can_spin", 1 } }) }));
   press(screen);
   framesUntilStill(screen, 400);
-  ASSERT_TRUE(until([&] { return callCount(GET) >= 2 && !overlayUp(); }));
+  ASSERT_TRUE(until([&] { return callCount(LUCKY_GET) >= 2 && !overlayUp(); }));
   settle();
   EXPECT_TRUE(spinEnabled(screen));
-  hostile(Value::array({ rule(SPIN, "reply",
+  hostile(Value::array({ rule(LUCKY_SPIN, "reply",
                               { { "status", 1 }, { "reward", 10 }, { "xp", 5 }, { "tokens", 1300 }, { "gold", 7 },
                                 { "reward_string", "tokens_5" } }) }));
   press(screen, 2);
@@ -186,7 +186,7 @@ TEST_F(LuckyDrawTest, ASecondSpinIsOfferedWhenTheServerAllowsIt) {
 TEST_F(LuckyDrawTest, ATimeOutSaysSoAndALateSuccessIsAppliedWithoutTurning) {
   auto screen = open();
   ASSERT_TRUE(screen);
-  hostile(Value::array({ rule(SPIN, "hold") }));
+  hostile(Value::array({ rule(LUCKY_SPIN, "hold") }));
   press(screen);
   const int64_t frames = (LuckyDraw2014::SPIN_TIMEOUT_MS + FRAME_MS) / FRAME_MS;
   for (int64_t f = 0; f < frames && screen->spinning(); ++f) runtime.advance(FRAME_MS);
@@ -194,9 +194,9 @@ TEST_F(LuckyDrawTest, ATimeOutSaysSoAndALateSuccessIsAppliedWithoutTurning) {
   EXPECT_EQ(notices(), (std::vector<std::string> { std::string(LuckyDraw2014::CONNECTION_PROBLEM) }));
   EXPECT_FALSE(part(screen, "fullMaskMc")->visible());
   EXPECT_DOUBLE_EQ(part(screen, "pickerMc")->rotation(), LuckyDraw2014::PICKER_REST);
-  ASSERT_TRUE(until([&] { return callCount(GET) >= 2 && !overlayUp(); })) << "the day is asked again";
+  ASSERT_TRUE(until([&] { return callCount(LUCKY_GET) >= 2 && !overlayUp(); })) << "the day is asked again";
   const double still = wheel(screen);
-  ASSERT_EQ(release(SPIN), 1);
+  ASSERT_EQ(release(LUCKY_SPIN), 1);
   ASSERT_TRUE(until([&] { return rewardPopups() == 1; })) << "the late success shows its prize";
   EXPECT_EQ(Character::character_xp, "312000");
   runtime.advance(FRAME_MS * 10);
@@ -211,23 +211,24 @@ TEST_F(LuckyDrawTest, RefusedSpinsAndDays) {
     std::string notice, message;
     bool enabledAfter;
   } cases[] = {
-    { "no spin left", SPIN, { { "status", 2 } }, "", "You Can Spin Again Tomorrow!", false },
-    { "a failed spin", SPIN, { { "status", 0 } }, "Unknown Error", "", false },
-    { "a spin that cannot be used", SPIN, { { "status", 1 }, { "reward", 3 }, { "xp", -1 }, { "tokens", 5 }, { "gold", 5 } },
+    { "no spin left", LUCKY_SPIN, { { "status", 2 } }, "", "You Can Spin Again Tomorrow!", false },
+    { "a failed spin", LUCKY_SPIN, { { "status", 0 } }, "Unknown Error", "", false },
+    { "a spin that cannot be used", LUCKY_SPIN,
+      { { "status", 1 }, { "reward", 3 }, { "xp", -1 }, { "tokens", 5 }, { "gold", 5 } },
       "The server's reply could not be used", "", true },
-    { "a day refused", GET, { { "status", 0 }, { "result", "Closed today." } }, "Closed today.", "", false },
-    { "a day failed", GET, { { "status", 0 } }, "Unknown error", "", false },
+    { "a day refused", LUCKY_GET, { { "status", 0 }, { "result", "Closed today." } }, "Closed today.", "", false },
+    { "a day failed", LUCKY_GET, { { "status", 0 } }, "Unknown error", "", false },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string xp = Character::character_xp;
-    const bool onSpin = std::string_view(c.call) == SPIN;
-    if (!onSpin) hostile(Value::array({ rule(GET, "reply", c.reply) }));
+    const bool onSpin = std::string_view(c.call) == LUCKY_SPIN;
+    if (!onSpin) hostile(Value::array({ rule(LUCKY_GET, "reply", c.reply) }));
     auto screen = open();
     ASSERT_TRUE(screen);
-    const int spins = callCount(SPIN);
+    const int spins = callCount(LUCKY_SPIN);
     if (onSpin) {
-      hostile(Value::array({ rule(SPIN, "reply", c.reply) }));
+      hostile(Value::array({ rule(LUCKY_SPIN, "reply", c.reply) }));
       click(part(screen, "spinBtn"));
       ASSERT_TRUE(until([&] { return !screen->spinning(); }));
       ASSERT_TRUE(until([&] { return !overlayUp(); }));
@@ -240,7 +241,7 @@ TEST_F(LuckyDrawTest, RefusedSpinsAndDays) {
       // Before a day that stands, the button has nothing to do.
       click(part(screen, "spinBtn"));
       settle();
-      EXPECT_EQ(callCount(SPIN), spins);
+      EXPECT_EQ(callCount(LUCKY_SPIN), spins);
       EXPECT_FALSE(screen->spinning());
     }
     const auto shownNotices = notices();
@@ -261,13 +262,13 @@ TEST_F(LuckyDrawTest, RefusedSpinsAndDays) {
 TEST_F(LuckyDrawTest, ASpinAnsweredAfterTheCloseChangesNothingOnScreen) {
   auto screen = open();
   ASSERT_TRUE(screen);
-  hostile(Value::array({ rule(SPIN, "hold") }));
+  hostile(Value::array({ rule(LUCKY_SPIN, "hold") }));
   const std::string xp = Character::character_xp;
   press(screen);
   click(part(screen, "btnClose"));
   EXPECT_TRUE(screen->destroyed());
   EXPECT_FALSE(screen->art()->parent()) << "the screen leaves the host";
-  EXPECT_EQ(release(SPIN), 1);
+  EXPECT_EQ(release(LUCKY_SPIN), 1);
   settle(300);
   runtime.advance(FRAME_MS * 300);
   EXPECT_EQ(Character::character_xp, xp);

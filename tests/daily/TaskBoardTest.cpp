@@ -17,7 +17,7 @@ namespace {
 using platform::Value;
 
 constexpr const char* BOARD = "TaskBoard.getBoard";
-constexpr const char* CLAIM = "TaskBoard.claim";
+constexpr const char* BOARD_CLAIM = "TaskBoard.claim";
 constexpr const char* SWAP = "TaskBoard.swap";
 
 class TaskBoardTest : public DailyScreensTest {
@@ -160,7 +160,7 @@ TEST_F(TaskBoardTest, AClaimShowsTheRewardsInTheHostAndAddsThem) {
   click(path(row(board, 1), "btn_action"));
   click(path(row(board, 1), "btn_action"));  // a second click while the first runs sends nothing
   ASSERT_TRUE(until([&] { return screen->frame() == 16; }));
-  EXPECT_EQ(callCount(CLAIM), 1);
+  EXPECT_EQ(callCount(BOARD_CLAIM), 1);
   EXPECT_FALSE(board->visible());
   EXPECT_EQ(Character::account_tokens.get(), 1300);
   EXPECT_EQ(Character::character_gold.get(), "150000");
@@ -177,16 +177,16 @@ TEST_F(TaskBoardTest, AClaimWhoseReplyIsLostIsSettledByTheFetch) {
   std::shared_ptr<DailyTask> screen;
   auto board = openTab(screen, "Weekly");
   ASSERT_TRUE(board);
-  hostile(Value::array({ rule(CLAIM, "hold") }));
+  hostile(Value::array({ rule(BOARD_CLAIM, "hold") }));
   click(path(row(board, 1), "btn_action"));
-  ASSERT_TRUE(received(CLAIM, 1));
+  ASSERT_TRUE(received(BOARD_CLAIM, 1));
   runtime.advance(TaskBoardView::REPLY_TIMEOUT_MS);
   ASSERT_TRUE(until([&] { return screen->frame() == 16; })) << "the rows' rewards as they were before the claim";
   EXPECT_EQ(Character::account_tokens.get(), 1300);
-  EXPECT_EQ(release(CLAIM), 1);
+  EXPECT_EQ(release(BOARD_CLAIM), 1);
   settle(300);
   EXPECT_EQ(Character::account_tokens.get(), 1300) << "the late reply adds nothing";
-  EXPECT_EQ(callCount(CLAIM), 1);
+  EXPECT_EQ(callCount(BOARD_CLAIM), 1);
 }
 
 TEST_F(TaskBoardTest, TheSwapIsAnEmblemPerkOnceAWeek) {

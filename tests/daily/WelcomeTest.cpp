@@ -15,7 +15,7 @@ namespace {
 
 using platform::Value;
 
-constexpr const char* GET = "WelcomeLogin.get";
+constexpr const char* WELCOME_GET = "WelcomeLogin.get";
 
 class WelcomeTest : public DailyScreensTest {
  protected:
@@ -76,7 +76,7 @@ TEST_F(WelcomeTest, TheCalendarsDaysByLogins) {
     std::string days;
   } cases[] = { { 0, none, "LLLLLLL" }, { 3, first, "vccLLLL" }, { 10, first, "vcccccc" } };
   for (const Case& c : cases) {
-    hostile(Value::array({ rule(GET, "reply", calendar(c.logins, c.claimed)) }));
+    hostile(Value::array({ rule(WELCOME_GET, "reply", calendar(c.logins, c.claimed)) }));
     auto screen = openCalendar();
     ASSERT_TRUE(screen) << c.logins;
     EXPECT_EQ(days(screen), c.days) << c.logins << " logins";
@@ -114,13 +114,13 @@ TEST_F(WelcomeTest, AClaimTakesItsDayAndTheCloseRemovesOnlyTheCalendarsListeners
 
 TEST_F(WelcomeTest, TheCalendarsFailures) {
   // Refused with a reason: told, and the calendar closes.
-  hostile(Value::array({ rule(GET, "reply", { { "status", 2 }, { "result", "Welcome days are over." } }) }));
+  hostile(Value::array({ rule(WELCOME_GET, "reply", { { "status", 2 }, { "result", "Welcome days are over." } }) }));
   auto screen = openCalendar();
   ASSERT_TRUE(screen);
   EXPECT_EQ(shell->messages.back(), "Welcome days are over.");
   EXPECT_TRUE(screen->destroyed());
   // Failed: the error screen, nothing drawn.
-  hostile(Value::array({ rule(GET, "reply", { { "status", 0 }, { "error", "5001" } }) }));
+  hostile(Value::array({ rule(WELCOME_GET, "reply", { { "status", 0 }, { "error", "5001" } }) }));
   screen = openCalendar();
   EXPECT_EQ(errorCodeLine(), "Error Code: 5001");
   EXPECT_FALSE(screen->drawn());

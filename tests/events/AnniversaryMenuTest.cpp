@@ -20,7 +20,7 @@ Value block(const char* name, const char* gold, const char* xp, const Value& ids
   return { { "id", ids }, { "name", name }, { "gold", gold }, { "xp", xp }, { "rewards", rewards }, { "background", "mission_1" } };
 }
 
-Value record() {
+Value anniversaryRecord() {
   Value milestones = Value::array();
   const int battles[] = { 1, 3, 5, 10, 15, 20, 30, 50 };
   for (int i = 0; i < 8; ++i)
@@ -48,7 +48,7 @@ Value record() {
            { "wishing_tree", tree },
            { "rewards_preview", { { "hair", Value::array({ "hair_1_%s" }) }, { "weapon", Value::array({ "wpn_1" }) } } } };
 }
-Value state(int energy, const std::string& enemy = "ene_9301") {
+Value anniversaryState(int energy, const std::string& enemy = "ene_9301") {
   return { { "status", 1 }, { "energy", energy }, { "enemy", enemy } };
 }
 Value ok(Value fields = Value::object()) {
@@ -60,7 +60,7 @@ class AnniversaryMenuTest : public EventScreenFixture {
  protected:
   void SetUp() override {
     EventScreenFixture::SetUp();
-    GameData::constructData(Value::array({ { { "id", "anniv2026" }, { "data", record() } } }));
+    GameData::constructData(Value::array({ { { "id", "anniv2026" }, { "data", anniversaryRecord() } } }));
     EnemyInfo::constructData(Value::parse(
         R"([{"id":"ene_9301","name":"Candle Golem","level":90,"hp":1,"cp":1,"agility":60,"accuracy":100},
             {"id":"ene_525","name":"Anniversary Titan","level":95,"hp":1,"cp":1,"agility":60,"accuracy":100}])"));
@@ -73,7 +73,7 @@ class AnniversaryMenuTest : public EventScreenFixture {
     EnemyInfo::reset();
     EventScreenFixture::TearDown();
   }
-  void build(const Value& reply = state(5)) {
+  void build(const Value& reply = anniversaryState(5)) {
     if (menu) menu->destroy();
     menu = open<AnniversaryMenu>("AnniversaryMenu");
     ASSERT_TRUE(answerPending("AnniversaryEvent2026.getBattleData", reply));
@@ -91,7 +91,7 @@ TEST_F(AnniversaryMenuTest, TheHeartsOfBothEnergiesShowTheirEnergyUpToTheirCount
   const std::pair<int, size_t> battle[] = { { 0, 0 }, { 5, 5 }, { 12, 12 }, { 15, 12 } };
   for (const auto& [energy, hearts] : battle) {
     SCOPED_TRACE(energy);
-    build(state(energy));
+    build(anniversaryState(energy));
     press("menuMC.btn_battle");
     EXPECT_EQ(shown("bossDetailMc.energyMC.heart_", 12).size(), hearts);
   }
@@ -123,7 +123,7 @@ TEST_F(AnniversaryMenuTest, TheBossDetailIsTheServersBossFromTheRecord) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    build(state(5, c.key));
+    build(anniversaryState(5, c.key));
     press("menuMC.btn_battle");
     EXPECT_TRUE(visible("bossDetailMc"));
     EXPECT_FALSE(visible("menuMC"));
@@ -141,7 +141,7 @@ TEST_F(AnniversaryMenuTest, TheBossDetailIsTheServersBossFromTheRecord) {
   EXPECT_FALSE(visible("bossDetailMc"));
 
   // A key the record holds no block for: the hub says so and stays on its page.
-  build(state(5, "ene_1"));
+  build(anniversaryState(5, "ene_1"));
   press("menuMC.btn_battle");
   EXPECT_FALSE(visible("bossDetailMc"));
   EXPECT_TRUE(visible("menuMC"));
@@ -150,7 +150,7 @@ TEST_F(AnniversaryMenuTest, TheBossDetailIsTheServersBossFromTheRecord) {
 
 TEST_F(AnniversaryMenuTest, ARefreshTakesFiftyTokensAndShowsTheNewBossWithTheHeartsAsTheyWere) {
   Character::account_tokens = 120;
-  build(state(4));
+  build(anniversaryState(4));
   press("menuMC.btn_battle");
   press("bossDetailMc.btn_refresh");
   EXPECT_EQ(confirmationText(), "Are you sure to refresh the boss for 50 tokens?");
@@ -189,7 +189,7 @@ TEST_F(AnniversaryMenuTest, TheRefillGoesToTheEnergyOfWhatIsShown) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Character::account_tokens = 500;
-    build(state(2));
+    build(anniversaryState(2));
     if (c.cover || c.afterStart) openCover(1);
     if (c.afterStart) {
       press("minigameCoverMC.btn_start");
@@ -213,7 +213,7 @@ TEST_F(AnniversaryMenuTest, TheRefillGoesToTheEnergyOfWhatIsShown) {
   }
   // A reply without its figure changes nothing.
   Character::account_tokens = 500;
-  build(state(2));
+  build(anniversaryState(2));
   press("menuMC.btn_battle");
   press("bossDetailMc.energyMC.heartBtn");
   confirm();
@@ -241,7 +241,7 @@ TEST_F(AnniversaryMenuTest, EachBossStartsThroughItsOwnCallAndFlag) {
     Character::is_anniversary_event = Character::is_anniversary_spenemy_event = false;
     Character::battle_code = "";
     shell->combat = nullptr;
-    build(state(3, c.current));
+    build(anniversaryState(3, c.current));
     press(c.button);
     const std::string detail = std::string(c.button) == "menuMC.btn_battle" ? "bossDetailMc" : "specialBossDetailMc";
     EXPECT_TRUE(visible(detail));
@@ -448,7 +448,7 @@ TEST_F(AnniversaryMenuTest, ARefusedFirstStateLeavesOnlyTheWayOut) {
   const std::pair<Value, std::string> replies[] = {
     { { { "status", 2 }, { "result", "The event is over." } }, "The event is over." },
     { { { "status", 0 } }, "Unknown Error" },
-    { state(-1), "The server's reply could not be used" },
+    { anniversaryState(-1), "The server's reply could not be used" },
   };
   for (const auto& [reply, told] : replies) {
     SCOPED_TRACE(reply.dump());

@@ -16,9 +16,9 @@ namespace {
 
 constexpr const char* SERVICE = "ChristmasEvent2025";
 
-std::string call(const char* method) { return std::string(SERVICE) + "." + method; }
+std::string xmas(const char* method) { return std::string(SERVICE) + "." + method; }
 
-Value record() {
+Value christmasRecord() {
   Value bosses = Value::array();
   const char* names[] = { "Frost Oni", "Snow Wraith", "Glacier Lord" };
   for (int i = 0; i < 3; ++i)
@@ -50,7 +50,7 @@ class ChristmasMenuTest : public EventScreenFixture {
  protected:
   void SetUp() override {
     EventScreenFixture::SetUp();
-    GameData::constructData(Value::array({ { { "id", "christmas2025" }, { "data", record() } } }));
+    GameData::constructData(Value::array({ { { "id", "christmas2025" }, { "data", christmasRecord() } } }));
     for (const char* name : { "Panels.Recharge", "Panels.MaterialMarket" }) addScreen(name);
     shell->loadPanel("Panels.Village");
     shell->loadPanel("Panels.HUD");
@@ -61,7 +61,7 @@ class ChristmasMenuTest : public EventScreenFixture {
   }
   void build(int energy = 5) {
     menu = open<ChristmasMenu>("ChristmasMenu");
-    ASSERT_TRUE(answerPending(call("getBattleData"), { { "status", 1 }, { "energy", energy } }));
+    ASSERT_TRUE(answerPending(xmas("getBattleData"), { { "status", 1 }, { "energy", energy } }));
   }
   std::vector<int> shown(const std::string& prefix, int n) {
     std::vector<int> out;
@@ -77,7 +77,7 @@ class ChristmasMenuTest : public EventScreenFixture {
   }
   void openCover(int energy) {
     press("menuMC.btn_minigame");
-    ASSERT_TRUE(answerPending(call("getMinigameData"), { { "status", 1 }, { "energy", energy } }));
+    ASSERT_TRUE(answerPending(xmas("getMinigameData"), { { "status", 1 }, { "energy", energy } }));
   }
   bool villageShown() { return shell->keptScreen("Panels.Village")->visible() && shell->keptScreen("Panels.HUD")->visible(); }
 
@@ -87,7 +87,7 @@ class ChristmasMenuTest : public EventScreenFixture {
 TEST_F(ChristmasMenuTest, TheHubOpensOnTheStateWithEveryOverlayHidden) {
   build();
   EXPECT_TRUE(menu->missingParts().empty());
-  EXPECT_EQ(lastArgs(call("getBattleData")), Value::array({ 70401, "session-1" }));
+  EXPECT_EQ(lastArgs(xmas("getBattleData")), Value::array({ 70401, "session-1" }));
   EXPECT_TRUE(visible("menuMC"));
   for (const char* overlay : { "milestoneMC", "rewardListMC", "bossDetailMc", "previewMC", "newYearMC", "minigameCoverMC" })
     EXPECT_FALSE(visible(overlay)) << overlay;
@@ -99,7 +99,7 @@ TEST_F(ChristmasMenuTest, TheHubOpensOnTheStateWithEveryOverlayHidden) {
 
 TEST_F(ChristmasMenuTest, ARefusedFirstStateSaysSoAndStillLeavesTheWayBack) {
   menu = open<ChristmasMenu>("ChristmasMenu");
-  ASSERT_TRUE(answerPending(call("getBattleData"), { { "status", 0 }, { "result", "The event is over." } }));
+  ASSERT_TRUE(answerPending(xmas("getBattleData"), { { "status", 0 }, { "result", "The event is over." } }));
   EXPECT_EQ(toasts(), std::vector<std::string> { "The event is over." });
   press("menuMC.btn_battle");
   EXPECT_FALSE(visible("bossDetailMc")) << "nothing else is wired";
@@ -144,8 +144,8 @@ TEST_F(ChristmasMenuTest, ARefillSpendsOnTheEnergyWhoseHeartWasPressed) {
   press("bossDetailMc.enemy_0");
   press("bossDetailMc.content.heartBtn");
   confirm();
-  ASSERT_TRUE(pending(call("refillEnergy"))) << "not the minigame's refill";
-  ASSERT_TRUE(answerPending(call("refillEnergy"), { { "status", 1 }, { "energy", 10 } }));
+  ASSERT_TRUE(pending(xmas("refillEnergy"))) << "not the minigame's refill";
+  ASSERT_TRUE(answerPending(xmas("refillEnergy"), { { "status", 1 }, { "energy", 10 } }));
   EXPECT_EQ(menu->battleEnergy(), 10);
   EXPECT_EQ(menu->minigameResponse["energy"], 1) << "the other energy kept";
   EXPECT_EQ(Character::account_tokens.get(), 450);
@@ -156,7 +156,7 @@ TEST_F(ChristmasMenuTest, ARefillSpendsOnTheEnergyWhoseHeartWasPressed) {
   openCover(1);
   press("minigameCoverMC.heartBtn");
   confirm();
-  ASSERT_TRUE(answerPending(call("refillMinigameEnergy"), { { "status", 1 }, { "energy", 8 } }));
+  ASSERT_TRUE(answerPending(xmas("refillMinigameEnergy"), { { "status", 1 }, { "energy", 8 } }));
   EXPECT_EQ(menu->minigameResponse["energy"], 8);
   EXPECT_EQ(menu->battleEnergy(), 10);
   EXPECT_EQ(Character::account_tokens.get(), 400);
@@ -164,7 +164,7 @@ TEST_F(ChristmasMenuTest, ARefillSpendsOnTheEnergyWhoseHeartWasPressed) {
   // A refusal changes nothing.
   press("minigameCoverMC.heartBtn");
   confirm();
-  ASSERT_TRUE(answerPending(call("refillMinigameEnergy"), { { "status", 2 }, { "result", "Not enough tokens." } }));
+  ASSERT_TRUE(answerPending(xmas("refillMinigameEnergy"), { { "status", 2 }, { "result", "Not enough tokens." } }));
   EXPECT_EQ(toasts(), std::vector<std::string> { "Not enough tokens." });
   EXPECT_EQ(Character::account_tokens.get(), 400);
 }
@@ -176,7 +176,7 @@ TEST_F(ChristmasMenuTest, MilestonesAreClaimableClaimedOrLockedAndAClaimAsksAgai
   EXPECT_EQ(text("milestoneMC.reward_0.txt_requiredBattle"), "2 Battles");
   EXPECT_EQ(text("milestoneMC.reward_0.iconMc.amountTxt"), "x3");
   Value flags = Value::array({ true, false, false, false, false, false, false, false });
-  ASSERT_TRUE(answerPending(call("getBonusRewards"), { { "status", 1 }, { "milestone", 4 }, { "rewards", flags } }));
+  ASSERT_TRUE(answerPending(xmas("getBonusRewards"), { { "status", 1 }, { "milestone", 4 }, { "rewards", flags } }));
   EXPECT_EQ(text("milestoneMC.txt_draws"), "Battles: 4");
   EXPECT_FALSE(visible("milestoneMC.reward_0.btn_claim"));
   EXPECT_FALSE(visible("milestoneMC.reward_0.lock")) << "claimed";
@@ -185,13 +185,13 @@ TEST_F(ChristmasMenuTest, MilestonesAreClaimableClaimedOrLockedAndAClaimAsksAgai
   EXPECT_TRUE(visible("milestoneMC.reward_2.lock"));
   EXPECT_FALSE(visible("milestoneMC.reward_2.iconMc.btn_preview"));
   press("milestoneMC.reward_1.btn_claim");
-  EXPECT_EQ(lastArgs(call("claimBonusRewards")), Value::array({ 70401, "session-1", 1 }));
+  EXPECT_EQ(lastArgs(xmas("claimBonusRewards")), Value::array({ 70401, "session-1", 1 }));
   EXPECT_FALSE(overlayUp()) << "the claim goes without the overlay";
-  ASSERT_TRUE(answerPending(call("claimBonusRewards"), { { "status", 1 }, { "reward", Value::array({ "skill_8" }) } }));
+  ASSERT_TRUE(answerPending(xmas("claimBonusRewards"), { { "status", 1 }, { "reward", Value::array({ "skill_8" }) } }));
   EXPECT_GT(Character::hasSkill("skill_8"), 0);
-  EXPECT_EQ(callsOf(call("getBonusRewards")), 2u) << "opened again for the server's count and flags";
+  EXPECT_EQ(callsOf(xmas("getBonusRewards")), 2u) << "opened again for the server's count and flags";
   flags[1] = true;
-  ASSERT_TRUE(answerPending(call("getBonusRewards"), { { "status", 1 }, { "milestone", 4 }, { "rewards", flags } }));
+  ASSERT_TRUE(answerPending(xmas("getBonusRewards"), { { "status", 1 }, { "milestone", 4 }, { "rewards", flags } }));
   EXPECT_FALSE(visible("milestoneMC.reward_1.btn_claim"));
   EXPECT_FALSE(visible("milestoneMC.reward_1.lock"));
   press("milestoneMC.btn_close");
@@ -221,7 +221,7 @@ TEST_F(ChristmasMenuTest, AMinigameStartedFinishedAndHandedBackRedrawsTheCoverHe
   EXPECT_EQ(shown("minigameCoverMC.heart_", 8).size(), 8u) << "nine show as eight";
   EXPECT_TRUE(visible("minigameCoverMC.iconMc_1.btn_preview"));
   press("minigameCoverMC.btn_start");
-  ASSERT_TRUE(answerPending(call("startMinigame"), { { "status", 1 }, { "code", "mg-7" } }));
+  ASSERT_TRUE(answerPending(xmas("startMinigame"), { { "status", 1 }, { "code", "mg-7" } }));
   EXPECT_EQ(Character::battle_code, "mg-7");
   auto game = menu->minigame();
   ASSERT_TRUE(game);
@@ -239,7 +239,7 @@ TEST_F(ChristmasMenuTest, AMinigameStartedFinishedAndHandedBackRedrawsTheCoverHe
   EXPECT_EQ(shown("minigameCoverMC.heart_", 8), (std::vector<int> { 0, 1, 2 }));
   // A second start replaces the finished game with a fresh one.
   press("minigameCoverMC.btn_start");
-  ASSERT_TRUE(answerPending(call("startMinigame"), { { "status", 1 }, { "code", "mg-8" } }));
+  ASSERT_TRUE(answerPending(xmas("startMinigame"), { { "status", 1 }, { "code", "mg-8" } }));
   ASSERT_TRUE(menu->minigame());
   EXPECT_NE(menu->minigame(), game);
   EXPECT_EQ(menu->minigame()->score(), 0);

@@ -18,7 +18,7 @@ Value pool(const char* prefix, int n) {
   for (int i = 1; i <= n; ++i) list.push_back(std::string(prefix) + std::to_string(i));
   return list;
 }
-Value record(int mid, int common) {
+Value eventGachaRecord(int mid, int common) {
   Value milestone = Value::array();
   for (int i = 0; i < 8; ++i)
     milestone.push_back({ { "id", "material_" + std::to_string(i + 1) }, { "requirement", i + 1 }, { "quantity", 1 } });
@@ -45,7 +45,7 @@ class EventGachaTest : public EventScreenFixture {
   void useTiers(int mid, int common) {
     Value records = Value::array();
     for (const char* key : { "halloween2025", "summer2025", "independence2025" })
-      records.push_back({ { "id", key }, { "data", record(mid, common) } });
+      records.push_back({ { "id", key }, { "data", eventGachaRecord(mid, common) } });
     GameData::constructData(records);
   }
   void build(const Member& member) {

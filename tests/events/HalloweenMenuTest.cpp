@@ -23,7 +23,7 @@ Value boss(Value ids, const char* name, Value levels, const char* gold, const ch
   return b;
 }
 
-Value record() {
+Value halloweenRecord() {
   Value milestones = Value::array();
   const int requirements[] = { 10, 15, 20, 25, 30, 35, 40, 50 };
   for (int i = 0; i < 8; ++i)
@@ -59,7 +59,7 @@ class HalloweenTest : public EventScreenFixture {
  protected:
   void SetUp() override {
     EventScreenFixture::SetUp();
-    GameData::constructData(Value::array({ { { "id", "halloween2025" }, { "data", record() } } }));
+    GameData::constructData(Value::array({ { { "id", "halloween2025" }, { "data", halloweenRecord() } } }));
     EnemyInfo::constructData(Value::parse(
         R"([{"id":"ene_9211","name":"Pumpkin Ronin","level":95,"hp":1,"cp":1,"agility":60,"accuracy":100}])"));
     for (const char* name : { "Panels.MaterialMarket" }) addScreen(name);

@@ -15,7 +15,8 @@
 namespace dw::test {
 namespace {
 
-Value record(const Value& rewards = Value::array({ "wpn_1", "hair_1_%s", "material_1", "skill_5", "back_1", "set_1_%s" })) {
+Value kyunokiRecord(const Value& rewards = Value::array({ "wpn_1", "hair_1_%s", "material_1", "skill_5", "back_1",
+                                                          "set_1_%s" })) {
   return { { "bosses",
              { { "id", Value::array({ "ene_9201", "ene_9202" }) },
                { "name", "Phantom Kyunoki" },
@@ -51,7 +52,7 @@ class PhantomKyunokiTest : public EventScreenFixture {
  protected:
   void SetUp() override {
     EventScreenFixture::SetUp();
-    useRecord(record());
+    useRecord(kyunokiRecord());
     EnemyInfo::constructData(Value::parse(
         R"([{"id":"ene_9201","name":"Phantom Kyunoki","level":95,"hp":1,"cp":1,"agility":60,"accuracy":100}])"));
     for (const char* name : { "Panels.Recharge", "Panels.MaterialMarket" }) addScreen(name);
@@ -134,7 +135,7 @@ TEST_F(PhantomKyunokiTest, TheBossCardFromTheRecord) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rewards.dump());
-    useRecord(record(c.rewards));
+    useRecord(kyunokiRecord(c.rewards));
     build();
     EXPECT_EQ(text("txt_level"), "Lv. 65") << "level 60 and the record's offsets 2 to 5";
     EXPECT_EQ(text("txt_name"), "Phantom Kyunoki");

@@ -22,7 +22,7 @@ Value boss(Value ids, const char* name, const char* gold) {
            { "rewards", Value::array({ "wpn_1" }) },
            { "background", "mission_1" } };
 }
-Value record(int bosses) {
+Value summer2025Record(int bosses) {
   Value list = Value::array({ boss(Value::array({ "ene_9219" }), "Tide Crab", "level * 40"),
                               boss(Value::array({ "ene_9220", "ene_9213" }), "Sand Twins", "level * 70"),
                               boss(Value::array({ "ene_9221" }), "Sun Serpent", "level * 110") });
@@ -51,7 +51,7 @@ class SummerTest : public EventScreenFixture {
     EventScreenFixture::TearDown();
   }
   void useBosses(int n) {
-    GameData::constructData(Value::array({ { { "id", "summer2025" }, { "data", record(n) } } }));
+    GameData::constructData(Value::array({ { { "id", "summer2025" }, { "data", summer2025Record(n) } } }));
   }
   void build(const Value& reply = state({ { "ene_9219", true }, { "ene_9220,ene_9213", 1 } })) {
     if (menu) menu->destroy();

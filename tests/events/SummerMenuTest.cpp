@@ -14,9 +14,9 @@
 namespace dw::test {
 namespace {
 
-std::string call(const char* method) { return std::string(SummerMenu::SERVICE) + "." + method; }
+std::string summer(const char* method) { return std::string(SummerMenu::SERVICE) + "." + method; }
 
-Value record() {
+Value summerRecord() {
   Value bosses = Value::array();
   const char* names[] = { "River Kappa", "Lantern Ghost", "Tide Serpent" };
   for (int i = 0; i < 3; ++i)
@@ -44,7 +44,7 @@ class SummerMenuTest : public MinigameFixture {
  protected:
   void SetUp() override {
     MinigameFixture::SetUp();
-    GameData::constructData(Value::array({ { { "id", "summer2026" }, { "data", record() } } }));
+    GameData::constructData(Value::array({ { { "id", "summer2026" }, { "data", summerRecord() } } }));
     for (const char* name : { "Panels.Recharge", "Panels.MaterialMarket" }) addScreen(name);
   }
   void TearDown() override {
@@ -53,7 +53,7 @@ class SummerMenuTest : public MinigameFixture {
   }
   void build(int energy = 5) {
     menu = open<SummerMenu>("SummerMenu");
-    ASSERT_TRUE(answerPending(call("getBattleData"), { { "status", 1 }, { "energy", energy } }));
+    ASSERT_TRUE(answerPending(summer("getBattleData"), { { "status", 1 }, { "energy", energy } }));
   }
   void escape() {
     platform::display::KeyboardEvent key(std::string(platform::display::KeyboardEvent::KEY_DOWN), 27);
@@ -71,7 +71,7 @@ class SummerMenuTest : public MinigameFixture {
   }
   void openCover(int energy) {
     press("menuMC.btn_minigame");
-    ASSERT_TRUE(answerPending(call("getMinigameData"), { { "status", 1 }, { "energy", energy } }));
+    ASSERT_TRUE(answerPending(summer("getMinigameData"), { { "status", 1 }, { "energy", energy } }));
   }
   std::vector<int> shown(const std::string& prefix, int n) {
     std::vector<int> out;
@@ -122,7 +122,7 @@ TEST_F(SummerMenuTest, EscapeClosesTheTopmostOpenThingInTheFixedOrder) {
         EXPECT_FALSE(menu->destroyed());
       }
     }
-    EXPECT_EQ(callsOf(call("refillMinigameEnergy")) + callsOf(call("refillEnergy")), 0u) << "a closed confirmation sends nothing";
+    EXPECT_EQ(callsOf(summer("refillMinigameEnergy")) + callsOf(summer("refillEnergy")), 0u) << "a closed confirmation sends nothing";
     menu.reset();
   }
 }
@@ -161,7 +161,7 @@ TEST_F(SummerMenuTest, ARefusedOpeningStillLeavesTheCloseAndEscape) {
   menu = open<SummerMenu>("SummerMenu");
   escape();
   EXPECT_FALSE(menu->destroyed()) << "before the opening reply Escape does nothing";
-  ASSERT_TRUE(answerPending(call("getBattleData"), { { "status", 0 } }));
+  ASSERT_TRUE(answerPending(summer("getBattleData"), { { "status", 0 } }));
   EXPECT_EQ(toasts(), std::vector<std::string> { "Unknown Error" });
   escape();
   EXPECT_TRUE(menu->destroyed());
@@ -215,8 +215,8 @@ TEST_F(SummerMenuTest, TheTrainingChainHidesTheBuyButtonsUpToTheHighestOwnedTier
   ASSERT_TRUE(confirmation());
   EXPECT_EQ(confirmation()->txt()->text(), "Confirm buying Step III for 900 tokens?");
   confirm();
-  EXPECT_EQ(lastArgs(call("buySkill")), Value::array({ 70401, "session-1", 2 }));
-  ASSERT_TRUE(answerPending(call("buySkill"), { { "status", 1 } }));
+  EXPECT_EQ(lastArgs(summer("buySkill")), Value::array({ 70401, "session-1", 2 }));
+  ASSERT_TRUE(answerPending(summer("buySkill"), { { "status", 1 } }));
   EXPECT_GT(Character::hasSkill("skill_12"), 0);
   EXPECT_EQ(Character::hasSkill("skill_11"), 0) << "the tier before it is replaced";
   EXPECT_EQ(Character::account_tokens.get(), 500 - 900);
@@ -229,7 +229,7 @@ TEST_F(SummerMenuTest, ARefillGoesToTheMinigameWhileTheCoverIsOpenAndToTheBattle
   press("minigameCoverMC.heartBtn");
   EXPECT_EQ(confirmation()->txt()->text(), "Are you sure to refill full energy for 50 tokens?");
   confirm();
-  ASSERT_TRUE(answerPending(call("refillMinigameEnergy"), { { "status", 1 }, { "energy", 8 } }));
+  ASSERT_TRUE(answerPending(summer("refillMinigameEnergy"), { { "status", 1 }, { "energy", 8 } }));
   EXPECT_EQ(menu->minigameResponse["energy"], 8);
   EXPECT_EQ(shown("minigameCoverMC.heart_", 8).size(), 8u);
   EXPECT_EQ(menu->battleEnergy(), 2);
@@ -238,7 +238,7 @@ TEST_F(SummerMenuTest, ARefillGoesToTheMinigameWhileTheCoverIsOpenAndToTheBattle
   press("menuMC.btn_battle");
   press("battleMC.heartBtn");
   confirm();
-  ASSERT_TRUE(answerPending(call("refillEnergy"), { { "status", 1 }, { "energy", 8 } }));
+  ASSERT_TRUE(answerPending(summer("refillEnergy"), { { "status", 1 }, { "energy", 8 } }));
   EXPECT_EQ(menu->battleEnergy(), 8);
   EXPECT_EQ(shown("battleMC.heart_", 8).size(), 8u);
   EXPECT_EQ(Character::account_tokens.get(), 400);
@@ -252,7 +252,7 @@ TEST_F(SummerMenuTest, MilestonesAreClaimableByTheBattlesFoughtAndAClaimFetchesT
   EXPECT_EQ(text("milestoneMC.reward_0.txt_requiredBattle"), "2 Battles");
   EXPECT_EQ(text("milestoneMC.reward_0.iconMc.amountTxt"), "x3");
   Value flags = Value::array({ true, false, false, false, false, false, false, false });
-  ASSERT_TRUE(answerPending(call("getBonusRewards"), { { "status", 1 }, { "milestone", 4 }, { "rewards", flags } }));
+  ASSERT_TRUE(answerPending(summer("getBonusRewards"), { { "status", 1 }, { "milestone", 4 }, { "rewards", flags } }));
   EXPECT_EQ(text("milestoneMC.txt_draws"), "Battles: 4");
   EXPECT_EQ(shown("milestoneMC.reward_", 8).size(), 8u);
   std::vector<int> claimable;
@@ -260,9 +260,9 @@ TEST_F(SummerMenuTest, MilestonesAreClaimableByTheBattlesFoughtAndAClaimFetchesT
     if (visible("milestoneMC.reward_" + std::to_string(i) + ".btn_claim")) claimable.push_back(i);
   EXPECT_EQ(claimable, (std::vector<int> { 1, 2 })) << "needing 3 and 4; the first is claimed, 5 is too many";
   press("milestoneMC.reward_2.btn_claim");
-  ASSERT_TRUE(answerPending(call("claimBonusRewards"), { { "status", 1 }, { "reward", Value::array({ "material_3" }) } }));
+  ASSERT_TRUE(answerPending(summer("claimBonusRewards"), { { "status", 1 }, { "reward", Value::array({ "material_3" }) } }));
   EXPECT_EQ(Character::getMaterialAmount("material_3"), 1);
-  EXPECT_EQ(callsOf(call("getBonusRewards")), 2u);
+  EXPECT_EQ(callsOf(summer("getBonusRewards")), 2u);
 }
 
 TEST_F(SummerMenuTest, ALanternGameStartedFromTheCoverHandsTheCoverBackWhenItCloses) {
@@ -270,7 +270,7 @@ TEST_F(SummerMenuTest, ALanternGameStartedFromTheCoverHandsTheCoverBackWhenItClo
   openCover(4);
   EXPECT_EQ(shown("minigameCoverMC.iconMc_", 4), (std::vector<int> { 0, 1, 2 }));
   press("minigameCoverMC.btn_start");
-  ASSERT_TRUE(answerPending(call("startMinigame"), { { "status", 1 }, { "energy", 3 }, { "battle_code", "lc-1" } }));
+  ASSERT_TRUE(answerPending(summer("startMinigame"), { { "status", 1 }, { "energy", 3 }, { "battle_code", "lc-1" } }));
   EXPECT_EQ(Character::battle_code, "lc-1");
   auto game = menu->lanternCatch();
   ASSERT_TRUE(game);
@@ -286,7 +286,7 @@ TEST_F(SummerMenuTest, ALanternGameStartedFromTheCoverHandsTheCoverBackWhenItClo
   EXPECT_EQ(callsOf(std::string(CatchingLantern::FINISH)), 0u);
   // A second start replaces the first game.
   press("minigameCoverMC.btn_start");
-  ASSERT_TRUE(answerPending(call("startMinigame"), { { "status", 1 }, { "energy", 2 }, { "battle_code", "lc-2" } }));
+  ASSERT_TRUE(answerPending(summer("startMinigame"), { { "status", 1 }, { "energy", 2 }, { "battle_code", "lc-2" } }));
   ASSERT_TRUE(menu->lanternCatch());
   EXPECT_NE(menu->lanternCatch(), game);
   menu->destroy();

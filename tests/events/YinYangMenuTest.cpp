@@ -22,7 +22,7 @@ Value milestones(int n, const char* first) {
   return list;
 }
 
-Value record() {
+Value yinYangRecord() {
   return { { "bosses",
              Value::array({ { { "id", Value::array({ "ene_9217" }) },
                               { "name", "Yin Warden" },
@@ -47,7 +47,7 @@ class YinYangTest : public EventScreenFixture {
  protected:
   void SetUp() override {
     EventScreenFixture::SetUp();
-    GameData::constructData(Value::array({ { { "id", "yinyang2025" }, { "data", record() } } }));
+    GameData::constructData(Value::array({ { { "id", "yinyang2025" }, { "data", yinYangRecord() } } }));
     EnemyInfo::constructData(Value::parse(
         R"([{"id":"ene_9218","name":"Yang Warden","level":95,"hp":1,"cp":1,"agility":60,"accuracy":100}])"));
     shell->loadPanel("Panels.Village");

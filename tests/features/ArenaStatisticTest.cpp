@@ -11,7 +11,7 @@
 namespace dw::test {
 namespace {
 
-constexpr const char* SW = "ShadowWar.executeService";
+constexpr const char* STATISTIC_SW = "ShadowWar.executeService";
 
 Value seasonEntry(int number, double attackRate) {
   return { { "season", number },
@@ -52,7 +52,7 @@ class ArenaStatisticTest : public EventScreenFixture {
     if (card) card->destroy();
     card = open<ArenaStatistic>("ArenaStatistic");
     ASSERT_TRUE(card);
-    ASSERT_TRUE(answerPending(SW, answer));
+    ASSERT_TRUE(answerPending(STATISTIC_SW, answer));
   }
   std::pair<bool, bool> arrows() {
     return { visible("detailMC.seasonalStatsMC.btn_prev"), visible("detailMC.seasonalStatsMC.btn_next") };
@@ -71,7 +71,7 @@ TEST_F(ArenaStatisticTest, GradesTakeTheColourOfTheirUpperCaseForm) {
 
 TEST_F(ArenaStatisticTest, TheCardShowsTheNewestSeasonAndAllSeasons) {
   build(profile({ 7, 6, 4 }));
-  EXPECT_EQ(lastArgs(SW), Value::array({ "getProfile", Value::array({ 70001, "session-1" }) }));
+  EXPECT_EQ(lastArgs(STATISTIC_SW), Value::array({ "getProfile", Value::array({ 70001, "session-1" }) }));
   EXPECT_EQ(text("seasonalStatsMC.txt_season"), "Season 7");
   EXPECT_EQ(text("seasonalStatsMC.txt_season_date"), "start 7 - end 7");
   EXPECT_EQ(text("seasonalStatsMC.txt_total_battle"), "70");

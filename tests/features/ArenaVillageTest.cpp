@@ -16,7 +16,7 @@
 namespace dw::test {
 namespace {
 
-constexpr const char* SW = "ShadowWar.executeService";
+constexpr const char* VILLAGE_SW = "ShadowWar.executeService";
 
 Value season(const Value& time) {
   Value s = { { "num", 7 }, { "date", "1 Jan - 31 Jan" } };
@@ -73,7 +73,7 @@ class ArenaVillageTest : public EventScreenFixture {
   }
   std::shared_ptr<ScriptedGateway::Call> waiting(const std::string& sub) const {
     for (const auto& c : gateway.unanswered())
-      if (c->command == SW && platform::at(c->parametersValue()[0], size_t { 0 }) == sub) return c;
+      if (c->command == VILLAGE_SW && platform::at(c->parametersValue()[0], size_t { 0 }) == sub) return c;
     return nullptr;
   }
   bool reply(const std::string& sub, const Value& answer) {
@@ -85,7 +85,7 @@ class ArenaVillageTest : public EventScreenFixture {
   }
   Value argsOf(const std::string& sub) const {
     for (auto it = gateway.calls().rbegin(); it != gateway.calls().rend(); ++it)
-      if ((*it)->command == SW && platform::at((*it)->parametersValue()[0], size_t { 0 }) == sub)
+      if ((*it)->command == VILLAGE_SW && platform::at((*it)->parametersValue()[0], size_t { 0 }) == sub)
         return (*it)->parametersValue()[0][1];
     return nullptr;
   }
@@ -163,9 +163,9 @@ TEST_F(ArenaVillageTest, AnAbsentOrSpentSeasonTimeStopsTheCountdown) {
   EXPECT_EQ(text("arenaSeasonEnd.daysTxt") + text("arenaSeasonEnd.hoursTxt") + text("arenaSeasonEnd.minutesTxt"), "000");
   EXPECT_EQ(Character::shadow_war_season["season"]["time"], 0);
   EXPECT_FALSE(home->tickPending());
-  const size_t asked = callsOf(SW);
+  const size_t asked = callsOf(VILLAGE_SW);
   press("btn_battle");
-  EXPECT_EQ(callsOf(SW), asked);
+  EXPECT_EQ(callsOf(VILLAGE_SW), asked);
   EXPECT_EQ(notices().back(), ArenaVillage::SEASON_ENDED);
 }
 

@@ -12,7 +12,7 @@
 namespace dw::test {
 namespace {
 
-constexpr const char* SW = "ShadowWar.executeService";
+constexpr const char* BOARD_SW = "ShadowWar.executeService";
 
 // Players 80001.. in rank order; the player (70001) at `own` (1-based, 0 for none).
 Value players(int count, int own, Value me = nullptr) {
@@ -33,8 +33,12 @@ class ShadowWarBoardTest : public EventScreenFixture {
     Character::shadow_war_season = { { "status", 1 }, { "active", true }, { "season", { { "num", 7 }, { "time", 600 } } } };
     home = open<ArenaVillage>("ArenaVillage");
     ASSERT_TRUE(home);
-    ASSERT_TRUE(answerPending(SW, { { "status", 1 }, { "squad", 0 }, { "rank", 3 }, { "trophy", 1240 }, { "energy", 60 },
-                                    { "squads", Value::array() } }));
+    ASSERT_TRUE(answerPending(BOARD_SW, { { "status", 1 },
+                                          { "squad", 0 },
+                                          { "rank", 3 },
+                                          { "trophy", 1240 },
+                                          { "energy", 60 },
+                                          { "squads", Value::array() } }));
   }
   void TearDown() override {
     if (home) home->destroy();
@@ -44,7 +48,7 @@ class ShadowWarBoardTest : public EventScreenFixture {
   }
   ShadowWarBoardView& board(const Value& reply) {
     home->openRealtimeLeaderboard();
-    EXPECT_TRUE(answerPending(SW, reply));
+    EXPECT_TRUE(answerPending(BOARD_SW, reply));
     return *home->swBoard()->view();
   }
   std::shared_ptr<DisplayObject> boardPart(const std::string& path) {
@@ -101,22 +105,22 @@ TEST_F(ShadowWarBoardTest, TheYouLineForEachKindOfOwnPosition) {
 
 TEST_F(ShadowWarBoardTest, TabsAskTheirBoardAndAnEmptyListSaysSo) {
   auto& view = board(players(3, 0));
-  EXPECT_EQ(lastArgs(SW), Value::array({ "globalLeaderboard", Value::array({ 70001, "session-1" }) }));
+  EXPECT_EQ(lastArgs(BOARD_SW), Value::array({ "globalLeaderboard", Value::array({ 70001, "session-1" }) }));
   EXPECT_EQ(view.tab(), -1);
   feedback_test::click(*boardPart("swTab_3"));
   step(60);
-  EXPECT_EQ(lastArgs(SW), Value::array({ "squadLeaderboard", Value::array({ 70001, "session-1", 2 }) }));
+  EXPECT_EQ(lastArgs(BOARD_SW), Value::array({ "squadLeaderboard", Value::array({ 70001, "session-1", 2 }) }));
   feedback_test::click(*boardPart("swTab_4"));
   step(60);
-  EXPECT_EQ(callsOf(SW), 3u) << "a second tab during a pending request is ignored";
-  ASSERT_TRUE(answerPending(SW, { { "status", 1 }, { "players", Value::array() } }));
+  EXPECT_EQ(callsOf(BOARD_SW), 3u) << "a second tab during a pending request is ignored";
+  ASSERT_TRUE(answerPending(BOARD_SW, { { "status", 1 }, { "players", Value::array() } }));
   EXPECT_EQ(view.tab(), 2);
   EXPECT_EQ(view.pages(), 1);
   EXPECT_FALSE(home->swBoard()->row(0)->visible());
   EXPECT_EQ(view.youText(), "You: Unranked");
   feedback_test::click(*boardPart("swTab_3"));
   step(60);
-  EXPECT_EQ(callsOf(SW), 3u) << "the chosen tab does not load again";
+  EXPECT_EQ(callsOf(BOARD_SW), 3u) << "the chosen tab does not load again";
 }
 
 TEST_F(ShadowWarBoardTest, RowsShowFifteenAPageAndOpenProfiles) {
@@ -134,7 +138,7 @@ TEST_F(ShadowWarBoardTest, RowsShowFifteenAPageAndOpenProfiles) {
   for (const auto& child : shell->loader()->children()) profile |= bool(std::dynamic_pointer_cast<UI_Friend_Profile>(child));
   EXPECT_TRUE(profile);
   home->openRealtimeLeaderboard();
-  EXPECT_EQ(callsOf(SW), 3u) << "a board opened again replaces the first";
+  EXPECT_EQ(callsOf(BOARD_SW), 3u) << "a board opened again replaces the first";
   home->destroy();
   EXPECT_FALSE(home->swBoard()) << "the home closes its board";
 }

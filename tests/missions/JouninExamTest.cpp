@@ -16,7 +16,7 @@ using platform::Value;
 using platform::amf::ScriptedGateway;
 using platform::display::MouseEvent;
 
-constexpr const char* PANE = "panelMC.panel.rightPanel.";
+constexpr const char* JOUNIN_PANE = "panelMC.panel.rightPanel.";
 
 class JouninExamTest : public ExamBoardTest<JouninExam> {};
 
@@ -74,21 +74,22 @@ TEST_F(JouninExamTest, PointingAndPickingMoveTheStageFramesAndFillThePane) {
   EXPECT_EQ(board->target(), 2);
   EXPECT_EQ(stage2->currentFrame(), ExamBoard::FRAME_PICKED);
   EXPECT_TRUE(shown(*board, "panelMC.panel.rightPanel"));
-  EXPECT_EQ(std::dynamic_pointer_cast<platform::display::MovieClip>(board->art()->getChildByPath(std::string(PANE) + "tabMc"))
+  EXPECT_EQ(std::dynamic_pointer_cast<platform::display::MovieClip>(
+                board->art()->getChildByPath(std::string(JOUNIN_PANE) + "tabMc"))
                 ->currentFrame(),
             2);
-  EXPECT_EQ(text(*board, std::string(PANE) + "titleTxt"), "Stage II - Shinobi Tower");
-  EXPECT_EQ(text(*board, std::string(PANE) + "msgTxt"),
+  EXPECT_EQ(text(*board, std::string(JOUNIN_PANE) + "titleTxt"), "Stage II - Shinobi Tower");
+  EXPECT_EQ(text(*board, std::string(JOUNIN_PANE) + "msgTxt"),
             "Reach the top of the Tower. Note: Team mates aren't allowed to go inside of the tower with you.");
-  EXPECT_TRUE(shown(*board, std::string(PANE) + "btnStart"));
-  EXPECT_FALSE(shown(*board, std::string(PANE) + "completeMC"));
+  EXPECT_TRUE(shown(*board, std::string(JOUNIN_PANE) + "btnStart"));
+  EXPECT_FALSE(shown(*board, std::string(JOUNIN_PANE) + "completeMC"));
 
   // The passed stage: the passed mark, no start; the stage picked before keeps its frame.
   click(stage1);
   EXPECT_EQ(board->target(), 1);
-  EXPECT_EQ(text(*board, std::string(PANE) + "titleTxt"), "Stage I - Hand Seals");
-  EXPECT_FALSE(shown(*board, std::string(PANE) + "btnStart"));
-  EXPECT_TRUE(shown(*board, std::string(PANE) + "completeMC"));
+  EXPECT_EQ(text(*board, std::string(JOUNIN_PANE) + "titleTxt"), "Stage I - Hand Seals");
+  EXPECT_FALSE(shown(*board, std::string(JOUNIN_PANE) + "btnStart"));
+  EXPECT_TRUE(shown(*board, std::string(JOUNIN_PANE) + "completeMC"));
   EXPECT_EQ(stage2->currentFrame(), ExamBoard::FRAME_PICKED);
   stage2->dispatchEvent(MouseEvent::MOUSE_OUT);
   EXPECT_EQ(stage2->currentFrame(), ExamBoard::FRAME_PICKED) << "a picked stage ignores the pointer";
@@ -108,7 +109,7 @@ TEST_F(JouninExamTest, StartSendsTheServerStageAndOnlyTheMatchingReplyOpensTheSt
                             Refusal { { { "status", 2 }, { "result", "Not today." } }, "Not today." } }) {
     const size_t before = recording->messages.size();
     gateway.answerWith("JouninExam.startStage", r.reply);
-    click(board->art()->getChildByPath(std::string(PANE) + "btnStart"));
+    click(board->art()->getChildByPath(std::string(JOUNIN_PANE) + "btnStart"));
     frames(4);
     EXPECT_EQ(lastCall("JouninExam.startStage")->parametersValue(),
               Value::array({ Value::array({ "session-1", 70001, 7 }) }));
@@ -126,7 +127,7 @@ TEST_F(JouninExamTest, StartSendsTheServerStageAndOnlyTheMatchingReplyOpensTheSt
   // Without an equipped skill the start is refused before the server is asked, so no attempt is spent.
   Character::character_skill_set = "";
   const size_t sent = callsOf("JouninExam.startStage");
-  click(board->art()->getChildByPath(std::string(PANE) + "btnStart"));
+  click(board->art()->getChildByPath(std::string(JOUNIN_PANE) + "btnStart"));
   frames(4);
   EXPECT_EQ(callsOf("JouninExam.startStage"), sent);
   EXPECT_EQ(recording->messages.back(), main::NO_SKILL_EQUIPPED);
@@ -137,7 +138,7 @@ TEST_F(JouninExamTest, StartSendsTheServerStageAndOnlyTheMatchingReplyOpensTheSt
   click(board->stageClip(1));
   click(board->stageClip(3));
   gateway.answerWith("JouninExam.startStage", { { "status", 1 }, { "result", "start_stage_3" } });
-  click(board->art()->getChildByPath(std::string(PANE) + "btnStart"));
+  click(board->art()->getChildByPath(std::string(JOUNIN_PANE) + "btnStart"));
   frames(4);
   EXPECT_EQ(lastCall("JouninExam.startStage")->parametersValue(), Value::array({ Value::array({ "session-1", 70001, 8 }) }));
   EXPECT_EQ(shell->exam_msn, "mission/mission_134");
@@ -183,7 +184,7 @@ TEST_F(JouninExamTest, AFaultInsteadOfAStartReplyTakesTheOverlayDownAndLeavesThe
     a.body = { { "faultString", "gateway down" } };
     return std::optional<ScriptedGateway::Answer>(a);
   });
-  click(board->art()->getChildByPath(std::string(PANE) + "btnStart"));
+  click(board->art()->getChildByPath(std::string(JOUNIN_PANE) + "btnStart"));
   frames(8);
   EXPECT_FALSE(overlayUp());
   EXPECT_TRUE(std::dynamic_pointer_cast<ErrorManager>(shell->loaderMC));

@@ -18,7 +18,7 @@ namespace {
 using platform::Value;
 using platform::display::MovieClip;
 
-Value mission(int n, int level) {
+Value gradeSMission(int n, int level) {
   return { { "id", "msn_" + std::to_string(n) }, { "grade", "s" }, { "level", level },
            { "name", "Peak " + std::to_string(n) }, { "bg", "mission_" + std::to_string(n) },
            { "enemies", Value::array({ "ene_1", "ene_2" }) }, { "description", "Climb " + std::to_string(n) },
@@ -38,8 +38,12 @@ class SMissionMapTest : public GradeSScreenTest {
   void SetUp() override {
     GradeSScreenTest::SetUp();
     // Stage 5's mission is above the character's level; ids in the catalogue's order.
-    MissionLibrary::constructData(Value::array({ mission(3, 80), mission(1, 80), mission(7, 80), mission(12, 80),
-                                                 mission(20, 90), { { "id", "msn_2" }, { "grade", "c" } } }));
+    MissionLibrary::constructData(Value::array({ gradeSMission(3, 80),
+                                                 gradeSMission(1, 80),
+                                                 gradeSMission(7, 80),
+                                                 gradeSMission(12, 80),
+                                                 gradeSMission(20, 90),
+                                                 { { "id", "msn_2" }, { "grade", "c" } } }));
     EnemyInfo::constructData(Value::array({ { { "id", "ene_1" }, { "hp", 120 }, { "agility", 9 } },
                                             { { "id", "ene_2" }, { "hp", 300 }, { "agility", 14 } } }));
     Character::character_lvl = "85";

@@ -15,7 +15,7 @@
 namespace dw {
 namespace {
 
-std::vector<std::string> fields(const std::string& value) {
+std::vector<std::string> cacheFields(const std::string& value) {
   std::vector<std::string> out;
   std::stringstream in(value);
   std::string part;
@@ -24,7 +24,7 @@ std::vector<std::string> fields(const std::string& value) {
   return out;
 }
 
-int32_t counterOf(const std::string& rid) { return std::stoi(fields(rid)[0]); }
+int32_t counterOf(const std::string& rid) { return std::stoi(cacheFields(rid)[0]); }
 
 std::string xRequestId() {
   platform::HttpHeaders headers = HttpCache::apply("https://host.example/clan/player/info");
@@ -79,7 +79,7 @@ TEST_F(Signing, ClanHeaderSignsTheRouteWithTheTokenAndCountsFromOpen) {
   EXPECT_EQ(sent[1].first, "X-Request-Id");
   EXPECT_EQ(sent[1].second, "1.n.10.20.29a8fefdfb182cd47befb1b95671df8e.n.n.n.n");
   EXPECT_EQ(HttpCache::peek(), sent[1].second);
-  EXPECT_EQ(fields(HttpCache::apply("https://host.example/clan/request/all").back().second)[4],
+  EXPECT_EQ(cacheFields(HttpCache::apply("https://host.example/clan/request/all").back().second)[4],
             "e72895293beb6c7e88475ea409affb34");
 }
 
@@ -113,7 +113,7 @@ TEST_F(Signing, InputFiguresFromTheStage) {
   shell.m_stage->handleMouseMove(20, 10);
   shell.m_stage->handleMouseDown(100.7, 50.2);
   clock->advance(250);
-  auto f = fields(xRequestId());
+  auto f = cacheFields(xRequestId());
   EXPECT_EQ(f[1], "250");
   EXPECT_EQ(f[2], "100");
   EXPECT_EQ(f[3], "50");
@@ -137,7 +137,7 @@ TEST_F(Signing, InputFiguresFromTheStage) {
   for (const Press& p : presses) {
     clock->advance(p.after);
     shell.m_stage->handleMouseDown(p.x, p.y);
-    f = fields(xRequestId());
+    f = cacheFields(xRequestId());
     EXPECT_EQ(f[6] + "." + f[7] + "." + f[8], p.previous) << p.after;
   }
 
@@ -145,13 +145,13 @@ TEST_F(Signing, InputFiguresFromTheStage) {
   for (int i = 0; i < 10005; ++i) shell.m_stage->handleMouseMove(i % 2 ? 10 : 11, 10);
   clock->advance(5);
   shell.m_stage->handleKeyDown(65);
-  f = fields(xRequestId());
+  f = cacheFields(xRequestId());
   EXPECT_EQ(f[1], "0");
   EXPECT_EQ(f[2] + "." + f[3], "700.5");
   EXPECT_EQ(f[5], "9999");
 
   HttpCache::close();
-  f = fields(xRequestId());
+  f = cacheFields(xRequestId());
   EXPECT_EQ(f[0], "1");
   EXPECT_EQ(f[1], "n");
   EXPECT_EQ(f[2] + "." + f[3], "700.5");

@@ -14,13 +14,13 @@ namespace {
 
 using platform::Value;
 
-struct Answer {
+struct HttpAnswer {
   int calls = 0;
   std::optional<Value> response;
   std::optional<std::string> error;
 };
 
-HttpCallback record(Answer& a) {
+HttpCallback record(HttpAnswer& a) {
   return [&a](const std::optional<Value>& response, const std::optional<std::string>& error) {
     ++a.calls;
     a.response = response;
@@ -36,7 +36,7 @@ class JsonClient : public ::testing::Test {
     Network::use(&http);
   }
   void TearDown() override { Network::use(nullptr); }
-  void settle(const Answer& a) {
+  void settle(const HttpAnswer& a) {
     ASSERT_TRUE(runtime.runUntil([&] { return a.calls > 0; }, 5000));
     runtime.runUntil([] { return false; }, 30);
   }
@@ -62,7 +62,7 @@ TEST_F(JsonClient, EveryKindOfReplyEndsInItsCallback) {
     { "/drop", std::nullopt },
   };
   for (const Case& c : cases) {
-    Answer a;
+    HttpAnswer a;
     Http::get(peer.httpUrl(c.path), record(a));
     settle(a);
     EXPECT_EQ(a.calls, 1) << c.path;
@@ -89,7 +89,7 @@ TEST_F(JsonClient, BodiesGoOutAsJsonTextAndHeadersInListOrder) {
     { Value(nullptr), "" },
   };
   for (const Case& c : cases) {
-    Answer a;
+    HttpAnswer a;
     Http::post(peer.httpUrl("/echo"), c.body, record(a), { { "Zeta", "1" }, { "Accept", "application/json" } });
     settle(a);
     ASSERT_TRUE(a.response) << a.error.value_or("");
@@ -108,7 +108,7 @@ TEST_F(JsonClient, NoPeerAndRefusedAddressesGiveAnError) {
   test::ClosedPort closed;
   ASSERT_TRUE(closed.ok());
   for (const std::string& url : { closed.httpUrl("/json"), std::string("ftp://127.0.0.1/x") }) {
-    Answer a;
+    HttpAnswer a;
     Http::get(url, record(a));
     settle(a);
     EXPECT_EQ(a.calls, 1) << url;
@@ -150,7 +150,7 @@ TEST(NetworkClient, FollowsTheCurrentRuntime) {
   for (int round = 0; round < 3; ++round) {
     auto runtime = std::make_unique<platform::Runtime>(std::make_shared<platform::VirtualClock>());
     runtime->makeCurrent();
-    Answer a;
+    HttpAnswer a;
     Http::get(peer.httpUrl("/json"), record(a));
     ASSERT_TRUE(runtime->runUntil([&] { return a.calls > 0; }, 5000)) << "round " << round;
     EXPECT_TRUE(a.response);

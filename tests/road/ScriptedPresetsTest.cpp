@@ -11,7 +11,7 @@
 namespace dw::test {
 namespace {
 
-bool anErrorScreen(RoadRun& run) {
+bool presetsErrorScreen(RoadRun& run) {
   for (const auto& child : run.app->document()->loader()->children())
     if (std::dynamic_pointer_cast<ErrorManager>(child)) return true;
   return false;
@@ -36,7 +36,7 @@ TEST(ScriptedPresets, TheScriptedRoadThroughPresetsWardrobeAndPetPage) {
       std::static_pointer_cast<Destroyable>(run->app->document()->extClassLoaded));
   ASSERT_TRUE(presets) << "the preset screen is the host's external screen";
   EXPECT_FALSE(presets->tempWardrobeMC->visible()) << "Close saved and closed the wardrobe";
-  EXPECT_FALSE(anErrorScreen(*run));
+  EXPECT_FALSE(presetsErrorScreen(*run));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 
 using platform::Value;
 
-Value callsNamed(const Value& calls, const std::string& name) {
+Value seasonalCallsNamed(const Value& calls, const std::string& name) {
   Value out = Value::array();
   for (const Value& c : calls)
     if (c["call"] == name) out.push_back(c);
@@ -31,7 +31,7 @@ TEST(ScriptedSeasonalEvents, AHalloweenBattleWonIsFinishedWithItsDigestAndEndsIn
 
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
   ASSERT_TRUE(calls);
-  const Value starts = callsNamed((*calls)["result"], "HalloweenEvent2025.startBattle");
+  const Value starts = seasonalCallsNamed((*calls)["result"], "HalloweenEvent2025.startBattle");
   ASSERT_EQ(starts.size(), 1u);
   const Value& args = starts[0]["args"];
   EXPECT_EQ(args[0], 71201);
@@ -41,7 +41,7 @@ TEST(ScriptedSeasonalEvents, AHalloweenBattleWonIsFinishedWithItsDigestAndEndsIn
 
   const auto finishes = replyTo(*run, "DevServer.finishCalls", nullptr);
   ASSERT_TRUE(finishes);
-  const Value ours = callsNamed((*finishes)["result"], "HalloweenEvent2025.finishBattle");
+  const Value ours = seasonalCallsNamed((*finishes)["result"], "HalloweenEvent2025.finishBattle");
   ASSERT_EQ(ours.size(), 1u);
   const Value& finish = ours[0];
   EXPECT_EQ(finish["named"]["bossId"], "ene_9301");
@@ -51,7 +51,7 @@ TEST(ScriptedSeasonalEvents, AHalloweenBattleWonIsFinishedWithItsDigestAndEndsIn
                                        finish["named"]["payload"].get<std::string>());
   EXPECT_TRUE(finish["digestOk"].get<bool>());
   EXPECT_EQ(finish["answer"]["status"], 1);
-  const Value states = callsNamed((*calls)["result"], "HalloweenEvent2025.getBattleData");
+  const Value states = seasonalCallsNamed((*calls)["result"], "HalloweenEvent2025.getBattleData");
   EXPECT_EQ(states.size(), 1u) << "the menu is not opened again after the battle";
 }
 
@@ -61,10 +61,10 @@ TEST(ScriptedSeasonalEvents, AHalloweenBattleLostSendsNoFinishAndEndsInTheVillag
   EXPECT_FALSE(Character::is_halloween_event);
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
   ASSERT_TRUE(calls);
-  EXPECT_EQ(callsNamed((*calls)["result"], "HalloweenEvent2025.startBattle").size(), 1u);
+  EXPECT_EQ(seasonalCallsNamed((*calls)["result"], "HalloweenEvent2025.startBattle").size(), 1u);
   const auto finishes = replyTo(*run, "DevServer.finishCalls", nullptr);
   ASSERT_TRUE(finishes);
-  EXPECT_EQ(callsNamed((*finishes)["result"], "HalloweenEvent2025.finishBattle").size(), 0u) << "a loss sends nothing";
+  EXPECT_EQ(seasonalCallsNamed((*finishes)["result"], "HalloweenEvent2025.finishBattle").size(), 0u) << "a loss sends nothing";
 }
 
 TEST(ScriptedSeasonalEvents, TheYinYangTracksAreAskedByTheirTypesAndAYinMilestoneIsClaimed) {
@@ -74,23 +74,23 @@ TEST(ScriptedSeasonalEvents, TheYinYangTracksAreAskedByTheirTypesAndAYinMileston
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
   ASSERT_TRUE(calls);
   const Value& list = (*calls)["result"];
-  const Value tracks = callsNamed(list, "YinYangEvent.getBonusRewards");
+  const Value tracks = seasonalCallsNamed(list, "YinYangEvent.getBonusRewards");
   ASSERT_EQ(tracks.size(), 3u);
   EXPECT_EQ(tracks[0]["args"][2], 0) << "Yin";
   EXPECT_EQ(tracks[1]["args"][2], 1) << "Yang";
   EXPECT_EQ(tracks[2]["args"][2], 0);
   EXPECT_EQ(tracks[2]["answer"]["milestone"], 1) << "the battle counted";
-  const Value claims = callsNamed(list, "YinYangEvent.claimBonusRewards");
+  const Value claims = seasonalCallsNamed(list, "YinYangEvent.claimBonusRewards");
   ASSERT_EQ(claims.size(), 1u);
   EXPECT_EQ(claims[0]["args"][2], 0);
   EXPECT_EQ(claims[0]["args"][3], 0);
   EXPECT_EQ(claims[0]["answer"]["reward"], Value::array({ "tokens_20" }));
-  const Value starts = callsNamed(list, "YinYangEvent.startBattle");
+  const Value starts = seasonalCallsNamed(list, "YinYangEvent.startBattle");
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0]["args"][4], starts[0]["expectedHash"]);
   const auto finishes = replyTo(*run, "DevServer.finishCalls", nullptr);
   ASSERT_TRUE(finishes);
-  const Value ours = callsNamed((*finishes)["result"], "YinYangEvent.finishBattle");
+  const Value ours = seasonalCallsNamed((*finishes)["result"], "YinYangEvent.finishBattle");
   ASSERT_EQ(ours.size(), 1u);
   EXPECT_TRUE(ours[0]["digestOk"].get<bool>());
 }
@@ -102,10 +102,10 @@ TEST(ScriptedSeasonalEvents, TheSummerMenuItsPanelsAndTheScreensOverIt) {
   ASSERT_TRUE(run);
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
   ASSERT_TRUE(calls);
-  const Value states = callsNamed((*calls)["result"], "SummerEvent2025.getBattleData");
+  const Value states = seasonalCallsNamed((*calls)["result"], "SummerEvent2025.getBattleData");
   ASSERT_EQ(states.size(), 1u);
   EXPECT_EQ(states[0]["answer"]["bosses"], (Value { { "ene_9309", true } })) << "only the first boss is open";
-  EXPECT_EQ(callsNamed((*calls)["result"], "SummerEvent2025.getBonusRewards").size(), 1u);
+  EXPECT_EQ(seasonalCallsNamed((*calls)["result"], "SummerEvent2025.getBonusRewards").size(), 1u);
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST(EventHandler, EmptyingDetachesEverythingAndClearsTheHoverData) {
 
 // A screen that wires its art and starts a server call and a timer through its registries, then is destroyed
 // before the reply and the timer come.
-struct Screen {
+struct ListeningScreen {
   EventHandler events;
   NLOptimizer o;
   std::shared_ptr<platform::display::MovieClip> art = clip("art");
@@ -147,7 +147,7 @@ struct Screen {
   // What came in at all, counted outside the screen so that it can still be read once the screen is gone.
   std::shared_ptr<int> calls = std::make_shared<int>(0);
 
-  explicit Screen(World& world) : events(&world.sounds), o(&world.runtime) {
+  explicit ListeningScreen(World& world) : events(&world.sounds), o(&world.runtime) {
     art->addChild(button);
     events.addListener(button, MouseEvent::CLICK, [this, calls = calls](Event&) {
       ++*calls;
@@ -162,8 +162,8 @@ struct Screen {
 
 TEST(ListenerRegistries, RepliesTimersAndEventsAfterDestroyReachNothingOfTheScreen) {
   World world;
-  auto screen = std::make_unique<Screen>(world);
-  Screen* s = screen.get();
+  auto screen = std::make_unique<ListeningScreen>(world);
+  ListeningScreen* s = screen.get();
   // What the call layer and a dispatch already running hold on to.
   auto calls = s->calls;
   std::function<void(int)> reply = s->events.guard([s, calls](int code) {

@@ -18,7 +18,7 @@ const std::string PEERS = std::string(DW_SOURCE_DIR) + "/tests/peers/sockets";
 
 // Everything a socket reported, as lines: "open", "text:<data>", "binary:<hex>", "error:<text>",
 // "close:<code>:<reason>".
-struct Recorder {
+struct WebSocketRecorder {
   std::vector<std::string> events;
   bool closed = false;
 
@@ -64,7 +64,7 @@ TEST_F(WebSocketTest, ExchangesMessagesAndClosesCleanly) {
   dw::test::NodeServer peer(PEERS + "/ws-server.js", {});
   ASSERT_TRUE(peer.ok()) << peer.error();
   WebSocket ws(rt, { .origin = "http://game.test" });
-  Recorder rec;
+  WebSocketRecorder rec;
   rec.attach(ws);
   EXPECT_FALSE(ws.send("too early"));
   ws.connect(peer.wsUrl("/room?id=7"));
@@ -110,7 +110,7 @@ TEST_F(WebSocketTest, ReportsHowAConnectionEnded) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     WebSocket ws(rt, { .maxMessageBytes = 1000 });
-    Recorder rec;
+    WebSocketRecorder rec;
     rec.attach(ws);
     ws.connect(peer.wsUrl("/"));
     ASSERT_TRUE(waitFor([&] { return rec.has("open") || rec.closed; }));
@@ -156,7 +156,7 @@ TEST_F(WebSocketTest, FailsToConnectWithAClearError) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
     WebSocket ws(rt);
-    Recorder rec;
+    WebSocketRecorder rec;
     rec.attach(ws);
     ws.connect(c.url);
     if (c.advanceMs) {
@@ -188,7 +188,7 @@ TEST_F(WebSocketTest, NoticesMayDestroyOrReconnectTheSocket) {
 
   // A close notice that connects again gets a fresh, working connection.
   WebSocket again(rt);
-  Recorder rec;
+  WebSocketRecorder rec;
   rec.attach(again);
   int closes = 0;
   again.onClose = [&](int code, const std::string&) {
@@ -247,7 +247,7 @@ TEST_F(WebSocketTest, SecureConnectionsVerifyTheChainAndTheHostName) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url + (c.trustCa ? " trusted" : " untrusted"));
     WebSocket ws(rt, { .caFile = c.trustCa ? ca.file("ca.pem") : "" });
-    Recorder rec;
+    WebSocketRecorder rec;
     rec.attach(ws);
     ws.connect(c.url);
     ASSERT_TRUE(waitFor([&] { return rec.has("open") || rec.closed; }));
