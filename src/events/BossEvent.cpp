@@ -255,6 +255,17 @@ std::string refusalText(const Reply& reply) {
   return text.empty() ? std::string(UNKNOWN_ERROR) : text;
 }
 
+std::optional<platform::Value> claimedRewards(main& shell, const platform::Value& raw) {
+  const Reply reply(raw);
+  if (!reply.ok()) {
+    shell.showMessage(refusalText(reply));
+    return std::nullopt;
+  }
+  auto rewards = rewardIds(reply["reward"]);
+  if (!rewards) shell.showMessage("The milestone's reward could not be read. Nothing was changed.");
+  return rewards;
+}
+
 std::string gendered(std::string_view id) { return OwnedList::withGender(id, Character::character_gender); }
 
 bool previewable(std::string_view id) {

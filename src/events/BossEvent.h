@@ -130,6 +130,9 @@ void releaseArt(main& shell, const std::shared_ptr<platform::display::DisplayObj
 // The text a refused or failed reply is told with: its `result`, else "Unknown Error".
 std::string refusalText(const Reply& reply);
 inline constexpr std::string_view UNKNOWN_ERROR = "Unknown Error";
+// A milestone claim's reply: its reward ids, or nullopt once the player is told why nothing changed (the refusal's
+// text, or a reward list that cannot be read).
+std::optional<platform::Value> claimedRewards(main& shell, const platform::Value& raw);
 
 // An id with "%s" replaced by the character's gender digit.
 std::string gendered(std::string_view id);

@@ -375,10 +375,8 @@ void HalloweenMenu::claim(int index) {
 }
 
 void HalloweenMenu::onClaimed(const Value& raw) {
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-  const auto rewards = bossevent::rewardIds(reply["reward"]);
-  if (!rewards) return shell().showMessage("The milestone's reward could not be read. Nothing was changed.");
+  const auto rewards = bossevent::claimedRewards(shell(), raw);
+  if (!rewards) return;
   openMilestones();
   Character::addRewards(*rewards);
   refreshHud();

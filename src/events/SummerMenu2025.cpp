@@ -364,10 +364,8 @@ void SummerMenu2025::claim(int index) {
 }
 
 void SummerMenu2025::onClaimed(const Value& raw) {
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-  const auto rewards = bossevent::rewardIds(reply["reward"]);
-  if (!rewards) return shell().showMessage("The milestone's reward could not be read. Nothing was changed.");
+  const auto rewards = bossevent::claimedRewards(shell(), raw);
+  if (!rewards) return;
   Character::addRewards(*rewards);
   refreshHud();
   shell().giveReward(1, *rewards, "winter");
