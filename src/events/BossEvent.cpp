@@ -61,6 +61,7 @@ std::span<const StartRow> startRows() {
     { "YinYangEvent", StartDigest::Sha256, &Character::is_yinyang_event, true },
     { "HalloweenEvent2025", StartDigest::Sha256, &Character::is_halloween_event, true },
     { "ConfrontingDeathEvent2025", StartDigest::Sha256, &Character::is_confronting_death_event, false },
+    { "ThanksGivingEvent2025", StartDigest::Sha256, &Character::is_thanksgiving_event, true },
   };
   return rows;
 }

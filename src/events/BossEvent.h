@@ -39,7 +39,7 @@ std::string startHash(std::string_view charId, std::string_view bossKey, std::st
 bool startReplyHolds(std::string_view bossId, std::string_view code, std::string_view charId, std::string_view hash);
 
 // --- the signed start of the seasonal event battles ------------------------------------------------------------
-// Eight events start their boss battles alike: the menu sends service + ".startBattle" with char_id, the boss id,
+// The seasonal events start their boss battles alike: the menu sends service + ".startBattle" with char_id, the boss id,
 // the character's agility (rounded), the boss's enemy summary (enemyStatsText), the request digest and the session
 // key; the digest is made of char_id, the boss id, the summary and the agility joined with nothing between them. The
 // reply's `hash` must be the same digest of the boss id, the reply's `code` and char_id. The rows differ in how they
@@ -51,7 +51,7 @@ struct StartRow {
   bool* flag;        // the record's flag of the event's battles
   bool checksReply;  // false: the reply's hash is not compared (a run whose battles the shell launches)
 };
-// The eight rows, in the order the battle engine tests their flags when a battle ends.
+// The rows, in the order the battle engine tests their flags when a battle ends.
 std::span<const StartRow> startRows();
 // The row of a service; null for a service that has none.
 const StartRow* startRow(std::string_view service);

@@ -1,4 +1,4 @@
-// The signed start of the seasonal event battles, shared by their menus: the eight rows and their digests (fixed
+// The signed start of the seasonal event battles, shared by their menus: the rows and their digests (fixed
 // vectors under a deployment key, so that the SHA-256 rows and the digest kit's rows differ), the request's fields
 // and its digest text, the reading of the reply, the launch's teams under each row's flag, and the battle engine's
 // finish of each row in its flag order.
@@ -55,9 +55,10 @@ const Row ROWS[] = {
   { "YinYangEvent", &Character::is_yinyang_event, StartDigest::Sha256, true },
   { "HalloweenEvent2025", &Character::is_halloween_event, StartDigest::Sha256, true },
   { "ConfrontingDeathEvent2025", &Character::is_confronting_death_event, StartDigest::Sha256, false },
+  { "ThanksGivingEvent2025", &Character::is_thanksgiving_event, StartDigest::Sha256, true },
 };
 
-TEST_F(EventBattleStart, EightRowsInTheEnginesFlagOrderWithTheirDigests) {
+TEST_F(EventBattleStart, TheRowsInTheEnginesFlagOrderWithTheirDigests) {
   const auto rows = bossevent::startRows();
   ASSERT_EQ(rows.size(), std::size(ROWS));
   for (size_t i = 0; i < rows.size(); ++i) {

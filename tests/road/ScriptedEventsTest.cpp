@@ -1,7 +1,7 @@
-// The event menu, the Phantom Kyunoki boss event, the winter, Summer 2026 and monster hunter events, the anniversary
+// The event menu, the Phantom Kyunoki boss event, the winter, Summer 2026, thanksgiving and monster hunter events, the anniversary
 // hub and the event leaderboard as the player meets them: their input scripts (fixtures/scripts/event-menu.txt,
-// event-battle-lost.txt, winter-event.txt, summer-event.txt, monster-hunter.txt, anniversary.txt and
-// leaderboard.txt) played headless against the local server through the application object, with a picture of each
+// event-battle-lost.txt, winter-event.txt, summer-event.txt, monster-hunter.txt, anniversary.txt,
+// feast-of-gratitude.txt and leaderboard.txt) played headless against the local server through the application object, with a picture of each
 // step (snapshots/<script>/); what the server received of the event's calls, and the finish of the won battle.
 #include <gtest/gtest.h>
 
@@ -121,6 +121,49 @@ TEST(ScriptedEvents, TheWinterEventItsRefillsABattleBackInTheVillageAMilestoneTh
   const Value games = callsNamed(list, "ChristmasEvent2025.startMinigame");
   ASSERT_EQ(games.size(), 1u);
   EXPECT_EQ(Character::battle_code, games[0]["answer"]["code"].get<std::string>()) << "the game runs on its start's code";
+}
+
+TEST(ScriptedEvents, TheThanksgivingEventARefillABattleBackInTheVillageThePackageBoughtAndAMilestone) {
+  auto run = playRoad("feast-of-gratitude.txt",
+                      { "feast-hub.png", "feast-bosses.png", "feast-boss.png", "feast-battle.png",
+                        "feast-after-battle.png", "feast-package.png", "feast-package-preview.png",
+                        "feast-package-confirm.png", "feast-package-bought.png", "feast-milestones.png",
+                        "feast-closed.png" });
+  ASSERT_TRUE(run);
+  expectNoTextOverlaps(*run);
+  EXPECT_FALSE(Character::is_thanksgiving_event) << "the battle's end cleared the event's flag";
+  EXPECT_EQ(Character::christmas_boss_id, "");
+  EXPECT_EQ(Character::battle_code, "");
+  EXPECT_EQ(Character::account_tokens.get(), 350) << "the refill's 50 and the package's free price of 600";
+  const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
+  ASSERT_TRUE(calls);
+  const Value& list = (*calls)["result"];
+  const Value refills = callsNamed(list, "ThanksGivingEvent2025.refillEnergy");
+  ASSERT_EQ(refills.size(), 1u);
+  EXPECT_EQ(refills[0]["answer"]["energy"], 10);
+  const Value starts = callsNamed(list, "ThanksGivingEvent2025.startBattle");
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0]["args"][1], "ene_9241");
+  EXPECT_EQ(starts[0]["args"][4], starts[0]["expectedHash"]) << "the server joins the hash's values as the client did";
+  const Value finishes = callsNamed(list, "ThanksGivingEvent2025.finishBattle");
+  ASSERT_EQ(finishes.size(), 1u);
+  EXPECT_EQ(finishes[0]["args"][2], starts[0]["answer"]["code"]);
+  EXPECT_EQ(finishes[0]["answer"]["status"], 1);
+  const Value states = callsNamed(list, "ThanksGivingEvent2025.getBattleData");
+  ASSERT_EQ(states.size(), 2u) << "built before and after the battle, never reopened by it";
+  EXPECT_EQ(states[1]["answer"]["energy"], 9);
+  const Value packages = callsNamed(list, "ThanksGivingEvent2025.getPackage");
+  ASSERT_EQ(packages.size(), 2u) << "opened, then again after the purchase";
+  EXPECT_EQ(packages[0]["answer"]["bought"], false);
+  EXPECT_EQ(packages[1]["answer"]["bought"], true);
+  const Value buys = callsNamed(list, "ThanksGivingEvent2025.buyPackage");
+  ASSERT_EQ(buys.size(), 1u);
+  EXPECT_EQ(buys[0]["answer"]["status"], 1);
+  EXPECT_TRUE(Character::isItemOwned("back_1"));
+  const Value claims = callsNamed(list, "ThanksGivingEvent2025.claimBonusRewards");
+  ASSERT_EQ(claims.size(), 1u);
+  EXPECT_EQ(claims[0]["args"][2], 0);
+  EXPECT_EQ(claims[0]["answer"]["reward"], Value::array({ "material_2:2" }));
 }
 
 TEST(ScriptedEvents, TheSummerEventItsPanelsAndALanternGameLeftWithEscape) {

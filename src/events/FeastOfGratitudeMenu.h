@@ -1,0 +1,128 @@
+#pragma once
+// The thanksgiving event, the external screen "FeastOfGratitudeMenu" (swfpanels/FeastOfGratitudeMenu; parts under
+// panelMC), on the service "ThanksGivingEvent2025" and the game data's "thanksgiving2025" record: a hub page with
+// overlays. Four bosses on unnamed cards, each with its detail (ten battle hearts and their 50-token refill in
+// `energyMC`, the figures and drops in `rewardMC`, the signed start of the event rows, an "EVENT" battle fought under
+// is_thanksgiving_event); eight battle milestones fetched by a call of their own, reached from the hub and from the
+// boss list; the event package, bought once at the account's price (free or emblem), whose skill is previewed on a
+// figure wearing the package; the reward preview list with skill previews; the material market and the token top-up
+// over the menu. The server keeps the energy, the battle count, the milestones and whether the package was bought;
+// the menu shows what it says. The village and the HUD are hidden while it is open; a battle ends in the village.
+// Opened from the event menu. Art: fixtures/art/BossEventMenus.cpp.
+//
+// The hub's close is wired from the start, so a refused first state call still leaves the way back to the village.
+// Closing releases the skill preview (a movie still on its way shows nothing), the icon loads of the art and the
+// menu's own listeners, no one else's.
+//
+// Parts (panelMC.):
+//   menuMC.{btn_close, btn_rewardList, btn_milestone, btn_battle, btn_package, btn_materialmarket}   the hub page
+//   bossDetailMc.{btn_close, btn_milestone, enemy_0 .. enemy_3.{enemyMC, btn_openDetail}}           the boss list
+//   bossDetailMc.content.{btn_close, btn_start, energyMC.{heart_0 .. heart_9, heartBtn}, tokenTxt, enemyMC,
+//     rewardMC.{goldMc.txt, xpMc.txt, iconMc_0 .. iconMc_4}, txt_level, txt_name, txt_description}   the boss detail
+//   milestoneMC.{btn_close, txt_draws, reward_0 .. reward_7.{txt_requiredBattle, iconMc, btn_claim, lock}}
+//   packageMC.{btn_close, tokenTxt, iconMC_0 .. iconMC_5, priceMC.freeMC.{btn_buy, txt_price},
+//     priceMC.emblemMC.{btn_emblem, btn_buy, txt_price}}                                            the package
+//   rewardListMC.{btn_close, btn_mm, item_0 .. item_4.iconMC_0 .. iconMC_3}
+//   previewMC.{btn_close, btn_replay, skillMc, txt_name}
+// Every icon is a prize slot (events/BossEvent.h); only skills get a preview button.
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Managers/PreviewManager.h"
+#include "events/BossEvent.h"
+#include "shell/Screen.h"
+
+namespace dw {
+
+class SkillPreviewPane;
+
+class FeastOfGratitudeMenu : public Screen {
+ public:
+  static constexpr std::string_view NAME = "FeastOfGratitudeMenu";
+  static constexpr std::string_view SERVICE = "ThanksGivingEvent2025";
+  static constexpr std::string_view RECORD = "thanksgiving2025";
+  static constexpr std::string_view THEME = "thanksgiving";
+  static constexpr int REFILL_PRICE = 50;
+  static constexpr int BOSSES = 4, HEARTS = 10, MILESTONES = 8, BOSS_ICONS = 5, PACKAGE_ICONS = 6;
+
+  struct Boss {
+    std::vector<std::string> ids;  // the enemy team; the first is the boss key
+    std::string name, description, background;
+    int levelLow { 0 }, levelHigh { 0 };
+    int64_t gold { 0 }, xp { 0 };
+    std::vector<std::string> rewards;
+  };
+  struct Package {
+    std::string name;
+    std::array<int64_t, 2> price { 0, 0 };  // a free account's, a premium account's
+    std::vector<std::string> rewards;       // "%s" replaced; the first four: hair, set, back item, weapon
+  };
+  using Milestone = bossevent::Milestone;
+
+  FeastOfGratitudeMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
+  ~FeastOfGratitudeMenu() override;
+
+  const std::vector<Boss>& bosses() const { return m_bosses; }
+  const Package& package() const { return m_package; }
+  std::optional<int64_t> energy() const { return m_energy; }
+  bool bought() const { return m_bought; }
+  const SkillPreviewPane* skillPreview() const { return m_skillPreview.get(); }
+  // The outfit the last skill preview's figure was given: the package's from the package, else none (the
+  // character's own).
+  const std::optional<PreviewManager::Outfit>& previewOutfit() const { return m_outfit; }
+  // The confirmation text of a purchase of the package at the price.
+  static std::string purchaseText(const Package& package, int64_t price);
+
+ private:
+  void readRecord();
+  void onState(const platform::Value& reply);
+  void hideOverlays();
+  void openOverlay(std::string_view name);
+  void closeOverlay(std::string_view name);
+  // Energy
+  void drawHearts();
+  void confirmRefill();
+  void refill();
+  // Bosses
+  void openBossList();
+  void openBoss(int index);
+  void startBattle();
+  void onStart(const platform::Value& reply);
+  // Milestones
+  void openMilestones();
+  void onMilestones(const platform::Value& reply);
+  void claim(int index);
+  void closeMilestones();
+  // The package
+  void fetchPackage();
+  void openPackage(bool bought);
+  void confirmPurchase();
+  void buy(int64_t price);
+  // Reward list and previews
+  void openRewardList();
+  void closeRewardList();
+  void preview(const std::string& id);
+  void drawSlot(const std::string& path, const std::string& id, const std::string& amount, bool ownership);
+  void overlay(bool show);
+  void refreshHud();
+  void teardown() override;
+
+  std::vector<Boss> m_bosses;
+  std::vector<Milestone> m_milestones;
+  Package m_package;
+  std::optional<int64_t> m_energy;
+  bool m_bought { false };
+  bool m_packageShown { false };
+  bool m_overlay { false };
+  bool m_claiming { false };
+  bool m_buying { false };
+  int m_boss { 0 };
+  std::unique_ptr<SkillPreviewPane> m_skillPreview;
+  std::optional<PreviewManager::Outfit> m_outfit;
+};
+
+}  // namespace dw
