@@ -139,6 +139,9 @@ function finish(method) {
     const [charId, , code, , , , session] = params(args);
     const who = caller(ctx, [charId, session], false);
     if (answer.status === 1 && who) {
+      // The fourth anniversary's boss and global battles finish through these calls too.
+      if (require('./AnniversaryService').finishedBattle(ctx, who.character, code, method === 'finishSpecialMission'))
+        return note(ctx, method, params(args), answer);
       const state = hubState(ctx, who.character);
       if (!state.code || state.code !== String(code))
         return note(ctx, method, params(args), { status: 2, result: 'This battle was not started.' });

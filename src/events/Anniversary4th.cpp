@@ -1,0 +1,105 @@
+#include "events/Anniversary4th.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "Managers/AmfManager.h"
+#include "Storage/Character.h"
+#include "Storage/CharacterFields.h"
+#include "amf/Reply.h"
+#include "com/utils/GF.h"
+#include "platform/display/Event.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObjectContainer;
+using platform::display::Event;
+
+namespace anniv4th {
+
+bool isOverlay(std::string_view screen) { return std::ranges::find(OVERLAYS, screen) != OVERLAYS.end(); }
+
+std::string callName(std::string_view service) { return std::string(service) + ".executeService"; }
+
+Value parameters(std::string_view subCommand, const Value& further) {
+  Value args = Value::array({ Character::char_id, Character::sessionkey });
+  if (further.is_array())
+    for (const Value& v : further) args.push_back(v);
+  return Value::array({ std::string(subCommand), args });
+}
+
+}  // namespace anniv4th
+
+Anniversary4thScreen::Anniversary4thScreen(main& host, std::string_view name, std::span<const Part> parts,
+                                           std::string service)
+    : Screen(host, name, parts), m_service(std::move(service)) {
+  setScaleX(anniv4th::SCALE);
+  setScaleY(anniv4th::SCALE);
+  // The art is the screen's first child: it reaches the stage with the screen.
+  events().addListener(art(), Event::ADDED_TO_STAGE, guard([this](Event&) {
+                         if (m_setUp) return;
+                         m_setUp = true;
+                         setUp();
+                       }));
+}
+
+void Anniversary4thScreen::call(std::string_view subCommand, const Value& further, Handler onReply) {
+  callOn(m_service, subCommand, further, std::move(onReply));
+}
+
+void Anniversary4thScreen::callOn(std::string_view service, std::string_view subCommand, const Value& further,
+                                  Handler onReply) {
+  m_overlay = true;
+  shell().loading(true);
+  shell().amf_manager->service(anniv4th::callName(service), anniv4th::parameters(subCommand, further),
+                               guard([this, onReply = std::move(onReply)](const Value& reply) {
+                                 m_overlay = false;
+                                 shell().loading(false);
+                                 onReply(reply);
+                               }));
+}
+
+bool Anniversary4thScreen::accepted(const Reply& reply) {
+  if (reply.ok()) return true;
+  shell().showMessage(reply.message());
+  return false;
+}
+
+void Anniversary4thScreen::grant(const Value& rewards) {
+  Character::addRewards(rewards);
+  shell().giveReward(1, rewards);
+}
+
+void Anniversary4thScreen::setTokens(int64_t tokens) {
+  Character::account_tokens = static_cast<int32_t>(std::clamp<int64_t>(tokens, 0, 2147483647));
+  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+}
+
+void Anniversary4thScreen::lowerTokens(int64_t cost) { setTokens(Character::account_tokens.get() - cost); }
+
+void Anniversary4thScreen::confirm(std::string_view question, std::function<void()> onConfirm) {
+  shell().showConfirmation(question, guard(std::move(onConfirm)));
+}
+
+void Anniversary4thScreen::recharge() { shell().openRecharge(); }
+
+void Anniversary4thScreen::closeTo(std::string_view target) {
+  main& host = shell();
+  const std::string next(target);
+  destroy();
+  if (!next.empty()) host.loadPanel(next);
+}
+
+std::shared_ptr<DisplayObjectContainer> Anniversary4thScreen::holder(std::string_view path) const {
+  return art() ? std::dynamic_pointer_cast<DisplayObjectContainer>(art()->getChildByPath(path)) : nullptr;
+}
+
+void Anniversary4thScreen::teardown() {
+  if (m_overlay) shell().loading(false);
+  m_overlay = false;
+  if (art()) GF::stopAll(art().get());
+}
+
+}  // namespace dw
