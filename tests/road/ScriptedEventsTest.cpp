@@ -1,8 +1,9 @@
-// The event menu, the Phantom Kyunoki boss event, the winter, Summer 2026, thanksgiving and monster hunter events, the anniversary
-// hub and the event leaderboard as the player meets them: their input scripts (fixtures/scripts/event-menu.txt,
-// event-battle-lost.txt, winter-event.txt, summer-event.txt, monster-hunter.txt, anniversary.txt,
-// feast-of-gratitude.txt and leaderboard.txt) played headless against the local server through the application object, with a picture of each
-// step (snapshots/<script>/); what the server received of the event's calls, and the finish of the won battle.
+// The event menu, the Phantom Kyunoki boss event, the winter, Summer 2026, thanksgiving and monster hunter events,
+// the anniversary hub, the event leaderboard and the giveaway center as the player meets them: their input scripts
+// (fixtures/scripts/event-menu.txt, event-battle-lost.txt, winter-event.txt, summer-event.txt, monster-hunter.txt,
+// anniversary.txt, feast-of-gratitude.txt, leaderboard.txt and giveaway-center.txt) played headless against the local
+// server through the application object, with a picture of each step (snapshots/<script>/); what the server received
+// of the event's calls, and the finish of the won battle.
 #include <gtest/gtest.h>
 
 #include "RoadScript.h"
@@ -264,6 +265,20 @@ TEST(ScriptedEvents, TheLeaderboardItsPagesTabsRewardsAndAPlayersProfile) {
   EXPECT_EQ(boards[0]["args"][0], 71201);
   EXPECT_TRUE(boards[0]["args"][2].is_null()) << "the first call names no board";
   EXPECT_EQ(boards[1]["args"][2], "weekly") << "the first tab's board";
+}
+
+TEST(ScriptedEvents, TheGiveawayCenterAJoinTheWinnersWithAProfileAndTheHistory) {
+  auto run = playRoad("giveaway-center.txt", { "giveaway-center.png", "giveaway-second.png", "giveaway-joined.png",
+                                               "giveaway-winners.png", "giveaway-winner-profile.png",
+                                               "giveaway-winners-2.png", "giveaway-history.png",
+                                               "giveaway-history-2.png" });
+  ASSERT_TRUE(run);
+  const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
+  ASSERT_TRUE(calls);
+  const Value joins = callsNamed((*calls)["result"], "GiveawayService.participate");
+  ASSERT_EQ(joins.size(), 1u) << "one join, of the running giveaway shown first";
+  EXPECT_EQ(joins[0]["args"], Value::array({ 12 }));
+  EXPECT_EQ(joins[0]["answer"]["status"], 1);
 }
 
 }  // namespace
