@@ -491,6 +491,16 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   using BattleChainStep = std::function<void(int counter)>;
   std::map<std::string, BattleChainStep, std::less<>> battleChains;
   bool continueBattleChain(std::string_view step, int counter = 0);
+  // The Confronting Death run (events/ConfrontingDeathRun.cpp): a scene of the event's story played by its
+  // dialogue player (the movie swfpanels/ConfrontingDeathDialogue on the "panels" queue, its root added on top of
+  // the screen host; the scene name kept in confronting_death_scene), and battle "battle_1" or "battle_2" of the
+  // run, fought in mode "EVENT" under the event's flag: the battle screen before it destroyed, the run's counter
+  // raised, the background and the enemies from the record "confrontingdeath2025". The battle end hands a won first
+  // battle (2) and an accepted finish (3) to the chain step "loadConfrontingDeathDialogue", which plays "scene_2"
+  // and "scene_3".
+  void loadConfrontingDeathDialogue(const std::string& scene);
+  void startConfrontingDeathBattle(const std::string& battle);
+  std::string confronting_death_scene;
   // The navigation menu registers how to open the crew village; a crew war returns there.
   static inline std::function<void(main&)> openCrewWar;
 

@@ -450,6 +450,47 @@ TEST_F(BattleEnd, ALostMissionSendsNothingAndShowsTheLoss) {
   EXPECT_EQ(shown->part<platform::display::TextField>("battleStatus")->text(), "You've died !");
 }
 
+// A Confronting Death run: a won first battle hands on to the second scene and sends nothing; the second battle's
+// win is the run's one finish, under the run's boss, and its accepted reply shows the reward and hands on to the
+// third scene; a loss in either battle sends nothing and shows the loss.
+TEST_F(BattleEnd, AConfrontingDeathRunFinishesOnlyItsSecondBattle) {
+  std::vector<int> steps;
+  shell->battleChains["loadConfrontingDeathDialogue"] = [&steps](int step) { steps.push_back(step); };
+  gateway.answerWith("ConfrontingDeathEvent2025.finishBattle",
+                     Value { { "status", 1 }, { "xp", "100" }, { "level", "10" }, { "level_up", false },
+                             { "result", Value::array({ "0", "0", Value::array() }) } });
+  struct Case {
+    int counter;
+    bool won;
+    std::vector<int> steps;
+    size_t sent;
+  } cases[] = { { 1, true, { 2 }, 0 }, { 2, true, { 3 }, 1 }, { 1, false, {}, 0 }, { 2, false, {}, 0 } };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.counter) + (c.won ? " won" : " lost"));
+    steps.clear();
+    const size_t sent = callsOf("ConfrontingDeathEvent2025.finishBattle").size();
+    auto b = mission("EVENT");
+    Character::is_confronting_death_event = true;
+    Character::christmas_boss_id = "ene_9318";
+    shell->confronting_death_battle_counter = c.counter;
+    b->endBattle(c.won);
+    runtime.advance(1300);
+    EXPECT_EQ(steps, c.steps);
+    const auto calls = callsOf("ConfrontingDeathEvent2025.finishBattle");
+    ASSERT_EQ(calls.size(), sent + c.sent);
+    if (c.sent) EXPECT_EQ(calls.back()->parametersValue()[0][1], "ene_9318");
+    if (!c.won) {
+      auto shown = popup();
+      ASSERT_TRUE(shown);
+      EXPECT_EQ(shown->part<platform::display::TextField>("battleStatus")->text(), "You've died !");
+    }
+    b->destroy();
+    shell->loader()->removeChildren();
+  }
+  Character::is_confronting_death_event = false;
+  shell->confronting_death_battle_counter = 0;
+}
+
 TEST_F(BattleEnd, ALostAmbushBattleEndsTheRunSoTheNextBattleIsAnOrdinaryOne) {
   Character::stage_grade_s_mission = 3;
   shell->is_ambush_battle = true;

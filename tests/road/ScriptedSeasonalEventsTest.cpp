@@ -1,5 +1,6 @@
 // The seasonal event screens as the player meets them: their input scripts (fixtures/scripts/halloween.txt,
-// halloween-lost.txt, yinyang.txt and summer-2025.txt) played headless against the local server through the application object, with a picture of
+// halloween-lost.txt, yinyang.txt, summer-2025.txt, independence.txt, confronting-death.txt and
+// confronting-death-lost.txt) played headless against the local server through the application object, with a picture of
 // each step (snapshots/<script>/); what the server received of the event's calls and of the battle finish.
 #include <gtest/gtest.h>
 
@@ -106,6 +107,89 @@ TEST(ScriptedSeasonalEvents, TheSummerMenuItsPanelsAndTheScreensOverIt) {
   ASSERT_EQ(states.size(), 1u);
   EXPECT_EQ(states[0]["answer"]["bosses"], (Value { { "ene_9309", true } })) << "only the first boss is open";
   EXPECT_EQ(seasonalCallsNamed((*calls)["result"], "SummerEvent2025.getBonusRewards").size(), 1u);
+}
+
+TEST(ScriptedSeasonalEvents, TheIndependenceHubItsSpendingTrackAndItsGlobalMilestones) {
+  auto run = playRoad("independence.txt",
+                      { "independence.png", "independence-battle.png", "independence-boss.png",
+                        "independence-spending.png", "independence-spending-claimed.png", "independence-global.png",
+                        "independence-milestones.png", "independence-rewards.png", "independence-gacha.png",
+                        "independence-leaderboard.png", "independence-village.png" });
+  ASSERT_TRUE(run);
+  EXPECT_EQ(Character::account_tokens.get(), 950) << "the refill's 50 tokens, taken once";
+  const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
+  ASSERT_TRUE(calls);
+  const Value& list = (*calls)["result"];
+  const Value states = seasonalCallsNamed(list, "IndependenceEvent2025.getBattleData");
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states[0]["answer"]["boss_unlocked"], false) << "the fifth boss was shown locked";
+  const Value spending = seasonalCallsNamed(list, "IndependenceEvent2025.getSpendingRewards");
+  ASSERT_EQ(spending.size(), 1u);
+  EXPECT_EQ(spending[0]["answer"]["spent"], 50) << "the refill counts as spent";
+  const Value claims = seasonalCallsNamed(list, "IndependenceEvent2025.claimSpendingRewards");
+  ASSERT_EQ(claims.size(), 1u);
+  EXPECT_EQ(claims[0]["args"][2], 50) << "the tier named by its requirement";
+  EXPECT_EQ(claims[0]["answer"]["status"], 1);
+  EXPECT_EQ(Character::getMaterialAmount("material_1"), 3 + 1) << "the tier's three, and the global tier's one";
+  const Value global = seasonalCallsNamed(list, "IndependenceEvent2025.claimGlobalBonusRewards");
+  ASSERT_EQ(global.size(), 1u);
+  EXPECT_EQ(global[0]["answer"]["reward"], Value::array({ "material_1" }));
+  EXPECT_EQ(seasonalCallsNamed(list, "IndependenceEvent2025.getGlobalBonusRewards").size(), 2u) << "opened again";
+  EXPECT_TRUE(seasonalCallsNamed(list, "IndependenceEvent2025.startBattle").empty());
+}
+
+// The events' calls of a run, in the order the server received them.
+std::vector<std::string> confrontingDeathCalls(const Value& list) {
+  std::vector<std::string> out;
+  for (const Value& c : list) {
+    const std::string call = c["call"].get<std::string>();
+    if (call.rfind("ConfrontingDeathEvent2025.", 0) == 0) out.push_back(call.substr(26));
+  }
+  return out;
+}
+
+TEST(ScriptedSeasonalEvents, AConfrontingDeathRunIsTwoBattlesAndOneFinishBetweenThreeScenes) {
+  auto run = playRoad("confronting-death.txt",
+                      { "confronting-death.png", "confronting-death-training.png", "confronting-death-milestones.png",
+                        "confronting-death-boss.png", "confronting-death-scene-1.png", "confronting-death-battle-1.png",
+                        "confronting-death-scene-2.png", "confronting-death-battle-2.png",
+                        "confronting-death-scene-3.png", "confronting-death-won.png", "confronting-death-village.png" });
+  ASSERT_TRUE(run);
+  EXPECT_EQ(run->app->document()->confronting_death_battle_counter, 2) << "two battles launched by the shell";
+  EXPECT_EQ(run->app->document()->confronting_death_scene, "scene_3");
+  EXPECT_FALSE(Character::is_confronting_death_event) << "the result popup cleared the event's flags";
+  EXPECT_EQ(Character::battle_code, "");
+  const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
+  ASSERT_TRUE(calls);
+  const Value& list = (*calls)["result"];
+  EXPECT_EQ(confrontingDeathCalls(list),
+            (std::vector<std::string> { "getBattleData", "getBonusRewards", "startBattle", "finishBattle" }))
+      << "nothing is sent between the battles";
+  const Value starts = seasonalCallsNamed(list, "ConfrontingDeathEvent2025.startBattle");
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0]["args"][1], "ene_9318") << "the first enemy of the second battle";
+  EXPECT_EQ(starts[0]["args"][4], starts[0]["expectedHash"]);
+  const auto finishes = replyTo(*run, "DevServer.finishCalls", nullptr);
+  ASSERT_TRUE(finishes);
+  const Value ours = seasonalCallsNamed((*finishes)["result"], "ConfrontingDeathEvent2025.finishBattle");
+  ASSERT_EQ(ours.size(), 1u);
+  EXPECT_EQ(ours[0]["named"]["bossId"], "ene_9318");
+  EXPECT_EQ(ours[0]["named"]["code"], starts[0]["answer"]["code"]) << "the run's one battle code";
+  EXPECT_TRUE(ours[0]["digestOk"].get<bool>());
+  EXPECT_EQ(ours[0]["answer"]["status"], 1);
+}
+
+TEST(ScriptedSeasonalEvents, AConfrontingDeathRunLostInItsSecondBattleSendsNothing) {
+  auto run = playRoad("confronting-death-lost.txt", { "confronting-death-lost.png", "confronting-death-lost-village.png" });
+  ASSERT_TRUE(run);
+  EXPECT_EQ(run->app->document()->confronting_death_battle_counter, 2);
+  EXPECT_FALSE(Character::is_confronting_death_event);
+  const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
+  ASSERT_TRUE(calls);
+  EXPECT_EQ(confrontingDeathCalls((*calls)["result"]), (std::vector<std::string> { "getBattleData", "startBattle" }));
+  const auto finishes = replyTo(*run, "DevServer.finishCalls", nullptr);
+  ASSERT_TRUE(finishes);
+  EXPECT_TRUE(seasonalCallsNamed((*finishes)["result"], "ConfrontingDeathEvent2025.finishBattle").empty());
 }
 
 }  // namespace

@@ -1,0 +1,135 @@
+#include "events/ConfrontingDeathDialogue.h"
+
+#include "Storage/GameData.h"
+#include "com/utils/GF.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "shell/Log.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::ColorTransform;
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+namespace {
+
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.clickmask", Screen::Object, Screen::REQUIRED },
+  { "panelMC.npc_name_left", Screen::Text, Screen::REQUIRED },
+  { "panelMC.npc_name_right", Screen::Text, Screen::REQUIRED },
+  { "panelMC.dialogueTxt", Screen::Text, Screen::REQUIRED },
+  { "panelMC.bg", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.npc_left", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.npc_right", Screen::Clip, Screen::REQUIRED },
+};
+DW_REGISTER_PARTS(ConfrontingDeathDialogue::NAME, PARTS);
+
+Screen::Art artOf(const std::shared_ptr<DisplayObject>& root) {
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(root);
+}
+std::string text(const Value& line, std::string_view key) {
+  const Value& v = platform::at(line, key);
+  return v.is_null() ? std::string() : platform::toString(v);
+}
+
+}  // namespace
+
+ColorTransform ConfrontingDeathDialogue::portraitColour(double multiplier) {
+  ColorTransform ct;
+  ct.redMultiplier = ct.greenMultiplier = ct.blueMultiplier = multiplier;
+  ct.alphaMultiplier = 1;
+  ct.redOffset = ct.greenOffset = ct.blueOffset = 1;
+  ct.alphaOffset = 0;
+  return ct;
+}
+
+std::string ConfrontingDeathDialogue::battleAfter(std::string_view scene) {
+  if (scene == "scene_1") return "battle_1";
+  if (scene == "scene_2") return "battle_2";
+  return "";
+}
+
+ConfrontingDeathDialogue::ConfrontingDeathDialogue(main& shell, const std::shared_ptr<DisplayObject>& root,
+                                                   std::string scene)
+    : Screen(&shell, NAME, artOf(root), PARTS), m_scene(std::move(scene)) {
+  const auto record = GameData::get(RECORD);
+  const Value& lines = record ? platform::at(platform::at(*record, "dialogues"), m_scene) : Value();
+  if (lines.is_array()) m_lines = lines;
+  else Log::warning(this, "ConfrontingDeathDialogue", "no lines for " + m_scene + ": the scene ends at once");
+}
+
+ConfrontingDeathDialogue::~ConfrontingDeathDialogue() = default;
+
+void ConfrontingDeathDialogue::start() {
+  m_self = std::static_pointer_cast<ConfrontingDeathDialogue>(shared_from_this());
+  // The clicks go straight to the mask: a line's click plays no button sound.
+  m_clickmask = part("panelMC.clickmask");
+  m_click = m_clickmask->addEventListener(platform::display::MouseEvent::CLICK,
+                                          guard([this](platform::display::Event&) { next(); }));
+  // Taken off the stage before its end (the host emptied under it): the scene ends without its battle.
+  if (art())
+    m_removed = art()->addEventListener(platform::display::Event::REMOVED_FROM_STAGE,
+                                        guard([this](platform::display::Event& e) {
+                                          if (e.targetObject() == art().get())
+                                            shell().runtime().setTimeout(0, guard([this] { destroy(); }));
+                                        }));
+  for (const char* field : { "panelMC.npc_name_left", "panelMC.npc_name_right", "panelMC.dialogueTxt" })
+    part<TextField>(field)->setText("");
+  part<MovieClip>("panelMC.bg")->gotoAndStop(1);
+  part<MovieClip>("panelMC.npc_left")->gotoAndStop(UNSPOKEN_FRAME);
+  part<MovieClip>("panelMC.npc_right")->gotoAndStop(UNSPOKEN_FRAME);
+  m_index = 0;
+  showLine();
+}
+
+void ConfrontingDeathDialogue::next() {
+  ++m_index;
+  showLine();
+}
+
+void ConfrontingDeathDialogue::showLine() {
+  if (m_index >= lines()) return end();
+  const Value& line = m_lines[m_index];
+  const bool left = text(line, "position") == "left";
+  const std::string speaker = text(line, "npc");
+  auto speaking = part<MovieClip>(left ? "panelMC.npc_left" : "panelMC.npc_right");
+  auto silent = part<MovieClip>(left ? "panelMC.npc_right" : "panelMC.npc_left");
+  part<TextField>(left ? "panelMC.npc_name_left" : "panelMC.npc_name_right")->setText(speaker);
+  // A speaker the portrait has no frame for leaves the portrait as it was.
+  if (!speaking->gotoAndStop(speaker)) Log::warning(this, "showLine", "no portrait frame for " + speaker);
+  speaking->setColorTransform(portraitColour(1));
+  silent->setColorTransform(portraitColour(DIMMED));
+  part<TextField>("panelMC.dialogueTxt")->setText(text(line, "dialogue"));
+  const Value& place = platform::at(line, "scene");
+  if (place.is_number()) part<MovieClip>("panelMC.bg")->gotoAndStop(static_cast<int>(platform::toNumber(place)));
+  else if (place.is_string() && !place.get<std::string>().empty())
+    part<MovieClip>("panelMC.bg")->gotoAndStop(place.get<std::string>());
+}
+
+void ConfrontingDeathDialogue::end() {
+  auto keepAlive = shared_from_this();
+  const std::string battle = battleAfter(m_scene);
+  main& m = shell();
+  destroy();
+  if (!battle.empty()) m.startConfrontingDeathBattle(battle);
+}
+
+void ConfrontingDeathDialogue::teardown() {
+  auto keepAlive = shared_from_this();
+  if (m_clickmask) m_clickmask->removeEventListener(m_click);
+  if (art()) art()->removeEventListener(m_removed);
+  m_clickmask.reset();
+  m_lines = Value();
+  m_scene.clear();
+  GF::removeAllChild(part<DisplayObjectContainer>("panelMC").get());
+  m_self.reset();
+}
+
+}  // namespace dw

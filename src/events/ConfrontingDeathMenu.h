@@ -1,0 +1,114 @@
+#pragma once
+// The Confronting Death event, the external screen "ConfrontingDeathMenu" (swfpanels/ConfrontingDeathMenu; parts
+// under panelMC), on the service "ConfrontingDeathEvent2025": one boss page (gold and experience, the upper level, the
+// rewards), eight energy hearts and their 50-token refill, the start of the event's run of two battles, the battle
+// milestones as eight skull slots, the reward list by kind (with the way to the material forge), the in-menu skill
+// training with its animation preview, and the event leaderboard. The event record is the game data's
+// "confrontingdeath2025". An accepted start sets the shell's run counter to 0 and hands over to the story's first
+// scene (main::loadConfrontingDeathDialogue); the run goes on through the shell, the battle engine and the dialogue
+// player (events/ConfrontingDeathRun.cpp), and the menu closes. The village and the HUD are hidden while it is open.
+// Opened from the event menu. Art: fixtures/art/SeasonalEvents.cpp.
+//
+// Parts (panelMC.):
+//   menuMC.{btn_close, btn_rewardList, btn_milestone, btn_battle, btn_training, btn_leaderboard}
+//   bossDetailMc.{btn_close, btn_start, btn_milestone, energyMC.{heart_0 .. heart_7, heartBtn}, txt_level, txt_name,
+//     txt_description, rewardMC.{goldMc.txt, xpMc.txt, iconMc_0 .. iconMc_4 (amountTxt, ownedTxt)}}
+//   milestoneMC.{txt_title, txt_draws, btn_close, reward_0 .. reward_7.{txt_requiredBattle, iconMc (a prize slot),
+//     btn_claim, lock, skullMc.greenSkull}}
+//   rewardListMC.{btn_close, btn_mm, item_0 .. item_4.iconMC_0 .. iconMC_3}
+//   trainingMC.{btn_close, previewMC.{btn_close, btn_replay, skillMc}, skill_0 .. skill_2 (one a training skill:
+//     iconMC (amountTxt, ownedTxt), txt_name, price_0, price_1, btn_buy_0, btn_buy_1, btn_emblem, btn_preview,
+//     txt_bought_0, txt_bought_1)}
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/display/Event.h"
+#include "platform/value/Value.h"
+#include "shell/Screen.h"
+
+namespace dw {
+
+class SkillPreviewPane;
+
+class ConfrontingDeathMenu : public Screen {
+ public:
+  static constexpr std::string_view NAME = "ConfrontingDeathMenu";
+  static constexpr std::string_view SERVICE = "ConfrontingDeathEvent2025";
+  static constexpr std::string_view RECORD = "confrontingdeath2025";
+  static constexpr std::string_view THEME = "halloween";
+  static constexpr int REFILL_PRICE = 50;
+  static constexpr int HEARTS = 8;
+  static constexpr int MILESTONES = 8;
+  static constexpr int BOSS_REWARDS = 5;
+  static constexpr int TRAINING_ROWS = 3;
+
+  // The one boss page, from the record's `bosses`.
+  struct Boss {
+    platform::Value battles;  // battle name -> enemy ids
+    std::string name, description;
+    int levels[2] { 0, 0 };
+    int64_t gold { 0 }, xp { 0 };
+    std::vector<std::string> rewards, backgrounds;
+    // The run's boss: the first enemy of the second battle ("" when the record has none).
+    std::string runBoss() const;
+  };
+  struct Skill {
+    std::string id, name;
+    int64_t price[2] { 0, 0 };  // free account, premium account
+  };
+  struct Milestone {
+    std::string rewardId;  // "%s" replaced
+    int64_t rewardReq { 0 }, rewardQty { 0 };
+  };
+
+  ConfrontingDeathMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
+  ~ConfrontingDeathMenu() override;
+
+  const Boss& boss() const { return m_boss; }
+  const std::vector<Skill>& training() const { return m_training; }
+  const std::vector<Milestone>& milestones() const { return m_milestones; }
+  std::optional<int64_t> energy() const { return m_energy; }
+  SkillPreviewPane* preview() const { return m_preview.get(); }
+  // The refill confirmation's confirm: the refill call.
+  void refillAmf();
+
+ private:
+  void readRecord();
+  void onState(const platform::Value& reply);
+  void openBoss();
+  void drawHearts();
+  void confirmRefill();
+  void onRefilled(const platform::Value& reply);
+  void startRun();
+  void onStarted(const platform::Value& reply);
+  void openMilestones();
+  void onMilestones(const platform::Value& reply);
+  void claim(int index);
+  void onClaimed(const platform::Value& reply);
+  void closeMilestones();
+  void openRewardList();
+  void closeRewardList();
+  void openTraining();
+  void drawTraining();
+  void confirmBuy(int index);
+  void onBought(int index, int64_t price, const platform::Value& reply);
+  void openPreview(int index);
+  void overlay(bool show);
+  void refreshHud();
+  void teardown() override;
+
+  Boss m_boss;
+  std::vector<Skill> m_training;
+  std::vector<Milestone> m_milestones;
+  std::optional<int64_t> m_energy;
+  std::unique_ptr<SkillPreviewPane> m_preview;
+  bool m_overlay { false };
+  // Held while a screen opened over the menu (the leaderboard) is the shell's newest external screen.
+  std::shared_ptr<ConfrontingDeathMenu> m_keep;
+  platform::display::EventListenerId m_removed { 0 };
+};
+
+}  // namespace dw

@@ -1,0 +1,523 @@
+#include "events/IndependenceMenu.h"
+
+#include <cmath>
+
+#include "Managers/AmfManager.h"
+#include "Managers/Tolvenhart.h"
+#include "Storage/Character.h"
+#include "Storage/CharacterFields.h"
+#include "Storage/GameData.h"
+#include "amf/Reply.h"
+#include "com/utils/GF.h"
+#include "com/utils/Util.h"
+#include "events/BossEvent.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::DisplayObjectPtr;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+DW_REGISTER_FEATURE(IndependenceMenu::NAME, IndependenceMenu);
+
+namespace {
+
+// clang-format off
+#define DW_SLOT(PATH)                                                      \
+  { "panelMC." PATH, Screen::Holder, Screen::REQUIRED },                   \
+  { "panelMC." PATH ".amountTxt", Screen::Text, Screen::REQUIRED },        \
+  { "panelMC." PATH ".ownedTxt", Screen::Text, Screen::REQUIRED }
+#define DW_HUB(NAME)                                                      \
+  { "panelMC." NAME, Screen::Clip, Screen::REQUIRED },                    \
+  { "panelMC." NAME ".txt", Screen::Text, Screen::REQUIRED },             \
+  { "panelMC." NAME ".icon", Screen::Clip, Screen::REQUIRED }
+#define DW_BOSS(N)                                                        \
+  { "panelMC.battleMC.boss_" #N, Screen::Clip, Screen::REQUIRED },        \
+  { "panelMC.battleMC.boss_" #N ".txt", Screen::Text, Screen::REQUIRED }, \
+  { "panelMC.battleMC.boss_" #N ".headMC", Screen::Clip, Screen::REQUIRED }
+#define DW_HEART(N) { "panelMC.battleMC.energyMC.heart_" #N, Screen::Object, Screen::REQUIRED }
+#define DW_DETAIL(PART) "panelMC.bossDetailMC.panel." PART
+#define DW_REWARD(N)                                                      \
+  { DW_DETAIL("rewardItem" #N), Screen::Object, Screen::REQUIRED },        \
+  { DW_DETAIL("rewardItem" #N ".txt"), Screen::Text, Screen::REQUIRED },   \
+  { DW_DETAIL("rewardItem" #N ".holder"), Screen::Holder, Screen::REQUIRED }
+#define DW_TIER(TRACK, N)                                                              \
+  DW_SLOT(TRACK ".iconMc" #N),                                                         \
+  { "panelMC." TRACK ".btn_claim_" #N, Screen::Object, Screen::REQUIRED },             \
+  { "panelMC." TRACK ".requiredBattleTxt" #N, Screen::Text, Screen::REQUIRED }
+#define DW_LIST_ROW(N)                                                                                  \
+  DW_SLOT("rewardListMC.panel.item_" #N ".iconMC_0"), DW_SLOT("rewardListMC.panel.item_" #N ".iconMC_1"), \
+  DW_SLOT("rewardListMC.panel.item_" #N ".iconMC_2"), DW_SLOT("rewardListMC.panel.item_" #N ".iconMC_3")
+constexpr Screen::Part PARTS[] = {
+  { "panelMC", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.btnClose", Screen::Object, Screen::REQUIRED },
+  DW_HUB("battleBtn"), DW_HUB("milestoneBtn"), DW_HUB("spendingBtn"), DW_HUB("gachaBtn"), DW_HUB("leaderboardBtn"),
+  DW_HUB("materialMarketBtn"), DW_HUB("rewardListBtn"), DW_HUB("globalMilestoneBtn"),
+  { "panelMC.battleMC", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.battleMC.btnClose", Screen::Object, Screen::REQUIRED },
+  DW_BOSS(0), DW_BOSS(1), DW_BOSS(2), DW_BOSS(3), DW_BOSS(4),
+  DW_HUB("battleMC.milestoneBtn"), DW_HUB("battleMC.globalMilestoneBtn"),
+  { "panelMC.battleMC.energyMC", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.battleMC.energyMC.heartBtn", Screen::Object, Screen::REQUIRED },
+  DW_HEART(0), DW_HEART(1), DW_HEART(2), DW_HEART(3), DW_HEART(4), DW_HEART(5), DW_HEART(6), DW_HEART(7),
+  { "panelMC.bossDetailMC", Screen::Holder, Screen::REQUIRED },
+  { DW_DETAIL("btnClose"), Screen::Object, Screen::REQUIRED },
+  { DW_DETAIL("attackBtn"), Screen::Object, Screen::REQUIRED },
+  { DW_DETAIL("nameTxt"), Screen::Text, Screen::REQUIRED },
+  { DW_DETAIL("decTxt"), Screen::Text, Screen::REQUIRED },
+  { DW_DETAIL("lvMc.lvLow.txt"), Screen::Text, Screen::REQUIRED },
+  { DW_DETAIL("lvMc.lvHigh.txt"), Screen::Text, Screen::REQUIRED },
+  { DW_DETAIL("goldMc.txt"), Screen::Text, Screen::REQUIRED },
+  { DW_DETAIL("xpMc.txt"), Screen::Text, Screen::REQUIRED },
+  { DW_DETAIL("detailMc0.bossHolder"), Screen::Holder, Screen::REQUIRED },
+  DW_REWARD(0), DW_REWARD(1), DW_REWARD(2), DW_REWARD(3), DW_REWARD(4),
+  { "panelMC.milestoneMC", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.milestoneMC.btnClose", Screen::Object, Screen::REQUIRED },
+  { "panelMC.milestoneMC.txt_draws", Screen::Text, Screen::REQUIRED },
+  DW_TIER("milestoneMC", 0), DW_TIER("milestoneMC", 1), DW_TIER("milestoneMC", 2), DW_TIER("milestoneMC", 3),
+  DW_TIER("milestoneMC", 4), DW_TIER("milestoneMC", 5), DW_TIER("milestoneMC", 6), DW_TIER("milestoneMC", 7),
+  { "panelMC.globalMilestoneMC", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.globalMilestoneMC.btnClose", Screen::Object, Screen::REQUIRED },
+  { "panelMC.globalMilestoneMC.txt_draws", Screen::Text, Screen::REQUIRED },
+  { "panelMC.globalMilestoneMC.txt_notice", Screen::Text, Screen::REQUIRED },
+  DW_TIER("globalMilestoneMC", 0), DW_TIER("globalMilestoneMC", 1), DW_TIER("globalMilestoneMC", 2),
+  DW_TIER("globalMilestoneMC", 3),
+  { "panelMC.rewardListMC", Screen::Holder, Screen::REQUIRED },
+  { "panelMC.rewardListMC.panel.btnClose", Screen::Object, Screen::REQUIRED },
+  DW_LIST_ROW(0), DW_LIST_ROW(1), DW_LIST_ROW(2), DW_LIST_ROW(3), DW_LIST_ROW(4),
+};
+#undef DW_SLOT
+#undef DW_HUB
+#undef DW_BOSS
+#undef DW_HEART
+#undef DW_DETAIL
+#undef DW_REWARD
+#undef DW_TIER
+#undef DW_LIST_ROW
+// clang-format on
+DW_REGISTER_PARTS(IndependenceMenu::NAME, PARTS);
+
+// More entries than a reply's list can sensibly hold.
+constexpr size_t MOST_ENTRIES = 100;
+// The kills of all players: any count a whole figure holds.
+constexpr Range GLOBAL_KILLS { "global kill count", 0, range::EXACT };
+
+Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
+}
+std::string p(std::string_view part) { return "panelMC." + std::string(part); }
+std::string detailPart(std::string_view part) { return p("bossDetailMC.panel." + std::string(part)); }
+std::string trackPart(std::string_view part) { return p("milestoneMC." + std::string(part)); }
+std::string globalPart(std::string_view part) { return p("globalMilestoneMC." + std::string(part)); }
+std::string bossButton(int i) { return p("battleMC.boss_" + std::to_string(i)); }
+std::string listSlot(int row, int k) {
+  return p("rewardListMC.panel.item_" + std::to_string(row) + ".iconMC_" + std::to_string(k));
+}
+int64_t cut(double n) { return std::isfinite(n) ? static_cast<int64_t>(std::trunc(n)) : 0; }
+void showFrame(const DisplayObjectPtr& clip, std::string_view label) {
+  if (auto* c = dynamic_cast<MovieClip*>(clip.get())) c->gotoAndStop(label);
+}
+void showFrame(const DisplayObjectPtr& clip, int frame) {
+  if (auto* c = dynamic_cast<MovieClip*>(clip.get())) c->gotoAndStop(frame);
+}
+
+// The hub's buttons: the icon frame, the label and the way each leads.
+struct HubButton {
+  std::string_view name, icon, label;
+};
+constexpr HubButton HUB[] = {
+  { "battleBtn", "battle", "Battle" },
+  { "milestoneBtn", "milestone", "Milestone" },
+  { "spendingBtn", "spending", "Spending" },
+  { "gachaBtn", "gacha", "Gacha" },
+  { "leaderboardBtn", "leaderboard", "Leaderboard" },
+  { "materialMarketBtn", "materialmarket", "Material Market" },
+  { "rewardListBtn", "rewardlist", "Reward List" },
+  { "globalMilestoneBtn", "milestone", "Global Milestone" },
+};
+
+}  // namespace
+
+IndependenceMenu::IndependenceMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
+    : Screen(&shell, NAME, artOf(movie), PARTS) {
+  readRecord();
+  shell.handleVillageHUDVisibility(false);
+  // The close is there from the start: a refused battle data call still leaves the way back to the village.
+  wire(p("btnClose"), [this] { destroy(); });
+  // Taken off the stage with its host (a change of screen): the hub ends with it, once the shell is done taking
+  // the screen apart.
+  if (art())
+    m_removed = art()->addEventListener(platform::display::Event::REMOVED_FROM_STAGE,
+                                        guard([this](platform::display::Event& e) {
+                                          if (e.targetObject() == art().get())
+                                            this->shell().runtime().setTimeout(0, guard([this] { destroy(); }));
+                                        }));
+  overlay(true);
+  shell.amf_manager->service(std::string(SERVICE) + ".getBattleData",
+                             Value::array({ Character::char_id, Character::sessionkey }),
+                             guard([this](const Value& reply) { onState(reply); }));
+}
+
+IndependenceMenu::~IndependenceMenu() = default;
+
+void IndependenceMenu::readRecord() {
+  const auto record = GameData::get(RECORD);
+  const Value empty = Value::object();
+  const Value& data = record ? *record : empty;
+  const int level = Character::intOf(Character::character_lvl);
+  const Value variables { { "level", level } };
+  if (const Value& list = platform::at(data, "bosses"); list.is_array())
+    for (const Value& entry : list) {
+      Boss b;
+      b.bossId = bossevent::recordTexts(platform::at(entry, "id"));
+      b.bossName = bossevent::recordText(entry, "name");
+      b.bossDescription = bossevent::recordText(entry, "description");
+      b.bossBackground = bossevent::recordText(entry, "background");
+      const Value& levels = platform::at(entry, "levels");
+      for (size_t k = 0; k < 2; ++k)
+        b.bossLevel[k] =
+            level + static_cast<int>(levels.is_array() && levels.size() > k ? bossevent::recordWhole(levels[k]) : 0);
+      // The experience shown is the gold formula's figure too; the record's xp is not read.
+      b.bossGold = b.bossXp = cut(Util::calculateFromString(bossevent::recordText(entry, "gold"), variables));
+      b.bossReward = bossevent::recordTexts(platform::at(entry, "rewards"));
+      m_bosses.push_back(std::move(b));
+    }
+  if (const Value& rows = platform::at(data, "milestone_battle"); rows.is_array())
+    for (const Value& row : rows) {
+      if (m_milestones.size() == MILESTONES) break;
+      m_milestones.push_back({ bossevent::gendered(bossevent::recordText(row, "id")),
+                               bossevent::recordWhole(platform::at(row, "requirement")),
+                               bossevent::recordWhole(platform::at(row, "quantity")) });
+    }
+}
+
+void IndependenceMenu::overlay(bool show) {
+  if (m_overlay == show) return;
+  m_overlay = show;
+  shell().loading(show);
+}
+
+void IndependenceMenu::refreshHud() {
+  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+}
+
+void IndependenceMenu::openOver(const std::string& name) {
+  // The screen's controller takes the hub's place as the shell's newest external screen; the hub stays beneath.
+  m_keep = std::static_pointer_cast<IndependenceMenu>(shared_from_this());
+  shell().loadExternalSwfPanel(name, name);
+}
+
+// --- opening ---------------------------------------------------------------------------------------------------
+
+void IndependenceMenu::onState(const Value& raw) {
+  overlay(false);
+  const Reply reply(raw);
+  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+  const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
+  if (!energy) return shell().showMessage(energy.refusal());
+  m_state = State { *energy, reply.flag("boss_unlocked"), reply.text("global_milestone") };
+  drawHearts();
+  for (const char* sub : { "rewardListMC", "milestoneMC", "globalMilestoneMC", "battleMC", "bossDetailMC" })
+    part(p(sub))->setVisible(false);
+  // The hub's buttons are buttons of the screen's own registry: they go with it.
+  for (const HubButton& b : HUB) {
+    showFrame(part(p(std::string(b.name) + ".icon")), b.icon);
+    const std::string name(b.name);
+    wireButton(
+        part(p(name)),
+        [this, name] {
+          if (name == "battleBtn") openBattleMenu();
+          else if (name == "milestoneBtn") openMilestones();
+          else if (name == "spendingBtn") openOver("IndependenceSpending");
+          else if (name == "gachaBtn") openOver("IndependenceGacha");
+          else if (name == "leaderboardBtn") openOver("Leaderboard");
+          else if (name == "materialMarketBtn") shell().loadPanel("Panels.MaterialMarket");
+          else if (name == "rewardListBtn") openRewardList();
+          else openGlobal();
+        },
+        b.label);
+  }
+}
+
+void IndependenceMenu::drawHearts() {
+  bossevent::drawHearts(part(p("battleMC.energyMC")), "heart_", HEARTS, m_state ? m_state->energy : 0);
+}
+
+// --- the battle menu -------------------------------------------------------------------------------------------
+
+void IndependenceMenu::openBattleMenu() {
+  part(p("battleMC"))->setVisible(true);
+  for (int i = 0; i < BOSSES; ++i) {
+    const std::string name = i < static_cast<int>(m_bosses.size()) ? m_bosses[static_cast<size_t>(i)].bossName : "";
+    auto button = part(bossButton(i));
+    auto head = part<MovieClip>(bossButton(i) + ".headMC");
+    head->gotoAndStop(i + 1);
+    // Each frame of the head has its own lock: it is looked up in the frame shown.
+    auto lock = head->getChildByName("locked");
+    const bool open = i < BOSSES - 1 || (m_state && m_state->bossUnlocked);
+    if (lock) lock->setVisible(!open);
+    if (open) {
+      wireButton(button, [this, i] { openBoss(i); }, name);
+    } else {
+      showFrame(button, 1);
+      part<TextField>(bossButton(i) + ".txt")->setText(name);
+    }
+  }
+  showFrame(part(p("battleMC.milestoneBtn.icon")), 2);
+  wireButton(part(p("battleMC.milestoneBtn")), [this] { openMilestones(); }, "Milestone");
+  showFrame(part(p("battleMC.globalMilestoneBtn.icon")), 1);
+  wireButton(part(p("battleMC.globalMilestoneBtn")), [this] { openGlobal(); }, "Global Milestone");
+  wire(p("battleMC.energyMC.heartBtn"), [this] { confirmRefill(); });
+  wire(p("battleMC.btnClose"), [this] { part(p("battleMC"))->setVisible(false); });
+}
+
+// --- the boss detail -------------------------------------------------------------------------------------------
+
+void IndependenceMenu::openBoss(int index) {
+  if (static_cast<size_t>(index) >= m_bosses.size()) return shell().showMessage("The event's boss could not be read.");
+  m_selected = index;
+  const Boss& b = m_bosses[static_cast<size_t>(index)];
+  part(p("bossDetailMC"))->setVisible(true);
+  part<TextField>(detailPart("nameTxt"))->setText(b.bossName);
+  part<TextField>(detailPart("decTxt"))->setText(b.bossDescription);
+  part<TextField>(detailPart("lvMc.lvLow.txt"))->setText(std::to_string(b.bossLevel[0]));
+  part<TextField>(detailPart("lvMc.lvHigh.txt"))->setText(std::to_string(b.bossLevel[1]));
+  part<TextField>(detailPart("goldMc.txt"))->setText(std::to_string(b.bossGold));
+  part<TextField>(detailPart("xpMc.txt"))->setText(std::to_string(b.bossXp));
+  for (int i = 0; i < BOSS_REWARDS; ++i) {
+    const std::string slot = "rewardItem" + std::to_string(i);
+    auto place = part<DisplayObjectContainer>(detailPart(slot + ".holder"));
+    GF::removeAllChild(place.get());
+    part(detailPart(slot))->setVisible(false);
+    part<TextField>(detailPart(slot + ".txt"))->setText("x1");
+    if (static_cast<size_t>(i) >= b.bossReward.size()) continue;
+    part(detailPart(slot))->setVisible(true);
+    Tolvenhart::loadItemIcon(place, bossevent::gendered(b.bossReward[static_cast<size_t>(i)]), "icon");
+  }
+  auto holder = part<DisplayObjectContainer>(detailPart("detailMc0.bossHolder"));
+  GF::removeAllChild(holder.get());
+  if (!b.bossId.empty()) Tolvenhart::loadIconSWF("enemy", b.bossId.front(), holder, "StaticFullBody");
+  holder->setScaleX(BOSS_SCALE);
+  holder->setScaleY(BOSS_SCALE);
+  wire(detailPart("btnClose"), [this] { closeBoss(); });
+  wire(detailPart("attackBtn"), [this] { startBattle(); });
+}
+
+void IndependenceMenu::closeBoss() {
+  GF::removeAllChild(part<DisplayObjectContainer>(detailPart("detailMc0.bossHolder")).get());
+  part(p("bossDetailMC"))->setVisible(false);
+}
+
+// --- the energy refill -----------------------------------------------------------------------------------------
+
+void IndependenceMenu::confirmRefill() {
+  shell().showConfirmation("Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?",
+                           guard([this] { refillAmf(); }));
+}
+
+void IndependenceMenu::refillAmf() {
+  overlay(true);
+  shell().amf_manager->service(std::string(SERVICE) + ".refillEnergy",
+                               Value::array({ Character::char_id, Character::sessionkey }),
+                               guard([this](const Value& reply) { onRefilled(reply); }));
+}
+
+void IndependenceMenu::onRefilled(const Value& raw) {
+  overlay(false);
+  const Reply reply(raw);
+  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+  const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
+  if (!energy) return shell().showMessage(energy.refusal());
+  if (m_state) m_state->energy = *energy;
+  Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
+  refreshHud();
+  drawHearts();
+}
+
+// --- the battle ------------------------------------------------------------------------------------------------
+
+void IndependenceMenu::startBattle() {
+  if (static_cast<size_t>(m_selected) >= m_bosses.size() || m_bosses[static_cast<size_t>(m_selected)].bossId.empty())
+    return shell().showMessage("The event's boss could not be read.");
+  overlay(true);
+  bossevent::sendStart(shell(), *bossevent::startRow(SERVICE), m_bosses[static_cast<size_t>(m_selected)].bossId.front(),
+                       m_selected, guard([this](const Value& reply) { onStartEventAmf(reply); }));
+}
+
+void IndependenceMenu::onStartEventAmf(const Value& raw) {
+  overlay(false);
+  const bossevent::StartAnswer answer = bossevent::readStart(*bossevent::startRow(SERVICE), raw);
+  if (!answer.accepted()) return shell().showMessage(answer.refusal);
+  // A copy: the launch replaces the screen, whose closing empties the boss list.
+  const Boss b = m_bosses[static_cast<size_t>(m_selected)];
+  auto keep = shared_from_this();
+  bossevent::startEventBattle(shell(), Character::is_independence_event, answer.code, b.bossBackground, b.bossId);
+  destroy();
+}
+
+// --- the kill milestones ---------------------------------------------------------------------------------------
+
+void IndependenceMenu::openMilestones() {
+  part(p("milestoneMC"))->setVisible(true);
+  wire(trackPart("btnClose"), [this] { closeMilestones(); });
+  overlay(true);
+  shell().amf_manager->service(std::string(SERVICE) + ".getBonusRewards",
+                               Value::array({ Character::char_id, Character::sessionkey }),
+                               guard([this](const Value& reply) { onMilestones(reply); }));
+  for (int i = 0; i < MILESTONES && static_cast<size_t>(i) < m_milestones.size(); ++i) {
+    const Milestone& ms = m_milestones[static_cast<size_t>(i)];
+    part<TextField>(trackPart("requiredBattleTxt" + std::to_string(i)))->setText(std::to_string(ms.rewardReq) + " Kills");
+    bossevent::drawPrize(shell(), events(), part(trackPart("iconMc" + std::to_string(i))),
+                         { ms.rewardId, ms.rewardQty > 1 ? "x" + std::to_string(ms.rewardQty) : "", true }, {});
+  }
+}
+
+void IndependenceMenu::onMilestones(const Value& raw) {
+  overlay(false);
+  const Reply reply(raw);
+  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+  const auto got = bossevent::battleMilestones(reply, m_milestones.size());
+  if (!got) return shell().showMessage(got.refusal());
+  part<TextField>(trackPart("txt_draws"))->setText("You've killed " + std::to_string(got->battles) + " times !");
+  for (int i = 0; i < MILESTONES; ++i) {
+    const size_t at = static_cast<size_t>(i);
+    // A tier the record lacks keeps its button hidden.
+    const bool claimable = at < m_milestones.size() && !got->claimed[at] && got->battles >= m_milestones[at].rewardReq;
+    auto button = part(trackPart("btn_claim_" + std::to_string(i)));
+    button->setVisible(claimable);
+    if (claimable) wire(button, [this, i] { claim(i); });
+  }
+}
+
+void IndependenceMenu::claim(int index) {
+  shell().amf_manager->service(std::string(SERVICE) + ".claimBonusRewards",
+                               Value::array({ Character::char_id, Character::sessionkey, index }),
+                               guard([this](const Value& reply) { onClaimed(reply); }));
+}
+
+void IndependenceMenu::onClaimed(const Value& raw) {
+  const auto rewards = bossevent::claimedRewards(shell(), raw);
+  if (!rewards) return;
+  Character::addRewards(*rewards);
+  refreshHud();
+  shell().giveReward(1, *rewards, THEME);
+  openMilestones();
+}
+
+void IndependenceMenu::closeMilestones() {
+  part(p("milestoneMC"))->setVisible(false);
+  for (int i = 0; i < MILESTONES; ++i) bossevent::emptyPrize(part(trackPart("iconMc" + std::to_string(i))));
+}
+
+// --- the global milestones -------------------------------------------------------------------------------------
+
+void IndependenceMenu::openGlobal() {
+  part(p("globalMilestoneMC"))->setVisible(true);
+  wire(globalPart("btnClose"), [this] { closeGlobal(); });
+  overlay(true);
+  shell().amf_manager->service(std::string(SERVICE) + ".getGlobalBonusRewards",
+                               Value::array({ Character::char_id, Character::sessionkey }),
+                               guard([this](const Value& reply) { onGlobal(reply); }));
+}
+
+void IndependenceMenu::onGlobal(const Value& raw) {
+  overlay(false);
+  const Reply reply(raw);
+  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+  // The tiers come from the reply alone: four claimed flags and four pairs of requirement and reward id.
+  struct Global {
+    int64_t kills { 0 };
+    std::vector<GlobalTier> tiers;
+  };
+  const auto got = reply.read([](Figures& f) {
+    Global g { f.get("global", GLOBAL_KILLS) };
+    const Value& claims = f.list("claims", MOST_ENTRIES);
+    const Value& items = f.list("items", MOST_ENTRIES);
+    if (claims.size() < GLOBAL_TIERS || items.size() < GLOBAL_TIERS) {
+      f.refuse("fewer global milestones than the event shows");
+      return g;
+    }
+    for (size_t i = 0; i < GLOBAL_TIERS; ++i) {
+      const Value& pair = items[i];
+      if (!pair.is_array() || pair.size() < 2 || !pair[1].is_string()) {
+        f.refuse("a global milestone that is no requirement and reward");
+        return g;
+      }
+      g.tiers.push_back({ f.of(pair[0], "global milestone requirement", GLOBAL_KILLS), pair[1].get<std::string>(),
+                          platform::toBoolean(claims[i]) });
+    }
+    return g;
+  });
+  if (!got) return shell().showMessage(got.refusal());
+  part<TextField>(globalPart("txt_draws"))->setText("Total Kills: " + std::to_string(got->kills) + " times !");
+  part<TextField>(globalPart("txt_notice"))->setText(m_state ? m_state->globalNotice : "");
+  for (int i = 0; i < GLOBAL_TIERS; ++i) {
+    const GlobalTier& tier = got->tiers[static_cast<size_t>(i)];
+    const bool claimable = !tier.claimed && got->kills >= tier.requirement;
+    auto button = part(globalPart("btn_claim_" + std::to_string(i)));
+    button->setVisible(claimable);
+    if (claimable) wire(button, [this, i] { claimGlobal(i); });
+    part<TextField>(globalPart("requiredBattleTxt" + std::to_string(i)))
+        ->setText(std::to_string(tier.requirement) + " Kills");
+    bossevent::drawPrize(shell(), events(), part(globalPart("iconMc" + std::to_string(i))),
+                         { bossevent::gendered(tier.rewardId), "", true }, {});
+  }
+}
+
+void IndependenceMenu::claimGlobal(int index) {
+  shell().amf_manager->service(std::string(SERVICE) + ".claimGlobalBonusRewards",
+                               Value::array({ Character::char_id, Character::sessionkey, index }),
+                               guard([this](const Value& reply) { onGlobalClaimed(reply); }));
+}
+
+void IndependenceMenu::onGlobalClaimed(const Value& raw) {
+  const auto rewards = bossevent::claimedRewards(shell(), raw);
+  if (!rewards) return;
+  Character::addRewards(*rewards);
+  refreshHud();
+  shell().giveReward(1, *rewards, THEME);
+  openGlobal();
+}
+
+void IndependenceMenu::closeGlobal() {
+  part(p("globalMilestoneMC"))->setVisible(false);
+  for (int i = 0; i < GLOBAL_TIERS; ++i) bossevent::emptyPrize(part(globalPart("iconMc" + std::to_string(i))));
+}
+
+// --- the reward list -------------------------------------------------------------------------------------------
+
+void IndependenceMenu::openRewardList() {
+  part(p("rewardListMC"))->setVisible(true);
+  wire(p("rewardListMC.panel.btnClose"), [this] { closeRewardList(); });
+  bossevent::drawRewardList(shell(), events(), RECORD, [this](int r, int k) { return part(listSlot(r, k)); });
+}
+
+void IndependenceMenu::closeRewardList() {
+  part(p("rewardListMC"))->setVisible(false);
+  bossevent::emptyRewardList([this](int r, int k) { return part(listSlot(r, k)); });
+}
+
+// --- closing ---------------------------------------------------------------------------------------------------
+
+void IndependenceMenu::teardown() {
+  auto keepAlive = shared_from_this();
+  m_keep.reset();
+  if (art()) art()->removeEventListener(m_removed);
+  overlay(false);
+  main& m = shell();
+  m.handleVillageHUDVisibility(true);
+  // The hub's own listeners and buttons went with the kit's registry.
+  bossevent::releaseArt(m, art());
+  m_state.reset();
+  m_bosses.clear();
+  m_milestones.clear();
+}
+
+}  // namespace dw

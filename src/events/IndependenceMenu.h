@@ -1,0 +1,121 @@
+#pragma once
+// The Independence event, the external screen "IndependenceMenu" (swfpanels/IndependenceMenu; parts under panelMC),
+// on the service "IndependenceEvent2025": a hub of eight buttons leading to the battle menu (five boss buttons, the
+// fifth opened by the server's `boss_unlocked`, the eight energy hearts and their 50-token refill), each boss's detail
+// with its full-body picture and the signed start, the kill milestones (eight tiers), the global milestones of all
+// players' kills (four tiers the server names), the reward list by kind, and the ways to the spending track, the
+// event gacha, the event leaderboard and the material forge, which open over the hub. The event record is the game
+// data's "independence2025". The battle is fought with the event's ally npc_107 and the first recruit (the shell's
+// battle set-up under the event's flag). The village and the HUD are hidden while it is open; after a battle the
+// player lands in the village. Opened from the event menu. Art: fixtures/art/SeasonalEvents.cpp.
+//
+// Parts (panelMC.):
+//   btnClose; battleBtn, milestoneBtn, spendingBtn, gachaBtn, leaderboardBtn, materialMarketBtn, rewardListBtn,
+//     globalMilestoneBtn (each with txt and an icon clip of labelled frames)
+//   battleMC.{btnClose, boss_0 .. boss_4 (txt, headMC: a frame a boss, each with `locked`), milestoneBtn,
+//     globalMilestoneBtn (icon, txt), energyMC.{heartBtn, heart_0 .. heart_7}}
+//   bossDetailMC.panel.{btnClose, attackBtn, nameTxt, decTxt, lvMc.{lvLow.txt, lvHigh.txt}, goldMc.txt, xpMc.txt,
+//     rewardItem0 .. rewardItem4 (txt, holder), detailMc0.bossHolder}
+//   milestoneMC.{btnClose, txt_draws, requiredBattleTxt0..7, iconMc0..7, btn_claim_0..7}
+//   globalMilestoneMC.{btnClose, txt_draws, txt_notice, requiredBattleTxt0..3, iconMc0..3, btn_claim_0..3}
+//   rewardListMC.panel.{btnClose, item_0 .. item_4.iconMC_0 .. iconMC_3}
+// The milestone and reward list icons are prize slots (events/BossEvent.h) without a preview button.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/display/Event.h"
+#include "platform/value/Value.h"
+#include "shell/Screen.h"
+
+namespace dw {
+
+class IndependenceMenu : public Screen {
+ public:
+  static constexpr std::string_view NAME = "IndependenceMenu";
+  static constexpr std::string_view SERVICE = "IndependenceEvent2025";
+  static constexpr std::string_view RECORD = "independence2025";
+  static constexpr std::string_view THEME = "independence";
+  static constexpr int REFILL_PRICE = 50;
+  static constexpr int HEARTS = 8;
+  static constexpr int BOSSES = 5;
+  static constexpr int MILESTONES = 8;
+  static constexpr int GLOBAL_TIERS = 4;
+  static constexpr int BOSS_REWARDS = 5;
+  static constexpr double BOSS_SCALE = 0.6;
+
+  struct Boss {
+    std::vector<std::string> bossId;  // the enemy team; the first is the boss
+    std::string bossName, bossDescription, bossBackground;
+    int bossLevel[2] { 0, 0 };
+    int64_t bossGold { 0 }, bossXp { 0 };
+    std::vector<std::string> bossReward;
+  };
+  struct Milestone {
+    std::string rewardId;  // "%s" replaced
+    int64_t rewardReq { 0 }, rewardQty { 0 };
+  };
+  // The battle data of the opening, kept for the screen's life (the energy follows the refills).
+  struct State {
+    int64_t energy { 0 };
+    bool bossUnlocked { false };
+    std::string globalNotice;
+  };
+  // A global tier as the server names it.
+  struct GlobalTier {
+    int64_t requirement { 0 };
+    std::string rewardId;
+    bool claimed { false };
+  };
+
+  IndependenceMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
+  ~IndependenceMenu() override;
+
+  const std::vector<Boss>& bosses() const { return m_bosses; }
+  const std::vector<Milestone>& milestones() const { return m_milestones; }
+  const std::optional<State>& state() const { return m_state; }
+  int selectedBoss() const { return m_selected; }
+  // The refill confirmation's confirm: the refill call.
+  void refillAmf();
+
+ private:
+  void readRecord();
+  void onState(const platform::Value& reply);
+  void openBattleMenu();
+  void openBoss(int index);
+  void closeBoss();
+  void drawHearts();
+  void confirmRefill();
+  void onRefilled(const platform::Value& reply);
+  void startBattle();
+  void onStartEventAmf(const platform::Value& reply);
+  void openMilestones();
+  void onMilestones(const platform::Value& reply);
+  void claim(int index);
+  void onClaimed(const platform::Value& reply);
+  void closeMilestones();
+  void openGlobal();
+  void onGlobal(const platform::Value& reply);
+  void claimGlobal(int index);
+  void onGlobalClaimed(const platform::Value& reply);
+  void closeGlobal();
+  void openRewardList();
+  void closeRewardList();
+  void openOver(const std::string& name);
+  void overlay(bool show);
+  void refreshHud();
+  void teardown() override;
+
+  std::vector<Boss> m_bosses;
+  std::vector<Milestone> m_milestones;
+  std::optional<State> m_state;
+  int m_selected { 0 };
+  bool m_overlay { false };
+  // Held while a screen opened over the hub (spending, gacha, leaderboard) is the shell's newest external screen.
+  std::shared_ptr<IndependenceMenu> m_keep;
+  platform::display::EventListenerId m_removed { 0 };
+};
+
+}  // namespace dw
