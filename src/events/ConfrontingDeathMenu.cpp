@@ -103,9 +103,6 @@ constexpr Screen::Part PARTS[] = {
 // clang-format on
 DW_REGISTER_PARTS(ConfrontingDeathMenu::NAME, PARTS);
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 std::string p(std::string_view part) { return "panelMC." + std::string(part); }
 std::string bossPart(std::string_view part) { return p("bossDetailMc." + std::string(part)); }
 std::string slotPart(int i, std::string_view part) {
@@ -117,7 +114,6 @@ std::string rowPart(int i, std::string_view part = "") {
 std::string listSlot(int row, int k) {
   return p("rewardListMC.item_" + std::to_string(row) + ".iconMC_" + std::to_string(k));
 }
-int64_t cut(double n) { return std::isfinite(n) ? static_cast<int64_t>(std::trunc(n)) : 0; }
 void setText(const std::shared_ptr<TextField>& field, std::string_view text) {
   if (field) field->setText(text);
 }
@@ -127,31 +123,17 @@ void show(const DisplayObjectPtr& part, bool shown) {
 
 }  // namespace
 
-std::string ConfrontingDeathMenu::Boss::runBoss() const {
+std::string ConfrontingDeathMenu::Page::runBoss() const {
   const std::vector<std::string> second = bossevent::recordTexts(platform::at(battles, "battle_2"));
   return second.empty() ? std::string() : second.front();
 }
 
 ConfrontingDeathMenu::ConfrontingDeathMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
+    : ClassicEventMenu(shell, NAME, movie, PARTS, SERVICE, RECORD) {
   readRecord();
-  m_preview = std::make_unique<SkillPreviewPane>(shell, events(), part<DisplayObjectContainer>(p("trainingMC.previewMC")),
-                                                 "btn_close", "btn_replay");
-  shell.handleVillageHUDVisibility(false);
-  // The close is there from the start: a refused battle data call still leaves the way back to the village.
-  wire(p("menuMC.btn_close"), [this] { destroy(); });
-  // Taken off the stage with its host (a change of screen): the menu ends with it, once the shell is done taking
-  // the screen apart.
-  if (art())
-    m_removed = art()->addEventListener(platform::display::Event::REMOVED_FROM_STAGE,
-                                        guard([this](platform::display::Event& e) {
-                                          if (e.targetObject() == art().get())
-                                            this->shell().runtime().setTimeout(0, guard([this] { destroy(); }));
-                                        }));
-  overlay(true);
-  shell.amf_manager->service(std::string(SERVICE) + ".getBattleData",
-                             Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { onState(reply); }));
+  m_preview = std::make_unique<SkillPreviewPane>(
+      shell, events(), part<DisplayObjectContainer>(p("trainingMC.previewMC")), "btn_close", "btn_replay");
+  open(p("menuMC.btn_close"));
 }
 
 ConfrontingDeathMenu::~ConfrontingDeathMenu() = default;
@@ -160,20 +142,11 @@ void ConfrontingDeathMenu::readRecord() {
   const auto record = GameData::get(RECORD);
   const Value empty = Value::object();
   const Value& data = record ? *record : empty;
-  const int level = Character::intOf(Character::character_lvl);
   const Value& boss = platform::at(data, "bosses");
-  m_boss.battles = platform::at(boss, "id").is_object() ? platform::at(boss, "id") : Value::object();
-  m_boss.name = bossevent::recordText(boss, "name");
-  m_boss.description = bossevent::recordText(boss, "description");
-  const Value& levels = platform::at(boss, "levels");
-  for (size_t k = 0; k < 2; ++k)
-    m_boss.levels[k] =
-        level + static_cast<int>(levels.is_array() && levels.size() > k ? bossevent::recordWhole(levels[k]) : 0);
   // The experience shown is the gold formula's figure too; the record's xp is not read.
-  m_boss.gold = m_boss.xp =
-      cut(Util::calculateFromString(bossevent::recordText(boss, "gold"), Value { { "level", level } }));
-  m_boss.rewards = bossevent::recordTexts(platform::at(boss, "rewards"));
-  m_boss.backgrounds = bossevent::recordTexts(platform::at(boss, "background"));
+  m_page.boss = readBoss(boss, Xp::Gold);
+  m_page.battles = platform::at(boss, "id").is_object() ? platform::at(boss, "id") : Value::object();
+  m_page.backgrounds = bossevent::recordTexts(platform::at(boss, "background"));
   if (const Value& list = platform::at(data, "training"); list.is_array())
     for (const Value& entry : list) {
       Skill s { bossevent::recordText(entry, "id"), bossevent::recordText(entry, "name") };
@@ -182,44 +155,24 @@ void ConfrontingDeathMenu::readRecord() {
         s.price[k] = price.is_array() && price.size() > k ? bossevent::recordWhole(price[k]) : 0;
       m_training.push_back(std::move(s));
     }
-  if (const Value& rows = platform::at(data, "milestone_battle"); rows.is_array())
-    for (const Value& row : rows)
-      m_milestones.push_back({ bossevent::gendered(bossevent::recordText(row, "id")),
-                               bossevent::recordWhole(platform::at(row, "requirement")),
-                               bossevent::recordWhole(platform::at(row, "quantity")) });
-}
-
-void ConfrontingDeathMenu::overlay(bool shown) {
-  if (m_overlay == shown) return;
-  m_overlay = shown;
-  shell().loading(shown);
-}
-
-void ConfrontingDeathMenu::refreshHud() {
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+  m_milestones = readMilestones(platform::at(data, "milestone_battle"));
 }
 
 // --- opening ---------------------------------------------------------------------------------------------------
 
-void ConfrontingDeathMenu::onState(const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+void ConfrontingDeathMenu::onBattleData(const Reply& reply) {
   const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
   if (!energy) return shell().showMessage(energy.refusal());
   m_energy = *energy;
   drawHearts();
-  for (const char* sub : { "milestoneMC", "rewardListMC", "trainingMC", "bossDetailMc" }) part(p(sub))->setVisible(false);
+  for (const char* sub : { "milestoneMC", "rewardListMC", "trainingMC", "bossDetailMc" })
+    part(p(sub))->setVisible(false);
   part(p("menuMC"))->setVisible(true);
-  wire(p("menuMC.btn_rewardList"), [this] { openRewardList(); });
+  wire(p("menuMC.btn_rewardList"), [this] { openRewards(); });
   wire(p("menuMC.btn_milestone"), [this] { openMilestones(); });
   wire(p("menuMC.btn_battle"), [this] { openBoss(); });
   wire(p("menuMC.btn_training"), [this] { openTraining(); });
-  wire(p("menuMC.btn_leaderboard"), [this] {
-    // The leaderboard's controller takes the menu's place as the shell's newest external screen; the menu stays.
-    m_keep = std::static_pointer_cast<ConfrontingDeathMenu>(shared_from_this());
-    shell().loadExternalSwfPanel("Leaderboard", "Leaderboard");
-  });
+  wire(p("menuMC.btn_leaderboard"), [this] { openOver("Leaderboard"); });
 }
 
 void ConfrontingDeathMenu::drawHearts() {
@@ -234,18 +187,19 @@ void ConfrontingDeathMenu::openBoss() {
   wire(bossPart("btn_start"), [this] { startRun(); });
   wire(bossPart("energyMC.heartBtn"), [this] { confirmRefill(); });
   wire(bossPart("btn_milestone"), [this] { openMilestones(); });
-  part<TextField>(bossPart("rewardMC.goldMc.txt"))->setText(std::to_string(m_boss.gold));
-  part<TextField>(bossPart("rewardMC.xpMc.txt"))->setText(std::to_string(m_boss.xp));
-  part<TextField>(bossPart("txt_level"))->setText("Lv. " + std::to_string(m_boss.levels[1]));
-  part<TextField>(bossPart("txt_name"))->setText(m_boss.name);
-  part<TextField>(bossPart("txt_description"))->setText(m_boss.description);
+  const Boss& boss = m_page.boss;
+  part<TextField>(bossPart("rewardMC.goldMc.txt"))->setText(std::to_string(boss.bossGold));
+  part<TextField>(bossPart("rewardMC.xpMc.txt"))->setText(std::to_string(boss.bossXp));
+  part<TextField>(bossPart("txt_level"))->setText("Lv. " + std::to_string(boss.bossLevel[1]));
+  part<TextField>(bossPart("txt_name"))->setText(boss.bossName);
+  part<TextField>(bossPart("txt_description"))->setText(boss.bossDescription);
   for (int i = 0; i < BOSS_REWARDS; ++i) {
     const std::string slot = "rewardMC.iconMc_" + std::to_string(i);
-    const bool shown = static_cast<size_t>(i) < m_boss.rewards.size();
+    const bool shown = static_cast<size_t>(i) < boss.bossReward.size();
     part(bossPart(slot))->setVisible(shown);
     if (shown)
       Tolvenhart::loadItemIcon(part<DisplayObjectContainer>(bossPart(slot)),
-                               bossevent::gendered(m_boss.rewards[static_cast<size_t>(i)]));
+                               bossevent::gendered(boss.bossReward[static_cast<size_t>(i)]));
     part<TextField>(bossPart(slot + ".amountTxt"))->setText("");
     part<TextField>(bossPart(slot + ".ownedTxt"))->setText("");
   }
@@ -253,34 +207,15 @@ void ConfrontingDeathMenu::openBoss() {
 
 // --- the energy refill -----------------------------------------------------------------------------------------
 
-void ConfrontingDeathMenu::confirmRefill() {
-  shell().showConfirmation("Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?",
-                           guard([this] { refillAmf(); }));
-}
-
-void ConfrontingDeathMenu::refillAmf() {
-  overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".refillEnergy",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onRefilled(reply); }));
-}
-
-void ConfrontingDeathMenu::onRefilled(const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-  const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
-  if (!energy) return shell().showMessage(energy.refusal());
-  m_energy = *energy;
-  Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
-  refreshHud();
+void ConfrontingDeathMenu::refilled(int64_t energy) {
+  m_energy = energy;
   drawHearts();
 }
 
 // --- the start of the run --------------------------------------------------------------------------------------
 
 void ConfrontingDeathMenu::startRun() {
-  const std::string bossId = m_boss.runBoss();
+  const std::string bossId = m_page.runBoss();
   if (bossId.empty()) return shell().showMessage("The event's boss could not be read.");
   overlay(true);
   bossevent::sendStart(shell(), *bossevent::startRow(SERVICE), bossId, 0,
@@ -306,51 +241,35 @@ void ConfrontingDeathMenu::openMilestones() {
   part(p("milestoneMC"))->setVisible(true);
   part<TextField>(p("milestoneMC.txt_title"))->setText("Milestone");
   wire(p("milestoneMC.btn_close"), [this] { closeMilestones(); });
-  overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".getBonusRewards",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onMilestones(reply); }));
+  askMilestones(Value::array(), std::min<size_t>(MILESTONES, m_milestones.size()),
+                [this](const bossevent::BattleMilestones& got) { onMilestones(got); });
   for (int i = 0; i < MILESTONES && static_cast<size_t>(i) < m_milestones.size(); ++i) {
     const Milestone& ms = m_milestones[static_cast<size_t>(i)];
     part<TextField>(slotPart(i, "txt_requiredBattle"))->setText(std::to_string(ms.rewardReq) + " Battles");
     bossevent::drawPrize(shell(), events(), part(slotPart(i, "iconMc")),
-                         { ms.rewardId, ms.rewardQty > 1 ? "x" + std::to_string(ms.rewardQty) : "", true }, {});
+                         { ms.rewardId, amountText(ms.rewardQty), true }, {});
   }
 }
 
-void ConfrontingDeathMenu::onMilestones(const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-  const size_t slots = std::min<size_t>(MILESTONES, m_milestones.size());
-  const auto got = bossevent::battleMilestones(reply, slots);
-  if (!got) return shell().showMessage(got.refusal());
-  part<TextField>(p("milestoneMC.txt_draws"))->setText("You've Battles " + std::to_string(got->battles) + " times !");
+void ConfrontingDeathMenu::onMilestones(const bossevent::BattleMilestones& got) {
+  part<TextField>(p("milestoneMC.txt_draws"))->setText("You've Battles " + std::to_string(got.battles) + " times !");
   // The slots beyond the record's milestones are left as the art has them.
+  const size_t slots = std::min<size_t>(MILESTONES, m_milestones.size());
   for (int i = 0; i < static_cast<int>(slots); ++i) {
     const size_t at = static_cast<size_t>(i);
-    const bool claimed = got->claimed[at];
-    const bool claimable = !claimed && got->battles >= m_milestones[at].rewardReq;
+    const bool claimed = got.claimed[at];
+    const bool claimable = !claimed && got.battles >= m_milestones[at].rewardReq;
     auto button = part(slotPart(i, "btn_claim"));
     button->setVisible(claimable);
     part(slotPart(i, "lock"))->setVisible(!claimable && !claimed);
     part(slotPart(i, "skullMc.greenSkull"))->setVisible(claimable || claimed);
-    if (claimable) wire(button, [this, i] { claim(i); });
+    if (claimable)
+      wire(button, [this, i] { claimMilestone(Value::array({ i }), [this](const Value& r) { onClaimed(r); }); });
   }
 }
 
-void ConfrontingDeathMenu::claim(int index) {
-  shell().amf_manager->service(std::string(SERVICE) + ".claimBonusRewards",
-                               Value::array({ Character::char_id, Character::sessionkey, index }),
-                               guard([this](const Value& reply) { onClaimed(reply); }));
-}
-
-void ConfrontingDeathMenu::onClaimed(const Value& raw) {
-  const auto rewards = bossevent::claimedRewards(shell(), raw);
-  if (!rewards) return;
-  Character::addRewards(*rewards);
-  refreshHud();
-  shell().giveReward(1, *rewards, THEME);
+void ConfrontingDeathMenu::onClaimed(const Value& rewards) {
+  granted(rewards, THEME);
   openMilestones();
 }
 
@@ -361,21 +280,14 @@ void ConfrontingDeathMenu::closeMilestones() {
 
 // --- the reward list -------------------------------------------------------------------------------------------
 
-void ConfrontingDeathMenu::openRewardList() {
-  part(p("rewardListMC"))->setVisible(true);
-  wire(p("rewardListMC.btn_close"), [this] { closeRewardList(); });
+void ConfrontingDeathMenu::openRewards() {
+  const bossevent::SlotAt slot = [this](int r, int k) { return part(listSlot(r, k)); };
+  openRewardList(p("rewardListMC"), p("rewardListMC.btn_close"), slot);
   wire(p("rewardListMC.btn_mm"), [this] { shell().loadPanel("Panels.MaterialMarket"); });
-  auto slot = [this](int r, int k) { return part(listSlot(r, k)); };
-  bossevent::drawRewardList(shell(), events(), RECORD, slot);
   // A hidden slot shows no amount when it is shown again.
   for (int r = 0; r < bossevent::LIST_ROWS; ++r)
     for (int k = 0; k < bossevent::LIST_SLOTS; ++k)
       if (!slot(r, k)->visible()) part<TextField>(listSlot(r, k) + ".amountTxt")->setText("");
-}
-
-void ConfrontingDeathMenu::closeRewardList() {
-  part(p("rewardListMC"))->setVisible(false);
-  bossevent::emptyRewardList([this](int r, int k) { return part(listSlot(r, k)); });
 }
 
 // --- the training ----------------------------------------------------------------------------------------------
@@ -426,14 +338,13 @@ void ConfrontingDeathMenu::confirmBuy(int index) {
   const Skill s = m_training[static_cast<size_t>(index)];
   // The price follows the account, whichever buy button was used.
   const int64_t price = s.price[Character::priceIndex() == 0 ? 0 : 1];
-  shell().showConfirmation("Confirm buying " + s.name + " for " + std::to_string(price) + " tokens?",
-                           guard([this, index, price] {
-                             overlay(true);
-                             shell().amf_manager->service(
-                                 std::string(SERVICE) + ".buySkill",
-                                 Value::array({ Character::char_id, Character::sessionkey, index }),
-                                 guard([this, index, price](const Value& reply) { onBought(index, price, reply); }));
-                           }));
+  shell().showConfirmation(
+      "Confirm buying " + s.name + " for " + std::to_string(price) + " tokens?", guard([this, index, price] {
+        overlay(true);
+        shell().amf_manager->service(
+            std::string(SERVICE) + ".buySkill", Value::array({ Character::char_id, Character::sessionkey, index }),
+            guard([this, index, price](const Value& reply) { onBought(index, price, reply); }));
+      }));
 }
 
 void ConfrontingDeathMenu::onBought(int index, int64_t price, const Value& raw) {
@@ -457,17 +368,9 @@ void ConfrontingDeathMenu::openPreview(int index) {
 
 // --- closing ---------------------------------------------------------------------------------------------------
 
-void ConfrontingDeathMenu::teardown() {
-  auto keepAlive = shared_from_this();
-  m_keep.reset();
-  if (art()) art()->removeEventListener(m_removed);
+void ConfrontingDeathMenu::closing() {
   if (m_preview) m_preview->close();
-  overlay(false);
-  main& m = shell();
-  m.handleVillageHUDVisibility(true);
-  bossevent::releaseArt(m, art());
   m_training.clear();
-  m_milestones.clear();
 }
 
 }  // namespace dw

@@ -7,7 +7,8 @@
 // "confrontingdeath2025". An accepted start sets the shell's run counter to 0 and hands over to the story's first
 // scene (main::loadConfrontingDeathDialogue); the run goes on through the shell, the battle engine and the dialogue
 // player (events/ConfrontingDeathRun.cpp), and the menu closes. The village and the HUD are hidden while it is open.
-// Opened from the event menu. Art: fixtures/art/SeasonalEvents.cpp.
+// Opened from the event menu; on the classic menu core (events/ClassicEventMenu.h). Art:
+// fixtures/art/SeasonalEvents.cpp.
 //
 // Parts (panelMC.):
 //   menuMC.{btn_close, btn_rewardList, btn_milestone, btn_battle, btn_training, btn_leaderboard}
@@ -25,33 +26,30 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/display/Event.h"
+#include "events/ClassicEventMenu.h"
 #include "platform/value/Value.h"
-#include "shell/Screen.h"
 
 namespace dw {
 
 class SkillPreviewPane;
 
-class ConfrontingDeathMenu : public Screen {
+class ConfrontingDeathMenu : public ClassicEventMenu {
  public:
   static constexpr std::string_view NAME = "ConfrontingDeathMenu";
   static constexpr std::string_view SERVICE = "ConfrontingDeathEvent2025";
   static constexpr std::string_view RECORD = "confrontingdeath2025";
   static constexpr std::string_view THEME = "halloween";
-  static constexpr int REFILL_PRICE = 50;
   static constexpr int HEARTS = 8;
   static constexpr int MILESTONES = 8;
   static constexpr int BOSS_REWARDS = 5;
   static constexpr int TRAINING_ROWS = 3;
 
-  // The one boss page, from the record's `bosses`.
-  struct Boss {
-    platform::Value battles;  // battle name -> enemy ids
-    std::string name, description;
-    int levels[2] { 0, 0 };
-    int64_t gold { 0 }, xp { 0 };
-    std::vector<std::string> rewards, backgrounds;
+  // The one boss page, from the record's `bosses` (one boss, not a list): its texts, levels, figures and rewards
+  // as every boss's, the battle table (battle name -> enemy ids) and the battles' backgrounds.
+  struct Page {
+    Boss boss;
+    platform::Value battles;
+    std::vector<std::string> backgrounds;
     // The run's boss: the first enemy of the second battle ("" when the record has none).
     std::string runBoss() const;
   };
@@ -59,56 +57,39 @@ class ConfrontingDeathMenu : public Screen {
     std::string id, name;
     int64_t price[2] { 0, 0 };  // free account, premium account
   };
-  struct Milestone {
-    std::string rewardId;  // "%s" replaced
-    int64_t rewardReq { 0 }, rewardQty { 0 };
-  };
 
   ConfrontingDeathMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
   ~ConfrontingDeathMenu() override;
 
-  const Boss& boss() const { return m_boss; }
+  const Page& page() const { return m_page; }
   const std::vector<Skill>& training() const { return m_training; }
-  const std::vector<Milestone>& milestones() const { return m_milestones; }
   std::optional<int64_t> energy() const { return m_energy; }
   SkillPreviewPane* preview() const { return m_preview.get(); }
-  // The refill confirmation's confirm: the refill call.
-  void refillAmf();
 
  private:
   void readRecord();
-  void onState(const platform::Value& reply);
+  void onBattleData(const Reply& reply) override;
   void openBoss();
   void drawHearts();
-  void confirmRefill();
-  void onRefilled(const platform::Value& reply);
+  void refilled(int64_t energy) override;
   void startRun();
   void onStarted(const platform::Value& reply);
   void openMilestones();
-  void onMilestones(const platform::Value& reply);
-  void claim(int index);
-  void onClaimed(const platform::Value& reply);
+  void onMilestones(const bossevent::BattleMilestones& got);
+  void onClaimed(const platform::Value& rewards);
   void closeMilestones();
-  void openRewardList();
-  void closeRewardList();
+  void openRewards();
   void openTraining();
   void drawTraining();
   void confirmBuy(int index);
   void onBought(int index, int64_t price, const platform::Value& reply);
   void openPreview(int index);
-  void overlay(bool show);
-  void refreshHud();
-  void teardown() override;
+  void closing() override;
 
-  Boss m_boss;
+  Page m_page;
   std::vector<Skill> m_training;
-  std::vector<Milestone> m_milestones;
   std::optional<int64_t> m_energy;
   std::unique_ptr<SkillPreviewPane> m_preview;
-  bool m_overlay { false };
-  // Held while a screen opened over the menu (the leaderboard) is the shell's newest external screen.
-  std::shared_ptr<ConfrontingDeathMenu> m_keep;
-  platform::display::EventListenerId m_removed { 0 };
 };
 
 }  // namespace dw

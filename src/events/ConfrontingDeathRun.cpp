@@ -80,12 +80,12 @@ void main::loadConfrontingDeathDialogue(const std::string& scene) {
         m->loader()->addChild(root);
         player->start();
       });
-  tokens->error = queue->addListener(platform::LoaderEventKind::Error,
-                                     [key, finish, fail](const platform::LoaderEvent& e) {
-                                       if (!e.item || e.item->key != key) return;
-                                       finish(false);
-                                       fail(e.item->error.empty() ? "did not load" : e.item->error);
-                                     });
+  tokens->error =
+      queue->addListener(platform::LoaderEventKind::Error, [key, finish, fail](const platform::LoaderEvent& e) {
+        if (!e.item || e.item->key != key) return;
+        finish(false);
+        fail(e.item->error.empty() ? "did not load" : e.item->error);
+      });
   platform::LoadOptions options;
   options.key = key;
   queue->add(std::string(DIALOGUE_MOVIE), options);

@@ -5,7 +5,8 @@
 // the battle milestones (eight slots), the reward list by kind, and the ways to the event's gacha, skill training and
 // the material forge. The event record is the game data's "halloween2025". The server keeps energy, kills, unlocks
 // and milestones; the screen shows what it says. The village and the HUD are hidden while it is open; after a
-// battle the player lands in the village. Opened from the event menu. Art: fixtures/art/SeasonalEvents.cpp.
+// battle the player lands in the village. Opened from the event menu. On the classic menu core
+// (events/ClassicEventMenu.h). Art: fixtures/art/SeasonalEvents.cpp.
 //
 // Parts (panelMC.; the optional ones are drawn only where the art has them):
 //   menuMC.content.{btn_close, rewardListBtn, gachaBtn, battleBtn, trainingBtn, materialMarketBtn}
@@ -23,35 +24,22 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/display/Event.h"
+#include "events/ClassicEventMenu.h"
 #include "platform/value/Value.h"
-#include "shell/Screen.h"
 
 namespace dw {
 
-class HalloweenMenu : public Screen {
+class HalloweenMenu : public ClassicEventMenu {
  public:
   static constexpr std::string_view NAME = "HalloweenMenu";
   static constexpr std::string_view SERVICE = "HalloweenEvent2025";
   static constexpr std::string_view RECORD = "halloween2025";
   static constexpr std::string_view THEME = "halloween";
-  static constexpr int REFILL_PRICE = 50;
   static constexpr int HEARTS = 8;
   static constexpr int MILESTONES = 8;
   static constexpr int PAGE_REWARDS = 5;
   static constexpr int KILLS_GOAL = 25;
 
-  struct Boss {
-    std::vector<std::string> bossId;  // the enemy team; the first is the boss
-    std::string bossName, bossDescription, bossBackground;
-    int bossLevel[2] { 0, 0 };
-    int64_t bossGold { 0 }, bossXp { 0 };
-    std::vector<std::string> bossReward;
-  };
-  struct Milestone {
-    std::string rewardId;  // "%s" replaced
-    int64_t rewardReq { 0 }, rewardQty { 0 };
-  };
   // The figures of the last state reply.
   struct State {
     int64_t energy { 0 };
@@ -62,45 +50,26 @@ class HalloweenMenu : public Screen {
   HalloweenMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
   ~HalloweenMenu() override;
 
-  const std::vector<Boss>& bosses() const { return m_bosses; }
-  const std::vector<Milestone>& milestones() const { return m_milestones; }
   const std::optional<State>& state() const { return m_state; }
   int page() const { return m_page; }
   int pages() const { return static_cast<int>(m_bosses.size()); }
-  // The refill confirmation's confirm: the refill call.
-  void refillAmf();
 
  private:
-  void readRecord();
-  void onState(const platform::Value& reply);
+  void onBattleData(const Reply& reply) override;
   void openBossPages();
   void turn(bool next);
   void drawPage();
   void drawHearts();
-  void confirmRefill();
-  void onRefilled(const platform::Value& reply);
+  void refilled(int64_t energy) override;
   void startBattle();
-  void onStartEventAmf(const platform::Value& reply);
   void openMilestones();
-  void onMilestones(const platform::Value& reply);
-  void claim(int index);
-  void onClaimed(const platform::Value& reply);
+  void onMilestones(const bossevent::BattleMilestones& got);
+  void onClaimed(const platform::Value& rewards);
   void closeMilestones();
-  void openRewardList();
-  void closeRewardList();
-  void openOver(const std::string& name);
-  void overlay(bool show);
-  void refreshHud();
-  void teardown() override;
+  void closing() override;
 
-  std::vector<Boss> m_bosses;
-  std::vector<Milestone> m_milestones;
   std::optional<State> m_state;
   int m_page { 1 };
-  bool m_overlay { false };
-  // Held while a screen opened over the menu (gacha, training) is the shell's newest external screen.
-  std::shared_ptr<HalloweenMenu> m_keep;
-  platform::display::EventListenerId m_removed { 0 };
 };
 
 }  // namespace dw

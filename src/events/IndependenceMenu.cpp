@@ -109,9 +109,6 @@ constexpr size_t MOST_ENTRIES = 100;
 // The kills of all players: any count a whole figure holds.
 constexpr Range GLOBAL_KILLS { "global kill count", 0, range::EXACT };
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 std::string p(std::string_view part) { return "panelMC." + std::string(part); }
 std::string detailPart(std::string_view part) { return p("bossDetailMC.panel." + std::string(part)); }
 std::string trackPart(std::string_view part) { return p("milestoneMC." + std::string(part)); }
@@ -120,7 +117,6 @@ std::string bossButton(int i) { return p("battleMC.boss_" + std::to_string(i)); 
 std::string listSlot(int row, int k) {
   return p("rewardListMC.panel.item_" + std::to_string(row) + ".iconMC_" + std::to_string(k));
 }
-int64_t cut(double n) { return std::isfinite(n) ? static_cast<int64_t>(std::trunc(n)) : 0; }
 void showFrame(const DisplayObjectPtr& clip, std::string_view label) {
   if (auto* c = dynamic_cast<MovieClip*>(clip.get())) c->gotoAndStop(label);
 }
@@ -146,100 +142,43 @@ constexpr HubButton HUB[] = {
 }  // namespace
 
 IndependenceMenu::IndependenceMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
-  readRecord();
-  shell.handleVillageHUDVisibility(false);
-  // The close is there from the start: a refused battle data call still leaves the way back to the village.
-  wire(p("btnClose"), [this] { destroy(); });
-  // Taken off the stage with its host (a change of screen): the hub ends with it, once the shell is done taking
-  // the screen apart.
-  if (art())
-    m_removed = art()->addEventListener(platform::display::Event::REMOVED_FROM_STAGE,
-                                        guard([this](platform::display::Event& e) {
-                                          if (e.targetObject() == art().get())
-                                            this->shell().runtime().setTimeout(0, guard([this] { destroy(); }));
-                                        }));
-  overlay(true);
-  shell.amf_manager->service(std::string(SERVICE) + ".getBattleData",
-                             Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { onState(reply); }));
+    : ClassicEventMenu(shell, NAME, movie, PARTS, SERVICE, RECORD) {
+  const auto record = GameData::get(RECORD);
+  const Value empty = Value::object();
+  const Value& data = record ? *record : empty;
+  // The experience shown is the gold formula's figure too; the record's xp is not read.
+  m_bosses = readBosses(data, Xp::Gold);
+  m_milestones = readMilestones(platform::at(data, "milestone_battle"), MILESTONES);
+  open(p("btnClose"));
 }
 
 IndependenceMenu::~IndependenceMenu() = default;
 
-void IndependenceMenu::readRecord() {
-  const auto record = GameData::get(RECORD);
-  const Value empty = Value::object();
-  const Value& data = record ? *record : empty;
-  const int level = Character::intOf(Character::character_lvl);
-  const Value variables { { "level", level } };
-  if (const Value& list = platform::at(data, "bosses"); list.is_array())
-    for (const Value& entry : list) {
-      Boss b;
-      b.bossId = bossevent::recordTexts(platform::at(entry, "id"));
-      b.bossName = bossevent::recordText(entry, "name");
-      b.bossDescription = bossevent::recordText(entry, "description");
-      b.bossBackground = bossevent::recordText(entry, "background");
-      const Value& levels = platform::at(entry, "levels");
-      for (size_t k = 0; k < 2; ++k)
-        b.bossLevel[k] =
-            level + static_cast<int>(levels.is_array() && levels.size() > k ? bossevent::recordWhole(levels[k]) : 0);
-      // The experience shown is the gold formula's figure too; the record's xp is not read.
-      b.bossGold = b.bossXp = cut(Util::calculateFromString(bossevent::recordText(entry, "gold"), variables));
-      b.bossReward = bossevent::recordTexts(platform::at(entry, "rewards"));
-      m_bosses.push_back(std::move(b));
-    }
-  if (const Value& rows = platform::at(data, "milestone_battle"); rows.is_array())
-    for (const Value& row : rows) {
-      if (m_milestones.size() == MILESTONES) break;
-      m_milestones.push_back({ bossevent::gendered(bossevent::recordText(row, "id")),
-                               bossevent::recordWhole(platform::at(row, "requirement")),
-                               bossevent::recordWhole(platform::at(row, "quantity")) });
-    }
-}
-
-void IndependenceMenu::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
-
-void IndependenceMenu::refreshHud() {
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
-}
-
-void IndependenceMenu::openOver(const std::string& name) {
-  // The screen's controller takes the hub's place as the shell's newest external screen; the hub stays beneath.
-  m_keep = std::static_pointer_cast<IndependenceMenu>(shared_from_this());
-  shell().loadExternalSwfPanel(name, name);
-}
-
 // --- opening ---------------------------------------------------------------------------------------------------
 
-void IndependenceMenu::onState(const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+void IndependenceMenu::onBattleData(const Reply& reply) {
   const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
   if (!energy) return shell().showMessage(energy.refusal());
   m_state = State { *energy, reply.flag("boss_unlocked"), reply.text("global_milestone") };
   drawHearts();
   for (const char* sub : { "rewardListMC", "milestoneMC", "globalMilestoneMC", "battleMC", "bossDetailMC" })
     part(p(sub))->setVisible(false);
+  const bossevent::SlotAt rewardSlot = [this](int r, int k) { return part(listSlot(r, k)); };
   // The hub's buttons are buttons of the screen's own registry: they go with it.
   for (const HubButton& b : HUB) {
     showFrame(part(p(std::string(b.name) + ".icon")), b.icon);
     const std::string name(b.name);
     wireButton(
         part(p(name)),
-        [this, name] {
+        [this, name, rewardSlot] {
           if (name == "battleBtn") openBattleMenu();
           else if (name == "milestoneBtn") openMilestones();
           else if (name == "spendingBtn") openOver("IndependenceSpending");
           else if (name == "gachaBtn") openOver("IndependenceGacha");
           else if (name == "leaderboardBtn") openOver("Leaderboard");
           else if (name == "materialMarketBtn") shell().loadPanel("Panels.MaterialMarket");
-          else if (name == "rewardListBtn") openRewardList();
+          else if (name == "rewardListBtn")
+            openRewardList(p("rewardListMC"), p("rewardListMC.panel.btnClose"), rewardSlot);
           else openGlobal();
         },
         b.label);
@@ -264,16 +203,19 @@ void IndependenceMenu::openBattleMenu() {
     const bool open = i < BOSSES - 1 || (m_state && m_state->bossUnlocked);
     if (lock) lock->setVisible(!open);
     if (open) {
-      wireButton(button, [this, i] { openBoss(i); }, name);
+      wireButton(
+          button, [this, i] { openBoss(i); }, name);
     } else {
       showFrame(button, 1);
       part<TextField>(bossButton(i) + ".txt")->setText(name);
     }
   }
   showFrame(part(p("battleMC.milestoneBtn.icon")), 2);
-  wireButton(part(p("battleMC.milestoneBtn")), [this] { openMilestones(); }, "Milestone");
+  wireButton(
+      part(p("battleMC.milestoneBtn")), [this] { openMilestones(); }, "Milestone");
   showFrame(part(p("battleMC.globalMilestoneBtn.icon")), 1);
-  wireButton(part(p("battleMC.globalMilestoneBtn")), [this] { openGlobal(); }, "Global Milestone");
+  wireButton(
+      part(p("battleMC.globalMilestoneBtn")), [this] { openGlobal(); }, "Global Milestone");
   wire(p("battleMC.energyMC.heartBtn"), [this] { confirmRefill(); });
   wire(p("battleMC.btnClose"), [this] { part(p("battleMC"))->setVisible(false); });
 }
@@ -307,7 +249,7 @@ void IndependenceMenu::openBoss(int index) {
   holder->setScaleX(BOSS_SCALE);
   holder->setScaleY(BOSS_SCALE);
   wire(detailPart("btnClose"), [this] { closeBoss(); });
-  wire(detailPart("attackBtn"), [this] { startBattle(); });
+  wire(detailPart("attackBtn"), [this] { startBossBattle(m_bosses[static_cast<size_t>(m_selected)], m_selected); });
 }
 
 void IndependenceMenu::closeBoss() {
@@ -317,49 +259,9 @@ void IndependenceMenu::closeBoss() {
 
 // --- the energy refill -----------------------------------------------------------------------------------------
 
-void IndependenceMenu::confirmRefill() {
-  shell().showConfirmation("Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?",
-                           guard([this] { refillAmf(); }));
-}
-
-void IndependenceMenu::refillAmf() {
-  overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".refillEnergy",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onRefilled(reply); }));
-}
-
-void IndependenceMenu::onRefilled(const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-  const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
-  if (!energy) return shell().showMessage(energy.refusal());
-  if (m_state) m_state->energy = *energy;
-  Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
-  refreshHud();
+void IndependenceMenu::refilled(int64_t energy) {
+  if (m_state) m_state->energy = energy;
   drawHearts();
-}
-
-// --- the battle ------------------------------------------------------------------------------------------------
-
-void IndependenceMenu::startBattle() {
-  if (static_cast<size_t>(m_selected) >= m_bosses.size() || m_bosses[static_cast<size_t>(m_selected)].bossId.empty())
-    return shell().showMessage("The event's boss could not be read.");
-  overlay(true);
-  bossevent::sendStart(shell(), *bossevent::startRow(SERVICE), m_bosses[static_cast<size_t>(m_selected)].bossId.front(),
-                       m_selected, guard([this](const Value& reply) { onStartEventAmf(reply); }));
-}
-
-void IndependenceMenu::onStartEventAmf(const Value& raw) {
-  overlay(false);
-  const bossevent::StartAnswer answer = bossevent::readStart(*bossevent::startRow(SERVICE), raw);
-  if (!answer.accepted()) return shell().showMessage(answer.refusal);
-  // A copy: the launch replaces the screen, whose closing empties the boss list.
-  const Boss b = m_bosses[static_cast<size_t>(m_selected)];
-  auto keep = shared_from_this();
-  bossevent::startEventBattle(shell(), Character::is_independence_event, answer.code, b.bossBackground, b.bossId);
-  destroy();
 }
 
 // --- the kill milestones ---------------------------------------------------------------------------------------
@@ -367,47 +269,32 @@ void IndependenceMenu::onStartEventAmf(const Value& raw) {
 void IndependenceMenu::openMilestones() {
   part(p("milestoneMC"))->setVisible(true);
   wire(trackPart("btnClose"), [this] { closeMilestones(); });
-  overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".getBonusRewards",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onMilestones(reply); }));
+  askMilestones(Value::array(), m_milestones.size(),
+                [this](const bossevent::BattleMilestones& got) { onMilestones(got); });
   for (int i = 0; i < MILESTONES && static_cast<size_t>(i) < m_milestones.size(); ++i) {
     const Milestone& ms = m_milestones[static_cast<size_t>(i)];
-    part<TextField>(trackPart("requiredBattleTxt" + std::to_string(i)))->setText(std::to_string(ms.rewardReq) + " Kills");
+    part<TextField>(trackPart("requiredBattleTxt" + std::to_string(i)))
+        ->setText(std::to_string(ms.rewardReq) + " Kills");
     bossevent::drawPrize(shell(), events(), part(trackPart("iconMc" + std::to_string(i))),
-                         { ms.rewardId, ms.rewardQty > 1 ? "x" + std::to_string(ms.rewardQty) : "", true }, {});
+                         { ms.rewardId, amountText(ms.rewardQty), true }, {});
   }
 }
 
-void IndependenceMenu::onMilestones(const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-  const auto got = bossevent::battleMilestones(reply, m_milestones.size());
-  if (!got) return shell().showMessage(got.refusal());
-  part<TextField>(trackPart("txt_draws"))->setText("You've killed " + std::to_string(got->battles) + " times !");
+void IndependenceMenu::onMilestones(const bossevent::BattleMilestones& got) {
+  part<TextField>(trackPart("txt_draws"))->setText("You've killed " + std::to_string(got.battles) + " times !");
   for (int i = 0; i < MILESTONES; ++i) {
     const size_t at = static_cast<size_t>(i);
     // A tier the record lacks keeps its button hidden.
-    const bool claimable = at < m_milestones.size() && !got->claimed[at] && got->battles >= m_milestones[at].rewardReq;
+    const bool claimable = at < m_milestones.size() && !got.claimed[at] && got.battles >= m_milestones[at].rewardReq;
     auto button = part(trackPart("btn_claim_" + std::to_string(i)));
     button->setVisible(claimable);
-    if (claimable) wire(button, [this, i] { claim(i); });
+    if (claimable)
+      wire(button, [this, i] { claimMilestone(Value::array({ i }), [this](const Value& r) { onClaimed(r); }); });
   }
 }
 
-void IndependenceMenu::claim(int index) {
-  shell().amf_manager->service(std::string(SERVICE) + ".claimBonusRewards",
-                               Value::array({ Character::char_id, Character::sessionkey, index }),
-                               guard([this](const Value& reply) { onClaimed(reply); }));
-}
-
-void IndependenceMenu::onClaimed(const Value& raw) {
-  const auto rewards = bossevent::claimedRewards(shell(), raw);
-  if (!rewards) return;
-  Character::addRewards(*rewards);
-  refreshHud();
-  shell().giveReward(1, *rewards, THEME);
+void IndependenceMenu::onClaimed(const Value& rewards) {
+  granted(rewards, THEME);
   openMilestones();
 }
 
@@ -480,9 +367,7 @@ void IndependenceMenu::claimGlobal(int index) {
 void IndependenceMenu::onGlobalClaimed(const Value& raw) {
   const auto rewards = bossevent::claimedRewards(shell(), raw);
   if (!rewards) return;
-  Character::addRewards(*rewards);
-  refreshHud();
-  shell().giveReward(1, *rewards, THEME);
+  granted(*rewards, THEME);
   openGlobal();
 }
 
@@ -491,33 +376,8 @@ void IndependenceMenu::closeGlobal() {
   for (int i = 0; i < GLOBAL_TIERS; ++i) bossevent::emptyPrize(part(globalPart("iconMc" + std::to_string(i))));
 }
 
-// --- the reward list -------------------------------------------------------------------------------------------
-
-void IndependenceMenu::openRewardList() {
-  part(p("rewardListMC"))->setVisible(true);
-  wire(p("rewardListMC.panel.btnClose"), [this] { closeRewardList(); });
-  bossevent::drawRewardList(shell(), events(), RECORD, [this](int r, int k) { return part(listSlot(r, k)); });
-}
-
-void IndependenceMenu::closeRewardList() {
-  part(p("rewardListMC"))->setVisible(false);
-  bossevent::emptyRewardList([this](int r, int k) { return part(listSlot(r, k)); });
-}
-
 // --- closing ---------------------------------------------------------------------------------------------------
 
-void IndependenceMenu::teardown() {
-  auto keepAlive = shared_from_this();
-  m_keep.reset();
-  if (art()) art()->removeEventListener(m_removed);
-  overlay(false);
-  main& m = shell();
-  m.handleVillageHUDVisibility(true);
-  // The hub's own listeners and buttons went with the kit's registry.
-  bossevent::releaseArt(m, art());
-  m_state.reset();
-  m_bosses.clear();
-  m_milestones.clear();
-}
+void IndependenceMenu::closing() { m_state.reset(); }
 
 }  // namespace dw

@@ -7,7 +7,8 @@
 // event gacha, the event leaderboard and the material forge, which open over the hub. The event record is the game
 // data's "independence2025". The battle is fought with the event's ally npc_107 and the first recruit (the shell's
 // battle set-up under the event's flag). The village and the HUD are hidden while it is open; after a battle the
-// player lands in the village. Opened from the event menu. Art: fixtures/art/SeasonalEvents.cpp.
+// player lands in the village. Opened from the event menu. On the classic menu core (events/ClassicEventMenu.h).
+// Art: fixtures/art/SeasonalEvents.cpp.
 //
 // Parts (panelMC.):
 //   btnClose; battleBtn, milestoneBtn, spendingBtn, gachaBtn, leaderboardBtn, materialMarketBtn, rewardListBtn,
@@ -26,19 +27,17 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/display/Event.h"
+#include "events/ClassicEventMenu.h"
 #include "platform/value/Value.h"
-#include "shell/Screen.h"
 
 namespace dw {
 
-class IndependenceMenu : public Screen {
+class IndependenceMenu : public ClassicEventMenu {
  public:
   static constexpr std::string_view NAME = "IndependenceMenu";
   static constexpr std::string_view SERVICE = "IndependenceEvent2025";
   static constexpr std::string_view RECORD = "independence2025";
   static constexpr std::string_view THEME = "independence";
-  static constexpr int REFILL_PRICE = 50;
   static constexpr int HEARTS = 8;
   static constexpr int BOSSES = 5;
   static constexpr int MILESTONES = 8;
@@ -46,17 +45,6 @@ class IndependenceMenu : public Screen {
   static constexpr int BOSS_REWARDS = 5;
   static constexpr double BOSS_SCALE = 0.6;
 
-  struct Boss {
-    std::vector<std::string> bossId;  // the enemy team; the first is the boss
-    std::string bossName, bossDescription, bossBackground;
-    int bossLevel[2] { 0, 0 };
-    int64_t bossGold { 0 }, bossXp { 0 };
-    std::vector<std::string> bossReward;
-  };
-  struct Milestone {
-    std::string rewardId;  // "%s" replaced
-    int64_t rewardReq { 0 }, rewardQty { 0 };
-  };
   // The battle data of the opening, kept for the screen's life (the energy follows the refills).
   struct State {
     int64_t energy { 0 };
@@ -73,49 +61,29 @@ class IndependenceMenu : public Screen {
   IndependenceMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
   ~IndependenceMenu() override;
 
-  const std::vector<Boss>& bosses() const { return m_bosses; }
-  const std::vector<Milestone>& milestones() const { return m_milestones; }
   const std::optional<State>& state() const { return m_state; }
   int selectedBoss() const { return m_selected; }
-  // The refill confirmation's confirm: the refill call.
-  void refillAmf();
 
  private:
-  void readRecord();
-  void onState(const platform::Value& reply);
+  void onBattleData(const Reply& reply) override;
   void openBattleMenu();
   void openBoss(int index);
   void closeBoss();
   void drawHearts();
-  void confirmRefill();
-  void onRefilled(const platform::Value& reply);
-  void startBattle();
-  void onStartEventAmf(const platform::Value& reply);
+  void refilled(int64_t energy) override;
   void openMilestones();
-  void onMilestones(const platform::Value& reply);
-  void claim(int index);
-  void onClaimed(const platform::Value& reply);
+  void onMilestones(const bossevent::BattleMilestones& got);
+  void onClaimed(const platform::Value& rewards);
   void closeMilestones();
   void openGlobal();
   void onGlobal(const platform::Value& reply);
   void claimGlobal(int index);
   void onGlobalClaimed(const platform::Value& reply);
   void closeGlobal();
-  void openRewardList();
-  void closeRewardList();
-  void openOver(const std::string& name);
-  void overlay(bool show);
-  void refreshHud();
-  void teardown() override;
+  void closing() override;
 
-  std::vector<Boss> m_bosses;
-  std::vector<Milestone> m_milestones;
   std::optional<State> m_state;
   int m_selected { 0 };
-  bool m_overlay { false };
-  // Held while a screen opened over the hub (spending, gacha, leaderboard) is the shell's newest external screen.
-  std::shared_ptr<IndependenceMenu> m_keep;
-  platform::display::EventListenerId m_removed { 0 };
 };
 
 }  // namespace dw

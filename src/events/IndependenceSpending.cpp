@@ -125,7 +125,8 @@ void IndependenceSpending::draw() {
       button->setVisible(false);
       lock->setVisible(true);
     } else {
-      wireButton(button, [this, i] { claim(i); }, "Claim");
+      wireButton(
+          button, [this, i] { claim(i); }, "Claim");
       button->setVisible(true);
       lock->setVisible(false);
     }

@@ -95,11 +95,6 @@ constexpr Screen::Part PARTS[] = {
 // clang-format on
 DW_REGISTER_PARTS(SummerMenu2025::NAME, PARTS);
 
-constexpr size_t MOST_ENTRIES = 100;
-
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 std::string p(std::string_view part) { return "panelMC." + std::string(part); }
 std::string battlePart(std::string_view part) { return p("battleMC." + std::string(part)); }
 std::string detailPart(std::string_view part) { return p("battleMC.detailMc0." + std::string(part)); }
@@ -107,89 +102,30 @@ std::string trackPart(std::string_view part) { return p("milestoneMC." + std::st
 std::string listSlot(int row, int k) {
   return p("rewardListMC.panel.item_" + std::to_string(row) + ".iconMC_" + std::to_string(k));
 }
-int64_t cut(double n) { return std::isfinite(n) ? static_cast<int64_t>(std::trunc(n)) : 0; }
 
 }  // namespace
 
-std::string SummerMenu2025::Boss::key() const {
+std::string SummerMenu2025::keyOf(const Boss& boss) {
   std::string out;
-  for (const std::string& id : bossId) out += (out.empty() ? "" : ",") + id;
+  for (const std::string& id : boss.bossId) out += (out.empty() ? "" : ",") + id;
   return out;
 }
 
 SummerMenu2025::SummerMenu2025(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
-  readRecord();
-  shell.handleVillageHUDVisibility(false);
-  // The close is there from the start: a refused state call still leaves the way back to the village.
-  wire(p("menuMC.btnClose"), [this] { destroy(); });
-  // Taken off the stage with its host (a change of screen): the menu ends with it, once the shell is done
-  // taking the screen apart.
-  if (art())
-    m_removed = art()->addEventListener(platform::display::Event::REMOVED_FROM_STAGE,
-                                        guard([this](platform::display::Event& e) {
-                                          if (e.targetObject() == art().get())
-                                            this->shell().runtime().setTimeout(0, guard([this] { destroy(); }));
-                                        }));
-  overlay(true);
-  shell.amf_manager->service(std::string(SERVICE) + ".getBattleData",
-                             Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { onState(reply); }));
+    : ClassicEventMenu(shell, NAME, movie, PARTS, SERVICE, RECORD) {
+  const auto record = GameData::get(RECORD);
+  const Value empty = Value::object();
+  const Value& data = record ? *record : empty;
+  m_bosses = readBosses(data, Xp::Gold);
+  m_milestones = readMilestones(platform::at(data, "milestone_battle"));
+  open(p("menuMC.btnClose"));
 }
 
 SummerMenu2025::~SummerMenu2025() = default;
 
-void SummerMenu2025::readRecord() {
-  const auto record = GameData::get(RECORD);
-  const Value empty = Value::object();
-  const Value& data = record ? *record : empty;
-  const int level = Character::intOf(Character::character_lvl);
-  const Value variables { { "level", level } };
-  if (const Value& list = platform::at(data, "bosses"); list.is_array())
-    for (const Value& entry : list) {
-      Boss b;
-      b.bossId = bossevent::recordTexts(platform::at(entry, "id"));
-      b.bossName = bossevent::recordText(entry, "name");
-      b.bossDescription = bossevent::recordText(entry, "description");
-      b.bossBackground = bossevent::recordText(entry, "background");
-      const Value& levels = platform::at(entry, "levels");
-      for (size_t k = 0; k < 2; ++k)
-        b.bossLevel[k] =
-            level + static_cast<int>(levels.is_array() && levels.size() > k ? bossevent::recordWhole(levels[k]) : 0);
-      // The experience shown is the gold formula's figure too.
-      b.bossGold = b.bossXp = cut(Util::calculateFromString(bossevent::recordText(entry, "gold"), variables));
-      b.bossReward = bossevent::recordTexts(platform::at(entry, "rewards"));
-      m_bosses.push_back(std::move(b));
-    }
-  if (const Value& rows = platform::at(data, "milestone_battle"); rows.is_array())
-    for (const Value& row : rows)
-      m_milestones.push_back({ bossevent::gendered(bossevent::recordText(row, "id")),
-                               bossevent::recordWhole(platform::at(row, "requirement")),
-                               bossevent::recordWhole(platform::at(row, "quantity")) });
-}
-
-void SummerMenu2025::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
-
-void SummerMenu2025::refreshHud() {
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
-}
-
-void SummerMenu2025::openOver(const std::string& name) {
-  // The screen's controller takes the menu's place as the shell's newest external screen; the menu stays beneath.
-  m_keep = std::static_pointer_cast<SummerMenu2025>(shared_from_this());
-  shell().loadExternalSwfPanel(name, name);
-}
-
 // --- opening ---------------------------------------------------------------------------------------------------
 
-void SummerMenu2025::onState(const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+void SummerMenu2025::onBattleData(const Reply& reply) {
   const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
   if (!energy) return shell().showMessage(energy.refusal());
   m_energy = *energy;
@@ -203,7 +139,12 @@ void SummerMenu2025::onState(const Value& raw) {
   wireButton(
       part(p("menuMC.battleBtn")), [this] { openBattle(); }, "Battle");
   wireButton(
-      part(p("menuMC.rewardListBtn")), [this] { openRewardList(); }, "Reward List");
+      part(p("menuMC.rewardListBtn")),
+      [this] {
+        openRewardList(p("rewardListMC"), p("rewardListMC.panel.btnClose"),
+                       [this](int r, int k) { return part(listSlot(r, k)); });
+      },
+      "Reward List");
   wireButton(
       part(p("menuMC.milestoneBtn")), [this] { openTrack(); }, "Milestone");
   wireButton(
@@ -245,7 +186,7 @@ void SummerMenu2025::drawPage() {
   part<TextField>(battlePart("pageMC.txt_page"))->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
   if (m_bosses.empty()) return;
   const Boss& b = m_bosses[static_cast<size_t>(m_page - 1)];
-  const bool unlocked = platform::toBoolean(platform::at(m_unlocked, b.key()));
+  const bool unlocked = platform::toBoolean(platform::at(m_unlocked, keyOf(b)));
   // Each frame has its own picture and marks: they are looked up in the frame shown.
   if (auto mark = enemy->getChildByName("unlocked")) mark->setVisible(unlocked);
   if (auto mark = enemy->getChildByName("locked")) mark->setVisible(!unlocked);
@@ -267,51 +208,17 @@ void SummerMenu2025::drawPage() {
 
 // --- the energy refill -----------------------------------------------------------------------------------------
 
-void SummerMenu2025::confirmRefill() {
-  shell().showConfirmation("Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?",
-                           guard([this] { refillAmf(); }));
-}
-
-void SummerMenu2025::refillAmf() {
-  overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".refillEnergy",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onRefilled(reply); }));
-}
-
-void SummerMenu2025::onRefilled(const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-  const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
-  if (!energy) return shell().showMessage(energy.refusal());
-  m_energy = *energy;
-  Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
-  refreshHud();
+void SummerMenu2025::refilled(int64_t energy) {
+  m_energy = energy;
   drawHearts();
 }
 
 // --- the battle ------------------------------------------------------------------------------------------------
 
 void SummerMenu2025::startBattle() {
-  if (m_bosses.empty() || m_bosses[static_cast<size_t>(m_page - 1)].bossId.empty())
-    return shell().showMessage("The event's boss could not be read.");
-  const Boss& b = m_bosses[static_cast<size_t>(m_page - 1)];
-  overlay(true);
+  if (m_bosses.empty()) return shell().showMessage("The event's boss could not be read.");
   // This event numbers its bosses by the page, from 1.
-  bossevent::sendStart(shell(), *bossevent::startRow(SERVICE), b.bossId.front(), m_page,
-                       guard([this](const Value& reply) { onStartEventAmf(reply); }));
-}
-
-void SummerMenu2025::onStartEventAmf(const Value& raw) {
-  overlay(false);
-  const bossevent::StartAnswer answer = bossevent::readStart(*bossevent::startRow(SERVICE), raw);
-  if (!answer.accepted()) return shell().showMessage(answer.refusal);
-  // A copy: the launch replaces the screen, whose closing empties the boss list.
-  const Boss b = m_bosses[static_cast<size_t>(m_page - 1)];
-  auto keep = shared_from_this();
-  bossevent::startEventBattle(shell(), Character::is_summer_event_2025, answer.code, b.bossBackground, b.bossId);
-  destroy();
+  startBossBattle(m_bosses[static_cast<size_t>(m_page - 1)], m_page);
 }
 
 // --- the battle milestones -------------------------------------------------------------------------------------
@@ -319,89 +226,37 @@ void SummerMenu2025::onStartEventAmf(const Value& raw) {
 void SummerMenu2025::openTrack() {
   part(p("milestoneMC"))->setVisible(true);
   wire(trackPart("btnClose"), [this] { closeTrack(); });
-  overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".getBonusRewards",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onTrack(reply); }));
+  askMilestones(Value::array(), 0, [this](const bossevent::BattleMilestones& got) { onTrack(got); });
   for (int i = 0; i < MILESTONES && static_cast<size_t>(i) < m_milestones.size(); ++i) {
     const Milestone& ms = m_milestones[static_cast<size_t>(i)];
     part<TextField>(trackPart("requiredBattleTxt" + std::to_string(i)))
         ->setText(std::to_string(ms.rewardReq) + " Battles");
     bossevent::drawPrize(shell(), events(), part(trackPart("IconMc_" + std::to_string(i))),
-                         { ms.rewardId, ms.rewardQty > 1 ? "x" + std::to_string(ms.rewardQty) : "", true }, {});
+                         { ms.rewardId, amountText(ms.rewardQty), true }, {});
   }
 }
 
-void SummerMenu2025::onTrack(const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-  struct Track {
-    int64_t battles { 0 };
-    std::vector<bool> claimed;
-  };
-  const auto got = reply.read([](Figures& f) {
-    Track t { f.get("milestone", range::count) };
-    for (const Value& entry : f.list("rewards", MOST_ENTRIES)) t.claimed.push_back(platform::toBoolean(entry));
-    return t;
-  });
-  if (!got) return shell().showMessage(got.refusal());
-  part<TextField>(trackPart("txt_draws"))->setText("You've Battles " + std::to_string(got->battles) + " times !");
+void SummerMenu2025::onTrack(const bossevent::BattleMilestones& got) {
+  part<TextField>(trackPart("txt_draws"))->setText("You've Battles " + std::to_string(got.battles) + " times !");
   for (int i = 0; i < MILESTONES; ++i) {
     const size_t at = static_cast<size_t>(i);
-    const bool claimable = at < m_milestones.size() && at < got->claimed.size() && !got->claimed[at] &&
-                           got->battles >= m_milestones[at].rewardReq;
+    const bool claimable = at < m_milestones.size() && at < got.claimed.size() && !got.claimed[at] &&
+                           got.battles >= m_milestones[at].rewardReq;
     auto button = part(trackPart("btn_claim_" + std::to_string(i)));
     button->setVisible(claimable);
-    if (claimable) wire(button, [this, i] { claim(i); });
+    if (claimable)
+      wire(button, [this, i] { claimMilestone(Value::array({ i }), [this](const Value& r) { onClaimed(r); }); });
   }
 }
 
-void SummerMenu2025::claim(int index) {
-  shell().amf_manager->service(std::string(SERVICE) + ".claimBonusRewards",
-                               Value::array({ Character::char_id, Character::sessionkey, index }),
-                               guard([this](const Value& reply) { onClaimed(reply); }));
-}
-
-void SummerMenu2025::onClaimed(const Value& raw) {
-  const auto rewards = bossevent::claimedRewards(shell(), raw);
-  if (!rewards) return;
-  Character::addRewards(*rewards);
-  refreshHud();
-  shell().giveReward(1, *rewards, "winter");
+void SummerMenu2025::onClaimed(const Value& rewards) {
+  granted(rewards, "winter");
   openTrack();
 }
 
 void SummerMenu2025::closeTrack() {
   part(p("milestoneMC"))->setVisible(false);
   for (int i = 0; i < MILESTONES; ++i) bossevent::emptyPrize(part(trackPart("IconMc_" + std::to_string(i))));
-}
-
-// --- the reward list -------------------------------------------------------------------------------------------
-
-void SummerMenu2025::openRewardList() {
-  part(p("rewardListMC"))->setVisible(true);
-  wire(p("rewardListMC.panel.btnClose"), [this] { closeRewardList(); });
-  bossevent::drawRewardList(shell(), events(), RECORD, [this](int r, int k) { return part(listSlot(r, k)); });
-}
-
-void SummerMenu2025::closeRewardList() {
-  part(p("rewardListMC"))->setVisible(false);
-  bossevent::emptyRewardList([this](int r, int k) { return part(listSlot(r, k)); });
-}
-
-// --- closing ---------------------------------------------------------------------------------------------------
-
-void SummerMenu2025::teardown() {
-  auto keepAlive = shared_from_this();
-  m_keep.reset();
-  if (art()) art()->removeEventListener(m_removed);
-  overlay(false);
-  main& m = shell();
-  m.handleVillageHUDVisibility(true);
-  bossevent::releaseArt(m, art());
-  m_bosses.clear();
-  m_milestones.clear();
 }
 
 }  // namespace dw

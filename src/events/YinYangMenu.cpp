@@ -94,106 +94,34 @@ constexpr Screen::Part PARTS[] = {
 // clang-format on
 DW_REGISTER_PARTS(YinYangMenu::NAME, PARTS);
 
-constexpr size_t MOST_ENTRIES = 100;
-
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 std::string p(std::string_view part) { return "panelMC." + std::string(part); }
 std::string detailPart(std::string_view part) { return p("bossDetailMc.panel.detailMc0." + std::string(part)); }
 std::string trackPart(std::string_view part) { return p("milestoneMC.panel." + std::string(part)); }
 std::string listSlot(int row, int k) {
   return p("rewardListMC.panel.item_" + std::to_string(row) + ".iconMC_" + std::to_string(k));
 }
-int64_t cut(double n) { return std::isfinite(n) ? static_cast<int64_t>(std::trunc(n)) : 0; }
-
-std::vector<YinYangMenu::Milestone> milestonesOf(const Value& rows) {
-  std::vector<YinYangMenu::Milestone> out;
-  if (rows.is_array())
-    for (const Value& row : rows)
-      out.push_back({ bossevent::gendered(bossevent::recordText(row, "id")),
-                      bossevent::recordWhole(platform::at(row, "requirement")),
-                      bossevent::recordWhole(platform::at(row, "quantity")) });
-  return out;
-}
-
 }  // namespace
 
 YinYangMenu::YinYangMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
-  readRecord();
-  shell.handleVillageHUDVisibility(false);
-  // The close is there from the start: a refused state call still leaves the way back to the village.
-  wire(p("btn_close"), [this] { destroy(); });
-  // Taken off the stage with its host (a change of screen): the menu ends with it, once the shell is done
-  // taking the screen apart.
-  if (art())
-    m_removed = art()->addEventListener(platform::display::Event::REMOVED_FROM_STAGE,
-                                        guard([this](platform::display::Event& e) {
-                                          if (e.targetObject() == art().get())
-                                            this->shell().runtime().setTimeout(0, guard([this] { destroy(); }));
-                                        }));
-  overlay(true);
-  shell.amf_manager->service(std::string(SERVICE) + ".getBattleData",
-                             Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { onState(reply); }));
-}
-
-YinYangMenu::~YinYangMenu() = default;
-
-void YinYangMenu::readRecord() {
+    : ClassicEventMenu(shell, NAME, movie, PARTS, SERVICE, RECORD) {
   const auto record = GameData::get(RECORD);
   const Value empty = Value::object();
   const Value& data = record ? *record : empty;
-  const int level = Character::intOf(Character::character_lvl);
-  const Value variables { { "level", level } };
-  if (const Value& list = platform::at(data, "bosses"); list.is_array())
-    for (const Value& entry : list) {
-      if (m_bosses.size() == BOSSES) break;
-      Boss b;
-      b.bossId = bossevent::recordTexts(platform::at(entry, "id"));
-      b.bossName = bossevent::recordText(entry, "name");
-      b.bossDescription = bossevent::recordText(entry, "description");
-      b.bossBackground = bossevent::recordText(entry, "background");
-      const Value& levels = platform::at(entry, "levels");
-      for (size_t k = 0; k < 2; ++k)
-        b.bossLevel[k] =
-            level + static_cast<int>(levels.is_array() && levels.size() > k ? bossevent::recordWhole(levels[k]) : 0);
-      // The experience shown is the gold formula's figure too.
-      b.bossGold = b.bossXp = cut(Util::calculateFromString(bossevent::recordText(entry, "gold"), variables));
-      b.bossReward = bossevent::recordTexts(platform::at(entry, "rewards"));
-      m_bosses.push_back(std::move(b));
-    }
-  m_yin = milestonesOf(platform::at(data, "milestone_battle_yin"));
-  m_yang = milestonesOf(platform::at(data, "milestone_battle_yang"));
+  m_bosses = readBosses(data, Xp::Gold, BOSSES);
+  m_yin = readMilestones(platform::at(data, "milestone_battle_yin"));
+  m_yang = readMilestones(platform::at(data, "milestone_battle_yang"));
+  open(p("btn_close"));
 }
 
-void YinYangMenu::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
-
-void YinYangMenu::refreshHud() {
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
-}
+YinYangMenu::~YinYangMenu() = default;
 
 void YinYangMenu::writeTokens() {
   part<TextField>(p("tokenMC.tokenTxt"))->setText(std::to_string(Character::account_tokens.get()));
 }
 
-void YinYangMenu::openOver(const std::string& name) {
-  // The screen's controller takes the menu's place as the shell's newest external screen; the menu stays beneath.
-  m_keep = std::static_pointer_cast<YinYangMenu>(shared_from_this());
-  shell().loadExternalSwfPanel(name, name);
-}
-
 // --- opening ---------------------------------------------------------------------------------------------------
 
-void YinYangMenu::onState(const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+void YinYangMenu::onBattleData(const Reply& reply) {
   const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
   if (!energy) return shell().showMessage(energy.refusal());
   m_energy = *energy;
@@ -207,7 +135,10 @@ void YinYangMenu::onState(const Value& raw) {
         ->setText(static_cast<size_t>(i) < m_bosses.size() ? m_bosses[static_cast<size_t>(i)].bossName : "");
     wire(p(button), [this, i] { openBoss(i); });
   }
-  wire(p("rewardListBtn"), [this] { openRewardList(); });
+  wire(p("rewardListBtn"), [this] {
+    openRewardList(p("rewardListMC"), p("rewardListMC.panel.btnClose"),
+                   [this](int r, int k) { return part(listSlot(r, k)); });
+  });
   wire(p("milestoneYinBtn"), [this] { openTrack(0); });
   wire(p("milestoneYangBtn"), [this] { openTrack(1); });
   wire(p("energyMC.heartBtn"), [this] { confirmRefill(); });
@@ -245,55 +176,15 @@ void YinYangMenu::openBoss(int index) {
     if (shown) Tolvenhart::loadItemIcon(place, bossevent::gendered(b.bossReward[static_cast<size_t>(i)]), "icon");
   }
   wire(p("bossDetailMc.panel.btnClose"), [this] { part(p("bossDetailMc"))->setVisible(false); });
-  wire(p("bossDetailMc.panel.attackBtn"), [this] { startBattle(); });
+  wire(p("bossDetailMc.panel.attackBtn"), [this] { startBossBattle(m_bosses[static_cast<size_t>(m_boss)], m_boss); });
 }
 
 // --- the energy refill -----------------------------------------------------------------------------------------
 
-void YinYangMenu::confirmRefill() {
-  shell().showConfirmation("Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?",
-                           guard([this] { refillAmf(); }));
-}
-
-void YinYangMenu::refillAmf() {
-  overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".refillEnergy",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onRefilled(reply); }));
-}
-
-void YinYangMenu::onRefilled(const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-  const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
-  if (!energy) return shell().showMessage(energy.refusal());
-  m_energy = *energy;
-  Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
-  refreshHud();
+void YinYangMenu::refilled(int64_t energy) {
+  m_energy = energy;
   drawHearts();
   writeTokens();
-}
-
-// --- the battle ------------------------------------------------------------------------------------------------
-
-void YinYangMenu::startBattle() {
-  const Boss& b = m_bosses[static_cast<size_t>(m_boss)];
-  if (b.bossId.empty()) return shell().showMessage("The event's boss could not be read.");
-  overlay(true);
-  bossevent::sendStart(shell(), *bossevent::startRow(SERVICE), b.bossId.front(), m_boss,
-                       guard([this](const Value& reply) { onStartEventAmf(reply); }));
-}
-
-void YinYangMenu::onStartEventAmf(const Value& raw) {
-  overlay(false);
-  const bossevent::StartAnswer answer = bossevent::readStart(*bossevent::startRow(SERVICE), raw);
-  if (!answer.accepted()) return shell().showMessage(answer.refusal);
-  // A copy: the launch replaces the screen, whose closing empties the boss list.
-  const Boss b = m_bosses[static_cast<size_t>(m_boss)];
-  auto keep = shared_from_this();
-  bossevent::startEventBattle(shell(), Character::is_yinyang_event, answer.code, b.bossBackground, b.bossId);
-  destroy();
 }
 
 // --- the Yin and Yang milestones -------------------------------------------------------------------------------
@@ -303,10 +194,7 @@ void YinYangMenu::openTrack(int type) {
   part(p("milestoneMC"))->setVisible(true);
   part<TextField>(trackPart("txt_title"))->setText(type == 0 ? "Yin Milestone" : "Yang Milestone");
   wire(trackPart("btnClose"), [this] { closeTrack(); });
-  overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".getBonusRewards",
-                               Value::array({ Character::char_id, Character::sessionkey, type }),
-                               guard([this](const Value& reply) { onTrack(reply); }));
+  askMilestones(Value::array({ type }), 0, [this](const bossevent::BattleMilestones& got) { onTrack(got); });
   const auto& list = track(type);
   for (int i = 0; i < MILESTONES; ++i) {
     auto slot = part(trackPart("IconMc_" + std::to_string(i)));
@@ -321,31 +209,17 @@ void YinYangMenu::openTrack(int type) {
       continue;
     }
     const Milestone& ms = list[static_cast<size_t>(i)];
-    bossevent::drawPrize(shell(), events(), slot,
-                         { ms.rewardId, ms.rewardQty > 1 ? "x" + std::to_string(ms.rewardQty) : "", true }, {});
+    bossevent::drawPrize(shell(), events(), slot, { ms.rewardId, amountText(ms.rewardQty), true }, {});
   }
 }
 
-void YinYangMenu::onTrack(const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-  struct Track {
-    int64_t battles { 0 };
-    std::vector<bool> claimed;
-  };
-  const auto got = reply.read([](Figures& f) {
-    Track t { f.get("milestone", range::count) };
-    for (const Value& entry : f.list("rewards", MOST_ENTRIES)) t.claimed.push_back(platform::toBoolean(entry));
-    return t;
-  });
-  if (!got) return shell().showMessage(got.refusal());
-  part<TextField>(trackPart("txt_draws"))->setText("You've Battles " + std::to_string(got->battles) + " times !");
+void YinYangMenu::onTrack(const bossevent::BattleMilestones& got) {
+  part<TextField>(trackPart("txt_draws"))->setText("You've Battles " + std::to_string(got.battles) + " times !");
   const auto& list = track(m_type);
   for (int i = 0; i < MILESTONES; ++i) {
     const size_t at = static_cast<size_t>(i);
     const bool claimable =
-        at < list.size() && at < got->claimed.size() && !got->claimed[at] && got->battles >= list[at].rewardReq;
+        at < list.size() && at < got.claimed.size() && !got.claimed[at] && got.battles >= list[at].rewardReq;
     auto button = part(trackPart("btn_claim_" + std::to_string(i)));
     button->setVisible(claimable);
     if (claimable) wire(button, [this, i] { claim(i); });
@@ -353,17 +227,11 @@ void YinYangMenu::onTrack(const Value& raw) {
 }
 
 void YinYangMenu::claim(int index) {
-  shell().amf_manager->service(std::string(SERVICE) + ".claimBonusRewards",
-                               Value::array({ Character::char_id, Character::sessionkey, m_type, index }),
-                               guard([this](const Value& reply) { onClaimed(reply); }));
+  claimMilestone(Value::array({ m_type, index }), [this](const Value& rewards) { onClaimed(rewards); });
 }
 
-void YinYangMenu::onClaimed(const Value& raw) {
-  const auto rewards = bossevent::claimedRewards(shell(), raw);
-  if (!rewards) return;
-  Character::addRewards(*rewards);
-  refreshHud();
-  shell().giveReward(1, *rewards, "winter");
+void YinYangMenu::onClaimed(const Value& rewards) {
+  granted(rewards, "winter");
   writeTokens();
   closeTrack();
 }
@@ -373,31 +241,10 @@ void YinYangMenu::closeTrack() {
   for (int i = 0; i < MILESTONES; ++i) bossevent::emptyPrize(part(trackPart("IconMc_" + std::to_string(i))));
 }
 
-// --- the reward list -------------------------------------------------------------------------------------------
-
-void YinYangMenu::openRewardList() {
-  part(p("rewardListMC"))->setVisible(true);
-  wire(p("rewardListMC.panel.btnClose"), [this] { closeRewardList(); });
-  bossevent::drawRewardList(shell(), events(), RECORD, [this](int r, int k) { return part(listSlot(r, k)); });
-}
-
-void YinYangMenu::closeRewardList() {
-  part(p("rewardListMC"))->setVisible(false);
-  bossevent::emptyRewardList([this](int r, int k) { return part(listSlot(r, k)); });
-}
-
 // --- closing ---------------------------------------------------------------------------------------------------
 
-void YinYangMenu::teardown() {
-  auto keepAlive = shared_from_this();
-  m_keep.reset();
-  if (art()) art()->removeEventListener(m_removed);
-  overlay(false);
-  main& m = shell();
-  m.handleVillageHUDVisibility(true);
-  bossevent::releaseArt(m, art());
+void YinYangMenu::closing() {
   m_energy.reset();
-  m_bosses.clear();
   m_yin.clear();
   m_yang.clear();
 }

@@ -5,7 +5,8 @@
 // apart by the milestone type, 0 and 1), the reward list by kind, and the ways to the event's training, the material
 // forge and the top-up page. The event record is the game data's "yinyang2025". The server keeps energy and
 // milestones; the screen shows what it says. The village and the HUD are hidden while it is open; after a battle the
-// player lands in the village. Opened from the event menu. Art: fixtures/art/SeasonalEvents.cpp.
+// player lands in the village. Opened from the event menu. On the classic menu core (events/ClassicEventMenu.h).
+// Art: fixtures/art/SeasonalEvents.cpp.
 //
 // Parts (panelMC.):
 //   btn_close, rewardListBtn, milestoneYinBtn, milestoneYangBtn, trainingBtn, materialMarketBtn, txt_title,
@@ -21,76 +22,47 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/display/Event.h"
+#include "events/ClassicEventMenu.h"
 #include "platform/value/Value.h"
-#include "shell/Screen.h"
 
 namespace dw {
 
-class YinYangMenu : public Screen {
+class YinYangMenu : public ClassicEventMenu {
  public:
   static constexpr std::string_view NAME = "YinYangMenu";
   static constexpr std::string_view SERVICE = "YinYangEvent";
   static constexpr std::string_view RECORD = "yinyang2025";
-  static constexpr int REFILL_PRICE = 50;
   static constexpr int HEARTS = 12;
   static constexpr int BOSSES = 2;
   static constexpr int MILESTONES = 8;
   static constexpr int BOSS_REWARDS = 4;
   static constexpr double BOSS_SCALE = 0.7;
 
-  struct Boss {
-    std::vector<std::string> bossId;
-    std::string bossName, bossDescription, bossBackground;
-    int bossLevel[2] { 0, 0 };
-    int64_t bossGold { 0 }, bossXp { 0 };
-    std::vector<std::string> bossReward;
-  };
-  struct Milestone {
-    std::string rewardId;
-    int64_t rewardReq { 0 }, rewardQty { 0 };
-  };
-
   YinYangMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
   ~YinYangMenu() override;
 
-  const std::vector<Boss>& bosses() const { return m_bosses; }
   const std::vector<Milestone>& track(int type) const { return type == 0 ? m_yin : m_yang; }
   std::optional<int64_t> energy() const { return m_energy; }
   int selectedBoss() const { return m_boss; }
   int milestoneType() const { return m_type; }
-  void refillAmf();
 
  private:
-  void readRecord();
-  void onState(const platform::Value& reply);
+  void onBattleData(const Reply& reply) override;
   void drawHearts();
   void writeTokens();
   void openBoss(int index);
-  void confirmRefill();
-  void onRefilled(const platform::Value& reply);
-  void startBattle();
-  void onStartEventAmf(const platform::Value& reply);
+  void refilled(int64_t energy) override;
   void openTrack(int type);
-  void onTrack(const platform::Value& reply);
+  void onTrack(const bossevent::BattleMilestones& got);
   void claim(int index);
-  void onClaimed(const platform::Value& reply);
+  void onClaimed(const platform::Value& rewards);
   void closeTrack();
-  void openRewardList();
-  void closeRewardList();
-  void openOver(const std::string& name);
-  void overlay(bool show);
-  void refreshHud();
-  void teardown() override;
+  void closing() override;
 
-  std::vector<Boss> m_bosses;
   std::vector<Milestone> m_yin, m_yang;
   std::optional<int64_t> m_energy;
   int m_boss { 0 };
   int m_type { 0 };
-  bool m_overlay { false };
-  std::shared_ptr<YinYangMenu> m_keep;
-  platform::display::EventListenerId m_removed { 0 };
 };
 
 }  // namespace dw

@@ -35,8 +35,9 @@ Value deathRecord() {
                            { "quantity", i == 0 ? 2 : 1 } });
   return {
     { "bosses",
-      { { "id", { { "battle_1", Value::array({ "ene_9317", "ene_9319", "ene_9320", "ene_9321" }) },
-                  { "battle_2", Value::array({ "ene_9318", "ene_9317" }) } } },
+      { { "id",
+          { { "battle_1", Value::array({ "ene_9317", "ene_9319", "ene_9320", "ene_9321" }) },
+            { "battle_2", Value::array({ "ene_9318", "ene_9317" }) } } },
         { "name", "The Reaper" },
         { "description", "It waits." },
         { "levels", Value::array({ 2, 6 }) },
@@ -45,14 +46,15 @@ Value deathRecord() {
         { "rewards", Value::array({ "wpn_3", "material_3", "skill_9" }) },
         { "background", Value::array({ "mission_1", "mission_4" }) } } },
     { "training",
-      Value::array({ { { "id", "skill_10" }, { "price", Value::array({ 500, 400 }) }, { "name", "Soul Reap" } },
-                     { { "id", "skill_11" }, { "price", Value::array({ 900, 700 }) }, { "name", "Soul Reap: Harvest" } } }) },
+      Value::array(
+          { { { "id", "skill_10" }, { "price", Value::array({ 500, 400 }) }, { "name", "Soul Reap" } },
+            { { "id", "skill_11" }, { "price", Value::array({ 900, 700 }) }, { "name", "Soul Reap: Harvest" } } }) },
     { "milestone_battle", milestones },
     { "rewards_preview", { { "skill", Value::array({ "skill_9" }) } } },
     { "dialogues",
       { { "scene_1", Value::array({ deathLine("Kazan", "left", "One."), deathLine("Kazan", "left", "Two."),
-                                    deathLine("Reaper", "right", "Three.", "graveyard"), deathLine("Grave Wisp", "up", "Four."),
-                                    deathLine("Kazan", "left", "Five.", 3) }) },
+                                    deathLine("Reaper", "right", "Three.", "graveyard"),
+                                    deathLine("Grave Wisp", "up", "Four."), deathLine("Kazan", "left", "Five.", 3) }) },
         { "scene_2", Value::array() },
         { "scene_3", Value::array({ deathLine("Reaper", "right", "The end.") }) } } }
   };
@@ -63,8 +65,8 @@ class ConfrontingDeathTest : public EventScreenFixture {
   void SetUp() override {
     EventScreenFixture::SetUp();
     GameData::constructData(Value::array({ { { "id", "confrontingdeath2025" }, { "data", deathRecord() } } }));
-    EnemyInfo::constructData(Value::parse(
-        R"([{"id":"ene_9318","name":"Reaper","level":95,"hp":1,"cp":1,"agility":60,"accuracy":100}])"));
+    EnemyInfo::constructData(
+        Value::parse(R"([{"id":"ene_9318","name":"Reaper","level":95,"hp":1,"cp":1,"agility":60,"accuracy":100}])"));
     for (const char* name : { "Panels.MaterialMarket", "Panels.Recharge" }) addScreen(name);
     // The catalogues a battle screen asks for before it opens.
     Library::constructData(Value::parse("[]"));
@@ -88,7 +90,8 @@ class ConfrontingDeathTest : public EventScreenFixture {
   void build(int energy = 3) {
     if (menu) menu->destroy();
     menu = open<ConfrontingDeathMenu>("ConfrontingDeathMenu");
-    ASSERT_TRUE(answerPending("ConfrontingDeathEvent2025.getBattleData", Value { { "status", 1 }, { "energy", energy } }));
+    ASSERT_TRUE(
+        answerPending("ConfrontingDeathEvent2025.getBattleData", Value { { "status", 1 }, { "energy", energy } }));
   }
   void play(const std::string& name) {
     if (scene) scene->destroy();
@@ -110,7 +113,8 @@ class ConfrontingDeathTest : public EventScreenFixture {
 TEST_F(ConfrontingDeathTest, TheBossPageAndTheStartHandOverToTheFirstScene) {
   build();
   EXPECT_TRUE(visible("menuMC"));
-  for (const char* sub : { "milestoneMC", "rewardListMC", "trainingMC", "bossDetailMc" }) EXPECT_FALSE(visible(sub)) << sub;
+  for (const char* sub : { "milestoneMC", "rewardListMC", "trainingMC", "bossDetailMc" })
+    EXPECT_FALSE(visible(sub)) << sub;
   press("menuMC.btn_battle");
   EXPECT_EQ(text("bossDetailMc.txt_name"), "The Reaper");
   EXPECT_EQ(text("bossDetailMc.txt_level"), "Lv. 66") << "the upper level only";
@@ -148,8 +152,9 @@ TEST_F(ConfrontingDeathTest, TheSkullSlotsFollowTheBattlesAndTheClaimedFlags) {
   EXPECT_EQ(call->parametersValue()[0].size(), 2u);
   EXPECT_EQ(text("milestoneMC.reward_0.txt_requiredBattle"), "1 Battles");
   EXPECT_EQ(text("milestoneMC.reward_0.iconMc.amountTxt"), "x2");
-  gateway.reply(*call, Value { { "status", 1 }, { "milestone", 3 },
-                              { "rewards", Value::array({ true, false, false, true, false, false, false, false }) } });
+  gateway.reply(*call, Value { { "status", 1 },
+                               { "milestone", 3 },
+                               { "rewards", Value::array({ true, false, false, true, false, false, false, false }) } });
   step(60);
   EXPECT_EQ(text("milestoneMC.txt_draws"), "You've Battles 3 times !");
   struct Slot {
@@ -157,8 +162,8 @@ TEST_F(ConfrontingDeathTest, TheSkullSlotsFollowTheBattlesAndTheClaimedFlags) {
     bool claim, lock, skull;
   } slots[] = {
     { 0, false, false, true },  // claimed
-    { 1, true, false, true },   // reached
-    { 2, true, false, true },   // the requirement equals the battles
+    { 1, true, false, true },  // reached
+    { 2, true, false, true },  // the requirement equals the battles
     { 3, false, false, true },  // claimed before it was reached
     { 4, false, true, false },  // not reached
   };
@@ -179,7 +184,8 @@ TEST_F(ConfrontingDeathTest, TheSkullSlotsFollowTheBattlesAndTheClaimedFlags) {
   EXPECT_EQ(text("milestoneMC.reward_1.iconMc.ownedTxt"), "Owned") << "the reopened track counts the new reward";
   EXPECT_TRUE(pending("ConfrontingDeathEvent2025.getBonusRewards"));
   // A refused track changes nothing and says so.
-  ASSERT_TRUE(answerPending("ConfrontingDeathEvent2025.getBonusRewards", Value { { "status", 1 }, { "milestone", 3 } }));
+  ASSERT_TRUE(
+      answerPending("ConfrontingDeathEvent2025.getBonusRewards", Value { { "status", 1 }, { "milestone", 3 } }));
   EXPECT_NE(toasts().back().find("fewer milestones"), std::string::npos);
   press("milestoneMC.btn_close");
   EXPECT_FALSE(visible("milestoneMC"));
@@ -237,7 +243,8 @@ TEST_F(ConfrontingDeathTest, BuyingTheLaterSkillReplacesTheBaseOneAndTakesTheAcc
   EXPECT_FALSE(menu->preview()->player());
   press("trainingMC.skill_1.btn_buy_0");
   confirm();
-  ASSERT_TRUE(answerPending("ConfrontingDeathEvent2025.buySkill", Value { { "status", 2 }, { "result", "No tokens." } }));
+  ASSERT_TRUE(
+      answerPending("ConfrontingDeathEvent2025.buySkill", Value { { "status", 2 }, { "result", "No tokens." } }));
   EXPECT_EQ(Character::account_tokens.get(), 1000);
   EXPECT_GT(Character::hasSkill("skill_10"), 0);
   press("trainingMC.skill_1.btn_buy_0");

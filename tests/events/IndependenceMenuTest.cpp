@@ -32,10 +32,12 @@ Value independenceRecord() {
   const char* names[] = { "Red Banner", "Drum Major", "Fuse Keeper", "Lantern Guard", "Liberty Shogun" };
   for (int i = 0; i < 5; ++i)
     bosses.push_back(independenceBoss(("ene_931" + std::to_string(i + 2)).c_str(), names[i], 10 * (i + 1)));
-  bosses[0]["rewards"] = Value::array({ "wpn_1", "material_1", "skill_5", "back_1", "hair_1_%s", "set_1_%s", "gold_9" });
+  bosses[0]["rewards"] =
+      Value::array({ "wpn_1", "material_1", "skill_5", "back_1", "hair_1_%s", "set_1_%s", "gold_9" });
   Value milestones = Value::array(), spending = Value::array();
   for (int i = 0; i < 9; ++i)
-    milestones.push_back({ { "id", "material_" + std::to_string(i + 1) }, { "requirement", i + 1 }, { "quantity", 1 } });
+    milestones.push_back(
+        { { "id", "material_" + std::to_string(i + 1) }, { "requirement", i + 1 }, { "quantity", 1 } });
   for (int i = 0; i < 13; ++i)
     spending.push_back({ { "id", i == 1 ? "hair_1_%s" : "material_" + std::to_string(i + 1) },
                          { "requirement", 100 * (i + 1) },
@@ -43,11 +45,14 @@ Value independenceRecord() {
   return { { "bosses", bosses },
            { "milestone_battle", milestones },
            { "spending", spending },
-           { "rewards_preview", { { "hair", Value::array({ "hair_1_%s" }) }, { "weapon", Value::array({ "wpn_1" }) } } } };
+           { "rewards_preview",
+             { { "hair", Value::array({ "hair_1_%s" }) }, { "weapon", Value::array({ "wpn_1" }) } } } };
 }
 
 Value independenceState(bool unlocked = false, int energy = 5) {
-  return { { "status", 1 }, { "energy", energy }, { "boss_unlocked", unlocked }, { "global_milestone", "All ninja count." } };
+  return {
+    { "status", 1 }, { "energy", energy }, { "boss_unlocked", unlocked }, { "global_milestone", "All ninja count." }
+  };
 }
 
 class IndependenceTest : public EventScreenFixture {
@@ -106,9 +111,9 @@ TEST_F(IndependenceTest, TheHubsButtonsAreLabelledAndTheirScreensOpenOverIt) {
   }
   for (const char* sub : { "battleMC", "bossDetailMC", "milestoneMC", "globalMilestoneMC", "rewardListMC" })
     EXPECT_FALSE(visible(sub)) << sub;
-  for (const auto& [button, screen] : { std::pair { "spendingBtn", "IndependenceSpending" },
-                                        std::pair { "gachaBtn", "IndependenceGacha" },
-                                        std::pair { "leaderboardBtn", "Leaderboard" } }) {
+  for (const auto& [button, screen] :
+       { std::pair { "spendingBtn", "IndependenceSpending" }, std::pair { "gachaBtn", "IndependenceGacha" },
+         std::pair { "leaderboardBtn", "Leaderboard" } }) {
     SCOPED_TRACE(screen);
     press(button);
     EXPECT_EQ(shell->extSwfPanel, screen);
@@ -194,7 +199,8 @@ TEST_F(IndependenceTest, TheStartIsSignedForTheSelectedBossAndOnlyAnAcceptedRepl
   EXPECT_FALSE(hub->destroyed()) << "a reply whose hash does not hold launches nothing";
   EXPECT_FALSE(Character::is_independence_event);
   press(detail("attackBtn"));
-  ASSERT_TRUE(answerPending("IndependenceEvent2025.startBattle", Value { { "status", 1 }, { "code", "c0de" }, { "hash", hash } }));
+  ASSERT_TRUE(answerPending("IndependenceEvent2025.startBattle",
+                            Value { { "status", 1 }, { "code", "c0de" }, { "hash", hash } }));
   EXPECT_TRUE(hub->destroyed());
   EXPECT_TRUE(Character::is_independence_event);
   EXPECT_EQ(Character::battle_code, "c0de");
@@ -211,7 +217,8 @@ TEST_F(IndependenceTest, TheKillMilestonesDrawEightTiersAndAClaimOpensThemAgain)
   auto call = pending("IndependenceEvent2025.getBonusRewards");
   ASSERT_TRUE(call);
   EXPECT_EQ(call->parametersValue()[0].size(), 2u) << "char_id and the session key only";
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(text("milestoneMC.requiredBattleTxt" + std::to_string(i)), std::to_string(i + 1) + " Kills");
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(text("milestoneMC.requiredBattleTxt" + std::to_string(i)), std::to_string(i + 1) + " Kills");
   Value flags = Value::array({ true, false, false, false, false, false, false, false });
   ASSERT_TRUE(answerPending("IndependenceEvent2025.getBonusRewards",
                             Value { { "status", 1 }, { "milestone", 3 }, { "rewards", flags } }));
@@ -244,24 +251,36 @@ TEST_F(IndependenceTest, TheGlobalTiersComeFromTheReplyAlone) {
     std::string told;  // "" when the tiers are drawn
   } cases[] = {
     { "the count equals the first two requirements; the second is claimed",
-      { { "status", 1 }, { "global", 2500 }, { "claims", Value::array({ false, true, false, false }) },
+      { { "status", 1 },
+        { "global", 2500 },
+        { "claims", Value::array({ false, true, false, false }) },
         { "items", Value::array({ Value::array({ 1000, "material_7" }), Value::array({ 2500, "wpn_1" }),
                                   Value::array({ 5000, "wpn_2" }), Value::array({ 10000, "skill_5" }) }) } },
-      { 0 }, "" },
+      { 0 },
+      "" },
     { "claimed tiers show no button however high the count",
-      { { "status", 1 }, { "global", 99999 }, { "claims", Value::array({ true, true, true, true }) },
+      { { "status", 1 },
+        { "global", 99999 },
+        { "claims", Value::array({ true, true, true, true }) },
         { "items", Value::array({ Value::array({ 1, "material_7" }), Value::array({ 2, "wpn_1" }),
                                   Value::array({ 3, "wpn_2" }), Value::array({ 4, "skill_5" }) }) } },
-      {}, "" },
+      {},
+      "" },
     { "a refusal", { { "status", 2 }, { "result", "The event is over." } }, {}, "The event is over." },
     { "fewer than four tiers",
-      { { "status", 1 }, { "global", 5 }, { "claims", Value::array({ false }) },
+      { { "status", 1 },
+        { "global", 5 },
+        { "claims", Value::array({ false }) },
         { "items", Value::array({ Value::array({ 1, "material_7" }) }) } },
-      {}, "global milestones" },
+      {},
+      "global milestones" },
     { "a tier that is no pair",
-      { { "status", 1 }, { "global", 5 }, { "claims", Value::array({ false, false, false, false }) },
+      { { "status", 1 },
+        { "global", 5 },
+        { "claims", Value::array({ false, false, false, false }) },
         { "items", Value::array({ 1, 2, 3, 4 }) } },
-      {}, "global milestone" },
+      {},
+      "global milestone" },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -274,7 +293,8 @@ TEST_F(IndependenceTest, TheGlobalTiersComeFromTheReplyAlone) {
       EXPECT_TRUE(shown("globalMilestoneMC.btn_claim_", 4).empty());
     } else {
       EXPECT_EQ(shown("globalMilestoneMC.btn_claim_", 4), c.claimable);
-      EXPECT_EQ(text("globalMilestoneMC.txt_draws"), "Total Kills: " + platform::toString(c.reply["global"]) + " times !");
+      EXPECT_EQ(text("globalMilestoneMC.txt_draws"),
+                "Total Kills: " + platform::toString(c.reply["global"]) + " times !");
       EXPECT_EQ(text("globalMilestoneMC.txt_notice"), "All ninja count.");
       for (int i = 0; i < 4; ++i)
         EXPECT_EQ(text("globalMilestoneMC.requiredBattleTxt" + std::to_string(i)),
@@ -303,7 +323,8 @@ TEST_F(IndependenceTest, TheRefillReplacesTheHeartsAndTakesItsPriceOnce) {
   press("battleMC.energyMC.heartBtn");
   EXPECT_EQ(confirmationText(), "Are you sure to refill full energy for 50 tokens?");
   confirm();
-  ASSERT_TRUE(answerPending("IndependenceEvent2025.refillEnergy", Value { { "status", 2 }, { "result", "No tokens." } }));
+  ASSERT_TRUE(
+      answerPending("IndependenceEvent2025.refillEnergy", Value { { "status", 2 }, { "result", "No tokens." } }));
   EXPECT_EQ(Character::account_tokens.get(), 500) << "a refusal takes nothing";
   hub->refillAmf();
   ASSERT_TRUE(answerPending("IndependenceEvent2025.refillEnergy", Value { { "status", 1 }, { "energy", 8 } }));
@@ -335,11 +356,11 @@ TEST_F(IndependenceSpendingTest, EachTierShowsItsStateByTheSpentTokensAndItsFlag
     int tier;
     bool claim, lock, tick;
   } rows[] = {
-    { 0, false, false, true },   // claimed
-    { 1, true, false, false },   // reached
-    { 2, true, false, false },   // the requirement spent exactly
-    { 3, false, true, false },   // not reached
-    { 5, false, false, true },   // claimed however little was spent
+    { 0, false, false, true },  // claimed
+    { 1, true, false, false },  // reached
+    { 2, true, false, false },  // the requirement spent exactly
+    { 3, false, true, false },  // not reached
+    { 5, false, false, true },  // claimed however little was spent
     { 12, false, true, false },
   };
   for (const Row& r : rows) {

@@ -1,0 +1,218 @@
+#include "events/ClassicEventMenu.h"
+
+#include <cmath>
+
+#include "Managers/AmfManager.h"
+#include "Storage/Character.h"
+#include "Storage/CharacterFields.h"
+#include "com/utils/Util.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+
+namespace {
+
+int64_t cut(double n) { return std::isfinite(n) ? static_cast<int64_t>(std::trunc(n)) : 0; }
+
+}  // namespace
+
+ClassicEventMenu::Boss ClassicEventMenu::readBoss(const Value& entry, Xp xp) {
+  const int level = Character::intOf(Character::character_lvl);
+  const Value variables { { "level", level } };
+  Boss b;
+  b.bossId = bossevent::recordTexts(platform::at(entry, "id"));
+  b.bossName = bossevent::recordText(entry, "name");
+  b.bossDescription = bossevent::recordText(entry, "description");
+  b.bossBackground = bossevent::recordText(entry, "background");
+  const Value& levels = platform::at(entry, "levels");
+  for (size_t k = 0; k < 2; ++k)
+    b.bossLevel[k] =
+        level + static_cast<int>(levels.is_array() && levels.size() > k ? bossevent::recordWhole(levels[k]) : 0);
+  const std::string gold = bossevent::recordText(entry, "gold");
+  const std::string own = xp == Xp::OwnFormula ? bossevent::recordText(entry, "xp") : std::string();
+  b.bossGold = cut(Util::calculateFromString(gold, variables));
+  b.bossXp = own.empty() ? b.bossGold : cut(Util::calculateFromString(own, variables));
+  b.bossReward = bossevent::recordTexts(platform::at(entry, "rewards"));
+  return b;
+}
+
+std::vector<ClassicEventMenu::Boss> ClassicEventMenu::readBosses(const Value& record, Xp xp, size_t most) {
+  std::vector<Boss> out;
+  if (const Value& list = platform::at(record, "bosses"); list.is_array())
+    for (const Value& entry : list) {
+      if (out.size() == most) break;
+      out.push_back(readBoss(entry, xp));
+    }
+  return out;
+}
+
+std::vector<ClassicEventMenu::Milestone> ClassicEventMenu::readMilestones(const Value& rows, size_t most) {
+  std::vector<Milestone> out;
+  if (rows.is_array())
+    for (const Value& row : rows) {
+      if (out.size() == most) break;
+      out.push_back({ bossevent::gendered(bossevent::recordText(row, "id")),
+                      bossevent::recordWhole(platform::at(row, "requirement")),
+                      bossevent::recordWhole(platform::at(row, "quantity")) });
+    }
+  return out;
+}
+
+std::string ClassicEventMenu::amountText(int64_t quantity) {
+  return quantity > 1 ? "x" + std::to_string(quantity) : "";
+}
+
+ClassicEventMenu::ClassicEventMenu(main& shell, std::string_view name, const std::shared_ptr<DisplayObject>& movie,
+                                   std::span<const Part> parts, std::string_view service, std::string_view record)
+    : Screen(&shell, name, std::dynamic_pointer_cast<DisplayObjectContainer>(movie), parts),
+      m_service(service),
+      m_record(record) {}
+
+ClassicEventMenu::~ClassicEventMenu() = default;
+
+void ClassicEventMenu::open(std::string_view closePart) {
+  shell().handleVillageHUDVisibility(false);
+  // The close is there from the start: a refused battle data call still leaves the way back to the village.
+  wire(closePart, [this] { destroy(); });
+  // Taken off the stage with its host (a change of screen): the menu ends with it, once the shell is done taking
+  // the screen apart.
+  if (art())
+    m_removed = art()->addEventListener(platform::display::Event::REMOVED_FROM_STAGE,
+                                        guard([this](platform::display::Event& e) {
+                                          if (e.targetObject() == art().get())
+                                            shell().runtime().setTimeout(0, guard([this] { destroy(); }));
+                                        }));
+  overlay(true);
+  shell().amf_manager->service(std::string(m_service) + ".getBattleData",
+                               Value::array({ Character::char_id, Character::sessionkey }),
+                               guard([this](const Value& raw) {
+                                 overlay(false);
+                                 const Reply reply(raw);
+                                 if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+                                 onBattleData(reply);
+                               }));
+}
+
+void ClassicEventMenu::overlay(bool show) {
+  if (m_overlay == show) return;
+  m_overlay = show;
+  shell().loading(show);
+}
+
+void ClassicEventMenu::refreshHud() {
+  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+}
+
+void ClassicEventMenu::openOver(const std::string& name) {
+  // The screen's controller takes the menu's place as the shell's newest external screen; the menu stays beneath.
+  m_keep = std::static_pointer_cast<ClassicEventMenu>(shared_from_this());
+  shell().loadExternalSwfPanel(name, name);
+}
+
+// --- the energy refill -----------------------------------------------------------------------------------------
+
+void ClassicEventMenu::confirmRefill() {
+  shell().showConfirmation("Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?",
+                           guard([this] { refillAmf(); }));
+}
+
+void ClassicEventMenu::refillAmf() {
+  overlay(true);
+  shell().amf_manager->service(
+      std::string(m_service) + ".refillEnergy", Value::array({ Character::char_id, Character::sessionkey }),
+      guard([this](const Value& raw) {
+        overlay(false);
+        const Reply reply(raw);
+        if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+        const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
+        if (!energy) return shell().showMessage(energy.refusal());
+        Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
+        refreshHud();
+        refilled(*energy);
+      }));
+}
+
+// --- the battle ------------------------------------------------------------------------------------------------
+
+void ClassicEventMenu::startBossBattle(const Boss& boss, int bossNum) {
+  const bossevent::StartRow* row = bossevent::startRow(m_service);
+  if (!row || boss.bossId.empty()) return shell().showMessage("The event's boss could not be read.");
+  overlay(true);
+  // A copy: the launch replaces the screen, whose closing empties the boss list.
+  bossevent::sendStart(shell(), *row, boss.bossId.front(), bossNum, guard([this, row, boss](const Value& raw) {
+                         overlay(false);
+                         const bossevent::StartAnswer answer = bossevent::readStart(*row, raw);
+                         if (!answer.accepted()) return shell().showMessage(answer.refusal);
+                         auto keep = shared_from_this();
+                         bossevent::startEventBattle(shell(), *row->flag, answer.code, boss.bossBackground,
+                                                     boss.bossId);
+                         destroy();
+                       }));
+}
+
+// --- the battle milestones -------------------------------------------------------------------------------------
+
+void ClassicEventMenu::askMilestones(const Value& extra, size_t slots,
+                                     std::function<void(const bossevent::BattleMilestones&)> drawn) {
+  Value args = Value::array({ Character::char_id, Character::sessionkey });
+  for (const Value& v : extra) args.push_back(v);
+  overlay(true);
+  shell().amf_manager->service(std::string(m_service) + ".getBonusRewards", std::move(args),
+                               guard([this, slots, drawn = std::move(drawn)](const Value& raw) {
+                                 overlay(false);
+                                 const Reply reply(raw);
+                                 if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+                                 const auto got = bossevent::battleMilestones(reply, slots);
+                                 if (!got) return shell().showMessage(got.refusal());
+                                 drawn(*got);
+                               }));
+}
+
+void ClassicEventMenu::claimMilestone(const Value& args, std::function<void(const Value& rewards)> claimed) {
+  Value all = Value::array({ Character::char_id, Character::sessionkey });
+  for (const Value& v : args) all.push_back(v);
+  shell().amf_manager->service(std::string(m_service) + ".claimBonusRewards", std::move(all),
+                               guard([this, claimed = std::move(claimed)](const Value& raw) {
+                                 const auto rewards = bossevent::claimedRewards(shell(), raw);
+                                 if (rewards) claimed(*rewards);
+                               }));
+}
+
+void ClassicEventMenu::granted(const Value& rewards, std::string_view theme) {
+  Character::addRewards(rewards);
+  refreshHud();
+  shell().giveReward(1, rewards, theme);
+}
+
+// --- the reward list -------------------------------------------------------------------------------------------
+
+void ClassicEventMenu::openRewardList(const std::string& panel, const std::string& closePart, bossevent::SlotAt slot) {
+  part(panel)->setVisible(true);
+  wire(closePart, [this, panel, slot] {
+    part(panel)->setVisible(false);
+    bossevent::emptyRewardList(slot);
+  });
+  bossevent::drawRewardList(shell(), events(), m_record, slot);
+}
+
+// --- closing ---------------------------------------------------------------------------------------------------
+
+void ClassicEventMenu::teardown() {
+  auto keepAlive = shared_from_this();
+  m_keep.reset();
+  if (art()) art()->removeEventListener(m_removed);
+  overlay(false);
+  main& m = shell();
+  m.handleVillageHUDVisibility(true);
+  // The menu's own listeners went with the kit's registry; the shell's shared one is left to its other users.
+  bossevent::releaseArt(m, art());
+  closing();
+  m_bosses.clear();
+  m_milestones.clear();
+}
+
+}  // namespace dw

@@ -1,0 +1,122 @@
+#pragma once
+// The core of the classic seasonal event menus (Halloween, Yin-Yang, Summer 2025, Independence, Confronting Death):
+// external screens of swfpanels/ on an event service and an event record of the game data. What they share: the
+// opening (the village and the HUD hidden, the close there from the start, the battle data asked for under the
+// loading overlay, the menu ended with its host), the boss rows and milestone rows of the record, the 50-token energy
+// refill, the signed boss start and the "EVENT" battle it launches, the battle milestones' request and claim, the
+// screens opened over the menu (which then holds itself until it closes) and the closing. Each menu keeps its own
+// parts, drawing and texts.
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "amf/Reply.h"
+#include "events/BossEvent.h"
+#include "platform/display/Event.h"
+#include "platform/value/Value.h"
+#include "shell/Screen.h"
+
+namespace dw {
+
+class ClassicEventMenu : public Screen {
+ public:
+  static constexpr int REFILL_PRICE = 50;
+
+  // A boss of the record's `bosses`: the enemy team (the first is the boss), its texts, the level range above the
+  // character's level, the gold figure and the experience figure, the reward ids.
+  struct Boss {
+    std::vector<std::string> bossId;
+    std::string bossName, bossDescription, bossBackground;
+    int bossLevel[2] { 0, 0 };
+    int64_t bossGold { 0 }, bossXp { 0 };
+    std::vector<std::string> bossReward;
+  };
+  struct Milestone {
+    std::string rewardId;  // "%s" replaced
+    int64_t rewardReq { 0 }, rewardQty { 0 };
+  };
+  // Where a boss's experience figure comes from: its own `xp` formula when it has one (else the gold one), or always
+  // the gold formula.
+  enum class Xp { OwnFormula, Gold };
+
+  // A boss row of a record entry, at the character's level: the gold figure (and the experience) the whole part of
+  // the formula's value.
+  static Boss readBoss(const platform::Value& entry, Xp xp);
+  // The boss rows of the record's `bosses` list, at most `most`.
+  static std::vector<Boss> readBosses(const platform::Value& record, Xp xp,
+                                      size_t most = std::numeric_limits<size_t>::max());
+  // The milestone rows of a list of {id, requirement, quantity}, at most `most`.
+  static std::vector<Milestone> readMilestones(const platform::Value& rows,
+                                               size_t most = std::numeric_limits<size_t>::max());
+  // The amount a prize slot shows for a quantity: "x" and the quantity above 1, nothing otherwise.
+  static std::string amountText(int64_t quantity);
+
+  ~ClassicEventMenu() override;
+
+  const std::vector<Boss>& bosses() const { return m_bosses; }
+  const std::vector<Milestone>& milestones() const { return m_milestones; }
+  // The refill confirmation's confirm: the refill call.
+  void refillAmf();
+
+ protected:
+  ClassicEventMenu(main& shell, std::string_view name, const std::shared_ptr<platform::display::DisplayObject>& movie,
+                   std::span<const Part> parts, std::string_view service, std::string_view record);
+
+  // The opening, at the end of the menu's construction: the village and the HUD hidden, the close part wired, and
+  // service.getBattleData under the overlay; its reply goes to onBattleData once its status is 1 (a refusal is told
+  // and changes nothing).
+  void open(std::string_view closePart);
+  virtual void onBattleData(const Reply& reply) = 0;
+
+  // The refill: its confirmation, then the call; a reply with its energy takes the price off the tokens, refreshes the
+  // HUD and hands the energy to refilled(); any other reply is told and changes nothing.
+  void confirmRefill();
+  virtual void refilled(int64_t energy) = 0;
+
+  // The signed start of the boss (a copy is kept for the launch) as the boss's number; an accepted reply launches the
+  // boss's battle under the event's flag and closes the menu, any other is told and changes nothing.
+  void startBossBattle(const Boss& boss, int bossNum);
+
+  // The battle milestones: service.getBonusRewards with char_id, the session key and `extra`, under the overlay; a
+  // reply whose figures stand (and with at least `slots` claimed flags) goes to `drawn`.
+  void askMilestones(const platform::Value& extra, size_t slots,
+                     std::function<void(const bossevent::BattleMilestones&)> drawn);
+  // A claim: service.claimBonusRewards with char_id, the session key and `args`, without the overlay; the reward ids
+  // of an accepted reply go to `claimed` (a refusal or an unreadable reward is told).
+  void claimMilestone(const platform::Value& args, std::function<void(const platform::Value& rewards)> claimed);
+
+  // Rewards of a claim: added to the player record, the HUD refreshed, and the reward popup in the theme.
+  void granted(const platform::Value& rewards, std::string_view theme);
+
+  // The reward list of the record: the panel shown with its slots drawn; its close hides it and empties the slots.
+  void openRewardList(const std::string& panel, const std::string& closePart, bossevent::SlotAt slot);
+
+  // Opens the named external screen over the menu, which stays beneath with its state.
+  void openOver(const std::string& name);
+  void overlay(bool show);
+  void refreshHud();
+  std::string_view service() const { return m_service; }
+  std::string_view record() const { return m_record; }
+
+  // What the menu lets go of at its close beyond the core's (the boss and milestone rows).
+  virtual void closing() {}
+
+  std::vector<Boss> m_bosses;
+  std::vector<Milestone> m_milestones;
+
+ private:
+  void teardown() final;
+
+  std::string_view m_service, m_record;
+  bool m_overlay { false };
+  // Held while a screen opened over the menu is the shell's newest external screen.
+  std::shared_ptr<ClassicEventMenu> m_keep;
+  platform::display::EventListenerId m_removed { 0 };
+};
+
+}  // namespace dw
