@@ -47,10 +47,10 @@ function machine(table) {
     return { status: 1, coin: state(w).coins };
   };
 
-  handlers.draw = (sessionFirst) => (args, ctx) => {
+  handlers.draw = (sessionFirst, method = 'getGachaRewards') => (args, ctx) => {
     const list = params(args);
     const w = who(ctx, list, sessionFirst);
-    if (!w) return note(ctx, 'getGachaRewards', list, { status: 0, error: 'Invalid session' });
+    if (!w) return note(ctx, method, list, { status: 0, error: 'Invalid session' });
     const [type, qty] = w.rest;
     const s = state(w);
     const quantity = Number(qty);
@@ -76,7 +76,7 @@ function machine(table) {
       }
       answer = { status: 1, rewards, coin: s.coins };
     }
-    return note(ctx, 'getGachaRewards', list, answer);
+    return note(ctx, method, list, answer);
   };
 
   handlers.milestones = (sessionFirst, daily) => (args, ctx) => {
@@ -91,10 +91,10 @@ function machine(table) {
     return { status: 1, total_spins: s.spins, data };
   };
 
-  handlers.claim = (sessionFirst) => (args, ctx) => {
+  handlers.claim = (sessionFirst, method = 'claimBonusGachaRewards') => (args, ctx) => {
     const list = params(args);
     const w = who(ctx, list, sessionFirst);
-    if (!w) return note(ctx, 'claimBonusGachaRewards', list, { status: 0, error: 'Invalid session' });
+    if (!w) return note(ctx, method, list, { status: 0, error: 'Invalid session' });
     const s = state(w);
     const index = Number(w.rest[0]);
     const m = table.milestones(ctx)[index];
@@ -106,7 +106,7 @@ function machine(table) {
       s.claimed[index] = true;
       answer = { status: 1, reward: [Number(m.quantity) > 1 ? `${m.id}:${m.quantity}` : String(m.id)] };
     }
-    return note(ctx, 'claimBonusGachaRewards', list, answer);
+    return note(ctx, method, list, answer);
   };
 
   handlers.rewardList = (args, ctx) => {

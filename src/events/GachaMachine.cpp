@@ -15,6 +15,7 @@
 #include "events/BossEvent.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "shell/EscapeKeyManager.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -57,6 +58,17 @@ const GachaMachine::Member GachaMachine::INDEPENDENCE = {
   { 20, 50, 100 }, 10, 10, Previews::None, 1, false, true, true, true, true,
 };
 
+const GachaMachine::Member GachaMachine::EASTER = {
+  "EasterGacha", "EasterEvent2026", "easter2026", "material_2250", "easter", "Lucky Draw",
+  { 20, 50, 100 }, 8, 7, Previews::SkillsAndOutfits, 1.3, false, false, false, false, false, Shape::Machine,
+  { "getGachaData", "playGacha", "getBonusMilestones", "claimBonusMilestone", "getPersonalHistory", "getGlobalHistory" },
+  "", true, true,
+};
+const GachaMachine::Member GachaMachine::FORTUNE = {
+  "FortuneFestivalGacha", "FortuneFestivalEvent", "", "material_999", "anniversary", "Daily Lucky Draw",
+  { 50, 100, 250 }, 10, 10, Previews::None, 1, true, false, false, false, false, Shape::Machine, {}, "moyai",
+};
+
 namespace {
 
 class ChristmasGacha : public GachaMachine {
@@ -83,6 +95,15 @@ class IndependenceGacha : public GachaMachine {
  public:
   IndependenceGacha(main& shell, const std::shared_ptr<DisplayObject>& movie)
       : GachaMachine(shell, movie, INDEPENDENCE) {}
+};
+class EasterGacha : public GachaMachine {
+ public:
+  EasterGacha(main& shell, const std::shared_ptr<DisplayObject>& movie) : GachaMachine(shell, movie, EASTER) {}
+};
+// Opened as a panel movie of its own; the festival hub embeds the machine instead (GachaMachine::embed).
+class FortuneFestivalGacha : public GachaMachine {
+ public:
+  FortuneFestivalGacha(main& shell, const std::shared_ptr<DisplayObject>& movie) : GachaMachine(shell, movie, FORTUNE) {}
 };
 class DragonGacha : public GachaMachine {
  public:
@@ -130,6 +151,10 @@ DW_REGISTER_PARTS(GachaMachine::HALLOWEEN.name, GachaMachine::partsOf(GachaMachi
 DW_REGISTER_PARTS(GachaMachine::SUMMER_2025.name, GachaMachine::partsOf(GachaMachine::SUMMER_2025));
 DW_REGISTER_PARTS(GachaMachine::INDEPENDENCE.name, GachaMachine::partsOf(GachaMachine::INDEPENDENCE));
 DW_REGISTER_PARTS(GachaMachine::DRAGON.name, GachaMachine::partsOf(GachaMachine::DRAGON));
+DW_REGISTER_FEATURE(GachaMachine::EASTER.name, EasterGacha);
+DW_REGISTER_FEATURE(GachaMachine::FORTUNE.name, FortuneFestivalGacha);
+DW_REGISTER_PARTS(GachaMachine::EASTER.name, GachaMachine::partsOf(GachaMachine::EASTER));
+DW_REGISTER_PARTS(GachaMachine::FORTUNE.name, GachaMachine::partsOf(GachaMachine::FORTUNE));
 
 // --- the member tables -----------------------------------------------------------------------------------------
 
@@ -268,6 +293,10 @@ std::span<const Screen::Part> GachaMachine::partsOf(const Member& m) {
   return t;
 }
 
+std::string GachaMachine::call(std::string_view own, std::string_view core) const {
+  return std::string(m_member.service) + "." + std::string(own.empty() ? core : own);
+}
+
 std::string GachaMachine::path(std::string_view part) const {
   return (compact() ? "panelMC.panelMC." : "panelMC.") + std::string(part);
 }
@@ -306,7 +335,7 @@ GachaMachine::GachaMachine(main& shell, const std::shared_ptr<DisplayObject>& mo
   if (compact()) shell.handleVillageHUDVisibility(false);
   const Value args = m_member.daily ? Value::array({ Character::sessionkey, Character::char_id, Character::account_id })
                                     : Value::array({ Character::char_id, Character::sessionkey, Character::account_id });
-  shell.amf_manager->service(std::string(m_member.service) + (m_member.daily ? ".getData" : ".getGachaData"), args,
+  shell.amf_manager->service(call(m_member.calls.data, m_member.daily ? "getData" : "getGachaData"), args,
                              guard([this](const Value& reply) { onData(reply); }));
   if (compact()) initCompact();
   else initMachine();
@@ -358,6 +387,30 @@ void GachaMachine::initMachine() {
                             else reveal();
                           }));
   machine->addFrameScript(IDLE_FRAME, guard([this] { stopMachine(); }));
+  if (m_member.escape) {
+    // The newest visible entry closes first: the skill preview, then the item preview, then the screen.
+    m_escape = std::make_unique<EscapeKeyManager>(part("panelMC"));
+    m_escape->addListener(part("panelMC"), [this] { destroy(); });
+    if (outfits) m_escape->addListener(part(path("previewItemMC")), [this] { closeItemPreview(); });
+    if (skills) m_escape->addListener(part(path("previewMC")), [this] { closeSkillPreview(); });
+  }
+}
+
+std::shared_ptr<GachaMachine> GachaMachine::embed(main& shell, const std::shared_ptr<DisplayObjectContainer>& clip,
+                                                  const Member& member) {
+  if (!clip) return nullptr;
+  DisplayObjectContainer* holder = clip->parent();
+  const int at = holder ? holder->getChildIndex(clip.get()) : 0;
+  auto machine = std::make_shared<GachaMachine>(shell, clip, member);
+  // The screen holds the clip now; it stands where the clip stood, so the clip shows where the host placed it.
+  if (holder) holder->addChildAt(machine, at);
+  return machine;
+}
+
+void GachaMachine::detach() {
+  m_detached = true;
+  onClosed = nullptr;
+  destroy();
 }
 
 void GachaMachine::initCompact() {
@@ -479,15 +532,20 @@ void GachaMachine::sendDraw() {
   const Value type = b.tokens ? "tokens" : "coins";
   const Value args = m_member.daily ? Value::array({ Character::sessionkey, Character::char_id, type, b.quantity })
                                     : Value::array({ Character::char_id, Character::sessionkey, type, b.quantity });
-  shell().amf_manager->service(std::string(m_member.service) + ".getGachaRewards", args,
+  shell().amf_manager->service(call(m_member.calls.draw, "getGachaRewards"), args,
                                guard([this](const Value& reply) { onDraw(reply); }));
 }
 
 void GachaMachine::onDraw(const Value& raw) {
   const std::optional<size_t> index = std::exchange(m_pendingDraw, std::nullopt);
-  // Whatever the answer, the draw buttons come back.
+  // Whatever the answer, the draw buttons come back (a member that holds them: once the machine is back at idle).
   lockDraws(false);
   if (!index) return;
+  const bool plays = !m_skip && !callsAtMachine() && !compact();
+  if (m_member.holdDraws && plays && Reply(raw).ok()) {
+    lockDraws(true);
+    m_drawsHeld = true;
+  }
   if (!Reply(raw).ok()) return refusal(raw, compact());
   struct Draw {
     Value rewards = Value::array();
@@ -502,7 +560,10 @@ void GachaMachine::onDraw(const Value& raw) {
     d.coins = f.get("coin", range::count);
     return d;
   });
-  if (!got) return shell().showMessage(got.refusal());
+  if (!got) {
+    if (std::exchange(m_drawsHeld, false)) lockDraws(false);
+    return shell().showMessage(got.refusal());
+  }
   const DrawButton b = drawButtons(m_member)[*index];
   if (b.tokens) Character::account_tokens = Character::account_tokens.get() - b.price;
   else Character::removeMaterials(m_member.coin, b.quantity);
@@ -553,7 +614,10 @@ void GachaMachine::closePrizes() {
     bossevent::emptyPrize(part(path("popUpGetReward.panelMC.IconMC" + std::to_string(k))));
 }
 
-void GachaMachine::stopMachine() { part<MovieClip>(path("machineMC"))->gotoAndStop("idle"); }
+void GachaMachine::stopMachine() {
+  part<MovieClip>(path("machineMC"))->gotoAndStop("idle");
+  if (std::exchange(m_drawsHeld, false)) lockDraws(false);
+}
 
 void GachaMachine::toggleSkip() {
   m_skip = !m_skip;
@@ -566,7 +630,7 @@ void GachaMachine::openMilestones() {
   overlay(true);
   const Value args = m_member.daily ? Value::array({ Character::sessionkey, Character::char_id, Character::account_id })
                                     : Value::array({ Character::char_id, Character::sessionkey, Character::account_id });
-  shell().amf_manager->service(std::string(m_member.service) + (m_member.daily ? ".getBonusRewards" : ".getBonusGachaRewards"),
+  shell().amf_manager->service(call(m_member.calls.milestones, m_member.daily ? "getBonusRewards" : "getBonusGachaRewards"),
                                args, guard([this](const Value& reply) { onMilestones(reply); }));
 }
 
@@ -637,7 +701,7 @@ void GachaMachine::claim(int index) {
   if (!part(path("bonusMC.btn_claim_" + std::to_string(index)))->visible()) return;
   const Value args = m_member.daily ? Value::array({ Character::sessionkey, Character::char_id, index })
                                     : Value::array({ Character::char_id, Character::sessionkey, index });
-  shell().amf_manager->service(std::string(m_member.service) + ".claimBonusGachaRewards", args,
+  shell().amf_manager->service(call(m_member.calls.claim, "claimBonusGachaRewards"), args,
                                guard([this](const Value& reply) { onClaimed(reply); }));
 }
 
@@ -657,7 +721,7 @@ void GachaMachine::onClaimed(const Value& raw) {
   else openMilestones();
   Character::addRewards(*got);
   refreshHud();
-  shell().giveReward(1, *got, m_member.theme);
+  shell().giveReward(1, *got, m_member.claimTheme.empty() ? m_member.theme : m_member.claimTheme);
   writeBalances(closes ? std::nullopt : std::optional<int64_t>(Character::getMaterialAmount(m_member.coin)));
 }
 
@@ -752,7 +816,8 @@ void GachaMachine::openHistory(bool personal) {
   // The compact kind names its history only once it stands.
   if (!compact()) part<TextField>(history("titleTxt"))->setText(personal ? "Personal Prize History" : "Global Prize History");
   overlay(true);
-  shell().amf_manager->service(std::string(m_member.service) + (personal ? ".getPersonalGachaHistory" : ".getGlobalGachaHistory"),
+  shell().amf_manager->service(personal ? call(m_member.calls.personal, "getPersonalGachaHistory")
+                                        : call(m_member.calls.global, "getGlobalGachaHistory"),
                                Value::array({ Character::char_id, Character::sessionkey }),
                                guard([this](const Value& reply) { onHistory(reply); }));
 }
@@ -842,6 +907,11 @@ void GachaMachine::preview(const std::string& id) {
   m_outfits.show(part<DisplayObjectContainer>(path("previewItemMC.char_mc")), id);
 }
 
+void GachaMachine::closeSkillPreview() {
+  if (m_skillPreview) m_skillPreview->close();
+  else part(path("previewMC"))->setVisible(false);
+}
+
 void GachaMachine::closeItemPreview() {
   part(path("previewItemMC"))->setVisible(false);
   m_outfits.close();
@@ -851,7 +921,20 @@ void GachaMachine::closeItemPreview() {
 
 void GachaMachine::teardown() {
   auto keepAlive = shared_from_this();
+  if (m_escape) m_escape->destroy();
+  m_escape.reset();
   if (auto machine = compact() ? nullptr : part<MovieClip>(path("machineMC"))) machine->clearFrameScripts();
+  if (m_detached) {
+    // Left by its host: nothing of the close steps, only what could still run on released art is revoked.
+    if (m_fallback) shell().runtime().clearTimer(std::exchange(m_fallback, 0));
+    m_toReveal.clear();
+    m_skillPreview.reset();
+    m_outfits.close();
+    overlay(false);
+    return;
+  }
+  const bool hosted = this->hosted();
+  std::function<void()> closed = std::exchange(onClosed, nullptr);
   if (compact()) {
     part<MovieClip>(path("popUpGetReward"))->clearFrameScripts();
     closePrizes();
@@ -860,7 +943,7 @@ void GachaMachine::teardown() {
   m_toReveal.clear();
   overlay(false);
   main& m = shell();
-  if (m_member.daily || compact()) m.handleVillageHUDVisibility(true);
+  if ((m_member.daily || compact()) && !hosted) m.handleVillageHUDVisibility(true);
   refreshHud();
   m_skillPreview.reset();
   m_outfits.close();
@@ -868,13 +951,24 @@ void GachaMachine::teardown() {
     Tolvenhart::clearLoader(*art());
     Tolvenhart::clearEventListener(*art());
   }
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (hosted) {
+    // The clip goes back to the host's art, where the screen stood, and stays there for the next opening.
+    if (DisplayObjectContainer* holder = parent(); holder && art()) holder->addChildAt(art(), holder->getChildIndex(this));
+    closed();
+  } else if (m.extContent == art()) {
+    m.removeExternalSwfPanel();
+  } else if (art()) {
+    art()->removeFromParent();
+  }
   if (!compact()) closeMilestones();
   closePrizeList();
   for (Tier& t : m_tiers) t.ids.clear();
   m_milestones.clear();
   m_history = nullptr;
+  if (hosted) {
+    GF::stopAll(part("panelMC").get());
+    return;
+  }
   // The compact kind's inner panel goes with the children of the movie's panel.
   GF::stopAll(part("panelMC").get());
   GF::removeAllChild(part("panelMC").get());

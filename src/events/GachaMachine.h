@@ -12,6 +12,10 @@
 //   IndependenceGacha                  the machine's 89th frame, the prize list lies in popupPrizeListMC.panelMC;
 //                                      the Summer and Independence buttons lie in btnPanelMc and a milestone claim
 //                                      closes their milestones
+//   EasterGacha                        the Easter machine over the Easter menu: its own call names, the draw buttons
+//                                      off until the machine is back at idle, Escape for the previews and the screen
+//   FortuneFestivalGacha               the Fortune Festival's machine in the daily draw's ways, embedded in the
+//                                      festival hub's clip (embed(), onClosed) or opened as a panel movie of its own
 //   DragonGacha                        the compact kind: no machine, skip, milestones, personal history or previews;
 //                                      draws of one, two or six; its own reward popup; all three tiers paged; it
 //                                      hides the village and the HUD
@@ -41,6 +45,7 @@
 //   levelTxt, detailTxt, iconMC}}
 // Every icon is a prize slot (events/BossEvent.h).
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -48,13 +53,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/runtime/Runtime.h"
 #include "events/BossEvent.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
 namespace dw {
 
+class EscapeKeyManager;
 class SkillPreviewPane;
 
 class GachaMachine : public Screen {
@@ -80,8 +86,19 @@ class GachaMachine : public Screen {
     bool buttonPanel { false };    // the draw and list buttons lie in btnPanelMc, the list buttons labelled
     bool claimCloses { false };    // a milestone claim closes the milestones and leaves the coin count as it is
     Shape shape { Shape::Machine };
+    // A member's own call names where they are not the core's (empty: the core's name).
+    struct Calls {
+      std::string_view data, draw, milestones, claim, personal, global;
+    };
+    Calls calls {};
+    std::string_view claimTheme {};  // of a milestone claim's popup ("": the draw's theme)
+    // The draw buttons stay off after an accepted draw until the machine is back at idle (its 96th frame), so that a
+    // second draw cannot restart the machine over the first one's prizes; a refusal or the skip tick frees them at
+    // once, since nothing plays then.
+    bool holdDraws { false };
+    bool escape { false };  // Escape closes the open preview, else the screen
   };
-  static const Member CHRISTMAS, ANNIVERSARY, DAILY, HALLOWEEN, SUMMER_2025, INDEPENDENCE, DRAGON;
+  static const Member CHRISTMAS, ANNIVERSARY, DAILY, HALLOWEEN, SUMMER_2025, INDEPENDENCE, DRAGON, EASTER, FORTUNE;
 
   struct DrawButton {
     std::string_view name;
@@ -107,6 +124,17 @@ class GachaMachine : public Screen {
 
   GachaMachine(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie, const Member& member);
   ~GachaMachine() override;
+
+  // The machine built on a clip of a host screen's art (its parts under the clip's panelMC): the screen takes the
+  // clip's place among its parent's children. With `onClosed` set the host gets control back when the machine
+  // closes: the village and HUD stay hidden and the clip stays in the host's art.
+  static std::shared_ptr<GachaMachine> embed(main& shell, const std::shared_ptr<platform::display::DisplayObjectContainer>& clip,
+                                             const Member& member);
+  std::function<void()> onClosed;
+  // The host leaves without the machine's close steps: no popup, HUD, callback or removal, only the machine's own
+  // frame actions, timers and replies revoked. Its art goes with the host's.
+  void detach();
+  bool hosted() const { return static_cast<bool>(onClosed); }
 
   const Member& member() const { return m_member; }
   bool skip() const { return m_skip; }
@@ -171,6 +199,8 @@ class GachaMachine : public Screen {
   void closeHistory();
   void preview(const std::string& id);
   void closeItemPreview();
+  void closeSkillPreview();
+  std::string call(std::string_view own, std::string_view core) const;
   void writeBalances(std::optional<int64_t> coins);
   void refreshHud();
   void refusal(const platform::Value& raw, bool unknownErrorText = false);
@@ -184,6 +214,8 @@ class GachaMachine : public Screen {
   bool m_skip { false };
   bool m_overlay { false };
   bool m_drawsLocked { false };
+  bool m_drawsHeld { false };  // an accepted draw keeps them off until the machine is back at idle
+  bool m_detached { false };
   std::optional<size_t> m_pendingDraw;   // the draw button whose call is out or waits for the 89th frame
   bool m_callSent { false };
   platform::TimerId m_fallback { 0 };
@@ -194,6 +226,7 @@ class GachaMachine : public Screen {
   int m_historyPage { 1 }, m_historyPages { 1 };
   std::unique_ptr<SkillPreviewPane> m_skillPreview;
   bossevent::OutfitPreview m_outfits;
+  std::unique_ptr<EscapeKeyManager> m_escape;
 };
 
 }  // namespace dw
