@@ -53,6 +53,7 @@ bool startReplyHolds(std::string_view bossId, std::string_view code, std::string
 
 std::span<const StartRow> startRows() {
   static const StartRow rows[] = {
+    { "FortuneFestivalEvent", StartDigest::Revad, &Character::is_fortune_event, false },
     { "HanamiEvent2026", StartDigest::Revad, &Character::is_hanami_event, true },
     { "EasterEvent2026", StartDigest::Revad, &Character::is_easter_event, true },
     { "SummerEvent2025", StartDigest::Sha256, &Character::is_summer_event_2025, true },

@@ -13,6 +13,7 @@
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "events/BossEvent.h"
+#include "events/EmbeddedScreen.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/EscapeKeyManager.h"
@@ -398,13 +399,7 @@ void GachaMachine::initMachine() {
 
 std::shared_ptr<GachaMachine> GachaMachine::embed(main& shell, const std::shared_ptr<DisplayObjectContainer>& clip,
                                                   const Member& member) {
-  if (!clip) return nullptr;
-  DisplayObjectContainer* holder = clip->parent();
-  const int at = holder ? holder->getChildIndex(clip.get()) : 0;
-  auto machine = std::make_shared<GachaMachine>(shell, clip, member);
-  // The screen holds the clip now; it stands where the clip stood, so the clip shows where the host placed it.
-  if (holder) holder->addChildAt(machine, at);
-  return machine;
+  return clip ? embedScreen<GachaMachine>(clip, shell, clip, member) : nullptr;
 }
 
 void GachaMachine::detach() {
@@ -953,7 +948,7 @@ void GachaMachine::teardown() {
   }
   if (hosted) {
     // The clip goes back to the host's art, where the screen stood, and stays there for the next opening.
-    if (DisplayObjectContainer* holder = parent(); holder && art()) holder->addChildAt(art(), holder->getChildIndex(this));
+    giveArtBack(*this);
     closed();
   } else if (m.extContent == art()) {
     m.removeExternalSwfPanel();

@@ -47,6 +47,7 @@ struct Row {
   bool checksReply;
 };
 const Row ROWS[] = {
+  { "FortuneFestivalEvent", &Character::is_fortune_event, StartDigest::Revad, false },
   { "HanamiEvent2026", &Character::is_hanami_event, StartDigest::Revad, true },
   { "EasterEvent2026", &Character::is_easter_event, StartDigest::Revad, true },
   { "SummerEvent2025", &Character::is_summer_event_2025, StartDigest::Sha256, true },
@@ -117,6 +118,9 @@ TEST_F(EventBattleStart, AReplyLaunchesOnlyWithItsCodeAndAHashThatHolds) {
     // The run of two battles compares no hash.
     { "ConfrontingDeathEvent2025", { { "status", 1 }, { "code", "c0de" }, { "hash", "0000" } }, "c0de", "" },
     { "ConfrontingDeathEvent2025", { { "status", 1 } }, "", "Unknown Error" },
+    // The festival's start answers a code alone.
+    { "FortuneFestivalEvent", { { "status", 1 }, { "code", "c0de" } }, "c0de", "" },
+    { "FortuneFestivalEvent", { { "status", 2 }, { "result", "Not now." } }, "", "Not now." },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.service) + " " + c.reply.dump());

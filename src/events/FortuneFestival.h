@@ -1,0 +1,151 @@
+#pragma once
+// The Fortune Festival hub, the external screen "FortuneFestival" (the event catalogue's entry opens it by name) over
+// the hidden village and HUD: a menu of five buttons and a token bar, from which the player opens the boss page (one
+// boss of the game data's "fortunefestival" record, its payouts and rewards, the signed battle start, and from there
+// a track of eight rewards counted in event battles), the festival's lucky draw and its slot screen (both embedded
+// in clips of the hub's art and handing back through their close callbacks), a training shop of two skills and a
+// spending track of thirteen tiers counted in tokens spent. The server keeps every count and decides every claim,
+// purchase and start; every call but the spending claim runs under the loading overlay.
+//
+// Closing the hub detaches the embedded screens without their own close steps: they are disarmed (no reel tick,
+// timer, frame action or late reply of theirs touches the released art). Closing the item preview ends its outfit
+// composers.
+//
+// Parts (panelMC.; art: fixtures/art/FortuneFestival.cpp):
+//   btnClose, btn_FFbattle, btn_FFgacha, btn_FFminigame, btn_FFpackage, btn_FFrebate     the menu
+//   tokenBar (txt_token, txt_gold, buyTokens, buyGold)                                     the balances, optional
+//   bossMC: btn_close, btn_start, btn_milestone, titleTxt, xpMc.txt, goldMc.txt, enemyMC (a frame a boss id),
+//           iconMc_0..4                                                                    the boss page
+//   milestoneMC: btn_close, txt_draws, reward_0..7 (txt_requiredBattle, iconMc, btn_claim, lock)
+//   spendingMC: btnClose, tokenTxt, IconMc_0..12 (tokenTxt, claimBtn.txt, IconMc with lockMC and tickMC)
+//   trainingMC: btn_close, skill_0..1 (txt_skill, price_0, price_1, iconMC, btn_buy_0, btn_buy_1, btn_emblem, tick)
+//   gachaMC (the lucky draw's panelMC), gambaMC (the slot screen's panelMC with sheetMC, spinBtn, btnClose, button)
+//   previewMC (btn_close, btn_replay, skillMc), previewItemMC (btn_close, char_mc)
+// Every icon slot is a prize slot (events/BossEvent.h).
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "events/BossEvent.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/value/Value.h"
+#include "shell/Screen.h"
+
+namespace dw {
+
+class GachaMachine;
+class SlotMachineEvent;
+
+class FortuneFestival : public Screen {
+ public:
+  static constexpr std::string_view NAME = "FortuneFestival";
+  static constexpr std::string_view EVENT_NODE = "fortunefestival";
+  static constexpr std::string_view EVENT_SERVICE = "FortuneFestivalEvent";
+  static constexpr std::string_view REWARD_THEME = "default";
+  static constexpr double TOKENBAR_MENU_X = 0, TOKENBAR_MENU_Y = 0;
+  static constexpr double TOKENBAR_SLOTS_X = -260, TOKENBAR_SLOTS_Y = 0;
+  static constexpr int TRAINING_SLOTS = 2, SPENDING_SLOTS = 13;
+  static constexpr int BOSS_REWARD_SLOTS = 5, MILESTONE_SLOTS = 8;
+  static constexpr double BOSS_ART_X = 946, BOSS_ART_Y = 586, BOSS_ART_SCALE = 4.8;
+  static constexpr std::string_view DEFAULT_BACKGROUND = "mission_1065";
+  static constexpr std::string_view MENU_BUTTONS[] = { "btn_FFgacha", "btn_FFrebate", "btn_FFminigame", "btn_FFpackage",
+                                                       "btn_FFbattle" };
+  static constexpr std::string_view NO_BOSS = "No boss is configured yet.";
+  static constexpr std::string_view NO_MILESTONE_ART = "Milestone is not available yet.";
+  static constexpr std::string_view NO_MILESTONES = "No milestone rewards are configured yet.";
+  static constexpr std::string_view NO_SPENDING = "No rewards are configured yet.";
+  static constexpr std::string_view NO_TRAINING_ART = "Skill Training is not available.";
+  static constexpr std::string_view NO_SKILLS = "No skills are configured yet.";
+
+  // A boss's shown payout for "xp" or "gold": the per-level figure times the level when that is above 0, else the
+  // fixed figure (0 without one).
+  static int64_t bossPayout(const platform::Value& boss, std::string_view key);
+  // The configured boss, read afresh; nullopt when there is none (no `boss`, or no id).
+  static std::optional<platform::Value> bossConfig();
+
+  FortuneFestival(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
+  ~FortuneFestival() override;
+
+  void refreshTokens();
+
+  const std::shared_ptr<GachaMachine>& gacha() const { return m_gacha; }
+  const std::shared_ptr<SlotMachineEvent>& slots() const { return m_slots; }
+  size_t outfitComposers() const { return m_outfits.size(); }
+  bool closed() const { return m_closed; }
+
+ private:
+  struct Tier {
+    std::string rewardId;
+    int64_t rewardReq { 0 }, rewardQty { 1 };
+  };
+
+  std::string path(std::string_view part) const { return "panelMC." + std::string(part); }
+  platform::display::DisplayObjectPtr at(std::string_view part) const;
+  void setMenuVisible(bool shown);
+  void placeTokenBar(double x, double y);
+  void showTokenBar(bool shown);
+  void overlay(bool show);
+  bool refused(const platform::Value& raw);
+
+  // The boss page and its milestones.
+  void openBattle();
+  void closeBattle();
+  void showBossArt(const std::string& id);
+  void startBattle();
+  void onStartBattleAmf(const platform::Value& raw);
+  void openMilestone();
+  void onGetMilestoneData(const platform::Value& raw);
+  void initMilestoneUI();
+  void claimMilestone(int index);
+  void onMilestoneClaimed(int index, const platform::Value& raw);
+  void closeMilestone();
+
+  // The embedded screens.
+  void openGacha();
+  void closeGacha();
+  void openSlots();
+  void closeSlots();
+
+  // The training and the spending track.
+  void openTraining();
+  void onGetTrainingData(const platform::Value& raw);
+  void initTrainingUI();
+  void confirmBuyTraining(int index);
+  void onTrainingBought(const platform::Value& raw);
+  void closeTraining();
+  void openSpending();
+  void onGetSpendingData(const platform::Value& raw);
+  void initSpendingUI();
+  void claimSpending(int index);
+  void onSpendingClaimed(int index, const platform::Value& raw);
+  void closeSpending();
+
+  void openPreview(const std::string& id);
+  void closeItemPreview();
+  void closePanel();
+  void teardown() override;
+
+  struct Training {
+    std::string id, name;
+    int64_t price[2] { 0, 0 };
+  };
+  std::vector<Tier> m_spendingData, m_milestoneData;
+  std::optional<bossevent::BattleMilestones> m_milestoneResponse;
+  struct Spending {
+    int64_t spent { 0 };
+    std::vector<bool> claimed;
+  };
+  std::optional<Spending> m_spendingResponse;
+  std::vector<Training> m_trainingData;
+  int m_targetClaim { -1 };
+  std::shared_ptr<GachaMachine> m_gacha;
+  std::shared_ptr<SlotMachineEvent> m_slots;
+  std::unique_ptr<SkillPreviewPane> m_skillPreview;
+  bossevent::OutfitPreview m_outfits;
+  bool m_overlay { false };
+  bool m_closed { false };
+};
+
+}  // namespace dw

@@ -1,0 +1,208 @@
+// The Fortune Festival's slot screen on the staff movie GAMBA against a scripted gateway, its reels on the test's
+// clock: a spin of two wins (texts, lines, ids, items booked and currencies not, one popup), a second click while a
+// spin is out or the reels move, refused and faulted spins, a bad board, a spin without a win; the reward ids of the
+// payout table and the percent texts as tables; the help sheet fetched once, cached until the next spin, its odds,
+// pity and gear; and the close.
+#include <gtest/gtest.h>
+
+#include "EventScreenFixture.h"
+#include "events/SlotMachineEvent.h"
+#include "minigames/SlotMachine.h"
+
+namespace dw::test {
+namespace {
+
+Value slotSpin(const Value& board, const Value& wins, int tokens = 490) {
+  return { { "status", 1 }, { "board", board }, { "wins", wins }, { "tokens", tokens }, { "gold", 1234 }, { "xp", 77 } };
+}
+// The texts a sprite holds, its own and its children's, depth first.
+void slotTexts(const platform::display::DisplayObjectPtr& object, std::vector<std::string>& out) {
+  if (auto field = std::dynamic_pointer_cast<TextField>(object)) out.push_back(field->text());
+  if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(object))
+    for (const auto& child : holder->children()) slotTexts(child, out);
+}
+bool slotSays(const std::vector<std::string>& texts, const std::string& wanted) {
+  return std::find(texts.begin(), texts.end(), wanted) != texts.end();
+}
+
+class SlotMachineEventTest : public EventScreenFixture {
+ protected:
+  void SetUp() override {
+    EventScreenFixture::SetUp();
+    screen = open<SlotMachineEvent>("GAMBA");
+    ASSERT_TRUE(screen);
+    screen->onTokens = [this] { ++tokenRedraws; };
+  }
+  void TearDown() override {
+    if (screen && !screen->destroyed()) screen->destroy();
+    EventScreenFixture::TearDown();
+  }
+  // The reels stopped and the settle done: at most ten seconds of frames.
+  bool settled() {
+    for (int i = 0; i < 400 && (screen->machine()->busy() || screen->status() == "Spinning..."); ++i) step(25);
+    return !screen->machine()->busy();
+  }
+  std::vector<std::string> sheetTexts() {
+    std::vector<std::string> out;
+    if (screen->help()) slotTexts(screen->help(), out);
+    return out;
+  }
+
+  std::shared_ptr<SlotMachineEvent> screen;
+  int tokenRedraws { 0 };
+};
+
+TEST(SlotMachineEventRules, RewardIdsAndPercents) {
+  struct Id {
+    int symbol, run;
+    const char* id;
+  } ids[] = { { 2, 3, "material_999:3" }, { 7, 5, "tokens_1200" }, { 4, 4, "gold_25000" }, { 8, 3, "tp_20" },
+              { 10, 5, "ss_250" },        { 9, 4, "xp_percent_30" }, { 0, 5, "" }, { 3, 5, "" }, { 4, 2, "" }, { 12, 5, "" } };
+  for (const Id& c : ids) EXPECT_EQ(SlotMachineEvent::rewardId(c.symbol, c.run), c.id) << c.symbol << "x" << c.run;
+  struct Percent {
+    double fraction;
+    const char* text;
+  } percents[] = { { 0.5, "50%" }, { 0.0234, "2.3%" }, { 0.0015, "0.15%" }, { 0, "0.00%" }, { 0.1, "10%" }, { 0.01, "1.0%" } };
+  for (const Percent& c : percents) EXPECT_EQ(SlotMachineEvent::percent(c.fraction), c.text) << c.fraction;
+  EXPECT_EQ(SlotMachineEvent::kindLabel("back"), "BACK ITEM");
+  EXPECT_EQ(SlotMachineEvent::kindLabel("jutsu"), "JUTSU");
+  EXPECT_EQ(SlotMachineEvent::kindLabel("pet"), "PET");
+}
+
+TEST_F(SlotMachineEventTest, ASpinOfTwoWinsDrawsTellsBooksAndShowsThemOnce) {
+  EXPECT_EQ(screen->status(), "Press SPIN  (10 tokens)");
+  EXPECT_FALSE(visible("sheetMC")) << "the machine copied the sheet and hid it";
+  press("spinBtn");
+  EXPECT_EQ(screen->status(), "...");
+  EXPECT_EQ(lastArgs("FortuneFestivalEvent.spinSlot"), Value::array({ 70401, "session-1" }));
+  EXPECT_FALSE(overlayUp());
+  press("spinBtn");
+  EXPECT_EQ(callsOf("FortuneFestivalEvent.spinSlot"), 1u) << "one request at a time";
+  const Value wins = Value::array({ { { "line", 1 }, { "run", 3 }, { "symbol", 4 }, { "label", "Gold" }, { "amount", 25000 }, { "id", "gold_25000" } },
+                                    { { "line", 0 }, { "run", 3 }, { "symbol", 2 } },
+                                    { { "line", 2 }, { "run", 5 }, { "symbol", 11 }, { "ids", Value::array({ "wpn_2", "" }) } } });
+  ASSERT_TRUE(answerPending("FortuneFestivalEvent.spinSlot", slotSpin(Value::array({ 3, 13, 10, 13, 10 }), wins)));
+  EXPECT_EQ(Character::account_tokens.get(), 490) << "the balances at the reply";
+  EXPECT_EQ(Character::character_gold.get(), "1234");
+  EXPECT_EQ(tokenRedraws, 1);
+  EXPECT_EQ(screen->status(), "Spinning...");
+  EXPECT_TRUE(screen->machine()->busy());
+  press("spinBtn");
+  EXPECT_EQ(callsOf("FortuneFestivalEvent.spinSlot"), 1u) << "nothing while the reels move";
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(screen->status(), "Gold x25000 (top)     3 Fortune Token (middle)     Random Weapon (bottom)");
+  EXPECT_EQ(Character::getMaterialAmount("material_999"), 3) << "the chips booked";
+  EXPECT_TRUE(Character::isItemOwned("wpn_2")) << "the item booked";
+  EXPECT_EQ(Character::character_gold.get(), "1234") << "the gold came with the balances, not booked again";
+  EXPECT_EQ(tokenRedraws, 2);
+  EXPECT_TRUE(rewardPopup());
+  EXPECT_FALSE(screen->machine()->winLines()->graphics().empty());
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(screen->machine()->reel(i)->cellOnRow(1), (std::vector<int> { 3, 13, 10, 13, 10 })[i]);
+}
+
+TEST_F(SlotMachineEventTest, RefusalsFaultsBadBoardsAndNoWin) {
+  struct Case {
+    Value reply;
+    std::string status;
+    int tokens;
+    bool spins;
+  } cases[] = {
+    { { { "status", 2 }, { "result", "You need 10 tokens to spin." } }, "You need 10 tokens to spin.", 500, false },
+    { { { "status", 0 } }, "Spin failed.", 500, false },
+    { slotSpin(Value::array({ 1, 2, 3, 4 }), Value::array(), 480), "Bad spin response.", 480, false },
+    { slotSpin(Value::array({ 1, 2, 3, 4, 15 }), Value::array(), 470), "Bad spin response.", 470, false },
+    { slotSpin(Value::array({ 0, 1, 2, 3, 4 }), Value::array(), 460), "No win", 460, true },
+    // A win the machine cannot draw is a reply that cannot stand: nothing changes.
+    { slotSpin(Value::array({ 0, 1, 2, 3, 4 }), Value::array({ { { "line", 7 }, { "run", 3 }, { "symbol", 2 } } }), 1), "", 460, false },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply.dump());
+    press("spinBtn");
+    ASSERT_TRUE(answerPending("FortuneFestivalEvent.spinSlot", c.reply));
+    EXPECT_EQ(screen->machine()->busy(), c.spins);
+    if (c.spins) ASSERT_TRUE(settled());
+    if (!c.status.empty()) EXPECT_EQ(screen->status(), c.status);
+    EXPECT_EQ(Character::account_tokens.get(), c.tokens);
+    EXPECT_FALSE(screen->paying());
+  }
+  EXPECT_FALSE(rewardPopup());
+
+  // A fault clears the outstanding request and says so; the button answers again.
+  press("spinBtn");
+  auto call = pending("FortuneFestivalEvent.spinSlot");
+  ASSERT_TRUE(call);
+  gateway.fault(*call, Value { { "faultCode", "Server.Processing" }, { "faultString", "down" } });
+  step(100);
+  EXPECT_FALSE(screen->paying());
+  EXPECT_EQ(screen->status(), "Spin failed.");
+  press("spinBtn");
+  EXPECT_TRUE(pending("FortuneFestivalEvent.spinSlot"));
+}
+
+TEST_F(SlotMachineEventTest, TheHelpSheetIsFetchedOnceAndCachedUntilTheNextSpin) {
+  press("button");
+  press("button");
+  EXPECT_EQ(callsOf("FortuneFestivalEvent.getSlotRewards"), 1u) << "two quick clicks, one request";
+  const Value rewards = { { "status", 1 },
+                          { "spin_cost", 12 },
+                          { "gear", Value::array({ { { "kind", "weapon" }, { "ids", Value::array({ "wpn_2" }) }, { "owned", true } },
+                                                   { { "kind", "set" }, { "ids", Value::array({ "set_1_0", "hair_1_0" }) }, { "owned", false } } }) },
+                          { "odds", { { "gear", 0.0015 }, { "run3", 0.5 }, { "run4", 0.0234 }, { "run5", 0.0015 } } },
+                          { "pity", 10 },
+                          { "pity_progress", 12 } };
+  ASSERT_TRUE(answerPending("FortuneFestivalEvent.getSlotRewards", rewards));
+  ASSERT_TRUE(screen->help());
+  auto texts = sheetTexts();
+  EXPECT_TRUE(slotSays(texts, "REWARDS"));
+  EXPECT_TRUE(slotSays(texts, "Spin costs 12 tokens.   Line up 5 of a kind for gear."));
+  EXPECT_TRUE(slotSays(texts, "ODDS per spin:   Gear 0.15%   |   3 of a kind 50%   |   4 of a kind 2.3%   |   5 of a kind 0.15%"));
+  EXPECT_TRUE(slotSays(texts, "GEAR  -  collect them all (5 of a kind)        |        Pity 10 / 10 spins  -  guarantees gear"));
+  EXPECT_TRUE(slotSays(texts, "WEAPON"));
+  EXPECT_TRUE(slotSays(texts, "BACK ITEM") == false);
+  EXPECT_TRUE(slotSays(texts, "owned \xE2\x9C\x93"));
+  EXPECT_TRUE(slotSays(texts, "not collected"));
+  EXPECT_TRUE(slotSays(texts, "Gold"));
+  EXPECT_TRUE(slotSays(texts, "100000"));
+  EXPECT_TRUE(slotSays(texts, "Click the ? again to close."));
+  press("button");
+  EXPECT_FALSE(screen->help());
+  press("button");
+  EXPECT_TRUE(screen->help()) << "from the cache";
+  EXPECT_EQ(callsOf("FortuneFestivalEvent.getSlotRewards"), 1u);
+  press("button");
+
+  // A spin clears the cache; a refused fetch shows the sheet with the default cost and no gear.
+  press("spinBtn");
+  ASSERT_TRUE(answerPending("FortuneFestivalEvent.spinSlot", slotSpin(Value::array({ 0, 1, 2, 3, 4 }), Value::array())));
+  ASSERT_TRUE(settled());
+  press("button");
+  EXPECT_EQ(callsOf("FortuneFestivalEvent.getSlotRewards"), 2u);
+  ASSERT_TRUE(answerPending("FortuneFestivalEvent.getSlotRewards", Value { { "status", 2 }, { "result", "No." } }));
+  texts = sheetTexts();
+  EXPECT_TRUE(slotSays(texts, "Spin costs 10 tokens.   Line up 5 of a kind for gear."));
+  EXPECT_TRUE(slotSays(texts, "No gear configured yet."));
+  EXPECT_FALSE(slotSays(texts, "ODDS per spin:   Gear 0.00%   |   3 of a kind 0.00%   |   4 of a kind 0.00%   |   5 of a kind 0.00%"));
+  press("button");
+
+  // "all collected" when no gear chance is left and every piece is owned.
+  press("spinBtn");
+  ASSERT_TRUE(answerPending("FortuneFestivalEvent.spinSlot", slotSpin(Value::array({ 0, 1, 2, 3, 4 }), Value::array())));
+  ASSERT_TRUE(settled());
+  press("button");
+  Value allOwned = rewards;
+  allOwned["odds"]["gear"] = 0;
+  allOwned["gear"][1]["owned"] = true;
+  ASSERT_TRUE(answerPending("FortuneFestivalEvent.getSlotRewards", allOwned));
+  EXPECT_TRUE(slotSays(sheetTexts(), "ODDS per spin:   Gear all collected   |   3 of a kind 50%   |   4 of a kind 2.3%   |   5 of a kind 0.15%"));
+}
+
+TEST_F(SlotMachineEventTest, TheCloseRemovesTheExternalScreen) {
+  auto machine = screen->machine();
+  press("btnClose");
+  EXPECT_TRUE(screen->destroyed());
+  EXPECT_TRUE(machine->destroyed());
+  EXPECT_EQ(shell->extContent, nullptr);
+}
+
+}  // namespace
+}  // namespace dw::test
