@@ -10,7 +10,7 @@
 // prizes are paid into the balances it answers, item prizes named by their ids for the client to book. What each
 // call received is kept for DevServer.eventCalls.
 'use strict';
-const { machine } = require('../lib/gacha');
+const { machine, DAILY_TIERS: TIERS, DAILY_MILESTONES: MILESTONES } = require('../lib/gacha');
 const { startBattle, finishBattle } = require('../lib/eventBattle');
 const { received } = require('../lib/eventCalls');
 const { caller } = require('../lib/resets');
@@ -24,19 +24,6 @@ const INVALID = { status: 0, error: 'Invalid session' };
 const SPENT_BEFORE = 250;
 const SPIN_COST = 10;
 
-const TIERS = {
-  top: ['wpn_3', 'back_2'],
-  mid: ['wpn_1', 'wpn_2', 'back_1', 'hair_1_%s', 'set_1_%s', 'skill_9', 'skill_10', 'skill_11', 'accessory_1',
-    'accessory_2', 'pet_1'],
-  common: ['gold_1000', 'tokens_5', 'material_1:2', 'material_2:2', 'material_3', 'material_4', 'material_5',
-    'material_6', 'item_1:3', 'item_2:3', 'item_3', 'item_4'],
-};
-const MILESTONES = [
-  { id: 'material_1', requirement: 1, quantity: 5 }, { id: 'gold_5000', requirement: 3, quantity: 1 },
-  { id: 'item_1', requirement: 5, quantity: 3 }, { id: 'wpn_4', requirement: 10, quantity: 1 },
-  { id: 'back_1', requirement: 20, quantity: 1 }, { id: 'skill_12', requirement: 30, quantity: 1 },
-  { id: 'tokens_50', requirement: 50, quantity: 1 }, { id: 'wpn_6', requirement: 100, quantity: 1 },
-];
 const TRAINING = [
   { id: 'skill_9', name: 'Fortune Strike', price: [300, 200] },
   { id: 'skill_10', name: 'Lucky Wind', price: [500, 350] },

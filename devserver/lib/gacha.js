@@ -151,4 +151,19 @@ function eventMachine(service, record) {
   };
 }
 
-module.exports = { machine, eventMachine, START_COINS };
+// The prize tiers and eight draw milestones of the daily lucky draw, which the Fortune Festival's draw shares.
+const DAILY_TIERS = {
+  top: ['wpn_3', 'back_2'],
+  mid: ['wpn_1', 'wpn_2', 'back_1', 'hair_1_%s', 'set_1_%s', 'skill_9', 'skill_10', 'skill_11', 'accessory_1',
+    'accessory_2', 'pet_1'],
+  common: ['gold_1000', 'tokens_5', 'material_1:2', 'material_2:2', 'material_3', 'material_4', 'material_5',
+    'material_6', 'item_1:3', 'item_2:3', 'item_3', 'item_4'],
+};
+const DAILY_MILESTONES = [
+  { id: 'material_1', requirement: 1, quantity: 5 }, { id: 'gold_5000', requirement: 3, quantity: 1 },
+  { id: 'item_1', requirement: 5, quantity: 3 }, { id: 'wpn_4', requirement: 10, quantity: 1 },
+  { id: 'back_1', requirement: 20, quantity: 1 }, { id: 'skill_12', requirement: 30, quantity: 1 },
+  { id: 'tokens_50', requirement: 50, quantity: 1 }, { id: 'wpn_6', requirement: 100, quantity: 1 },
+];
+
+module.exports = { machine, eventMachine, START_COINS, DAILY_TIERS, DAILY_MILESTONES };

@@ -4,7 +4,7 @@
 // result, and the menu handed back with the cover's hearts redrawn.
 #include <gtest/gtest.h>
 
-#include "../Panels/AccountShopsFixture.h"
+#include "EventServerFixture.h"
 #include "events/ChristmasMenu.h"
 #include "events/PetFrenzy.h"
 #include "events/CatchingLantern.h"
@@ -16,41 +16,17 @@ namespace {
 
 using platform::Value;
 
-class EventMinigamesServerTest : public AccountShopsTest {
+class EventMinigamesServerTest : public EventServerTest {
  protected:
-  EventMinigamesServerTest() : AccountShopsTest("dw_event_minigames_test") {}
+  EventMinigamesServerTest() : EventServerTest("dw_event_minigames_test") {}
 
   std::shared_ptr<ChristmasMenu> menu() const { return controller<ChristmasMenu>(); }
   std::shared_ptr<SummerMenu> summer() const { return controller<SummerMenu>(); }
-  std::shared_ptr<Screen> shown() const { return std::dynamic_pointer_cast<Screen>(std::static_pointer_cast<Destroyable>(shell->extClassLoaded)); }
-  std::shared_ptr<platform::display::DisplayObject> at(const std::string& path) const {
-    return shown() ? shown()->art()->getChildByPath("panelMC." + path) : nullptr;
-  }
   std::vector<int> hearts() const {
     std::vector<int> out;
     for (int i = 0; i < 8; ++i)
       if (auto heart = at("minigameCoverMC.heart_" + std::to_string(i)); heart && heart->visible()) out.push_back(i);
     return out;
-  }
-  Value callsNamed(const std::string& name) {
-    Value out = Value::array();
-    const Value all = send("DevServer.eventCalls");
-    for (const Value& c : platform::at(all, "result"))
-      if (platform::toString(platform::at(c, "call")) == name) out.push_back(c);
-    return out;
-  }
-  void press(const std::string& path) {
-    auto target = at(path);
-    ASSERT_TRUE(target) << path;
-    click(target);
-  }
-  // Lets game time pass a frame at a time while the network answers.
-  bool settle(const std::function<bool()>& done, int frames = 400) {
-    for (int i = 0; i < frames && !done(); ++i) {
-      runtime.advance(25);
-      runtime.runUntil(done, 25);
-    }
-    return done();
   }
 };
 

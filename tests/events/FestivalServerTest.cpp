@@ -3,7 +3,7 @@
 // received it.
 #include <gtest/gtest.h>
 
-#include "../Panels/AccountShopsFixture.h"
+#include "EventServerFixture.h"
 #include "events/GachaMachine.h"
 #include "platform/display/MovieClip.h"
 
@@ -12,45 +12,16 @@ namespace {
 
 using platform::Value;
 
-class FestivalServerTest : public AccountShopsTest {
+class FestivalServerTest : public EventServerTest {
  protected:
-  FestivalServerTest() : AccountShopsTest("dw_festival_server_test") {}
+  FestivalServerTest() : EventServerTest("dw_festival_server_test") {}
 
-  std::shared_ptr<Screen> shown() const {
-    return std::dynamic_pointer_cast<Screen>(std::static_pointer_cast<Destroyable>(shell->extClassLoaded));
-  }
-  platform::display::DisplayObjectPtr at(const std::string& path) const {
-    return shown() ? shown()->art()->getChildByPath("panelMC." + path) : nullptr;
-  }
-  std::string textAt(const std::string& path) const {
-    auto t = std::dynamic_pointer_cast<platform::display::TextField>(at(path));
-    return t ? t->text() : "<none>";
-  }
   // Tokens that the prizes of the draws' answers brought (the common tier holds tokens_5).
   static int64_t prizeTokens(const Value& draws) {
     int64_t n = 0;
     for (const Value& d : draws)
       for (const Value& r : platform::at(platform::at(d, "answer"), "rewards")) n += r == "tokens_5" ? 5 : 0;
     return n;
-  }
-  Value festivalCalls(const std::string& name) {
-    Value out = Value::array();
-    const Value all = send("DevServer.eventCalls");
-    for (const Value& c : platform::at(all, "result"))
-      if (platform::toString(platform::at(c, "call")) == name) out.push_back(c);
-    return out;
-  }
-  void press(const std::string& path) {
-    auto target = at(path);
-    ASSERT_TRUE(target) << path;
-    click(target);
-  }
-  bool settle(const std::function<bool()>& done, int frames = 400) {
-    for (int i = 0; i < frames && !done(); ++i) {
-      runtime.advance(25);
-      runtime.runUntil(done, 25);
-    }
-    return done();
   }
   void openGacha(const char* name) {
     shell->loadExternalSwfPanel(name, name);
@@ -71,7 +42,7 @@ TEST_F(FestivalServerTest, TheEasterDrawWithCoinsAndTokensItsBonusTrackAndHistor
   press("btnSkip");
   press("tokenBtn_1");
   ASSERT_TRUE(settle([&] { return rewardPopups() == 2; })) << lastMessage();
-  const Value draws = festivalCalls("EasterEvent2026.playGacha");
+  const Value draws = callsNamed("EasterEvent2026.playGacha");
   EXPECT_EQ(Character::account_tokens.get(), tokens - 20 + prizeTokens(draws));
   ASSERT_EQ(draws.size(), 2u);
   EXPECT_EQ(draws[0]["args"][2], "coins");
@@ -87,7 +58,7 @@ TEST_F(FestivalServerTest, TheEasterDrawWithCoinsAndTokensItsBonusTrackAndHistor
   press("bonusMC.btn_claim_1");
   ASSERT_TRUE(settle([&] { return rewardPopups() == 3; })) << lastMessage();
   ASSERT_TRUE(settle([&] { return !overlayUp() && !at("bonusMC.btn_claim_1")->visible(); }));
-  EXPECT_EQ(festivalCalls("EasterEvent2026.claimBonusMilestone")[0]["args"][2], 1);
+  EXPECT_EQ(callsNamed("EasterEvent2026.claimBonusMilestone")[0]["args"][2], 1);
   press("bonusMC.btn_close");
 
   press("personalBtn");
@@ -104,9 +75,9 @@ TEST_F(FestivalServerTest, TheFortuneDrawAsAPanelMovieCallsAtItsEightyNinthFrame
   const int64_t tokens = Character::account_tokens.get();
   openGacha("FortuneFestivalGacha");
   press("btnPanelMc.tokenBtn_3");
-  EXPECT_TRUE(festivalCalls("FortuneFestivalEvent.getGachaRewards").empty()) << "not before the 89th frame";
+  EXPECT_TRUE(callsNamed("FortuneFestivalEvent.getGachaRewards").empty()) << "not before the 89th frame";
   ASSERT_TRUE(settle([&] { return rewardPopups() == 1; })) << lastMessage();
-  const Value draws = festivalCalls("FortuneFestivalEvent.getGachaRewards");
+  const Value draws = callsNamed("FortuneFestivalEvent.getGachaRewards");
   EXPECT_EQ(Character::account_tokens.get(), tokens - 100 + prizeTokens(draws));
   ASSERT_EQ(draws.size(), 1u);
   EXPECT_EQ(draws[0]["args"][0], Character::sessionkey) << "the session key first";

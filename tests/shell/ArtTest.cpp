@@ -134,7 +134,7 @@ TEST(Art, EveryScreenHasThePartsItsCodeWires) {
 
   auto slots = Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/swfpanels/GAMBA.dwm");
   ASSERT_TRUE(slots) << slots.error;
-  EXPECT_TRUE(slots.movie->makeRoot()->getChildByName("btn_close"));
+  EXPECT_TRUE(slots.movie->makeRoot()->getChildByPath("panelMC.btnClose"));
 }
 
 // Each screen of the kit declares its parts once, in its parts table: its art (in the client's library, or the

@@ -19,7 +19,7 @@ class SlotsController : public Destroyable {
     ++g_seen.made;
     g_seen.artShownAtConstruction = art->parent() != nullptr;
     auto container = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(art);
-    g_seen.hadCloseButton = container && container->getChildByName("btn_close");
+    g_seen.hadCloseButton = container && container->getChildByPath("panelMC.btnClose");
   }
   void destroy() override {}
 };

@@ -1,0 +1,52 @@
+#pragma once
+// The event screens against the local server on the test's clock (the account shops' road into the village): the
+// external screen the shell holds, its parts from its movie's panelMC, what the event services received
+// (DevServer.eventCalls) by call name, and game time let pass a frame at a time while the network answers.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "../Panels/AccountShopsFixture.h"
+#include "platform/display/TextField.h"
+#include "shell/Screen.h"
+
+namespace dw::test {
+
+class EventServerTest : public AccountShopsTest {
+ protected:
+  explicit EventServerTest(const std::string& storageTag) : AccountShopsTest(storageTag) {}
+
+  std::shared_ptr<Screen> shown() const {
+    return std::dynamic_pointer_cast<Screen>(std::static_pointer_cast<Destroyable>(shell->extClassLoaded));
+  }
+  std::shared_ptr<platform::display::DisplayObject> at(const std::string& path) const {
+    return shown() ? shown()->art()->getChildByPath("panelMC." + path) : nullptr;
+  }
+  std::string textAt(const std::string& path) const {
+    auto t = std::dynamic_pointer_cast<platform::display::TextField>(at(path));
+    return t ? t->text() : "<none>";
+  }
+  platform::Value callsNamed(const std::string& name) {
+    platform::Value out = platform::Value::array();
+    const platform::Value all = send("DevServer.eventCalls");
+    for (const platform::Value& c : platform::at(all, "result"))
+      if (platform::toString(platform::at(c, "call")) == name) out.push_back(c);
+    return out;
+  }
+  void press(const std::string& path) {
+    auto target = at(path);
+    ASSERT_TRUE(target) << path;
+    click(target);
+  }
+  // Lets game time pass a frame at a time while the network answers.
+  bool settle(const std::function<bool()>& done, int frames = 400) {
+    for (int i = 0; i < frames && !done(); ++i) {
+      runtime.advance(25);
+      runtime.runUntil(done, 25);
+    }
+    return done();
+  }
+};
+
+}  // namespace dw::test
