@@ -150,6 +150,11 @@ class ActionsManager : public std::enable_shared_from_this<ActionsManager> {
   void playTheSkill(const HandlerPtr& handler);
   void playTheTalentSkill(const HandlerPtr& handler);
   void playTheSenjutsuSkill(const HandlerPtr& handler);
+  // The skill test lab's cast: loads the skill's movie, builds the skill from a copy of its record (the catalogue
+  // row when it has `anims`, else the senjutsu and then the talent level rows from level 10 down), fills the
+  // caster's CP ("SkillTest CP +") and plays it against the current target through the normal skill path. A clip
+  // the movie lacks, and a load that cannot start, are told in the battle's message line.
+  void debugCastSkill(const std::string& skillId);
   void reduceHPForUsingTaijutsu();
   bool isOneOrMoreTeammateDead() const;
   // The talent number: the id without "skill_10" as an integer ("skill_1029" gives 29); 0 without that text.
@@ -315,6 +320,7 @@ class ActionsManager : public std::enable_shared_from_this<ActionsManager> {
   void sendSubmitAction(std::string_view type, std::string_view skillId, int32_t target);
   void advanceTutorial(std::string_view step);
   void request(const std::string& skillId, Phase phase);
+  void debugCastLoaded(const std::string& skillId, const SkillMovie& loaded);
   // Phases 2 and 4: the given entries (or the ones in loading) and the movie of the one at loading_skill_number;
   // false once they are all loaded.
   bool requestNextEntry(const std::vector<SkillEntry>* entries, Phase phase);

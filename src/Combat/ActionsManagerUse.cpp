@@ -306,6 +306,56 @@ void ActionsManager::playTheSkill(const HandlerPtr& handler) {
   startCast(handler);
 }
 
+// --- the skill test lab's cast -----------------------------------------------------------------------------------
+
+void ActionsManager::debugCastSkill(const std::string& skillId) {
+  std::weak_ptr<ActionsManager> self = weak_from_this();
+  try {
+    fetchSkillMovie(skillId, [self, skillId](SkillMovie loaded) {
+      if (auto bar = self.lock()) bar->debugCastLoaded(skillId, loaded);
+    });
+  } catch (const std::exception&) {
+    message("[SkillTest] load failed: " + skillId);
+  }
+}
+
+void ActionsManager::debugCastLoaded(const std::string& skillId, const SkillMovie& loaded) {
+  auto unit = playerModel();
+  if (m_destroyed || !unit || !unit->health_manager) return;
+  DisplayObjectPtr clip = resolveClip(loaded, skillId, true);
+  if (!clip && loaded.content && loaded.content->numChildren() > 0) {
+    clip = loaded.content->getChildAt(0);
+    if (!std::dynamic_pointer_cast<platform::display::MovieClip>(clip)) clip = nullptr;
+    if (clip) clip->removeFromParent();
+  }
+  if (!clip) {
+    message("[SkillTest] clip not found in SWF: " + skillId);
+    return;
+  }
+  prepareClip(clip);
+  Value record = SkillLibrary::getCopy(skillId).toValue();
+  if (!record.is_object() || !platform::at(record, "anims").is_object()) {
+    Value found;
+    for (int level = 10; level >= 1 && !platform::at(found, "anims").is_object(); --level)
+      found = SenjutsuSkillLevel::getCopy(skillId, Field(level));
+    for (int level = 10; level >= 1 && !platform::at(found, "anims").is_object(); --level)
+      found = TalentSkillLevel::getCopy(skillId, Field(level));
+    if (platform::at(found, "anims").is_object()) record = found;
+  }
+  if (!record.is_object()) record = Value::object();
+  if (!platform::at(record, "anims").is_object()) record["anims"] = Value::object();
+  if (!platform::at(record["anims"], "hit").is_array()) record["anims"]["hit"] = Value::array();
+  if (!platform::at(record, "effects").is_array()) record["effects"] = Value::array();
+  record["skill_id"] = skillId;
+  HandlerPtr handler = makeHandler(clip, record);
+  if (!handler) return;
+  HealthManager& health = *unit->health_manager;
+  health.addCP(health.getMaxCP() - health.getCurrentCP(), "SkillTest CP +");
+  checkFillOutfit(handler);
+  playTheSkill(handler);
+  setActionBarVisible(false);
+}
+
 Value ActionsManager::talentCostRecord(const HandlerPtr& handler) const {
   auto unit = playerModel();
   if (!handler || !unit) return Value::object();

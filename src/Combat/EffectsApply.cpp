@@ -12,6 +12,7 @@
 #include "Combat/HealthManager.h"
 #include "Combat/UnitBattle.h"
 #include "com/utils/NumberUtil.h"
+#include "tools/PositionLabLog.h"
 
 namespace dw {
 
@@ -145,6 +146,18 @@ bool EffectsManager::hasTitanCopy(std::string_view skillId) const {
   return std::find(skills.begin(), skills.end(), skillId) != skills.end();
 }
 
+// --- the skill test lab's log -------------------------------------------------------------------------------------
+
+// "+BUFF Name (3t, amt=20)": the effect's name, else its id.
+void EffectsManager::labLine(std::string_view kind, const Value& record) const {
+  std::string name = platform::getString(record, "effect_name");
+  if (name.empty()) name = idOf(record);
+  PositionLabLog::logEvent(PositionLabLog::unitTag(user_team, user_number),
+                           std::string(kind) + name + " (" +
+                               platform::toString(Value(platform::getNumber(record, "duration"))) + "t, amt=" +
+                               platform::toString(Value(platform::getNumber(record, "amount"))) + ")");
+}
+
 // --- buffs --------------------------------------------------------------------------------------------------------
 
 void EffectsManager::addBuff(Value& record, const std::shared_ptr<Combatant>& given) {
@@ -164,6 +177,7 @@ void EffectsManager::addBuff(Value& record, const std::shared_ptr<Combatant>& gi
   auto stored = cloneEffect(record);
   if (platform::getString(*stored, "type").empty() && !platform::has(*stored, "is_debuff")) (*stored)["type"] = "Buff";
   dataBuff.push_back(stored);
+  if (PositionLabLog::open()) labLine("+BUFF ", *stored);
 
   auto battle = UnitBattle::current();
   if (id == "domain_expansion" && battle) {
@@ -269,6 +283,7 @@ void EffectsManager::addDebuff(Value& incoming, const std::shared_ptr<Combatant>
   onDebuffLanded(*unit);
   if (replaceEffect(dataDebuff, record, *unit)) return;
   dataDebuff.push_back(cloneEffect(record));
+  if (PositionLabLog::open()) labLine("+DEBUFF ", record);
   if (auto* health = unit->health_manager.get()) cutMaxima(id, record, *unit, *health);
   showEffectAdded(*unit, record);
   refreshBuffDebuffIcons();

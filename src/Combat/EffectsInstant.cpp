@@ -8,6 +8,7 @@
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
 #include "Combat/UnitBattle.h"
+#include "tools/PositionLabLog.h"
 
 namespace dw {
 
@@ -139,6 +140,11 @@ void EffectsManager::reduceSPFromEffect(Combatant& unit, const Value& record) {
 }
 
 void EffectsManager::handleInstantEffect(Value& record, Combatant& unit) {
+  if (PositionLabLog::open()) {
+    const double amount = platform::getNumber(record, "amount");
+    PositionLabLog::logEvent(PositionLabLog::unitTag(user_team, user_number),
+                             "INSTANT " + platform::getString(record, "effect") + (amount != 0 ? " amt=" + platform::toString(Value(amount)) : ""));
+  }
   auto battle = UnitBattle::current();
   auto attacker = battle ? battle->getAttacker() : nullptr;
   auto defender = battle ? battle->getDefender() : nullptr;

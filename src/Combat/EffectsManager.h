@@ -522,6 +522,8 @@ class EffectsManager : public BattleStatEffects {
   void destroy();
 
  private:
+  // A "+BUFF" or "+DEBUFF" line for the skill test lab's log.
+  void labLine(std::string_view kind, const platform::Value& record) const;
   bool matterRoll(std::string_view talentId, std::string_view field) const;
   bool passiveRowInScope(const platform::Value& row) const;
   double sumPassiveStatIn(std::string_view list, bool isTalent, std::string_view field, std::string_view kind) const;

@@ -11,6 +11,7 @@
 #include "Combat/UnitBattle.h"
 #include "Combat/BattleRoll.h"
 #include "Storage/Character.h"
+#include "tools/PositionLabLog.h"
 
 namespace dw {
 
@@ -629,6 +630,7 @@ void HealthManager::playDeadAnimation() {
 // --- displays -----------------------------------------------------------------------------------------------------
 
 void HealthManager::createDisplay(const std::string& text, std::string_view kind) {
+  if (PositionLabLog::open()) PositionLabLog::logEvent(PositionLabLog::unitTag(player_team, player_number), text);
   auto battle = UnitBattle::current();
   if (!battle) return;
   if (kind.empty()) {

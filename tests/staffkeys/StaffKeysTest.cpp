@@ -11,7 +11,12 @@
 
 #include "../road/RoadScript.h"
 #include "../shell/FeedbackFixture.h"
+#include "Combat/BattleVars.h"
 #include "Storage/Character.h"
+#include "Combat/Battle.h"
+#include "Combat/BattleManager.h"
+#include "Combat/Combatant.h"
+#include "Combat/HealthManager.h"
 #include "platform/display/Event.h"
 #include "shell/main.h"
 
@@ -67,6 +72,23 @@ TEST(StaffKeys, OpenTheStaffToolsOnlyInAStaffBuild) {
   EXPECT_EQ(std::find(notices.begin(), notices.end(), REFUSED), notices.end());
 #endif
 }
+
+#if DW_DEBUG_TOOLS
+// The skill test lab of a staff build over a practice battle (fixtures/scripts/skill-test-lab.txt): opened by F8, the
+// first catalogue skill chosen and cast, its art replayed and nudged, closed by F8 again.
+TEST(StaffKeys, TheSkillTestLabOpensOverAPracticeBattleAndClosesOnItsKey) {
+  auto run = playRoad("skill-test-lab.txt", { "skill-test-lab.png", "skill-test-lab-closed.png" });
+  ASSERT_TRUE(run);
+  EXPECT_EQ(countNamed(run->app->stage(), "skillPositionLab"), 0u);
+  EXPECT_FALSE(BattleVars::DEBUG_BUFF_DEBUFF_DISPLAY) << "the effect pills' setting from before the lab";
+  // The cast of "+1" was real: the practice enemy took its damage.
+  auto battle = BattleManager::getBattle();
+  ASSERT_TRUE(battle) << "the lab leaves the battle running";
+  auto foe = battle->getUnit("enemy", 0);
+  ASSERT_TRUE(foe && foe->health_manager);
+  EXPECT_LT(foe->health_manager->getCurrentHP(), foe->health_manager->max_hp);
+}
+#endif
 
 // The program itself: a staff build's carries the tools' code, any other build's none of it (their types' mangled
 // names are in the program exactly when their code is).

@@ -1,0 +1,373 @@
+// The skill test lab over a headless practice battle of the real character unit (its action bar, the placeholder
+// skill movies) against a real enemy unit: REPLAY at a preset and nudged, CAST through the action bar with its HP and
+// CP deltas, a hit frame set in the editor landing on that frame at the next CAST, AUTO-SCAN of a fixture clip, the
+// log's rules, and the battle controls' refusals.
+#include <gtest/gtest.h>
+
+#include "../shell/FeedbackFixture.h"
+#include "Combat/ActionsManager.h"
+#include "Combat/BattleTimer.h"
+#include "Combat/EnemyModel.h"
+#include "Combat/SkillHandler.h"
+#include "Storage/EnemyInfo.h"
+#include "platform/display/Timeline.h"
+#include "platform/movie/Movie.h"
+#include "staff/LabKit.h"
+#include "staff/PositionLab.h"
+#include "support/UnitsBattleFixture.h"
+#include "tools/PositionLabLog.h"
+
+namespace dw::test {
+namespace {
+
+using platform::Value;
+using platform::display::DisplayObjectContainer;
+using platform::display::MouseEvent;
+using platform::display::MovieClip;
+using platform::display::Sprite;
+using staff::PositionLab;
+
+// A clip of 40 frames whose child `fullScreenEffect` stands on the frames first..last (counted from 1).
+class LabLayerMaker : public platform::display::SymbolMaker {
+ public:
+  std::shared_ptr<platform::display::DisplayObject> makeSymbol(int) const override {
+    return std::make_shared<Sprite>();
+  }
+};
+std::shared_ptr<MovieClip> labScanClip(int first, int last, int total = 40) {
+  auto timeline = std::make_shared<platform::display::Timeline>();
+  timeline->states.resize(2);
+  platform::display::Placement layer;
+  layer.depth = 1;
+  layer.symbol = 0;
+  layer.name = "fullScreenEffect";
+  timeline->states[1].push_back(layer);
+  timeline->frames.resize(static_cast<size_t>(total));
+  for (int f = std::max(first, 1); f <= last; ++f) timeline->frames[static_cast<size_t>(f - 1)].state = 1;
+  timeline->scenes.push_back({ "Scene 1", 0, total, {} });
+  static const auto maker = std::make_shared<LabLayerMaker>();
+  return std::make_shared<MovieClip>(timeline, maker);
+}
+
+class PositionLabBattle : public UnitsWithSkillsTest {
+ protected:
+  void SetUp() override {
+    UnitsWithSkillsTest::SetUp();
+    Character::DEBUG_TOOLS = true;
+    Character::account_type = 99;
+    EnemyInfo::setContextSource([] { return EnemyBattleContext {}; });
+    EnemyInfo::constructData(Value::parse(R"([
+      {"id":"ene_1","level":1,"hp":5000,"cp":100,"agility":1,"attacks":[
+        {"animation":"attack_01","name":"Swipe","dmg":1,"cooldown":0},
+        {"animation":"attack_02","dmg":2,"cooldown":1,"multi_hit":true,"effects":[{"effect":"burn"}]}]}])"));
+    BattleLoader::makers.enemy = [](const std::string& side, int slot, const std::string& id) {
+      auto unit = std::make_shared<EnemyModel>(side, slot, id);
+      unit->startLoading();
+      return std::static_pointer_cast<Combatant>(unit);
+    };
+    // A movie whose content holds the fixture clip, for the ids the placeholder art lacks.
+    const auto real = ActionsManager::loadSkillMovie;
+    ActionsManager::loadSkillMovie = [this, real](const std::string& id, ActionsManager::SkillMovieDone done) {
+      static const std::map<std::string, std::pair<int, int>> layers = { { "skill_scan", { 12, 30 } },
+                                                                         { "skill_scan_end", { 12, 40 } },
+                                                                         { "skill_scan_all", { 1, 40 } },
+                                                                         { "skill_scan_none", { 0, -1 } } };
+      auto layer = layers.find(id);
+      if (layer == layers.end()) return real(id, done);
+      auto movie = platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/skills/skill_1.dwm");
+      auto content = std::make_shared<MovieClip>();
+      auto clip = labScanClip(layer->second.first, layer->second.second);
+      clip->setName(id);
+      content->addChild(clip);
+      done({ movie.movie, content });
+    };
+    SkillLibrary::mergeData(
+        Value::parse(R"([{"id":"skill_scan","name":"Scan","type":"1","cp_cost":0,"anims":{"hit":[3]}}])"));
+    records = { { OWN_ID, record(OWN_ID, 10) } };
+    records[OWN_ID]["character_sets"]["skills"] = "skill_1,skill_2";
+  }
+  void TearDown() override {
+    if (auto lab = staff::skillPositionLab(*shell)) lab->destroy();
+    EnemyInfo::reset();
+    EnemyInfo::setContextSource(nullptr);
+    EnemyModel::FORCE_ATTACK_INDEX = EnemyModel::FORCE_ATTACK_SLOT = -1;
+    UnitsWithSkillsTest::TearDown();
+  }
+
+  // The practice battle on the player's first turn, and the lab open over it.
+  std::shared_ptr<PositionLab> labOnPlayersTurn() {
+    auto screen = openBattle(std::string(BattleVars::TEST_MATCH), { "char_70001" }, { "ene_1" });
+    EXPECT_TRUE(screen);
+    BattleManager::startBattle();
+    EXPECT_TRUE(waitFor(
+        [&] {
+          auto own = character("player", 0);
+          auto b = BattleManager::getBattle();
+          return own && own->isActionsManagerLoaded() && b && b->getAttacker() == own;
+        },
+        20000));
+    BattleTimer::stopTurnTimer();
+    staff::toggleSkillPositionLab(*shell);
+    auto lab = staff::skillPositionLab(*shell);
+    EXPECT_TRUE(lab);
+    return lab;
+  }
+  void press(const std::shared_ptr<PositionLab>& lab, std::string_view name) {
+    auto button = lab->control(name);
+    ASSERT_TRUE(button) << name;
+    feedback_test::mouse(*button, MouseEvent::CLICK);
+  }
+  void type(const std::shared_ptr<PositionLab>& lab, std::string_view name, std::string_view text) {
+    auto field = lab->control<platform::display::TextField>(name);
+    ASSERT_TRUE(field) << name;
+    field->setText(text);
+  }
+  std::vector<std::string> notices() {
+    std::vector<std::string> out;
+    feedback_test::collectNotices(*stage, out);
+    return out;
+  }
+  std::shared_ptr<Combatant> enemyUnit() { return BattleManager::getBattle()->getUnit("enemy", 0); }
+  void play(int64_t ms) {
+    for (int64_t t = 0; t < ms; t += 25) runtime.advance(25);
+  }
+};
+
+TEST_F(PositionLabBattle, ReplayPlacesTheArtOnThePlayersUnitAtThePresetAndTheNudgedOffset) {
+  auto lab = labOnPlayersTurn();
+  ASSERT_TRUE(lab);
+  EXPECT_EQ(lab->parent(), shell->loader().get());
+  EXPECT_EQ(lab->art()->width(), PositionLab::WIDTH);
+  type(lab, "idInput", "  skill_1 ");
+  press(lab, "REPLAY");
+  ASSERT_TRUE(waitFor([&] { return lab->currentClip() != nullptr; }));
+  auto clip = lab->currentClip();
+  auto holder =
+      std::dynamic_pointer_cast<DisplayObjectContainer>(BattleManager::getBattle()->getObjectHolder("player", 0));
+  ASSERT_TRUE(holder);
+  auto layer = holder->getChildByName("skillMc");
+  EXPECT_EQ(clip->parent(), layer ? layer.get() : holder.get());
+  EXPECT_DOUBLE_EQ(clip->scaleX(), -0.42);
+  EXPECT_DOUBLE_EQ(clip->scaleY(), 0.42);
+  EXPECT_DOUBLE_EQ(clip->x(), 160);
+  EXPECT_EQ(lab->currentLabel(), "range_1");
+  EXPECT_EQ(lab->textOf("readoutBox"), "skill:    skill_1\nposition: range_1\nX offset: 160 px");
+  play(500);
+  EXPECT_GT(clip->currentFrame(), 5) << "the art plays";
+  EXPECT_EQ(lab->textOf("frameBox").rfind("frame  " + std::to_string(clip->currentFrame()) + "  /  ", 0), 0u)
+      << lab->textOf("frameBox");
+  EXPECT_NE(lab->textOf("frameBox").find("  /  " + std::to_string(clip->totalFrames())), std::string::npos);
+
+  press(lab, "+25");
+  EXPECT_EQ(lab->currentLabel(), "custom:185");
+  EXPECT_DOUBLE_EQ(clip->x(), 185);
+  EXPECT_EQ(lab->textOf("labelInput"), "custom:185");
+  EXPECT_EQ(lab->textOf("hintLine"), "In Skill Creator: set Attack Hit Position = custom:185.");
+  EXPECT_EQ(clip->currentFrame(), 1) << "every placement change plays the clip again from frame 1";
+  // The arrows go on from "custom": right gives the first preset; left from there "custom" keeps the offset.
+  press(lab, "presetNext");
+  EXPECT_EQ(lab->currentLabel(), "startpos");
+  EXPECT_DOUBLE_EQ(clip->x(), 0);
+  lab->onKey(39);  // Right: +5
+  lab->onKey(40);  // Down: -25
+  EXPECT_EQ(lab->currentLabel(), "custom:-20") << "no bounds below 0";
+  press(lab, "presetPrev");
+  EXPECT_EQ(lab->currentLabel(), "range_3");
+  press(lab, "presetNext");
+  EXPECT_EQ(lab->currentLabel(), "custom:0") << "the custom preset keeps the offset that was there";
+
+  // A REPLAY of an id without a movie takes the placed clip away and says nothing.
+  const size_t before = notices().size();
+  type(lab, "idInput", "skill_404404");
+  press(lab, "REPLAY");
+  play(200);
+  EXPECT_FALSE(lab->currentClip());
+  EXPECT_EQ(clip->parent(), nullptr);
+  EXPECT_EQ(notices().size(), before);
+  EXPECT_EQ(lab->textOf("frameBox"), "(press REPLAY to read the skill's frame number)");
+}
+
+TEST_F(PositionLabBattle, CastPlaysTheSkillThroughTheActionBarAndTheDeltasFollowIt) {
+  auto lab = labOnPlayersTurn();
+  ASSERT_TRUE(lab);
+  auto own = character("player", 0);
+  auto foe = enemyUnit();
+  ASSERT_TRUE(foe);
+  own->health_manager->current_cp = 5;  // the cast tops it up first
+  const int foeHp = foe->health_manager->getCurrentHP();
+  type(lab, "idInput", "skill_1");
+  press(lab, "CAST SKILL  -  real effects");
+  EXPECT_EQ(lab->textOf("deltaBox"), "self:   HP " + std::to_string(own->health_manager->getCurrentHP()) +
+                                         " (\u03940)  CP 5 (\u03940, incl. test CP "
+                                         "top-up)\ntarget: HP " +
+                                         std::to_string(foeHp) + " (\u03940)  CP " +
+                                         std::to_string(foe->health_manager->getCurrentCP()) + " (\u03940)");
+  ASSERT_TRUE(waitFor([&] { return foe->health_manager->getCurrentHP() < foeHp; }, 8000)) << "the hit lands";
+  play(100);
+  const int lost = foeHp - foe->health_manager->getCurrentHP();
+  EXPECT_NE(lab->textOf("deltaBox")
+                .find("target: HP " + std::to_string(foeHp - lost) + " (\u0394-" + std::to_string(lost) + ")"),
+            std::string::npos)
+      << lab->textOf("deltaBox");
+  // The CP was filled to the maximum, then the skill's cost (20) was paid.
+  const int maxCp = own->health_manager->getMaxCP();
+  EXPECT_NE(lab->textOf("deltaBox").find("CP " + std::to_string(maxCp - 20) + " (\u0394" + std::to_string(maxCp - 25)),
+            std::string::npos)
+      << lab->textOf("deltaBox");
+  // The log saw the top-up and the damage as the floating texts show them.
+  const auto& lines = lab->logLines();
+  auto has = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
+  EXPECT_TRUE(has("[player0] SkillTest CP +" + std::to_string(maxCp - 5) + " CP")) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(has("[enemy0] -" + std::to_string(lost) + " HP") ||
+              has("[enemy0] Critical -" + std::to_string(lost) + " HP"))
+      << ::testing::PrintToString(lines);
+  EXPECT_NE(lab->textOf("tooltipBox").find("Wind Blade"), std::string::npos) << lab->textOf("tooltipBox");
+  EXPECT_NE(lab->textOf("declaredBox").find("skill_1  target=Single  type=1"), std::string::npos)
+      << lab->textOf("declaredBox");
+}
+
+TEST_F(PositionLabBattle, AHitFrameSetInTheEditorLandsOnThatFrameAtTheNextCast) {
+  auto lab = labOnPlayersTurn();
+  ASSERT_TRUE(lab);
+  type(lab, "idInput", "skill_1");
+  type(lab, "hitInput", "12");
+  press(lab, "AOE: OFF");
+  press(lab, "AOE: OFF");  // on and off again: each press writes the visuals
+  const Value anims = SkillLibrary::getSkillInfo("skill_1")->anims.toValue();
+  EXPECT_EQ(platform::at(anims, "hit"), Value::array({ 11 })) << "stored counted from 0";
+  EXPECT_EQ(SkillLibrary::getSkillInfo("skill_1")->attack_hit_position.toValue(), Value("range_1"));
+
+  auto battle = BattleManager::getBattle();
+  auto own = character("player", 0);
+  std::vector<int> hitFrames;
+  for (auto& [name, op] : battle->skillOperations) {
+    auto original = op;
+    op = [&, original](const std::string& team, int32_t slot, const std::string& id) {
+      if (auto handler = own->actions_manager->last_used_skill_mc)
+        hitFrames.push_back(handler->skill_mc->currentFrame());
+      if (original) original(team, slot, id);
+    };
+  }
+  press(lab, "CAST SKILL  -  real effects");
+  ASSERT_TRUE(waitFor([&] { return !hitFrames.empty(); }, 8000));
+  EXPECT_EQ(hitFrames.front(), 12) << "the clip's twelfth frame, as the editor showed it";
+}
+
+TEST_F(PositionLabBattle, AutoScanFindsTheFullscreenLayerOfAFixtureClipAndWritesItsFrames) {
+  auto lab = labOnPlayersTurn();
+  ASSERT_TRUE(lab);
+  press(lab, "AUTO-SCAN");
+  EXPECT_EQ(lab->textOf("fsStatus"), "REPLAY a skill first");
+  type(lab, "idInput", "skill_scan");
+  press(lab, "REPLAY");
+  ASSERT_TRUE(waitFor([&] { return lab->currentClip() != nullptr; }));
+  play(150);
+  const int playedTo = lab->currentClip()->currentFrame();
+  press(lab, "AUTO-SCAN");
+  EXPECT_EQ(lab->textOf("fsStatus"), "present on frames 12-30 -> add 12, remove 31");
+  EXPECT_EQ(lab->textOf("addInput"), "12");
+  EXPECT_EQ(lab->textOf("remInput"), "31");
+  EXPECT_EQ(lab->currentClip()->currentFrame(), playedTo) << "the scan puts the clip back";
+  EXPECT_TRUE(lab->currentClip()->isPlaying());
+  auto toggle = lab->control<Sprite>("FULLSCREEN: OFF");
+  ASSERT_TRUE(toggle);
+  EXPECT_EQ(staff::labkit::caption(*toggle), "FULLSCREEN: ON");
+  const Value anims = SkillLibrary::getSkillInfo("skill_scan")->anims.toValue();
+  EXPECT_EQ(platform::at(anims, "fullscreen"), (Value { { "add", 11 }, { "remove", 30 } }));
+
+  // Stepping wraps at both ends; switching FULLSCREEN off takes the record's frames away at once.
+  lab->currentClip()->gotoAndStop(1);
+  press(lab, "FRM -");
+  EXPECT_EQ(lab->textOf("fsStatus"), "frame 40 / 40  \u2014  no fullScreenEffect here");
+  press(lab, "FRM +");
+  EXPECT_EQ(lab->currentClip()->currentFrame(), 1);
+  press(lab, "FULLSCREEN: OFF");
+  EXPECT_FALSE(platform::has(SkillLibrary::getSkillInfo("skill_scan")->anims.toValue(), "fullscreen"));
+}
+
+TEST_F(PositionLabBattle, AutoScanOfALayerToTheLastFrameOrOnEveryFrame) {
+  auto lab = labOnPlayersTurn();
+  ASSERT_TRUE(lab);
+  struct Case {
+    std::string id, status, add, rem;
+  } cases[] = {
+    { "skill_scan_end", "present on frames 12-40 -> add 12, remove 40", "12", "40" },
+    { "skill_scan_all", "fullScreenEffect present on ALL 40 frames \u2014 can't infer; use <> + SET ADD/REM by eye",
+      "7", "9" },
+    { "skill_scan_none", "no fullScreenEffect on any of 40 frames \u2014 this skill has no fullscreen layer", "7",
+      "9" },
+  };
+  for (const Case& c : cases) {
+    type(lab, "addInput", "7");
+    type(lab, "remInput", "9");
+    type(lab, "idInput", c.id);
+    press(lab, "REPLAY");
+    ASSERT_TRUE(waitFor([&] { return lab->currentClip() && lab->currentClip()->name() == c.id; })) << c.id;
+    press(lab, "AUTO-SCAN");
+    EXPECT_EQ(lab->textOf("fsStatus"), c.status) << c.id;
+    EXPECT_EQ(lab->textOf("addInput"), c.add) << c.id;
+    EXPECT_EQ(lab->textOf("remInput"), c.rem) << c.id;
+  }
+}
+
+TEST(PositionLabHits, TheHitListKeepsEveryPieceThatReadsAsANumber) {
+  struct Case {
+    std::string text;
+    std::vector<int> frames;
+  } cases[] = {
+    { "8, 14,x,20.7", { 8, 14, 20 } }, { "10", { 10 } }, { "", {} }, { " , ,", {} }, { "-3,0x10", { -3, 16 } },
+  };
+  for (const Case& c : cases) EXPECT_EQ(PositionLab::parseHitFrames(c.text), c.frames) << c.text;
+}
+
+TEST(PositionLabColours, TheFirstMatchingWordGivesTheLinesColour) {
+  struct Case {
+    std::string line;
+    uint32_t colour;
+  } cases[] = {
+    { "[enemy0] +BUFF Strengthen (3t, amt=20)", 0x5FD08A },
+    { "[enemy0] +DEBUFF Heal Block (2t, amt=0)", 0x5FD08A },  // "Heal" is tested before "+DEBUFF"
+    { "[FX] APPLY LIVE skill_1 -> 2 row(s) (skill-effect.json)", 0x5FD08A },
+    { "[enemy0] WATCHDOG forced finish (never reached end frame)", 0xFF6B6B },
+    { "[enemy0] ANIM JUMP attack_01 30 -> 5 (range 20..40)", 0xFF6B6B },
+    { "[enemy0] +DEBUFF burn (2t, amt=5)", 0x6EA8DC },
+    { "[player0] INSTANT purify", 0x6EA8DC },
+    { "[BOSS] FORCE 1 attack_02 limb=any", 0x8BB8E8 },
+    { "[enemy0] getAttack attack_01 frames 1-40 total=40", 0x8BB8E8 },
+    { "[qarv7] MISSION COMPLETE", 0xC8CFDA },
+    { "[enemy0] -120 HP", 0xC8CFDA },
+    { "[enemy0] heal", 0xC8CFDA },  // the tests are case-sensitive
+  };
+  for (const Case& c : cases) EXPECT_EQ(PositionLab::logColour(c.line), c.colour) << c.line;
+}
+
+TEST_F(PositionLabBattle, TheLogEscapesItsLinesKeepsTheNewest200AndClears) {
+  auto lab = labOnPlayersTurn();
+  ASSERT_TRUE(lab);
+  lab->clearLog();
+  PositionLabLog::logEvent("qarv7", "<b>bold</b> & more");
+  auto box = lab->control<platform::display::TextField>("logBox");
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text(), "[qarv7] <b>bold</b> & more\n") << "shown as typed, not taken as markup";
+  EXPECT_EQ(box->getTextFormat(0, 1).color, 0xC8CFDAu);
+  lab->appendLog("enemy0", "+BUFF Strengthen (3t, amt=20)");
+  EXPECT_EQ(box->text(), "[enemy0] +BUFF Strengthen (3t, amt=20)\n[qarv7] <b>bold</b> & more\n");
+  EXPECT_EQ(box->getTextFormat(0, 1).color, 0x5FD08Au);
+  for (int i = 1; i <= 201; ++i) lab->appendLog("t", std::to_string(i));
+  ASSERT_EQ(lab->logLines().size(), PositionLab::LOG_LINES);
+  EXPECT_EQ(lab->logLines().front(), "[t] 201") << "newest first";
+  EXPECT_EQ(lab->logLines().back(), "[t] 2") << "the oldest dropped";
+  press(lab, "CLEAR");
+  EXPECT_TRUE(lab->logLines().empty());
+  EXPECT_EQ(box->text(), "");
+  lab->appendLog("t", "after");
+  EXPECT_EQ(lab->logLines(), std::vector<std::string> { "[t] after" });
+  // Closed, the feed goes nowhere.
+  staff::toggleSkillPositionLab(*shell);
+  EXPECT_FALSE(PositionLabLog::open());
+  PositionLabLog::logEvent("t", "nobody");
+  EXPECT_EQ(PositionLab::instance(), nullptr);
+}
+
+}  // namespace
+}  // namespace dw::test
