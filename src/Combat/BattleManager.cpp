@@ -1,20 +1,48 @@
 #include "Combat/BattleManager.h"
 
+#include <exception>
+
 #include "Combat/AgilityBarManager.h"
 #include "Combat/Battle.h"
 #include "Combat/BattleLoader.h"
 #include "Combat/BattleTooltip.h"
 #include "Combat/ChanceModifier.h"
+#include "Combat/Combatant.h"
 #include "Storage/Character.h"
 #include "shell/main.h"
+#include "tools/FpsDebug.h"
 
 namespace dw {
+
+// The idle presets' resume: every unit of the category in the running PvE battle (the player side, then the enemy
+// side) and its pet go back into their standby, each unit's own animation code deciding from the switches whether
+// it loops. A unit that cannot play it is passed over.
+void BattleManager::resumeIdle(std::string_view category) {
+  auto battle = getBattle();
+  if (!battle) return;
+  for (const auto* side : { &battle->character_team_players, &battle->enemy_team_players })
+    for (const auto& unit : *side) {
+      if (!unit) continue;
+      const std::string_view kind = unit->isNpc()                             ? "npcs"
+                                    : side == &battle->character_team_players ? "players"
+                                                                              : "enemies";
+      if (category != "all" && category != kind) continue;
+      for (const auto& body : { unit, unit->pet_model })
+        if (body) try {
+            body->playAnimation("standby");
+          } catch (const std::exception&) {
+            // The next unit still resumes.
+          }
+    }
+}
 
 void BattleManager::init(const std::shared_ptr<Battle>& battle, main* shell, std::string_view mode,
                          std::string_view background, std::string_view backgroundClass) {
   BATTLE = battle;
+  FpsDebug::resumeIdle = &BattleManager::resumeIdle;
   MAIN = shell ? std::static_pointer_cast<main>(shell->shared_from_this()) : nullptr;
-  if (shell && (!BATTLE_TOOLTIP || !BATTLE_TOOLTIP->belongsTo(*shell))) BATTLE_TOOLTIP = std::make_shared<BattleTooltip>(*shell);
+  if (shell && (!BATTLE_TOOLTIP || !BATTLE_TOOLTIP->belongsTo(*shell)))
+    BATTLE_TOOLTIP = std::make_shared<BattleTooltip>(*shell);
   if (BATTLE_VARS) BATTLE_VARS->reset();
   else BATTLE_VARS = std::make_shared<BattleVars>();
   BATTLE_VARS->BATTLE_MODE = std::string(mode);
@@ -35,9 +63,8 @@ void BattleManager::startBattle() {
   if (Character::intOf(Character::character_rank) < 6) Character::character_class = std::nullopt;
   loading(true);
   const bool crew = BATTLE_VARS && BATTLE_VARS->BATTLE_MODE == BattleVars::CREW_MATCH;
-  std::vector<std::string> recruits = !Character::temp_recruit_ids.empty() || crew
-                                          ? Character::temp_recruit_ids
-                                          : Character::character_recruit_ids;
+  std::vector<std::string> recruits =
+      !Character::temp_recruit_ids.empty() || crew ? Character::temp_recruit_ids : Character::character_recruit_ids;
   if (Character::is_independence_event && !Character::character_recruit_ids.empty()) {
     // The event's ally stays first and the player's first recruit follows it.
     if (recruits.size() < 2) recruits.resize(2);

@@ -84,6 +84,8 @@ class BattleManager {
   // --- turns ------------------------------------------------------------------------------------------------------
   // On to the next turn: tells the agility bar when a battle screen with one exists; otherwise nothing.
   static void startRun();
+  // The idle presets' resume of a category ("players", "enemies", "npcs", "all") in the running battle.
+  static void resumeIdle(std::string_view category);
 
   // --- teardown ---------------------------------------------------------------------------------------------------
   // The loader and the state released, every reference dropped. The per-battle records keep their values until

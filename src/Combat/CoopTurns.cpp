@@ -18,6 +18,7 @@
 #include "platform/log/Log.h"
 #include "shell/Log.h"
 #include "shell/main.h"
+#include "tools/PositionLabLog.h"
 
 namespace dw {
 
@@ -94,6 +95,9 @@ void Battle::onServerStartTurn(const Value& message) {
       battle->setupViewForAmbush(team, slot);
     } catch (const std::exception& e) {
       Log::warning(battle.get(), "onServerStartTurn", std::string("the turn did not open: ") + e.what());
+      if (PositionLabLog::open())
+        PositionLabLog::logEvent(PositionLabLog::unitTag(team, slot),
+                                 std::string("TURN SKIPPED \u2014 setupViewForAmbush failed: ") + e.what());
       battle->_serverEnemyActions = nullptr;
       BattleManager::startRun();
     }
@@ -133,6 +137,8 @@ void Battle::setCoopActionsAvailable(const UnitPtr& unit) {
   }
   if (BattleVars::IS_ONLINE_HOST) {
     debug("turn of " + where + ": the host plays it");
+    if (PositionLabLog::open())
+      PositionLabLog::logEvent(unit->isPet() ? "PET" : "NPC", "HOST drives " + unit->player_identification);
     handleNonControllableAttacker(unit);
     if (coopSend)
       coopSend({ { "action", "pveManager" }, { "function", "setActionUsed" }, { "actionUsed", "npc" },

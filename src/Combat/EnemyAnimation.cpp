@@ -14,6 +14,7 @@
 #include "platform/display/Timeline.h"
 #include "shell/Log.h"
 #include "shell/main.h"
+#include "tools/PositionLabLog.h"
 
 namespace dw {
 
@@ -244,7 +245,12 @@ void EnemyModel::watchdogCheck(uint64_t token) {
     });
     return;
   }
-  if (!_attackFinished && object_mc) attackFinish();
+  if (!_attackFinished && object_mc) {
+    if (PositionLabLog::open())
+      PositionLabLog::logEvent(PositionLabLog::unitTag(player_team, player_number),
+                               "WATCHDOG forced finish (never reached end frame)");
+    attackFinish();
+  }
 }
 
 void EnemyModel::attackHit() {

@@ -10,6 +10,7 @@
 #include "shell/EncyTaggerHook.h"
 #include "shell/main.h"
 #include "staff/EncyTagger.h"
+#include "staff/FpsOverlay.h"
 #include "staff/MovieInspector.h"
 #include "staff/PositionLab.h"
 #include "staff/QarvMissionTest.h"
@@ -39,6 +40,9 @@ void installStaffTools(main& shell) {
   EncyTaggerHook::detach = staff::EncyTagger::detach;
   main::staffTools.togglePositionLab = [weak] {
     if (auto m = weak.lock()) staff::toggleSkillPositionLab(*m);
+  };
+  main::staffTools.toggleFpsDebug = [weak] {
+    if (auto m = weak.lock()) staff::FpsOverlay::toggle(*m);
   };
   stage->addEventListener(platform::display::KeyboardEvent::KEY_DOWN, [weak](platform::display::Event& e) {
     auto m = weak.lock();

@@ -8,6 +8,7 @@
 #include "Combat/ActionsManager.h"
 #include "Combat/BattleTimer.h"
 #include "Combat/EnemyModel.h"
+#include "Combat/HealthManager.h"
 #include "Combat/SkillHandler.h"
 #include "Storage/EnemyInfo.h"
 #include "platform/display/Timeline.h"
@@ -308,6 +309,136 @@ TEST_F(PositionLabBattle, AutoScanOfALayerToTheLastFrameOrOnEveryFrame) {
     EXPECT_EQ(lab->textOf("addInput"), c.add) << c.id;
     EXPECT_EQ(lab->textOf("remInput"), c.rem) << c.id;
   }
+}
+
+TEST_F(PositionLabBattle, PassTurnAndTheForcedAttackRefuseWithoutChangingTheBattle) {
+  auto lab = labOnPlayersTurn();
+  ASSERT_TRUE(lab);
+  auto battle = BattleManager::getBattle();
+  auto own = character("player", 0);
+  auto foe = enemyUnit();
+  struct Case {
+    const char* what;
+    bool coop, running, enemysTurn;
+    std::string limb, idx, passNotice, forceStatus;
+  } cases[] = {
+    { "co-op", true, true, false, "-1", "0",
+      "[SkillTest] PASS TURN is offline-only (online co-op passes via the turn timer)",
+      "Offline only \u2014 the server picks enemy attacks in co-op." },
+    { "no match", false, false, false, "-1", "0", "[SkillTest] no running battle",
+      "No running battle \u2014 start one with F11 first." },
+    { "no enemy in limb 2", false, true, true, "2", "0", "[SkillTest] not your turn \u2014 cannot pass",
+      "No enemy in that limb slot." },
+    { "index past the attacks", false, true, true, "-1", "2", "[SkillTest] not your turn \u2014 cannot pass",
+      "Index out of range \u2014 ene_1 has 0..1." },
+    { "index below 0", false, true, true, "0", "-1.7", "[SkillTest] not your turn \u2014 cannot pass",
+      "Index out of range \u2014 ene_1 has 0..1." },
+  };
+  for (const Case& c : cases) {
+    BattleVars::IS_ONLINE_PVE = c.coop;
+    BattleVars::MATCH_RUNNING = c.running;
+    battle->attacker_model = c.enemysTurn ? foe : own;
+    const auto bars = battle->agility_bar_manager->team_headMc_agility;
+    press(lab, "PASS TURN  -  enemy acts now");
+    EXPECT_EQ(notices().back(), c.passNotice) << c.what;
+    type(lab, "limbInput", c.limb);
+    type(lab, "idxInput", c.idx);
+    press(lab, "PLAY");
+    EXPECT_EQ(lab->textOf("attackStatus"), c.forceStatus) << c.what;
+    EXPECT_EQ(EnemyModel::FORCE_ATTACK_INDEX, -1) << c.what;
+    EXPECT_EQ(BattleVars::PLAYER_TARGET, 0) << c.what;
+    for (size_t i = 0; i < bars.size(); ++i)
+      EXPECT_EQ(battle->agility_bar_manager->team_headMc_agility[i].saved, bars[i].saved) << c.what;
+  }
+  BattleVars::IS_ONLINE_PVE = false;
+  BattleVars::MATCH_RUNNING = true;
+  battle->attacker_model = own;
+}
+
+TEST_F(PositionLabBattle, AForcedAttackIsArmedThePassedTurnGoesToTheEnemyAndItUsesTheForceOnce) {
+  auto lab = labOnPlayersTurn();
+  ASSERT_TRUE(lab);
+  auto battle = BattleManager::getBattle();
+  press(lab, "LIST ATTACKS");
+  EXPECT_EQ(lab->textOf("attackStatus"), "Listed 2 attacks in the BATTLE LOG ->");
+  EXPECT_EQ(lab->logLines(), (std::vector<std::string> { "[BOSS]  1 attack_02 ? dmg=2 cd=1 all [burn]",
+                                                         "[BOSS]  0 attack_01 Swipe dmg=1 cd=0 one",
+                                                         "[BOSS] ene_1 limb 0 \u2014 2 attacks" }));
+  type(lab, "idxInput", "1");
+  type(lab, "limbInput", "-1");
+  press(lab, "PLAY");
+  EXPECT_EQ(lab->textOf("attackStatus"),
+            "Playing 1 attack_02 on limb any...\n(armed \u2014 fires on that limb's next turn)");
+  EXPECT_EQ(lab->logLines().front(), "[BOSS] FORCE 1 attack_02 limb=any");
+  EXPECT_EQ(EnemyModel::FORCE_ATTACK_INDEX, 1);
+  EXPECT_EQ(EnemyModel::FORCE_ATTACK_SLOT, -1);
+  // The pass: the enemy's gauge at the end of the bar, the bar hidden, the enemy's turn next.
+  ASSERT_TRUE(waitFor([&] { return battle->getAttacker() == enemyUnit(); }, 5000));
+  ASSERT_TRUE(waitFor([&] { return EnemyModel::FORCE_ATTACK_INDEX == -1; }, 5000)) << "used by the enemy's pick";
+  EXPECT_EQ(EnemyModel::FORCE_ATTACK_SLOT, -1) << "the slot stays as it was";
+
+  // Armed again and the lab closed: the force does not outlive it.
+  type(lab, "idxInput", "0");
+  battle->attacker_model = character("player", 0);
+  press(lab, "PLAY");
+  EXPECT_EQ(EnemyModel::FORCE_ATTACK_INDEX, 0);
+  staff::toggleSkillPositionLab(*shell);
+  EXPECT_EQ(EnemyModel::FORCE_ATTACK_INDEX, -1);
+  EXPECT_EQ(EnemyModel::FORCE_ATTACK_SLOT, -1);
+}
+
+TEST_F(PositionLabBattle, TheDummyHealsEveryTurnAndGivesItsHealthBackWhenSwitchedOff) {
+  auto lab = labOnPlayersTurn();
+  ASSERT_TRUE(lab);
+  auto foe = enemyUnit();
+  HealthManager& health = *foe->health_manager;
+  const int maxHp = health.max_hp;
+  press(lab, "DUMMY TARGET: OFF");
+  EXPECT_EQ(notices().back(), "[SkillTest] target is now an immortal 999999 HP dummy (heals every turn)");
+  EXPECT_EQ(health.max_hp, 999999);
+  EXPECT_EQ(health.getCurrentHP(), 999999);
+  EXPECT_TRUE(health.debugImmortal);
+  auto toggle = lab->control<Sprite>("DUMMY TARGET: OFF");
+  EXPECT_EQ(staff::labkit::caption(*toggle), "DUMMY TARGET: ON");
+  health.setCurrentHP(-50);
+  EXPECT_EQ(health.getCurrentHP(), 1) << "immortal";
+  // A new turn: the missing health comes back with the unit's own heal, as the log shows.
+  BattleManager::getBattle()->attacker_model = foe;
+  play(50);
+  EXPECT_EQ(health.getCurrentHP(), 999999);
+  EXPECT_EQ(lab->logLines().front().rfind("[enemy0] Dummy Heal +999998", 0), 0u) << lab->logLines().front();
+  EXPECT_EQ(PositionLab::logColour(lab->logLines().front()), 0x5FD08Au);
+  press(lab, "DUMMY TARGET: OFF");
+  EXPECT_EQ(health.max_hp, maxHp);
+  EXPECT_EQ(health.getCurrentHP(), maxHp) << "cut down to the old maximum";
+  EXPECT_FALSE(health.debugImmortal);
+  EXPECT_EQ(staff::labkit::caption(*toggle), "DUMMY TARGET: OFF");
+}
+
+TEST_F(PositionLabBattle, KeysNudgeExceptInTheIdAndLabelFieldsAndClosingGivesThePillsSettingBack) {
+  BattleVars::DEBUG_BUFF_DEBUFF_DISPLAY = true;  // already on before the lab
+  auto lab = labOnPlayersTurn();
+  ASSERT_TRUE(lab);
+  auto key = [&](uint32_t code) { stage->handleKeyDown(code); };
+  stage->setFocus(lab->control("hitInput"));
+  key(39);
+  key(38);
+  EXPECT_EQ(lab->currentLabel(), "custom:190");
+  key(76);
+  EXPECT_TRUE(lab->lockEnabled());
+  for (const char* field : { "idInput", "labelInput" }) {
+    stage->setFocus(lab->control(field));
+    key(39);
+    key(76);
+    EXPECT_EQ(lab->currentLabel(), "custom:190") << field;
+    EXPECT_TRUE(lab->lockEnabled()) << field;
+  }
+  stage->setFocus(nullptr);
+  staff::toggleSkillPositionLab(*shell);
+  EXPECT_FALSE(staff::skillPositionLab(*shell));
+  EXPECT_TRUE(BattleVars::DEBUG_BUFF_DEBUFF_DISPLAY);
+  key(39);  // no lab listens any more
+  EXPECT_TRUE(lab->destroyed());
 }
 
 TEST(PositionLabHits, TheHitListKeepsEveryPieceThatReadsAsANumber) {

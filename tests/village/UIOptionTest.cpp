@@ -123,18 +123,20 @@ TEST_F(UIOptionTest, RadiosChangeTheDisplayAtOnceAndTheIdleDotFollowsThePresetIn
   EXPECT_TRUE(dot("graphicsMC.radio_LOW"));
   EXPECT_FALSE(dot("graphicsMC.radio_HIGH"));
 
-  std::vector<std::array<bool, 3>> resumed;
-  FpsDebug::resumeIdle = [&](bool p, bool e, bool n) { resumed.push_back({ p, e, n }); };
+  std::vector<std::string> resumed;
+  FpsDebug::resumeIdle = [&](std::string_view category) { resumed.emplace_back(category); };
   click("graphicsMC.radio_idle_4");
   EXPECT_FALSE(FpsDebug::idle_players || FpsDebug::idle_enemies || FpsDebug::idle_npcs);
+  EXPECT_TRUE(resumed.empty()) << "switching off stops no running animation";
   click("graphicsMC.radio_idle_2");
   EXPECT_TRUE(FpsDebug::idle_players && FpsDebug::idle_npcs);
   EXPECT_FALSE(FpsDebug::idle_enemies);
   for (int n = 0; n < UI_Option::IDLE_COUNT; ++n) EXPECT_EQ(dot("graphicsMC.radio_idle_" + std::to_string(n)), n == 2);
-  // Turning the players' and NPCs' switches back on lets those units of a running battle stand idle again.
-  ASSERT_EQ(resumed.size(), 2u);
-  EXPECT_EQ(resumed[0], (std::array<bool, 3> { false, false, false }));
-  EXPECT_EQ(resumed[1], (std::array<bool, 3> { true, false, true }));
+  // The players' and NPCs' switches on let those units of a running battle stand idle again, and so does the same
+  // choice once more, although those switches were on already.
+  EXPECT_EQ(resumed, (std::vector<std::string> { "players", "npcs" }));
+  click("graphicsMC.radio_idle_2");
+  EXPECT_EQ(resumed, (std::vector<std::string> { "players", "npcs", "players", "npcs" }));
   FpsDebug::resumeIdle = nullptr;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/log/Log.h"
 #include "shell/MissionReward.h"
 #include "shell/main.h"
+#include "tools/PositionLabLog.h"
 
 namespace dw {
 
@@ -69,7 +70,10 @@ QarvMission::~QarvMission() {
   if (m_load) m_load->release();
 }
 
-void QarvMission::log(const std::string& text) const { platform::Log::debug("[QARV] " + m_missionId + ": " + text); }
+void QarvMission::log(const std::string& text) const {
+  platform::Log::debug("[QARV] " + m_missionId + ": " + text);
+  if (PositionLabLog::open()) PositionLabLog::logEvent("qarv" + m_missionId, text);
+}
 
 template <class F>
 auto QarvMission::guarded(F f) {
