@@ -6,6 +6,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/window/Device.h"
 #include "shell/main.h"
+#include "staff/LabKit.h"
 #include "tools/FpsDebug.h"
 
 namespace dw::staff {
@@ -128,22 +129,7 @@ void FpsOverlay::show(main& shell) {
   Overlay& o = *g_overlay;
   o.stage = stage;
   o.shell = std::static_pointer_cast<main>(shell.shared_from_this());
-  o.text = std::make_shared<TextField>();
-  o.text->setName("fpsDebug");
-  platform::display::TextFormat format;
-  format.font = "_typewriter";
-  format.size = 14;
-  format.bold = true;
-  format.color = 0xFFFFFF;
-  o.text->setDefaultTextFormat(format);
-  o.text->setBackground(true);
-  o.text->setBackgroundColor(0x000000);
-  o.text->setMultiline(true);
-  o.text->setAutoSize(platform::display::TextField::AutoSize::Left);
-  o.text->setSelectable(false);
-  o.text->setMouseEnabled(false);
-  o.text->setX(X);
-  o.text->setY(Y);
+  o.text = labkit::overlayText("fpsDebug", X, Y, 14);
   o.lastFrame = o.lastReport = stage->runtime() ? stage->runtime()->now() : 0;
   o.memoryAtReport = memoryNow();
   stage->addChild(o.text);

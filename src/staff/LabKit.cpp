@@ -204,6 +204,20 @@ std::string caption(Sprite& button) {
   return held ? *held : "";
 }
 
+std::shared_ptr<TextField> overlayText(std::string_view name, double x, double y, double size) {
+  auto field = text("", 100, 20, "_typewriter", size, 0xFFFFFF, true);
+  field->setName(std::string(name));
+  field->setBackground(true);
+  field->setBackgroundColor(0x000000);
+  field->setMultiline(true);
+  field->setAutoSize(TextField::AutoSize::Left);
+  field->setSelectable(false);
+  field->setMouseEnabled(false);
+  field->setX(x);
+  field->setY(y);
+  return field;
+}
+
 std::shared_ptr<Sprite> card(std::string_view title, double width, double height) {
   auto card = std::make_shared<Sprite>();
   card->setName(std::string("card ") + std::string(title));

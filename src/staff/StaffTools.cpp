@@ -9,6 +9,7 @@
 #include "platform/files/FileDialog.h"
 #include "shell/EncyTaggerHook.h"
 #include "shell/main.h"
+#include "staff/BattlePerf.h"
 #include "staff/EncyTagger.h"
 #include "staff/FpsOverlay.h"
 #include "staff/MovieInspector.h"
@@ -40,6 +41,9 @@ void installStaffTools(main& shell) {
   EncyTaggerHook::detach = staff::EncyTagger::detach;
   main::staffTools.togglePositionLab = [weak] {
     if (auto m = weak.lock()) staff::toggleSkillPositionLab(*m);
+  };
+  main::staffTools.cycleBattlePerf = [weak] {
+    if (auto m = weak.lock()) staff::BattlePerf::cycle(*m);
   };
   main::staffTools.toggleFpsDebug = [weak] {
     if (auto m = weak.lock()) staff::FpsOverlay::toggle(*m);

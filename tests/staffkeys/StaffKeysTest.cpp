@@ -19,6 +19,10 @@
 #include "Combat/HealthManager.h"
 #include "platform/display/Event.h"
 #include "shell/main.h"
+#if DW_DEBUG_TOOLS
+#include "staff/BattlePerf.h"
+#include "staff/FpsOverlay.h"
+#endif
 
 namespace dw::test {
 namespace {
@@ -75,9 +79,11 @@ TEST(StaffKeys, OpenTheStaffToolsOnlyInAStaffBuild) {
 
 #if DW_DEBUG_TOOLS
 // The skill test lab of a staff build over a practice battle (fixtures/scripts/skill-test-lab.txt): opened by F8, the
-// first catalogue skill chosen and cast, its art replayed and nudged, closed by F8 again.
+// art of a skill replayed and nudged, the first catalogue skill cast, closed by F8 again; then the frame-rate overlay
+// (F12) and the battle performance bisector (F3) over the same battle.
 TEST(StaffKeys, TheSkillTestLabOpensOverAPracticeBattleAndClosesOnItsKey) {
-  auto run = playRoad("skill-test-lab.txt", { "skill-test-lab.png", "skill-test-lab-closed.png" });
+  auto run = playRoad("skill-test-lab.txt", { "skill-test-lab.png", "skill-test-lab-closed.png", "battle-fps-overlay.png",
+                                              "battle-perf-restored.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(countNamed(run->app->stage(), "skillPositionLab"), 0u);
   EXPECT_FALSE(BattleVars::DEBUG_BUFF_DEBUFF_DISPLAY) << "the effect pills' setting from before the lab";
@@ -87,6 +93,11 @@ TEST(StaffKeys, TheSkillTestLabOpensOverAPracticeBattleAndClosesOnItsKey) {
   auto foe = battle->getUnit("enemy", 0);
   ASSERT_TRUE(foe && foe->health_manager);
   EXPECT_LT(foe->health_manager->getCurrentHP(), foe->health_manager->max_hp);
+  // F12 showed the frame-rate overlay and hid it; seven F3 presses came back to the bisector's mode 0.
+  EXPECT_FALSE(staff::FpsOverlay::isVisible());
+  EXPECT_EQ(staff::BattlePerf::mode(), 0);
+  ASSERT_TRUE(staff::BattlePerf::label());
+  EXPECT_EQ(staff::BattlePerf::label()->text(), "PERF F3 [0/6]  OFF (all restored)\n(read F12 max-ms / slow)");
 }
 #endif
 
