@@ -281,5 +281,38 @@ TEST(ScriptedEvents, TheGiveawayCenterAJoinTheWinnersWithAProfileAndTheHistory) 
   EXPECT_EQ(joins[0]["answer"]["status"], 1);
 }
 
+TEST(ScriptedEvents, TheDivineTreePlantedWateredToItsHarvestAndAMilestoneClaimed) {
+  auto run = playRoad("divine-tree.txt",
+                      { "divine-tree.png", "divine-tree-list.png", "divine-tree-preview.png", "divine-tree-planted.png",
+                        "divine-tree-watering.png", "divine-tree-level-2.png", "divine-tree-buy-water.png",
+                        "divine-tree-grown.png", "divine-tree-harvest.png", "divine-tree-milestones.png",
+                        "divine-tree-milestone-claimed.png", "divine-tree-milestones-after.png",
+                        "divine-tree-leaderboard.png", "divine-tree-leaderboard-2.png", "divine-tree-bonus.png",
+                        "divine-tree-rules.png", "divine-tree-headquarter.png" });
+  ASSERT_TRUE(run);
+  EXPECT_EQ(Character::account_tokens.get(), 990) << "the water's 10 tokens, taken by the server";
+  EXPECT_EQ(Character::getMaterialAmount("material_1"), 5) << "the first milestone's five";
+  const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
+  ASSERT_TRUE(calls);
+  const Value& list = (*calls)["result"];
+  const Value plants = callsNamed(list, "DivineTree.plantTree");
+  ASSERT_EQ(plants.size(), 1u);
+  EXPECT_EQ(plants[0]["args"][0], 71201);
+  EXPECT_EQ(plants[0]["args"][2], 102) << "the previewed second tree's id";
+  const Value waterings = callsNamed(list, "DivineTree.waterTree");
+  ASSERT_EQ(waterings.size(), 5u);
+  for (const Value& w : waterings) EXPECT_EQ(w["answer"]["status"], 1);
+  EXPECT_EQ(waterings[4]["answer"]["data"]["level"], 3);
+  EXPECT_EQ(callsNamed(list, "DivineTree.buyWater").size(), 1u);
+  const Value harvests = callsNamed(list, "DivineTree.claimReward");
+  ASSERT_EQ(harvests.size(), 1u);
+  EXPECT_EQ(harvests[0]["answer"]["data"]["total_harvest"], 1);
+  const Value claims = callsNamed(list, "DivineTree.claimBonusRewards");
+  ASSERT_EQ(claims.size(), 1u);
+  EXPECT_EQ(claims[0]["args"][2], 0);
+  EXPECT_EQ(claims[0]["answer"]["status"], 1);
+  EXPECT_EQ(callsNamed(list, "DivineTree.getBonusRewards").size(), 2u) << "the pane asked again after the claim";
+}
+
 }  // namespace
 }  // namespace dw::test
