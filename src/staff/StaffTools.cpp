@@ -16,6 +16,7 @@
 #include "staff/PositionLab.h"
 #include "staff/QarvMissionTest.h"
 #include "staff/StaffWidgets.h"
+#include "staff/TalentLab.h"
 #include "staff/TripleBossTest.h"
 #include "staff/TutorialDialogueTest.h"
 
@@ -44,6 +45,9 @@ void installStaffTools(main& shell) {
   };
   main::staffTools.cycleBattlePerf = [weak] {
     if (auto m = weak.lock()) staff::BattlePerf::cycle(*m);
+  };
+  main::staffTools.toggleTalentLab = [weak] {
+    if (auto m = weak.lock()) staff::TalentLab::toggle(*m);
   };
   main::staffTools.toggleFpsDebug = [weak] {
     if (auto m = weak.lock()) staff::FpsOverlay::toggle(*m);

@@ -22,6 +22,7 @@
 #if DW_DEBUG_TOOLS
 #include "staff/BattlePerf.h"
 #include "staff/FpsOverlay.h"
+#include "staff/TalentLab.h"
 #endif
 
 namespace dw::test {
@@ -82,8 +83,13 @@ TEST(StaffKeys, OpenTheStaffToolsOnlyInAStaffBuild) {
 // art of a skill replayed and nudged, the first catalogue skill cast, closed by F8 again; then the frame-rate overlay
 // (F12) and the battle performance bisector (F3) over the same battle.
 TEST(StaffKeys, TheSkillTestLabOpensOverAPracticeBattleAndClosesOnItsKey) {
+  // The staff tools' overlays are one each per program: none left open by an earlier road of this program.
+  staff::TalentLab::hide();
+  staff::FpsOverlay::hide();
+  staff::BattlePerf::reset();
+  const std::string talentsBefore = "";  // the staff account has no talents of its own
   auto run = playRoad("skill-test-lab.txt", { "skill-test-lab.png", "skill-test-lab-closed.png", "battle-fps-overlay.png",
-                                              "battle-perf-restored.png" });
+                                              "battle-perf-restored.png", "talent-lab.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(countNamed(run->app->stage(), "skillPositionLab"), 0u);
   EXPECT_FALSE(BattleVars::DEBUG_BUFF_DEBUFF_DISPLAY) << "the effect pills' setting from before the lab";
@@ -98,6 +104,9 @@ TEST(StaffKeys, TheSkillTestLabOpensOverAPracticeBattleAndClosesOnItsKey) {
   EXPECT_EQ(staff::BattlePerf::mode(), 0);
   ASSERT_TRUE(staff::BattlePerf::label());
   EXPECT_EQ(staff::BattlePerf::label()->text(), "PERF F3 [0/6]  OFF (all restored)\n(read F12 max-ms / slow)");
+  // The talent lab closed again, the character's own talents given back.
+  EXPECT_FALSE(staff::TalentLab::isVisible());
+  EXPECT_EQ(Character::character_talent_skills, talentsBefore);
 }
 #endif
 

@@ -4,6 +4,7 @@
 // record is kept as it arrived; missing parts answer 0, "" or an empty list, never an error. The stat operations
 // answer 0 or false here; the battle's own accessors supply them.
 #include <cstdint>
+#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -60,6 +61,11 @@ class CharacterManagerBase {
   const platform::Value& clanData() const;
 
   virtual void destroy();
+
+  // The kept record's talent loadout: its talent skill string ("id:level,...") and its three talent families.
+  void setTalentLoadout(const std::string& talentSkills, const std::array<std::string, 3>& families);
+  // The talent-level lookup (talent skill id to level) filled again from a talent skill string.
+  void refillTalentMap(const std::string& talentSkills);
 
   // Splits an owned list into id -> level; a later entry wins, an entry without ":" has level 0.
   static std::map<std::string, int32_t, std::less<>> levelMap(const platform::Value& owned);
