@@ -27,11 +27,13 @@ TEST(ScriptedEncyclopedia, ThePracticeBattleAtHardIsWonWithNothingGainedAndTheOp
 }
 
 // The item browser as the player meets it (fixtures/scripts/encyclopedia-items.txt): a weapon and a set tried on
-// the figure, a search on the clothing tab; the character's own equipment stays as the server gave it.
+// the figure, a search on the clothing tab, then the skill browser's talent tab, a skill's detail and its preview;
+// the character's own equipment stays as the server gave it.
 TEST(ScriptedEncyclopedia, ItemsTriedOnInTheItemBrowserLeaveTheCharactersEquipment) {
   auto run = playRoad("encyclopedia-items.txt",
                       { "encyclopedia-items.png", "encyclopedia-items-weapon-on.png", "encyclopedia-items-set-on.png",
-                        "encyclopedia-items-search.png", "village-after-items.png" });
+                        "encyclopedia-items-search.png", "encyclopedia-skills.png",
+                        "encyclopedia-skills-detail.png", "encyclopedia-skills-preview.png", "village-after-items.png" });
   ASSERT_TRUE(run);
   // The local server's equipment of the account.
   EXPECT_EQ(Character::character_weapon, "wpn_05");

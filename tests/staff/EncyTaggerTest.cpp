@@ -5,6 +5,8 @@
 #include "Managers/LoginManager.h"
 #include "Panels/CharacterSelect.h"
 #include "Panels/Encyclopedia_Pets.h"
+#include "Panels/Encyclopedia_Skills.h"
+#include "Storage/SkillLibrary.h"
 #include "Storage/GameData.h"
 #include "Storage/PetInfo.h"
 #include "net/AssetLoaders.h"
@@ -123,6 +125,30 @@ TEST_F(EncyTaggerTest, TheOverlayListsTheMarksFollowsTheSelectionAndFlipsByButto
   pressT();
   const Value marks = send("EncyTag.getAll", Value::array({ Character::char_id, Character::sessionkey, "pets" }));
   EXPECT_EQ(marks["ids"], Value::array({ "pet_2" }));
+}
+
+TEST_F(EncyTaggerTest, TheSkillBrowsersSelectionIsMarkedUnderItsOwnCategory) {
+  SkillLibrary::reset();
+  SkillLibrary::constructData(Value::array({ { { "id", "skill_1" }, { "type", 1 }, { "level", 1 }, { "name", "Breeze" } },
+                                             { { "id", "skill_2" }, { "type", 1 }, { "level", 2 }, { "name", "Gust" } } }));
+  auto skills = std::dynamic_pointer_cast<Encyclopedia_Skills>(shell->loadPanel("Panels.Encyclopedia_Skills", true));
+  ASSERT_TRUE(skills);
+  auto tagger = EncyTagger::active();
+  ASSERT_TRUE(tagger);
+  ASSERT_TRUE(settle([&] { return tagger->countLine() == "tagged in skills: 0"; })) << tagger->countLine();
+  click(skills->art()->getChildByPath("skill_0"));
+  const std::string id = skills->encyTagId();
+  ASSERT_FALSE(id.empty());
+  ASSERT_TRUE(settle([&] { return tagger->idLine() == "skills:  " + id; })) << tagger->idLine();
+  pressT();
+  ASSERT_TRUE(settle([&] { return !tagger->busy(); }));
+  EXPECT_EQ(tagger->idLine(), "skills:  " + id + "   [TAGGED]");
+  EXPECT_EQ(tagger->countLine(), "tagged in skills: 1");
+  skills->destroy();
+  EXPECT_FALSE(EncyTagger::active());
+  const Value marks = send("EncyTag.getAll", Value::array({ Character::char_id, Character::sessionkey, "skills" }));
+  EXPECT_EQ(marks["ids"], Value::array({ id }));
+  SkillLibrary::reset();
 }
 
 TEST_F(EncyTaggerTest, WithoutAnyOfItsSwitchesOrInAPlayerBuildNoOverlayOpens) {

@@ -1,0 +1,510 @@
+#include "Panels/Encyclopedia_Skills.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Managers/AssetsLoader.h"
+#include "Managers/OutfitManager.h"
+#include "Managers/Tolvenhart.h"
+#include "Panels/SkillScreenKit.h"
+#include "Popups/PreviewSkill.h"
+#include "Storage/Character.h"
+#include "Storage/SkillLibrary.h"
+#include "com/utils/GF.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Event.h"
+#include "platform/display/TextField.h"
+#include "platform/render/Renderer.h"
+#include "shell/EncyTaggerHook.h"
+#include "shell/ToolTip.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using namespace platform::display;
+using platform::Value;
+using skillkit::lower;
+
+DW_REGISTER_SCREEN(Encyclopedia_Skills::NAME, Encyclopedia_Skills);
+
+namespace {
+
+// clang-format off
+#define DW_TAB(N) { "btn_element_" #N, Screen::Clip, Screen::REQUIRED }
+#define DW_CELL(N) { "skill_" #N, Screen::Clip, Screen::REQUIRED }
+constexpr Screen::Part PARTS[] = {
+  { "txt_title", Screen::Text, Screen::REQUIRED },
+  DW_TAB(0), DW_TAB(1), DW_TAB(2), DW_TAB(3), DW_TAB(4), DW_TAB(5), DW_TAB(6), DW_TAB(7), DW_TAB(8), DW_TAB(9),
+  DW_CELL(0), DW_CELL(1), DW_CELL(2), DW_CELL(3), DW_CELL(4), DW_CELL(5), DW_CELL(6),
+  { "txt_page", Screen::Text, Screen::REQUIRED },
+  { "btn_prev", Screen::Object, Screen::REQUIRED },
+  { "btn_next", Screen::Object, Screen::REQUIRED },
+  { "txt_goToPage", Screen::Text, Screen::REQUIRED },
+  { "btn_to_page", Screen::Object, Screen::REQUIRED },
+  { "txt_search", Screen::Text, Screen::REQUIRED },
+  { "btn_search", Screen::Object, Screen::REQUIRED },
+  { "btn_clearSearch", Screen::Object, Screen::REQUIRED },
+  { "btn_filter", Screen::Holder, Screen::REQUIRED },
+  { "btn_filter.filter_on", Screen::Object, Screen::REQUIRED },
+  { "btn_filter.filter_off", Screen::Object, Screen::REQUIRED },
+  { "skillInfoMC", Screen::Holder, Screen::REQUIRED },
+  { "skillInfoMC.iconMC.iconHolder", Screen::Holder, Screen::REQUIRED },
+  { "skillInfoMC.iconType", Screen::Clip, Screen::REQUIRED },
+  { "skillInfoMC.txt_name", Screen::Text, Screen::REQUIRED },
+  { "skillInfoMC.txt_level", Screen::Text, Screen::REQUIRED },
+  { "skillInfoMC.emblemMC", Screen::Object, Screen::REQUIRED },
+  { "skillInfoMC.txt_cp", Screen::Text, Screen::REQUIRED },
+  { "skillInfoMC.txt_dmg", Screen::Text, Screen::REQUIRED },
+  { "skillInfoMC.txt_cd", Screen::Text, Screen::REQUIRED },
+  { "skillInfoMC.txt_description", Screen::Text, Screen::REQUIRED },
+  { "skillInfoMC.btn_preview", Screen::Object, Screen::REQUIRED },
+  { "skillInfoMC.btn_learn", Screen::Object, Screen::OPTIONAL },
+  { "preview", Screen::Object, Screen::REQUIRED },
+  { "btn_close", Screen::Object, Screen::REQUIRED },
+};
+#undef DW_TAB
+#undef DW_CELL
+// clang-format on
+DW_REGISTER_PARTS(Encyclopedia_Skills::NAME, PARTS);
+
+constexpr const char* DETAIL_TEXTS[] = {
+  "skillInfoMC.txt_name", "skillInfoMC.txt_level", "skillInfoMC.txt_cp",
+  "skillInfoMC.txt_dmg",  "skillInfoMC.txt_cd",    "skillInfoMC.txt_description"
+};
+
+std::shared_ptr<DisplayObjectContainer> container(const DisplayObjectPtr& object) {
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(object);
+}
+
+void emptyHolder(const DisplayObjectPtr& holder) {
+  if (auto c = container(holder)) GF::removeAllChild(c.get());
+}
+
+void setTextOf(const DisplayObjectPtr& object, std::string_view text) {
+  if (auto t = std::dynamic_pointer_cast<TextField>(object)) t->setText(text);
+}
+
+std::string figureText(const Value& v) { return platform::toString(v); }
+
+}  // namespace
+
+// --- catalogue ------------------------------------------------------------------------------------------------------
+
+int64_t Encyclopedia_Skills::shownFigure(const Value& figure, int skillType, int level) {
+  const double raw = platform::toNumber(figure);
+  if (!std::isfinite(raw)) return 0;
+  if (skillType == TALENT_TYPE) return static_cast<int64_t>(std::floor(raw * level));
+  return static_cast<int64_t>(std::trunc(raw));
+}
+
+bool Encyclopedia_Skills::learned(std::string_view id) {
+  std::string_view list = Character::character_skills;
+  while (!list.empty()) {
+    const size_t comma = list.find(',');
+    if (list.substr(0, comma) == id) return true;
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
+std::string Encyclopedia_Skills::tooltipFor(const Value& row, bool staff) {
+  const int type = platform::toInt(platform::at(row, "skill_type"));
+  const int level = platform::parseInt(Character::character_lvl);
+  std::string text = platform::getString(row, "skill_name");
+  if (staff) text += " <font color=\"#aaaaaa\">[" + platform::getString(row, "skill_id") + "]</font>";
+  text += "\n(Skill)\n\nLevel " + platform::getString(row, "skill_level");
+  text += "\n<font color=\"#ff0000\">Damage: " +
+          std::to_string(shownFigure(platform::at(row, "skill_damage"), type, level)) + "</font>";
+  text += "\n<font color=\"#0000ff\">CP Cost: " +
+          std::to_string(shownFigure(platform::at(row, "skill_cp_cost"), type, level)) + "</font>";
+  text += "\n<font color=\"#ffcc00\">Cooldown: " + figureText(platform::at(row, "skill_cooldown")) + "</font>";
+  text += "\n\n" + platform::getString(row, "skill_description");
+  return text;
+}
+
+// --- opening --------------------------------------------------------------------------------------------------------
+
+Encyclopedia_Skills::Encyclopedia_Skills(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
+  m_tooltip = ToolTip::getInstance();
+  for (int t = 0; t < TABS; ++t) {
+    auto button = tab(t);
+    button->gotoAndStop(1);
+    wire(button, [this, t] { changeCategory(t); });
+    wire(
+        button,
+        [this, t] {
+          if (t != m_tab) tab(t)->gotoAndStop(2);
+        },
+        MouseEvent::MOUSE_OVER);
+    wire(
+        button,
+        [this, t] {
+          if (t != m_tab) tab(t)->gotoAndStop(1);
+        },
+        MouseEvent::MOUSE_OUT);
+    Tolvenhart::showDynamicTooltip(button, TAB_INFO[t].tooltip);
+  }
+  for (int i = 0; i < PAGE_SIZE; ++i) {
+    wire(cell(i), [this, i] { showSkillDetail(i); });
+    wire(
+        cell(i), [this, i] { toolTiponOver(i); }, MouseEvent::MOUSE_OVER);
+    wire(
+        cell(i), [this, i] { toolTiponOut(i); }, MouseEvent::MOUSE_OUT);
+  }
+  wire("btn_prev", [this] { changePage(false); });
+  wire("btn_next", [this] { changePage(true); });
+  wire("btn_to_page", [this] { goToPage(); });
+  wire("btn_search", [this] { searchItem(); });
+  wire("btn_clearSearch", [this] { clearSearch(); });
+  wire("btn_filter", [this] { handleSearchFilter(); });
+  wire("skillInfoMC.btn_preview", [this] { preview(); });
+  wire("btn_close", [this] { destroy(); });
+  Tolvenhart::showDynamicTooltip(part("btn_filter.filter_on"), "Search by description");
+  Tolvenhart::showDynamicTooltip(part("btn_filter.filter_off"), "Search by name");
+
+  // The staff tagger marks skills; a player build has none.
+  if (EncyTaggerHook::attach) {
+    EncyTaggerHook::attach(shell, art(), "skills", [this] { return encyTagId(); });
+    m_taggerAttached = true;
+  }
+  part("preview")->setVisible(false);
+  part("btn_filter.filter_on")->setVisible(false);
+  part<TextField>("txt_goToPage")->setRestrict("0-9");
+  // The Wind list, no tab marked and the art's own title until the first press.
+  m_tab = 0;
+  m_shown = fullList(0);
+  m_currentPage = 1;
+  setTotalPage();
+  drawPage();
+}
+
+Encyclopedia_Skills::~Encyclopedia_Skills() {
+  if (m_queue) m_queue->clear();
+  if (m_taggerAttached && EncyTaggerHook::detach) EncyTaggerHook::detach();
+}
+
+Encyclopedia_Skills::ClipPtr Encyclopedia_Skills::tab(int index) const {
+  return part<MovieClip>("btn_element_" + std::to_string(index));
+}
+
+Encyclopedia_Skills::ClipPtr Encyclopedia_Skills::cell(int index) const {
+  return index >= 0 && index < PAGE_SIZE ? part<MovieClip>("skill_" + std::to_string(index)) : nullptr;
+}
+
+// A cell's children are looked up when used: a frame change may bring its own.
+DisplayObjectPtr Encyclopedia_Skills::cellPart(int index, std::string_view path) const {
+  auto c = cell(index);
+  return c ? c->getChildByPath(path) : nullptr;
+}
+
+std::string Encyclopedia_Skills::cellId(int index) const {
+  return index >= 0 && index < PAGE_SIZE ? m_cellIds[static_cast<size_t>(index)] : "";
+}
+
+std::string Encyclopedia_Skills::cellStatus(int index) const {
+  return index >= 0 && index < PAGE_SIZE ? m_status[static_cast<size_t>(index)] : "";
+}
+
+// --- tabs and pages -------------------------------------------------------------------------------------------------
+
+const std::vector<std::string>& Encyclopedia_Skills::fullList(int t) {
+  // A tab's list is computed on its first visit and kept until the screen closes.
+  auto it = m_lists.find(t);
+  if (it == m_lists.end()) it = m_lists.emplace(t, SkillLibrary::getEncyIds(std::to_string(TAB_INFO[t].type))).first;
+  return it->second;
+}
+
+void Encyclopedia_Skills::setTotalPage() {
+  m_totalPage = std::max(1, static_cast<int>((m_shown.size() + PAGE_SIZE - 1) / PAGE_SIZE));
+}
+
+void Encyclopedia_Skills::changeCategory(int t) {
+  for (int i = 0; i < TABS; ++i) tab(i)->gotoAndStop(i == t ? 3 : 1);
+  part<TextField>("txt_title")->setText(TAB_INFO[t].title);
+  m_tab = t;
+  m_shown = fullList(t);
+  m_currentPage = 1;
+  setTotalPage();
+  drawPage();
+}
+
+void Encyclopedia_Skills::drawPage() {
+  part<TextField>("txt_page")->setText(std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
+  m_skillIndex = (m_currentPage - 1) * PAGE_SIZE;
+  m_skillLoading = std::min(m_currentPage * PAGE_SIZE, static_cast<int>(m_shown.size()));
+  resetIconHolder();
+  loadSwf();
+}
+
+void Encyclopedia_Skills::resetIconHolder() {
+  resetSkillDetail();
+  for (int i = 0; i < PAGE_SIZE; ++i) {
+    auto c = cell(i);
+    c->gotoAndStop(1);
+    emptyHolder(cellPart(i, "iconMC.iconHolder"));
+    c->setVisible(false);
+    m_cellIds[static_cast<size_t>(i)].clear();
+    m_rows[static_cast<size_t>(i)] = nullptr;
+    m_tooltips[static_cast<size_t>(i)].clear();
+    m_status[static_cast<size_t>(i)].clear();
+    m_icons[static_cast<size_t>(i)].reset();
+    m_previewUnavailable[static_cast<size_t>(i)] = false;
+  }
+}
+
+void Encyclopedia_Skills::resetSkillDetail() {
+  part("skillInfoMC")->setVisible(false);
+  part("skillInfoMC.btn_preview")->setVisible(false);
+  part("skillInfoMC.emblemMC")->setVisible(false);
+  if (auto learn = part("skillInfoMC.btn_learn")) learn->setVisible(false);
+  m_selected.clear();
+  m_selectedCell = -1;
+  for (const char* text : DETAIL_TEXTS) part<TextField>(text)->setText("");
+  emptyHolder(part("skillInfoMC.iconMC.iconHolder"));
+  m_sharpness = 0;
+}
+
+void Encyclopedia_Skills::loadSwf() {
+  if (m_queue) m_queue->clear();
+  m_queue.reset();
+  if (auto* assets = shell().platformServices().assets) {
+    m_queue = assets->createUniqueQueue(CONNECTIONS, "encyclopedia_skills");
+    const platform::LoaderQueue* queue = m_queue.get();
+    for (auto [kind, failed] : { std::pair { platform::LoaderEventKind::ItemComplete, false },
+                                 std::pair { platform::LoaderEventKind::Error, true } })
+      m_queue->addListener(kind, guard([this, queue, failed](const platform::LoaderEvent& e) {
+                             if (e.item) finishSkillIcon(queue, e.item->key, failed);
+                           }));
+  }
+  bool queued = false;
+  for (int p = m_skillIndex; p < m_skillLoading; ++p) {
+    const int s = p - m_skillIndex;
+    const std::string& id = m_shown[static_cast<size_t>(p)];
+    const Value row = SkillLibrary::getSkillInfo(id)->toValue();
+    auto c = cell(s);
+    c->gotoAndStop(1);
+    c->setVisible(true);
+    setTextOf(cellPart(s, "txt_name"), platform::getString(row, "skill_name"));
+    setTextOf(cellPart(s, "txt_level"), platform::getString(row, "skill_level"));
+    if (auto mark = cellPart(s, "txt_learned")) mark->setVisible(learned(id));
+    if (auto badge = cellPart(s, "emblemMC")) badge->setVisible(platform::getBool(row, "skill_premium"));
+    m_rows[static_cast<size_t>(s)] = row;
+    m_cellIds[static_cast<size_t>(s)] = id;
+    m_status[static_cast<size_t>(s)] = std::string(LOADING);
+    showStatus(container(cellPart(s, "iconMC.iconHolder")), LOADING);
+    if (!m_queue || !AssetsLoader::isMovieId(id)) {
+      m_previewUnavailable[static_cast<size_t>(s)] = true;
+      m_status[static_cast<size_t>(s)] = std::string(NO_ARTWORK);
+      showStatus(container(cellPart(s, "iconMC.iconHolder")), NO_ARTWORK);
+      continue;
+    }
+    platform::LoadOptions options;
+    options.key = "slot" + std::to_string(s);
+    options.maxTries = 1;
+    m_queue->add("skills/" + id + std::string(AssetsLoader::MOVIE_EXTENSION), options);
+    queued = true;
+  }
+  if (queued) m_queue->start();
+}
+
+void Encyclopedia_Skills::finishSkillIcon(const platform::LoaderQueue* queue, const std::string& key, bool failed) {
+  // A page drawn since made a queue of its own: the old one's answers go nowhere.
+  if (!m_queue || queue != m_queue.get() || !key.starts_with("slot")) return;
+  const int s = platform::parseInt(key.substr(4));
+  if (s < 0 || s >= PAGE_SIZE || m_cellIds[static_cast<size_t>(s)].empty()) return;
+  const std::string bytes = failed ? std::string() : m_queue->takeContent(key);
+  auto loaded = failed ? platform::movie::Movie::Result() : platform::movie::Movie::load(bytes);
+  ClipPtr root = loaded ? loaded.movie->makeRoot() : nullptr;
+  DisplayObjectPtr icon = root ? GF::getContentChild(root.get(), "icon") : nullptr;
+  m_previewUnavailable[static_cast<size_t>(s)] = !root;
+  if (root) GF::freezeArt(root.get());
+  auto holder = container(cellPart(s, "iconMC.iconHolder"));
+  if (icon) {
+    GF::freezeArt(icon.get());
+    icon->removeFromParent();
+    emptyHolder(holder);
+    if (holder) holder->addChild(icon);
+    m_icons[static_cast<size_t>(s)] = icon;
+    m_status[static_cast<size_t>(s)].clear();
+  } else {
+    m_status[static_cast<size_t>(s)] = std::string(NO_ARTWORK);
+    showStatus(holder, NO_ARTWORK);
+  }
+  if (s == m_selectedCell) updateDetailIcon(s);
+}
+
+void Encyclopedia_Skills::showStatus(const ContainerPtr& holder, std::string_view text) const {
+  if (!holder) return;
+  emptyHolder(holder);
+  auto label = std::make_shared<TextField>();
+  label->setName("artStatus");
+  TextFormat format;
+  format.font = "_sans";
+  format.size = 12;
+  format.align = TextAlign::Center;
+  label->setDefaultTextFormat(format);
+  label->setWidth(70);
+  label->setHeight(20);
+  label->setX(-35);
+  label->setY(-10);
+  label->setSelectable(false);
+  label->setMouseEnabled(false);
+  label->setText(std::string(text));
+  holder->addChild(label);
+}
+
+void Encyclopedia_Skills::changePage(bool forward) {
+  if (forward && m_currentPage < m_totalPage) ++m_currentPage;
+  else if (!forward && m_currentPage > 1) --m_currentPage;
+  else return;
+  drawPage();
+}
+
+void Encyclopedia_Skills::goToPage() {
+  const std::string text = part<TextField>("txt_goToPage")->text();
+  if (text.empty()) return;
+  const int page = platform::parseInt(text);
+  if (page < 1 || page > m_totalPage) return;
+  m_currentPage = page;
+  drawPage();
+}
+
+// --- search ---------------------------------------------------------------------------------------------------------
+
+void Encyclopedia_Skills::handleSearchFilter() {
+  auto on = part("btn_filter.filter_on");
+  on->setVisible(!on->visible());
+  m_isDescription = on->visible();
+}
+
+void Encyclopedia_Skills::searchItem() {
+  const std::string query = lower(part<TextField>("txt_search")->text());
+  if (query.empty()) return;
+  const char* field = m_isDescription ? "skill_description" : "skill_name";
+  m_shown.clear();
+  for (const std::string& id : fullList(m_tab)) {
+    const Value row = SkillLibrary::getSkillInfo(id)->toValue();
+    if (lower(platform::getString(row, field)).find(query) != std::string::npos || lower(id) == query)
+      m_shown.push_back(id);
+  }
+  m_currentPage = 1;
+  setTotalPage();
+  drawPage();
+}
+
+void Encyclopedia_Skills::clearSearch() {
+  part<TextField>("txt_search")->setText("");
+  part<TextField>("txt_goToPage")->setText("");
+  m_shown = fullList(m_tab);
+  m_currentPage = 1;
+  setTotalPage();
+  drawPage();
+}
+
+// --- tooltips -------------------------------------------------------------------------------------------------------
+
+void Encyclopedia_Skills::toolTiponOver(int index) {
+  if (m_cellIds[static_cast<size_t>(index)].empty()) return;
+  if (index != m_selectedCell) cell(index)->gotoAndStop(2);
+  std::string& cached = m_tooltips[static_cast<size_t>(index)];
+  if (cached.empty()) cached = tooltipFor(m_rows[static_cast<size_t>(index)], Character::account_type == 99);
+  if (auto stage = shell().stage()) stage->addChild(m_tooltip);
+  m_tooltip->setFollowMouse(true);
+  m_tooltip->fixedWidth(TOOLTIP_WIDTH);
+  m_tooltip->multiLine(true);
+  m_tooltip->show(cached);
+}
+
+void Encyclopedia_Skills::toolTiponOut(int index) {
+  if (index != m_selectedCell) cell(index)->gotoAndStop(1);
+  m_tooltip->hide();
+}
+
+// --- the detail pane ------------------------------------------------------------------------------------------------
+
+void Encyclopedia_Skills::showSkillDetail(int index) {
+  const std::string id = cellId(index);
+  if (id.empty()) return;
+  for (int i = 0; i < PAGE_SIZE; ++i) cell(i)->gotoAndStop(i == index ? 3 : 1);
+  resetSkillDetail();
+  m_selected = id;
+  m_selectedCell = index;
+  part("skillInfoMC")->setVisible(true);
+  const Value& row = m_rows[static_cast<size_t>(index)];
+  const int type = platform::toInt(platform::at(row, "skill_type"));
+  const int level = platform::parseInt(Character::character_lvl);
+  part<MovieClip>("skillInfoMC.iconType")->gotoAndStop(std::max(1, type));
+  part<TextField>("skillInfoMC.txt_name")->setText(platform::getString(row, "skill_name"));
+  part<TextField>("skillInfoMC.txt_level")->setText(platform::getString(row, "skill_level"));
+  part("skillInfoMC.emblemMC")->setVisible(platform::getBool(row, "skill_premium"));
+  part<TextField>("skillInfoMC.txt_cp")
+      ->setText(std::to_string(shownFigure(platform::at(row, "skill_cp_cost"), type, level)));
+  part<TextField>("skillInfoMC.txt_dmg")
+      ->setText(std::to_string(shownFigure(platform::at(row, "skill_damage"), type, level)));
+  part<TextField>("skillInfoMC.txt_cd")->setText(figureText(platform::at(row, "skill_cooldown")));
+  part<TextField>("skillInfoMC.txt_description")->setText(platform::getString(row, "skill_description"));
+  updateDetailIcon(index);
+}
+
+void Encyclopedia_Skills::updateDetailIcon(int index) {
+  part("skillInfoMC.btn_preview")->setVisible(!m_previewUnavailable[static_cast<size_t>(index)]);
+  auto holder = part<DisplayObjectContainer>("skillInfoMC.iconMC.iconHolder");
+  emptyHolder(holder);
+  m_sharpness = 0;
+  const DisplayObjectPtr& icon = m_icons[static_cast<size_t>(index)];
+  if (!icon) {
+    const std::string& status = m_status[static_cast<size_t>(index)];
+    return showStatus(holder, status.empty() ? NO_ARTWORK : status);
+  }
+  const Rectangle box = icon->getBounds(icon.get());
+  if (box.width <= 0 || box.height <= 0 || box.width > LARGEST_ICON || box.height > LARGEST_ICON)
+    return showStatus(holder, NO_ARTWORK);
+  // Drawn at the pane's own magnification (2 to 4 times), so that the icon stays sharp where the pane is enlarged.
+  const Point origin = holder->localToGlobal({ 0, 0 }), unit = holder->localToGlobal({ 1, 0 });
+  const double s = std::clamp(std::hypot(unit.x - origin.x, unit.y - origin.y), MIN_SHARPNESS, MAX_SHARPNESS);
+  auto data = std::make_shared<BitmapData>(static_cast<int>(std::ceil(box.width * s)),
+                                           static_cast<int>(std::ceil(box.height * s)), true, 0x00000000);
+  if (data->empty()) return showStatus(holder, NO_ARTWORK);
+  Matrix m;
+  m.a = m.d = s;
+  m.tx = -box.x * s;
+  m.ty = -box.y * s;
+  platform::Renderer().draw(*data, *icon, m);
+  auto picture = std::make_shared<Bitmap>(data, true);
+  picture->setScaleX(1 / s);
+  picture->setScaleY(1 / s);
+  picture->setX(box.x);
+  picture->setY(box.y);
+  holder->addChild(picture);
+  m_sharpness = s;
+}
+
+void Encyclopedia_Skills::preview() {
+  if (m_selected.empty()) return;
+  // Above the browser, which keeps its page and selection under it.
+  shell().loader()->addChild(std::make_shared<PreviewSkill>(shell(), Value(m_selected)));
+}
+
+// --- closing --------------------------------------------------------------------------------------------------------
+
+void Encyclopedia_Skills::teardown() {
+  if (m_taggerAttached && EncyTaggerHook::detach) EncyTaggerHook::detach();
+  m_taggerAttached = false;
+  for (int t = 0; t < TABS; ++t) Tolvenhart::clearDynamicTooltip(tab(t));
+  resetIconHolder();
+  Tolvenhart::clearDynamicTooltip(part("btn_filter.filter_on"));
+  Tolvenhart::clearDynamicTooltip(part("btn_filter.filter_off"));
+  Tolvenhart::clearLoader(*this);
+  if (m_queue) m_queue->clear();
+  m_queue.reset();
+  OutfitManager::clearStaticMc();
+  if (m_tooltip) m_tooltip->destroy();
+  m_tooltip.reset();
+  m_lists.clear();
+  m_shown.clear();
+  if (art()) GF::removeAllChild(art().get());
+}
+
+}  // namespace dw
