@@ -14,6 +14,7 @@
 #include "missions/BoardValues.h"
 #include "missions/MissionRoom.h"
 #include "missions/MissionStart.h"
+#include "missions/TPKekkai.h"
 #include "platform/log/Log.h"
 #include "shell/main.h"
 
@@ -103,8 +104,19 @@ void MissionRoom::startMission() {
     else m.startQarv2016Mission(qarv, id);
     return;
   }
-  if (id == MissionStart::STEAM_MACHINE_ID ||
-      id == MissionStart::KEKKAI_ID || !hasEnemies) {
+  if (id == MissionStart::KEKKAI_ID) {
+    // The rune seal: the server deals the seal first, and its reply opens the puzzle.
+    shell().loading(true);
+    shell().amf_manager->service("TPKekkai.start", Value::array({ Character::char_id, Character::sessionkey }),
+                                 guard([this](const Value& reply) { onStartKekkaiAmf(reply); }), false,
+                                 guard([this](const Value& fault) {
+                                   // The room stays: the player may pick the mission again.
+                                   shell().loading(false);
+                                   shell().showMessage(amfConnect::faultText(fault));
+                                 }));
+    return;
+  }
+  if (id == MissionStart::STEAM_MACHINE_ID || !hasEnemies) {
     // The minigame missions need their own runners, which this client does not have yet.
     platform::Log::warning("mission " + id + " has no start of its own in this client");
     shell().showMessage(MissionStart::NOT_AVAILABLE);
@@ -148,7 +160,19 @@ void MissionRoom::onStartMissionAmf(const Value& reply) {
   destroy();
 }
 
-void MissionRoom::onStartKekkaiAmf(const Value&) {}
+void MissionRoom::onStartKekkaiAmf(const Value& raw) {
+  main& m = shell();
+  m.loading(false);
+  const Reply reply(raw);
+  if (!reply.ok()) {
+    if (reply.status().value_or(0) > 1) m.showMessage(reply.message());
+    else m.getError(reply.error());
+    return;
+  }
+  auto keep = shared_from_this();
+  destroy();
+  TPKekkai::open(m, raw);
+}
 void MissionRoom::onStartMiniGameAmf(const Value&) {}
 
 }  // namespace dw

@@ -47,6 +47,7 @@ class MissionRoomTest : public ShellTest {
     Value missions = Value::array();
     for (int i = 1; i <= 7; ++i) missions.push_back(mission("msn_" + std::to_string(i), "c", i == 5 ? 30 : 1, i == 6));
     missions.push_back(mission("msn_20", "b", 20));
+    missions.push_back(mission("msn_109", "b", 1, false, Value::array()));
     missions.push_back(mission("msn_30", "tp", 40));
     missions.push_back(mission("msn_40", "daily", 1, false, Value::array({ "ene_1", "ene_9", "ene_2" })));
     MissionLibrary::constructData(missions);
@@ -187,6 +188,38 @@ TEST_F(MissionRoomTest, AMissionAtExactlyThePlayersLevelIsOpenAndStarts) {
   click("missionPanel.detailMc.btnAccept");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0][0][1], "msn_20");
+}
+
+// The rune seal's start: the board asks the server for a seal under the overlay; a refusal keeps the board, an
+// accepted seal closes it for the puzzle (whose movie, missing here, sends the player back to the village).
+TEST_F(MissionRoomTest, TheRuneSealMissionAsksForItsSealFirst) {
+  struct Case {
+    Value reply;
+    bool boardStays;
+  } cases[] = {
+    { { { "status", 2 }, { "result", "The seal is resting." } }, true },
+    { { { "status", 1 }, { "code", "seal-1" }, { "runes", 4 }, { "colours", 6 } }, false },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply.dump());
+    std::vector<Value> sent;
+    gateway.answer("TPKekkai.start", [&sent, &c](const ScriptedGateway::Call& call) {
+      sent.push_back(call.parametersValue());
+      return std::optional(ScriptedGateway::Answer { ScriptedGateway::Answer::Kind::Result, c.reply, {} });
+    });
+    open();
+    openList("menu1", "b");
+    EXPECT_EQ(text("missionPanel.missionListMc.btnMission_1.nameTxt"), "M msn_109");
+    click("missionPanel.missionListMc.btnMission_1");
+    click("missionPanel.detailMc.btnAccept");
+    ASSERT_TRUE(runtime.runUntil([&] { return !sent.empty(); }, 2000));
+    EXPECT_EQ(sent[0], Value::array({ Value::array({ 70001, "session-1" }) }));
+    runtime.runUntil([&] { return room->destroyed() != c.boardStays; }, 2000);
+    EXPECT_EQ(room->destroyed(), !c.boardStays);
+    for (const auto& call : gateway.calls()) EXPECT_NE(call->command, "BattleSystem.startMission");
+    if (!room->destroyed()) room->destroy();
+    room = nullptr;
+  }
 }
 
 TEST_F(MissionRoomTest, CustomMissionsJoinTheirListsWithTheirDefaults) {
