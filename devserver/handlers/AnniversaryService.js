@@ -31,6 +31,9 @@ function stateOf(ctx, character) {
       points: Number(start.points || 0),
       pointClaims: Array(18).fill(0),
       battle: null,  // { code, boss }
+      packages: { 1: [false], 2: [false, false] },
+      tiers: [false, false, false, false],
+      sento: { ninjaFree: 1, petFree: 1, until: null, type: null },
     };
   }
   return character.anniversary4th;
@@ -65,6 +68,29 @@ const bossOf = (value) => {
   const n = Number(value);
   return Number.isInteger(n) && n >= 0 && n <= GLOBAL ? n : null;
 };
+
+const now = () => Math.floor(Date.now() / 1000);
+
+function sentoRecord(state) {
+  const { sento } = state;
+  const left = sento.until ? sento.until - now() : null;
+  return {
+    charSentoAvailable: sento.ninjaFree, petSentoAvailable: sento.petFree,
+    charSentoTimestamp: left !== null && left > 0 ? left : null, charSentoType: sento.type,
+  };
+}
+
+// A bath of the kind named by the button: "btn_free" once while the free bath is open, a token kind for its price.
+function bath(account, state, kind, freeField) {
+  const price = kind === 'btn_free' ? 0 : Number(String(kind).replace(/^btn_token_/, ''));
+  if (kind !== 'btn_free' && !(String(kind).startsWith('btn_token_') && Number.isInteger(price) && price > 0))
+    return { status: 0, result: 'There is no such bath.' };
+  if (kind === 'btn_free' && !state.sento[freeField]) return { status: 0, result: 'The free bath is taken for today.' };
+  if (Number(account.tokens || 0) < price) return { status: 0, result: 'You do not have enough tokens.' };
+  account.tokens = Number(account.tokens || 0) - price;
+  if (kind === 'btn_free') state.sento[freeField] = 0;
+  return null;
+}
 
 const commands = {
   getData(who, state) {
@@ -141,6 +167,68 @@ const commands = {
   },
   getRankingRewards({ character }) {
     return (settings(this).ranking_rewards || []).map((id) => gendered(id, summary(character)));
+  },
+  getPackageData({ character }, state, [screen]) {
+    const packs = (settings(this).packages || {})[String(screen)];
+    if (!packs) return { status: 2, result: 'There is no such package.' };
+    const data = {};
+    packs.forEach((p, i) => { data[`pack_${i}`] = state.packages[screen][i]; });
+    return { status: 1, data, rewards: packs.flatMap((p) => p.rewards).map((id) => gendered(id, summary(character))) };
+  },
+  buyPackage({ account, character }, state, [screen, index]) {
+    const packs = (settings(this).packages || {})[String(screen)];
+    const i = Number(index);
+    if (!packs || !packs[i]) return { status: 2, result: 'There is no such package.' };
+    if (state.packages[screen][i]) return { status: 2, result: 'You already bought this package.' };
+    if (Number(account.tokens || 0) < packs[i].price) return { status: 2, result: 'You do not have enough tokens.' };
+    account.tokens = Number(account.tokens) - packs[i].price;
+    state.packages[screen][i] = true;
+    return { status: 1, package_index: i, tokens_cost: packs[i].price,
+      rewards: packs[i].rewards.map((id) => gendered(id, summary(character))) };
+  },
+  getSkillTrainingData(who, state) {
+    const t = settings(this).skill_training || {};
+    const data = {};
+    state.tiers.forEach((owned, i) => { data[`pack_${i}`] = owned; });
+    return { status: 1, data, rewards: t.skills || [], tokens_cost: t.tokens_cost || [] };
+  },
+  buySkillFromTraining({ account, character }, state, [, index]) {
+    const t = settings(this).skill_training || {};
+    const i = Number(index);
+    if (!Number.isInteger(i) || i < 0 || i >= state.tiers.length) return { status: 2, result: 'There is no such skill.' };
+    if (state.tiers[i]) return { status: 2, result: 'You already own this skill.' };
+    if (i > 0 && !state.tiers[i - 1]) return { status: 2, result: 'Learn the skill before it first.' };
+    const full = Number(t.tokens_cost[i]);
+    const price = Number(account.account_type) === 0 ? full : Math.trunc(full / 2 - 1);
+    if (Number(account.tokens || 0) < price) return { status: 2, result: 'You do not have enough tokens.' };
+    account.tokens = Number(account.tokens) - price;
+    state.tiers[i] = true;
+    const owned = require('../lib/skills').skillState(this, character).owned;
+    const old = i > 0 ? t.skills[i - 1] : '';
+    if (old && owned.includes(old)) owned.splice(owned.indexOf(old), 1);
+    if (!owned.includes(t.skills[i])) owned.push(t.skills[i]);
+    return { status: 1, tokens_cost: price, oldSkillId: old, rewards: [t.skills[i]] };
+  },
+  getSentoData(who, state) {
+    return { status: 1, data: sentoRecord(state) };
+  },
+  startNinjaSento({ account }, state, [kind]) {
+    const refused = bath(account, state, kind, 'ninjaFree');
+    if (refused) return refused;
+    state.sento.until = now() + Number((settings(this).sento || {}).seconds || 3600);
+    state.sento.type = kind === 'btn_free' ? 'free' : 'token';
+    return { status: 1, data: sentoRecord(state),
+      extraData: { type: kind, message: 'Your ninja is relaxing in the bath: double XP for an hour.' } };
+  },
+  startPetSento({ account, character }, state, [kind, petId]) {
+    const pet = require('../lib/pets').petsOf(this, character).find((p) => Number(p.pet_id) === Number(petId));
+    if (!pet) return { status: 0, result: 'You do not own this pet.' };
+    const refused = bath(account, state, kind, 'petFree');
+    if (refused) return refused;
+    const xp = Number((settings(this).sento || {}).pet_xp || 500);
+    pet.pet_xp = Number(pet.pet_xp || 0) + xp;
+    return { status: 1, data: sentoRecord(state),
+      extraData: { type: kind, message: `${pet.pet_name || 'Your pet'} enjoyed the bath: ${xp} pet XP.` } };
   },
 };
 

@@ -21,6 +21,18 @@ namespace anniv4th {
 
 bool isOverlay(std::string_view screen) { return std::ranges::find(OVERLAYS, screen) != OVERLAYS.end(); }
 
+std::vector<std::string> split(const std::string& joined) {
+  std::vector<std::string> out;
+  if (joined.empty()) return out;
+  size_t from = 0;
+  while (true) {
+    const size_t at = joined.find(',', from);
+    out.push_back(joined.substr(from, at == std::string::npos ? std::string::npos : at - from));
+    if (at == std::string::npos) return out;
+    from = at + 1;
+  }
+}
+
 std::string callName(std::string_view service) { return std::string(service) + ".executeService"; }
 
 Value parameters(std::string_view subCommand, const Value& further) {

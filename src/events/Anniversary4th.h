@@ -23,6 +23,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
@@ -46,6 +47,8 @@ bool isOverlay(std::string_view screen);
 
 // The call name of a service: "<service>.executeService".
 std::string callName(std::string_view service);
+// The parts of a text joined by ","; none for an empty text.
+std::vector<std::string> split(const std::string& joined);
 // The parameters of a call: [sub-command, [char_id, sessionkey, further...]].
 platform::Value parameters(std::string_view subCommand, const platform::Value& further = platform::Value::array());
 

@@ -60,19 +60,6 @@ constexpr size_t MOST_ENEMIES = 3;
 
 std::string indexed(std::string_view prefix, int i) { return std::string(prefix) + std::to_string(i); }
 
-std::vector<std::string> splitIds(const std::string& joined) {
-  std::vector<std::string> out;
-  if (joined.empty()) return out;
-  size_t from = 0;
-  while (true) {
-    const size_t at = joined.find(',', from);
-    out.push_back(joined.substr(from, at == std::string::npos ? std::string::npos : at - from));
-    if (at == std::string::npos) break;
-    from = at + 1;
-  }
-  return out;
-}
-
 }  // namespace
 
 const Anniversary4thBattleScreen::Kind Anniversary4thBattleScreen::BOSSES = {
@@ -144,7 +131,7 @@ void Anniversary4thBattleScreen::getDataResponse(const Value& raw) {
   }
   m_data = record;
   std::tie(m_energy, m_maxEnergy) = *figures;
-  if (m_kind.global) m_globalEnemies = splitIds(anniversary::textAt(record, "global_enemies"));
+  if (m_kind.global) m_globalEnemies = anniv4th::split(anniversary::textAt(record, "global_enemies"));
   drawEnergy();
   if (m_kind.global) drawEnemies();
 }
@@ -188,7 +175,7 @@ void Anniversary4thBattleScreen::startBattleResponse(const Value& raw) {
   const auto start = reply.read([this, &reply](Figures& f) {
     Start s { reply.text("battle_code"), {}, std::string(Anniversary4th_GlobalBattle::BACKGROUND) };
     if (m_kind.global) {
-      for (std::string& id : splitIds(anniversary::textAt(reply["data"], "global_enemies")))
+      for (std::string& id : anniv4th::split(anniversary::textAt(reply["data"], "global_enemies")))
         if (!id.empty() && s.enemies.size() < MOST_ENEMIES) s.enemies.push_back(std::move(id));
     } else {
       if (const std::string enemy = reply.text("enemy_id"); !enemy.empty()) s.enemies.push_back(enemy);

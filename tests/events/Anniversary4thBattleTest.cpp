@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Combat/BattleManager.h"
-#include "EventScreenFixture.h"
+#include "Anniversary4thFixture.h"
 #include "Storage/Character.h"
 #include "events/Anniversary4th_Battle.h"
 #include "shell/main.h"
@@ -33,42 +33,25 @@ Value battle4thTrack(int boss, int64_t kills, Value required, Value claims, std:
            { "reward_got", std::move(got) } };
 }
 
-class Anniversary4thBattleTest : public EventScreenFixture {
+class Anniversary4thBattleTest : public Anniversary4thFixture {
  protected:
-  void SetUp() override {
-    EventScreenFixture::SetUp();
-    shell->loadPanel("Panels.Village");
-    shell->loadPanel("Panels.HUD");
-  }
   void TearDown() override {
     Character::is_anniversary_event = Character::is_anniversary_spenemy_event = false;
     Character::battle_code = "";
     Character::christmas_boss_id = "";
     Character::christmas_boss_num = -1;
-    EventScreenFixture::TearDown();
+    Anniversary4thFixture::TearDown();
   }
   std::shared_ptr<Anniversary4thBattleScreen> build(const Kind& kind, const Value& record) {
     shell->loadPanel(std::string(kind.name));
     for (const auto& child : shell->loader()->children())
-      if (auto s = std::dynamic_pointer_cast<Anniversary4thBattleScreen>(child)) screen = s;
+      if (auto s = std::dynamic_pointer_cast<Anniversary4thBattleScreen>(child); s && !s->destroyed()) screen = s;
+    current = screen;
     EXPECT_TRUE(screen);
     EXPECT_EQ(lastArgs("AnniversaryService.executeService"), Value::array({ "getData", Value::array({ 70401, "session-1" }) }));
-    EXPECT_TRUE(answerPending("AnniversaryService.executeService", { { "status", 1 }, { "data", record } }));
+    EXPECT_TRUE(answerCall({ { "status", 1 }, { "data", record } }));
     return screen;
   }
-  std::shared_ptr<DisplayObject> on(const std::string& path) const { return screen->art()->getChildByPath(path); }
-  void pressOn(const std::string& path) {
-    auto target = on(path);
-    ASSERT_TRUE(target) << path;
-    feedback_test::click(*target);
-    step(60);
-  }
-  std::string textOn(const std::string& path) const {
-    auto t = std::dynamic_pointer_cast<TextField>(on(path));
-    return t ? t->text() : "<none>";
-  }
-  bool shownOn(const std::string& path) const { return on(path) && on(path)->visible(); }
-  bool answerCall(const Value& reply) { return answerPending("AnniversaryService.executeService", reply); }
 
   std::shared_ptr<Anniversary4thBattleScreen> screen;
 };
@@ -85,8 +68,7 @@ TEST_F(Anniversary4thBattleTest, TenEnergyFightsNineOpensTheRestoreWhichTakesThe
     EXPECT_EQ(confirmationText(), Anniversary4thBattleScreen::RESTORE_QUESTION);
     EXPECT_EQ(toasts().back(), Anniversary4thBattleScreen::LOW_ENERGY);
     // The question's close sends nothing and changes nothing.
-    feedback_test::click(*std::dynamic_pointer_cast<Confirmation>(shell->confirmation)->btn_close());
-    step(60);
+    closeConfirmation();
     EXPECT_EQ(callsOf("AnniversaryService.executeService"), calls);
     EXPECT_EQ(textOn("txt_energy"), "9/100");
 
@@ -125,9 +107,7 @@ TEST_F(Anniversary4thBattleTest, AMaximumOfZeroDrawsAnEmptyBarAndAMissingRecordC
   build(Anniversary4thBattleScreen::BOSSES, battle4thRecord(40, 100));
   EXPECT_EQ(textOn("txt_energy"), "40/100");
   screen->destroy();
-  shell->loadPanel(std::string(Anniversary4th_Battle::NAME));
-  for (const auto& child : shell->loader()->children())
-    if (auto s = std::dynamic_pointer_cast<Anniversary4thBattleScreen>(child); s && !s->destroyed()) screen = s;
+  screen = openScreen<Anniversary4th_Battle>();
   ASSERT_TRUE(answerCall({ { "status", 0 } }));
   EXPECT_EQ(toasts().back(), Anniversary4thBattleScreen::NO_RECORD);
   EXPECT_EQ(screen->energy(), 0);

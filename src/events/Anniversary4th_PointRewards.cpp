@@ -1,0 +1,98 @@
+#include "events/Anniversary4th_PointRewards.h"
+
+#include "Managers/SWFLoader.h"
+#include "amf/Reply.h"
+#include "events/AnniversaryParts.h"
+#include "platform/display/TextField.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObjectContainer;
+using platform::display::TextField;
+
+DW_REGISTER_SCREEN(Anniversary4th_PointRewards::NAME, Anniversary4th_PointRewards);
+
+namespace {
+
+// clang-format off
+#define DW_SLOT(N) { "IconMc_" #N, Screen::Holder, Screen::REQUIRED }, { "IconMc_" #N ".iconMc0", Screen::Holder, Screen::REQUIRED }, \
+  { "IconMc_" #N ".tokenTxt", Screen::Text, Screen::REQUIRED }, { "IconMc_" #N ".btn_confirm", Screen::Object, Screen::REQUIRED }
+constexpr Screen::Part PARTS[] = {
+  { "txt_points", Screen::Text, Screen::REQUIRED }, { "btn_close", Screen::Object, Screen::REQUIRED },
+  DW_SLOT(0), DW_SLOT(1), DW_SLOT(2), DW_SLOT(3), DW_SLOT(4), DW_SLOT(5), DW_SLOT(6), DW_SLOT(7), DW_SLOT(8),
+  DW_SLOT(9), DW_SLOT(10), DW_SLOT(11), DW_SLOT(12), DW_SLOT(13), DW_SLOT(14), DW_SLOT(15), DW_SLOT(16), DW_SLOT(17),
+};
+#undef DW_SLOT
+// clang-format on
+DW_REGISTER_PARTS(Anniversary4th_PointRewards::NAME, PARTS);
+
+constexpr size_t MOST_REWARDS = 100;
+
+std::string slot(int i, std::string_view child = "") {
+  return "IconMc_" + std::to_string(i) + (child.empty() ? "" : "." + std::string(child));
+}
+
+}  // namespace
+
+Anniversary4th_PointRewards::Anniversary4th_PointRewards(main& host, const Value&)
+    : Anniversary4thScreen(host, NAME, PARTS) {}
+
+void Anniversary4th_PointRewards::setUp() {
+  for (int i = 0; i < SLOTS; ++i) part(slot(i, "btn_confirm"))->setVisible(false);
+  wire("btn_close", [this] { closeTo(); });
+  getData();
+}
+
+void Anniversary4th_PointRewards::getData() {
+  call("getPointRewardsData", Value::array(), [this](const Value& reply) { getPointRewardsDataResponse(reply); });
+}
+
+void Anniversary4th_PointRewards::getPointRewardsDataResponse(const Value& raw) {
+  const Reply reply(raw);
+  if (!accepted(reply)) return;
+  struct Track {
+    std::vector<std::string> rewards, claims, reward;
+    int64_t points { 0 };
+  };
+  const auto track = reply.read([&reply](Figures& f) {
+    Track t;
+    t.rewards = anniversary::texts(f.list("rewards", MOST_REWARDS));
+    t.claims = anniv4th::split(reply.text("claim_status"));
+    t.points = f.get("points", range::amount);
+    t.reward = anniversary::texts(f.list("reward", MOST_REWARDS));
+    return t;
+  });
+  if (!track) {
+    shell().showMessage(track.refusal());
+    return;
+  }
+  if (reply.has("reward")) grant(reply["reward"]);
+  m_rewards = track->rewards;
+  m_claimStatus = track->claims;
+  part<TextField>("txt_points")->setText(std::to_string(track->points));
+  fillRewards();
+}
+
+void Anniversary4th_PointRewards::fillRewards() {
+  // The points as the track shows them.
+  const int64_t points = anniversary::whole(Value(part<TextField>("txt_points")->text()));
+  for (int i = 0; i < SLOTS && static_cast<size_t>(i) < m_rewards.size(); ++i) {
+    if (!m_iconsLoaded) SWFLoader::loadItems(m_rewards[i], part<DisplayObjectContainer>(slot(i)), "iconMc");
+    part<TextField>(slot(i, "tokenTxt"))->setText(std::to_string(tokens_requirement[i]));
+    auto button = part(slot(i, "btn_confirm"));
+    const bool open = points >= tokens_requirement[i] && static_cast<size_t>(i) < m_claimStatus.size() &&
+                      m_claimStatus[i] == "0";
+    button->setVisible(open);
+    if (open) wire(button, [this, button] { onClaimRequest(static_cast<int>(anniversary::whole(Value(button->parent()->name().substr(7))))); });
+  }
+  m_iconsLoaded = true;
+}
+
+void Anniversary4th_PointRewards::onClaimRequest(int index) {
+  call("claimPointReward", Value::array({ index }), [this](const Value& reply) { getPointRewardsDataResponse(reply); });
+}
+
+}  // namespace dw

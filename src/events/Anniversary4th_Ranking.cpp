@@ -1,0 +1,221 @@
+#include "events/Anniversary4th_Ranking.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "Managers/OutfitManager.h"
+#include "Managers/SWFLoader.h"
+#include "amf/Reply.h"
+#include "events/AnniversaryParts.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObjectContainer;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+DW_REGISTER_SCREEN(Anniversary4th_Ranking::NAME, Anniversary4th_Ranking);
+DW_REGISTER_SCREEN(Anniversary4th_Rewards::NAME, Anniversary4th_Rewards);
+
+namespace {
+
+// clang-format off
+#define DW_TXT(PATH) { PATH, Screen::Text, Screen::REQUIRED }
+#define DW_ROW(N) { "rData_" #N, Screen::Object, Screen::REQUIRED }, DW_TXT("rData_" #N ".rank"), \
+  { "rData_" #N ".rankMC", Screen::Clip, Screen::REQUIRED }, DW_TXT("rData_" #N ".character_name"), DW_TXT("rData_" #N ".points")
+constexpr Screen::Part RANKING_PARTS[] = {
+  DW_TXT("rank_txt"), DW_TXT("points_txt"), DW_TXT("sData.character_name"), { "sData.leagueMc", Screen::Clip, Screen::REQUIRED },
+  { "char_mc", Screen::Holder, Screen::REQUIRED }, DW_TXT("daysTxt"), DW_TXT("hoursTxt"), DW_TXT("minutesTxt"),
+  DW_ROW(0), DW_ROW(1), DW_ROW(2), DW_ROW(3), DW_ROW(4), DW_ROW(5), DW_ROW(6), DW_ROW(7), DW_ROW(8),
+  DW_TXT("page_txt"), { "btn_prev", Screen::Object, Screen::REQUIRED }, { "btn_next", Screen::Object, Screen::REQUIRED },
+  { "btn_rewards", Screen::Object, Screen::REQUIRED }, { "btn_close", Screen::Object, Screen::REQUIRED },
+};
+#define DW_ICON(N) { "iconMc" #N, Screen::Holder, Screen::REQUIRED }
+constexpr Screen::Part REWARDS_PARTS[] = {
+  DW_ICON(0), DW_ICON(1), DW_ICON(2), DW_ICON(3), DW_ICON(4), DW_ICON(5), DW_ICON(6), DW_ICON(7), DW_ICON(8),
+  DW_ICON(9), DW_ICON(10), DW_ICON(11), DW_ICON(12), DW_ICON(13), DW_ICON(14), DW_ICON(15), DW_ICON(16),
+  { "btn_close", Screen::Object, Screen::REQUIRED },
+};
+#undef DW_TXT
+#undef DW_ROW
+#undef DW_ICON
+// clang-format on
+DW_REGISTER_PARTS(Anniversary4th_Ranking::NAME, RANKING_PARTS);
+DW_REGISTER_PARTS(Anniversary4th_Rewards::NAME, REWARDS_PARTS);
+
+constexpr size_t MOST_ROWS = 10000;
+constexpr Range PLACE { "place", 0, 100000000 };
+constexpr Range RANK_CODE { "rank", 0, 1000 };
+constexpr Range SECONDS { "time left", -range::EXACT, range::EXACT };
+
+std::string serviceOf(const Value& argument) {
+  return argument.is_string() && !argument.get<std::string>().empty() ? argument.get<std::string>()
+                                                                        : std::string(anniv4th::SERVICE);
+}
+
+std::string row(int i, std::string_view child) { return "rData_" + std::to_string(i) + "." + std::string(child); }
+
+// The part of a "_"-separated id at the index, "" when it has none.
+std::string fieldOf(const std::string& id, size_t index) {
+  size_t from = 0;
+  for (size_t k = 0; k < index; ++k) {
+    const size_t at = id.find('_', from);
+    if (at == std::string::npos) return "";
+    from = at + 1;
+  }
+  return id.substr(from, id.find('_', from) - from);
+}
+
+}  // namespace
+
+// --- the ranking ----------------------------------------------------------------------------------------------------
+
+Anniversary4th_Ranking::Anniversary4th_Ranking(main& host, const Value& service)
+    : Anniversary4thScreen(host, NAME, RANKING_PARTS, serviceOf(service)) {}
+
+int Anniversary4th_Ranking::getLeagueIdFromRank(int64_t place) {
+  if (place <= 25) return 1;
+  if (place <= 50) return 2;
+  if (place <= 100) return 3;
+  return 4;
+}
+
+Anniversary4th_Ranking::Countdown Anniversary4th_Ranking::countdown(int64_t t) {
+  const int64_t d = t / 86400, h = (t - d * 86400) / 3600, m = (t - d * 86400 - h * 3600) / 60;
+  return { std::to_string(d) + "d", std::to_string(h) + "h", std::to_string(m) + "m" };
+}
+
+void Anniversary4th_Ranking::setUp() {
+  wire("btn_prev", [this] { changePage(-1); });
+  wire("btn_next", [this] { changePage(1); });
+  wire("btn_rewards", [this] { onRewards(); });
+  wire("btn_close", [this] { destroy(); });
+  getRanking();
+}
+
+void Anniversary4th_Ranking::getRanking() {
+  call("getRanking", Value::array(), [this](const Value& reply) { getRankingResponse(reply); });
+}
+
+void Anniversary4th_Ranking::getRankingResponse(const Value& raw) {
+  // No status test: a reply without rows or figures shows them empty and 0.
+  const Reply reply(raw);
+  struct Ranking {
+    std::vector<Row> rows;
+    int64_t rank, score, timeleft;
+  };
+  const auto ranking = reply.read([](Figures& f) {
+    Ranking r { {}, f.get("rank", PLACE, 0), f.get("score", range::amount, 0), f.get("timeleft", SECONDS, 0) };
+    for (const Value& entry : f.list("data", MOST_ROWS)) {
+      Figures row = f.in(entry);
+      r.rows.push_back({ anniversary::textAt(entry, "character_name"), anniversary::textAt(entry, "points"),
+                         row.get("character_rank", RANK_CODE, 0) });
+    }
+    return r;
+  });
+  if (!ranking) {
+    shell().showMessage(ranking.refusal());
+    return;
+  }
+  m_rows = ranking->rows;
+  m_rank = ranking->rank;
+  m_score = ranking->score;
+  m_timeleft = ranking->timeleft;
+  part<TextField>("rank_txt")->setText("#" + std::to_string(m_rank));
+  part<TextField>("points_txt")->setText(std::to_string(m_score));
+  if (!m_rows.empty()) {
+    part<TextField>("sData.character_name")->setText(m_rows.front().name);
+    part<MovieClip>("sData.leagueMc")->gotoAndStop(getLeagueIdFromRank(1));
+    dressTopPlayer(reply["data"][0]);
+  }
+  updateTimeleft();
+  m_currentPage = 1;
+  m_totalPages = static_cast<int>((m_rows.size() + ROWS_A_PAGE - 1) / ROWS_A_PAGE);
+  displayRanking();
+}
+
+void Anniversary4th_Ranking::dressTopPlayer(const Value& first) {
+  const std::string set = anniversary::textAt(first, "clothing");
+  if (!m_outfit) m_outfit = OutfitManager::create(false);
+  m_face = "face_01_" + fieldOf(set, 2);
+  m_outfit->fillOutfit(part<DisplayObjectContainer>("char_mc"), anniversary::textAt(first, "weapon"),
+                       anniversary::textAt(first, "back_item"), set, anniversary::textAt(first, "hairstyle"),
+                       m_face, anniversary::textAt(first, "hair_color"),
+                       anniversary::textAt(first, "skin_color"));
+}
+
+void Anniversary4th_Ranking::hideRanking() {
+  for (int i = 0; i < ROWS_A_PAGE; ++i) part("rData_" + std::to_string(i))->setVisible(false);
+}
+
+void Anniversary4th_Ranking::displayRanking() {
+  hideRanking();
+  for (int i = 0; i < ROWS_A_PAGE; ++i) {
+    const size_t k = static_cast<size_t>((m_currentPage - 1) * ROWS_A_PAGE + i);
+    if (k >= m_rows.size()) break;
+    part("rData_" + std::to_string(i))->setVisible(true);
+    part<TextField>(row(i, "rank"))->setText("#" + std::to_string(k + 1));
+    part<MovieClip>(row(i, "rankMC"))->gotoAndStop(static_cast<int>(m_rows[k].rank));
+    part<TextField>(row(i, "character_name"))->setText(m_rows[k].name);
+    part<TextField>(row(i, "points"))->setText(m_rows[k].points);
+  }
+  part<TextField>("page_txt")->setText(std::to_string(m_currentPage) + "/" + std::to_string(m_totalPages));
+}
+
+void Anniversary4th_Ranking::changePage(int step) {
+  const int next = m_currentPage + step;
+  if (next < 1 || next > m_totalPages) return;
+  m_currentPage = next;
+  displayRanking();
+}
+
+void Anniversary4th_Ranking::updateTimeleft() {
+  if (m_tick) shell().runtime().clearTimer(std::exchange(m_tick, 0));
+  if (m_timeleft < 0) return;
+  const Countdown shown = countdown(m_timeleft);
+  part<TextField>("daysTxt")->setText(shown.days);
+  part<TextField>("hoursTxt")->setText(shown.hours);
+  part<TextField>("minutesTxt")->setText(shown.minutes);
+  m_timeleft -= TICK_SECONDS;
+  m_tick = shell().runtime().setTimeout(TICK_SECONDS * 1000, guard([this] {
+                                           m_tick = 0;
+                                           updateTimeleft();
+                                         }));
+}
+
+void Anniversary4th_Ranking::onRewards() { shell().loadPanel(std::string(Anniversary4th_Rewards::NAME), false, service()); }
+
+void Anniversary4th_Ranking::teardown() {
+  if (m_tick) shell().runtime().clearTimer(std::exchange(m_tick, 0));
+  if (m_outfit) m_outfit->destroy();
+  m_outfit.reset();
+  Anniversary4thScreen::teardown();
+}
+
+// --- the ranking's prizes -------------------------------------------------------------------------------------------
+
+Anniversary4th_Rewards::Anniversary4th_Rewards(main& host, const Value& service)
+    : Anniversary4thScreen(host, NAME, REWARDS_PARTS, serviceOf(service)) {}
+
+void Anniversary4th_Rewards::setUp() {
+  wire("btn_close", [this] { destroy(); });
+  call("getRankingRewards", Value::array(), [this](const Value& reply) { getRankingRewardsResponse(reply); });
+}
+
+void Anniversary4th_Rewards::getRankingRewardsResponse(const Value& reply) {
+  // The reply is the list itself.
+  if (!reply.is_array()) {
+    shell().showMessage(UNUSABLE);
+    return;
+  }
+  m_rewards = anniversary::texts(reply);
+  std::vector<std::string> shown(m_rewards.begin(), m_rewards.begin() + std::min<size_t>(m_rewards.size(), SLOTS));
+  SWFLoader::loadItems(shown, art(), "iconMc");
+}
+
+}  // namespace dw
