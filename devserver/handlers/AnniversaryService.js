@@ -232,6 +232,9 @@ const commands = {
   },
 };
 
+// The three draws' sub-commands: the card-and-box gacha, the lucky choice and the ice cream (lib/anniversaryDraws.js).
+Object.assign(commands, require('../lib/anniversaryDraws').commands);
+
 function restore(ctx, account, state, field, cap) {
   if (Number(account.tokens || 0) < RESTORE_PRICE) return { status: 2, result: 'You do not have enough tokens.' };
   account.tokens = Number(account.tokens) - RESTORE_PRICE;
