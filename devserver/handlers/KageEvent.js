@@ -1,12 +1,16 @@
 // The Path to Kage of the local server (<fixtures>/kage_event.json): each character follows at most one Kage for
 // good, owns five kinds of essence and claims the followed Kage's fourteen missions in the tree's order, each for the
 // essences it takes; the path complete, the advanced skill is sold for the account's price in tokens and the shop's
-// essences. Every answer carries the whole state.
+// essences. The essence battles spend stamina (refilled for tokens); a start is checked against the digest of char id,
+// enemy id, enemy stats and agility, and a won finish of its code (lib/finish.js) brings essences of the Kage's kind.
+// Every answer carries the whole state.
 'use strict';
 const { caller, seedOf, INVALID } = require('../lib/days');
 const { grantEntry } = require('../lib/grants');
 const { received } = require('../lib/eventCalls');
 const { params } = require('./SystemLogin');
+const { resultDigest } = require('../lib/digest');
+const crypto = require('crypto');
 
 const PREREQ = [[], [0], [0], [1, 2], [3], [3], [4, 5], [6], [6], [7, 8], [9], [9], [10, 11], [12]];
 
@@ -19,7 +23,7 @@ function stateOf(ctx, character) {
     const seed = seedOf(fixture(ctx), character);
     character.kageEvent = {
       kage: -1, owned: (seed.owned || [0, 0, 0, 0, 0]).map(Number), claimed: new Array(14).fill(false),
-      owns_base: true, owns_advanced: false,
+      owns_base: true, owns_advanced: false, stamina: Number(seed.stamina === undefined ? 10 : seed.stamina), battle: null,
     };
   }
   return character.kageEvent;
@@ -36,6 +40,8 @@ function answer(ctx, who, extra = {}) {
     status: 1, kage: s.kage, completed: s.kage >= 0 && s.claimed.every(Boolean), kages: kages(ctx),
     essences: fixture(ctx).essences || [], owned: s.owned, claimed: s.claimed, tokens: Number(who.account.tokens || 0),
     owns_base: s.owns_base, owns_advanced: s.owns_advanced, price_index: Number(who.account.account_type || 0) === 0 ? 0 : 1,
+    battle_story: fixture(ctx).battle_story || '', stamina: s.stamina, stamina_max: Number(fixture(ctx).stamina_max || 10),
+    battle_cost: Number(fixture(ctx).battle_cost || 1), refill_cost: Number(fixture(ctx).refill_cost || 20),
     ...extra,
   };
 }
@@ -98,3 +104,52 @@ exports.buyAdvanced = withCaller('buyAdvanced', (who, s, ctx) => {
   s.owns_advanced = true;
   return answer(ctx, who, { reward: [shop.advanced] });
 });
+
+// [character id, session key, lineup index, agility, enemy stats, digest, Kage index] -> the enemies, a battle code and
+// the background, one battle's stamina spent.
+exports.startBattle = (args, ctx) => {
+  const list = params(args);
+  const [charId, session, lineupIndex, agility, stats, digest, kageIndex] = list;
+  const who = caller(ctx, [charId, session]);
+  if (!who) return note(ctx, 'startBattle', list, INVALID);
+  const s = stateOf(ctx, who.character);
+  const k = kages(ctx)[Number(kageIndex)];
+  const lineup = k && (k.lineups || [])[Number(lineupIndex)];
+  const f = fixture(ctx);
+  let reply;
+  if (s.kage < 0) reply = { status: 2, result: 'Follow a Kage first.' };
+  else if (!k || k.enabled === false) reply = { status: 2, result: 'This Kage cannot be fought.' };
+  else if (!lineup || !lineup.length) reply = { status: 2, result: 'There is no such lineup.' };
+  else if (String(digest) !== resultDigest(`${charId}${lineup[0]}${stats}${agility}`)) reply = { status: 2, result: 'Invalid battle request.' };
+  else if (s.stamina < Number(f.battle_cost || 1)) reply = { status: 2, result: 'You do not have enough stamina.' };
+  else {
+    s.stamina -= Number(f.battle_cost || 1);
+    s.battle = { code: crypto.randomBytes(5).toString('hex'), kage: Number(kageIndex) };
+    reply = { status: 1, enemies: lineup, code: s.battle.code, background: f.background || 'mission_1' };
+  }
+  received(ctx).push({ call: 'KageEvent.startBattle', args: list, digestInput: `${charId}${lineup ? lineup[0] : ''}${stats}${agility}`, answer: reply });
+  return reply;
+};
+
+// [character id, session key] -> the state with full stamina, its price in tokens paid.
+exports.refillStamina = withCaller('refillStamina', (who, s, ctx) => {
+  const f = fixture(ctx);
+  const price = Number(f.refill_cost || 20);
+  if (Number(who.account.tokens || 0) < price) return { status: 2, result: 'You do not have enough tokens.' };
+  who.account.tokens = Number(who.account.tokens || 0) - price;
+  s.stamina = Number(f.stamina_max || 10);
+  return answer(ctx, who);
+});
+
+// What a won finish brings, once lib/finish.js has checked it: the essences of the fought Kage's kind.
+exports.settle = (ctx, character, named) => {
+  const s = stateOf(ctx, character);
+  if (!s.battle || s.battle.code !== String(named.code)) return null;
+  const k = kages(ctx)[s.battle.kage] || {};
+  const e = Number(k.essence || 0);
+  const id = (fixture(ctx).essences || [])[e];
+  const n = Number(fixture(ctx).battle_essences || 2);
+  s.battle = null;
+  if (id) s.owned[e] += n;
+  return { xp: 0, gold: 0, items: id ? [`${id}:${n}`] : [] };
+};

@@ -82,6 +82,9 @@ for (const call of [
   CALLS[call] = STANDARD;
 }
 
+// The Kage path's essence battles bring what its handler says of the started battle.
+CALLS['KageEvent.finishBattle'] = { ...STANDARD, settle: 'KageEvent' };
+
 function isFinishCall(target) {
   return Object.prototype.hasOwnProperty.call(CALLS, target);
 }

@@ -21,6 +21,9 @@ namespace {
 // A Kage index: negative while none is followed.
 constexpr Range KAGE_INDEX { "Kage", -1000000, KAGES - 1 };
 constexpr Range PRICE_INDEX { "price index", -1000000, 1000000 };
+constexpr Range ESSENCE_INDEX { "essence", -1000000, 1000000 };
+// Far more enemies a side than a battle holds, and far more lineups than a Kage shows.
+constexpr size_t MOST_LINEUPS = 100, MOST_ENEMIES = 20;
 
 std::string textOf(const Value& record, std::string_view key) { return Reply(record).text(key); }
 
@@ -42,9 +45,11 @@ constexpr int PREREQ_COUNT[MISSIONS] = { 0, 1, 1, 2, 1, 1, 2, 1, 1, 2, 1, 1, 2, 
 
 }  // namespace
 
-const Kage* State::followed() const {
-  return kage >= 0 && static_cast<size_t>(kage) < kages.size() ? &kages[static_cast<size_t>(kage)] : nullptr;
+const Kage* State::kageAt(int64_t i) const {
+  return i >= 0 && static_cast<size_t>(i) < kages.size() ? &kages[static_cast<size_t>(i)] : nullptr;
 }
+
+const Kage* State::followed() const { return kageAt(kage); }
 
 Typed<State> readState(const Value& raw) {
   Reply reply(raw);
@@ -77,6 +82,14 @@ Typed<State> readState(const Value& raw) {
         for (size_t i = 0; i < price.size(); ++i) k.shop.price[i] = sf.of(price[i], "price", range::amount);
         k.shop.essences = sf.get("essences", range::count, 0);
       }
+      for (const Value& lineup : kf.list("lineups", MOST_LINEUPS)) {
+        if (!lineup.is_array() || lineup.size() > MOST_ENEMIES) {
+          f.refuse("a Kage's lineup is no list of enemies");
+          break;
+        }
+        k.lineups.push_back(textsOf(lineup));
+      }
+      if (Reply(record).has("essence") && !record["essence"].is_null()) k.essence = kf.get("essence", ESSENCE_INDEX);
       s.kages.push_back(std::move(k));
     }
     const auto ids = textsOf(f.list("essences", ESSENCES));
@@ -89,6 +102,11 @@ Typed<State> readState(const Value& raw) {
     s.owns_base = reply.flag("owns_base");
     s.owns_advanced = reply.flag("owns_advanced");
     s.price_index = f.get("price_index", PRICE_INDEX, 0);
+    s.battle_story = reply.text("battle_story");
+    s.stamina = f.get("stamina", range::count, 0);
+    s.stamina_max = f.get("stamina_max", range::count, 0);
+    s.battle_cost = f.get("battle_cost", range::count, 0);
+    s.refill_cost = f.get("refill_cost", range::amount, 0);
     return s;
   });
 }

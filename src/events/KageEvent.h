@@ -1,11 +1,11 @@
 #pragma once
-// What the Path to Kage screens share (KageMenu, KageSkillPackage): the service's state read once from a reply with
-// every figure in its range, the mission tree, the layout routines of their movies, the button rule and the one
-// question popup at a time.
+// What the Path to Kage screens share (KageMenu, KageSkillPackage, KageBattle): the service's state read once from a
+// reply with every figure in its range, the mission tree, the layout routines of their movies, the button rule and
+// the one question popup at a time.
 //
-// The state: every successful "KageEvent" reply (getData, selectKage, claimMission, buyAdvanced) has one shape; a
-// screen keeps the last one that stood and replaces it with the next. A reply whose figures do not stand is refused
-// whole and changes nothing.
+// The state: every successful "KageEvent" reply (getData, selectKage, claimMission, buyAdvanced, refillStamina) has
+// one shape; a screen keeps the last one that stood and replaces it with the next. A reply whose figures do not
+// stand is refused whole and changes nothing.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -51,6 +51,9 @@ struct Kage {
   std::vector<std::string> skills;
   std::vector<Mission> missions;
   Shop shop;
+  // The essence battles: the enemy lineups, and the essence the Kage stands for.
+  std::vector<std::vector<std::string>> lineups;
+  std::optional<int64_t> essence;
 };
 struct State {
   int64_t kage { -1 };
@@ -63,9 +66,13 @@ struct State {
   std::optional<int64_t> tokens;
   bool owns_base { false }, owns_advanced { false };
   int64_t price_index { 0 };
+  std::string battle_story;
+  int64_t stamina { 0 }, stamina_max { 0 }, battle_cost { 0 }, refill_cost { 0 };
 
   // The followed Kage's record, or null.
   const Kage* followed() const;
+  // The record of Kage i, or null.
+  const Kage* kageAt(int64_t i) const;
 };
 
 // The state of a successful reply, or why it cannot be used.

@@ -11,8 +11,9 @@ namespace dw {
 using platform::Value;
 using namespace platform::display;
 
-KageScreen::KageScreen(main& host, std::string_view name, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&host, name, std::dynamic_pointer_cast<DisplayObjectContainer>(movie)),
+KageScreen::KageScreen(main& host, std::string_view name, const std::shared_ptr<DisplayObject>& movie,
+                       std::span<const Part> parts)
+    : Screen(&host, name, std::dynamic_pointer_cast<DisplayObjectContainer>(movie), parts),
       m_root(std::dynamic_pointer_cast<DisplayObjectContainer>(movie)) {}
 
 void KageScreen::overlay(bool show) {

@@ -1,11 +1,12 @@
 #pragma once
-// What the Path to Kage screens do alike (KageMenu, KageSkillPackage): the event's calls under the loading cover,
+// What the Path to Kage screens do alike (KageMenu, KageSkillPackage, KageBattle): the event's calls under the loading cover,
 // each also taking a fault that lifts the cover and says so; the one question popup at a time on the movie root; the
 // icons drawn once per holder; and the common part of their teardown (the question closed, the cover lifted, the
 // movie's clips stopped and its icon loads dropped, the village and the HUD shown again, the movie off its host).
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,8 @@ class KageScreen : public Screen {
   const std::optional<kage::State>& state() const { return m_state; }
 
  protected:
-  KageScreen(main& shell, std::string_view name, const std::shared_ptr<platform::display::DisplayObject>& movie);
+  KageScreen(main& shell, std::string_view name, const std::shared_ptr<platform::display::DisplayObject>& movie,
+             std::span<const Part> parts = {});
 
   void send(std::string_view method, platform::Value args, std::function<void(const platform::Value&)> onReply,
             std::function<void()> onFault = {});
