@@ -15,8 +15,9 @@ const MILESTONES = 8;
 const INVALID = { status: 0, error: 'Invalid session' };
 const sha256 = (text) => crypto.createHash('sha256').update(text, 'utf8').digest('hex');
 
-// service: "ChristmasEvent2025"; record: the game data's key; hearts: the full battle energy.
-function bossEvent({ service, record, hearts }) {
+// service: "ChristmasEvent2025"; record: the game data's key; hearts: the full battle energy; startDigest: how the
+// start is signed (SHA-256 unless given, as the winter and summer events sign it).
+function bossEvent({ service, record, hearts, startDigest = sha256 }) {
   const settings = (ctx) => setting(ctx, record) || {};
   const state = (character) => {
     const key = `${service}:battles`;
@@ -57,7 +58,7 @@ function bossEvent({ service, record, hearts }) {
         if (!who) return note(ctx, 'startBattle', list, INVALID);
         const s = state(who.character);
         const keys = (settings(ctx).bosses || []).map((b) => String((b.id || [])[0]));
-        const expected = sha256(`${charId}${bossKey}${stats}${agility}`);
+        const expected = startDigest(`${charId}${bossKey}${stats}${agility}`);
         let answer;
         if (!keys.includes(String(bossKey))) answer = { status: 2, result: 'This boss is not part of the event.' };
         else if (String(hash) !== expected) answer = { status: 2, result: 'Invalid battle request.' };

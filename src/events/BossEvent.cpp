@@ -53,6 +53,7 @@ bool startReplyHolds(std::string_view bossId, std::string_view code, std::string
 
 std::span<const StartRow> startRows() {
   static const StartRow rows[] = {
+    { "ShadowCircusEvent2026", StartDigest::RevadBattle, &Character::is_circus_event, false },
     { "FortuneFestivalEvent", StartDigest::Revad, &Character::is_fortune_event, false },
     { "HanamiEvent2026", StartDigest::Revad, &Character::is_hanami_event, true },
     { "EasterEvent2026", StartDigest::Revad, &Character::is_easter_event, true },
@@ -74,6 +75,7 @@ const StartRow* startRow(std::string_view service) {
 }
 
 std::string digestBy(StartDigest kind, std::string_view text) {
+  if (kind == StartDigest::RevadBattle) return REVAD::battleHash(text);
   return kind == StartDigest::Revad ? REVAD::hash(text) : digest(text);
 }
 

@@ -44,7 +44,8 @@ bool startReplyHolds(std::string_view bossId, std::string_view code, std::string
 // key; the digest is made of char_id, the boss id, the summary and the agility joined with nothing between them. The
 // reply's `hash` must be the same digest of the boss id, the reply's `code` and char_id. The rows differ in how they
 // digest and in the flag their battle is fought under.
-enum class StartDigest { Sha256, Revad };  // lower-case hexadecimal SHA-256, or the digest kit's hash (REVAD)
+// Lower-case hexadecimal SHA-256, the digest kit's hash, or the digest kit's battle hash (REVAD).
+enum class StartDigest { Sha256, Revad, RevadBattle };
 struct StartRow {
   std::string_view service;
   StartDigest digest;

@@ -47,6 +47,7 @@ struct Row {
   bool checksReply;
 };
 const Row ROWS[] = {
+  { "ShadowCircusEvent2026", &Character::is_circus_event, StartDigest::RevadBattle, false },
   { "FortuneFestivalEvent", &Character::is_fortune_event, StartDigest::Revad, false },
   { "HanamiEvent2026", &Character::is_hanami_event, StartDigest::Revad, true },
   { "EasterEvent2026", &Character::is_easter_event, StartDigest::Revad, true },
@@ -70,7 +71,7 @@ TEST_F(EventBattleStart, TheRowsInTheEnginesFlagOrderWithTheirDigests) {
     EXPECT_EQ(rows[i].digest, want.digest);
     EXPECT_EQ(rows[i].checksReply, want.checksReply);
     EXPECT_EQ(bossevent::startRow(want.service), &rows[i]);
-    const bool kit = want.digest == StartDigest::Revad;
+    const bool kit = want.digest != StartDigest::Sha256;
     EXPECT_EQ(bossevent::digestBy(rows[i].digest, "70401ene_9201id:ene_9201|hp:1|agility:6075"),
               kit ? KIT_START : SHA_START);
     EXPECT_EQ(bossevent::digestBy(rows[i].digest, "ene_9201c0de70401"), kit ? KIT_REPLY : SHA_REPLY);
@@ -121,6 +122,7 @@ TEST_F(EventBattleStart, AReplyLaunchesOnlyWithItsCodeAndAHashThatHolds) {
     // The festival's start answers a code alone.
     { "FortuneFestivalEvent", { { "status", 1 }, { "code", "c0de" } }, "c0de", "" },
     { "FortuneFestivalEvent", { { "status", 2 }, { "result", "Not now." } }, "", "Not now." },
+    { "ShadowCircusEvent2026", { { "status", 1 }, { "code", "c0de" } }, "c0de", "" },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.service) + " " + c.reply.dump());

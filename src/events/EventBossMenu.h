@@ -1,0 +1,143 @@
+#pragma once
+// The event boss menu: one design for the seasonal events played through a full-screen menu with an energy budget
+// (external screens of swfpanels/, parts under panelMC), each member a row of MEMBERS. From the menu the player fights
+// one of the event's two bosses (the start signed and checked by the member's row of the boss event, events/
+// BossEvent.h; the battle in the mode "EVENT", which ends in the village), refills the energy for 50 tokens, claims
+// the milestones of the battles fought, browses the event's rewards, buys the training chain (a skill bought
+// replaces the one before it) and previews items and skills. The event record (bosses, training, milestone_battle,
+// rewards_preview) is the game data's record of the member; the server keeps the energy, the battles and the
+// purchases, and the screen shows what it says.
+//
+// Members: ShadowCircusMenu ("ShadowCircusEvent2026", record "circus2026", data call "getBattleData", milestones
+// "getBonusRewards"/"claimBonusRewards", previews on the menu's own pages, purchase reward theme "default").
+//
+// Escape closes, in turn, a question, the open preview or page, then the screen. A refused opening still wires the
+// close and the screen's Escape entry, so the player can always leave. Art: fixtures/art/EventBossMenus.cpp.
+//
+// Parts (panelMC.):
+//   menuMC.{btn_close, btn_rewardList, btn_battle, btn_training, btn_milestone}
+//   battleMC.{btn_close, btn_start, getMoreBtn, btn_recruit, heartBtn, tokenTxt, heart_0 .. heart_7, enemy_0,
+//     enemy_1, goldMc.txt, xpMc.txt, iconMc_0 .. iconMc_4}
+//   milestoneMC.{btn_close, txt_draws, reward_0 .. reward_7.{txt_requiredBattle, iconMc, btn_claim}}
+//   rewardListMC.{btn_close, btn_mm, item_0 .. item_5.iconMC_0 .. iconMC_4}   (hair, set, back, weapon, skill, pet)
+//   trainingMC.{btn_close, skill_0, skill_1.{txt_skill, iconMC, price_0, price_1, tick, btn_buy_0, btn_buy_1,
+//     btn_emblem}}
+//   previewMC.{btn_close, btn_replay, skillMc}, previewItemMC.{btn_close, char_mc}
+// Every icon is a prize slot (events/BossEvent.h).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "events/BossEvent.h"
+#include "platform/display/Filters.h"
+#include "shell/Screen.h"
+
+namespace dw {
+
+class Confirmation;
+class EscapeKeyManager;
+class SkillPreviewPane;
+
+class EventBossMenu : public Screen {
+ public:
+  struct Member {
+    std::string_view name, service, record, dataCall, milestoneCall, claimCall, theme;
+  };
+  static constexpr int REFILL_PRICE = 50;
+  static constexpr int BOSSES = 2, HEARTS = 8, MILESTONES = 8, BOSS_ICONS = 5, LIST_ROWS = 6, LIST_CELLS = 5,
+                       TRAINING = 2;
+  static constexpr std::string_view LIST_KINDS[LIST_ROWS] = { "hair", "set", "back", "weapon", "skill", "pet" };
+  static constexpr std::string_view REFILL_QUESTION = "Are you sure to refill full energy for 50 tokens?";
+  static constexpr std::string_view UNREADABLE = "The event's bosses and milestones could not be read. Nothing was changed.";
+
+  struct Boss {
+    std::vector<std::string> bossId;  // the enemy team; the first is the boss named to the server
+    std::string bossName, bossBackground;
+    int64_t bossGold { 0 }, bossXp { 0 };
+    std::vector<std::string> bossReward;
+  };
+  struct Skill {
+    std::string skillId, skillName;
+    int64_t skillPrice[2] { 0, 0 };
+  };
+
+  EventBossMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie, const Member& member,
+                std::span<const Part> parts);
+  ~EventBossMenu() override;
+
+  const Member& member() const { return m_member; }
+  const std::vector<Boss>& bosses() const { return m_bosses; }
+  const std::vector<bossevent::Milestone>& milestones() const { return m_milestones; }
+  int selectedBoss() const { return m_selected; }
+  std::optional<int64_t> energy() const { return m_energy; }
+  bool questionOpen() const { return m_confirmation != nullptr; }
+
+ private:
+  std::string p(std::string_view path) const { return "panelMC." + std::string(path); }
+  platform::display::DisplayObjectPtr page(std::string_view name) const { return part(p(name)); }
+  void readRecord();
+  void getEventData();
+  void onGetEventData(const platform::Value& reply);
+  void initUI();
+  void hidePanels();
+  void closePage(std::string_view name);
+  void overlay(bool show);
+  void refreshHud();
+  void writeTokens();
+  void confirm(const std::string& question, std::function<void()> onConfirm);
+  void closeConfirmation();
+  void drawSlot(const std::string& path, const std::string& id, const std::string& amount, bool ownership);
+  // Bosses and energy
+  void updateEnergy();
+  void openBossBattle();
+  void selectBoss(int index);
+  void updateBossUI();
+  void closeBossBattle();
+  void refillAmf();
+  void startBattle();
+  void onStartEventAmf(const platform::Value& reply);
+  // Milestones
+  void openMilestone();
+  void openMilestoneRewards(const platform::Value& reply);
+  void onClaimBonusRequest(int index);
+  void closeMilestone();
+  // Reward list, training, previews
+  void openRewardList();
+  void closeRewardList();
+  void openTraining();
+  void showConfirmationSkill(int index);
+  void buySkill(int index, int64_t price);
+  void buyResponse(int index, int64_t price, const platform::Value& reply);
+  void openPreview(const std::string& id);
+  void closeItemPreview();
+  void closePreview();
+  void teardown() override;
+
+  const Member& m_member;
+  std::vector<Boss> m_bosses;
+  std::vector<Skill> m_skills;
+  std::vector<bossevent::Milestone> m_milestones;
+  std::optional<int64_t> m_energy;
+  int m_selected { 0 };
+  bool m_overlay { false };
+  platform::display::GlowFilter m_glow;
+  std::unique_ptr<EscapeKeyManager> m_escape;
+  std::shared_ptr<Confirmation> m_confirmation;
+  std::unique_ptr<SkillPreviewPane> m_skillPreview;
+  bossevent::OutfitPreview m_outfits;
+  // The menu stays alive while a screen it opened holds the shell's external screen slot.
+  std::shared_ptr<EventBossMenu> m_keep;
+};
+
+class ShadowCircusMenu : public EventBossMenu {
+ public:
+  static constexpr std::string_view NAME = "ShadowCircusMenu";
+  static const Member MEMBER;
+  ShadowCircusMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
+};
+
+}  // namespace dw

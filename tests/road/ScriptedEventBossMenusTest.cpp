@@ -1,0 +1,64 @@
+// The event boss menus as the player meets them: fixtures/scripts/shadow-circus.txt played headless against the local
+// server through the application object, with a picture of each page (snapshots/shadow-circus/); what the server
+// received of the refill, the signed start and the engine's finish of the won battle.
+#include <gtest/gtest.h>
+
+#include "Managers/REVAD.h"
+#include "RoadScript.h"
+#include "Storage/Character.h"
+
+namespace dw::test {
+namespace {
+
+using platform::Value;
+
+Value circusCallsNamed(const Value& calls, const std::string& name) {
+  Value out = Value::array();
+  for (const Value& c : calls)
+    if (c["call"] == name) out.push_back(c);
+  return out;
+}
+
+TEST(ScriptedEventBossMenus, TheShadowCircusPagesARefillAndABattleWonAndFinished) {
+  auto run = playRoad("shadow-circus.txt",
+                      { "circus.png", "circus-rewards.png", "circus-training.png", "circus-milestones.png",
+                        "circus-boss-2.png", "circus-refill.png", "circus-after-escape.png", "circus-boss-1.png",
+                        "circus-battle.png", "circus-won.png", "circus-village.png" });
+  ASSERT_TRUE(run);
+  expectNoTextOverlaps(*run);
+  EXPECT_FALSE(Character::is_circus_event) << "the result popup cleared the event's flags";
+  EXPECT_EQ(Character::account_tokens.get(), 950) << "the refill's 50 tokens, taken once";
+
+  const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
+  ASSERT_TRUE(calls);
+  const Value refills = circusCallsNamed((*calls)["result"], "ShadowCircusEvent2026.refillEnergy");
+  ASSERT_EQ(refills.size(), 1u) << "the question closed with Escape sent nothing";
+  EXPECT_EQ(refills[0]["answer"]["status"], 1);
+  const Value starts = circusCallsNamed((*calls)["result"], "ShadowCircusEvent2026.startBattle");
+  ASSERT_EQ(starts.size(), 1u);
+  const Value& args = starts[0]["args"];
+  ASSERT_EQ(args.size(), 6u);
+  EXPECT_EQ(args[1], "ene_9321") << "the first boss, picked again";
+  const std::string stats = platform::toString(args[3]);
+  EXPECT_EQ(stats.rfind("id:ene_9321|hp:", 0), 0u) << stats;
+  // Char id, boss, stats text and agility joined with nothing between them, signed with the kit's battle hash.
+  const std::string input = platform::toString(args[0]) + "ene_9321" + stats + platform::toString(args[2]);
+  EXPECT_EQ(args[4], Value(REVAD::battleHash(input)));
+  EXPECT_EQ(args[4], starts[0]["expectedHash"]) << "the server joins the digest's values as the client did";
+  ASSERT_EQ(starts[0]["answer"]["status"], 1);
+
+  const auto finishes = replyTo(*run, "DevServer.finishCalls", nullptr);
+  ASSERT_TRUE(finishes);
+  const Value ours = circusCallsNamed((*finishes)["result"], "ShadowCircusEvent2026.finishBattle");
+  ASSERT_EQ(ours.size(), 1u);
+  EXPECT_EQ(ours[0]["named"]["bossId"], "ene_9321");
+  EXPECT_EQ(ours[0]["named"]["code"], starts[0]["answer"]["code"]) << "the finish names the started battle";
+  EXPECT_TRUE(ours[0]["digestOk"].get<bool>());
+  EXPECT_EQ(ours[0]["answer"]["status"], 1);
+  const Value milestones = circusCallsNamed((*calls)["result"], "ShadowCircusEvent2026.getBonusRewards");
+  ASSERT_EQ(milestones.size(), 1u);
+  EXPECT_EQ(milestones[0]["answer"]["milestone"], 0);
+}
+
+}  // namespace
+}  // namespace dw::test
