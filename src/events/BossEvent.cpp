@@ -57,6 +57,7 @@ std::span<const StartRow> startRows() {
     { "FortuneFestivalEvent", StartDigest::Revad, &Character::is_fortune_event, false },
     { "HanamiEvent2026", StartDigest::Revad, &Character::is_hanami_event, true },
     { "EasterEvent2026", StartDigest::Revad, &Character::is_easter_event, true },
+    { "WorldMasterGames2025", StartDigest::Sha256, &Character::is_world_master_games_event, true },
     { "SummerEvent2025", StartDigest::Sha256, &Character::is_summer_event_2025, true },
     { "SummerEvent2026", StartDigest::Sha256, &Character::is_summer_event, true },
     { "IndependenceEvent2025", StartDigest::Sha256, &Character::is_independence_event, true },

@@ -1,6 +1,7 @@
 #include "events/EventBossMenu.h"
 
 #include "Managers/AmfManager.h"
+#include "Managers/Tolvenhart.h"
 #include "Panels/SkillPreviewPane.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
@@ -106,18 +107,66 @@ Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
 ShadowCircusMenu::ShadowCircusMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : EventBossMenu(shell, movie, MEMBER, CIRCUS_PARTS) {}
 
+EventBossScreen::EventBossScreen(main& shell, const std::shared_ptr<DisplayObject>& movie, std::string_view name,
+                                 std::span<const Part> parts)
+    : Screen(&shell, name, artOf(movie), parts) {
+  m_escape = std::make_unique<EscapeKeyManager>(part("panelMC"));
+  m_escape->addListener(part("panelMC"), [this] { destroy(); });
+  shell.handleVillageHUDVisibility(false);
+}
+
+EventBossScreen::~EventBossScreen() = default;
+
+void EventBossScreen::overlay(bool show) {
+  if (m_overlay == show) return;
+  m_overlay = show;
+  shell().loading(show);
+}
+
+void EventBossScreen::refreshHud() {
+  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+}
+
+// A question on the panel, one at a time, with an Escape entry of its own that leaves with it.
+void EventBossScreen::confirm(const std::string& question, std::function<void()> onConfirm) {
+  closeConfirmation();
+  m_confirmation = std::make_shared<Confirmation>();
+  m_confirmation->txt()->setText(question);
+  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
+  wire(m_confirmation->btn_confirm(), [this, onConfirm = std::move(onConfirm)] {
+    closeConfirmation();
+    onConfirm();
+  });
+  part<DisplayObjectContainer>("panelMC")->addChild(m_confirmation);
+  m_escape->addListener(m_confirmation, [this] { closeConfirmation(); });
+}
+
+void EventBossScreen::closeConfirmation() {
+  if (!m_confirmation) return;
+  auto gone = std::move(m_confirmation);
+  if (m_escape) m_escape->removeListener(gone.get());
+  gone->destroy();
+}
+
+void EventBossScreen::release() {
+  main& host = shell();
+  closeConfirmation();
+  overlay(false);
+  if (m_escape) m_escape->destroy();
+  m_escape.reset();
+  host.handleVillageHUDVisibility(true);
+  bossevent::releaseArt(host, art(), part("panelMC"));
+}
+
 EventBossMenu::EventBossMenu(main& shell, const std::shared_ptr<DisplayObject>& movie, const Member& member,
                              std::span<const Part> parts)
-    : Screen(&shell, member.name, artOf(movie), parts), m_member(member) {
+    : EventBossScreen(shell, movie, member.name, parts), m_member(member) {
   readRecord();
-  m_escape = std::make_unique<EscapeKeyManager>(part("panelMC"));
   m_glow = CreateFilter::getGlowFilter(
       Value { { "color", 0xFFFF00 }, { "strength", 1000 }, { "blurX", 8 }, { "blurY", 8 }, { "quality", 3 } });
-  shell.handleVillageHUDVisibility(false);
   // The menu alone until the opening reply, and the way out from the start, whatever that reply says.
   hidePanels();
   wire(p("menuMC.btn_close"), [this] { destroy(); });
-  m_escape->addListener(part("panelMC"), [this] { destroy(); });
   getEventData();
 }
 
@@ -145,16 +194,6 @@ void EventBossMenu::readRecord() {
   m_milestones = bossevent::milestoneRows(data);
 }
 
-void EventBossMenu::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
-
-void EventBossMenu::refreshHud() {
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
-}
-
 void EventBossMenu::writeTokens() {
   part<TextField>(p("battleMC.tokenTxt"))->setText(std::to_string(Character::account_tokens.get()));
 }
@@ -164,27 +203,6 @@ void EventBossMenu::drawSlot(const std::string& path, const std::string& id, con
   part(path)->setVisible(true);
   bossevent::drawPrize(shell(), events(), part(path), { id, amount, ownership },
                        [this](const std::string& shown) { openPreview(shown); });
-}
-
-// A question on the panel, one at a time, with an Escape entry of its own that leaves with it.
-void EventBossMenu::confirm(const std::string& question, std::function<void()> onConfirm) {
-  closeConfirmation();
-  m_confirmation = std::make_shared<Confirmation>();
-  m_confirmation->txt()->setText(question);
-  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
-  wire(m_confirmation->btn_confirm(), [this, onConfirm = std::move(onConfirm)] {
-    closeConfirmation();
-    onConfirm();
-  });
-  part<DisplayObjectContainer>("panelMC")->addChild(m_confirmation);
-  m_escape->addListener(m_confirmation, [this] { closeConfirmation(); });
-}
-
-void EventBossMenu::closeConfirmation() {
-  if (!m_confirmation) return;
-  auto gone = std::move(m_confirmation);
-  if (m_escape) m_escape->removeListener(gone.get());
-  gone->destroy();
 }
 
 // --- opening and the menu ----------------------------------------------------------------------------------------
@@ -484,16 +502,357 @@ void EventBossMenu::closePreview() {
 // --- closing -----------------------------------------------------------------------------------------------------
 
 void EventBossMenu::teardown() {
-  main& host = shell();
-  closeConfirmation();
-  overlay(false);
   m_skillPreview.reset();
   m_outfits.close();
-  if (m_escape) m_escape->destroy();
-  m_escape.reset();
-  host.handleVillageHUDVisibility(true);
-  bossevent::releaseArt(host, art(), part("panelMC"));
+  release();
   m_keep.reset();
 }
+
+}  // namespace dw
+
+// --- the server-configured member ----------------------------------------------------------------------------------
+
+namespace dw {
+
+DW_REGISTER_FEATURE(WorldMasterGamesMenu::NAME, WorldMasterGamesMenu);
+
+namespace {
+
+// clang-format off
+#define DW_OBJ(PATH) { "panelMC." PATH, Screen::Object, Screen::REQUIRED }
+#define DW_TXT(PATH) { "panelMC." PATH, Screen::Text, Screen::REQUIRED }
+#define DW_HOLD(PATH) { "panelMC." PATH, Screen::Holder, Screen::REQUIRED }
+#define DW_TIER(N) DW_TXT("milestoneMC.requiredBattleTxt" #N), DW_HOLD("milestoneMC.IconMc_" #N ".IconMc"), \
+  DW_OBJ("milestoneMC.IconMc_" #N ".btn_claim")
+#define DW_CELL(N) DW_HOLD("rewardListMC.IconMc_" #N ".icon")
+constexpr Screen::Part GAMES_PARTS[] = {
+  { "panelMC", Screen::Holder, Screen::REQUIRED },
+  DW_HOLD("menuMC"), DW_OBJ("menuMC.btnClose"), DW_OBJ("menuMC.btn_battle"), DW_OBJ("menuMC.btn_milestone"),
+  DW_OBJ("menuMC.btn_RewardList"),
+  DW_HOLD("bossMC"), DW_OBJ("bossMC.btnClose"), DW_HOLD("bossMC.energyMC"), DW_OBJ("bossMC.energyMC.heartBtn"),
+  DW_TXT("bossMC.tokenMC.tokenTxt"), DW_OBJ("bossMC.tokenMC.getMoreBtn"),
+  DW_HOLD("milestoneMC"), DW_OBJ("milestoneMC.btnClose"),
+  DW_TIER(0), DW_TIER(1), DW_TIER(2), DW_TIER(3), DW_TIER(4), DW_TIER(5), DW_TIER(6), DW_TIER(7),
+  DW_HOLD("rewardListMC"), DW_OBJ("rewardListMC.btnClose"),
+  DW_CELL(0), DW_CELL(1), DW_CELL(2), DW_CELL(3), DW_CELL(4), DW_CELL(5), DW_CELL(6), DW_CELL(7), DW_CELL(8),
+  DW_CELL(9), DW_CELL(10),
+};
+#undef DW_OBJ
+#undef DW_TXT
+#undef DW_HOLD
+#undef DW_TIER
+#undef DW_CELL
+// clang-format on
+DW_REGISTER_PARTS(WorldMasterGamesMenu::NAME, GAMES_PARTS);
+
+constexpr Range LEVEL_OFFSET { "level offset", -1000, 1000 };
+constexpr std::string_view FLAT_KINDS[] = { "skill", "weapon", "back", "hair", "set", "pet" };
+// More bosses and milestones than the art shows: a reply naming more is no event.
+constexpr size_t MOST_ROWS = 100;
+
+struct GamesData {
+  int64_t energy { 0 };
+  std::vector<WorldMasterGamesMenu::Boss> bosses;
+  std::vector<bossevent::Milestone> milestones;
+};
+
+Typed<GamesData> readGamesData(const Reply& reply) {
+  return reply.read([&](Figures& f) {
+    GamesData d;
+    d.energy = f.get("energy", range::count);
+    const Value& bosses = reply["bosses"];
+    if (bosses.is_array())
+      for (const Value& b : f.list("bosses", MOST_ROWS)) {
+        WorldMasterGamesMenu::Boss boss { bossevent::recordTexts(platform::at(b, "id")), recordText(b, "name"),
+                                          recordText(b, "background"), recordText(b, "gold"), recordText(b, "xp") };
+        const Value& levels = platform::at(b, "levels");
+        if (levels.is_array())
+          for (size_t k = 0; k < 2 && k < levels.size(); ++k) boss.levels[k] = f.in(b).of(levels[k], "level offset", LEVEL_OFFSET);
+        boss.rewards = recordTexts(platform::at(b, "rewards"));
+        d.bosses.push_back(std::move(boss));
+      }
+    const Value& milestones = reply["milestones"];
+    if (milestones.is_array())
+      for (const Value& m : f.list("milestones", MOST_ROWS)) {
+        Figures mf = f.in(m);
+        d.milestones.push_back({ recordText(m, "id"), mf.get("requirement", range::count, 0),
+                                 mf.get("quantity", range::count, 0) });
+      }
+    return d;
+  });
+}
+
+}  // namespace
+
+std::vector<std::string> WorldMasterGamesMenu::flattenPreview(const Value& preview) {
+  std::vector<std::string> out;
+  if (!preview.is_object()) return out;
+  for (std::string_view kind : FLAT_KINDS) {
+    const Value& list = platform::at(preview, kind);
+    if (!list.is_array()) continue;
+    for (const std::string& id : recordTexts(list)) out.push_back(id);
+  }
+  return out;
+}
+
+int64_t WorldMasterGamesMenu::refillCostOf(const Value& reply) {
+  const Value& cost = platform::at(reply, "refill_cost");
+  if (!cost.is_number()) return REFILL_PRICE;
+  const int64_t whole = recordWhole(cost);
+  return whole > 0 ? whole : REFILL_PRICE;
+}
+
+WorldMasterGamesMenu::WorldMasterGamesMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
+    : EventBossScreen(shell, movie, NAME, GAMES_PARTS) {
+  hidePanels();
+  wire(p("menuMC.btnClose"), [this] { destroy(); });
+  overlay(true);
+  shell.amf_manager->service(std::string(SERVICE) + ".getData", Value::array({ Character::char_id, Character::sessionkey }),
+                             guard([this](const Value& reply) { onGetEventData(reply); }));
+}
+
+void WorldMasterGamesMenu::onGetEventData(const Value& raw) {
+  overlay(false);
+  const Reply reply(raw);
+  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+  auto data = readGamesData(reply);
+  if (!data) return shell().showMessage(data.refusal());
+  m_energy = data->energy;
+  m_bosses = std::move(data->bosses);
+  m_milestones = std::move(data->milestones);
+  m_refillCost = refillCostOf(raw);
+  m_rewardPreview = flattenPreview(reply["rewards_preview"]);
+  initUI();
+}
+
+void WorldMasterGamesMenu::hidePanels() {
+  for (const char* name : { "bossMC", "milestoneMC", "rewardListMC" }) page(name)->setVisible(false);
+  if (auto minigame = part<DisplayObjectContainer>("panelMC")->getChildByPath("minigameMC")) minigame->setVisible(false);
+}
+
+void WorldMasterGamesMenu::initUI() {
+  hidePanels();
+  page("menuMC")->setVisible(true);
+  wire(p("menuMC.btn_battle"), [this] { openBossBattle(); });
+  wire(p("menuMC.btn_milestone"), [this] { openMilestone(); });
+  wire(p("menuMC.btn_RewardList"), [this] { openRewardList(); });
+  for (const char* name : { "btn_minigame", "btn_SpecialDeals", "btn_Leaderboard" })
+    if (auto button = part<DisplayObjectContainer>(p("menuMC"))->getChildByPath(name)) button->setVisible(false);
+  m_escape->addListener(page("bossMC"), [this] { closeBossBattle(); });
+  m_escape->addListener(page("milestoneMC"), [this] { closeMilestone(); });
+  m_escape->addListener(page("rewardListMC"), [this] { closeRewardList(); });
+}
+
+void WorldMasterGamesMenu::closePage(std::string_view name) {
+  page(name)->setVisible(false);
+  page("menuMC")->setVisible(true);
+}
+
+// --- the boss cards ------------------------------------------------------------------------------------------------
+
+void WorldMasterGamesMenu::updateEnergy() {
+  bossevent::drawHearts(page("bossMC.energyMC"), "heart_", HEARTS, m_energy.value_or(0));
+}
+
+void WorldMasterGamesMenu::openBossBattle() {
+  hidePanels();
+  page("menuMC")->setVisible(false);
+  page("bossMC")->setVisible(true);
+  wire(p("bossMC.btnClose"), [this] { closeBossBattle(); });
+  wire(p("bossMC.energyMC.heartBtn"), [this] {
+    confirm("Refill full energy for " + std::to_string(m_refillCost) + " tokens?", [this] { refillAmf(); });
+  });
+  wire(p("bossMC.tokenMC.getMoreBtn"), [this] { shell().loadPanel("Panels.Recharge"); });
+  part<TextField>(p("bossMC.tokenMC.tokenTxt"))->setText(std::to_string(Character::account_tokens.get()));
+  updateEnergy();
+  for (int card = 0; card < CARDS; ++card) renderBoss(card);
+}
+
+void WorldMasterGamesMenu::renderBoss(int card) {
+  auto panel = part<DisplayObjectContainer>(p("bossMC"));
+  auto box = panel->getChildByPath("boss_" + std::to_string(card));
+  if (!box) return;
+  if (static_cast<size_t>(card) >= m_bosses.size()) {
+    box->setVisible(false);
+    return;
+  }
+  box->setVisible(true);
+  const Boss& boss = m_bosses[static_cast<size_t>(card)];
+  auto at = [&](std::string_view path) { return std::dynamic_pointer_cast<DisplayObjectContainer>(box)->getChildByPath(path); };
+  auto write = [&](std::string_view path, const std::string& text) {
+    if (auto field = std::dynamic_pointer_cast<TextField>(at(path))) field->setText(text);
+  };
+  write("nameTxt", boss.name);
+  const int64_t level = Character::intOf(Character::character_lvl);
+  for (const auto& [path, offset] : { std::pair { "detailMc0.lvMc.lvLow.txt", boss.levels[0] },
+                                      std::pair { "detailMc0.lvMc.lvHigh.txt", boss.levels[1] } }) {
+    if (auto field = std::dynamic_pointer_cast<TextField>(at(path))) {
+      field->setAutoSize(TextField::AutoSize::Left);
+      field->setText(std::to_string(level + offset));
+    }
+  }
+  write("detailMc0.goldMc.txt", boss.gold);
+  write("detailMc0.xpMc.txt", boss.xp);
+  for (int n = 0; n < CARD_REWARDS; ++n) {
+    auto cell = at("detailMc0.rewardItem" + std::to_string(n));
+    if (!cell) continue;
+    const bool shown = static_cast<size_t>(n) < boss.rewards.size();
+    cell->setVisible(shown);
+    auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(
+        std::dynamic_pointer_cast<DisplayObjectContainer>(cell)->getChildByPath("holder"));
+    if (!holder) continue;
+    GF::removeAllChild(holder.get());
+    if (shown) Tolvenhart::loadItemIcon(holder, bossevent::gendered(boss.rewards[static_cast<size_t>(n)]), "icon");
+  }
+  if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(at("detailMc0.bossHolder"))) {
+    GF::removeAllChild(holder.get());
+    if (!boss.id.empty()) Tolvenhart::loadIconSWF("enemy", boss.id.front(), holder, "StatichuntingHouse");
+  }
+  if (auto button = at("battleBtn")) wire(button, [this, card] { startBattle(card); });
+}
+
+void WorldMasterGamesMenu::closeBossBattle() {
+  auto panel = part<DisplayObjectContainer>(p("bossMC"));
+  for (int card = 0; card < CARDS; ++card) {
+    const std::string base = "boss_" + std::to_string(card) + ".detailMc0.";
+    if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(panel->getChildByPath(base + "bossHolder")))
+      GF::removeAllChild(holder.get());
+    for (int n = 0; n < CARD_REWARDS; ++n)
+      if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(
+              panel->getChildByPath(base + "rewardItem" + std::to_string(n) + ".holder")))
+        GF::removeAllChild(holder.get());
+  }
+  closePage("bossMC");
+}
+
+void WorldMasterGamesMenu::refillAmf() {
+  overlay(true);
+  const int64_t cost = m_refillCost;
+  shell().amf_manager->service(std::string(SERVICE) + ".refillEnergy",
+                               Value::array({ Character::char_id, Character::sessionkey }),
+                               guard([this, cost](const Value& raw) {
+                                 overlay(false);
+                                 const Reply reply(raw);
+                                 if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+                                 const auto got = reply.read([](Figures& f) { return f.get("energy", range::count); });
+                                 if (!got) return shell().showMessage(got.refusal());
+                                 m_energy = *got;
+                                 Character::account_tokens = Character::account_tokens.get() - static_cast<int32_t>(cost);
+                                 part<TextField>(p("bossMC.tokenMC.tokenTxt"))
+                                     ->setText(std::to_string(Character::account_tokens.get()));
+                                 refreshHud();
+                                 updateEnergy();
+                               }));
+}
+
+void WorldMasterGamesMenu::startBattle(int card) {
+  if (card < 0 || static_cast<size_t>(card) >= m_bosses.size() || m_bosses[static_cast<size_t>(card)].id.empty()) return;
+  m_selected = card;
+  overlay(true);
+  bossevent::sendStart(shell(), *bossevent::startRow(SERVICE), m_bosses[static_cast<size_t>(card)].id.front(), 0,
+                       guard([this](const Value& reply) { onStartBattle(reply); }));
+}
+
+void WorldMasterGamesMenu::onStartBattle(const Value& raw) {
+  overlay(false);
+  const Reply reply(raw);
+  const bossevent::StartRow& row = *bossevent::startRow(SERVICE);
+  const bossevent::StartAnswer answer = bossevent::readStart(row, raw);
+  if (!answer.accepted()) {
+    // A start the server granted whose check does not hold: a text of its own, else the validation's.
+    const bool granted = reply.ok() && !reply.text("code").empty();
+    return shell().showMessage(granted && reply.message().empty() ? std::string(VALIDATION_FAILED) : answer.refusal);
+  }
+  auto keep = shared_from_this();
+  const Boss boss = m_bosses[static_cast<size_t>(m_selected)];
+  bossevent::startEventBattle(shell(), *row.flag, answer.code, boss.background, boss.id);
+  destroy();
+}
+
+// --- milestones and the reward list --------------------------------------------------------------------------------
+
+void WorldMasterGamesMenu::openMilestone() {
+  hidePanels();
+  page("menuMC")->setVisible(false);
+  page("milestoneMC")->setVisible(true);
+  wire(p("milestoneMC.btnClose"), [this] { closeMilestone(); });
+  for (int i = 0; i < MILESTONES && static_cast<size_t>(i) < m_milestones.size(); ++i) {
+    const bossevent::Milestone& ms = m_milestones[static_cast<size_t>(i)];
+    const std::string base = "milestoneMC.IconMc_" + std::to_string(i);
+    part<TextField>(p("milestoneMC.requiredBattleTxt" + std::to_string(i)))
+        ->setText(std::to_string(ms.requirement) + " Battles");
+    part(p(base + ".btn_claim"))->setVisible(false);
+    bossevent::drawPrize(shell(), events(), part(p(base + ".IconMc")),
+                         { ms.id, ms.quantity > 1 ? "x" + std::to_string(ms.quantity) : "", true }, {});
+  }
+  overlay(true);
+  shell().amf_manager->service(std::string(SERVICE) + ".getMilestones",
+                               Value::array({ Character::char_id, Character::sessionkey }),
+                               guard([this](const Value& reply) { onMilestones(reply); }));
+}
+
+void WorldMasterGamesMenu::onMilestones(const Value& raw) {
+  overlay(false);
+  const Reply reply(raw);
+  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+  const auto battles = reply.read([](Figures& f) { return f.get("milestone", range::count); });
+  if (!battles) return shell().showMessage(battles.refusal());
+  if (auto draws = std::dynamic_pointer_cast<TextField>(part<DisplayObjectContainer>(p("milestoneMC"))->getChildByPath("txt_draws")))
+    draws->setText("Battles: " + std::to_string(*battles));
+  const Value& flags = reply["rewards"];
+  for (int i = 0; i < MILESTONES && static_cast<size_t>(i) < m_milestones.size(); ++i) {
+    // A flag the reply lacks counts as unclaimed.
+    const bool claimed = flags.is_array() && static_cast<size_t>(i) < flags.size() && platform::toBoolean(flags[static_cast<size_t>(i)]);
+    const bool claimable = !claimed && *battles >= m_milestones[static_cast<size_t>(i)].requirement;
+    const std::string button = p("milestoneMC.IconMc_" + std::to_string(i) + ".btn_claim");
+    part(button)->setVisible(claimable);
+    if (claimable) wire(button, [this, i] { onClaimMilestone(i); });
+  }
+}
+
+void WorldMasterGamesMenu::onClaimMilestone(int index) {
+  overlay(true);
+  shell().amf_manager->service(std::string(SERVICE) + ".claimMilestone",
+                               Value::array({ Character::char_id, Character::sessionkey, index }),
+                               guard([this](const Value& raw) {
+                                 overlay(false);
+                                 const auto reward = bossevent::claimedRewards(shell(), raw);
+                                 if (!reward) return;
+                                 Character::addRewards(*reward);
+                                 refreshHud();
+                                 shell().giveReward(1, *reward, "default");
+                                 openMilestone();
+                               }));
+}
+
+void WorldMasterGamesMenu::closeMilestone() {
+  for (int i = 0; i < MILESTONES; ++i) bossevent::emptyPrize(part(p("milestoneMC.IconMc_" + std::to_string(i) + ".IconMc")));
+  closePage("milestoneMC");
+}
+
+void WorldMasterGamesMenu::openRewardList() {
+  hidePanels();
+  page("menuMC")->setVisible(false);
+  page("rewardListMC")->setVisible(true);
+  wire(p("rewardListMC.btnClose"), [this] { closeRewardList(); });
+  if (auto market = part<DisplayObjectContainer>(p("rewardListMC"))->getChildByPath("btn_MaterialMarket"))
+    wire(market, [this] { shell().loadPanel("Panels.MaterialMarket"); });
+  for (int i = 0; i < LIST_SLOTS; ++i) {
+    const std::string slot = p("rewardListMC.IconMc_" + std::to_string(i) + ".icon");
+    const bool shown = static_cast<size_t>(i) < m_rewardPreview.size();
+    part(slot)->setVisible(shown);
+    if (auto box = part(slot)->parent()) box->setVisible(shown);
+    if (shown)
+      bossevent::drawPrize(shell(), events(), part(slot),
+                           { bossevent::gendered(m_rewardPreview[static_cast<size_t>(i)]), "", true }, {});
+  }
+}
+
+void WorldMasterGamesMenu::closeRewardList() {
+  for (int i = 0; i < LIST_SLOTS; ++i) bossevent::emptyPrize(part(p("rewardListMC.IconMc_" + std::to_string(i) + ".icon")));
+  closePage("rewardListMC");
+}
+
+void WorldMasterGamesMenu::teardown() { release(); }
 
 }  // namespace dw

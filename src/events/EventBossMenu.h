@@ -9,7 +9,8 @@
 // purchases, and the screen shows what it says.
 //
 // Members: ShadowCircusMenu ("ShadowCircusEvent2026", record "circus2026", data call "getBattleData", milestones
-// "getBonusRewards"/"claimBonusRewards", previews on the menu's own pages, purchase reward theme "default").
+// "getBonusRewards"/"claimBonusRewards", previews on the menu's own pages, purchase reward theme "default"), and
+// WorldMasterGamesMenu below, whose record comes with the server's data reply.
 //
 // Escape closes, in turn, a question, the open preview or page, then the screen. A refused opening still wires the
 // close and the screen's Escape entry, so the player can always leave. Art: fixtures/art/EventBossMenus.cpp.
@@ -25,6 +26,7 @@
 //   previewMC.{btn_close, btn_replay, skillMc}, previewItemMC.{btn_close, char_mc}
 // Every icon is a prize slot (events/BossEvent.h).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -42,7 +44,32 @@ class Confirmation;
 class EscapeKeyManager;
 class SkillPreviewPane;
 
-class EventBossMenu : public Screen {
+// What the members share: the panel's pages, the loading cover, the one question at a time on the panel with an
+// Escape entry of its own, the Escape manager on panelMC (the screen's own entry first, so a refused opening can
+// still be left) and the closing.
+class EventBossScreen : public Screen {
+ public:
+  bool questionOpen() const { return m_confirmation != nullptr; }
+
+ protected:
+  EventBossScreen(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie, std::string_view name,
+                  std::span<const Part> parts);
+  ~EventBossScreen() override;
+  std::string p(std::string_view path) const { return "panelMC." + std::string(path); }
+  platform::display::DisplayObjectPtr page(std::string_view name) const { return part(p(name)); }
+  void overlay(bool show);
+  void refreshHud();
+  void confirm(const std::string& question, std::function<void()> onConfirm);
+  void closeConfirmation();
+  // Lets go of the question, the cover, the Escape manager and the art; the village and the HUD are shown again.
+  void release();
+
+  std::unique_ptr<EscapeKeyManager> m_escape;
+  std::shared_ptr<Confirmation> m_confirmation;
+  bool m_overlay { false };
+};
+
+class EventBossMenu : public EventBossScreen {
  public:
   struct Member {
     std::string_view name, service, record, dataCall, milestoneCall, claimCall, theme;
@@ -74,22 +101,15 @@ class EventBossMenu : public Screen {
   const std::vector<bossevent::Milestone>& milestones() const { return m_milestones; }
   int selectedBoss() const { return m_selected; }
   std::optional<int64_t> energy() const { return m_energy; }
-  bool questionOpen() const { return m_confirmation != nullptr; }
 
  private:
-  std::string p(std::string_view path) const { return "panelMC." + std::string(path); }
-  platform::display::DisplayObjectPtr page(std::string_view name) const { return part(p(name)); }
   void readRecord();
   void getEventData();
   void onGetEventData(const platform::Value& reply);
   void initUI();
   void hidePanels();
   void closePage(std::string_view name);
-  void overlay(bool show);
-  void refreshHud();
   void writeTokens();
-  void confirm(const std::string& question, std::function<void()> onConfirm);
-  void closeConfirmation();
   void drawSlot(const std::string& path, const std::string& id, const std::string& amount, bool ownership);
   // Bosses and energy
   void updateEnergy();
@@ -123,14 +143,81 @@ class EventBossMenu : public Screen {
   std::vector<bossevent::Milestone> m_milestones;
   std::optional<int64_t> m_energy;
   int m_selected { 0 };
-  bool m_overlay { false };
   platform::display::GlowFilter m_glow;
-  std::unique_ptr<EscapeKeyManager> m_escape;
-  std::shared_ptr<Confirmation> m_confirmation;
   std::unique_ptr<SkillPreviewPane> m_skillPreview;
   bossevent::OutfitPreview m_outfits;
   // The menu stays alive while a screen it opened holds the shell's external screen slot.
   std::shared_ptr<EventBossMenu> m_keep;
+};
+
+// The member whose event record is the server's: WorldMasterGamesMenu ("WorldMasterGames2025"). Its data reply
+// brings the energy, up to three bosses (each a card with its own battle button: name, the player's level plus the
+// boss's two level offsets, gold and XP as given, four rewards, the boss's picture), eight milestones, the refill's
+// price (50 unless the reply gives one above 0) and one reward list of eleven slots (the preview kinds joined in the
+// order skill, weapon, back, hair, set, pet). No training, previews, boss selection or recruit; the milestone claim
+// shows the loading cover. A start reply whose check does not hold starts nothing and says so ("Validation failed."
+// unless the reply has a text of its own).
+//
+// Parts (panelMC.; those marked ? may be missing):
+//   menuMC.{btnClose, btn_battle, btn_milestone, btn_RewardList, btn_minigame?, btn_SpecialDeals?, btn_Leaderboard?}
+//   bossMC.{btnClose, energyMC.{heartBtn, heart_0 .. heart_7}, tokenMC.{tokenTxt, getMoreBtn}, boss_0 .. boss_2?
+//     .{nameTxt?, battleBtn?, detailMc0.{lvMc.{lvLow.txt, lvHigh.txt}?, goldMc.txt?, xpMc.txt?, bossHolder?,
+//     rewardItem0 .. rewardItem3?.holder}}}
+//   milestoneMC.{btnClose, txt_draws?, requiredBattleTxt0 .. 7, IconMc_0 .. IconMc_7.{IconMc, btn_claim}}
+//   rewardListMC.{btnClose, btn_MaterialMarket?, IconMc_0 .. IconMc_10.icon}
+//   minigameMC? (only hidden)
+class WorldMasterGamesMenu : public EventBossScreen {
+ public:
+  static constexpr std::string_view NAME = "WorldMasterGamesMenu";
+  static constexpr std::string_view SERVICE = "WorldMasterGames2025";
+  static constexpr int CARDS = 3, HEARTS = 8, MILESTONES = 8, CARD_REWARDS = 4, LIST_SLOTS = 11, REFILL_PRICE = 50;
+  static constexpr std::string_view VALIDATION_FAILED = "Validation failed.";
+  struct Boss {
+    std::vector<std::string> id;
+    std::string name, background, gold, xp;
+    int64_t levels[2] { 0, 0 };
+    std::vector<std::string> rewards;
+  };
+
+  // The reward list: the preview's lists joined in the order skill, weapon, back, hair, set, pet; a key whose value
+  // is no list is skipped.
+  static std::vector<std::string> flattenPreview(const platform::Value& preview);
+  // The refill's price: the reply's whole figure when it is above 0, else 50.
+  static int64_t refillCostOf(const platform::Value& reply);
+
+  WorldMasterGamesMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
+
+  const std::vector<Boss>& bosses() const { return m_bosses; }
+  std::optional<int64_t> energy() const { return m_energy; }
+  int64_t refillCost() const { return m_refillCost; }
+  int selectedBoss() const { return m_selected; }
+
+ private:
+  void onGetEventData(const platform::Value& reply);
+  void initUI();
+  void hidePanels();
+  void closePage(std::string_view name);
+  void updateEnergy();
+  void openBossBattle();
+  void renderBoss(int card);
+  void closeBossBattle();
+  void refillAmf();
+  void startBattle(int card);
+  void onStartBattle(const platform::Value& reply);
+  void openMilestone();
+  void onMilestones(const platform::Value& reply);
+  void onClaimMilestone(int index);
+  void closeMilestone();
+  void openRewardList();
+  void closeRewardList();
+  void teardown() override;
+
+  std::vector<Boss> m_bosses;
+  std::vector<bossevent::Milestone> m_milestones;
+  std::vector<std::string> m_rewardPreview;
+  std::optional<int64_t> m_energy;
+  int64_t m_refillCost { REFILL_PRICE };
+  int m_selected { -1 };
 };
 
 class ShadowCircusMenu : public EventBossMenu {

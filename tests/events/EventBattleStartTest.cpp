@@ -51,6 +51,7 @@ const Row ROWS[] = {
   { "FortuneFestivalEvent", &Character::is_fortune_event, StartDigest::Revad, false },
   { "HanamiEvent2026", &Character::is_hanami_event, StartDigest::Revad, true },
   { "EasterEvent2026", &Character::is_easter_event, StartDigest::Revad, true },
+  { "WorldMasterGames2025", &Character::is_world_master_games_event, StartDigest::Sha256, true },
   { "SummerEvent2025", &Character::is_summer_event_2025, StartDigest::Sha256, true },
   { "SummerEvent2026", &Character::is_summer_event, StartDigest::Sha256, true },
   { "IndependenceEvent2025", &Character::is_independence_event, StartDigest::Sha256, true },

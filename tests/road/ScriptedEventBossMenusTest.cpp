@@ -1,6 +1,6 @@
-// The event boss menus as the player meets them: fixtures/scripts/shadow-circus.txt played headless against the local
-// server through the application object, with a picture of each page (snapshots/shadow-circus/); what the server
-// received of the refill, the signed start and the engine's finish of the won battle.
+// The event boss menus as the player meets them: fixtures/scripts/shadow-circus.txt and world-master-games.txt played
+// headless against the local server through the application object, with a picture of each page (snapshots/<script>/);
+// what the server received of the refill, the signed start and the engine's finish of the won battle.
 #include <gtest/gtest.h>
 
 #include "Managers/REVAD.h"
@@ -58,6 +58,36 @@ TEST(ScriptedEventBossMenus, TheShadowCircusPagesARefillAndABattleWonAndFinished
   const Value milestones = circusCallsNamed((*calls)["result"], "ShadowCircusEvent2026.getBonusRewards");
   ASSERT_EQ(milestones.size(), 1u);
   EXPECT_EQ(milestones[0]["answer"]["milestone"], 0);
+}
+
+TEST(ScriptedEventBossMenus, TheWorldMasterGamesPagesARefillAtItsPriceAndABattleWonAndFinished) {
+  auto run = playRoad("world-master-games.txt",
+                      { "games.png", "games-rewards.png", "games-milestones.png", "games-refill.png",
+                        "games-bosses.png", "games-battle.png", "games-won.png", "games-village.png" });
+  ASSERT_TRUE(run);
+  expectNoTextOverlaps(*run);
+  EXPECT_FALSE(Character::is_world_master_games_event) << "the result popup cleared the event's flags";
+  EXPECT_EQ(Character::account_tokens.get(), 970) << "the refill's 30 tokens, taken once";
+
+  const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
+  ASSERT_TRUE(calls);
+  EXPECT_EQ(circusCallsNamed((*calls)["result"], "WorldMasterGames2025.refillEnergy").size(), 1u);
+  const Value starts = circusCallsNamed((*calls)["result"], "WorldMasterGames2025.startBattle");
+  ASSERT_EQ(starts.size(), 1u);
+  const Value& args = starts[0]["args"];
+  ASSERT_EQ(args.size(), 6u);
+  EXPECT_EQ(args[1], "ene_9323");
+  EXPECT_EQ(args[4], starts[0]["expectedHash"]) << "the server joins the digest's values as the client did";
+  ASSERT_EQ(starts[0]["answer"]["status"], 1);
+
+  const auto finishes = replyTo(*run, "DevServer.finishCalls", nullptr);
+  ASSERT_TRUE(finishes);
+  const Value ours = circusCallsNamed((*finishes)["result"], "WorldMasterGames2025.finishBattle");
+  ASSERT_EQ(ours.size(), 1u);
+  EXPECT_EQ(ours[0]["named"]["bossId"], "ene_9323");
+  EXPECT_EQ(ours[0]["named"]["code"], starts[0]["answer"]["code"]);
+  EXPECT_TRUE(ours[0]["digestOk"].get<bool>());
+  EXPECT_EQ(ours[0]["answer"]["status"], 1);
 }
 
 }  // namespace
