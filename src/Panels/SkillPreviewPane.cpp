@@ -52,6 +52,7 @@ void SkillPreviewPane::play(const std::string& skillId, std::optional<PreviewMan
                              }),
                              m_events.guard([this, serial](const std::string&) {
                                if (serial != m_serial) return;
+                               m_waiting = false;
                                m_shell.loading(false);
                                m_shell.showMessage(std::string(UNAVAILABLE));
                              }));
@@ -94,6 +95,12 @@ void SkillPreviewPane::replay() {
 }
 
 void SkillPreviewPane::close() {
+  // A movie still on its way is dropped with its loading overlay: it shows nothing once it comes.
+  if (m_waiting) {
+    m_waiting = false;
+    ++m_serial;
+    m_shell.loading(false);
+  }
   reset();
   if (m_pane) m_pane->setVisible(false);
 }

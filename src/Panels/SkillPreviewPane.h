@@ -5,7 +5,8 @@
 // dressed in the player's outfit by a PreviewManager and played from frame 2 in `skillMc`. `replayBtn` plays it from
 // frame 2 again; `exitBtn` ends it and hides the pane.
 //
-// - The loading overlay is up from play() until the movie has come or failed; it never stays up.
+// - The loading overlay is up from play() until the movie has come or failed, or the preview is closed; it never
+//   stays up, and a movie that comes after the close shows nothing.
 // - A movie that does not come, or one without a clip of two frames or more, shows no preview and says
 //   "Preview unavailable".
 // - Of two previews asked for, only the later one shows, whichever movie arrives first.

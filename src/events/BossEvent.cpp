@@ -173,6 +173,29 @@ int64_t bossGold(const platform::Value& boss) {
   return std::isfinite(gold) ? static_cast<int64_t>(std::trunc(gold)) : 0;
 }
 
+std::vector<BossRow> bossRows(const platform::Value& record) {
+  std::vector<BossRow> out;
+  const platform::Value& list = platform::at(record, "bosses");
+  if (!list.is_array()) return out;
+  const int level = Character::intOf(Character::character_lvl);
+  for (const platform::Value& b : list) {
+    BossRow boss;
+    boss.ids = recordTexts(platform::at(b, "id"));
+    boss.name = recordText(b, "name");
+    boss.description = recordText(b, "description");
+    boss.background = recordText(b, "background");
+    const platform::Value& levels = platform::at(b, "levels");
+    if (levels.is_array() && levels.size() >= 2) {
+      boss.levelLow = level + static_cast<int>(recordWhole(levels[0]));
+      boss.levelHigh = level + static_cast<int>(recordWhole(levels[1]));
+    }
+    boss.gold = boss.xp = bossGold(b);
+    boss.rewards = recordTexts(platform::at(b, "rewards"));
+    out.push_back(std::move(boss));
+  }
+  return out;
+}
+
 std::vector<Milestone> milestoneRows(const platform::Value& record) {
   std::vector<Milestone> out;
   if (const platform::Value& rows = platform::at(record, "milestone_battle"); rows.is_array())

@@ -97,6 +97,17 @@ std::vector<std::string> recordTexts(const platform::Value& list);
 int64_t recordWhole(const platform::Value& v);
 // A boss's gold figure (the experience figure too): the whole part of its `gold` formula at the character's level.
 int64_t bossGold(const platform::Value& boss);
+// A boss block of an event record: the enemy team (the first id is the boss key), its texts, its levels offset by
+// the character's level, the gold figure (the experience figure too, from the same formula) and its drops.
+struct BossRow {
+  std::vector<std::string> ids;
+  std::string name, description, background;
+  int levelLow { 0 }, levelHigh { 0 };
+  int64_t gold { 0 }, xp { 0 };
+  std::vector<std::string> rewards;
+};
+// The record's `bosses` blocks, in card order.
+std::vector<BossRow> bossRows(const platform::Value& record);
 // The record's `milestone_battle` rows, their ids with "%s" replaced.
 struct Milestone {
   std::string id;

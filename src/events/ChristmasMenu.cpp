@@ -148,24 +148,7 @@ void ChristmasMenu::readRecord() {
   const auto record = GameData::get(RECORD);
   const Value empty = Value::object();
   const Value& data = record ? *record : empty;
-  const int level = Character::intOf(Character::character_lvl);
-  if (const Value& list = platform::at(data, "bosses"); list.is_array())
-    for (const Value& b : list) {
-      Boss boss;
-      boss.ids = recordTexts(platform::at(b, "id"));
-      boss.name = recordText(b, "name");
-      boss.description = recordText(b, "description");
-      boss.background = recordText(b, "background");
-      const Value& levels = platform::at(b, "levels");
-      if (levels.is_array() && levels.size() >= 2) {
-        boss.levelLow = level + static_cast<int>(recordWhole(levels[0]));
-        boss.levelHigh = level + static_cast<int>(recordWhole(levels[1]));
-      }
-      // The experience figure comes from the gold formula as well.
-      boss.gold = boss.xp = bossevent::bossGold(b);
-      boss.rewards = recordTexts(platform::at(b, "rewards"));
-      m_bosses.push_back(std::move(boss));
-    }
+  m_bosses = bossevent::bossRows(data);
   for (const std::string& id : recordTexts(platform::at(data, "new_year"))) m_newYear.push_back(bossevent::gendered(id));
   for (const std::string& id : recordTexts(platform::at(data, "minigame"))) m_minigameIds.push_back(bossevent::gendered(id));
   m_milestones = bossevent::milestoneRows(data);

@@ -48,13 +48,7 @@ class ChristmasMenu : public Screen, public MinigameHost {
   static constexpr int BOSSES = 3, BATTLE_HEARTS = 10, MINIGAME_HEARTS = 8, MILESTONES = 8, BOSS_ICONS = 5;
   static constexpr int NEW_YEAR_ICONS = 3;
 
-  struct Boss {
-    std::vector<std::string> ids;  // the enemy team; the first is the boss key
-    std::string name, description, background;
-    int levelLow { 0 }, levelHigh { 0 };
-    int64_t gold { 0 }, xp { 0 };
-    std::vector<std::string> rewards;
-  };
+  using Boss = bossevent::BossRow;
   using Milestone = bossevent::Milestone;
   enum class Energy { Battle, Minigame };
 

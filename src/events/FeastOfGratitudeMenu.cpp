@@ -1,14 +1,12 @@
 #include "events/FeastOfGratitudeMenu.h"
 
 #include "Managers/AmfManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Panels/SkillPreviewPane.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "Storage/GameData.h"
 #include "Storage/SkillLibrary.h"
 #include "amf/Reply.h"
-#include "com/utils/GF.h"
 #include "events/BossEvent.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -107,7 +105,6 @@ DW_REGISTER_PARTS(FeastOfGratitudeMenu::NAME, PARTS);
 constexpr std::string_view FEAST_OVERLAYS[] = { "milestoneMC", "rewardListMC", "packageMC",
                                                 "bossDetailMc", "bossDetailMc.content", "previewMC" };
 constexpr std::string_view FEAST_PREVIEW_KINDS[] = { "hair", "set", "back", "weapon", "skill" };
-constexpr int FEAST_LIST_ICONS = 4;
 
 Screen::Art feastArtOf(const std::shared_ptr<DisplayObject>& movie) {
   return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
@@ -147,24 +144,7 @@ void FeastOfGratitudeMenu::readRecord() {
   const auto record = GameData::get(RECORD);
   const Value empty = Value::object();
   const Value& data = record ? *record : empty;
-  const int level = Character::intOf(Character::character_lvl);
-  if (const Value& list = platform::at(data, "bosses"); list.is_array())
-    for (const Value& b : list) {
-      Boss boss;
-      boss.ids = recordTexts(platform::at(b, "id"));
-      boss.name = recordText(b, "name");
-      boss.description = recordText(b, "description");
-      boss.background = recordText(b, "background");
-      const Value& levels = platform::at(b, "levels");
-      if (levels.is_array() && levels.size() >= 2) {
-        boss.levelLow = level + static_cast<int>(recordWhole(levels[0]));
-        boss.levelHigh = level + static_cast<int>(recordWhole(levels[1]));
-      }
-      // The experience figure comes from the gold formula as well.
-      boss.gold = boss.xp = bossevent::bossGold(b);
-      boss.rewards = recordTexts(platform::at(b, "rewards"));
-      m_bosses.push_back(std::move(boss));
-    }
+  m_bosses = bossevent::bossRows(data);
   const Value& paket = platform::at(data, "paket");
   m_package.name = recordText(paket, "name");
   if (const Value& price = platform::at(paket, "price"); price.is_array() && price.size() >= 2)
@@ -439,28 +419,24 @@ void FeastOfGratitudeMenu::buy(int64_t price) {
 
 void FeastOfGratitudeMenu::openRewardList() {
   openOverlay("rewardListMC");
-  wire(feastPath("rewardListMC.btn_close"), [this] { closeRewardList(); });
+  wire(feastPath("rewardListMC.btn_close"), [this] {
+    closeOverlay("rewardListMC");
+    bossevent::emptyPreviewList(part(feastPath("rewardListMC")));
+  });
   wire(feastPath("rewardListMC.btn_mm"), [this] { shell().loadPanel("Panels.MaterialMarket"); });
   const auto record = GameData::get(RECORD);
   const Value& lists = record ? platform::at(*record, "rewards_preview") : Value::object();
-  for (int r = 0; r < static_cast<int>(std::size(FEAST_PREVIEW_KINDS)); ++r) {
-    const std::vector<std::string> ids =
-        bossevent::recordTexts(platform::at(lists, FEAST_PREVIEW_KINDS[static_cast<size_t>(r)]));
-    for (int k = 0; k < FEAST_LIST_ICONS; ++k) {
-      const std::string slot = feastPath("rewardListMC.item_" + std::to_string(r) + ".iconMC_" + std::to_string(k));
-      part(slot + ".btn_preview")->setVisible(false);
-      if (static_cast<size_t>(k) < ids.size()) drawSlot(slot, bossevent::gendered(ids[static_cast<size_t>(k)]), "", true);
-      else part(slot)->setVisible(false);
+  bossevent::drawPreviewList(shell(), events(), part(feastPath("rewardListMC")), lists,
+                             [this](const std::string& id) { preview(id); });
+  // Only skills are previewed here.
+  for (int r = 0; r < bossevent::LIST_ROWS; ++r) {
+    const auto ids = bossevent::recordTexts(platform::at(lists, FEAST_PREVIEW_KINDS[static_cast<size_t>(r)]));
+    for (int k = 0; k < bossevent::LIST_SLOTS; ++k) {
+      const bool skill = static_cast<size_t>(k) < ids.size() && feastSkill(ids[static_cast<size_t>(k)]);
+      part(feastPath("rewardListMC.item_" + std::to_string(r) + ".iconMC_" + std::to_string(k) + ".btn_preview"))
+          ->setVisible(skill);
     }
   }
-}
-
-void FeastOfGratitudeMenu::closeRewardList() {
-  closeOverlay("rewardListMC");
-  for (int r = 0; r < static_cast<int>(std::size(FEAST_PREVIEW_KINDS)); ++r)
-    for (int k = 0; k < FEAST_LIST_ICONS; ++k)
-      bossevent::emptyPrize(
-          part(feastPath("rewardListMC.item_" + std::to_string(r) + ".iconMC_" + std::to_string(k))));
 }
 
 void FeastOfGratitudeMenu::preview(const std::string& id) {
@@ -489,18 +465,9 @@ void FeastOfGratitudeMenu::teardown() {
   m.handleVillageHUDVisibility(true);
   // The skill preview goes first: a movie still on its way then finds nothing to show, and its loading overlay
   // goes with it.
-  if (m_skillPreview) {
-    if (m_skillPreview->waiting()) m.loading(false);
-    m_skillPreview->close();
-  }
+  if (m_skillPreview) m_skillPreview->close();
   m_skillPreview.reset();
-  if (art()) {
-    Tolvenhart::clearLoader(*art());
-    Tolvenhart::clearEventListener(*art());
-  }
-  GF::removeAllChild(part("panelMC").get());
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  bossevent::releaseArt(m, art(), part("panelMC"));
   m_bosses.clear();
   m_milestones.clear();
   m_package = {};

@@ -49,13 +49,7 @@ class FeastOfGratitudeMenu : public Screen {
   static constexpr int REFILL_PRICE = 50;
   static constexpr int BOSSES = 4, HEARTS = 10, MILESTONES = 8, BOSS_ICONS = 5, PACKAGE_ICONS = 6;
 
-  struct Boss {
-    std::vector<std::string> ids;  // the enemy team; the first is the boss key
-    std::string name, description, background;
-    int levelLow { 0 }, levelHigh { 0 };
-    int64_t gold { 0 }, xp { 0 };
-    std::vector<std::string> rewards;
-  };
+  using Boss = bossevent::BossRow;
   struct Package {
     std::string name;
     std::array<int64_t, 2> price { 0, 0 };  // a free account's, a premium account's
@@ -104,7 +98,6 @@ class FeastOfGratitudeMenu : public Screen {
   void buy(int64_t price);
   // Reward list and previews
   void openRewardList();
-  void closeRewardList();
   void preview(const std::string& id);
   void drawSlot(const std::string& path, const std::string& id, const std::string& amount, bool ownership);
   void overlay(bool show);
