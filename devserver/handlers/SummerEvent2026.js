@@ -1,9 +1,10 @@
 // The Summer 2026 event of the local server on the game data's "summer2026" record: its three bosses with eight
 // hearts of battle energy and eight battle milestones (lib/bossEvent.js), its training chain (a tier bought replaces
-// the one before it, at the account's price), and its lantern minigame (lib/minigame.js), whose finish carries the
-// deployment's result digest of char_id_score_lanterns_bestCombo_code.
+// the one before it, at the account's price), its lantern minigame (lib/minigame.js), whose finish carries the
+// deployment's result digest of char_id_score_lanterns_bestCombo_code, and its gacha machine (lib/gacha.js).
 'use strict';
 const { bossEvent } = require('../lib/bossEvent');
+const { eventMachine } = require('../lib/gacha');
 const { resultDigest } = require('../lib/digest');
 const { minigame } = require('../lib/minigame');
 const { skillState } = require('../lib/skills');
@@ -11,6 +12,7 @@ const { skillState } = require('../lib/skills');
 const summer = bossEvent({ service: 'SummerEvent2026', record: 'summer2026', hearts: 8 });
 
 Object.assign(exports, summer.handlers);
+Object.assign(exports, eventMachine('SummerEvent2026', 'summer2026'));
 Object.assign(exports, minigame({
   service: 'SummerEvent2026',
   record: 'summer2026',

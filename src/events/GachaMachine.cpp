@@ -54,6 +54,10 @@ const GachaMachine::Member GachaMachine::SUMMER_2025 = {
   "SummerGacha2025", "SummerEvent2025", "summer2025", "material_2195", "summer", "Lucky Draw",
   { 20, 50, 100 }, 10, 10, Previews::None, 1, false, true, true, true, true,
 };
+const GachaMachine::Member GachaMachine::SUMMER_2026 = {
+  "SummerGacha", "SummerEvent2026", "summer2026", "material_2267", "summer", "Lucky Draw",
+  { 20, 50, 100 }, 8, 5, Previews::Shell, 1, false, false, false, false, false, Shape::Machine, {}, "", false, true, true,
+};
 const GachaMachine::Member GachaMachine::INDEPENDENCE = {
   "IndependenceGacha", "IndependenceEvent2025", "independence2025", "material_2197", "independence", "Lucky Draw",
   { 20, 50, 100 }, 10, 10, Previews::None, 1, false, true, true, true, true,
@@ -106,6 +110,10 @@ class FortuneFestivalGacha : public GachaMachine {
  public:
   FortuneFestivalGacha(main& shell, const std::shared_ptr<DisplayObject>& movie) : GachaMachine(shell, movie, FORTUNE) {}
 };
+class SummerGacha : public GachaMachine {
+ public:
+  SummerGacha(main& shell, const std::shared_ptr<DisplayObject>& movie) : GachaMachine(shell, movie, SUMMER_2026) {}
+};
 class DragonGacha : public GachaMachine {
  public:
   DragonGacha(main& shell, const std::shared_ptr<DisplayObject>& movie) : GachaMachine(shell, movie, DRAGON) {}
@@ -148,9 +156,11 @@ DW_REGISTER_PARTS(GachaMachine::DAILY.name, GachaMachine::partsOf(GachaMachine::
 DW_REGISTER_FEATURE(GachaMachine::HALLOWEEN.name, HalloweenGacha);
 DW_REGISTER_FEATURE(GachaMachine::SUMMER_2025.name, SummerGacha2025);
 DW_REGISTER_FEATURE(GachaMachine::INDEPENDENCE.name, IndependenceGacha);
+DW_REGISTER_FEATURE(GachaMachine::SUMMER_2026.name, SummerGacha);
 DW_REGISTER_PARTS(GachaMachine::HALLOWEEN.name, GachaMachine::partsOf(GachaMachine::HALLOWEEN));
 DW_REGISTER_PARTS(GachaMachine::SUMMER_2025.name, GachaMachine::partsOf(GachaMachine::SUMMER_2025));
 DW_REGISTER_PARTS(GachaMachine::INDEPENDENCE.name, GachaMachine::partsOf(GachaMachine::INDEPENDENCE));
+DW_REGISTER_PARTS(GachaMachine::SUMMER_2026.name, GachaMachine::partsOf(GachaMachine::SUMMER_2026));
 DW_REGISTER_PARTS(GachaMachine::DRAGON.name, GachaMachine::partsOf(GachaMachine::DRAGON));
 DW_REGISTER_FEATURE(GachaMachine::EASTER.name, EasterGacha);
 DW_REGISTER_FEATURE(GachaMachine::FORTUNE.name, FortuneFestivalGacha);
@@ -266,9 +276,17 @@ std::span<const Screen::Part> GachaMachine::partsOf(const Member& m) {
   add("bonusMC.btn_close", Screen::Object);
   add("bonusMC.txt_draws", Screen::Text);
   for (int i = 0; i < MILESTONES; ++i) {
-    prize("bonusMC.iconMc" + std::to_string(i), previews);
-    add("bonusMC.txt_draw_" + std::to_string(i), Screen::Text);
-    add("bonusMC.btn_claim_" + std::to_string(i), Screen::Object);
+    const std::string n = std::to_string(i);
+    if (m.milestoneClips) {
+      add("bonusMC.reward_" + n, Screen::Holder);
+      prize("bonusMC.reward_" + n + ".iconMc", previews);
+      add("bonusMC.reward_" + n + ".txt_draw", Screen::Text);
+      add("bonusMC.reward_" + n + ".btn_claim", Screen::Object);
+      continue;
+    }
+    prize("bonusMC.iconMc" + n, previews);
+    add("bonusMC.txt_draw_" + n, Screen::Text);
+    add("bonusMC.btn_claim_" + n, Screen::Object);
   }
   add("historyMC", Screen::Holder);
   for (const char* text : { "titleTxt", "pageTxt" }) add(std::string("historyMC.") + text, Screen::Text);
@@ -280,7 +298,7 @@ std::span<const Screen::Part> GachaMachine::partsOf(const Member& m) {
     for (const char* icon : { "coinIcon", "tokenIcon" }) add(row + "." + icon, Screen::Object);
     prize(row + ".iconMC", previews && !m.daily);
   }
-  if (previews) {
+  if (previews && m.previews != Previews::Shell) {
     add("previewMC", Screen::Holder);
     add("previewMC.skillMc", Screen::Holder);
     add("previewMC.btn_close", Screen::Object);
@@ -315,6 +333,11 @@ std::string GachaMachine::history(std::string_view part) const {
 std::string GachaMachine::historyRow(int row) const {
   return (compact() ? "item_" : "history_") + std::to_string(row);
 }
+std::string GachaMachine::milestone(int index, std::string_view part) const {
+  const std::string n = std::to_string(index);
+  if (m_member.milestoneClips) return path("bonusMC.reward_" + n + "." + std::string(part));
+  return path("bonusMC." + std::string(part) + (part == "iconMc" ? "" : "_") + n);
+}
 int GachaMachine::slotsOf(size_t tier) const { return tier == 0 && !compact() ? TOP_SLOTS : m_member.tierPage; }
 bool GachaMachine::paged(size_t tier) const { return compact() || tier > 0; }
 std::string GachaMachine::pageButton(size_t tier, bool next) const {
@@ -345,7 +368,8 @@ GachaMachine::GachaMachine(main& shell, const std::shared_ptr<DisplayObject>& mo
 void GachaMachine::initMachine() {
   main& shell = this->shell();
   for (const char* popup : { "popupPrizeListMC", "bonusMC", "historyMC" }) part(path(popup))->setVisible(false);
-  const bool skills = m_member.previews != Previews::None, outfits = m_member.previews == Previews::SkillsAndOutfits;
+  const bool skills = m_member.previews == Previews::Skills || m_member.previews == Previews::SkillsAndOutfits;
+  const bool outfits = m_member.previews == Previews::SkillsAndOutfits;
   if (skills) part(path("previewMC"))->setVisible(false);
   if (outfits) part(path("previewItemMC"))->setVisible(false);
   part(path("btnSkip.tick"))->setVisible(false);
@@ -371,7 +395,7 @@ void GachaMachine::initMachine() {
   wire(prizeList("prevBtn_2"), [this] { pageTier(2, false); });
   wire(prizeList("nextBtn_2"), [this] { pageTier(2, true); });
   wire(path("bonusMC.btn_close"), [this] { closeMilestones(); });
-  for (int i = 0; i < MILESTONES; ++i) wire(path("bonusMC.btn_claim_" + std::to_string(i)), [this, i] { claim(i); });
+  for (int i = 0; i < MILESTONES; ++i) wire(milestone(i, "btn_claim"), [this, i] { claim(i); });
   wire(path("historyMC.btnClose"), [this] { closeHistory(); });
   wire(path("historyMC.btn_prev"), [this] { pageHistory(false); });
   wire(path("historyMC.btn_next"), [this] { pageHistory(true); });
@@ -668,32 +692,31 @@ void GachaMachine::onMilestones(const Value& raw) {
 void GachaMachine::drawMilestones() {
   part<TextField>(path("bonusMC.txt_draws"))->setText("You've drawn " + std::to_string(m_totalSpins) + " times !");
   for (int i = 0; i < MILESTONES; ++i) {
-    const std::string n = std::to_string(i);
-    auto slot = part(path("bonusMC.iconMc" + n));
+    const std::string icon = milestone(i, "iconMc");
+    auto slot = part(icon);
     const bool exists = static_cast<size_t>(i) < m_milestones.size();
     slot->setVisible(exists);
-    part(path("bonusMC.txt_draw_" + n))->setVisible(exists);
-    part(path("bonusMC.btn_claim_" + n))->setVisible(false);
+    part(milestone(i, "txt_draw"))->setVisible(exists);
+    part(milestone(i, "btn_claim"))->setVisible(false);
     if (!exists) continue;
     const Milestone& ms = m_milestones[static_cast<size_t>(i)];
-    part<TextField>(path("bonusMC.txt_draw_" + n))->setText(std::to_string(ms.requirement) + " Draws");
-    part(path("bonusMC.btn_claim_" + n))->setVisible(!ms.claimed && m_totalSpins >= ms.requirement);
+    part<TextField>(milestone(i, "txt_draw"))->setText(std::to_string(ms.requirement) + " Draws");
+    part(milestone(i, "btn_claim"))->setVisible(!ms.claimed && m_totalSpins >= ms.requirement);
     bossevent::drawPrize(shell(), events(), slot,
                          { ms.id, ms.quantity > 1 ? "x" + std::to_string(ms.quantity) : "", true },
                          [this](const std::string& id) { preview(id); });
     if (m_member.daily && ms.claimed) {
-      auto owned = part<TextField>(path("bonusMC.iconMc" + n + ".ownedTxt"));
+      auto owned = part<TextField>(icon + ".ownedTxt");
       owned->setText("Claimed");
       owned->setVisible(true);
     }
-    if (auto b = m_member.previews == Previews::None ? nullptr : part(path("bonusMC.iconMc" + n + ".btn_preview")))
-      b->setVisible(m_member.previews != Previews::None && b->visible() &&
-                    (m_member.previews == Previews::SkillsAndOutfits || ms.id.find("skill_") != std::string::npos));
+    if (auto b = m_member.previews == Previews::None ? nullptr : part(icon + ".btn_preview"))
+      b->setVisible(b->visible() && (previewsItems() || ms.id.find("skill_") != std::string::npos));
   }
 }
 
 void GachaMachine::claim(int index) {
-  if (!part(path("bonusMC.btn_claim_" + std::to_string(index)))->visible()) return;
+  if (!part(milestone(index, "btn_claim"))->visible()) return;
   const Value args = m_member.daily ? Value::array({ Character::sessionkey, Character::char_id, index })
                                     : Value::array({ Character::char_id, Character::sessionkey, index });
   shell().amf_manager->service(call(m_member.calls.claim, "claimBonusGachaRewards"), args,
@@ -721,7 +744,7 @@ void GachaMachine::onClaimed(const Value& raw) {
 }
 
 void GachaMachine::closeMilestones() {
-  for (int i = 0; i < MILESTONES; ++i) bossevent::emptyPrize(part(path("bonusMC.iconMc" + std::to_string(i))));
+  for (int i = 0; i < MILESTONES; ++i) bossevent::emptyPrize(part(milestone(i, "iconMc")));
   part(path("bonusMC"))->setVisible(false);
 }
 
@@ -774,8 +797,7 @@ void GachaMachine::drawTier(size_t tier) {
     bossevent::drawPrize(shell(), events(), slot, { t.ids[i], "", true }, [this](const std::string& id) { preview(id); });
     if (m_member.previews == Previews::None) continue;
     if (auto b = part(prizeList("IconMc" + std::to_string(tier) + "_" + std::to_string(k) + ".btn_preview")))
-      b->setVisible(m_member.previews == Previews::SkillsAndOutfits ? bossevent::previewable(t.ids[i])
-                                                                    : t.ids[i].find("skill_") != std::string::npos);
+      b->setVisible(previewsItems() ? bossevent::previewable(t.ids[i]) : t.ids[i].find("skill_") != std::string::npos);
   }
 }
 
@@ -870,8 +892,7 @@ void GachaMachine::drawHistory() {
     }
     bossevent::drawPrize(shell(), events(), slot, { prize, "", true }, [this](const std::string& id) { preview(id); });
     if (auto b = part(history(row + ".iconMC.btn_preview")))
-      b->setVisible(m_member.previews == Previews::SkillsAndOutfits ? bossevent::previewable(prize)
-                                                                    : prize.find("skill_") != std::string::npos);
+      b->setVisible(previewsItems() ? bossevent::previewable(prize) : prize.find("skill_") != std::string::npos);
   }
   part<TextField>(history("pageTxt"))->setText(std::to_string(m_historyPage) + "/" + std::to_string(m_historyPages));
 }
@@ -892,6 +913,8 @@ void GachaMachine::closeHistory() {
 
 void GachaMachine::preview(const std::string& id) {
   if (m_member.previews == Previews::None) return;
+  // The shell's preview popups open over the machine.
+  if (m_member.previews == Previews::Shell) return shell().openPreview(id);
   if (id.find("skill_") != std::string::npos) {
     part(path("previewMC"))->setVisible(true);
     if (m_skillPreview) m_skillPreview->play(id);

@@ -16,6 +16,10 @@
 //                                      off until the machine is back at idle, Escape for the previews and the screen
 //   FortuneFestivalGacha               the Fortune Festival's machine in the daily draw's ways, embedded in the
 //                                      festival hub's clip (embed(), onClosed) or opened as a panel movie of its own
+//   SummerGacha                        the Summer 2026 machine, opened over its event menu: the draw call leaves
+//                                      at once and the machine plays on its reply, every prize slot previews an item
+//                                      or a skill in the shell's preview popups, a milestone lies in its own clip
+//                                      bonusMC.reward_0..7, and Escape closes the screen
 //   DragonGacha                        the compact kind: no machine, skip, milestones, personal history or previews;
 //                                      draws of one, two or six; its own reward popup; all three tiers paged; it
 //                                      hides the village and the HUD
@@ -30,7 +34,8 @@
 //   historyBtn, personalBtn, worldBtn, btnClose
 //   popupPrizeListMC.{titleTxt, btnClose, IconMc0_0..1, IconMc1_*, IconMc2_*, prevBtn_1, nextBtn_1, prevBtn_2,
 //   nextBtn_2}
-//   bonusMC.{btn_close, txt_draws, iconMc0..7, txt_draw_0..7, btn_claim_0..7}
+//   bonusMC.{btn_close, txt_draws, iconMc0..7, txt_draw_0..7, btn_claim_0..7} (for SummerGacha
+//   bonusMC.{btn_close, txt_draws, reward_0..7.{iconMc, txt_draw, btn_claim}})
 //   historyMC.{titleTxt, btnClose, btn_prev, btn_next, pageTxt, history_*.{rankTxt, nameTxt, levelTxt, detailTxt,
 //   coinIcon, tokenIcon, iconMC}}
 //   previewMC.{skillMc, btn_close, btn_replay}, previewItemMC.{char_mc, btn_close} (the members with previews)
@@ -65,7 +70,8 @@ class SkillPreviewPane;
 
 class GachaMachine : public Screen {
  public:
-  enum class Previews { None, Skills, SkillsAndOutfits };
+  // Shell: every prize slot's preview button opens the shell's preview popup of its skill or item.
+  enum class Previews { None, Skills, SkillsAndOutfits, Shell };
   enum class Shape { Machine, Compact };
   struct Member {
     std::string_view name, service;
@@ -97,8 +103,10 @@ class GachaMachine : public Screen {
     // once, since nothing plays then.
     bool holdDraws { false };
     bool escape { false };  // Escape closes the open preview, else the screen
+    bool milestoneClips { false };  // each milestone in its own clip bonusMC.reward_<i>
   };
-  static const Member CHRISTMAS, ANNIVERSARY, DAILY, HALLOWEEN, SUMMER_2025, INDEPENDENCE, DRAGON, EASTER, FORTUNE;
+  static const Member CHRISTMAS, ANNIVERSARY, DAILY, HALLOWEEN, SUMMER_2025, INDEPENDENCE, DRAGON, EASTER, FORTUNE,
+      SUMMER_2026;
 
   struct DrawButton {
     std::string_view name;
@@ -145,6 +153,7 @@ class GachaMachine : public Screen {
   int tierPage(size_t tier) const { return m_tiers[tier].page; }
   int historyPage() const { return m_historyPage; }
   int historyPages() const { return m_historyPages; }
+  const EscapeKeyManager* escapeKeys() const { return m_escape.get(); }
 
  private:
   struct Tier {
@@ -163,6 +172,11 @@ class GachaMachine : public Screen {
   std::string history(std::string_view part) const;     // a part of the history ("" the popup)
   std::string historyRow(int row) const;                // a history row, under history()
   bool compact() const { return m_member.shape == Shape::Compact; }
+  // Whether a slot's preview button shows for items as well as skills.
+  bool previewsItems() const {
+    return m_member.previews == Previews::SkillsAndOutfits || m_member.previews == Previews::Shell;
+  }
+  std::string milestone(int index, std::string_view part) const;  // "iconMc", "txt_draw" or "btn_claim"
   int slotsOf(size_t tier) const;                       // a tier's slots a page
   bool paged(size_t tier) const;
   std::string pageButton(size_t tier, bool next) const; // under prizeList()

@@ -144,17 +144,17 @@ TEST_F(SummerMenuTest, EscapeOverAScreenOpenedFromTheMenuClosesNothingBeneathIt)
   EXPECT_TRUE(menu->destroyed());
 }
 
-TEST_F(SummerMenuTest, TheFriendsScreenOpensOverTheMenuAndAGachaThisClientHasNotSaysSo) {
+TEST_F(SummerMenuTest, TheFriendsScreenAndTheGachaOpenOverTheMenu) {
   build();
   press("menuMC.btn_battle");
   press("battleMC.btn_recruit");
   EXPECT_EQ(shell->extSwfPanel, "Social") << "the friends screen asked for";
   EXPECT_FALSE(menu->destroyed());
-  if (!FeatureRegistry::instance().has(featureClassName("SummerGacha"))) {
-    press("battleMC.btn_close");
-    press("menuMC.btn_gacha");
-    EXPECT_EQ(toasts(), std::vector<std::string> { std::string(EventMenu::NOT_AVAILABLE) });
-  }
+  press("battleMC.btn_close");
+  press("menuMC.btn_gacha");
+  EXPECT_EQ(shell->extSwfPanel, "SummerGacha") << "the event's gacha asked for";
+  EXPECT_TRUE(toasts().empty());
+  EXPECT_FALSE(menu->destroyed());
 }
 
 TEST_F(SummerMenuTest, ARefusedOpeningStillLeavesTheCloseAndEscape) {

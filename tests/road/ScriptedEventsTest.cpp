@@ -1,9 +1,10 @@
-// The event menu, the Phantom Kyunoki boss event, the winter, Summer 2026, thanksgiving and monster hunter events,
-// the anniversary hub, the event leaderboard and the giveaway center as the player meets them: their input scripts
-// (fixtures/scripts/event-menu.txt, event-battle-lost.txt, winter-event.txt, summer-event.txt, monster-hunter.txt,
-// anniversary.txt, feast-of-gratitude.txt, leaderboard.txt and giveaway-center.txt) played headless against the local
-// server through the application object, with a picture of each step (snapshots/<script>/); what the server received
-// of the event's calls, and the finish of the won battle.
+// The event menu, the Phantom Kyunoki boss event, the winter, Summer 2026 (and its gacha), thanksgiving, Hanami,
+// Easter and monster hunter events, the anniversary hub, the event leaderboard and the giveaway center as the player
+// meets them: their input scripts (fixtures/scripts/event-menu.txt, event-battle-lost.txt, winter-event.txt,
+// summer-event.txt, monster-hunter.txt, anniversary.txt, feast-of-gratitude.txt, summer-gacha.txt, hanami.txt,
+// easter.txt, leaderboard.txt and giveaway-center.txt) played headless against the local server through the
+// application object, with a picture of each step (snapshots/<script>/); what the server received of the event's
+// calls, and the finish of the won battle.
 #include <gtest/gtest.h>
 
 #include "RoadScript.h"
@@ -165,6 +166,56 @@ TEST(ScriptedEvents, TheThanksgivingEventARefillABattleBackInTheVillageThePackag
   ASSERT_EQ(claims.size(), 1u);
   EXPECT_EQ(claims[0]["args"][2], 0);
   EXPECT_EQ(claims[0]["answer"]["reward"], Value::array({ "material_2:2" }));
+}
+
+TEST(ScriptedEvents, TheSummerGachaDrawsFirstKeepsBothPopupsOfTwoDrawsAndClosesWithEscape) {
+  auto run = playRoad("summer-gacha.txt", { "summer-gacha.png", "summer-gacha-draw.png", "summer-gacha-two-draws.png",
+                                            "summer-gacha-prizes.png", "summer-gacha-prizes-2.png",
+                                            "summer-gacha-preview.png", "summer-gacha-milestones.png",
+                                            "summer-gacha-history.png", "summer-gacha-closed.png" });
+  ASSERT_TRUE(run);
+  expectNoTextOverlaps(*run);
+  EXPECT_EQ(Character::account_tokens.get(), 965) << "two draws of 20 tokens (the second's prize 5 tokens), the third in coins";
+  const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
+  ASSERT_TRUE(calls);
+  const Value& list = (*calls)["result"];
+  const Value draws = callsNamed(list, "SummerEvent2026.getGachaRewards");
+  ASSERT_EQ(draws.size(), 3u);
+  EXPECT_EQ(draws[2]["args"][2], "coins");
+  for (const Value& d : draws) EXPECT_EQ(d["answer"]["status"], 1);
+  const Value claims = callsNamed(list, "SummerEvent2026.claimBonusGachaRewards");
+  ASSERT_EQ(claims.size(), 1u);
+  EXPECT_EQ(claims[0]["args"][2], 0);
+  EXPECT_EQ(claims[0]["answer"]["status"], 1);
+}
+
+TEST(ScriptedEvents, TheHanamiEventTheLockedBossThePackageOnTwoFiguresBoughtAndABattleWon) {
+  auto run = playRoad("hanami.txt", { "hanami-menu.png", "hanami-locked.png", "hanami-battle.png",
+                                      "hanami-item-preview.png", "hanami-training.png", "hanami-story.png",
+                                      "hanami-package.png", "hanami-package-bought.png", "hanami-package-tick.png",
+                                      "hanami-fight.png", "hanami-after-battle.png" });
+  ASSERT_TRUE(run);
+  expectNoTextOverlaps(*run);
+  EXPECT_FALSE(Character::is_hanami_event) << "the battle's end cleared the event's flag";
+  EXPECT_EQ(Character::account_tokens.get(), 150) << "the refill's 50 taken here, then the server's balance after 800";
+  EXPECT_TRUE(Character::isItemOwned("hair_02_0")) << "the package's hair in the character's gender";
+  const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
+  ASSERT_TRUE(calls);
+  const Value& list = (*calls)["result"];
+  const Value states = callsNamed(list, "HanamiEvent2026.getBattleData");
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states[0]["answer"]["ene_2122"], "locked");
+  EXPECT_EQ(callsNamed(list, "HanamiEvent2026.startBattle").size(), 1u) << "the locked boss sent nothing";
+  const Value starts = callsNamed(list, "HanamiEvent2026.startBattle");
+  EXPECT_EQ(starts[0]["args"][1], "ene_9251");
+  EXPECT_EQ(starts[0]["args"][4], starts[0]["expectedHash"]) << "signed with the digest kit's hash";
+  EXPECT_EQ(starts[0]["answer"]["status"], 1);
+  const Value finishes = callsNamed(list, "HanamiEvent2026.finishBattle");
+  ASSERT_EQ(finishes.size(), 1u);
+  EXPECT_EQ(finishes[0]["answer"]["status"], 1);
+  const Value buys = callsNamed(list, "HanamiEvent2026.buyItem");
+  ASSERT_EQ(buys.size(), 1u);
+  EXPECT_EQ(buys[0]["answer"]["account_tokens"], 150);
 }
 
 TEST(ScriptedEvents, TheSummerEventItsPanelsAndALanternGameLeftWithEscape) {
