@@ -26,122 +26,56 @@
 //     price_0, price_1}}
 //   storyMC.{btn_close, txt_story}, previewMC.{btn_close, btn_replay, skillMc}, previewItemMC.{btn_close, char_mc}
 // Every icon is a prize slot (events/BossEvent.h) whose preview button shows for a skill, a hair, a set, a back
-// item or a weapon.
+// item or a weapon. The refill, the track, the reward list, the story, the package and the previews are the
+// PackageEventMenu's.
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "events/BossEvent.h"
-#include "shell/Screen.h"
+#include "events/PackageEventMenu.h"
 
 namespace dw {
 
-class OutfitManager;
-class SkillPreviewPane;
-
-class HanamiMenu : public Screen {
+class HanamiMenu : public PackageEventMenu {
  public:
   static constexpr std::string_view NAME = "HanamiMenu";
   static constexpr std::string_view SERVICE = "HanamiEvent2026";
   static constexpr std::string_view RECORD = "hanami2026";
   static constexpr std::string_view THEME = "hanami";
   static constexpr std::string_view LOCKED_BOSS = "You need to kill all previous bosses to unlock this boss.";
-  static constexpr int REFILL_PRICE = 50;
-  static constexpr int BOSSES = 3, HEARTS = 10, MILESTONES = 8, BOSS_ICONS = 5, TRAINING_ROWS = 3, PACKAGE_ICONS = 6;
+  static constexpr int BOSSES = 3, BOSS_ICONS = 5, TRAINING_ROWS = 3;
   static constexpr double SKILL_SCALE = 1.6;
 
-  using Boss = bossevent::BossRow;
   struct Skill {
     std::string id, name;
     std::array<int64_t, 2> price { 0, 0 };
   };
-  struct Package {
-    std::string name;
-    std::array<int64_t, 2> price { 0, 0 };  // a free account's, any other's
-    std::vector<std::string> rewards;       // as the record holds them ("%s" kept): hair, set, back, weapon, ...
-  };
-  using Milestone = bossevent::Milestone;
-
-  // The outfit a package figure of the gender digit wears: weapon, back item, set and hair, "%s" replaced by the
-  // digit; empty ids when the package holds fewer than four.
-  static std::array<std::string, 4> figureOutfit(const Package& package, int digit);
 
   HanamiMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
   ~HanamiMenu() override;
 
-  const std::vector<Boss>& bosses() const { return m_bosses; }
-  const Package& package() const { return m_package; }
   int selectedBoss() const { return m_selected; }
   bool thirdLocked() const { return m_locked; }
-  bool bought() const { return m_bought; }
-  std::optional<int64_t> energy() const { return m_energy; }
-  // The outfit managers dressing the package's two figures, and those of the item preview.
-  const std::vector<std::shared_ptr<OutfitManager>>& packageFigures() const { return m_figures; }
-  size_t itemPreviews() const { return m_outfits.size(); }
-  const SkillPreviewPane* skillPreview() const { return m_skillPreview.get(); }
 
  private:
-  void readRecord();
   void onOpening(const platform::Value& reply);
-  void hidePanels();
-  void openPanel(std::string_view name);
-  void closePanel(std::string_view name);
-  // Energy
-  void drawHearts();
-  void refill();
+  void hidePanels() override;
   // Bosses
   void openBattle();
   void markBosses();
   void selectBoss(int index);
   void drawBoss();
-  void startBattle();
-  void onStart(const platform::Value& reply);
-  // Milestones
-  void openMilestones();
-  void onMilestones(const platform::Value& reply);
-  void claim(int index);
-  void closeMilestones();
-  // Reward list, training, story
-  void openRewardList();
-  void closeRewardList();
+  // Training
   void openTraining();
   void confirmBuySkill(int row);
   void onSkillBought(int row, int64_t price, const platform::Value& reply);
-  void openStory();
-  // The package
-  void openPackage();
-  void drawPackage();
-  void drawPrices();
-  void confirmBuyPackage();
-  void onPackageBought(const platform::Value& reply);
-  void closePackage();
-  void releaseFigures();
-  // Previews
-  void preview(const std::string& id);
-  void closeSkillPreview();
-  void closeItemPreview();
-  void drawSlot(const std::string& path, const std::string& id, const std::string& amount, bool ownership);
-  void overlay(bool show);
-  void refreshHud();
   void teardown() override;
 
-  std::vector<Boss> m_bosses;
   std::vector<Skill> m_skills;
-  std::vector<Milestone> m_milestones;
-  Package m_package;
-  std::string m_story;
-  std::optional<int64_t> m_energy;
   int m_selected { 0 };
   bool m_locked { false };
-  bool m_bought { false };
-  bool m_overlay { false };
-  bool m_buying { false };
-  std::unique_ptr<SkillPreviewPane> m_skillPreview;
-  bossevent::OutfitPreview m_outfits;
-  std::vector<std::shared_ptr<OutfitManager>> m_figures;
 };
 
 }  // namespace dw

@@ -218,6 +218,27 @@ TEST(ScriptedEvents, TheHanamiEventTheLockedBossThePackageOnTwoFiguresBoughtAndA
   EXPECT_EQ(buys[0]["answer"]["account_tokens"], 150);
 }
 
+TEST(ScriptedEvents, TheEasterEventItsEggsItsBossesAndThreeEscapesOverThePackageConfirmation) {
+  auto run = playRoad("easter.txt", { "easter-menu.png", "easter-eggs.png", "easter-bosses.png",
+                                      "easter-skill-preview.png", "easter-after-escape.png", "easter-package.png",
+                                      "easter-confirm.png", "easter-escape-1.png", "easter-escape-2.png",
+                                      "easter-escape-3.png" });
+  ASSERT_TRUE(run);
+  expectNoTextOverlaps(*run);
+  EXPECT_EQ(Character::account_tokens.get(), 1000) << "the confirmation closed by Escape bought nothing";
+  EXPECT_EQ(Character::getMaterialAmount("material_2"), 5) << "the two Kazan held and the eggs' three";
+  const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
+  ASSERT_TRUE(calls);
+  const Value& list = (*calls)["result"];
+  const Value eggs = callsNamed(list, "EasterEvent2026.claimEggReward");
+  ASSERT_EQ(eggs.size(), 1u) << "one claim, on the fourth egg";
+  EXPECT_EQ(eggs[0]["args"][2], Value::array({ 1, 2, 3, 4 }));
+  EXPECT_EQ(eggs[0]["answer"]["status"], 1);
+  EXPECT_EQ(callsNamed(list, "EasterEvent2026.getData").size(), 1u);
+  EXPECT_EQ(callsNamed(list, "EasterEvent2026.getPackageData").size(), 1u);
+  EXPECT_EQ(callsNamed(list, "EasterEvent2026.buyPackage").size(), 0u);
+}
+
 TEST(ScriptedEvents, TheSummerEventItsPanelsAndALanternGameLeftWithEscape) {
   auto run = playRoad("summer-event.txt", { "summer-menu.png", "summer-battle.png", "summer-training.png", "summer-story.png",
                                             "summer-milestones.png", "summer-cover.png", "summer-lantern.png",

@@ -1,0 +1,134 @@
+#pragma once
+// What the Hanami and Easter menus share: an external event screen (parts under panelMC) on its service and its
+// game-data record, with ten battle hearts and their 50-token refill on `battleMC`, the signed start of its event
+// row, the milestone track `milestoneMC` (reward_0 .. reward_7), the reward list `rewardListMC`, the story `storyMC`,
+// the event's outfit package `packageMC` (its contents, two figures wearing it of gender digits 0 and 1, the
+// account's price, the purchase after which the server's token balance stands), and the item and skill previews
+// inside the screen (`previewItemMC`, `previewMC`). Each menu keeps its own parts table, its opening, its boss panel
+// and its own ways (Hanami's training and lock, Easter's Escape and eggs).
+//
+// Parts this base uses (panelMC.):
+//   menuMC, battleMC.{heart_0 .. heart_9, tokenTxt}
+//   milestoneMC.{btn_close, txt_draws, reward_0 .. reward_7.{txt_requiredBattle, iconMc, btn_claim}}
+//   rewardListMC.{btn_close, btn_mm, item_0 .. item_4.iconMC_0 .. iconMC_3}, storyMC.{btn_close, txt_story}
+//   packageMC.{btn_close, iconMC_0 .. iconMC_5, char_mc0, char_mc1, priceMC.{btn_buy_0, btn_buy_1, btn_emblem, tick,
+//     price_0, price_1}}
+//   previewMC.{btn_close, btn_replay, skillMc}, previewItemMC.{btn_close, char_mc}
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "events/BossEvent.h"
+#include "shell/Screen.h"
+
+namespace dw {
+
+class OutfitManager;
+class SkillPreviewPane;
+
+class PackageEventMenu : public Screen {
+ public:
+  static constexpr int REFILL_PRICE = 50;
+  static constexpr int HEARTS = 10, MILESTONES = 8, PACKAGE_ICONS = 6;
+
+  using Boss = bossevent::BossRow;
+  using Milestone = bossevent::Milestone;
+  struct Package {
+    std::string name;
+    std::array<int64_t, 2> price { 0, 0 };  // a free account's, any other's
+    std::vector<std::string> rewards;       // as the record holds them ("%s" kept): hair, set, back, weapon, ...
+  };
+  // The calls and texts of a menu.
+  struct Names {
+    std::string_view service, record, theme;
+    std::string_view milestones, claim;     // the track's calls
+    std::string_view package, buy;          // the package's calls
+    std::string_view battlesLabel;          // before the battle count of the track
+  };
+
+  // The outfit a package figure of the gender digit wears: weapon, back item, set and hair, "%s" replaced by the
+  // digit; empty ids when the package holds fewer than four.
+  static std::array<std::string, 4> figureOutfit(const Package& package, int digit);
+
+  const std::vector<Boss>& bosses() const { return m_bosses; }
+  const Package& package() const { return m_package; }
+  bool bought() const { return m_bought; }
+  std::optional<int64_t> energy() const { return m_energy; }
+  // The outfit managers dressing the package's two figures, and those of the item preview.
+  const std::vector<std::shared_ptr<OutfitManager>>& packageFigures() const { return m_figures; }
+  size_t itemPreviews() const { return m_outfits.size(); }
+  const SkillPreviewPane* skillPreview() const { return m_skillPreview.get(); }
+
+ protected:
+  PackageEventMenu(main& shell, std::string_view name, Art art, std::span<const Part> parts, const Names& names,
+                   double skillScale);
+  ~PackageEventMenu() override;
+
+  static std::string path(std::string_view part) { return "panelMC." + std::string(part); }
+  // The record's bosses, milestones, story and package.
+  const platform::Value& readRecord();
+  // The opening reply's energy, the bosses and milestones checked: false once the player is told why not.
+  bool readOpening(const platform::Value& raw);
+  // Every sub-panel hidden (the menu stays as it is).
+  virtual void hidePanels() = 0;
+  // A confirmation over the screen.
+  virtual void confirm(const std::string& text, std::function<void()> onConfirm);
+  void openPanel(std::string_view name);
+  void closePanel(std::string_view name);
+  void drawSlot(const std::string& slotPath, const std::string& id, const std::string& amount, bool ownership);
+  void overlay(bool show);
+  void refreshHud();
+  // Energy
+  void drawHearts();
+  void confirmRefill();
+  // The battle of the boss, on the event's start row.
+  void startBattle(int index);
+  // The milestone track, the reward list and the story.
+  void openMilestones();
+  void closeMilestones();
+  void openRewardList();
+  void closeRewardList();
+  void openStory();
+  void closeStory();
+  // The package.
+  void openPackage();
+  void closePackage();
+  // Previews.
+  void preview(const std::string& id);
+  void closeSkillPreview();
+  void closeItemPreview();
+  // What closing releases: the previews, the figures, the art; the village and the HUD shown again.
+  void releaseAll();
+
+  const Names m_names;
+  std::vector<Boss> m_bosses;
+  std::vector<Milestone> m_milestones;
+  Package m_package;
+  std::string m_story;
+  std::optional<int64_t> m_energy;
+  bool m_bought { false };
+
+ private:
+  void refill();
+  void onStart(int index, const platform::Value& reply);
+  void onMilestones(const platform::Value& reply);
+  void claim(int index);
+  void drawPackage();
+  void drawPrices();
+  void confirmBuyPackage();
+  void onPackageBought(const platform::Value& reply);
+  void releaseFigures();
+
+  bool m_overlay { false };
+  bool m_buying { false };
+  std::unique_ptr<SkillPreviewPane> m_skillPreview;
+  bossevent::OutfitPreview m_outfits;
+  std::vector<std::shared_ptr<OutfitManager>> m_figures;
+};
+
+}  // namespace dw
