@@ -68,16 +68,45 @@ void FloatingTexts::destroy() {
   if (m_timer && m_runtime) m_runtime->clearTimer(m_timer);
   m_timer = 0;
   m_queue.clear();
+  m_spare.clear();
+}
+
+FloatingTexts::Spare* FloatingTexts::spareOf(std::string_view className) {
+  for (Spare& spare : m_spare)
+    if (spare.className == className) return &spare;
+  return nullptr;
+}
+
+DisplayObjectPtr FloatingTexts::takeSpare(std::string_view className) {
+  Spare* spare = spareOf(className);
+  if (!spare || spare->clips.empty()) return nullptr;
+  DisplayObjectPtr clip = std::move(spare->clips.back());
+  spare->clips.pop_back();
+  if (auto txt = textOf(clip)) txt->setTextColor(spare->color);
+  return clip;
+}
+
+void FloatingTexts::keepSpare(const std::string& className, const DisplayObjectPtr& clip) {
+  Spare* spare = spareOf(className);
+  if (!spare || clip->parent() || spare->clips.size() >= SPARE_CLIPS) return;
+  spare->clips.push_back(clip);
 }
 
 DisplayObjectPtr FloatingTexts::makeClip(const DisplayObject& holder, std::string_view className,
                                          std::string_view text) {
   auto host = m_host.lock();
   if (!host) return nullptr;
-  DisplayObjectPtr clip = host->makeTextClip(className);
+  DisplayObjectPtr clip = takeSpare(className);
   if (!clip) {
-    platform::Log::warning("battle texts: no clip class \"" + std::string(className) + "\"");
-    return nullptr;
+    clip = host->makeTextClip(className);
+    if (!clip) {
+      platform::Log::warning("battle texts: no clip class \"" + std::string(className) + "\"");
+      return nullptr;
+    }
+    if (!spareOf(className)) {
+      auto txt = textOf(clip);
+      m_spare.push_back({ std::string(className), txt ? txt->textColor() : 0, {} });
+    }
   }
   clip->setPosition(holder.x() + OFFSET_X, holder.y() + OFFSET_Y);
   if (auto movie = std::dynamic_pointer_cast<MovieClip>(clip)) movie->gotoAndStop(1);
@@ -89,7 +118,7 @@ void FloatingTexts::showMcAndPlay(const DisplayObjectPtr& holder, std::string_vi
   if (!holder) return;
   const std::string_view className = Effects::getMcModel(text);
   const std::string shown = className == Effects::HEALING_CLIP ? Effects::getNumberFromText(text) : std::string(text);
-  if (DisplayObjectPtr clip = makeClip(*holder, className, shown)) m_queue.push_back({clip, shown});
+  if (DisplayObjectPtr clip = makeClip(*holder, className, shown)) m_queue.push_back({clip, shown, std::string(className)});
 }
 
 void FloatingTexts::queueOver(std::string_view team, int slot, std::string_view text) {
@@ -119,14 +148,15 @@ void FloatingTexts::displayEffect(std::string_view team, int slot, const Value& 
   DisplayObjectPtr holder = host->getObjectHolder(team, slot);
   if (!holder) return;
   const std::string name = nameOf(record, "effect_name");
-  DisplayObjectPtr clip = makeClip(*holder, Effects::getMcModel(name), name);
+  const std::string_view className = Effects::getMcModel(name);
+  DisplayObjectPtr clip = makeClip(*holder, className, name);
   if (!clip) return;
   if (auto txt = textOf(clip)) {
     const std::string type = platform::getString(record, "type");
     if (type == "Buff") txt->setTextColor(Effects::BUFF_TEXT_COLOR);
     if (type == "Debuff") txt->setTextColor(Effects::DEBUFF_TEXT_COLOR);
   }
-  m_queue.push_back({clip, name});
+  m_queue.push_back({clip, name, std::string(className)});
 }
 
 void FloatingTexts::changeBuffTextColor(const DisplayObjectPtr& clip) {
@@ -148,8 +178,12 @@ void FloatingTexts::buffOverlay() {
   layer->addChild(clip);
   clip->setVisible(host->showsInterface());
   std::weak_ptr<DisplayObject> weakClip = clip;
-  auto takeOff = [weakClip] {
-    if (auto c = weakClip.lock()) c->removeFromParent();
+  std::weak_ptr<FloatingTexts> weakSelf = weak_from_this();
+  auto takeOff = [weakClip, weakSelf, className = std::move(item.className)] {
+    auto c = weakClip.lock();
+    if (!c) return;
+    c->removeFromParent();
+    if (auto self = weakSelf.lock()) self->keepSpare(className, c);
   };
   if (platform::Tweener* tweener = m_tweener ? m_tweener : platform::Tweener::shared()) {
     platform::TweenOptions options;

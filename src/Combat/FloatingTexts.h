@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/display/DisplayObject.h"
 #include "platform/runtime/Runtime.h"
@@ -61,7 +62,10 @@ class FloatingTexts : public std::enable_shared_from_this<FloatingTexts> {
   struct Item {
     platform::display::DisplayObjectPtr mc;
     std::string text;
+    std::string className;  // the art class the clip was made of
   };
+  // Clips kept of each class once their text has risen and gone; the next texts of the class take them.
+  static constexpr size_t SPARE_CLIPS = 8;
 
   // The host is held weakly: a queue whose host is gone queues and shows nothing more. Without a runtime given, the
   // current one serves; without a tweener, the shared one at each rise (none: the text stands for its time).
@@ -101,11 +105,24 @@ class FloatingTexts : public std::enable_shared_from_this<FloatingTexts> {
                                                std::string_view className, std::string_view text);
   void buffOverlay();
   void queueOver(std::string_view team, int slot, std::string_view text);
+  // A kept clip of the class, its text given back the colour of a new one; none when none is kept.
+  platform::display::DisplayObjectPtr takeSpare(std::string_view className);
+  void keepSpare(const std::string& className, const platform::display::DisplayObjectPtr& clip);
+
+  // A battle shows hundreds of texts: the clips of those that have gone are kept for the next ones of their class,
+  // with the text colour a new clip of the class has.
+  struct Spare {
+    std::string className;
+    uint32_t color { 0 };
+    std::vector<platform::display::DisplayObjectPtr> clips;
+  };
+  Spare* spareOf(std::string_view className);
 
   std::weak_ptr<FloatingTextHost> m_host;
   platform::Runtime* m_runtime;
   platform::Tweener* m_tweener;
   std::deque<Item> m_queue;
+  std::vector<Spare> m_spare;
   platform::TimerId m_timer { 0 };
 };
 

@@ -38,6 +38,7 @@ class FakeBattle : public FloatingTextHost {
   bool showsInterface() const override { return gui; }
   std::string attackerType() const override { return attacker; }
   DisplayObjectPtr makeTextClip(std::string_view className) override {
+    ++made;
     auto clip = std::make_shared<MovieClip>();
     auto txt = std::make_shared<TextField>();
     txt->setName("txt");
@@ -51,6 +52,7 @@ class FakeBattle : public FloatingTextHost {
   std::shared_ptr<Sprite> layer = std::make_shared<Sprite>();
   bool gui { true };
   std::string attacker;
+  int made { 0 };  // text clips made
 };
 
 struct Shown {
@@ -252,6 +254,33 @@ TEST_F(FloatingTextsTest, AnEffectsNameIsColouredByItsTypeAndAgainWhenItAppears)
     EXPECT_EQ(shown().back().color, c.appeared);
   }
   EXPECT_EQ(shown().back().text, "Strengthen");  // the whole name, from the catalogue
+}
+
+TEST_F(FloatingTextsTest, AClipWhoseTextHasGoneServesTheNextTextOfItsClassInTheColourOfANewOne) {
+  texts->displayEffect("player", 0, Value::parse(R"({"effect":"x","effect_name":"Lucky Charm","type":"Debuff"})"));
+  runtime.advance(FloatingTexts::PACE_MS);
+  ASSERT_EQ(shown().size(), 1u);
+  const DisplayObjectPtr first = battle->layer->getChildAt(0);
+  EXPECT_EQ(shown()[0].color, 0xFF0000u);
+  runtime.advance(1600);  // gone after its 1.5 s, and on the pace's beat again
+  ASSERT_TRUE(shown().empty());
+  EXPECT_EQ(battle->made, 1);
+
+  // Two texts of that class: the first takes the kept clip, plain again; the second needs a new one.
+  texts->showEffectInfo("enemy", 1, "Lucky Charm");
+  texts->showEffectInfo("enemy", 1, "Lucky Charm");
+  runtime.advance(2 * FloatingTexts::PACE_MS);
+  const auto on = shown();
+  ASSERT_EQ(on.size(), 2u);
+  EXPECT_EQ(battle->layer->getChildAt(0), first);
+  EXPECT_EQ(battle->made, 2);
+  for (const Shown& s : on) {
+    EXPECT_EQ(s.color, 0xFFFF00u) << "a kept clip shows the colour of a new one";
+    EXPECT_EQ(s.text, "Lucky Charm");
+    EXPECT_EQ(s.x, 1220);
+  }
+  EXPECT_NEAR(on[0].y, 350 - 200 * 0.2 / 1.5, 0.01) << "placed again over its new unit, rising from there";
+  EXPECT_NEAR(on[1].y, 375, 0.01);
 }
 
 TEST_F(FloatingTextsTest, TheInterfaceSwitchIsReadWhenATextAppears) {
