@@ -24,6 +24,42 @@ using namespace platform::display;
 using platform::Value;
 using skillkit::lower;
 
+namespace ency {
+
+std::optional<int> steppedPage(int current, int total, bool forward) {
+  if (forward && current < total) return current + 1;
+  if (!forward && current > 1) return current - 1;
+  return std::nullopt;
+}
+
+std::optional<int> typedPage(std::string_view typed, int total) {
+  if (typed.empty()) return std::nullopt;
+  const int page = platform::parseInt(std::string(typed));
+  if (page < 1 || page > total) return std::nullopt;
+  return page;
+}
+
+std::shared_ptr<TextField> statusLabel(std::string_view text, double width) {
+  auto label = std::make_shared<TextField>();
+  label->setName("artStatus");
+  TextFormat format;
+  format.font = "_sans";
+  format.size = 12;
+  format.align = TextAlign::Center;
+  label->setDefaultTextFormat(format);
+  label->setWidth(width);
+  label->setHeight(20);
+  label->setX(-width / 2);
+  label->setY(-10);
+  label->setSelectable(false);
+  label->setMouseEnabled(false);
+  label->setText(std::string(text));
+  return label;
+}
+
+}  // namespace ency
+
+
 namespace {
 
 // clang-format off
@@ -377,18 +413,17 @@ void EncyclopediaBrowser::resetPreviewHolder() {
 
 void EncyclopediaBrowser::changePage(bool forward) {
   if (m_isLoading) return;
-  if (forward && m_currentPage < m_totalPage) ++m_currentPage;
-  else if (!forward && m_currentPage > 1) --m_currentPage;
-  else return;
+  const std::optional<int> page = ency::steppedPage(m_currentPage, m_totalPage, forward);
+  if (!page) return;
+  m_currentPage = *page;
   restartPage(m_loadsSinceEmptied >= m_params.emptyQueueAfter);
 }
 
 void EncyclopediaBrowser::goToPage() {
-  const std::string text = part<TextField>("panelMC.txt_goToPage")->text();
-  if (text.empty() || m_isLoading) return;
-  const int page = platform::parseInt(text);
-  if (page < 1 || page > m_totalPage) return;
-  m_currentPage = page;
+  if (m_isLoading) return;
+  const std::optional<int> page = ency::typedPage(part<TextField>("panelMC.txt_goToPage")->text(), m_totalPage);
+  if (!page) return;
+  m_currentPage = *page;
   restartPage(false);
 }
 

@@ -28,11 +28,13 @@
 // - selectedId() is empty whenever no entry is shown in the detail pane: before the first selection, after a cell
 //   without an entry was chosen, and after every reset of the grid.
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/display/TextField.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
@@ -40,6 +42,16 @@
 #include "shell/Screen.h"
 
 namespace dw {
+
+// What every encyclopedia browser does the same way with its page controls and its icon holders.
+namespace ency {
+// The page a previous or next press leads to; none at either end.
+std::optional<int> steppedPage(int current, int total, bool forward);
+// The page typed into the go-to field; none when the field is empty or the page lies outside 1..total.
+std::optional<int> typedPage(std::string_view typed, int total);
+// A centred status line ("Loading...", "No artwork") put into an icon holder `width` wide, centred on its origin.
+std::shared_ptr<platform::display::TextField> statusLabel(std::string_view text, double width);
+}  // namespace ency
 
 class PreviewManager;
 class ToolTip;

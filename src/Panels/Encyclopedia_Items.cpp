@@ -5,6 +5,7 @@
 #include "Managers/AssetsLoader.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
+#include "Panels/EncyclopediaBrowser.h"
 #include "Panels/SkillScreenKit.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
@@ -354,36 +355,20 @@ void Encyclopedia_Items::itemArtStatus(int index, std::string_view text) {
   m_status[static_cast<size_t>(index)] = std::string(text);
   if (!holder) return;
   emptyHolder(holder);
-  auto label = std::make_shared<TextField>();
-  label->setName("artStatus");
-  TextFormat format;
-  format.font = "_sans";
-  format.size = 12;
-  format.align = TextAlign::Center;
-  label->setDefaultTextFormat(format);
-  label->setWidth(84);
-  label->setHeight(20);
-  label->setX(-42);
-  label->setY(-10);
-  label->setSelectable(false);
-  label->setMouseEnabled(false);
-  label->setText(std::string(text));
-  holder->addChild(label);
+  holder->addChild(ency::statusLabel(text, 84));
 }
 
 void Encyclopedia_Items::changePage(bool forward) {
-  if (forward && m_currentPage < m_totalPage) ++m_currentPage;
-  else if (!forward && m_currentPage > 1) --m_currentPage;
-  else return;
+  const std::optional<int> page = ency::steppedPage(m_currentPage, m_totalPage, forward);
+  if (!page) return;
+  m_currentPage = *page;
   drawPage();
 }
 
 void Encyclopedia_Items::goToPage() {
-  const std::string text = part<TextField>("panelMC.txt_goToPage")->text();
-  if (text.empty()) return;
-  const int page = platform::parseInt(text);
-  if (page < 1 || page > m_totalPage) return;
-  m_currentPage = page;
+  const std::optional<int> page = ency::typedPage(part<TextField>("panelMC.txt_goToPage")->text(), m_totalPage);
+  if (!page) return;
+  m_currentPage = *page;
   drawPage();
 }
 
