@@ -150,6 +150,8 @@ void PositionLab::buildPanel() {
   panel->addChild(key);
   wire(
       title, [this] { startDrag(); }, MouseEvent::MOUSE_DOWN);
+  addButton(*panel, "EFFECTS EDITOR", WIDTH - 232, 5, 132, 24, labkit::BUTTON, [this] { toggleEffectEditor(); })
+      ->setName(std::string("fxEditor"));
   addButton(*panel, "CLOSE", WIDTH - 92, 5, 80, 24, labkit::RED, [this] {
     try {
       toggleSkillPositionLab(shell());
@@ -277,9 +279,14 @@ void PositionLab::buildSkillColumn(Sprite& panel) {
   place(hits, 96);
 }
 
-void PositionLab::buildMiddleColumn(Sprite& panel) {
+void PositionLab::buildMiddleColumn(Sprite& whole) {
   constexpr double X = 344, W = 320;
   double y = TITLE_HEIGHT + 10;
+  // One sprite holds the column's cards: the effect editor takes their place while it is open.
+  auto column = std::make_shared<Sprite>();
+  column->setName("middleColumn");
+  whole.addChild(column);
+  Sprite& panel = *column;
   auto boxCard = [&](std::string_view title, std::string_view name, std::string_view start, double h, bool mono) {
     auto c = labkit::card(title, W, h);
     auto b = labkit::box(name, start, W - 20, h - 36, mono);
@@ -432,6 +439,8 @@ void PositionLab::onKey(uint32_t keyCode) {
   if (auto st = m_keyStage.lock()) {
     auto focus = st->focus();
     if (focus && (focus == control("idInput") || focus == control("labelInput"))) return;
+    // The effect editor's fields take letters and arrows as text.
+    if (auto* field = dynamic_cast<TextField*>(focus.get()); field && field->name().rfind("fx", 0) == 0) return;
   }
   switch (keyCode) {
     case KEY_LEFT: nudge(-5); break;
@@ -531,6 +540,7 @@ void PositionLab::onCastClick() {
     return;
   }
   showDeclaredEffects(id);
+  loadEffectRowsIfChanged(id);
   fillTooltipBox(id, player);
   startDeltaTracking(player);
   if (!plainId(id)) {
@@ -626,6 +636,7 @@ void PositionLab::onReplayClick() {
   }
   m_lastSkillId = id;
   m_isSkillBase = false;
+  loadEffectRowsIfChanged(id);
   removeClip();
   if (!plainId(id)) {
     notice("[PosLab] load failed: not a skill id");
@@ -861,6 +872,11 @@ void PositionLab::teardown() {
   stopDrag();
   m_logLines.clear();
   m_idList.clear();
+  m_fxRows = Value::array();
+  m_fxSource.reset();
+  m_fxCatalog.clear();
+  m_fxWalk.clear();
+  m_fxSeries.clear();
   m_movie.reset();
 }
 

@@ -22,11 +22,21 @@
 //                    fsStatus
 //   Enemy Attack     idxInput, limbInput, "PLAY", "LIST ATTACKS", "CLEAR FORCE", attackStatus
 //   Battle Log       "CLEAR", logBox
+//   Effect Editor    (over the middle column, opened by "fxEditor", the title bar's "EFFECTS EDITOR") fxSource,
+//                    fxRowLabel, "fxRowPrev", "fxRowNext", "fxAdd" ("+ ADD"), "fxDelete", fxKeyInput, "fxKeyPrev", "fxKeyNext",
+//                    fxSearchInput, "SEARCH", fxInfo, fxNameInput, fxDurationInput, fxAmountInput, fxChanceInput,
+//                    "fxTarget", "fxType", "fxCalc", fxRaw, "fxApply" ("APPLY LIVE"), "RELOAD", fxStatus, fxLevelLabel,
+//                    "fxLevelPrev", "fxLevelNext", "fxScale", "fxAmtMode", fxL1Input, fxL10Input
+// The effect editor works on a copy of the effect rows the game data declares for a skill (its talent level, else its
+// senjutsu level, else its skill effect row); APPLY LIVE writes the copy into that live record, so the next CAST uses
+// it. The effect catalogue and the amount series per level come from the server ("SkillLab" calls), which decides
+// whether the account may read them; without them the editor still takes free text.
 // Frames are shown and taken counted from 1, as staff count them; the skill record keeps them counted from 0, as the
 // battle's skill handler reads them (frame 12 shown is 11 stored).
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,6 +113,65 @@ class PositionLab : public Screen {
   void loadVisualsFromLibrary();
   // --- Declared Effects card ----------------------------------------------------------------------------------------
   void showDeclaredEffects(const std::string& id);
+  // --- the effect editor ------------------------------------------------------------------------------------------
+  static constexpr size_t MOST_CATALOGUE = 2000, MOST_SERIES = 100;
+  // Where a skill's effect rows live in the game data.
+  struct EffectSource {
+    std::string id;
+    platform::Value effects;  // the declared rows (a list), or null
+    std::string source { "none" };  // "talents.json", "senjutsu.json", "skill-effect.json" or "none"
+    int level { 0 };
+    std::shared_ptr<platform::Value> entry;  // the live talent or senjutsu level record
+    platform::Value record;                  // the skill effect record {skill_id, skill_effect}
+    bool known { false };
+    bool leveled() const { return source == "talents.json" || source == "senjutsu.json"; }
+  };
+  struct LeveledEntry {
+    std::shared_ptr<platform::Value> entry;  // null: none
+    int level { 0 };
+  };
+  struct CatalogueEntry {
+    std::string key, name, group, desc;
+    bool duration { false }, amount { false }, calcType { false };
+  };
+  struct AmountSeries {
+    std::string mode;
+    int64_t l1 { 0 }, l10 { 0 };
+  };
+  // The talent (else senjutsu) level record of the skill at the level when there is one, else at its highest level
+  // from 10 down, else none.
+  static LeveledEntry leveledEntry(bool talent, std::string_view id, int level);
+  // A new record each time: the first of the player's talent level, senjutsu level and skill effect row that has
+  // the skill.
+  static EffectSource resolveEffectSource(const std::string& id);
+  // "field=value  " for each field of the row, the edited ones first.
+  static std::string describeEffect(const platform::Value& row);
+  void toggleEffectEditor();
+  bool effectEditorOpen() const;
+  void loadEffectRows(const std::string& id);
+  void loadEffectRowsIfChanged(const std::string& id);
+  void fetchEffectCatalog();
+  void fetchLeveledSeries(const std::string& id);
+  void stepEffectRow(int step);
+  void onFxAddRow();
+  void onFxDeleteRow();
+  void onFxToggleTarget();
+  void onFxToggleType();
+  void onFxCycleCalc();
+  void onFxSearch();
+  void stepEffectKey(int step);
+  void stepLevel(int step);
+  void onFxToggleScale();
+  void onFxCycleAmountMode();
+  void onFxApplyLive();
+  void onFxReload();
+  const platform::Value& fxRows() const { return m_fxRows; }
+  int fxIndex() const { return m_fxIndex; }
+  int fxLevel() const { return m_fxLevel; }
+  const std::optional<EffectSource>& fxSource() const { return m_fxSource; }
+  const std::vector<CatalogueEntry>& fxCatalog() const { return m_fxCatalog; }
+  const std::vector<std::string>& fxWalk() const { return m_fxWalk; }
+  const std::vector<AmountSeries>& fxSeries() const { return m_fxSeries; }
   // --- battle controls and the log ----------------------------------------------------------------------------------
   void appendLog(std::string_view tag, std::string_view text);
   static uint32_t logColour(std::string_view line);
@@ -171,6 +240,17 @@ class PositionLab : public Screen {
   std::shared_ptr<Combatant> enemyModelAt(int slot) const;
   void dummyTick();
   bool boostEnemyGauge();
+  void buildEffectEditor(Sprite& panel);
+  void showEffectRow();
+  void commitEffectRow();
+  void refreshRawView();
+  void describeCurrentKey();
+  void showRowSeries();
+  void showLevelLabel();
+  void onCatalogReply(const platform::Value& raw);
+  void onSeriesReply(const std::string& id, const platform::Value& raw);
+  platform::Value* currentRow();
+  const CatalogueEntry* catalogueEntry(std::string_view key) const;
 
   // Catalogue ids, read once and kept while not empty.
   std::vector<std::string> m_idList;
@@ -196,6 +276,17 @@ class PositionLab : public Screen {
   bool m_dummyOn { false };
   std::weak_ptr<Combatant> m_dummy, m_lastAttacker;
   int m_dummyMaxHp { 0 };
+  // The effect editor: the working copy of the rows, its source, the catalogue and its walk, the amount series.
+  platform::Value m_fxRows = platform::Value::array();
+  int m_fxIndex { 0 };
+  std::optional<EffectSource> m_fxSource;
+  std::vector<CatalogueEntry> m_fxCatalog;
+  bool m_fxCatalogLoaded { false }, m_fxCatalogAsked { false };
+  std::vector<std::string> m_fxWalk;
+  int m_fxWalkIdx { -1 };
+  int m_fxLevel { 0 };
+  std::vector<AmountSeries> m_fxSeries;
+  bool m_fxScaleAll { false };
   // Dragging in overlay mode.
   double m_dragDx { 0 }, m_dragDy { 0 };
   bool m_dragging { false };

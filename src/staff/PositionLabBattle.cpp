@@ -1,6 +1,5 @@
 // The skill test lab's battle controls and its log: an immortal dummy target, passing the player's turn, forcing an
-// enemy's attack, listing an enemy's attacks, the 200-line log that battle code feeds while the lab is open, and the
-// effects the game data declares for a skill.
+// enemy's attack, listing an enemy's attacks and the 200-line log that battle code feeds while the lab is open.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -289,70 +288,6 @@ void PositionLab::dummyDisable() {
   m_dummyOn = false;
   if (!destroyed()) paintToggle("DUMMY TARGET: OFF", false, "DUMMY TARGET: OFF");
   if (auto b = control<Sprite>("DUMMY TARGET: OFF")) labkit::repaint(*b, labkit::BUTTON);
-}
-
-// --- the effects a skill declares ---------------------------------------------------------------------------------
-
-void PositionLab::showDeclaredEffects(const std::string& id) {
-  auto box = control<TextField>("declaredBox");
-  if (!box) return;
-  const Value copy = SkillLibrary::getCopy(id).toValue();
-  if (!copy.is_object() || platform::at(copy, "skill_id").is_null()) {
-    box->setText("(no skill data for " + id + ")");
-    return;
-  }
-  // The first table that has the skill: the talent levels, the senjutsu levels, the skill effect rows.
-  auto player = BattleManager::getBattle() && !BattleManager::getBattle()->character_team_players.empty()
-                    ? BattleManager::getBattle()->character_team_players.front()
-                    : nullptr;
-  const CharacterManager* manager = player ? player->character_manager.get() : nullptr;
-  auto leveled = [&](bool talent, int level) -> std::pair<Value, int> {
-    auto has = [&](int l) {
-      return talent ? TalentSkillLevel::hasLevel(id, Field(l))
-                    : SenjutsuSkillLevel::getSenjutsuSkillLevels(id, Field(l)) != nullptr;
-    };
-    auto get = [&](int l) {
-      return talent ? TalentSkillLevel::getCopy(id, Field(l)) : SenjutsuSkillLevel::getCopy(id, Field(l));
-    };
-    if (level > 0 && has(level)) return { get(level), level };
-    for (int l = 10; l >= 1; --l)
-      if (has(l)) return { get(l), l };
-    return { Value(), 0 };
-  };
-  std::string source = "none";
-  int level = 0;
-  Value rows;
-  bool known = false;
-  if (auto [entry, l] = leveled(true, manager ? manager->getTalentLevel(id) : 0); l > 0) {
-    source = "talents.json", level = l, rows = platform::at(entry, "effects"), known = true;
-  } else if (auto [sEntry, sl] = leveled(false, manager ? manager->getSenjutsuLevel(id) : 0); sl > 0) {
-    source = "senjutsu.json", level = sl, rows = platform::at(sEntry, "effects"), known = true;
-  } else {
-    const Value buff = SkillBuffs::getCopy(id).toValue();
-    source = "skill-effect.json";
-    rows = platform::at(buff, "skill_effect");
-    known = platform::getString(buff, "skill_id") == id;
-  }
-  std::string text = id + "  target=" + numberText(platform::at(copy, "skill_target")) +
-                     "  type=" + numberText(platform::at(copy, "skill_type")) + "\nsource:  " + source +
-                     (level > 0 ? "  (level " + std::to_string(level) + ")" : "");
-  if (!rows.is_array() || rows.empty()) {
-    text += known ? "\nentry exists but declares NO effects" : "\nno entry authored for this skill";
-  } else {
-    static constexpr std::string_view SHOWN[] = { "effect", "effect_name", "target",    "type",     "calc_type",
-                                                  "amount", "amount_cp",   "amount_hp", "duration", "chance" };
-    for (const Value& row : rows) {
-      std::string line = "\n\u2022 ";
-      for (std::string_view field : SHOWN)
-        if (platform::has(row, field)) line += std::string(field) + "=" + numberText(platform::at(row, field)) + "  ";
-      if (row.is_object())
-        for (auto it = row.begin(); it != row.end(); ++it)
-          if (std::find(std::begin(SHOWN), std::end(SHOWN), it.key()) == std::end(SHOWN))
-            line += it.key() + "=" + numberText(it.value()) + "  ";
-      text += line;
-    }
-  }
-  box->setText(text);
 }
 
 }  // namespace dw::staff

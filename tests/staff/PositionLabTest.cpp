@@ -11,6 +11,8 @@
 #include "Combat/HealthManager.h"
 #include "Combat/SkillHandler.h"
 #include "Storage/EnemyInfo.h"
+#include "Storage/SkillBuffs.h"
+#include "Storage/SkillLevelTables.h"
 #include "platform/display/Timeline.h"
 #include "platform/movie/Movie.h"
 #include "staff/LabKit.h"
@@ -91,6 +93,9 @@ class PositionLabBattle : public UnitsWithSkillsTest {
     if (auto lab = staff::skillPositionLab(*shell)) lab->destroy();
     EnemyInfo::reset();
     EnemyInfo::setContextSource(nullptr);
+    SkillBuffs::reset();
+    TalentSkillLevel::reset();
+    SenjutsuSkillLevel::reset();
     EnemyModel::FORCE_ATTACK_INDEX = EnemyModel::FORCE_ATTACK_SLOT = -1;
     UnitsWithSkillsTest::TearDown();
   }
@@ -127,6 +132,14 @@ class PositionLabBattle : public UnitsWithSkillsTest {
     std::vector<std::string> out;
     feedback_test::collectNotices(*stage, out);
     return out;
+  }
+  uint32_t colourOf(const std::shared_ptr<PositionLab>& lab, std::string_view name) {
+    auto field = lab->control<platform::display::TextField>(name);
+    return field ? field->defaultTextFormat().color.value_or(0) : 0;
+  }
+  std::string captionOf(const std::shared_ptr<PositionLab>& lab, std::string_view name) {
+    auto button = lab->control<Sprite>(name);
+    return button ? staff::labkit::caption(*button) : "(no " + std::string(name) + ")";
   }
   std::shared_ptr<Combatant> enemyUnit() { return BattleManager::getBattle()->getUnit("enemy", 0); }
   void play(int64_t ms) {
@@ -498,6 +511,243 @@ TEST_F(PositionLabBattle, TheLogEscapesItsLinesKeepsTheNewest200AndClears) {
   EXPECT_FALSE(PositionLabLog::open());
   PositionLabLog::logEvent("t", "nobody");
   EXPECT_EQ(PositionLab::instance(), nullptr);
+}
+
+TEST_F(PositionLabBattle, ARowEditedAndAppliedLiveGivesTheNextCastItsEffect) {
+  auto lab = labOnPlayersTurn();
+  ASSERT_TRUE(lab);
+  auto foe = enemyUnit();
+  type(lab, "idInput", "skill_1");
+  press(lab, "fxEditor");
+  ASSERT_TRUE(lab->effectEditorOpen());
+  EXPECT_FALSE(lab->control("middleColumn")->visible()) << "the editor stands where the middle cards were";
+  EXPECT_EQ(lab->textOf("fxSource"), "skill_1\nskill-effect.json  \u00b7  0 row(s)  \u00b7  NO ENTRY YET");
+  EXPECT_EQ(lab->textOf("fxRaw"), "(this skill has no effect rows \u2014 press + ADD)");
+  press(lab, "fxAdd");
+  type(lab, "fxKeyInput", " burn ");
+  type(lab, "fxNameInput", "Burn");
+  type(lab, "fxDurationInput", "2");
+  type(lab, "fxAmountInput", "5.8");
+  press(lab, "fxApply");
+  EXPECT_EQ(lab->textOf("fxStatus"), "OK applied 1 row(s) to the live skill-effect.json \u2014 CAST to see it");
+  EXPECT_EQ(colourOf(lab, "fxStatus"), PositionLab::GREEN_TEXT);
+  EXPECT_EQ(lab->logLines().front(), "[FX] APPLY LIVE skill_1 -> 1 row(s) (skill-effect.json)");
+  const Value stored = SkillBuffs::getCopy("skill_1").toValue();
+  EXPECT_EQ(platform::at(stored, "skill_id"), Value("skill_1"));
+  const Value& row = platform::at(platform::at(stored, "skill_effect"), size_t { 0 });
+  EXPECT_EQ(platform::at(row, "effect"), Value("burn"));
+  EXPECT_EQ(platform::at(row, "amount"), Value(5)) << "the fraction dropped";
+  EXPECT_EQ(platform::at(row, "duration"), Value(2));
+  EXPECT_EQ(platform::at(row, "target"), Value("enemy"));
+  EXPECT_EQ(platform::at(row, "type"), Value("Debuff"));
+  EXPECT_NE(lab->textOf("declaredBox").find("\n\u2022 effect=burn  effect_name=Burn  target=enemy  type=Debuff"),
+            std::string::npos)
+      << lab->textOf("declaredBox");
+
+  ASSERT_FALSE(foe->effects_manager->hadEffect("burn"));
+  press(lab, "CAST SKILL  -  real effects");
+  ASSERT_TRUE(waitFor([&] { return foe->effects_manager->hadEffect("burn"); }, 8000)) << "the applied row lands";
+  const auto& lines = lab->logLines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.rfind("[enemy0] +DEBUFF ", 0) == 0 && line.find("(2t, amt=5)") != std::string::npos;
+  })) << ::testing::PrintToString(lines);
+  EXPECT_EQ(lab->textOf("fxRowLabel"), "row 1 / 1") << "a CAST of the same skill keeps the working copy";
+}
+
+TEST_F(PositionLabBattle, TheEditorStepsEditsAddsAndDeletesRowsAndKeepsTheFieldsItDoesNotEdit) {
+  SkillBuffs::setSkillEffect("skill_2", Value::parse(R"([
+      {"effect":"burn","effect_name":"Burn","target":"enemy","type":"Debuff","calc_type":"percent","amount":5,
+       "duration":2,"no_disperse":true},
+      {"effect":"heal","target":"self","type":"Buff","calc_type":"weird","amount":30}])"));
+  auto lab = labOnPlayersTurn();
+  ASSERT_TRUE(lab);
+  type(lab, "idInput", "skill_2");
+  press(lab, "fxEditor");
+  EXPECT_EQ(lab->textOf("fxSource"), "skill_2\nskill-effect.json  \u00b7  2 row(s)");
+  EXPECT_EQ(lab->textOf("fxRowLabel"), "row 1 / 2");
+  EXPECT_EQ(lab->textOf("fxKeyInput"), "burn");
+  EXPECT_EQ(lab->textOf("fxRaw").rfind("effect: burn\neffect_name: Burn\ntarget: enemy\ntype: Debuff\n"
+                                       "calc_type: percent\namount: 5\nduration: 2\nchance: 100\n"
+                                       "--- not edited here, preserved on save ---\n",
+                                       0),
+            0u)
+      << lab->textOf("fxRaw");
+  EXPECT_NE(lab->textOf("fxRaw").find("no_disperse: true\n"), std::string::npos);
+  EXPECT_EQ(lab->textOf("fxLevelLabel"), "no levels");
+  press(lab, "fxLevelNext");
+  EXPECT_EQ(lab->textOf("fxStatus"), "this skill has no levels \u2014 its effects are in skill-effect.json");
+  EXPECT_EQ(colourOf(lab, "fxStatus"), PositionLab::YELLOW_TEXT);
+
+  // A step commits the inputs: a text that is no number is 0.
+  type(lab, "fxAmountInput", "abc");
+  type(lab, "fxChanceInput", " 40 ");
+  press(lab, "fxRowNext");
+  EXPECT_EQ(platform::at(lab->fxRows()[0], "amount"), Value(0));
+  EXPECT_EQ(platform::at(lab->fxRows()[0], "chance"), Value(40));
+  EXPECT_EQ(platform::at(lab->fxRows()[0], "no_disperse"), Value(true)) << "kept";
+  EXPECT_EQ(lab->textOf("fxRowLabel"), "row 2 / 2");
+  EXPECT_EQ(captionOf(lab, "fxTarget"), "TARGET: self");
+  EXPECT_EQ(captionOf(lab, "fxType"), "TYPE: Buff");
+  EXPECT_EQ(captionOf(lab, "fxCalc"), "weird");
+  EXPECT_EQ(lab->textOf("fxNameInput"), "");
+  // The toggles change the row at once; the calculation cycle starts over from a type outside it.
+  struct Press {
+    std::string button, caption, field, value;
+  } presses[] = {
+    { "fxCalc", "none", "calc_type", "" },
+    { "fxCalc", "number", "calc_type", "number" },
+    { "fxCalc", "percent", "calc_type", "percent" },
+    { "fxCalc", "added_percent", "calc_type", "added_percent" },
+    { "fxCalc", "none", "calc_type", "" },
+    { "fxTarget", "TARGET: enemy", "target", "enemy" },
+    { "fxTarget", "TARGET: self", "target", "self" },
+    { "fxType", "TYPE: Debuff", "type", "Debuff" },
+  };
+  for (const Press& p : presses) {
+    press(lab, p.button);
+    EXPECT_EQ(captionOf(lab, p.button), p.caption) << p.button << " " << p.caption;
+    EXPECT_EQ(platform::getString(lab->fxRows()[1], p.field), p.value) << p.button << " " << p.caption;
+  }
+  EXPECT_NE(lab->textOf("fxRaw").find("type: Debuff\n"), std::string::npos) << "the raw view follows";
+  press(lab, "fxRowNext");
+  EXPECT_EQ(lab->textOf("fxRowLabel"), "row 1 / 2") << "wraps";
+  press(lab, "fxRowPrev");
+  EXPECT_EQ(lab->textOf("fxRowLabel"), "row 2 / 2");
+
+  press(lab, "fxDelete");
+  EXPECT_EQ(lab->textOf("fxRowLabel"), "row 1 / 1");
+  EXPECT_EQ(lab->textOf("fxKeyInput"), "burn");
+  press(lab, "fxDelete");
+  EXPECT_EQ(lab->textOf("fxRowLabel"), "no rows");
+  EXPECT_EQ(lab->textOf("fxRaw"), "(this skill has no effect rows \u2014 press + ADD)");
+  EXPECT_EQ(lab->textOf("fxChanceInput"), "100");
+  press(lab, "fxDelete");
+  press(lab, "fxTarget");
+  EXPECT_TRUE(lab->fxRows().empty());
+  press(lab, "fxAdd");
+  EXPECT_EQ(lab->fxRows(), Value::parse(R"([{"target":"enemy","type":"Debuff","effect":"","effect_name":"",
+                                              "duration":0,"calc_type":"","amount":0,"chance":100}])"));
+  EXPECT_EQ(lab->textOf("fxRowLabel"), "row 1 / 1");
+  EXPECT_EQ(captionOf(lab, "fxCalc"), "none");
+  EXPECT_EQ(captionOf(lab, "fxTarget"), "TARGET: enemy");
+
+  // Nothing was applied: RELOAD gives the live rows back.
+  press(lab, "RELOAD");
+  EXPECT_EQ(lab->textOf("fxStatus"), "reloaded from the live data \u2014 unsaved edits discarded");
+  EXPECT_EQ(colourOf(lab, "fxStatus"), PositionLab::GREY_TEXT);
+  ASSERT_EQ(lab->fxRows().size(), 2u);
+  EXPECT_EQ(platform::at(lab->fxRows()[0], "amount"), Value(5));
+
+  // Letters typed into the editor's fields are text, not the lab's keys.
+  stage->setFocus(lab->control("fxKeyInput"));
+  stage->handleKeyDown(76);
+  stage->handleKeyDown(39);
+  EXPECT_FALSE(lab->lockEnabled());
+  EXPECT_EQ(lab->currentLabel(), "range_1");
+  stage->setFocus(nullptr);
+  press(lab, "fxEditor");
+  EXPECT_FALSE(lab->effectEditorOpen());
+  EXPECT_TRUE(lab->control("middleColumn")->visible());
+}
+
+TEST_F(PositionLabBattle, TheRowsComeFromTheLearnedTalentLevelElseTheHighestElseSenjutsuElseTheSkillEffects) {
+  TalentSkillLevel::constructData(Value::parse(R"([
+      {"id":"skill_tl:1","effects":[{"effect":"burn","amount":1}]},
+      {"id":"skill_tl:3","effects":[{"effect":"burn","amount":3}]},
+      {"id":"skill_tl:5","effects":[]}])"));
+  SenjutsuSkillLevel::constructData(Value::parse(R"([{"id":"skill_sj:2","effects":[{"effect":"stun"}]}])"));
+  SkillBuffs::constructData(Value::parse(R"([
+      {"skill_id":"skill_fx","skill_effect":[{"effect":"weaken"},{"effect":"slow"}]},
+      {"skill_id":"skill_empty","skill_effect":[]}])"));
+  SkillLibrary::mergeData(Value::parse(R"([{"id":"skill_empty","name":"Empty","type":"1","target":"Single"},
+                                            {"id":"skill_none","name":"None","type":"2","target":"Single"},
+                                            {"id":"skill_tl","name":"Talent","type":"0","target":"Single"}])"));
+  auto lab = labOnPlayersTurn();
+  ASSERT_TRUE(lab);
+  auto own = character("player", 0);
+  struct Case {
+    std::string id, learned, source;
+    int level;
+    bool known;
+    size_t rows;
+  } cases[] = {
+    { "skill_tl", "skill_tl:3", "talents.json", 3, true, 1 },
+    { "skill_tl", "skill_tl:4", "talents.json", 5, true, 0 },  // no level 4: the highest from 10 down
+    { "skill_tl", "", "talents.json", 5, true, 0 },
+    { "skill_sj", "", "senjutsu.json", 2, true, 1 },
+    { "skill_fx", "", "skill-effect.json", 0, true, 2 },
+    { "skill_empty", "", "skill-effect.json", 0, true, 0 },
+    { "skill_none", "", "skill-effect.json", 0, false, 0 },
+    { "", "", "none", 0, false, 0 },
+  };
+  for (const Case& c : cases) {
+    own->character_manager->refillTalentMap(c.learned);
+    const auto found = PositionLab::resolveEffectSource(c.id);
+    EXPECT_EQ(found.source, c.source) << c.id << " " << c.learned;
+    EXPECT_EQ(found.level, c.level) << c.id << " " << c.learned;
+    EXPECT_EQ(found.known, c.known) << c.id << " " << c.learned;
+    EXPECT_EQ(found.effects.is_array() ? found.effects.size() : 0u, c.rows) << c.id << " " << c.learned;
+    EXPECT_EQ(found.entry != nullptr, c.level > 0) << c.id << " " << c.learned;
+  }
+  // The declared view names what it found.
+  lab->showDeclaredEffects("skill_none");
+  EXPECT_EQ(lab->textOf("declaredBox"),
+            "skill_none  target=Single  type=2\nsource:  skill-effect.json\nno entry authored for this skill");
+  lab->showDeclaredEffects("skill_empty");
+  EXPECT_EQ(lab->textOf("declaredBox"),
+            "skill_empty  target=Single  type=1\nsource:  skill-effect.json\nentry exists but declares NO effects");
+  lab->showDeclaredEffects("skill_tl");  // its highest level, 5, declares none
+  EXPECT_EQ(lab->textOf("declaredBox"),
+            "skill_tl  target=Single  type=0\nsource:  talents.json  (level 5)\nentry exists but declares NO effects");
+  lab->showDeclaredEffects("skill_nowhere");
+  EXPECT_EQ(lab->textOf("declaredBox"), "(no skill data for skill_nowhere)");
+
+  // Levels: the learned one first; a level without an entry keeps the rows; below 1 is 10, above 10 is 1.
+  own->character_manager->refillTalentMap("skill_tl:3");
+  type(lab, "idInput", "skill_tl");
+  press(lab, "fxEditor");
+  EXPECT_EQ(lab->textOf("fxSource"), "skill_tl\ntalents.json  (level 3)  \u00b7  1 row(s)");
+  EXPECT_EQ(lab->textOf("fxLevelLabel"), "level 3 / 10");
+  struct Step {
+    int step;
+    std::string label, status, amount;
+  } steps[] = {
+    { -1, "level 2 / 10", "no entry at level 2", "3" },
+    { -1, "level 1 / 10", "", "1" },
+    { -1, "level 10 / 10", "no entry at level 10", "1" },
+    { 1, "level 1 / 10", "", "1" },
+  };
+  for (const Step& s : steps) {
+    type(lab, "fxStatus", "");
+    press(lab, s.step < 0 ? "fxLevelPrev" : "fxLevelNext");
+    EXPECT_EQ(lab->textOf("fxLevelLabel"), s.label);
+    EXPECT_EQ(lab->textOf("fxStatus"), s.status) << s.label;
+    EXPECT_EQ(lab->textOf("fxAmountInput"), s.amount) << s.label;
+  }
+  EXPECT_EQ(colourOf(lab, "fxStatus"), PositionLab::RED_TEXT);
+  // APPLY LIVE writes the level shown into the live level record, and only that one.
+  type(lab, "fxAmountInput", "7");
+  press(lab, "fxApply");
+  EXPECT_EQ(lab->textOf("fxStatus"), "OK applied 1 row(s) to the live talents.json \u2014 CAST to see it");
+  auto level1 = TalentSkillLevel::getTalentSkillLevels("skill_tl", Field(1));
+  auto level3 = TalentSkillLevel::getTalentSkillLevels("skill_tl", Field(3));
+  EXPECT_EQ(platform::at(platform::at(platform::at(*level1, "effects"), size_t { 0 }), "amount"), Value(7));
+  EXPECT_EQ(platform::at(platform::at(platform::at(*level3, "effects"), size_t { 0 }), "amount"), Value(3));
+
+  // A new id typed without a CAST or REPLAY: the first press only loads it.
+  type(lab, "idInput", "skill_fx");
+  press(lab, "fxApply");
+  EXPECT_EQ(lab->textOf("fxStatus"), "loaded skill_fx \u2014 press APPLY LIVE again");
+  EXPECT_EQ(colourOf(lab, "fxStatus"), PositionLab::YELLOW_TEXT);
+  EXPECT_EQ(lab->textOf("fxSource"), "skill_fx\nskill-effect.json  \u00b7  2 row(s)");
+  press(lab, "fxDelete");
+  EXPECT_EQ(platform::at(SkillBuffs::getCopy("skill_fx").toValue(), "skill_effect").size(), 2u) << "not yet";
+  press(lab, "fxApply");
+  EXPECT_EQ(platform::at(SkillBuffs::getCopy("skill_fx").toValue(), "skill_effect").size(), 1u);
+  type(lab, "idInput", "");
+  press(lab, "fxApply");
+  EXPECT_EQ(lab->textOf("fxStatus"), "no skill id");
+  EXPECT_EQ(colourOf(lab, "fxStatus"), PositionLab::RED_TEXT);
 }
 
 }  // namespace

@@ -17,11 +17,13 @@
 #include "Combat/BattleManager.h"
 #include "Combat/Combatant.h"
 #include "Combat/HealthManager.h"
+#include "Storage/SkillLibrary.h"
 #include "platform/display/Event.h"
 #include "shell/main.h"
 #if DW_DEBUG_TOOLS
 #include "staff/BattlePerf.h"
 #include "staff/FpsOverlay.h"
+#include "staff/PositionLab.h"
 #include "staff/TalentLab.h"
 #endif
 
@@ -88,7 +90,8 @@ TEST(StaffKeys, TheSkillTestLabOpensOverAPracticeBattleAndClosesOnItsKey) {
   staff::FpsOverlay::hide();
   staff::BattlePerf::reset();
   const std::string talentsBefore = "";  // the staff account has no talents of its own
-  auto run = playRoad("skill-test-lab.txt", { "skill-test-lab.png", "skill-test-lab-closed.png", "battle-fps-overlay.png",
+  auto run = playRoad("skill-test-lab.txt", { "skill-test-lab.png", "skill-test-lab-effects.png",
+                                              "skill-test-lab-closed.png", "battle-fps-overlay.png",
                                               "battle-perf-restored.png", "talent-lab.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(countNamed(run->app->stage(), "skillPositionLab"), 0u);
@@ -99,6 +102,17 @@ TEST(StaffKeys, TheSkillTestLabOpensOverAPracticeBattleAndClosesOnItsKey) {
   auto foe = battle->getUnit("enemy", 0);
   ASSERT_TRUE(foe && foe->health_manager);
   EXPECT_LT(foe->health_manager->getCurrentHP(), foe->health_manager->max_hp);
+  // The effect editor had the server's catalogue: the row added to the cast skill took its first effect, 3 turns,
+  // and APPLY LIVE wrote it into the live game data.
+  const auto ids = SkillLibrary::getAllIds();
+  ASSERT_FALSE(ids.empty());
+  const auto source = staff::PositionLab::resolveEffectSource(ids.front());
+  ASSERT_TRUE(source.effects.is_array()) << source.source;
+  ASSERT_FALSE(source.effects.empty()) << source.source;
+  const platform::Value& added = source.effects.back();
+  EXPECT_EQ(platform::getString(added, "effect"), "damage_increase") << ids.front() << " " << source.source;
+  EXPECT_EQ(platform::getString(added, "effect_name"), "Damage");
+  EXPECT_EQ(platform::toInt(platform::at(added, "duration")), 3);
   // F12 showed the frame-rate overlay and hid it; seven F3 presses came back to the bisector's mode 0.
   EXPECT_FALSE(staff::FpsOverlay::isVisible());
   EXPECT_EQ(staff::BattlePerf::mode(), 0);
