@@ -118,7 +118,7 @@ std::string script(int missions) {
   s << "wait screen Managers.LoginManager\nwait 1000\nsnapshot " << LOGIN_PICTURE << 0 << ".png\n";
   // The sage: the SS training straw dummy and the first grade-S stage.
   s << login("sage", "hermitpeak", "Gamarei", false) << "click btn_close\nwait 500\n";
-  s << boardMission("other", "ss", 1, 0, "The Straw Dummy of the Peak", "Gamarei") << winWithAJutsu(n + 1)
+  s << boardMission("other", "ss", 1, 1, "The Straw Dummy of the Peak", "Gamarei") << winWithAJutsu(n + 1)
     << afterMission(++n);
   s << "click btn_MissionRoom\nwait part panelMC.missionPanel.menu1.btnGrade_s\n"
        "wait text panelMC.recruitPanel.recruit0.char_name Gamarei\nwait 800\n"
@@ -136,7 +136,7 @@ std::string script(int missions) {
   s << boardMission("", "a", 2, 1, "The Straw Dummy of the Gate", "Kaito") << winWithAJutsu(n + 1) << afterMission(++n);
   s << boardMission("other", "daily", 0, 1, "The Straw Dummy at Dawn", "Kaito") << winWithAJutsu(n + 1)
     << afterMission(++n);
-  s << boardMission("other", "tp", 0, 2, "The Straw Dummy of the Pass", "Kaito") << winWithAJutsu(n + 1)
+  s << boardMission("other", "tp", 1, 0, "The Straw Dummy of the Pass", "Kaito") << winWithAJutsu(n + 1)
     << afterMission(++n);
   s << boardMission("", "c", 1, 0, "The Iron Warden", "Kaito")
     << "timeout 60\nwait part btn_claim\nwait 500\n" << picture("result", n + 1) << "click btn_claim\n"

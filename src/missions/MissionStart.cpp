@@ -14,6 +14,7 @@
 #include "missions/BoardValues.h"
 #include "missions/MissionRoom.h"
 #include "missions/MissionStart.h"
+#include "missions/SteamMachine.h"
 #include "missions/TPKekkai.h"
 #include "platform/log/Log.h"
 #include "shell/main.h"
@@ -116,8 +117,16 @@ void MissionRoom::startMission() {
                                  }));
     return;
   }
-  if (id == MissionStart::STEAM_MACHINE_ID || !hasEnemies) {
-    // The minigame missions need their own runners, which this client does not have yet.
+  if (id == MissionStart::STEAM_MACHINE_ID) {
+    // Chakra Flow: the board goes first, and the puzzle asks for its own board.
+    main& m = shell();
+    auto keep = shared_from_this();
+    destroy();
+    SteamMachine::open(m);
+    return;
+  }
+  if (!hasEnemies) {
+    // The minigame missions without enemies need their own runner, which this client does not have yet.
     platform::Log::warning("mission " + id + " has no start of its own in this client");
     shell().showMessage(MissionStart::NOT_AVAILABLE);
     return;

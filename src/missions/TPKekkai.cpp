@@ -9,9 +9,7 @@
 #include "amf/Reply.h"
 #include "amf/amfConnect.h"
 #include "com/utils/GF.h"
-#include "com/utils/Util.h"
 #include "platform/display/TextField.h"
-#include "platform/loader/AssetLoader.h"
 #include "platform/log/Log.h"
 #include "platform/movie/Movie.h"
 #include "shell/main.h"
@@ -67,60 +65,28 @@ std::shared_ptr<TPKekkai> TPKekkai::open(main& shell, const Value& start) {
     return nullptr;
   }
   auto screen = std::make_shared<TPKekkai>(shell, *seal);
-  screen->load();
+  screen->loadMovie(MOVIE_FILE, [screen = screen.get()](const std::shared_ptr<platform::movie::Movie>& movie) {
+    auto root = movie->makeRoot();
+    if (!root || !root->getChildByPath("panelMC.Kekkai")) return false;
+    screen->onLoaded(root);
+    return true;
+  });
   return screen;
 }
 
-TPKekkai::TPKekkai(main& shell, Seal seal) : Screen(&shell, NAME, std::make_shared<Sprite>()), m_seal(std::move(seal)) {}
+TPKekkai::TPKekkai(main& shell, Seal seal) : MissionPuzzle(shell, NAME, LOAD_FAILED), m_seal(std::move(seal)) {}
 
 TPKekkai::~TPKekkai() = default;
 
 // --- opening -------------------------------------------------------------------------------------------------------
 
-void TPKekkai::load() {
-  overlay(true);
-  const std::function<void(const std::string&)> fail = guard([this](const std::string& why) {
-    platform::Log::warning("TPKekkai: " + why);
-    overlay(false);
-    shell().showMessage(LOAD_FAILED);
-    leave();
-  });
-  Util::ensureLocal(MOVIE_FILE, guard([this, fail](const std::string& address) {
-    auto* assets = shell().platformServices().assets;
-    m_queue = address.empty() || !assets ? nullptr : assets->createUniqueQueue(1, "tpkekkai");
-    if (!m_queue) return fail(address.empty() ? "no address" : "no loader");
-    m_queue->addListener(platform::LoaderEventKind::ItemComplete, guard([this, fail](const platform::LoaderEvent&) {
-      auto loaded = platform::movie::Movie::load(m_queue->takeContent("kekkai"));
-      m_queue->clear();
-      auto root = loaded ? loaded.movie->makeRoot() : nullptr;
-      if (!root || !root->getChildByPath("panelMC.Kekkai")) return fail(loaded ? "no kekkai in the movie" : loaded.error);
-      onLoaded(root);
-    }));
-    m_queue->addListener(platform::LoaderEventKind::Error, guard([this, fail](const platform::LoaderEvent& e) {
-      const std::string why = e.item && !e.item->error.empty() ? e.item->error : "did not load";
-      m_queue->clear();
-      fail(why);
-    }));
-    platform::LoadOptions options;
-    options.key = "kekkai";
-    options.localFile = address.rfind("file:", 0) == 0;
-    m_queue->add(address, options);
-    m_queue->start();
-  }));
-}
-
 DisplayObjectPtr TPKekkai::in(std::string_view path) const { return childOf(m_mc, path); }
-
-void TPKekkai::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
 
 void TPKekkai::onLoaded(const std::shared_ptr<MovieClip>& root) {
   main& host = shell();
   overlay(false);
   m_root = root;
+  show(root);
   GF::stopAll(root.get());
   for (const char* map : { "Map_1", "Map_3", "Map_5", "Map_7", "Map_9" })
     if (auto m = root->getChildByPath(std::string("panelMC.") + map)) m->setVisible(false);
@@ -197,7 +163,7 @@ void TPKekkai::armPress(bool ready) {
 }
 
 void TPKekkai::chooseRune(int rune) {
-  if (m_busy || m_left || m_selected.size() >= m_slots.size()) return;
+  if (m_busy || left() || m_selected.size() >= m_slots.size()) return;
   const size_t at = m_selected.size();
   m_selected.push_back(rune);
   m_slots[at]->gotoAndStop(rune + 1);
@@ -208,12 +174,12 @@ void TPKekkai::chooseRune(int rune) {
 }
 
 void TPKekkai::clearRow() {
-  if (m_busy || m_left) return;
+  if (m_busy || left()) return;
   resetRow();
 }
 
 void TPKekkai::sendGuess() {
-  if (m_busy || m_left || m_selected.empty() || m_selected.size() < m_slots.size()) return;
+  if (m_busy || left() || m_selected.empty() || m_selected.size() < m_slots.size()) return;
   m_busy = true;
   armPress(false);
   std::string runes;
@@ -261,51 +227,28 @@ void TPKekkai::onGuess(const Value& raw) {
     if (reply.has("ss")) Character::character_ss = reply.integer("ss");
     if (reply.has("level")) Character::character_lvl = reply.text("level");
     const std::string gain = reply.text("tp_gain", "0");
-    m_timer = shell().runtime().setTimeout(SHOW_MS, guard([this, gain] {
-      m_timer = 0;
+    later(SHOW_MS, [this, gain] {
       shell().showDialogue({ "The kekkai is unsealed! You earned " + gain + " TP." }, guard([this] { leave(); }), EXAMINER);
-    }));
+    });
     return;
   }
   if (seal) seal->gotoAndStop(std::string_view("fail"));
   if (result == "fail") {
-    m_timer = shell().runtime().setTimeout(SHOW_MS, guard([this] {
-      m_timer = 0;
+    later(SHOW_MS, [this] {
       shell().showDialogue({ "The kekkai held. Rest and try again - a new seal awaits." }, guard([this] { leave(); }),
                            EXAMINER);
-    }));
+    });
     return;
   }
-  m_timer = shell().runtime().setTimeout(SHOW_MS, guard([this] {
-    m_timer = 0;
+  later(SHOW_MS, [this] {
     m_busy = false;
     resetRow();
-  }));
+  });
 }
 
 // --- leaving -------------------------------------------------------------------------------------------------------
 
-void TPKekkai::leave() {
-  if (m_left) return;
-  m_left = true;
-  auto keep = shared_from_this();
-  main& host = shell();
-  destroy();
-  host.loadPanel("Panels.Village");
-  host.loadPanel("Panels.HUD");
-}
-
-void TPKekkai::teardown() {
-  m_left = true;
-  if (m_timer) shell().runtime().clearTimer(std::exchange(m_timer, 0));
-  if (m_queue) m_queue->clear();
-  m_queue.reset();
-  overlay(false);
-  if (m_root) {
-    GF::stopAll(m_root.get());
-    GF::removeAllChild(m_root.get());
-    m_root->removeFromParent();
-  }
+void TPKekkai::release() {
   m_slots.clear();
   m_root.reset();
   m_mc.reset();

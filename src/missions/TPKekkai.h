@@ -19,17 +19,12 @@
 #include <vector>
 
 #include "platform/display/MovieClip.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
-#include "shell/Screen.h"
-
-namespace platform {
-class LoaderQueue;
-}
+#include "missions/MissionPuzzle.h"
 
 namespace dw {
 
-class TPKekkai : public Screen {
+class TPKekkai : public MissionPuzzle {
  public:
   static constexpr std::string_view NAME = "TPKekkai";
   static constexpr std::string_view MISSION_ID = "msn_109";
@@ -60,19 +55,15 @@ class TPKekkai : public Screen {
   const std::vector<int>& selected() const { return m_selected; }
   int guessCount() const { return m_guessCount; }
   bool busy() const { return m_busy; }
-  bool left() const { return m_left; }
   const std::shared_ptr<platform::display::MovieClip>& kekkai() const { return m_mc; }
 
  private:
-  void load();
   void onLoaded(const std::shared_ptr<platform::display::MovieClip>& root);
   platform::display::DisplayObjectPtr in(std::string_view path) const;
-  void overlay(bool show);
   void resetRow();
   void armPress(bool ready);
   void onGuess(const platform::Value& raw);
-  void leave();
-  void teardown() override;
+  void release() override;
 
   Seal m_seal;
   std::shared_ptr<platform::display::MovieClip> m_root, m_mc;
@@ -81,10 +72,6 @@ class TPKekkai : public Screen {
   int m_guessCount { 0 };
   bool m_busy { false };
   bool m_pressArmed { false };
-  bool m_overlay { false };
-  bool m_left { false };
-  platform::TimerId m_timer { 0 };
-  std::shared_ptr<platform::LoaderQueue> m_queue;
 };
 
 }  // namespace dw

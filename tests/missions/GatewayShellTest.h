@@ -3,6 +3,7 @@
 // recorded screens, and a chunin of the local server's kaito logged in: the set-up of the exam screens' tests.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -10,9 +11,12 @@
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "amf/amfConnect.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "support/LoginFixture.h"
 #include "support/ShellFixture.h"
+#include "support/TempFolder.h"
 
 namespace dw::test {
 
@@ -51,6 +55,23 @@ class GatewayShellTest : public ShellTest {
     return n;
   }
   bool overlayUp() const { return shell->feedback && shell->feedback->loadingOverlay(); }
+  // The frame a clip shows (0 for no clip) and the text of a field ("<none>" for no field).
+  static int frameIn(const platform::display::DisplayObjectPtr& part) {
+    auto clip = std::dynamic_pointer_cast<platform::display::MovieClip>(part);
+    return clip ? clip->currentFrame() : 0;
+  }
+  static std::string textIn(const platform::display::DisplayObjectPtr& part) {
+    auto field = std::dynamic_pointer_cast<platform::display::TextField>(part);
+    return field ? field->text() : "<none>";
+  }
+  // Serves a built movie (its path below content/, with its extension) from the test's own content folder, as the
+  // web build loads it: straight from the folder, without the on-demand local copy.
+  void serveMovie(const TempFolder& content, const std::string& file) {
+    assets->setBaseUrl(content.path().string());
+    Character::web = true;
+    std::filesystem::create_directories((content.path() / file).parent_path());
+    std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/content/" + file, content.path() / file);
+  }
 
   std::shared_ptr<RecordingMain> recording;
   platform::amf::ScriptedGateway gateway { runtime };

@@ -16,6 +16,7 @@
 #include "amf/amfConnect.h"
 #include "missions/MissionRoom.h"
 #include "missions/MissionStart.h"
+#include "missions/SteamMachine.h"
 #include "missions/CustomMissionRunner.h"
 #include "missions/qarv/QarvMission.h"
 #include "support/TempFolder.h"
@@ -48,6 +49,7 @@ class MissionRoomTest : public ShellTest {
     for (int i = 1; i <= 7; ++i) missions.push_back(mission("msn_" + std::to_string(i), "c", i == 5 ? 30 : 1, i == 6));
     missions.push_back(mission("msn_20", "b", 20));
     missions.push_back(mission("msn_109", "b", 1, false, Value::array()));
+    missions.push_back(mission("msn_110", "b", 1, false, Value::array()));
     missions.push_back(mission("msn_30", "tp", 40));
     missions.push_back(mission("msn_40", "daily", 1, false, Value::array({ "ene_1", "ene_9", "ene_2" })));
     MissionLibrary::constructData(missions);
@@ -220,6 +222,28 @@ TEST_F(MissionRoomTest, TheRuneSealMissionAsksForItsSealFirst) {
     if (!room->destroyed()) room->destroy();
     room = nullptr;
   }
+}
+
+// Chakra Flow's start: the board closes at once, with no call of its own, and the puzzle opens on its movie and asks
+// for its board once its opening words are read.
+TEST_F(MissionRoomTest, TheChakraFlowMissionClosesTheBoardForThePuzzle) {
+  // The puzzle's movie straight from the built content, as the web build loads it.
+  assets->setBaseUrl(std::string(DW_BINARY_DIR) + "/content");
+  Character::web = true;
+  open();
+  openList("menu1", "b");
+  EXPECT_EQ(text("missionPanel.missionListMc.btnMission_2.nameTxt"), "M msn_110");
+  click("missionPanel.missionListMc.btnMission_2");
+  const size_t callsBefore = gateway.calls().size();
+  click("missionPanel.detailMc.btnAccept");
+  EXPECT_TRUE(room->destroyed());
+  EXPECT_EQ(gateway.calls().size(), callsBefore) << "the board sends nothing";
+  ASSERT_TRUE(runtime.runUntil([&] { return shell->dialogue && shell->dialogue->parent(); }, 3000));
+  EXPECT_EQ(shell->dialogue_texts, std::vector<std::string> { std::string(SteamMachine::INTRO) });
+  shell->nextDialog();
+  ASSERT_TRUE(runtime.runUntil([&] { return gateway.calls().size() > callsBefore; }, 2000));
+  EXPECT_EQ(gateway.calls().back()->command, "SteamMachine.start");
+  room = nullptr;
 }
 
 TEST_F(MissionRoomTest, CustomMissionsJoinTheirListsWithTheirDefaults) {

@@ -28,12 +28,7 @@ class TPKekkaiTest : public GatewayShellTest {
  protected:
   void SetUp() override {
     GatewayShellTest::SetUp();
-    assets->setBaseUrl(content.path().string());
-    // As the web build loads it: straight from the content folder, without the on-demand local copy.
-    Character::web = true;
-    std::filesystem::create_directories(content.path() / "mission");
-    std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/content/mission/mission_134.dwm",
-                               content.path() / "mission/mission_134.dwm");
+    serveMovie(content, "mission/mission_134.dwm");
   }
   void TearDown() override {
     if (kekkai && !kekkai->destroyed()) kekkai->destroy();
@@ -46,14 +41,8 @@ class TPKekkaiTest : public GatewayShellTest {
     return kekkai->kekkai() != nullptr;
   }
   platform::display::DisplayObjectPtr part(const std::string& path) const { return kekkai->kekkai()->getChildByPath(path); }
-  int frameOf(const std::string& path) const {
-    auto clip = std::dynamic_pointer_cast<MovieClip>(part(path));
-    return clip ? clip->currentFrame() : 0;
-  }
-  std::string textOf(const std::string& path) const {
-    auto field = std::dynamic_pointer_cast<platform::display::TextField>(part(path));
-    return field ? field->text() : "<none>";
-  }
+  int frameOf(const std::string& path) const { return frameIn(part(path)); }
+  std::string textOf(const std::string& path) const { return textIn(part(path)); }
   void press(const std::string& path) {
     auto target = part(path);
     ASSERT_TRUE(target) << path;

@@ -1,0 +1,46 @@
+// The mission board's two puzzles as the player meets them, played headless against the local server through the
+// application object, with a picture of each step: Chakra Flow won and then lost (fixtures/scripts/chakra-flow.txt;
+// snapshots/chakra-flow/) and the rune seal, a miss and then the win (fixtures/scripts/rune-seal.txt;
+// snapshots/rune-seal/), each back in the village with what the server paid in the record.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Storage/Character.h"
+#include "app/RealStart.h"
+#include "platform/render/Png.h"
+
+namespace dw::test {
+namespace {
+
+void playPuzzleRoad(const char* script, const std::string& pictures, const std::vector<const char*>& expected) {
+  std::filesystem::remove_all(pictures);
+  RealStart start;
+  ASSERT_TRUE(start.serverUp()) << start.serverError();
+  app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/" + script, pictures));
+  ASSERT_EQ(app.run(), 0) << app.script()->error();
+  for (const char* picture : expected) {
+    auto read = platform::readPng(pictures + "/" + picture);
+    ASSERT_TRUE(read) << picture;
+    EXPECT_EQ(read->width(), 1920) << picture;
+  }
+}
+
+TEST(ScriptedMissionPuzzles, ChakraFlowIsWonForItsSSThenLostOnItsChances) {
+  playPuzzleRoad("chakra-flow.txt", std::string(DW_BINARY_DIR) + "/snapshots/chakra-flow",
+                 { "chakra-flow-detail.png", "chakra-flow-intro.png", "chakra-flow-board.png", "chakra-flow-turned.png",
+                   "chakra-flow-won.png", "chakra-flow-lost.png", "village-after-chakra-flow.png" });
+  // Gamarei held no SS; the won board paid 5, the lost one nothing.
+  EXPECT_EQ(Character::character_ss, 5);
+}
+
+TEST(ScriptedMissionPuzzles, TheRuneSealIsFoundOnTheSecondRowForItsTP) {
+  playPuzzleRoad("rune-seal.txt", std::string(DW_BINARY_DIR) + "/snapshots/rune-seal",
+                 { "rune-seal-intro.png", "rune-seal-row.png", "rune-seal-miss.png", "rune-seal-won.png",
+                   "village-after-rune-seal.png" });
+  // Kaito's 42 TP and the seal's 40.
+  EXPECT_EQ(Character::character_tp, "82");
+}
+
+}  // namespace
+}  // namespace dw::test
