@@ -356,6 +356,21 @@ TEST_F(SteamMachineTest, EveryFinishThatIsNoWinEndsOnTheLoseScreen) {
   }
 }
 
+TEST_F(SteamMachineTest, AWinWhoseFiguresDoNotStandChangesNothingAndSaysSo) {
+  ASSERT_TRUE(play(SteamBoard().rowThenColumn().set(8, 2, 3), 3));
+  turn(8);
+  Character::character_ss = 2;
+  Character::character_lvl = "40";
+  answerFinish({ { "status", 1 }, { "result", "win" }, { "ss_gain", 7 }, { "ss", 9 }, { "level", 1000000000 } });
+  ASSERT_FALSE(recording->messages.empty());
+  EXPECT_NE(recording->messages.back().find("level"), std::string::npos) << recording->messages.back();
+  EXPECT_EQ(Character::character_ss, 2);
+  EXPECT_EQ(Character::character_lvl, "40");
+  EXPECT_TRUE(puzzle->left());
+  EXPECT_FALSE(overlayUp());
+  EXPECT_TRUE(villageBack());
+}
+
 TEST_F(SteamMachineTest, ChancesRunOutOrThereAreNoneAndABoardDealtConnectedWaitsForATurn) {
   // Two turns that connect nothing: the lose screen.
   ASSERT_TRUE(play(SteamBoard().rowThenColumn().set(44, 1, 0), 2));
