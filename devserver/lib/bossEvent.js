@@ -16,8 +16,10 @@ const INVALID = { status: 0, error: 'Invalid session' };
 const sha256 = (text) => crypto.createHash('sha256').update(text, 'utf8').digest('hex');
 
 // service: "ChristmasEvent2025"; record: the game data's key; hearts: the full battle energy; startDigest: how the
-// start is signed (SHA-256 unless given, as the winter and summer events sign it).
-function bossEvent({ service, record, hearts, startDigest = sha256 }) {
+// start is signed (SHA-256 unless given, as the winter and summer events sign it); milestoneCalls: the names of the
+// milestone state and claim calls.
+function bossEvent({ service, record, hearts, startDigest = sha256, milestoneCalls = ['getBonusRewards', 'claimBonusRewards'] }) {
+  const [stateCall, claimCall] = milestoneCalls;
   const settings = (ctx) => setting(ctx, record) || {};
   const state = (character) => {
     const key = `${service}:battles`;
@@ -88,10 +90,10 @@ function bossEvent({ service, record, hearts, startDigest = sha256 }) {
       },
 
       // [character id, session key] -> the battles fought and the eight milestones' claimed flags.
-      getBonusRewards: withCaller('getBonusRewards', (who, s) => ({ status: 1, milestone: s.battles, rewards: s.claimed })),
+      [stateCall]: withCaller(stateCall, (who, s) => ({ status: 1, milestone: s.battles, rewards: s.claimed })),
 
       // [character id, session key, slot] -> the milestone's reward, once its battles are reached.
-      claimBonusRewards: withCaller('claimBonusRewards', ({ rest, character }, s, ctx) => {
+      [claimCall]: withCaller(claimCall, ({ rest, character }, s, ctx) => {
         const index = Number(rest[0]);
         const milestone = (settings(ctx).milestone_battle || [])[index];
         if (!Number.isInteger(index) || !milestone) return { status: 2, result: 'No such reward.' };

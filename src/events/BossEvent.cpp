@@ -65,6 +65,7 @@ std::span<const StartRow> startRows() {
     { "HalloweenEvent2025", StartDigest::Sha256, &Character::is_halloween_event, true },
     { "ConfrontingDeathEvent2025", StartDigest::Sha256, &Character::is_confronting_death_event, false },
     { "ThanksGivingEvent2025", StartDigest::Sha256, &Character::is_thanksgiving_event, true },
+    { "WorldCupEvent2026", StartDigest::Sha256, &Character::is_worldcup_event, true },
   };
   return rows;
 }

@@ -1,5 +1,7 @@
 #include "events/EventBossMenu.h"
 
+#include <algorithm>
+
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Panels/SkillPreviewPane.h"
@@ -24,9 +26,15 @@ using platform::display::DisplayObjectContainer;
 using platform::display::DisplayObjectPtr;
 using platform::display::TextField;
 
+namespace {
+// The pages beside the menu.
+constexpr std::string_view CIRCUS_PAGES[] = { "battleMC", "milestoneMC", "rewardListMC", "trainingMC", "previewItemMC",
+                                              "previewMC" };
+}  // namespace
+
 const EventBossMenu::Member ShadowCircusMenu::MEMBER = {
   ShadowCircusMenu::NAME, "ShadowCircusEvent2026", "circus2026", "getBattleData", "getBonusRewards",
-  "claimBonusRewards", "default",
+  "claimBonusRewards", "default", CIRCUS_PAGES,
 };
 
 DW_REGISTER_FEATURE(ShadowCircusMenu::NAME, ShadowCircusMenu);
@@ -90,10 +98,6 @@ constexpr Screen::Part CIRCUS_PARTS[] = {
 // clang-format on
 DW_REGISTER_PARTS(ShadowCircusMenu::NAME, CIRCUS_PARTS);
 
-// The pages, in the order of their Escape entries after the screen's own.
-constexpr std::string_view PAGES[] = { "battleMC", "milestoneMC", "rewardListMC", "trainingMC", "previewItemMC",
-                                       "previewMC" };
-
 using bossevent::recordText;
 using bossevent::recordTexts;
 using bossevent::recordWhole;
@@ -148,6 +152,12 @@ void EventBossScreen::closeConfirmation() {
   gone->destroy();
 }
 
+std::string EventBossScreen::startRefusal(const Value& raw, const bossevent::StartAnswer& answer) {
+  const Reply reply(raw);
+  const bool granted = reply.ok() && !reply.text("code").empty();
+  return granted && reply.message().empty() ? std::string(VALIDATION_FAILED) : answer.refusal;
+}
+
 void EventBossScreen::release() {
   main& host = shell();
   closeConfirmation();
@@ -198,6 +208,10 @@ void EventBossMenu::writeTokens() {
   part<TextField>(p("battleMC.tokenTxt"))->setText(std::to_string(Character::account_tokens.get()));
 }
 
+std::string EventBossMenu::listSlot(int row, int cell) const {
+  return p("rewardListMC.item_" + std::to_string(row) + ".iconMC_" + std::to_string(cell)) + std::string(m_member.cellSlot);
+}
+
 void EventBossMenu::drawSlot(const std::string& path, const std::string& id, const std::string& amount,
                              bool ownership) {
   part(path)->setVisible(true);
@@ -220,9 +234,10 @@ void EventBossMenu::onGetEventData(const Value& raw) {
   if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
   const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
   if (!energy) return shell().showMessage(energy.refusal());
-  if (m_bosses.size() < BOSSES || m_milestones.size() < MILESTONES || m_skills.size() < TRAINING ||
-      !bossevent::startRow(m_member.service))
+  if (m_bosses.size() < BOSSES || m_milestones.size() < MILESTONES ||
+      m_skills.size() < static_cast<size_t>(m_member.trainingNeeded) || !bossevent::startRow(m_member.service))
     return shell().showMessage(std::string(UNREADABLE));
+  m_response = raw;
   m_energy = *energy;
   updateEnergy();
   initUI();
@@ -235,19 +250,27 @@ void EventBossMenu::initUI() {
   wire(p("menuMC.btn_battle"), [this] { openBossBattle(); });
   wire(p("menuMC.btn_training"), [this] { openTraining(); });
   wire(p("menuMC.btn_milestone"), [this] { openMilestone(); });
-  wire(p("battleMC.heartBtn"), [this] { confirm(std::string(REFILL_QUESTION), [this] { refillAmf(); }); });
+  wire(p("battleMC.heartBtn"), [this] { refillQuestion(); });
   m_escape->addListener(page("battleMC"), [this] { closeBossBattle(); });
   m_escape->addListener(page("milestoneMC"), [this] { closeMilestone(); });
   m_escape->addListener(page("rewardListMC"), [this] { closeRewardList(); });
   m_escape->addListener(page("trainingMC"), [this] { closePage("trainingMC"); });
+  initPages();
+}
+
+void EventBossMenu::initPages() {}
+
+void ShadowCircusMenu::initPages() {
   m_escape->addListener(page("previewItemMC"), [this] { closeItemPreview(); });
   m_escape->addListener(page("previewMC"), [this] { closePreview(); });
   auto pane = part<DisplayObjectContainer>(p("previewMC"));
   m_skillPreview = std::make_unique<SkillPreviewPane>(shell(), events(), pane, "btn_close", "btn_replay");
 }
 
+void EventBossMenu::refillQuestion() { confirm(std::string(REFILL_QUESTION), [this] { refillAmf(); }); }
+
 void EventBossMenu::hidePanels() {
-  for (std::string_view name : PAGES) page(name)->setVisible(false);
+  for (std::string_view name : m_member.pages) page(name)->setVisible(false);
 }
 
 void EventBossMenu::closePage(std::string_view name) {
@@ -257,7 +280,9 @@ void EventBossMenu::closePage(std::string_view name) {
 
 // --- bosses and energy -------------------------------------------------------------------------------------------
 
-void EventBossMenu::updateEnergy() { bossevent::drawHearts(page("battleMC"), "heart_", HEARTS, m_energy.value_or(0)); }
+void EventBossMenu::updateEnergy() {
+  bossevent::drawHearts(page("battleMC"), "heart_", m_member.hearts, m_energy.value_or(0));
+}
 
 void EventBossMenu::openBossBattle() {
   hidePanels();
@@ -271,6 +296,9 @@ void EventBossMenu::openBossBattle() {
     m_keep = std::static_pointer_cast<EventBossMenu>(shared_from_this());
     shell().loadExternalSwfPanel("Social", "Social");
   });
+  if (m_member.namesBosses)
+    for (int i = 0; i < BOSSES; ++i)
+      part<TextField>(p("battleMC.enemy_" + std::to_string(i) + ".txt_name"))->setText(m_bosses[static_cast<size_t>(i)].bossName);
   updateBossUI();
   page("battleMC.enemy_0")->setFilters({ m_glow });
   for (int i = 0; i < BOSSES; ++i) wire(p("battleMC.enemy_" + std::to_string(i)), [this, i] { selectBoss(i); });
@@ -335,7 +363,7 @@ void EventBossMenu::onStartEventAmf(const Value& raw) {
   overlay(false);
   const bossevent::StartRow& row = *bossevent::startRow(m_member.service);
   const bossevent::StartAnswer answer = bossevent::readStart(row, raw);
-  if (!answer.accepted()) return shell().showMessage(answer.refusal);
+  if (!answer.accepted()) return shell().showMessage(startRefusal(raw, answer));
   auto keep = shared_from_this();
   const Boss boss = m_bosses[static_cast<size_t>(m_selected)];
   bossevent::startEventBattle(shell(), *row.flag, answer.code, boss.bossBackground, boss.bossId);
@@ -358,6 +386,7 @@ void EventBossMenu::openMilestone() {
     const std::string base = "milestoneMC.reward_" + std::to_string(i);
     // No claim until the reply says which are open.
     part(p(base + ".btn_claim"))->setVisible(false);
+    if (m_member.milestoneLocks) page(base + ".lockMc")->setVisible(true);
     part<TextField>(p(base + ".txt_requiredBattle"))->setText(std::to_string(ms.requirement) + " Battles");
     drawSlot(p(base + ".iconMc"), ms.id, ms.quantity > 1 ? "x" + std::to_string(ms.quantity) : "", true);
   }
@@ -376,6 +405,8 @@ void EventBossMenu::openMilestoneRewards(const Value& raw) {
                            state->battles >= m_milestones[static_cast<size_t>(i)].requirement;
     part(button)->setVisible(claimable);
     if (claimable) wire(button, [this, i] { onClaimBonusRequest(i); });
+    if (m_member.milestoneLocks)
+      page("milestoneMC.reward_" + std::to_string(i) + ".lockMc")->setVisible(!claimable && !state->claimed[static_cast<size_t>(i)]);
   }
 }
 
@@ -409,8 +440,8 @@ void EventBossMenu::openRewardList() {
   const Value& lists = record ? platform::at(*record, "rewards_preview") : Value::object();
   for (int r = 0; r < LIST_ROWS; ++r) {
     const std::vector<std::string> ids = recordTexts(platform::at(lists, LIST_KINDS[static_cast<size_t>(r)]));
-    for (int k = 0; k < LIST_CELLS; ++k) {
-      const std::string slot = p("rewardListMC.item_" + std::to_string(r) + ".iconMC_" + std::to_string(k));
+    for (int k = 0; k < listCells(r); ++k) {
+      const std::string slot = listSlot(r, k);
       part(slot)->setVisible(false);
       part<TextField>(slot + ".amountTxt")->setText("");
       if (static_cast<size_t>(k) < ids.size()) drawSlot(slot, bossevent::gendered(ids[static_cast<size_t>(k)]), "", true);
@@ -421,8 +452,7 @@ void EventBossMenu::openRewardList() {
 void EventBossMenu::closeRewardList() {
   page("rewardListMC")->setVisible(false);
   for (int r = 0; r < LIST_ROWS; ++r)
-    for (int k = 0; k < LIST_CELLS; ++k)
-      bossevent::emptyPrize(part(p("rewardListMC.item_" + std::to_string(r) + ".iconMC_" + std::to_string(k))));
+    for (int k = 0; k < listCells(r); ++k) bossevent::emptyPrize(part(listSlot(r, k)));
 }
 
 // --- training ----------------------------------------------------------------------------------------------------
@@ -432,7 +462,8 @@ void EventBossMenu::openTraining() {
   page("trainingMC")->setVisible(true);
   wire(p("trainingMC.btn_close"), [this] { closePage("trainingMC"); });
   const bool free = Character::account_type == 0;
-  for (int i = 0; i < TRAINING; ++i) {
+  const int shown = std::min(static_cast<int>(m_skills.size()), m_member.trainingSlots);
+  for (int i = 0; i < shown; ++i) {
     const Skill& s = m_skills[static_cast<size_t>(i)];
     const std::string base = "trainingMC.skill_" + std::to_string(i);
     part<TextField>(p(base + ".txt_skill"))->setText(s.skillName);
@@ -755,13 +786,10 @@ void WorldMasterGamesMenu::startBattle(int card) {
 
 void WorldMasterGamesMenu::onStartBattle(const Value& raw) {
   overlay(false);
-  const Reply reply(raw);
   const bossevent::StartRow& row = *bossevent::startRow(SERVICE);
   const bossevent::StartAnswer answer = bossevent::readStart(row, raw);
   if (!answer.accepted()) {
-    // A start the server granted whose check does not hold: a text of its own, else the validation's.
-    const bool granted = reply.ok() && !reply.text("code").empty();
-    return shell().showMessage(granted && reply.message().empty() ? std::string(VALIDATION_FAILED) : answer.refusal);
+    return shell().showMessage(startRefusal(raw, answer));
   }
   auto keep = shared_from_this();
   const Boss boss = m_bosses[static_cast<size_t>(m_selected)];

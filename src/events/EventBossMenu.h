@@ -61,6 +61,10 @@ class EventBossScreen : public Screen {
   void refreshHud();
   void confirm(const std::string& question, std::function<void()> onConfirm);
   void closeConfirmation();
+  // What the player is told of a start reply that starts nothing: a start the server granted whose check does not
+  // hold says "Validation failed." unless the reply has a text of its own; any other, the reply's refusal.
+  static std::string startRefusal(const platform::Value& reply, const bossevent::StartAnswer& answer);
+  static constexpr std::string_view VALIDATION_FAILED = "Validation failed.";
   // Lets go of the question, the cover, the Escape manager and the art; the village and the HUD are shown again.
   void release();
 
@@ -71,12 +75,20 @@ class EventBossScreen : public Screen {
 
 class EventBossMenu : public EventBossScreen {
  public:
+  // What sets a member apart beyond its calls: its hearts, the cells of its reward list's rows (the pet row's
+  // own count; cellSlot: the prize slot's path inside a cell, "" when the cell is the slot), the training slots of
+  // its art (trainingNeeded: the rows the record must hold), whether the boss page names the bosses and whether a
+  // milestone slot has a lock. pages: the pages hidden beside the menu.
   struct Member {
     std::string_view name, service, record, dataCall, milestoneCall, claimCall, theme;
+    std::span<const std::string_view> pages;
+    int hearts { 8 }, listCells { 5 }, petCells { 5 };
+    std::string_view cellSlot {};
+    int trainingSlots { 2 }, trainingNeeded { 2 };
+    bool namesBosses { false }, milestoneLocks { false };
   };
   static constexpr int REFILL_PRICE = 50;
-  static constexpr int BOSSES = 2, HEARTS = 8, MILESTONES = 8, BOSS_ICONS = 5, LIST_ROWS = 6, LIST_CELLS = 5,
-                       TRAINING = 2;
+  static constexpr int BOSSES = 2, MILESTONES = 8, BOSS_ICONS = 5, LIST_ROWS = 6;
   static constexpr std::string_view LIST_KINDS[LIST_ROWS] = { "hair", "set", "back", "weapon", "skill", "pet" };
   static constexpr std::string_view REFILL_QUESTION = "Are you sure to refill full energy for 50 tokens?";
   static constexpr std::string_view UNREADABLE = "The event's bosses and milestones could not be read. Nothing was changed.";
@@ -102,15 +114,29 @@ class EventBossMenu : public EventBossScreen {
   int selectedBoss() const { return m_selected; }
   std::optional<int64_t> energy() const { return m_energy; }
 
+ protected:
+  // The member's own pages: their Escape entries (after the shared ones) and their wiring on the menu.
+  virtual void initPages();
+  virtual void openPreview(const std::string& id);
+  void teardown() override;
+  void hidePanels();
+  void refillQuestion();
+  void drawSlot(const std::string& path, const std::string& id, const std::string& amount, bool ownership);
+  void closeItemPreview();
+  void closePreview();
+  // The last data reply.
+  platform::Value m_response = platform::Value::object();
+  std::unique_ptr<SkillPreviewPane> m_skillPreview;
+
  private:
   void readRecord();
   void getEventData();
   void onGetEventData(const platform::Value& reply);
   void initUI();
-  void hidePanels();
   void closePage(std::string_view name);
   void writeTokens();
-  void drawSlot(const std::string& path, const std::string& id, const std::string& amount, bool ownership);
+  std::string listSlot(int row, int cell) const;
+  int listCells(int row) const { return row == LIST_ROWS - 1 ? m_member.petCells : m_member.listCells; }
   // Bosses and energy
   void updateEnergy();
   void openBossBattle();
@@ -132,10 +158,6 @@ class EventBossMenu : public EventBossScreen {
   void showConfirmationSkill(int index);
   void buySkill(int index, int64_t price);
   void buyResponse(int index, int64_t price, const platform::Value& reply);
-  void openPreview(const std::string& id);
-  void closeItemPreview();
-  void closePreview();
-  void teardown() override;
 
   const Member& m_member;
   std::vector<Boss> m_bosses;
@@ -144,7 +166,6 @@ class EventBossMenu : public EventBossScreen {
   std::optional<int64_t> m_energy;
   int m_selected { 0 };
   platform::display::GlowFilter m_glow;
-  std::unique_ptr<SkillPreviewPane> m_skillPreview;
   bossevent::OutfitPreview m_outfits;
   // The menu stays alive while a screen it opened holds the shell's external screen slot.
   std::shared_ptr<EventBossMenu> m_keep;
@@ -171,7 +192,6 @@ class WorldMasterGamesMenu : public EventBossScreen {
   static constexpr std::string_view NAME = "WorldMasterGamesMenu";
   static constexpr std::string_view SERVICE = "WorldMasterGames2025";
   static constexpr int CARDS = 3, HEARTS = 8, MILESTONES = 8, CARD_REWARDS = 4, LIST_SLOTS = 11, REFILL_PRICE = 50;
-  static constexpr std::string_view VALIDATION_FAILED = "Validation failed.";
   struct Boss {
     std::vector<std::string> id;
     std::string name, background, gold, xp;
@@ -225,6 +245,9 @@ class ShadowCircusMenu : public EventBossMenu {
   static constexpr std::string_view NAME = "ShadowCircusMenu";
   static const Member MEMBER;
   ShadowCircusMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
+
+ protected:
+  void initPages() override;
 };
 
 }  // namespace dw

@@ -59,6 +59,7 @@ const Row ROWS[] = {
   { "HalloweenEvent2025", &Character::is_halloween_event, StartDigest::Sha256, true },
   { "ConfrontingDeathEvent2025", &Character::is_confronting_death_event, StartDigest::Sha256, false },
   { "ThanksGivingEvent2025", &Character::is_thanksgiving_event, StartDigest::Sha256, true },
+  { "WorldCupEvent2026", &Character::is_worldcup_event, StartDigest::Sha256, true },
 };
 
 TEST_F(EventBattleStart, TheRowsInTheEnginesFlagOrderWithTheirDigests) {

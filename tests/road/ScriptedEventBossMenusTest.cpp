@@ -1,4 +1,5 @@
-// The event boss menus as the player meets them: fixtures/scripts/shadow-circus.txt and world-master-games.txt played
+// The event boss menus as the player meets them: fixtures/scripts/shadow-circus.txt, world-master-games.txt and
+// world-cup.txt played
 // headless against the local server through the application object, with a picture of each page (snapshots/<script>/);
 // what the server received of the refill, the signed start and the engine's finish of the won battle.
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include "Managers/REVAD.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
+#include "platform/crypto/Digest.h"
 
 namespace dw::test {
 namespace {
@@ -88,6 +90,47 @@ TEST(ScriptedEventBossMenus, TheWorldMasterGamesPagesARefillAtItsPriceAndABattle
   EXPECT_EQ(ours[0]["named"]["code"], starts[0]["answer"]["code"]);
   EXPECT_TRUE(ours[0]["digestOk"].get<bool>());
   EXPECT_EQ(ours[0]["answer"]["status"], 1);
+}
+
+TEST(ScriptedEventBossMenus, TheWorldCupPagesARefillOfTenHeartsAndABattleWonAndFinished) {
+  auto run = playRoad("world-cup.txt",
+                      { "worldcup.png", "worldcup-rewards.png", "worldcup-training.png", "worldcup-milestones.png",
+                        "worldcup-boss-2.png", "worldcup-refill.png", "worldcup-after-escape.png", "worldcup-boss-1.png",
+                        "worldcup-battle.png", "worldcup-won.png", "worldcup-village.png" });
+  ASSERT_TRUE(run);
+  expectNoTextOverlaps(*run);
+  EXPECT_FALSE(Character::is_worldcup_event) << "the finish cleared the event's flag";
+  EXPECT_EQ(Character::account_tokens.get(), 950) << "the refill's 50 tokens, taken once";
+
+  const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
+  ASSERT_TRUE(calls);
+  const Value refills = circusCallsNamed((*calls)["result"], "WorldCupEvent2026.refillEnergy");
+  ASSERT_EQ(refills.size(), 1u) << "the question closed with Escape sent nothing";
+  EXPECT_EQ(refills[0]["answer"]["energy"], 10);
+  const Value starts = circusCallsNamed((*calls)["result"], "WorldCupEvent2026.startBattle");
+  ASSERT_EQ(starts.size(), 1u);
+  const Value& args = starts[0]["args"];
+  ASSERT_EQ(args.size(), 6u);
+  EXPECT_EQ(args[1], "ene_9325") << "the first boss, picked again";
+  const std::string stats = platform::toString(args[3]);
+  EXPECT_EQ(stats.rfind("id:ene_9325|hp:", 0), 0u) << stats;
+  // Char id, boss, stats text and agility joined with nothing between them, in lower-case hexadecimal SHA-256.
+  const std::string input = platform::toString(args[0]) + "ene_9325" + stats + platform::toString(args[2]);
+  EXPECT_EQ(args[4], Value(platform::crypto::sha256Hex(input)));
+  EXPECT_EQ(args[4], starts[0]["expectedHash"]) << "the server joins the digest's values as the client did";
+  ASSERT_EQ(starts[0]["answer"]["status"], 1);
+
+  const auto finishes = replyTo(*run, "DevServer.finishCalls", nullptr);
+  ASSERT_TRUE(finishes);
+  const Value ours = circusCallsNamed((*finishes)["result"], "WorldCupEvent2026.finishBattle");
+  ASSERT_EQ(ours.size(), 1u);
+  EXPECT_EQ(ours[0]["named"]["bossId"], "ene_9325");
+  EXPECT_EQ(ours[0]["named"]["code"], starts[0]["answer"]["code"]) << "the finish names the started battle";
+  EXPECT_TRUE(ours[0]["digestOk"].get<bool>());
+  EXPECT_EQ(ours[0]["answer"]["status"], 1);
+  const Value milestones = circusCallsNamed((*calls)["result"], "WorldCupEvent2026.getMilestones");
+  ASSERT_EQ(milestones.size(), 1u);
+  EXPECT_EQ(milestones[0]["answer"]["milestone"], 0);
 }
 
 }  // namespace

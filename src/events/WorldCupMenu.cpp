@@ -1,0 +1,114 @@
+#include "events/WorldCupMenu.h"
+
+#include "Managers/Tolvenhart.h"
+#include "amf/Reply.h"
+#include "shell/EscapeKeyManager.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObject;
+
+namespace {
+// The pages beside the menu.
+constexpr std::string_view WORLD_CUP_PAGES[] = { "battleMC", "milestoneMC", "rewardListMC", "trainingMC" };
+}  // namespace
+
+const EventBossMenu::Member WorldCupMenu::MEMBER = {
+  .name = WorldCupMenu::NAME,
+  .service = WorldCupMenu::SERVICE,
+  .record = "worldcup2026",
+  .dataCall = "getData",
+  .milestoneCall = "getMilestones",
+  .claimCall = "claimMilestone",
+  .theme = "worldcup",
+  .pages = WORLD_CUP_PAGES,
+  .hearts = WorldCupMenu::HEARTS,
+  .listCells = 2,
+  .petCells = 3,
+  .cellSlot = ".icon",
+  .trainingSlots = WorldCupMenu::TRAINING_SLOTS,
+  .trainingNeeded = 0,
+  .namesBosses = true,
+  .milestoneLocks = true,
+};
+
+DW_REGISTER_FEATURE(WorldCupMenu::NAME, WorldCupMenu);
+
+namespace {
+
+// clang-format off
+#define DW_WC_PRIZE(PATH)                                                   \
+  { "panelMC." PATH, Screen::Holder, Screen::REQUIRED },                    \
+  { "panelMC." PATH ".amountTxt", Screen::Text, Screen::REQUIRED },         \
+  { "panelMC." PATH ".ownedTxt", Screen::Text, Screen::REQUIRED },          \
+  { "panelMC." PATH ".btn_preview", Screen::Object, Screen::REQUIRED }
+#define DW_WC_BUTTON(PATH) { "panelMC." PATH, Screen::Object, Screen::REQUIRED }
+#define DW_WC_TEXT(PATH) { "panelMC." PATH, Screen::Text, Screen::REQUIRED }
+#define DW_WC_PAGE(PATH) { "panelMC." PATH, Screen::Holder, Screen::REQUIRED }
+#define DW_WC_HEART(N) DW_WC_BUTTON("battleMC.heart_" #N)
+#define DW_WC_TIER(N) DW_WC_TEXT("milestoneMC.reward_" #N ".txt_requiredBattle"), \
+  DW_WC_BUTTON("milestoneMC.reward_" #N ".btn_claim"), DW_WC_BUTTON("milestoneMC.reward_" #N ".lockMc"), \
+  DW_WC_PRIZE("milestoneMC.reward_" #N ".iconMc")
+#define DW_WC_CELL(N, K) DW_WC_PRIZE("rewardListMC.item_" #N ".iconMC_" #K ".icon")
+#define DW_WC_SKILL(N) DW_WC_TEXT("trainingMC.skill_" #N ".txt_skill"), DW_WC_TEXT("trainingMC.skill_" #N ".price_0"), \
+  DW_WC_TEXT("trainingMC.skill_" #N ".price_1"), DW_WC_BUTTON("trainingMC.skill_" #N ".tick"),                   \
+  DW_WC_BUTTON("trainingMC.skill_" #N ".btn_buy_0"), DW_WC_BUTTON("trainingMC.skill_" #N ".btn_buy_1"),         \
+  DW_WC_BUTTON("trainingMC.skill_" #N ".btn_emblem"), DW_WC_PRIZE("trainingMC.skill_" #N ".iconMC")
+constexpr Screen::Part WORLD_CUP_PARTS[] = {
+  { "panelMC", Screen::Holder, Screen::REQUIRED },
+  DW_WC_PAGE("menuMC"),
+  DW_WC_BUTTON("menuMC.btn_close"), DW_WC_BUTTON("menuMC.btn_rewardList"), DW_WC_BUTTON("menuMC.btn_battle"),
+  DW_WC_BUTTON("menuMC.btn_training"), DW_WC_BUTTON("menuMC.btn_milestone"), DW_WC_BUTTON("menuMC.btn_help"),
+  DW_WC_PAGE("battleMC"),
+  DW_WC_BUTTON("battleMC.btn_close"), DW_WC_BUTTON("battleMC.btn_start"), DW_WC_BUTTON("battleMC.getMoreBtn"),
+  DW_WC_BUTTON("battleMC.btn_recruit"), DW_WC_BUTTON("battleMC.heartBtn"), DW_WC_TEXT("battleMC.tokenTxt"),
+  DW_WC_HEART(0), DW_WC_HEART(1), DW_WC_HEART(2), DW_WC_HEART(3), DW_WC_HEART(4), DW_WC_HEART(5), DW_WC_HEART(6),
+  DW_WC_HEART(7), DW_WC_HEART(8), DW_WC_HEART(9),
+  DW_WC_BUTTON("battleMC.enemy_0"), DW_WC_BUTTON("battleMC.enemy_1"),
+  DW_WC_TEXT("battleMC.enemy_0.txt_name"), DW_WC_TEXT("battleMC.enemy_1.txt_name"),
+  DW_WC_TEXT("battleMC.goldMc.txt"), DW_WC_TEXT("battleMC.xpMc.txt"),
+  DW_WC_PRIZE("battleMC.iconMc_0"), DW_WC_PRIZE("battleMC.iconMc_1"), DW_WC_PRIZE("battleMC.iconMc_2"),
+  DW_WC_PRIZE("battleMC.iconMc_3"), DW_WC_PRIZE("battleMC.iconMc_4"),
+  DW_WC_PAGE("milestoneMC"),
+  DW_WC_BUTTON("milestoneMC.btn_close"), DW_WC_TEXT("milestoneMC.txt_draws"),
+  DW_WC_TIER(0), DW_WC_TIER(1), DW_WC_TIER(2), DW_WC_TIER(3), DW_WC_TIER(4), DW_WC_TIER(5), DW_WC_TIER(6), DW_WC_TIER(7),
+  DW_WC_PAGE("rewardListMC"),
+  DW_WC_BUTTON("rewardListMC.btn_close"), DW_WC_BUTTON("rewardListMC.btn_mm"),
+  DW_WC_CELL(0, 0), DW_WC_CELL(0, 1), DW_WC_CELL(1, 0), DW_WC_CELL(1, 1), DW_WC_CELL(2, 0), DW_WC_CELL(2, 1),
+  DW_WC_CELL(3, 0), DW_WC_CELL(3, 1), DW_WC_CELL(4, 0), DW_WC_CELL(4, 1), DW_WC_CELL(5, 0), DW_WC_CELL(5, 1),
+  DW_WC_CELL(5, 2),
+  DW_WC_PAGE("trainingMC"),
+  DW_WC_BUTTON("trainingMC.btn_close"), DW_WC_SKILL(0), DW_WC_SKILL(1), DW_WC_SKILL(2),
+};
+#undef DW_WC_PRIZE
+#undef DW_WC_BUTTON
+#undef DW_WC_TEXT
+#undef DW_WC_PAGE
+#undef DW_WC_HEART
+#undef DW_WC_TIER
+#undef DW_WC_CELL
+#undef DW_WC_SKILL
+// clang-format on
+DW_REGISTER_PARTS(WorldCupMenu::NAME, WORLD_CUP_PARTS);
+
+}  // namespace
+
+WorldCupMenu::WorldCupMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
+    : EventBossMenu(shell, movie, MEMBER, WORLD_CUP_PARTS) {}
+
+WorldCupMenu::~WorldCupMenu() = default;
+
+void WorldCupMenu::initPages() {
+  const Reply reply(m_response);
+  Tolvenhart::showDynamicTooltip(part(p("menuMC.btn_help")), reply.text("timestamp"));
+}
+
+// The previews are the shell's popups, which close themselves; a slot without an id previews nothing.
+void WorldCupMenu::openPreview(const std::string& id) {
+  if (!id.empty()) shell().openPreview(id);
+}
+
+}  // namespace dw
