@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "Storage/Character.h"
+#include "Storage/EnemyInfo.h"
+#include "Storage/GameData.h"
 #include "events/MinigameHost.h"
+#include "platform/display/Event.h"
 #include "platform/movie/Movie.h"
 #include "platform/tween/Tweener.h"
 #include "shell/Confirmation.h"
@@ -164,6 +167,52 @@ class MinigameFixture : public EventScreenFixture {
 
  private:
   std::shared_ptr<Screen> m_game;
+};
+
+// An event boss menu on its movie: the boss's enemy rows, the event record under its key in the game data (none
+// without a key), the kept village and HUD and the screens the menu opens over itself; openMenu() opens the menu and
+// answers its data call. Escape through the stage, and the menu's own question on its panel.
+template <class Menu>
+class BossMenuFixture : public EventScreenFixture {
+ protected:
+  void setUpMenu(const char* enemies, const std::string& key = "", const Value& record = Value::object()) {
+    if (!key.empty()) GameData::constructData(Value::array({ { { "id", key }, { "data", record } } }));
+    EnemyInfo::constructData(Value::parse(enemies));
+    for (const char* name : { "Panels.Recharge", "Panels.MaterialMarket", "Popups.PreviewSkill", "Popups.PreviewItem" })
+      addScreen(name);
+    shell->loadPanel("Panels.Village");
+    shell->loadPanel("Panels.HUD");
+  }
+  void TearDown() override {
+    if (menu) menu->destroy();
+    Character::resetBattleInfo();
+    EnemyInfo::reset();
+    EventScreenFixture::TearDown();
+  }
+  void openMenu(const std::string& dataCall, const Value& reply) {
+    if (menu) menu->destroy();
+    menu = open<Menu>(std::string(Menu::NAME));
+    ASSERT_TRUE(answerPending(dataCall, reply));
+  }
+  void escape() {
+    platform::display::KeyboardEvent key(std::string(platform::display::KeyboardEvent::KEY_DOWN), 27);
+    shell->stage()->dispatchEvent(key);
+    step(20);
+  }
+  std::shared_ptr<Confirmation> question() const {
+    auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(menu->art()->getChildByName("panelMC"));
+    for (const auto& child : holder->children())
+      if (auto c = std::dynamic_pointer_cast<Confirmation>(child)) return c;
+    return nullptr;
+  }
+  void accept() {
+    auto q = question();
+    ASSERT_TRUE(q);
+    feedback_test::click(*q->btn_confirm());
+    step(60);
+  }
+
+  std::shared_ptr<Menu> menu;
 };
 
 }  // namespace dw::test

@@ -40,48 +40,15 @@ Value circusRecord() {
   };
 }
 
-class ShadowCircusTest : public EventScreenFixture {
+class ShadowCircusTest : public BossMenuFixture<ShadowCircusMenu> {
  protected:
   void SetUp() override {
-    EventScreenFixture::SetUp();
-    GameData::constructData(Value::array({ { { "id", "circus2026" }, { "data", circusRecord() } } }));
-    EnemyInfo::constructData(Value::parse(
-        R"([{"id":"ene_9321","name":"Ringmaster","level":90,"hp":5000,"cp":1,"agility":40,"accuracy":100}])"));
-    for (const char* name : { "Panels.Recharge", "Panels.MaterialMarket" }) addScreen(name);
-    shell->loadPanel("Panels.Village");
-    shell->loadPanel("Panels.HUD");
+    BossMenuFixture::SetUp();
+    setUpMenu(R"([{"id":"ene_9321","name":"Ringmaster","level":90,"hp":5000,"cp":1,"agility":40,"accuracy":100}])",
+              "circus2026", circusRecord());
   }
-  void TearDown() override {
-    if (menu) menu->destroy();
-    Character::resetBattleInfo();
-    EnemyInfo::reset();
-    EventScreenFixture::TearDown();
-  }
-  void build(int energy = 5) {
-    if (menu) menu->destroy();
-    menu = open<ShadowCircusMenu>("ShadowCircusMenu");
-    ASSERT_TRUE(answerPending(circus("getBattleData"), { { "status", 1 }, { "energy", energy } }));
-  }
-  void escape() {
-    platform::display::KeyboardEvent key(std::string(platform::display::KeyboardEvent::KEY_DOWN), 27);
-    shell->stage()->dispatchEvent(key);
-    step(20);
-  }
-  std::shared_ptr<Confirmation> question() const {
-    auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(menu->art()->getChildByName("panelMC"));
-    for (const auto& child : holder->children())
-      if (auto c = std::dynamic_pointer_cast<Confirmation>(child)) return c;
-    return nullptr;
-  }
-  void accept() {
-    auto q = question();
-    ASSERT_TRUE(q);
-    feedback_test::click(*q->btn_confirm());
-    step(60);
-  }
+  void build(int energy = 5) { openMenu(circus("getBattleData"), { { "status", 1 }, { "energy", energy } }); }
   bool glowing(int boss) const { return !at("battleMC.enemy_" + std::to_string(boss))->filters().empty(); }
-
-  std::shared_ptr<ShadowCircusMenu> menu;
 };
 
 TEST_F(ShadowCircusTest, EscapeClosesTheQuestionThenThePageThenTheScreen) {

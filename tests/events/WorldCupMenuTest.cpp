@@ -6,8 +6,6 @@
 
 #include "Combat/BattleManager.h"
 #include "EventScreenFixture.h"
-#include "Storage/EnemyInfo.h"
-#include "Storage/GameData.h"
 #include "events/WorldCupMenu.h"
 #include "platform/crypto/Digest.h"
 #include "platform/display/Event.h"
@@ -44,32 +42,16 @@ Value worldCupRecord() {
   };
 }
 
-class WorldCupMenuTest : public EventScreenFixture {
+class WorldCupMenuTest : public BossMenuFixture<WorldCupMenu> {
  protected:
   void SetUp() override {
-    EventScreenFixture::SetUp();
-    GameData::constructData(Value::array({ { { "id", "worldcup2026" }, { "data", worldCupRecord() } } }));
-    EnemyInfo::constructData(Value::parse(
-        R"([{"id":"ene_9325","name":"Striker Oni","level":90,"hp":5000,"cp":1,"agility":40,"accuracy":100}])"));
-    for (const char* name : { "Panels.Recharge", "Panels.MaterialMarket", "Popups.PreviewSkill", "Popups.PreviewItem" })
-      addScreen(name);
-    shell->loadPanel("Panels.Village");
-    shell->loadPanel("Panels.HUD");
-  }
-  void TearDown() override {
-    if (menu) menu->destroy();
-    Character::resetBattleInfo();
-    EnemyInfo::reset();
-    EventScreenFixture::TearDown();
+    BossMenuFixture::SetUp();
+    setUpMenu(R"([{"id":"ene_9325","name":"Striker Oni","level":90,"hp":5000,"cp":1,"agility":40,"accuracy":100}])",
+              "worldcup2026", worldCupRecord());
   }
   void build(int energy = 5) {
-    if (menu) menu->destroy();
-    menu = open<WorldCupMenu>("WorldCupMenu");
-    ASSERT_TRUE(answerPending(worldCupCall("getData"),
-                              { { "status", 1 }, { "energy", energy }, { "timestamp", "Until 19 July" } }));
+    openMenu(worldCupCall("getData"), { { "status", 1 }, { "energy", energy }, { "timestamp", "Until 19 July" } });
   }
-
-  std::shared_ptr<WorldCupMenu> menu;
 };
 
 TEST_F(WorldCupMenuTest, TenHeartsTheNamedBossesAndTheHelpTooltip) {
@@ -189,15 +171,9 @@ TEST_F(WorldCupMenuTest, TheTrainingShowsEverySlotTheArtHasAndTheChainReplacesTh
   EXPECT_FALSE(visible("trainingMC.skill_2.tick"));
   EXPECT_TRUE(visible("trainingMC.skill_2.btn_buy_0"));
   press("trainingMC.skill_2.btn_buy_0");
-  ASSERT_TRUE(menu->questionOpen());
-  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(menu->art()->getChildByName("panelMC"));
-  std::shared_ptr<Confirmation> question;
-  for (const auto& child : holder->children())
-    if (auto c = std::dynamic_pointer_cast<Confirmation>(child)) question = c;
-  ASSERT_TRUE(question);
-  EXPECT_EQ(question->txt()->text(), "Confirm buying Kick III for 800 tokens?");
-  feedback_test::click(*question->btn_confirm());
-  step(60);
+  ASSERT_TRUE(question());
+  EXPECT_EQ(question()->txt()->text(), "Confirm buying Kick III for 800 tokens?");
+  accept();
   EXPECT_EQ(lastArgs(worldCupCall("buySkill")), Value::array({ 70401, "session-1", 2 }));
   ASSERT_TRUE(answerPending(worldCupCall("buySkill"), { { "status", 1 } }));
   EXPECT_GT(Character::hasSkill("skill_12"), 0);

@@ -55,45 +55,13 @@ TEST(WorldMasterGamesRules, ThePreviewIsJoinedSkillWeaponBackHairSetPetAndTheRef
   }
 }
 
-class WorldMasterGamesTest : public EventScreenFixture {
+class WorldMasterGamesTest : public BossMenuFixture<WorldMasterGamesMenu> {
  protected:
   void SetUp() override {
-    EventScreenFixture::SetUp();
-    EnemyInfo::constructData(Value::parse(
-        R"([{"id":"ene_9323","name":"Marathon Oni","level":90,"hp":5000,"cp":1,"agility":40,"accuracy":100}])"));
-    for (const char* name : { "Panels.Recharge", "Panels.MaterialMarket" }) addScreen(name);
-    shell->loadPanel("Panels.Village");
-    shell->loadPanel("Panels.HUD");
+    BossMenuFixture::SetUp();
+    setUpMenu(R"([{"id":"ene_9323","name":"Marathon Oni","level":90,"hp":5000,"cp":1,"agility":40,"accuracy":100}])");
   }
-  void TearDown() override {
-    if (menu) menu->destroy();
-    Character::resetBattleInfo();
-    EnemyInfo::reset();
-    EventScreenFixture::TearDown();
-  }
-  void build(const Value& data = gamesData(2)) {
-    if (menu) menu->destroy();
-    menu = open<WorldMasterGamesMenu>("WorldMasterGamesMenu");
-    ASSERT_TRUE(answerPending(games("getData"), data));
-  }
-  void escape() {
-    platform::display::KeyboardEvent key(std::string(platform::display::KeyboardEvent::KEY_DOWN), 27);
-    shell->stage()->dispatchEvent(key);
-    step(20);
-  }
-  std::shared_ptr<Confirmation> question() const {
-    auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(menu->art()->getChildByName("panelMC"));
-    for (const auto& child : holder->children())
-      if (auto c = std::dynamic_pointer_cast<Confirmation>(child)) return c;
-    return nullptr;
-  }
-  void accept() {
-    auto q = question();
-    ASSERT_TRUE(q);
-    feedback_test::click(*q->btn_confirm());
-    step(60);
-  }
-  std::shared_ptr<WorldMasterGamesMenu> menu;
+  void build(const Value& data = gamesData(2)) { openMenu(games("getData"), data); }
 };
 
 TEST_F(WorldMasterGamesTest, TheCardsShowTheServersBosses) {
