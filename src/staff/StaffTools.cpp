@@ -10,6 +10,7 @@
 #include "shell/EncyTaggerHook.h"
 #include "shell/main.h"
 #include "staff/BattlePerf.h"
+#include "staff/CombatInspector.h"
 #include "staff/EncyTagger.h"
 #include "staff/FpsOverlay.h"
 #include "staff/MovieInspector.h"
@@ -45,6 +46,9 @@ void installStaffTools(main& shell) {
   };
   main::staffTools.cycleBattlePerf = [weak] {
     if (auto m = weak.lock()) staff::BattlePerf::cycle(*m);
+  };
+  main::staffTools.toggleCombatInspector = [weak] {
+    if (auto m = weak.lock()) staff::CombatInspector::toggle(*m);
   };
   main::staffTools.toggleTalentLab = [weak] {
     if (auto m = weak.lock()) staff::TalentLab::toggle(*m);

@@ -22,6 +22,7 @@
 #include "shell/main.h"
 #if DW_DEBUG_TOOLS
 #include "staff/BattlePerf.h"
+#include "staff/CombatInspector.h"
 #include "staff/FpsOverlay.h"
 #include "staff/PositionLab.h"
 #include "staff/TalentLab.h"
@@ -83,16 +84,17 @@ TEST(StaffKeys, OpenTheStaffToolsOnlyInAStaffBuild) {
 #if DW_DEBUG_TOOLS
 // The skill test lab of a staff build over a practice battle (fixtures/scripts/skill-test-lab.txt): opened by F8, the
 // art of a skill replayed and nudged, the first catalogue skill cast, closed by F8 again; then the frame-rate overlay
-// (F12) and the battle performance bisector (F3) over the same battle.
+// (F12), the battle performance bisector (F3) and the combat display inspector (F4) over the same battle.
 TEST(StaffKeys, TheSkillTestLabOpensOverAPracticeBattleAndClosesOnItsKey) {
   // The staff tools' overlays are one each per program: none left open by an earlier road of this program.
   staff::TalentLab::hide();
   staff::FpsOverlay::hide();
   staff::BattlePerf::reset();
+  staff::CombatInspector::hide();
   const std::string talentsBefore = "";  // the staff account has no talents of its own
   auto run = playRoad("skill-test-lab.txt", { "skill-test-lab.png", "skill-test-lab-effects.png",
                                               "skill-test-lab-closed.png", "battle-fps-overlay.png",
-                                              "battle-perf-restored.png", "talent-lab.png" });
+                                              "battle-perf-restored.png", "combat-inspector.png", "talent-lab.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(countNamed(run->app->stage(), "skillPositionLab"), 0u);
   EXPECT_FALSE(BattleVars::DEBUG_BUFF_DEBUFF_DISPLAY) << "the effect pills' setting from before the lab";
@@ -118,6 +120,15 @@ TEST(StaffKeys, TheSkillTestLabOpensOverAPracticeBattleAndClosesOnItsKey) {
   EXPECT_EQ(staff::BattlePerf::mode(), 0);
   ASSERT_TRUE(staff::BattlePerf::label());
   EXPECT_EQ(staff::BattlePerf::label()->text(), "PERF F3 [0/6]  OFF (all restored)\n(read F12 max-ms / slow)");
+  // F4 showed the combat display inspector over the battle and hid it; its reports stayed in its log.
+  EXPECT_FALSE(staff::CombatInspector::isVisible());
+  const std::string log = readFileBytes(run->start.storage() / staff::CombatInspector::LOG_FILE);
+  EXPECT_EQ(log.rfind("COMBAT INSPECTOR (F4)   mem ", 0), 0u) << log;
+  const size_t participants = log.find("\nPARTICIPANTS  (play/f/label = idle-anim state; cache=Y+anim>0 = thrash)\n");
+  EXPECT_NE(participants, std::string::npos) << log;
+  EXPECT_NE(log.find("\n  charMc_0      vis=Y play=", participants), std::string::npos) << "the player's unit holder\n"
+                                                                                     << log;
+  EXPECT_TRUE(log.ends_with("\n\n\n")) << "each report ends with its line break and two empty lines";
   // The talent lab closed again, the character's own talents given back.
   EXPECT_FALSE(staff::TalentLab::isVisible());
   EXPECT_EQ(Character::character_talent_skills, talentsBefore);
@@ -131,7 +142,8 @@ TEST(StaffKeys, TheProgramCarriesTheStaffToolsOnlyInAStaffBuild) {
   ASSERT_TRUE(in) << "build the duskwarden target";
   const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   for (const char* text :
-       { "5staff15QarvMissionTest", "5staff14TripleBossTest", "5staff18TutorialDebugPanel", "5staff11PositionLab" }) {
+       { "5staff15QarvMissionTest", "5staff14TripleBossTest", "5staff18TutorialDebugPanel", "5staff11PositionLab",
+         "5staff15CombatInspector" }) {
 #if DW_DEBUG_TOOLS
     EXPECT_NE(program.find(text), std::string::npos) << text;
 #else
