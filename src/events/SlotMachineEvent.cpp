@@ -14,6 +14,7 @@
 #include "com/utils/GF.h"
 #include "events/EmbeddedScreen.h"
 #include "minigames/SlotMachine.h"
+#include "platform/clipboard/Clipboard.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "shell/ScreenRegistry.h"
@@ -337,6 +338,15 @@ void SlotMachineEvent::onRewards(const Value& raw) {
   if (!m_help) buildHelp();
 }
 
+// A fitted icon of the help sheet: its square, its art's measured bounds, and its multiplier and offsets.
+struct SlotMachineEvent::LabIcon {
+  std::weak_ptr<MovieClip> clip;
+  std::string id;
+  double box { 0 }, squareX { 0 }, squareY { 0 };
+  Rectangle bounds;
+  double scale { 1 }, nudgeX { 0 }, nudgeY { 0 };
+};
+
 void SlotMachineEvent::buildHelp() {
   const Value& r = m_rewards ? *m_rewards : Value::object();
   m_help = std::make_shared<Sprite>();
@@ -412,26 +422,17 @@ void SlotMachineEvent::buildHelp() {
         card->addChild(holder);
         Tolvenhart::loadItemIcon(holder, ids[k]);
         // Fitted into its square once its art shows, for at most FIT_FRAMES frames and while the sheet is open.
-        const Scale s = scaleOf(ids[k]);
-        auto frames = std::make_shared<int>(0);
-        auto ticket = std::make_shared<platform::ListenerId>(0);
-        std::weak_ptr<MovieClip> weak = holder;
-        const double squareX = holder->x(), squareY = holder->y();
-        platform::Runtime& runtime = shell().runtime();
-        *ticket = runtime.addFrameListener(guard([&runtime, weak, frames, ticket, s, box, squareX, squareY] {
-          auto clip = weak.lock();
-          if (!clip || !clip->stage() || ++*frames > FIT_FRAMES) return runtime.removeFrameListener(*ticket);
-          Rectangle bounds = clip->getBounds(clip.get());
-          if (!(bounds.width > 0 && bounds.height > 0)) return;
-          GF::freezeArt(clip.get());
-          bounds = clip->getBounds(clip.get());
-          if (!(bounds.width > 0 && bounds.height > 0)) return;
-          const double scale = std::min(box / bounds.width, box / bounds.height) * s.scale;
-          clip->setScale(scale);
-          clip->setX(squareX + box / 2 + s.nudgeX - (bounds.x + bounds.width / 2) * scale);
-          clip->setY(squareY + box / 2 + s.nudgeY - (bounds.y + bounds.height / 2) * scale);
-          runtime.removeFrameListener(*ticket);
-        }));
+        const Scale sc = scaleOf(ids[k]);
+        auto icon = std::make_shared<LabIcon>();
+        icon->clip = holder;
+        icon->id = ids[k];
+        icon->box = box;
+        icon->squareX = holder->x();
+        icon->squareY = holder->y();
+        icon->scale = sc.scale;
+        icon->nudgeX = sc.nudgeX;
+        icon->nudgeY = sc.nudgeY;
+        fitIcon(icon);
       }
       auto kind = label(kindLabel(platform::toString(platform::at(entry, "kind"))), 18, GOLD);
       kind->setX(CARD_W / 2 - kind->width() / 2);
@@ -471,12 +472,120 @@ void SlotMachineEvent::buildHelp() {
   for (const auto& payout : SlotMachine::PAYOUTS)
     if (std::string_view(payout.kind) != "item" && std::string_view(payout.kind) != "none")
       row(payout.label, figure(payout.p3), figure(payout.p4), figure(payout.p5), PARCHMENT);
+  if (labOn()) {
+    y = SHEET_H - 74;
+    m_labTxt = line(LAB_HELP, 16, GOLD, 0);
+  }
   y = SHEET_H - 40;
   line("Click the ? again to close.", 20, PARCHMENT, 0);
   m_panel->addChild(m_help);
+  if (m_labTxt) {
+    // Keys pressed anywhere on the stage act on the picked icon while the sheet is open.
+    std::shared_ptr<platform::display::EventDispatcher> stage;
+    if (auto* on = m_panel->stage()) stage = on->shared_from_this();
+    else stage = shell().stage();
+    if (stage) {
+      m_labStage = stage;
+      m_labKeys = stage->addEventListener(KeyboardEvent::KEY_DOWN, guard([this](Event& e) {
+        if (auto* key = dynamic_cast<KeyboardEvent*>(&e)) labKey(key->keyCode, key->shiftKey);
+      }));
+    }
+  }
 }
 
+// --- the icons of the sheet and the staff icon lab ------------------------------------------------------------------
+
+std::shared_ptr<MovieClip> SlotMachineEvent::fittedIcon(size_t i) const {
+  return i < m_labHolders.size() ? m_labHolders[i]->clip.lock() : nullptr;
+}
+
+bool SlotMachineEvent::labOn() { return ICON_LAB && Character::DEBUG_TOOLS && Character::account_type == 99; }
+
+void SlotMachineEvent::fitIcon(const std::shared_ptr<LabIcon>& icon) {
+  auto frames = std::make_shared<int>(0);
+  auto ticket = std::make_shared<platform::ListenerId>(0);
+  platform::Runtime& runtime = shell().runtime();
+  *ticket = runtime.addFrameListener(guard([this, &runtime, icon, frames, ticket] {
+    auto clip = icon->clip.lock();
+    if (!clip || !clip->stage() || ++*frames > FIT_FRAMES) return runtime.removeFrameListener(*ticket);
+    Rectangle bounds = clip->getBounds(clip.get());
+    if (!(bounds.width > 0 && bounds.height > 0)) return;
+    GF::freezeArt(clip.get());
+    bounds = clip->getBounds(clip.get());
+    if (!(bounds.width > 0 && bounds.height > 0)) return;
+    icon->bounds = bounds;
+    placeIcon(*icon);
+    runtime.removeFrameListener(*ticket);
+    m_labHolders.push_back(icon);
+    if (m_labTxt) wire(clip, [this, icon] { m_labSel = icon; });
+  }));
+}
+
+void SlotMachineEvent::placeIcon(LabIcon& icon) {
+  auto clip = icon.clip.lock();
+  if (!clip) return;
+  const Rectangle& b = icon.bounds;
+  const double scale = std::min(icon.box / b.width, icon.box / b.height) * icon.scale;
+  clip->setScale(scale);
+  clip->setX(icon.squareX + icon.box / 2 + icon.nudgeX - (b.x + b.width / 2) * scale);
+  clip->setY(icon.squareY + icon.box / 2 + icon.nudgeY - (b.y + b.height / 2) * scale);
+}
+
+namespace {
+
+std::string twoDecimals(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", v);
+  return text;
+}
+std::string offset(double v) { return std::to_string(std::llround(v)); }
+
+}  // namespace
+
+void SlotMachineEvent::labKey(uint32_t keyCode, bool shift) {
+  if (!m_labTxt || !m_labSel) return;
+  LabIcon& icon = *m_labSel;
+  const double size = shift ? 0.1 : 0.02, step = shift ? 10 : 1;
+  switch (keyCode) {
+    case 187: case 107: icon.scale += size; break;
+    case 189: case 109: icon.scale = std::max(0.05, icon.scale - size); break;
+    case 37: icon.nudgeX -= step; break;
+    case 39: icon.nudgeX += step; break;
+    case 38: icon.nudgeY -= step; break;
+    case 40: icon.nudgeY += step; break;
+    case 82: icon.scale = 1; icon.nudgeX = icon.nudgeY = 0; break;
+    case 80: return labCopyAll();
+    default: return;
+  }
+  placeIcon(icon);
+  m_labTxt->setText("ICON LAB  " + icon.id + "   size x" + twoDecimals(icon.scale) + "   move [" + offset(icon.nudgeX) +
+                    ", " + offset(icon.nudgeY) + "]" +
+                    "        +/- size    arrows move    Shift x10    R reset    P copy all");
+}
+
+void SlotMachineEvent::labCopyAll() {
+  std::string all, shown;
+  for (const auto& icon : m_labHolders) {
+    std::string prefix = icon->id;
+    if (const Scale s = scaleOf(icon->id); !s.prefix.empty()) prefix = std::string(s.prefix);
+    else if (const size_t bar = icon->id.find('_'); bar != std::string::npos) prefix = icon->id.substr(0, bar + 1);
+    const std::string row = "\"" + prefix + "\": " + twoDecimals(icon->scale) + ",   // nudge [" + offset(icon->nudgeX) +
+                            ", " + offset(icon->nudgeY) + "]  " + icon->id;
+    all += row + "\n";
+    shown += (shown.empty() ? "" : "    ") + row;
+  }
+  platform::Clipboard::current().setText(all);
+  m_labTxt->setText("COPIED TO CLIPBOARD:  " + shown);
+}
+
+
 void SlotMachineEvent::closeHelp() {
+  if (auto stage = m_labStage.lock(); stage && m_labKeys) stage->removeEventListener(m_labKeys);
+  m_labStage.reset();
+  m_labKeys = 0;
+  m_labSel.reset();
+  m_labHolders.clear();
+  m_labTxt.reset();
   if (!m_help) return;
   m_help->removeFromParent();
   m_help.reset();

@@ -10,7 +10,8 @@
 // one reward popup. The "?" button opens a help sheet drawn from "FortuneFestivalEvent.getSlotRewards" (cached until
 // the next spin; one request at a time): the gear that five of a kind gives, owned or not, the odds per spin, the pity
 // counter and the currency payouts. A fault on either call clears its pending state and says so, so that spin and
-// help work again.
+// help work again. With the staff icon lab on (labOn), the sheet's fitted icons can be picked, sized and moved by
+// key, and their figures copied to the clipboard as lines of the icon table.
 //
 // Parts (in panelMC, or the container itself): sheetMC (the symbols, see SlotMachine), spinBtn, btnClose, button.
 // Art: fixtures/art/FortuneFestival.cpp (the hub's gambaMC and the movie GAMBA).
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "platform/display/DisplayObject.h"
+#include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
@@ -42,6 +44,13 @@ class SlotMachineEvent : public Screen {
   static constexpr std::string_view NO_WIN = "No win";
   static constexpr std::string_view WIN_GAP = "     ";
   static constexpr std::string_view HELP_FAULT = "The rewards could not be fetched.";
+  static constexpr std::string_view LAB_HELP =
+      "ICON LAB  -  click an icon, then +/- size, arrows move, Shift x10, R reset, P copy all";
+  // The staff icon lab's own switch (nothing in the client sets it): the lab is on with it, the staff tools and a
+  // staff account (type 99), all three. On, the help sheet's fitted icons can be picked and sized and moved by key,
+  // and their figures copied as table lines.
+  static inline bool ICON_LAB = false;
+  static bool labOn();
 
   // The reward id a win pays by the payout table ("" for none): chips as the Fortune Token material, the currencies
   // as their reward ids, items and the blank nothing.
@@ -74,6 +83,11 @@ class SlotMachineEvent : public Screen {
   bool paying() const { return m_paying; }
   bool fetching() const { return m_fetching; }
   const std::shared_ptr<platform::display::Sprite>& help() const { return m_help; }
+  // The lab's line ("" without one), how many icons of the sheet are fitted, and the keys it hears.
+  std::string labLine() const { return m_labTxt ? m_labTxt->text() : ""; }
+  size_t fittedIcons() const { return m_labHolders.size(); }
+  std::shared_ptr<platform::display::MovieClip> fittedIcon(size_t i) const;
+  void labKey(uint32_t keyCode, bool shift);
 
  private:
   void setStatus(std::string_view text);
@@ -83,6 +97,10 @@ class SlotMachineEvent : public Screen {
   void onRewards(const platform::Value& raw);
   void buildHelp();
   void closeHelp();
+  struct LabIcon;
+  void fitIcon(const std::shared_ptr<LabIcon>& icon);
+  static void placeIcon(LabIcon& icon);
+  void labCopyAll();
   void teardown() override;
 
   std::shared_ptr<platform::display::DisplayObjectContainer> m_panel;
@@ -95,6 +113,11 @@ class SlotMachineEvent : public Screen {
   bool m_fetching { false };
   platform::TimerId m_showTimer { 0 };
   bool m_detached { false };
+  std::vector<std::shared_ptr<LabIcon>> m_labHolders;
+  std::shared_ptr<LabIcon> m_labSel;
+  std::shared_ptr<platform::display::TextField> m_labTxt;
+  std::weak_ptr<platform::display::EventDispatcher> m_labStage;
+  platform::display::EventListenerId m_labKeys { 0 };
 };
 
 }  // namespace dw

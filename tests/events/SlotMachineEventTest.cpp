@@ -8,6 +8,8 @@
 #include "EventScreenFixture.h"
 #include "events/SlotMachineEvent.h"
 #include "minigames/SlotMachine.h"
+#include "platform/clipboard/Clipboard.h"
+#include "platform/display/Shape.h"
 
 namespace dw::test {
 namespace {
@@ -194,6 +196,99 @@ TEST_F(SlotMachineEventTest, TheHelpSheetIsFetchedOnceAndCachedUntilTheNextSpin)
   allOwned["gear"][1]["owned"] = true;
   ASSERT_TRUE(answerPending("FortuneFestivalEvent.getSlotRewards", allOwned));
   EXPECT_TRUE(slotSays(sheetTexts(), "ODDS per spin:   Gear all collected   |   3 of a kind 50%   |   4 of a kind 2.3%   |   5 of a kind 0.15%"));
+}
+
+TEST(SlotMachineEventRules, TheIconLabNeedsItsSwitchTheStaffToolsAndAStaffAccount) {
+  struct Case {
+    bool lab, tools;
+    int type;
+    bool on;
+  } cases[] = { { true, true, 99, true }, { false, true, 99, false }, { true, false, 99, false }, { true, true, 1, false } };
+  for (const Case& c : cases) {
+    SlotMachineEvent::ICON_LAB = c.lab;
+    Character::DEBUG_TOOLS = c.tools;
+    Character::account_type = c.type;
+    EXPECT_EQ(SlotMachineEvent::labOn(), c.on) << c.lab << c.tools << c.type;
+  }
+  SlotMachineEvent::ICON_LAB = false;
+  Character::DEBUG_TOOLS = false;
+  Character::account_type = 0;
+}
+
+TEST_F(SlotMachineEventTest, TheIconLabSizesMovesResetsAndCopiesThePickedIcon) {
+  SlotMachineEvent::ICON_LAB = true;
+  Character::DEBUG_TOOLS = true;
+  Character::account_type = 99;
+  auto key = [&](uint32_t code, bool shift = false) {
+    platform::display::KeyboardEvent e(std::string(platform::display::KeyboardEvent::KEY_DOWN), code);
+    e.shiftKey = shift;
+    stage->dispatchEvent(e);
+  };
+  press("button");
+  const Value rewards = { { "status", 1 },
+                          { "gear", Value::array({ { { "kind", "weapon" }, { "ids", Value::array({ "wpn_2" }) }, { "owned", false } },
+                                                   { { "kind", "set" }, { "ids", Value::array({ "set_1_0", "hair_1_0" }) }, { "owned", false } } }) } };
+  ASSERT_TRUE(answerPending("FortuneFestivalEvent.getSlotRewards", rewards));
+  EXPECT_EQ(screen->labLine(), SlotMachineEvent::LAB_HELP);
+  // The icon holders of the cards (the weapon's, then the set's two), each given a drawing of 60 by 40 as the icon hub
+  // would give it its movie; the sheet fits them on its next frame.
+  std::vector<std::shared_ptr<MovieClip>> holders;
+  for (const auto& card : screen->help()->children())
+    if (auto sprite = std::dynamic_pointer_cast<DisplayObjectContainer>(card))
+      for (const auto& child : sprite->children())
+        if (auto holder = std::dynamic_pointer_cast<MovieClip>(child)) holders.push_back(holder);
+  ASSERT_EQ(holders.size(), 3u);
+  for (const auto& holder : holders) {
+    auto art = std::make_shared<platform::display::Shape>();
+    art->graphics().beginFill(0xFF0000);
+    art->graphics().drawRect(0, 0, 60, 40);
+    art->graphics().endFill();
+    holder->addChild(art);
+  }
+  step(50);
+  ASSERT_EQ(screen->fittedIcons(), 3u);
+  EXPECT_DOUBLE_EQ(holders[0]->scaleX(), 150.0 / 60 * 1.15) << "the weapon's square of 150 and its multiplier";
+  key(187);
+  EXPECT_EQ(screen->labLine(), SlotMachineEvent::LAB_HELP) << "no icon picked yet";
+  const std::shared_ptr<MovieClip> weapon = holders[0];
+  const double fitted = weapon->scaleX();
+  feedback_test::click(*weapon);
+  struct Step {
+    uint32_t code;
+    bool shift;
+    const char* line;
+  } steps[] = {
+    { 187, false, "size x1.17   move [0, 0]" }, { 107, true, "size x1.27   move [0, 0]" },
+    { 189, false, "size x1.25   move [0, 0]" }, { 37, false, "size x1.25   move [-1, 0]" },
+    { 39, true, "size x1.25   move [9, 0]" },   { 38, false, "size x1.25   move [9, -1]" },
+    { 40, true, "size x1.25   move [9, 9]" },   { 65, false, "size x1.25   move [9, 9]" },
+  };
+  for (const Step& st : steps) {
+    key(st.code, st.shift);
+    EXPECT_EQ(screen->labLine(), std::string("ICON LAB  wpn_2   ") + st.line +
+                                     "        +/- size    arrows move    Shift x10    R reset    P copy all")
+        << st.code;
+  }
+  EXPECT_NEAR(weapon->scaleX(), fitted * 1.25 / 1.15, 1e-9);
+  for (int i = 0; i < 20; ++i) key(109, true);
+  EXPECT_NE(screen->labLine().find("size x0.05"), std::string::npos) << "never below 0.05";
+  key(82);
+  EXPECT_NE(screen->labLine().find("size x1.00   move [0, 0]"), std::string::npos);
+  key(80);
+  const std::string copied = platform::Clipboard::current().text();
+  for (const char* row : { "\"wpn_\": 1.00,   // nudge [0, 0]  wpn_2\n", "\"set_\": 1.72,   // nudge [10, 8]  set_1_0\n",
+                           "\"hair_\": 1.00,   // nudge [0, 0]  hair_1_0\n" })
+    EXPECT_NE(copied.find(row), std::string::npos) << row << copied;
+  EXPECT_EQ(screen->labLine().rfind("COPIED TO CLIPBOARD:  \"", 0), 0u) << screen->labLine();
+
+  // Closed, the sheet takes its keys and its pick with it.
+  press("button");
+  key(187);
+  press("button");
+  EXPECT_EQ(screen->labLine(), SlotMachineEvent::LAB_HELP);
+  SlotMachineEvent::ICON_LAB = false;
+  Character::DEBUG_TOOLS = false;
+  Character::account_type = 0;
 }
 
 TEST_F(SlotMachineEventTest, TheCloseRemovesTheExternalScreen) {
