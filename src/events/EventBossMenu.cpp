@@ -145,6 +145,21 @@ void EventBossScreen::confirm(const std::string& question, std::function<void()>
   m_escape->addListener(m_confirmation, [this] { closeConfirmation(); });
 }
 
+void EventBossScreen::ask(const std::string& call, Value more, std::function<void(const Reply&)> onOk,
+                          std::function<void()> first) {
+  Value args = Value::array({ Character::char_id, Character::sessionkey });
+  for (const Value& v : more) args.push_back(v);
+  overlay(true);
+  shell().amf_manager->service(call, std::move(args),
+                               guard([this, onOk = std::move(onOk), first = std::move(first)](const Value& raw) {
+                                 overlay(false);
+                                 if (first) first();
+                                 const Reply reply(raw);
+                                 if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+                                 onOk(reply);
+                               }));
+}
+
 void EventBossScreen::closeConfirmation() {
   if (!m_confirmation) return;
   auto gone = std::move(m_confirmation);

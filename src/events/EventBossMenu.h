@@ -60,6 +60,11 @@ class EventBossScreen : public Screen {
   void overlay(bool show);
   void refreshHud();
   void confirm(const std::string& question, std::function<void()> onConfirm);
+  // Sends the call with char_id, the session key and then `more`, under the loading cover. `first` runs on every
+  // reply; a reply whose status is not 1 is told (its `result`, else "Unknown Error") and goes no further; onOk gets
+  // the others. A reply after the close is dropped.
+  void ask(const std::string& call, platform::Value more, std::function<void(const Reply&)> onOk,
+           std::function<void()> first = {});
   void closeConfirmation();
   // What the player is told of a start reply that starts nothing: a start the server granted whose check does not
   // hold says "Validation failed." unless the reply has a text of its own; any other, the reply's refusal.

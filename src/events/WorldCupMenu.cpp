@@ -1,5 +1,7 @@
 #include "events/WorldCupMenu.h"
 
+#include <utility>
+
 #include "Managers/Tolvenhart.h"
 #include "amf/Reply.h"
 #include "shell/EscapeKeyManager.h"
@@ -13,7 +15,8 @@ using platform::display::DisplayObject;
 
 namespace {
 // The pages beside the menu.
-constexpr std::string_view WORLD_CUP_PAGES[] = { "battleMC", "milestoneMC", "rewardListMC", "trainingMC" };
+constexpr std::string_view WORLD_CUP_PAGES[] = { "battleMC", "milestoneMC", "rewardListMC", "trainingMC", "minigameMC",
+                                                 "minigameCoverMC" };
 }  // namespace
 
 const EventBossMenu::Member WorldCupMenu::MEMBER = {
@@ -53,6 +56,7 @@ namespace {
   DW_WC_BUTTON("milestoneMC.reward_" #N ".btn_claim"), DW_WC_BUTTON("milestoneMC.reward_" #N ".lockMc"), \
   DW_WC_PRIZE("milestoneMC.reward_" #N ".iconMc")
 #define DW_WC_CELL(N, K) DW_WC_PRIZE("rewardListMC.item_" #N ".iconMC_" #K ".icon")
+#define DW_WC_COVER_REWARD(N) DW_WC_PRIZE("minigameCoverMC.iconMc_" #N ".icon")
 #define DW_WC_SKILL(N) DW_WC_TEXT("trainingMC.skill_" #N ".txt_skill"), DW_WC_TEXT("trainingMC.skill_" #N ".price_0"), \
   DW_WC_TEXT("trainingMC.skill_" #N ".price_1"), DW_WC_BUTTON("trainingMC.skill_" #N ".tick"),                   \
   DW_WC_BUTTON("trainingMC.skill_" #N ".btn_buy_0"), DW_WC_BUTTON("trainingMC.skill_" #N ".btn_buy_1"),         \
@@ -82,6 +86,25 @@ constexpr Screen::Part WORLD_CUP_PARTS[] = {
   DW_WC_CELL(5, 2),
   DW_WC_PAGE("trainingMC"),
   DW_WC_BUTTON("trainingMC.btn_close"), DW_WC_SKILL(0), DW_WC_SKILL(1), DW_WC_SKILL(2),
+  DW_WC_BUTTON("menuMC.btn_minigame"),
+  DW_WC_PAGE("minigameCoverMC"),
+  DW_WC_BUTTON("minigameCoverMC.btn_close"), DW_WC_BUTTON("minigameCoverMC.btn_start"),
+  DW_WC_BUTTON("minigameCoverMC.heartBtn"), DW_WC_BUTTON("minigameCoverMC.getMoreBtn"),
+  DW_WC_TEXT("minigameCoverMC.tokenTxt"), DW_WC_TEXT("minigameCoverMC.txt_desc"),
+  DW_WC_BUTTON("minigameCoverMC.heart_0"), DW_WC_BUTTON("minigameCoverMC.heart_1"), DW_WC_BUTTON("minigameCoverMC.heart_2"),
+  DW_WC_BUTTON("minigameCoverMC.heart_3"), DW_WC_BUTTON("minigameCoverMC.heart_4"), DW_WC_BUTTON("minigameCoverMC.heart_5"),
+  DW_WC_BUTTON("minigameCoverMC.heart_6"), DW_WC_BUTTON("minigameCoverMC.heart_7"),
+  DW_WC_BUTTON("minigameCoverMC.iconMc_0"), DW_WC_BUTTON("minigameCoverMC.iconMc_1"),
+  DW_WC_BUTTON("minigameCoverMC.iconMc_2"), DW_WC_BUTTON("minigameCoverMC.iconMc_3"),
+  DW_WC_COVER_REWARD(0), DW_WC_COVER_REWARD(1), DW_WC_COVER_REWARD(2), DW_WC_COVER_REWARD(3),
+  DW_WC_PAGE("minigameMC"),
+  DW_WC_TEXT("minigameMC.time_left_txt"), DW_WC_TEXT("minigameMC.score_txt"), DW_WC_TEXT("minigameMC.combo_txt"),
+  DW_WC_TEXT("minigameMC.plus_score_txt"), DW_WC_BUTTON("minigameMC.progress_bar"),
+  DW_WC_BUTTON("minigameMC.left_side_btn"), DW_WC_BUTTON("minigameMC.center_side_btn"),
+  DW_WC_BUTTON("minigameMC.right_side_btn"), { "panelMC.minigameMC.gk_mc", Screen::Clip, Screen::REQUIRED },
+  DW_WC_BUTTON("minigameMC.large_ball_mc"), DW_WC_BUTTON("minigameMC.goal_ball_mc"), DW_WC_BUTTON("minigameMC.goal_mc"),
+  DW_WC_BUTTON("minigameMC.s2_0"), DW_WC_BUTTON("minigameMC.s2_1"), DW_WC_BUTTON("minigameMC.s3_0"),
+  DW_WC_BUTTON("minigameMC.s3_1"), DW_WC_BUTTON("minigameMC.s3_2"),
 };
 #undef DW_WC_PRIZE
 #undef DW_WC_BUTTON
@@ -91,24 +114,36 @@ constexpr Screen::Part WORLD_CUP_PARTS[] = {
 #undef DW_WC_TIER
 #undef DW_WC_CELL
 #undef DW_WC_SKILL
+#undef DW_WC_COVER_REWARD
 // clang-format on
 DW_REGISTER_PARTS(WorldCupMenu::NAME, WORLD_CUP_PARTS);
 
 }  // namespace
 
 WorldCupMenu::WorldCupMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : EventBossMenu(shell, movie, MEMBER, WORLD_CUP_PARTS) {}
+    : EventBossMenu(shell, movie, MEMBER, WORLD_CUP_PARTS) {
+  readMinigameRewards();
+}
 
 WorldCupMenu::~WorldCupMenu() = default;
 
 void WorldCupMenu::initPages() {
   const Reply reply(m_response);
   Tolvenhart::showDynamicTooltip(part(p("menuMC.btn_help")), reply.text("timestamp"));
+  wire(p("menuMC.btn_minigame"), [this] { openMinigameCover(); });
+  m_escape->addListener(page("minigameCoverMC"), [this] { closeMinigameCover(); });
 }
 
 // The previews are the shell's popups, which close themselves; a slot without an id previews nothing.
 void WorldCupMenu::openPreview(const std::string& id) {
   if (!id.empty()) shell().openPreview(id);
+}
+
+// Closing ends a game: no tick, scene reset or finish reaches the closed screen.
+void WorldCupMenu::teardown() {
+  if (m_clock) shell().runtime().clearTimer(std::exchange(m_clock, 0));
+  if (m_reset) shell().runtime().clearTimer(std::exchange(m_reset, 0));
+  EventBossMenu::teardown();
 }
 
 }  // namespace dw

@@ -92,11 +92,12 @@ TEST(ScriptedEventBossMenus, TheWorldMasterGamesPagesARefillAtItsPriceAndABattle
   EXPECT_EQ(ours[0]["answer"]["status"], 1);
 }
 
-TEST(ScriptedEventBossMenus, TheWorldCupPagesARefillOfTenHeartsAndABattleWonAndFinished) {
+TEST(ScriptedEventBossMenus, TheWorldCupPagesARefillOfTenHeartsABattleWonAndFinishedAndAPenaltyGame) {
   auto run = playRoad("world-cup.txt",
                       { "worldcup.png", "worldcup-rewards.png", "worldcup-training.png", "worldcup-milestones.png",
                         "worldcup-boss-2.png", "worldcup-refill.png", "worldcup-after-escape.png", "worldcup-boss-1.png",
-                        "worldcup-battle.png", "worldcup-won.png", "worldcup-village.png" });
+                        "worldcup-battle.png", "worldcup-won.png", "worldcup-village.png", "worldcup-penalty-cover.png",
+                        "worldcup-penalty.png", "worldcup-closed.png" });
   ASSERT_TRUE(run);
   expectNoTextOverlaps(*run);
   EXPECT_FALSE(Character::is_worldcup_event) << "the finish cleared the event's flag";
@@ -131,6 +132,12 @@ TEST(ScriptedEventBossMenus, TheWorldCupPagesARefillOfTenHeartsAndABattleWonAndF
   const Value milestones = circusCallsNamed((*calls)["result"], "WorldCupEvent2026.getMilestones");
   ASSERT_EQ(milestones.size(), 1u);
   EXPECT_EQ(milestones[0]["answer"]["milestone"], 0);
+  // The penalty game started, and closed with the screen before its end: no finish.
+  const Value games = circusCallsNamed((*calls)["result"], "WorldCupEvent2026.startMinigame");
+  ASSERT_EQ(games.size(), 1u);
+  EXPECT_EQ(games[0]["answer"]["status"], 1);
+  EXPECT_EQ(Character::battle_code, games[0]["answer"]["battle_code"].get<std::string>());
+  EXPECT_TRUE(circusCallsNamed((*calls)["result"], "WorldCupEvent2026.finishMiniGame").empty());
 }
 
 }  // namespace

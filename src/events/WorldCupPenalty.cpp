@@ -1,0 +1,221 @@
+// The World Cup menu's penalty shoot-out: its cover, the 45 ticks of a game, the shots and their count, and the
+// finish with its digest.
+#include <utility>
+
+#include "events/WorldCupMenu.h"
+#include "Managers/AmfManager.h"
+#include "Managers/REVAD.h"
+#include "Storage/Character.h"
+#include "Storage/GameData.h"
+#include "amf/Reply.h"
+#include "com/utils/NumberUtil.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+WorldCupMenu::Count WorldCupMenu::setIsGoal(Count c, bool goal) {
+  if (goal && c.last_is_goal) {
+    c.plus_score += STREAK_STEP;
+    c.score += c.plus_score;
+    c.combo += 1;
+  } else if (goal) {
+    c.score += c.plus_score;
+  } else {
+    c.plus_score = START_SCORE;
+    c.combo = 0;
+  }
+  c.last_is_goal = goal;
+  return c;
+}
+
+int WorldCupMenu::starMarks(int64_t score) { return score >= THREE_STARS ? 3 : score >= TWO_STARS ? 2 : 0; }
+
+std::string WorldCupMenu::minigameDigestInput(std::string_view charId, int64_t score, std::string_view battleCode) {
+  return std::string(charId) + "_" + std::to_string(score) + "_" + std::string(battleCode);
+}
+
+void WorldCupMenu::readMinigameRewards() {
+  const auto record = GameData::get(MEMBER.record);
+  if (!record) return;
+  for (const std::string& id : bossevent::recordTexts(platform::at(*record, "minigame_rewards")))
+    m_minigameData.push_back(bossevent::gendered(id));
+}
+
+// --- the cover -------------------------------------------------------------------------------------------------------
+
+void WorldCupMenu::openMinigameCover() {
+  if (m_minigameCall) return;
+  ask(std::string(SERVICE) + ".getMinigameData", Value::array(), [this](const Reply& reply) {
+    const auto energy = reply.read([](Figures& f) { return f.get("minigame_energy", range::count); });
+    if (!energy) return shell().showMessage(energy.refusal());
+    m_minigameEnergy = *energy;
+    openMinigameUI();
+  });
+}
+
+void WorldCupMenu::openMinigameUI() {
+  page("minigameCoverMC")->setVisible(true);
+  wire(cover("btn_close"), [this] { closeMinigameCover(); });
+  wire(cover("btn_start"), [this] { startMinigame(); });
+  wire(cover("getMoreBtn"), [this] { shell().loadPanel("Panels.Recharge"); });
+  // The refill this button would offer is the boss energy's, which the minigame does not use.
+  part(cover("heartBtn"))->setVisible(false);
+  part<TextField>(cover("tokenTxt"))->setText(std::to_string(Character::account_tokens.get()));
+  part<TextField>(cover("txt_desc"))->setText(std::string(COVER_TEXT));
+  updateMinigameEnergy();
+  for (int n = 0; n < COVER_REWARDS; ++n) {
+    const std::string slot = cover("iconMc_" + std::to_string(n));
+    const bool shown = static_cast<size_t>(n) < m_minigameData.size();
+    part(slot)->setVisible(shown);
+    if (!shown) continue;
+    const std::string& id = m_minigameData[static_cast<size_t>(n)];
+    drawSlot(slot + ".icon", id, "", true);
+    // Only a skill is previewed here.
+    part(slot + ".icon.btn_preview")->setVisible(id.find("skill_") != std::string::npos);
+  }
+}
+
+void WorldCupMenu::updateMinigameEnergy() {
+  bossevent::drawHearts(page("minigameCoverMC"), "heart_", MINIGAME_HEARTS, m_minigameEnergy);
+}
+
+void WorldCupMenu::closeMinigameCover() { page("minigameCoverMC")->setVisible(false); }
+
+// --- a game ------------------------------------------------------------------------------------------------------------
+
+void WorldCupMenu::startMinigame() {
+  // One start at a time, and none while a game runs.
+  if (m_minigameCall || m_clock) return;
+  m_minigameCall = true;
+  ask(std::string(SERVICE) + ".startMinigame", Value::array(), [this](const Reply& reply) { onStartMinigame(reply); },
+      [this] { m_minigameCall = false; });
+}
+
+void WorldCupMenu::onStartMinigame(const Reply& reply) {
+  const std::string code = reply.text("battle_code");
+  if (code.empty()) return shell().showMessage(std::string(UNREADABLE_GAME));
+  Character::battle_code = code;
+  initMinigame();
+}
+
+void WorldCupMenu::initMinigame() {
+  m_timeLeft = GAME_SECONDS;
+  m_count = Count {};
+  part<TextField>(game("score_txt"))->setText("0");
+  part<TextField>(game("combo_txt"))->setText("0");
+  part<TextField>(game("plus_score_txt"))->setText("0");
+  page("minigameMC.progress_bar")->setScaleX(0);
+  for (int lane = 0; lane < LANES; ++lane) wire(game(LANE_TABLE[lane].button), [this, lane] { onShoot(lane); });
+  part<TextField>(game("time_left_txt"))->setText(std::to_string(GAME_SECONDS));
+  // The star marks start dimmed in every game, whatever the game before lit.
+  for (const char* star : { "s2_0", "s2_1", "s3_0", "s3_1", "s3_2" }) page(std::string("minigameMC.") + star)->setFilters(shell().dimFilter);
+  page("minigameMC.goal_mc")->setVisible(false);
+  part<MovieClip>(game("gk_mc"))->gotoAndPlay(1);
+  page("minigameMC.large_ball_mc")->setVisible(true);
+  page("minigameMC.goal_ball_mc")->setVisible(false);
+  page("minigameMC")->setVisible(true);
+  page("menuMC")->setVisible(false);
+  m_clock = shell().runtime().setInterval(TICK_MS, guard([this] { onTimerUpdate(); }));
+}
+
+void WorldCupMenu::resetGame() {
+  if (m_reset) shell().runtime().clearTimer(std::exchange(m_reset, 0));
+  part<MovieClip>(game("gk_mc"))->gotoAndPlay(1);
+  if (m_timeLeft > 0) page("minigameMC.goal_mc")->setVisible(false);
+  page("minigameMC.large_ball_mc")->setVisible(true);
+  page("minigameMC.goal_ball_mc")->setVisible(false);
+}
+
+void WorldCupMenu::onShoot(int lane) {
+  if (!page("minigameMC")->visible()) return;
+  resetGame();
+  const int drawn = m_keeperLane ? m_keeperLane() : NumberUtil::randomInt(0, LANES - 1);
+  const int keeper = drawn < 0 ? 0 : drawn >= LANES ? LANES - 1 : drawn;
+  const bool goal = keeper != lane;
+  if (m_timeLeft > 0) {
+    m_count = setIsGoal(m_count, goal);
+    drawCount();
+    page("minigameMC.goal_mc")->setVisible(goal);
+  }
+  page("minigameMC.large_ball_mc")->setVisible(false);
+  auto ball = page("minigameMC.goal_ball_mc");
+  ball->setX(LANE_TABLE[lane].netX);
+  ball->setY(LANE_TABLE[lane].netY);
+  ball->setVisible(goal);
+  auto keeperClip = part<MovieClip>(game("gk_mc"));
+  if (!goal) keeperClip->gotoAndStop("save");
+  keeperClip->setX(LANE_TABLE[keeper].keeperX);
+  keeperClip->setY(LANE_TABLE[keeper].keeperY);
+  m_reset = shell().runtime().setTimeout(RESET_MS, guard([this] {
+    m_reset = 0;
+    resetGame();
+  }));
+}
+
+void WorldCupMenu::drawCount() {
+  part<TextField>(game("plus_score_txt"))->setText("+" + std::to_string(m_count.plus_score));
+  part<TextField>(game("combo_txt"))->setText(std::to_string(m_count.combo));
+  part<TextField>(game("score_txt"))->setText(std::to_string(m_count.score));
+  const int stars = starMarks(m_count.score);
+  if (stars >= 2)
+    for (const char* star : { "s2_0", "s2_1" }) page(std::string("minigameMC.") + star)->setFilters({});
+  if (stars >= 3)
+    for (const char* star : { "s3_0", "s3_1", "s3_2" }) page(std::string("minigameMC.") + star)->setFilters({});
+  page("minigameMC.progress_bar")->setScaleX(static_cast<double>(m_count.score) / static_cast<double>(THREE_STARS));
+}
+
+void WorldCupMenu::onTimerUpdate() {
+  m_timeLeft -= 1;
+  part<TextField>(game("time_left_txt"))->setText(std::to_string(m_timeLeft));
+  if (m_timeLeft > 0) return;
+  shell().runtime().clearTimer(std::exchange(m_clock, 0));
+  onMinigameFinished();
+}
+
+void WorldCupMenu::onMinigameFinished() {
+  overlay(true);
+  m_minigameCall = true;
+  const std::string code = Character::battle_code;
+  const std::string digest = REVAD::hash(minigameDigestInput(Character::textOf(Character::char_id), m_count.score, code));
+  shell().amf_manager->service(std::string(SERVICE) + ".finishMiniGame",
+                               Value::array({ Character::char_id, Character::sessionkey, m_count.score, digest, code }),
+                               guard([this](const Value& raw) { onFinishReply(raw); }));
+}
+
+void WorldCupMenu::onFinishReply(const Value& raw) {
+  m_minigameCall = false;
+  overlay(false);
+  const Reply reply(raw);
+  if (!reply.ok()) {
+    shell().showMessage(bossevent::refusalText(reply));
+  } else {
+    const auto energy = reply.read([](Figures& f) { return f.get("minigame_energy", range::count); });
+    const auto rewards = bossevent::rewardIds(raw["rewards"]);
+    if (!energy || !rewards) {
+      shell().showMessage(!energy ? energy.refusal() : std::string(UNREADABLE_GAME));
+    } else {
+      // The reward popup needs at least one id.
+      if (!rewards->empty()) shell().giveReward(1, *rewards, "default");
+      Character::addRewards(*rewards);
+      refreshHud();
+      m_minigameEnergy = *energy;
+    }
+  }
+  stopMinigame();
+  page("menuMC")->setVisible(true);
+  updateMinigameEnergy();
+}
+
+void WorldCupMenu::stopMinigame() {
+  if (m_clock) shell().runtime().clearTimer(std::exchange(m_clock, 0));
+  if (m_reset) shell().runtime().clearTimer(std::exchange(m_reset, 0));
+  page("minigameMC")->setVisible(false);
+}
+
+}  // namespace dw
