@@ -114,9 +114,13 @@ TEST_F(DailyRewardsTest, DoubleXpThenTokensWhoseRefreshRestartsTheCountdownFromT
   EXPECT_EQ(text(screen->art(), "txt_1"), "1:1:1");
   EXPECT_EQ(buttons(screen), "claim_0");
   EXPECT_EQ(Character::character_xp, xpBefore) << "double XP adds no XP";
-  // The animation's frame 26 refreshes the screen from the server.
+  // The animation's frame 26 refreshes the screen from the server. The refresh's answer is held back, so that it
+  // cannot arrive while the clock is moved on (replies come in real time, at any step).
+  hostile(Value::array({ rule(DAY, "hold") }));
   runtime.advance(2000);
+  ASSERT_TRUE(received(DAY, 2)) << "the refresh was sent";
   EXPECT_EQ(buttons(screen), "") << "the refresh hides the claims until the day comes";
+  EXPECT_EQ(release(DAY), 1);
   ASSERT_TRUE(until([&] { return buttons(screen) == "claim_0"; }));
   runtime.advance(DailyRewards::TICK_MS);
   EXPECT_EQ(text(screen->art(), "txt_1"), "1:1:0");
@@ -125,7 +129,11 @@ TEST_F(DailyRewardsTest, DoubleXpThenTokensWhoseRefreshRestartsTheCountdownFromT
   ASSERT_TRUE(press(screen, "claim_0"));
   EXPECT_EQ(Character::account_tokens.get(), 1250);
   EXPECT_FALSE(shown(screen, "claim_0"));
+  // Held back again: an answer that came in during the move would start the countdown early and tick it on.
+  hostile(Value::array({ rule(DAY, "hold") }));
   runtime.advance(2000);
+  ASSERT_TRUE(received(DAY, 3)) << "the refresh after the tokens was sent";
+  EXPECT_EQ(release(DAY), 1);
   ASSERT_TRUE(until([&] { return screen->secondsLeft() == 90061; }));
   EXPECT_EQ(text(screen->art(), "txt_0"), "Come back tomorrow!");
   runtime.advance(DailyRewards::TICK_MS);
