@@ -10,5 +10,10 @@ namespace dw::AssetLoaders {
 platform::AssetLoader& loader();
 // Uses this loader from now on (nullptr: go back to the one made on first use). The caller keeps it alive.
 void use(platform::AssetLoader* loader);
+// Ends the loader made on first use, if there is one: its downloads stop and its local reads report nowhere. Whoever
+// ends the runtime or the HTTP client it was made on calls this first (a test's harness does at its stop); left
+// standing, its reads would report to a runtime that is gone, and a new runtime or client at the same address would
+// be taken for the old one.
+void reset();
 
 }  // namespace dw::AssetLoaders

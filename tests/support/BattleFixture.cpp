@@ -1,5 +1,8 @@
 #include "support/BattleFixture.h"
 
+#include "Managers/Tolvenhart.h"
+#include "net/AssetLoaders.h"
+
 namespace dw::test {
 
 FieldUnit::FieldUnit(UnitKind kind, std::string team, int slot, std::string id) : m_kind(kind), m_team(std::move(team)), m_slot(slot) {
@@ -69,6 +72,10 @@ void BattleTest::TearDown() {
   // Calls still in flight hold this test's HTTP client, which goes with the fixture: end them first, or the
   // next test's reset would cancel them on a client that is gone.
   amfConnect::resetAll();
+  // The icon hub's loader and requests, and the asset loader made on first use, belong to this test's client and
+  // runtime: they end before them.
+  Tolvenhart::reset();
+  AssetLoaders::reset();
   Network::use(nullptr);
   Character::reset();
   BattleVars::resetAll();

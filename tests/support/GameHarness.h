@@ -3,7 +3,8 @@
 // stage, an HTTP client of that runtime as the network, an in-memory local store and an asset loader on a content
 // host, ready to make the document object with. A fixture derives from it beside ::testing::Test, calls start() in
 // its SetUp and stop() in its TearDown, and makes its shell from services(); a fixture of code that loads through
-// the shell-less asset lookups (AssetLoaders) gives them the harness's loader with serveAssets().
+// the shell-less asset lookups (AssetLoaders) gives them the harness's loader with serveAssets(); without that, the
+// loader they make on first use ends at stop().
 #include <memory>
 #include <string>
 
@@ -43,6 +44,9 @@ class GameHarness {
     // Calls still in flight hold this harness's HTTP client, which goes with it.
     amfConnect::resetAll();
     AssetLoaders::use(nullptr);
+    // The asset loader made on first use (by code that loads without a shell) is this harness's too: it ends while
+    // the runtime its reads report to and the client its downloads run on still stand.
+    AssetLoaders::reset();
     Network::use(nullptr);
     Character::reset();
   }
