@@ -330,18 +330,20 @@ void SummerMenu::drawBoss() {
 
 void SummerMenu::startBattle() {
   const Boss& boss = m_bosses[static_cast<size_t>(m_selected)];
-  if (boss.ids.empty()) return shell().showMessage("The event's boss could not be read.");
+  const bossevent::StartRow* row = bossevent::startRow(SERVICE);
+  if (boss.ids.empty() || !row) return shell().showMessage("The event's boss could not be read.");
   overlay(true);
-  bossevent::sendStart(shell(), SERVICE, boss.ids.front(), guard([this](const Value& reply) { onStart(reply); }));
+  bossevent::sendStart(shell(), *row, boss.ids.front(), 0, guard([this](const Value& reply) { onStart(reply); }));
 }
 
 void SummerMenu::onStart(const Value& raw) {
   overlay(false);
-  const std::string code = bossevent::acceptedCode(shell(), raw);
-  if (code.empty()) return;
+  const bossevent::StartRow& row = *bossevent::startRow(SERVICE);
+  const bossevent::StartAnswer answer = bossevent::readStart(row, raw);
+  if (!answer.accepted()) return shell().showMessage(answer.refusal);
   auto keep = shared_from_this();
   const Boss boss = m_bosses[static_cast<size_t>(m_selected)];
-  bossevent::startEventBattle(shell(), Character::is_summer_event, code, boss.background, boss.ids);
+  bossevent::startEventBattle(shell(), *row.flag, answer.code, boss.background, boss.ids);
   destroy();
 }
 

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "EventScreenFixture.h"
+#include "Combat/BattleManager.h"
 #include "Storage/GameData.h"
+#include "events/BossEvent.h"
+#include "platform/crypto/Digest.h"
 #include "events/CatchingLantern.h"
 #include "events/EventMenu.h"
 #include "shell/ScreenRegistry.h"
@@ -191,6 +194,35 @@ TEST_F(SummerMenuTest, TheSelectedBossGlowsAndTheBattlePanelOpensOnBossZero) {
   EXPECT_EQ(menu->selectedBoss(), 0);
   EXPECT_TRUE(glowing(0));
   EXPECT_EQ(text("battleMC.goldMc.txt"), "600");
+}
+
+// The attack sends the event's row of the signed start (its agility a whole number), and only a reply whose hash holds
+// for the selected boss launches its battle under the event's flag.
+TEST_F(SummerMenuTest, TheStartIsTheEventsSignedRowAndOnlyAReplyThatHoldsLaunches) {
+  build();
+  press("menuMC.btn_battle");
+  press("battleMC.enemy_1");
+  press("battleMC.btn_start");
+  EXPECT_EQ(Character::christmas_boss_id, "ene_9222");
+  EXPECT_EQ(Character::christmas_boss_num, 0);
+  const Value args = lastArgs(summer("startBattle"));
+  ASSERT_EQ(args.size(), 6u);
+  EXPECT_TRUE(args[2].is_number_integer()) << "the agility is a whole number";
+  EXPECT_EQ(args, bossevent::startRequest(*bossevent::startRow(SummerMenu::SERVICE), "ene_9222").args);
+
+  const std::string holds = platform::crypto::sha256Hex(std::string("ene_9222") + "c0de" + "70401");
+  ASSERT_TRUE(answerPending(summer("startBattle"), { { "status", 1 }, { "code", "c0de" }, { "hash", holds + "0" },
+                                                     { "result", "Invalid battle request." } }));
+  EXPECT_EQ(toasts(), std::vector<std::string> { "Invalid battle request." });
+  EXPECT_FALSE(Character::is_summer_event) << "a hash that does not hold launches nothing";
+  EXPECT_FALSE(menu->destroyed());
+
+  press("battleMC.btn_start");
+  ASSERT_TRUE(answerPending(summer("startBattle"), { { "status", 1 }, { "code", "c0de" }, { "hash", holds } }));
+  EXPECT_TRUE(Character::is_summer_event);
+  EXPECT_EQ(Character::battle_code, "c0de");
+  EXPECT_EQ(BattleManager::getEnemyTeam(), std::vector<std::string> { "ene_9222" });
+  EXPECT_TRUE(menu->destroyed());
 }
 
 TEST_F(SummerMenuTest, TheTrainingChainHidesTheBuyButtonsUpToTheHighestOwnedTier) {
