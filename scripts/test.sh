@@ -9,9 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${DW_BUILD_DIR:-build}
 export DW_JOBS=${DW_JOBS:-$(nproc)}
-# The suite keeps a quarter of a core busy per test it runs (a road test a twentieth: the rest of its time it waits
-# for the server and the clock), so it runs two tests per core; the fuzzers beside it fill most of the rest.
-TEST_JOBS=${DW_TEST_JOBS:-$((DW_JOBS * 2))}
+# The suite keeps a quarter of a core busy per test it runs (a road test a tenth: the rest of its time it waits for
+# the server and the clock; the whole suite is ~880 CPU-s in ~3600 s of test time), so it runs three tests per core;
+# the fuzzers beside it fill most of the rest.
+TEST_JOBS=${DW_TEST_JOBS:-$((DW_JOBS * 3))}
 
 steps=()
 logs=$(mktemp -d -t dw-test.XXXXXX)
