@@ -4,7 +4,9 @@
 // the champion prediction's placed picks and the event's dates in the data reply, and the penalty shoot-out: eight
 // hearts of minigame energy, a start spends one and answers a battle code, and a finish of that code whose digest
 // holds (the result digest of char id, "_", score, "_", code) is answered with the record's minigame prizes for its
-// stars (three stars from 25000, two from 20000) and the energy left. What each call received is kept for
+// stars (three stars from 25000, two from 20000) and the energy left; and the predictions: the voting periods'
+// prices, seventeen countries (two of them out), a champion prediction placed once for the first period's price, and
+// the matches by stage, each predicted once for its own price. What each call received is kept for
 // DevServer.eventCalls.
 'use strict';
 const crypto = require('crypto');
@@ -78,6 +80,66 @@ exports.finishMiniGame = cup.withCaller('finishMiniGame', ({ character, rest }, 
   const prizes = ((setting(ctx, RECORD) || {}).minigame_rewards || []).map((id) => String(id).replace('%s', gender));
   const stars = Number(score) >= 25000 ? 3 : Number(score) >= 20000 ? 2 : 1;
   return { status: 1, rewards: prizes.slice(0, stars), minigame_energy: game.energy };
+});
+
+// The tournament: its countries, the voting periods' prices and its matches (stage 0 the group stage .. 5 the final).
+const COUNTRIES = [
+  'Brazil', 'Argentina', 'France', 'Germany', 'Spain', 'England', 'Portugal', 'Netherlands', 'Italy', 'Japan',
+  'Mexico', 'Croatia', 'Morocco', 'Belgium', 'Uruguay', 'Senegal', 'Korea',
+];
+const ELIMINATED = ['Italy', 'Mexico'];
+const BET_PRICES = [100, 200, 300, 500];
+const MATCHES = [
+  { id: 101, stage: 0, home_team: 'Brazil', away_team: 'Japan', match_date: '12 June', match_time: '18:00', home_score: 2, away_score: 1, bet_token: 50 },
+  { id: 102, stage: 0, home_team: 'France', away_team: 'Korea', match_date: '13 June', match_time: '15:00', home_score: null, away_score: null, bet_token: 50 },
+  { id: 103, stage: 0, home_team: 'Spain', away_team: 'Morocco', match_date: '13 June', match_time: '21:00', home_score: null, away_score: null, bet_token: 50 },
+  { id: 104, stage: 0, home_team: 'Germany', away_team: 'Senegal', match_date: '14 June', match_time: '18:00', home_score: null, away_score: null, bet_token: 50 },
+  { id: 105, stage: 0, home_team: 'England', away_team: 'Uruguay', match_date: '14 June', match_time: '21:00', home_score: null, away_score: null, bet_token: 50 },
+  { id: 301, stage: 3, home_team: 'Argentina', away_team: 'Atlantis', match_date: '9 July', match_time: '20:00', home_score: null, away_score: null, bet_token: 120 },
+];
+
+// [character id, session key] -> the prices of the voting periods.
+exports.getVotingPeriod = cup.withCaller('getVotingPeriod', () => ({ status: 1, bet_prices: BET_PRICES }));
+
+// [character id, session key] -> the countries and whether each is out.
+exports.getCountryList = cup.withCaller('getCountryList', () => ({
+  status: 1, countries: COUNTRIES.map((country) => ({ country, eliminated: ELIMINATED.includes(country) })),
+}));
+
+// [character id, session key, champion, runner-up] -> the balance after the first period's price.
+exports.betChampion = cup.withCaller('betChampion', ({ account, character, rest }) => {
+  const bets = predictions(character);
+  const [champion, runnerup] = rest.map(String);
+  if (bets.champion) return { status: 2, result: 'You have already placed a prediction.' };
+  if (![champion, runnerup].every((c) => COUNTRIES.includes(c) && !ELIMINATED.includes(c)) || champion === runnerup)
+    return { status: 2, result: 'Invalid prediction.' };
+  if (Number(account.tokens || 0) < BET_PRICES[0]) return { status: 2, result: 'You do not have enough tokens.' };
+  account.tokens = Number(account.tokens) - BET_PRICES[0];
+  bets.champion = champion;
+  bets.runnerup = runnerup;
+  return { status: 1, account_tokens: account.tokens };
+});
+
+// [character id, session key] -> the matches with the character's predictions.
+exports.getMatches = cup.withCaller('getMatches', ({ character }) => {
+  const bets = predictions(character).matches;
+  return {
+    status: 1,
+    matches: MATCHES.map((m) => ({ ...m, is_bet: bets[m.id] !== undefined, predicted_team: bets[m.id] || null })),
+  };
+});
+
+// [character id, session key, match id, country] -> the balance after the match's price.
+exports.betMatch = cup.withCaller('betMatch', ({ account, character, rest }) => {
+  const bets = predictions(character).matches;
+  const match = MATCHES.find((m) => m.id === Number(rest[0]));
+  const team = String(rest[1]);
+  if (!match || ![match.home_team, match.away_team].includes(team)) return { status: 2, result: 'Invalid prediction.' };
+  if (bets[match.id] !== undefined) return { status: 2, result: 'You have already predicted this match.' };
+  if (Number(account.tokens || 0) < match.bet_token) return { status: 2, result: 'You do not have enough tokens.' };
+  account.tokens = Number(account.tokens) - match.bet_token;
+  bets[match.id] = team;
+  return { status: 1, account_tokens: account.tokens };
 });
 
 module.exports.predictions = predictions;

@@ -129,6 +129,8 @@ class EventBossMenu : public EventBossScreen {
   void drawSlot(const std::string& path, const std::string& id, const std::string& amount, bool ownership);
   void closeItemPreview();
   void closePreview();
+  // The selection glow.
+  const platform::display::GlowFilter& glow() const { return m_glow; }
   // The last data reply.
   platform::Value m_response = platform::Value::object();
   std::unique_ptr<SkillPreviewPane> m_skillPreview;

@@ -15,8 +15,9 @@ using platform::display::DisplayObject;
 
 namespace {
 // The pages beside the menu.
-constexpr std::string_view WORLD_CUP_PAGES[] = { "battleMC", "milestoneMC", "rewardListMC", "trainingMC", "minigameMC",
-                                                 "minigameCoverMC" };
+constexpr std::string_view WORLD_CUP_PAGES[] = { "battleMC",       "milestoneMC",    "rewardListMC",  "trainingMC",
+                                                 "votingPeriodMC", "countryListMC",  "betPrizeListMC", "bettingMC",
+                                                 "minigameMC",     "minigameCoverMC" };
 }  // namespace
 
 const EventBossMenu::Member WorldCupMenu::MEMBER = {
@@ -57,6 +58,17 @@ namespace {
   DW_WC_PRIZE("milestoneMC.reward_" #N ".iconMc")
 #define DW_WC_CELL(N, K) DW_WC_PRIZE("rewardListMC.item_" #N ".iconMC_" #K ".icon")
 #define DW_WC_COVER_REWARD(N) DW_WC_PRIZE("minigameCoverMC.iconMc_" #N ".icon")
+#define DW_WC_COUNTRY(N) DW_WC_BUTTON("countryListMC.country_" #N), \
+  { "panelMC.countryListMC.country_" #N ".flags", Screen::Clip, Screen::REQUIRED }, \
+  DW_WC_TEXT("countryListMC.country_" #N ".txt_eliminated"), DW_WC_BUTTON("countryListMC.country_" #N ".clickmask")
+#define DW_WC_TEAM(N, SIDE) DW_WC_BUTTON("bettingMC.match_" #N "." SIDE), \
+  { "panelMC.bettingMC.match_" #N "." SIDE ".flags", Screen::Clip, Screen::REQUIRED }, \
+  DW_WC_BUTTON("bettingMC.match_" #N "." SIDE ".clickmask")
+#define DW_WC_MATCH(N) DW_WC_PAGE("bettingMC.match_" #N), DW_WC_TEAM(N, "homeTeam"), DW_WC_TEAM(N, "awayTeam"), \
+  DW_WC_TEXT("bettingMC.match_" #N ".txt_date"), DW_WC_TEXT("bettingMC.match_" #N ".txt_score"), \
+  DW_WC_TEXT("bettingMC.match_" #N ".txt_bet"), DW_WC_BUTTON("bettingMC.match_" #N ".btn_bet"), \
+  DW_WC_TEXT("bettingMC.match_" #N ".btn_bet.txt"), DW_WC_BUTTON("bettingMC.match_" #N ".btn_help")
+#define DW_WC_STAGE(N) DW_WC_BUTTON("bettingMC.stage_" #N), DW_WC_TEXT("bettingMC.stage_" #N ".txt")
 #define DW_WC_SKILL(N) DW_WC_TEXT("trainingMC.skill_" #N ".txt_skill"), DW_WC_TEXT("trainingMC.skill_" #N ".price_0"), \
   DW_WC_TEXT("trainingMC.skill_" #N ".price_1"), DW_WC_BUTTON("trainingMC.skill_" #N ".tick"),                   \
   DW_WC_BUTTON("trainingMC.skill_" #N ".btn_buy_0"), DW_WC_BUTTON("trainingMC.skill_" #N ".btn_buy_1"),         \
@@ -105,6 +117,21 @@ constexpr Screen::Part WORLD_CUP_PARTS[] = {
   DW_WC_BUTTON("minigameMC.large_ball_mc"), DW_WC_BUTTON("minigameMC.goal_ball_mc"), DW_WC_BUTTON("minigameMC.goal_mc"),
   DW_WC_BUTTON("minigameMC.s2_0"), DW_WC_BUTTON("minigameMC.s2_1"), DW_WC_BUTTON("minigameMC.s3_0"),
   DW_WC_BUTTON("minigameMC.s3_1"), DW_WC_BUTTON("minigameMC.s3_2"),
+  DW_WC_BUTTON("menuMC.btn_period"), DW_WC_BUTTON("menuMC.btn_country"), DW_WC_BUTTON("menuMC.btn_predict"),
+  DW_WC_BUTTON("menuMC.btn_betReward"), DW_WC_BUTTON("menuMC.btn_bet"), DW_WC_BUTTON("menuMC.championMC"),
+  DW_WC_BUTTON("menuMC.runnerUpMC"), { "panelMC.menuMC.championMC.flags", Screen::Clip, Screen::REQUIRED },
+  { "panelMC.menuMC.runnerUpMC.flags", Screen::Clip, Screen::REQUIRED },
+  DW_WC_PAGE("votingPeriodMC"), DW_WC_BUTTON("votingPeriodMC.btn_close"),
+  DW_WC_PAGE("countryListMC"), DW_WC_BUTTON("countryListMC.btn_close"), DW_WC_BUTTON("countryListMC.btn_next"),
+  DW_WC_BUTTON("countryListMC.btn_prev"), DW_WC_TEXT("countryListMC.pageTxt"),
+  DW_WC_COUNTRY(0), DW_WC_COUNTRY(1), DW_WC_COUNTRY(2), DW_WC_COUNTRY(3), DW_WC_COUNTRY(4), DW_WC_COUNTRY(5),
+  DW_WC_COUNTRY(6), DW_WC_COUNTRY(7), DW_WC_COUNTRY(8), DW_WC_COUNTRY(9), DW_WC_COUNTRY(10), DW_WC_COUNTRY(11),
+  DW_WC_COUNTRY(12), DW_WC_COUNTRY(13), DW_WC_COUNTRY(14), DW_WC_COUNTRY(15),
+  DW_WC_PAGE("bettingMC"), DW_WC_BUTTON("bettingMC.btn_close"), DW_WC_BUTTON("bettingMC.btn_next"),
+  DW_WC_BUTTON("bettingMC.btn_prev"), DW_WC_TEXT("bettingMC.pageTxt"),
+  DW_WC_STAGE(0), DW_WC_STAGE(1), DW_WC_STAGE(2), DW_WC_STAGE(3), DW_WC_STAGE(4), DW_WC_STAGE(5),
+  DW_WC_MATCH(0), DW_WC_MATCH(1), DW_WC_MATCH(2), DW_WC_MATCH(3),
+  DW_WC_PAGE("betPrizeListMC"), DW_WC_BUTTON("betPrizeListMC.btn_close"),
 };
 #undef DW_WC_PRIZE
 #undef DW_WC_BUTTON
@@ -115,6 +142,10 @@ constexpr Screen::Part WORLD_CUP_PARTS[] = {
 #undef DW_WC_CELL
 #undef DW_WC_SKILL
 #undef DW_WC_COVER_REWARD
+#undef DW_WC_COUNTRY
+#undef DW_WC_TEAM
+#undef DW_WC_MATCH
+#undef DW_WC_STAGE
 // clang-format on
 DW_REGISTER_PARTS(WorldCupMenu::NAME, WORLD_CUP_PARTS);
 
@@ -131,7 +162,12 @@ void WorldCupMenu::initPages() {
   const Reply reply(m_response);
   Tolvenhart::showDynamicTooltip(part(p("menuMC.btn_help")), reply.text("timestamp"));
   wire(p("menuMC.btn_minigame"), [this] { openMinigameCover(); });
+  initPredictions();
+  m_escape->addListener(page("betPrizeListMC"), [this] { closeBetPrizeList(); });
   m_escape->addListener(page("minigameCoverMC"), [this] { closeMinigameCover(); });
+  m_escape->addListener(page("bettingMC"), [this] { closeMatchBetting(); });
+  m_escape->addListener(page("countryListMC"), [this] { closeCountryList(); });
+  m_escape->addListener(page("votingPeriodMC"), [this] { closeVotingPeriod(); });
 }
 
 // The previews are the shell's popups, which close themselves; a slot without an id previews nothing.

@@ -16,6 +16,13 @@
 // is the boss energy's), and the star marks are dimmed again at each game's start. Escape closes the cover, never
 // the game; closing the screen stops the clock and the scene reset, and no finish is sent.
 //
+// The predictions: the champion and the runner-up picked on the menu (championMC, runnerUpMC, from the country list;
+// neither an eliminated country nor the other side's pick) and placed once with btn_bet ("betChampion"), the voting
+// periods' prices, the country list (16 a page, view only from btn_country), the match predictions by stage (4 a
+// page; a team chosen, then its match's bet button, "betMatch") and the prediction prizes of the record's
+// `bet_prize`. The server takes the tokens and answers the new balance. Escape closes the prizes, the cover, the
+// match predictions, the country list and the voting periods in that order of entries.
+//
 // Parts (panelMC.), beyond the shared menu's:
 //   menuMC.btn_help
 //   battleMC.{heart_8, heart_9, enemy_0.txt_name, enemy_1.txt_name}
@@ -27,6 +34,13 @@
 //     iconMc_0 .. iconMc_3.icon}
 //   minigameMC.{time_left_txt, score_txt, combo_txt, plus_score_txt, progress_bar, left_side_btn, center_side_btn,
 //     right_side_btn, gk_mc (its frame "save"), large_ball_mc, goal_ball_mc, goal_mc, s2_0, s2_1, s3_0 .. s3_2}
+//   menuMC.{btn_period, btn_country, btn_predict, btn_betReward, btn_bet, championMC.flags, runnerUpMC.flags}
+//   votingPeriodMC.{btn_close, token_0 ..}   (as many price fields as the art has)
+//   countryListMC.{btn_close, btn_next, btn_prev, pageTxt, country_0 .. country_15.{flags, txt_eliminated, clickmask}}
+//   bettingMC.{btn_close, btn_next, btn_prev, pageTxt, stage_0 .. stage_5.txt, match_0 .. match_3.{homeTeam,
+//     awayTeam.{flags, clickmask}, txt_date, txt_score, txt_bet, btn_bet.txt, btn_help}}
+//   betPrizeListMC.{btn_close, rewardMC_<row>_<place>.icon ..}   (rows first, second, participant; as the art has)
+// A flag clip has a frame labelled with each country's name; the match flags also one labelled "null".
 // Art: fixtures/art/EventBossMenus.cpp.
 #include <cstdint>
 #include <functional>
@@ -73,6 +87,34 @@ class WorldCupMenu : public EventBossMenu {
   // The text the finish's digest is made of.
   static std::string minigameDigestInput(std::string_view charId, int64_t score, std::string_view battleCode);
 
+  // The predictions.
+  static constexpr int COUNTRIES_PER_PAGE = 16, MATCHES_PER_PAGE = 4, STAGES = 6;
+  static constexpr std::string_view STAGE_LABELS[STAGES] = { "Group Stage",    "Round of 32", "Round of 16",
+                                                             "Quarter Finals", "Semi Finals", "The Final" };
+  static constexpr std::string_view ELIMINATED_PICK = "You cannot select eliminated country";
+  static constexpr std::string_view SAME_PICK = "You cannot select the same country on both sides";
+  static constexpr std::string_view BOTH_SIDES = "You must select both sides first before placing a prediction.";
+  static constexpr std::string_view CHAMPION_QUESTION =
+      "Are you sure to place a prediction for this country? You cannot reselect after placing a prediction.";
+  static constexpr std::string_view PLACED = "Bet successfully placed.";
+  static constexpr std::string_view PICK_FIRST = "Please select a country to predict first";
+  static constexpr std::string_view MATCH_HELP =
+      "You will receive x2 amount of tokens spent if you successfully predict a winner for this match. The rewards "
+      "will be sent to your mailbox.";
+  // What the country list was opened for.
+  enum class Pick { View, Champion, RunnerUp };
+  struct Country {
+    std::string country;
+    bool eliminated { false };
+  };
+  struct Match {
+    int64_t id { 0 };
+    int stage { 0 };
+    std::string home, away, date, time, homeScore, awayScore, predicted;
+    int64_t betToken { 0 };
+    bool isBet { false };
+  };
+
   WorldCupMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
   ~WorldCupMenu() override;
 
@@ -82,6 +124,11 @@ class WorldCupMenu : public EventBossMenu {
   int timeLeft() const { return m_timeLeft; }
   bool gameRunning() const { return m_clock != 0; }
   int64_t minigameEnergy() const { return m_minigameEnergy; }
+  const std::string& selectedChampion() const { return m_selectedChampion; }
+  const std::string& selectedRunnerUp() const { return m_selectedRunnerUp; }
+  const std::string& chosenTeam() const { return m_chosenTeam; }
+  int64_t chosenMatch() const { return m_chosenMatch; }
+  int selectedStage() const { return m_stage; }
 
  protected:
   void initPages() override;
@@ -106,6 +153,32 @@ class WorldCupMenu : public EventBossMenu {
   void onMinigameFinished();
   void onFinishReply(const platform::Value& reply);
   void stopMinigame();
+  // The predictions.
+  void initPredictions();
+  void betChampionConfirmation();
+  void betChampionAmf(const std::string& champion, const std::string& runnerUp);
+  void onChampionBetPlaced(const std::string& champion, const std::string& runnerUp, int64_t tokens);
+  void openVotingPeriod();
+  void onBetPrices(const std::vector<int64_t>& prices);
+  void closeVotingPeriod();
+  void openCountryList(Pick mode);
+  void renderCountryList();
+  void changePage(int delta);
+  void selectCountry(int slot);
+  void closeCountryList();
+  void openMatchBetting();
+  void onMatchData(std::vector<Match> matches);
+  void sortStageData();
+  void changeStage(int stage);
+  const Match* matchAt(int slot) const;
+  void renderMatchBet();
+  void selectTeamBetMatch(int slot, bool home);
+  void changePageBet(int delta);
+  void confirmationMatchBet(int slot);
+  void betMatchAmf(int64_t matchId, const std::string& team);
+  void closeMatchBetting();
+  void openBetRewardList();
+  void closeBetPrizeList();
 
   std::vector<std::string> m_minigameData;
   int64_t m_minigameEnergy { 0 };
@@ -114,6 +187,19 @@ class WorldCupMenu : public EventBossMenu {
   platform::TimerId m_clock { 0 }, m_reset { 0 };
   bool m_minigameCall { false };  // a start or a finish is out
   std::function<int()> m_keeperLane;
+  // The predictions: the placed picks (the data reply's), the picks made while the screen is open, the country list
+  // and its page, the matches, the stage shown (kept while the screen is open), its matches and their page, and the
+  // team chosen with its match.
+  std::string m_betChampion, m_betRunnerUp, m_selectedChampion, m_selectedRunnerUp;
+  Pick m_pick { Pick::View };
+  std::vector<Country> m_countries;
+  int m_page { 1 }, m_pages { 1 };
+  std::vector<Match> m_matches;
+  int m_stage { 0 };
+  std::vector<size_t> m_stageMatches;
+  int m_betPage { 1 }, m_betPages { 1 };
+  std::string m_chosenTeam;
+  int64_t m_chosenMatch { -1 };
 };
 
 }  // namespace dw

@@ -6,37 +6,19 @@
 
 #include <deque>
 
-#include "EventScreenFixture.h"
 #include "EventServerFixture.h"
 #include "Managers/REVAD.h"
-#include "events/WorldCupMenu.h"
+#include "WorldCupFixture.h"
 
 namespace dw::test {
 namespace {
 
-std::string penaltyCall(const char* method) { return std::string("WorldCupEvent2026.") + method; }
-
-Value penaltyRecord() {
-  Value milestones = Value::array();
-  for (int i = 0; i < 8; ++i) milestones.push_back({ { "id", "material_1" }, { "requirement", i + 1 }, { "quantity", 1 } });
-  const Value boss = { { "id", Value::array({ "ene_9325" }) }, { "name", "Striker Oni" }, { "gold", "level * 90" },
-                       { "rewards", Value::array() }, { "background", "mission_1" } };
-  return {
-    { "bosses", Value::array({ boss, boss }) },
-    { "training", Value::array() },
-    { "milestone_battle", milestones },
-    { "rewards_preview", Value::object() },
-    { "minigame_rewards", Value::array({ "skill_12", "wpn_4", "hair_1_%s", "material_2:3", "gold_5000" }) },
-  };
-}
-
-class WorldCupPenaltyTest : public BossMenuFixture<WorldCupMenu> {
+class WorldCupPenaltyTest : public WorldCupFixture {
  protected:
   void SetUp() override {
-    BossMenuFixture::SetUp();
-    setUpMenu(R"([{"id":"ene_9325","name":"Striker Oni","level":90,"hp":5000,"cp":1,"agility":40,"accuracy":100}])",
-              "worldcup2026", penaltyRecord());
-    openMenu(penaltyCall("getData"), { { "status", 1 }, { "energy", 5 } });
+    WorldCupFixture::SetUp();
+    setUpRecord({ { "minigame_rewards", Value::array({ "skill_12", "wpn_4", "hair_1_%s", "material_2:3", "gold_5000" }) } });
+    openMenu(call("getData"), { { "status", 1 }, { "energy", 5 } });
     menu->useKeeperLanes([this] {
       if (keeper.empty()) return 0;
       const int lane = keeper.front();
@@ -46,11 +28,11 @@ class WorldCupPenaltyTest : public BossMenuFixture<WorldCupMenu> {
   }
   void openCover(int energy = 3) {
     press("menuMC.btn_minigame");
-    ASSERT_TRUE(answerPending(penaltyCall("getMinigameData"), { { "status", 1 }, { "minigame_energy", energy } }));
+    ASSERT_TRUE(answerPending(call("getMinigameData"), { { "status", 1 }, { "minigame_energy", energy } }));
   }
   void startGame(const std::string& code = "k1ck") {
     press("minigameCoverMC.btn_start");
-    ASSERT_TRUE(answerPending(penaltyCall("startMinigame"), { { "status", 1 }, { "battle_code", code } }));
+    ASSERT_TRUE(answerPending(call("startMinigame"), { { "status", 1 }, { "battle_code", code } }));
     ASSERT_TRUE(menu->gameRunning());
   }
   // A shot at the lane with the keeper at the other.
@@ -62,7 +44,7 @@ class WorldCupPenaltyTest : public BossMenuFixture<WorldCupMenu> {
   // The calls of the penalty service that wait for their replies.
   size_t waiting(const char* method) const {
     size_t n = 0;
-    for (const auto& c : gateway.unanswered()) n += c->command == penaltyCall(method) ? 1 : 0;
+    for (const auto& c : gateway.unanswered()) n += c->command == call(method) ? 1 : 0;
     return n;
   }
 
@@ -165,7 +147,7 @@ TEST_F(WorldCupPenaltyTest, AStreakOfNGoalsMakesItsSumAndTheStarsLightAtTheirSco
 
   // The next game starts over, whatever this one lit, though its last shot was a goal.
   step(45 * 1000);
-  ASSERT_TRUE(answerPending(penaltyCall("finishMiniGame"),
+  ASSERT_TRUE(answerPending(call("finishMiniGame"),
                             { { "status", 1 }, { "rewards", Value::array() }, { "minigame_energy", 2 } }));
   startGame("k2ck");
   EXPECT_EQ(menu->count().score, 0);
@@ -187,10 +169,10 @@ TEST_F(WorldCupPenaltyTest, AfterTheFortyFifthTickTheScoreGoesOutWithItsDigestAn
   ASSERT_EQ(menu->count().score, 330);
   step(44 * 1000);
   EXPECT_EQ(text("minigameMC.time_left_txt"), "1");
-  EXPECT_FALSE(pending(penaltyCall("finishMiniGame")));
+  EXPECT_FALSE(pending(call("finishMiniGame")));
   step(1000);
   EXPECT_EQ(text("minigameMC.time_left_txt"), "0");
-  const Value args = lastArgs(penaltyCall("finishMiniGame"));
+  const Value args = lastArgs(call("finishMiniGame"));
   EXPECT_EQ(args, Value::array({ 70401, "session-1", 330, REVAD::hash("70401_330_abc"), "abc" }));
   EXPECT_EQ(WorldCupMenu::minigameDigestInput("12", 330, "abc"), "12_330_abc");
   EXPECT_TRUE(overlayUp());
@@ -200,7 +182,7 @@ TEST_F(WorldCupPenaltyTest, AfterTheFortyFifthTickTheScoreGoesOutWithItsDigestAn
   EXPECT_EQ(text("minigameMC.score_txt"), "330");
   EXPECT_FALSE(visible("minigameMC.goal_mc"));
   EXPECT_EQ(waiting("finishMiniGame"), 1u);
-  ASSERT_TRUE(answerPending(penaltyCall("finishMiniGame"), { { "status", 1 },
+  ASSERT_TRUE(answerPending(call("finishMiniGame"), { { "status", 1 },
                                                               { "rewards", "material_2:3,gold_5000" },
                                                               { "minigame_energy", 2 } }));
   EXPECT_TRUE(rewardPopup());
@@ -221,14 +203,14 @@ TEST_F(WorldCupPenaltyTest, RefusalsChangeNothing) {
   press("minigameCoverMC.btn_start");
   press("minigameCoverMC.btn_start");
   EXPECT_EQ(waiting("startMinigame"), 1u);
-  ASSERT_TRUE(answerPending(penaltyCall("startMinigame"), { { "status", 2 }, { "result", "You do not have enough energy." } }));
+  ASSERT_TRUE(answerPending(call("startMinigame"), { { "status", 2 }, { "result", "You do not have enough energy." } }));
   EXPECT_EQ(toasts().back(), "You do not have enough energy.");
   EXPECT_EQ(Character::battle_code, "old");
   EXPECT_FALSE(menu->gameRunning());
   EXPECT_TRUE(visible("minigameCoverMC"));
   // A start reply without its code starts nothing.
   press("minigameCoverMC.btn_start");
-  ASSERT_TRUE(answerPending(penaltyCall("startMinigame"), { { "status", 1 } }));
+  ASSERT_TRUE(answerPending(call("startMinigame"), { { "status", 1 } }));
   EXPECT_FALSE(menu->gameRunning());
   EXPECT_EQ(Character::battle_code, "old");
 
@@ -249,7 +231,7 @@ TEST_F(WorldCupPenaltyTest, RefusalsChangeNothing) {
     startGame();
     step(45 * 1000);
     const size_t before = toasts().size();
-    ASSERT_TRUE(answerPending(penaltyCall("finishMiniGame"), c.reply));
+    ASSERT_TRUE(answerPending(call("finishMiniGame"), c.reply));
     const auto told = toasts();
     ASSERT_GT(told.size(), before);
     if (c.toast) EXPECT_EQ(told.back(), c.toast);
@@ -273,7 +255,7 @@ TEST_F(WorldCupPenaltyTest, EscapeClosesTheCoverUnderTheGameAndThenTheScreenWhic
   EXPECT_TRUE(menu->destroyed());
   EXPECT_TRUE(villageShown());
   step(60 * 1000);
-  EXPECT_FALSE(pending(penaltyCall("finishMiniGame"))) << "no finish after the close";
+  EXPECT_FALSE(pending(call("finishMiniGame"))) << "no finish after the close";
 }
 
 TEST_F(WorldCupPenaltyTest, FiveClicksWithinTheResetAreFiveShots) {

@@ -92,16 +92,17 @@ TEST(ScriptedEventBossMenus, TheWorldMasterGamesPagesARefillAtItsPriceAndABattle
   EXPECT_EQ(ours[0]["answer"]["status"], 1);
 }
 
-TEST(ScriptedEventBossMenus, TheWorldCupPagesARefillOfTenHeartsABattleWonAndFinishedAndAPenaltyGame) {
+TEST(ScriptedEventBossMenus, TheWorldCupPagesARefillABattleWonAndFinishedThePredictionsAndAPenaltyGame) {
   auto run = playRoad("world-cup.txt",
                       { "worldcup.png", "worldcup-rewards.png", "worldcup-training.png", "worldcup-milestones.png",
                         "worldcup-boss-2.png", "worldcup-refill.png", "worldcup-after-escape.png", "worldcup-boss-1.png",
-                        "worldcup-battle.png", "worldcup-won.png", "worldcup-village.png", "worldcup-penalty-cover.png",
-                        "worldcup-penalty.png", "worldcup-closed.png" });
+                        "worldcup-battle.png", "worldcup-won.png", "worldcup-village.png", "worldcup-countries.png",
+                        "worldcup-champion.png", "worldcup-matches.png", "worldcup-periods.png", "worldcup-prizes.png",
+                        "worldcup-penalty-cover.png", "worldcup-penalty.png", "worldcup-closed.png" });
   ASSERT_TRUE(run);
   expectNoTextOverlaps(*run);
   EXPECT_FALSE(Character::is_worldcup_event) << "the finish cleared the event's flag";
-  EXPECT_EQ(Character::account_tokens.get(), 950) << "the refill's 50 tokens, taken once";
+  EXPECT_EQ(Character::account_tokens.get(), 800) << "the refill's 50, the champion prediction's 100, the match's 50";
 
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
   ASSERT_TRUE(calls);
@@ -132,6 +133,16 @@ TEST(ScriptedEventBossMenus, TheWorldCupPagesARefillOfTenHeartsABattleWonAndFini
   const Value milestones = circusCallsNamed((*calls)["result"], "WorldCupEvent2026.getMilestones");
   ASSERT_EQ(milestones.size(), 1u);
   EXPECT_EQ(milestones[0]["answer"]["milestone"], 0);
+  // The predictions: the eliminated country refused by the client, so the picks sent are Brazil and France.
+  const Value champion = circusCallsNamed((*calls)["result"], "WorldCupEvent2026.betChampion");
+  ASSERT_EQ(champion.size(), 1u);
+  EXPECT_EQ(champion[0]["args"], Value::array({ args[0], args[5], "Brazil", "France" }));
+  EXPECT_EQ(champion[0]["answer"]["status"], 1);
+  const Value match = circusCallsNamed((*calls)["result"], "WorldCupEvent2026.betMatch");
+  ASSERT_EQ(match.size(), 1u);
+  EXPECT_EQ(match[0]["args"][2], 102);
+  EXPECT_EQ(match[0]["args"][3], "France");
+  EXPECT_EQ(match[0]["answer"]["account_tokens"], 800);
   // The penalty game started, and closed with the screen before its end: no finish.
   const Value games = circusCallsNamed((*calls)["result"], "WorldCupEvent2026.startMinigame");
   ASSERT_EQ(games.size(), 1u);
