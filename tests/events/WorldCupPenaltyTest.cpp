@@ -149,6 +149,8 @@ TEST_F(WorldCupPenaltyTest, AStreakOfNGoalsMakesItsSumAndTheStarsLightAtTheirSco
   step(45 * 1000);
   ASSERT_TRUE(answerPending(call("finishMiniGame"),
                             { { "status", 1 }, { "rewards", Value::array() }, { "minigame_energy", 2 } }));
+  EXPECT_FALSE(rewardPopup()) << "no popup for no rewards";
+  EXPECT_EQ(menu->minigameEnergy(), 2) << "the energy still taken from the reply";
   startGame("k2ck");
   EXPECT_EQ(menu->count().score, 0);
   EXPECT_FALSE(menu->count().last_is_goal);
