@@ -172,11 +172,13 @@ void ClassicEventMenu::askMilestones(const Value& extra, size_t slots,
                                }));
 }
 
-void ClassicEventMenu::claimMilestone(const Value& args, std::function<void(const Value& rewards)> claimed) {
+void ClassicEventMenu::claimMilestone(const Value& args, std::function<void(const Value& rewards)> claimed,
+                                      std::function<void()> answered) {
   Value all = Value::array({ Character::char_id, Character::sessionkey });
   for (const Value& v : args) all.push_back(v);
   shell().amf_manager->service(std::string(m_service) + ".claimBonusRewards", std::move(all),
-                               guard([this, claimed = std::move(claimed)](const Value& raw) {
+                               guard([this, claimed = std::move(claimed), answered = std::move(answered)](const Value& raw) {
+                                 if (answered) answered();
                                  const auto rewards = bossevent::claimedRewards(shell(), raw);
                                  if (rewards) claimed(*rewards);
                                }));

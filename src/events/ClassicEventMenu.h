@@ -1,5 +1,6 @@
 #pragma once
-// The core of the classic seasonal event menus (Halloween, Yin-Yang, Summer 2025, Independence, Confronting Death):
+// The core of the classic seasonal event menus (Halloween, Yin-Yang, Summer 2025, Independence, Confronting Death,
+// thanksgiving):
 // external screens of swfpanels/ on an event service and an event record of the game data. What they share: the
 // opening (the village and the HUD hidden, the close there from the start, the battle data asked for under the
 // loading overlay, the menu ended with its host), the boss rows and milestone rows of the record, the 50-token energy
@@ -87,8 +88,10 @@ class ClassicEventMenu : public Screen {
   void askMilestones(const platform::Value& extra, size_t slots,
                      std::function<void(const bossevent::BattleMilestones&)> drawn);
   // A claim: service.claimBonusRewards with char_id, the session key and `args`, without the overlay; the reward ids
-  // of an accepted reply go to `claimed` (a refusal or an unreadable reward is told).
-  void claimMilestone(const platform::Value& args, std::function<void(const platform::Value& rewards)> claimed);
+  // of an accepted reply go to `claimed` (a refusal or an unreadable reward is told). `answered`, where given, hears
+  // of every reply first, whatever it says.
+  void claimMilestone(const platform::Value& args, std::function<void(const platform::Value& rewards)> claimed,
+                      std::function<void()> answered = {});
 
   // Rewards of a claim: added to the player record, the HUD refreshed, and the reward popup in the theme.
   void granted(const platform::Value& rewards, std::string_view theme);

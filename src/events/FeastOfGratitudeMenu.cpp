@@ -106,29 +106,20 @@ constexpr std::string_view FEAST_OVERLAYS[] = { "milestoneMC", "rewardListMC", "
                                                 "bossDetailMc", "bossDetailMc.content", "previewMC" };
 constexpr std::string_view FEAST_PREVIEW_KINDS[] = { "hair", "set", "back", "weapon", "skill" };
 
-Screen::Art feastArtOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 std::string feastPath(std::string_view path) { return "panelMC." + std::string(path); }
 bool feastSkill(std::string_view id) { return id.find("skill_") != std::string_view::npos; }
 
 }  // namespace
 
 FeastOfGratitudeMenu::FeastOfGratitudeMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, feastArtOf(movie), PARTS) {
+    : ClassicEventMenu(shell, NAME, movie, PARTS, SERVICE, RECORD) {
   readRecord();
-  shell.handleVillageHUDVisibility(false);
-  // The close is there from the start: a refused first state call still leaves the way back to the village.
-  wire(feastPath("menuMC.btn_close"), [this] { destroy(); });
   hideOverlays();
   part(feastPath("previewMC.skillMc"))->setScaleX(1.5);
   part(feastPath("previewMC.skillMc"))->setScaleY(1.5);
   m_skillPreview = std::make_unique<SkillPreviewPane>(shell, events(), part<DisplayObjectContainer>(feastPath("previewMC")),
                                                       "btn_close", "btn_replay");
-  overlay(true);
-  shell.amf_manager->service(std::string(SERVICE) + ".getBattleData",
-                             Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { onState(reply); }));
+  open(feastPath("menuMC.btn_close"));
 }
 
 FeastOfGratitudeMenu::~FeastOfGratitudeMenu() = default;
@@ -144,24 +135,14 @@ void FeastOfGratitudeMenu::readRecord() {
   const auto record = GameData::get(RECORD);
   const Value empty = Value::object();
   const Value& data = record ? *record : empty;
-  m_bosses = bossevent::bossRows(data);
+  m_bosses = readBosses(data, Xp::Gold);
   const Value& paket = platform::at(data, "paket");
   m_package.name = recordText(paket, "name");
   if (const Value& price = platform::at(paket, "price"); price.is_array() && price.size() >= 2)
     m_package.price = { recordWhole(price[0]), recordWhole(price[1]) };
   for (const std::string& id : recordTexts(platform::at(paket, "rewards")))
     m_package.rewards.push_back(bossevent::gendered(id));
-  m_milestones = bossevent::milestoneRows(data);
-}
-
-void FeastOfGratitudeMenu::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
-
-void FeastOfGratitudeMenu::refreshHud() {
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+  m_milestones = readMilestones(platform::at(data, "milestone_battle"));
 }
 
 void FeastOfGratitudeMenu::drawSlot(const std::string& path, const std::string& id, const std::string& amount,
@@ -175,10 +156,7 @@ void FeastOfGratitudeMenu::drawSlot(const std::string& path, const std::string& 
 
 // --- the state and the hub -------------------------------------------------------------------------------------
 
-void FeastOfGratitudeMenu::onState(const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+void FeastOfGratitudeMenu::onBattleData(const Reply& reply) {
   const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
   if (!energy) return shell().showMessage(energy.refusal());
   if (m_bosses.size() < BOSSES || m_milestones.size() < MILESTONES)
@@ -217,27 +195,10 @@ void FeastOfGratitudeMenu::drawHearts() {
   bossevent::drawHearts(part(feastPath("bossDetailMc.content.energyMC")), "heart_", HEARTS, m_energy.value_or(0));
 }
 
-void FeastOfGratitudeMenu::confirmRefill() {
-  shell().showConfirmation("Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?",
-                           guard([this] { refill(); }));
-}
-
-void FeastOfGratitudeMenu::refill() {
-  overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".refillEnergy", Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& raw) {
-                                 overlay(false);
-                                 const Reply reply(raw);
-                                 if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-                                 const auto got = reply.read([](Figures& f) { return f.get("energy", range::count); });
-                                 if (!got) return shell().showMessage(got.refusal());
-                                 m_energy = *got;
-                                 Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
-                                 part<TextField>(feastPath("bossDetailMc.content.tokenTxt"))
-                                     ->setText(std::to_string(Character::account_tokens.get()));
-                                 refreshHud();
-                                 drawHearts();
-                               }));
+void FeastOfGratitudeMenu::refilled(int64_t energy) {
+  m_energy = energy;
+  part<TextField>(feastPath("bossDetailMc.content.tokenTxt"))->setText(std::to_string(Character::account_tokens.get()));
+  drawHearts();
 }
 
 // --- the bosses ------------------------------------------------------------------------------------------------
@@ -263,69 +224,44 @@ void FeastOfGratitudeMenu::openBoss(int index) {
   wire(feastPath(base + "btn_start"), [this] { startBattle(); });
   wire(feastPath(base + "energyMC.heartBtn"), [this] { confirmRefill(); });
   part<TextField>(feastPath(base + "tokenTxt"))->setText(std::to_string(Character::account_tokens.get()));
-  part<TextField>(feastPath(base + "rewardMC.goldMc.txt"))->setText(std::to_string(boss.gold));
-  part<TextField>(feastPath(base + "rewardMC.xpMc.txt"))->setText(std::to_string(boss.xp));
-  part<TextField>(feastPath(base + "txt_level"))->setText("Lv. " + std::to_string(boss.levelHigh));
-  part<TextField>(feastPath(base + "txt_name"))->setText(boss.name);
-  part<TextField>(feastPath(base + "txt_description"))->setText(boss.description);
+  part<TextField>(feastPath(base + "rewardMC.goldMc.txt"))->setText(std::to_string(boss.bossGold));
+  part<TextField>(feastPath(base + "rewardMC.xpMc.txt"))->setText(std::to_string(boss.bossXp));
+  part<TextField>(feastPath(base + "txt_level"))->setText("Lv. " + std::to_string(boss.bossLevel[1]));
+  part<TextField>(feastPath(base + "txt_name"))->setText(boss.bossName);
+  part<TextField>(feastPath(base + "txt_description"))->setText(boss.bossDescription);
   for (int j = 0; j < BOSS_ICONS; ++j) {
     const std::string slot = feastPath(base + "rewardMC.iconMc_" + std::to_string(j));
     part(slot)->setVisible(false);
-    if (static_cast<size_t>(j) >= boss.rewards.size()) continue;
+    if (static_cast<size_t>(j) >= boss.bossReward.size()) continue;
     // A boss's drops show neither a preview nor "Owned".
-    drawSlot(slot, bossevent::gendered(boss.rewards[static_cast<size_t>(j)]), "", false);
+    drawSlot(slot, bossevent::gendered(boss.bossReward[static_cast<size_t>(j)]), "", false);
     part(slot + ".btn_preview")->setVisible(false);
   }
   drawHearts();
 }
 
-void FeastOfGratitudeMenu::startBattle() {
-  const Boss& boss = m_bosses[static_cast<size_t>(m_boss)];
-  const bossevent::StartRow* row = bossevent::startRow(SERVICE);
-  if (boss.ids.empty() || !row) return shell().showMessage("The event's boss could not be read.");
-  overlay(true);
-  bossevent::sendStart(shell(), *row, boss.ids.front(), 0, guard([this](const Value& reply) { onStart(reply); }));
-}
-
-void FeastOfGratitudeMenu::onStart(const Value& raw) {
-  overlay(false);
-  const bossevent::StartRow& row = *bossevent::startRow(SERVICE);
-  const bossevent::StartAnswer answer = bossevent::readStart(row, raw);
-  if (!answer.accepted()) return shell().showMessage(answer.refusal);
-  auto keep = shared_from_this();
-  const Boss boss = m_bosses[static_cast<size_t>(m_boss)];
-  bossevent::startEventBattle(shell(), *row.flag, answer.code, boss.background, boss.ids);
-  destroy();
-}
+void FeastOfGratitudeMenu::startBattle() { startBossBattle(m_bosses[static_cast<size_t>(m_boss)], 0); }
 
 // --- the battle milestones -------------------------------------------------------------------------------------
 
 void FeastOfGratitudeMenu::openMilestones() {
   openOverlay("milestoneMC");
   wire(feastPath("milestoneMC.btn_close"), [this] { closeMilestones(); });
-  overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".getBonusRewards",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onMilestones(reply); }));
+  askMilestones(Value::array(), MILESTONES, [this](const bossevent::BattleMilestones& state) { onMilestones(state); });
   for (int i = 0; i < MILESTONES; ++i) {
     const Milestone& ms = m_milestones[static_cast<size_t>(i)];
     const std::string base = "milestoneMC.reward_" + std::to_string(i);
-    part<TextField>(feastPath(base + ".txt_requiredBattle"))->setText(std::to_string(ms.requirement) + " Battles");
-    drawSlot(feastPath(base + ".iconMc"), ms.id, ms.quantity > 1 ? "x" + std::to_string(ms.quantity) : "", true);
+    part<TextField>(feastPath(base + ".txt_requiredBattle"))->setText(std::to_string(ms.rewardReq) + " Battles");
+    drawSlot(feastPath(base + ".iconMc"), ms.rewardId, amountText(ms.rewardQty), true);
   }
 }
 
-void FeastOfGratitudeMenu::onMilestones(const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-  const auto state = bossevent::battleMilestones(reply, MILESTONES);
-  if (!state) return shell().showMessage(state.refusal());
-  part<TextField>(feastPath("milestoneMC.txt_draws"))->setText("You've Battles " + std::to_string(state->battles) + " times !");
+void FeastOfGratitudeMenu::onMilestones(const bossevent::BattleMilestones& state) {
+  part<TextField>(feastPath("milestoneMC.txt_draws"))->setText("You've Battles " + std::to_string(state.battles) + " times !");
   for (int i = 0; i < MILESTONES; ++i) {
     const std::string base = "milestoneMC.reward_" + std::to_string(i);
-    const bool claimed = state->claimed[static_cast<size_t>(i)];
-    const bool claimable = !claimed && state->battles >= m_milestones[static_cast<size_t>(i)].requirement;
+    const bool claimed = state.claimed[static_cast<size_t>(i)];
+    const bool claimable = !claimed && state.battles >= m_milestones[static_cast<size_t>(i)].rewardReq;
     part(feastPath(base + ".btn_claim"))->setVisible(claimable);
     part(feastPath(base + ".lock"))->setVisible(!claimable && !claimed);
     if (claimable) wire(feastPath(base + ".btn_claim"), [this, i] { claim(i); });
@@ -335,17 +271,13 @@ void FeastOfGratitudeMenu::onMilestones(const Value& raw) {
 void FeastOfGratitudeMenu::claim(int index) {
   if (m_claiming) return;
   m_claiming = true;
-  shell().amf_manager->service(std::string(SERVICE) + ".claimBonusRewards",
-                               Value::array({ Character::char_id, Character::sessionkey, index }),
-                               guard([this](const Value& raw) {
-                                 m_claiming = false;
-                                 const auto reward = bossevent::claimedRewards(shell(), raw);
-                                 if (!reward) return;
-                                 Character::addRewards(*reward);
-                                 refreshHud();
-                                 shell().giveReward(1, *reward, THEME);
-                                 openMilestones();
-                               }));
+  claimMilestone(
+      Value::array({ index }),
+      [this](const Value& rewards) {
+        granted(rewards, THEME);
+        openMilestones();
+      },
+      [this] { m_claiming = false; });
 }
 
 void FeastOfGratitudeMenu::closeMilestones() {
@@ -458,18 +390,10 @@ void FeastOfGratitudeMenu::preview(const std::string& id) {
 
 // --- closing ---------------------------------------------------------------------------------------------------
 
-void FeastOfGratitudeMenu::teardown() {
-  auto keepAlive = shared_from_this();
-  overlay(false);
-  main& m = shell();
-  m.handleVillageHUDVisibility(true);
-  // The skill preview goes first: a movie still on its way then finds nothing to show, and its loading overlay
-  // goes with it.
+void FeastOfGratitudeMenu::closing() {
+  // A skill movie still on its way then finds nothing to show, and its loading overlay goes with it.
   if (m_skillPreview) m_skillPreview->close();
   m_skillPreview.reset();
-  bossevent::releaseArt(m, art(), part("panelMC"));
-  m_bosses.clear();
-  m_milestones.clear();
   m_package = {};
 }
 

@@ -12,7 +12,8 @@
 //
 // The hub's close is wired from the start, so a refused first state call still leaves the way back to the village.
 // Closing releases the skill preview (a movie still on its way shows nothing), the icon loads of the art and the
-// menu's own listeners, no one else's.
+// menu's own listeners, no one else's. The opening, the refill, the signed start, the milestone calls and the
+// closing are the classic event menus' (events/ClassicEventMenu.h).
 //
 // Parts (panelMC.):
 //   menuMC.{btn_close, btn_rewardList, btn_milestone, btn_battle, btn_package, btn_materialmarket}   the hub page
@@ -34,33 +35,28 @@
 
 #include "Managers/PreviewManager.h"
 #include "events/BossEvent.h"
-#include "shell/Screen.h"
+#include "events/ClassicEventMenu.h"
 
 namespace dw {
 
 class SkillPreviewPane;
 
-class FeastOfGratitudeMenu : public Screen {
+class FeastOfGratitudeMenu : public ClassicEventMenu {
  public:
   static constexpr std::string_view NAME = "FeastOfGratitudeMenu";
   static constexpr std::string_view SERVICE = "ThanksGivingEvent2025";
   static constexpr std::string_view RECORD = "thanksgiving2025";
   static constexpr std::string_view THEME = "thanksgiving";
-  static constexpr int REFILL_PRICE = 50;
   static constexpr int BOSSES = 4, HEARTS = 10, MILESTONES = 8, BOSS_ICONS = 5, PACKAGE_ICONS = 6;
 
-  using Boss = bossevent::BossRow;
   struct Package {
     std::string name;
     std::array<int64_t, 2> price { 0, 0 };  // a free account's, a premium account's
     std::vector<std::string> rewards;       // "%s" replaced; the first four: hair, set, back item, weapon
   };
-  using Milestone = bossevent::Milestone;
-
   FeastOfGratitudeMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
   ~FeastOfGratitudeMenu() override;
 
-  const std::vector<Boss>& bosses() const { return m_bosses; }
   const Package& package() const { return m_package; }
   std::optional<int64_t> energy() const { return m_energy; }
   bool bought() const { return m_bought; }
@@ -73,22 +69,20 @@ class FeastOfGratitudeMenu : public Screen {
 
  private:
   void readRecord();
-  void onState(const platform::Value& reply);
+  void onBattleData(const Reply& reply) override;
   void hideOverlays();
   void openOverlay(std::string_view name);
   void closeOverlay(std::string_view name);
   // Energy
   void drawHearts();
-  void confirmRefill();
-  void refill();
+  void refilled(int64_t energy) override;
   // Bosses
   void openBossList();
   void openBoss(int index);
   void startBattle();
-  void onStart(const platform::Value& reply);
   // Milestones
   void openMilestones();
-  void onMilestones(const platform::Value& reply);
+  void onMilestones(const bossevent::BattleMilestones& state);
   void claim(int index);
   void closeMilestones();
   // The package
@@ -100,17 +94,12 @@ class FeastOfGratitudeMenu : public Screen {
   void openRewardList();
   void preview(const std::string& id);
   void drawSlot(const std::string& path, const std::string& id, const std::string& amount, bool ownership);
-  void overlay(bool show);
-  void refreshHud();
-  void teardown() override;
+  void closing() override;
 
-  std::vector<Boss> m_bosses;
-  std::vector<Milestone> m_milestones;
   Package m_package;
   std::optional<int64_t> m_energy;
   bool m_bought { false };
   bool m_packageShown { false };
-  bool m_overlay { false };
   bool m_claiming { false };
   bool m_buying { false };
   int m_boss { 0 };
