@@ -1,9 +1,13 @@
 // What the skill test lab's feed costs battle code while no lab is open: a floating text's line for the lab, as the
-// health manager, the effects engine and the enemies hand it over, beside an empty call of the same shape.
+// health manager, the effects engine and the enemies hand it over, and an enemy attack's trace and animation timer
+// lines in a player's battle (their switches off), beside an empty call of the same shape.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <string_view>
 
+#include "Combat/BattleVars.h"
+#include "Combat/EnemyModel.h"
 #include "tools/PositionLabLog.h"
 
 namespace {
@@ -32,5 +36,25 @@ void BM_LogEventWithNoLab(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LogEventWithNoLab);
+
+// The enemy's form at an attack's start, hit and finish: the trace's switch, the timer's switch, no lab.
+[[gnu::noinline]] void closedEnemyLines(int slot, int frame) {
+  if (dw::BattleVars::PVE_TURN_DEBUG && dw::PositionLabLog::open())
+    dw::PositionLabLog::logEvent(dw::PositionLabLog::unitTag("enemy", slot), "attackHit frame=" + std::to_string(frame));
+  if (dw::PositionLabLog::open() && dw::EnemyModel::animTimerDebug())
+    dw::PositionLabLog::logEvent(dw::PositionLabLog::unitTag("enemy", slot), "timer");
+}
+
+void BM_EnemyLinesInAPlayersBattle(benchmark::State& state) {
+  dw::PositionLabLog::sink = nullptr;
+  dw::BattleVars::PVE_TURN_DEBUG = false;
+  dw::EnemyModel::ANIM_TIMER_DEBUG.reset();  // taken from the player's debug-tools switch, off
+  int slot = 0;
+  for (auto _ : state) {
+    closedEnemyLines(slot, 12);
+    slot = (slot + 1) & 3;
+  }
+}
+BENCHMARK(BM_EnemyLinesInAPlayersBattle);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // An enemy's body: its idle loop, the labels the battle asks for, the frame scripts that report hits and the end
 // of an attack, the walk to the attack position, and the guards that end every attack exactly once.
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "Combat/AttackReports.h"
@@ -10,6 +11,8 @@
 #include "Combat/EnemyModel.h"
 #include "Managers/Tolvenhart.h"
 #include "com/utils/GF.h"
+#include "Storage/Character.h"
+#include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Timeline.h"
 #include "shell/Log.h"
@@ -112,6 +115,7 @@ void EnemyModel::setFrameScript() {
 }
 
 void EnemyModel::clearFrameScript() {
+  stopAnimTimer(false);
   auto body = bodyClip();
   if (!body) return;
   for (int index : m_scriptIndexes) body->addFrameScript(index, nullptr);
@@ -202,15 +206,22 @@ void EnemyModel::startAttackAnimation(const Value& attack) {
   const std::string label = platform::getString(attack, "animation");
   bool found = false;
   auto body = bodyClip();
+  std::optional<Tolvenhart::FrameRange> range;
   if (!isTripleBossPart() && !label.empty() && body) {
-    if (auto range = Tolvenhart::getLabelFrames(body.get(), label)) {
+    if ((range = Tolvenhart::getLabelFrames(body.get(), label))) {
       found = true;
       body->gotoAndPlay(range->start);
     } else {
       body->gotoAndPlay(label);
     }
   }
+  if (BattleVars::PVE_TURN_DEBUG && PositionLabLog::open())
+    PositionLabLog::logEvent(PositionLabLog::unitTag(player_team, player_number),
+                             "getAttack " + label + " frames " +
+                                 (range ? std::to_string(range->start) + "-" + std::to_string(range->end) : "NULL") +
+                                 " total=" + std::to_string(body ? body->totalFrames() : -1));
   owner._attackFinished = false;
+  if (range && PositionLabLog::open() && animTimerDebug()) owner.startAnimTimer(label, range->start, range->end);
   beginLowQuality(label);
   if (isLimbBoss()) raiseLimbBody();
   armWatchdog();
@@ -256,6 +267,11 @@ void EnemyModel::watchdogCheck(uint64_t token) {
 void EnemyModel::attackHit() {
   // A hit frame that the idle loop runs through outside an attack resolves nothing.
   if (!attackInProgress()) return;
+  if (BattleVars::PVE_TURN_DEBUG && PositionLabLog::open()) {
+    auto body = bodyClip();
+    PositionLabLog::logEvent(PositionLabLog::unitTag(player_team, player_number),
+                             "attackHit frame=" + std::to_string(body ? body->currentFrame() : -1));
+  }
   if (auto b = battle()) b->hitPlayer();
 }
 
@@ -263,6 +279,12 @@ void EnemyModel::attackFinish() {
   EnemyModel& owner = attackOwner();
   if (owner._attackFinished) return;
   owner._attackFinished = true;
+  if (BattleVars::PVE_TURN_DEBUG && PositionLabLog::open()) {
+    auto body = bodyClip();
+    PositionLabLog::logEvent(PositionLabLog::unitTag(player_team, player_number),
+                             "attackFinish frame=" + std::to_string(body ? body->currentFrame() : -1));
+  }
+  if (owner.m_animTimer) owner.stopAnimTimer(true);
   torment_attacking = false;
   endLowQuality();
   lowerRaisedBody();
@@ -273,6 +295,65 @@ void EnemyModel::attackFinish() {
   const bool spirit = b->attacker_model ? b->attacker_model->is_torment_spirit : is_torment_spirit;
   if (spirit) b->tormentSpiritAttacked();
   else b->enemyAttacked();
+}
+
+// --- the staff animation timer --------------------------------------------------------------------------------
+
+bool EnemyModel::animTimerDebug() {
+  if (!ANIM_TIMER_DEBUG) ANIM_TIMER_DEBUG = Character::DEBUG_TOOLS;
+  return *ANIM_TIMER_DEBUG;
+}
+
+void EnemyModel::startAnimTimer(const std::string& label, int first, int last) {
+  stopAnimTimer(false);
+  auto body = bodyClip();
+  if (!body) return;
+  platform::Runtime* rt = platform::Runtime::current();
+  m_animTimer = AnimTimer { label, first, last, first, 0, true, rt ? rt->now() : 0, body, 0 };
+  std::weak_ptr<EnemyModel> weak = weakSelf();
+  m_animTimer->listener = body->addEventListener(platform::display::Event::ENTER_FRAME, [weak](platform::display::Event&) {
+    if (auto self = weak.lock(); self && !self->m_destroyed) self->sampleAnimTimer();
+  });
+}
+
+void EnemyModel::sampleAnimTimer() {
+  if (!m_animTimer) return;
+  AnimTimer& t = *m_animTimer;
+  auto body = t.body.lock();
+  if (!body) return;
+  const int frame = body->currentFrame();
+  const bool inside = frame >= t.first && frame <= t.last;
+  if (inside) {
+    t.furthest = std::max(t.furthest, frame);
+  } else if (t.inside) {
+    ++t.jumps;
+    if (t.jumps <= 3 && PositionLabLog::open())
+      PositionLabLog::logEvent(PositionLabLog::unitTag(player_team, player_number),
+                               "ANIM JUMP " + t.label + " " + std::to_string(t.furthest) + " -> " +
+                                   std::to_string(frame) + " (range " + std::to_string(t.first) + ".." +
+                                   std::to_string(t.last) + ")");
+  }
+  t.inside = inside;
+}
+
+void EnemyModel::stopAnimTimer(bool report) {
+  if (!m_animTimer) return;
+  if (report) sampleAnimTimer();
+  AnimTimer t = std::move(*m_animTimer);
+  m_animTimer.reset();
+  if (auto body = t.body.lock(); body && t.listener) body->removeEventListener(t.listener);
+  if (!report || !PositionLabLog::open()) return;
+  platform::Runtime* rt = platform::Runtime::current();
+  const double rate = rt && rt->frameRate() > 0 ? rt->frameRate() : platform::Runtime::DEFAULT_FRAME_RATE;
+  const int expected = t.last - t.first + 1, played = t.furthest - t.first + 1;
+  const int64_t elapsed = (rt ? rt->now() : t.startMs) - t.startMs;
+  const auto expectedMs = static_cast<int64_t>(std::llround(expected / rate * 1000));
+  PositionLabLog::logEvent(PositionLabLog::unitTag(player_team, player_number),
+                           t.label + " " + std::to_string(played) + "/" + std::to_string(expected) + "f  " +
+                               std::to_string(elapsed) + "ms (exp " + std::to_string(expectedMs) + "ms)" +
+                               (t.jumps > 0 ? " jumps=" + std::to_string(t.jumps) : std::string()) + "  " +
+                               (played >= expected ? std::string("FULL")
+                                                   : "CUT " + std::to_string(expected - played) + "f"));
 }
 
 void EnemyModel::deadFrame() {

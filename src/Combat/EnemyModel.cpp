@@ -532,6 +532,7 @@ EnemyModel::DisplayObjectPtr EnemyModel::getHead() {
 
 void EnemyModel::destroy() {
   if (m_destroyed) return;
+  stopAnimTimer(false);
   // A destroyed enemy always gives the stage its quality back.
   endLowQuality(true);
   removeFullScreen();

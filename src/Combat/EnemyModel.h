@@ -69,6 +69,11 @@ class EnemyModel : public Combatant {
   static inline int32_t SERVER_DAMAGE { -1 };
   static inline bool SERVER_CRIT { false }, SERVER_CRIT_SET { false };
   static inline int32_t FORCE_ATTACK_INDEX { -1 }, FORCE_ATTACK_SLOT { -1 };
+  // The staff animation timer: each attack with label frames measured from its start frame to the frame before the
+  // next label, reported to the skill test lab's log while one is open. Unset until it is first asked (an attack's
+  // start while a lab is open), then the debug-tools switch (animTimerDebug()); a player's battle never asks.
+  static inline std::optional<bool> ANIM_TIMER_DEBUG;
+  static bool animTimerDebug();
   struct Offset {
     double x { 0 }, y { 0 };
   };
@@ -260,6 +265,20 @@ class EnemyModel : public Combatant {
   static inline bool _qualityBattleHold { false };
   static inline std::weak_ptr<platform::display::DisplayObject> raisedBody;
   static inline int raisedFrom { -1 };
+
+  // The lab's lines of an attack: built only while a lab is open and their switch is on.
+  void startAnimTimer(const std::string& label, int first, int last);
+  void sampleAnimTimer();
+  void stopAnimTimer(bool report);
+  struct AnimTimer {
+    std::string label;
+    int first { 0 }, last { 0 }, furthest { 0 }, jumps { 0 };
+    bool inside { true };
+    int64_t startMs { 0 };
+    std::weak_ptr<platform::display::MovieClip> body;
+    uint64_t listener { 0 };
+  };
+  std::optional<AnimTimer> m_animTimer;
 
   std::string m_stageMode, m_mode;
   bool _attackFinished { true };

@@ -4,6 +4,9 @@
 // log's rules, and the battle controls' refusals.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
 #include "../shell/FeedbackFixture.h"
 #include "Combat/ActionsManager.h"
 #include "Combat/BattleTimer.h"
@@ -61,7 +64,7 @@ class PositionLabBattle : public UnitsWithSkillsTest {
     EnemyInfo::setContextSource([] { return EnemyBattleContext {}; });
     EnemyInfo::constructData(Value::parse(R"([
       {"id":"ene_1","level":1,"hp":5000,"cp":100,"agility":1,"attacks":[
-        {"animation":"attack_01","name":"Swipe","dmg":1,"cooldown":0},
+        {"animation":"attack_01","name":"Swipe","dmg":1,"cooldown":0,"anims":{"hit":[80]}},
         {"animation":"attack_02","dmg":2,"cooldown":1,"multi_hit":true,"effects":[{"effect":"burn"}]}]}])"));
     BattleLoader::makers.enemy = [](const std::string& side, int slot, const std::string& id) {
       auto unit = std::make_shared<EnemyModel>(side, slot, id);
@@ -97,6 +100,8 @@ class PositionLabBattle : public UnitsWithSkillsTest {
     TalentSkillLevel::reset();
     SenjutsuSkillLevel::reset();
     EnemyModel::FORCE_ATTACK_INDEX = EnemyModel::FORCE_ATTACK_SLOT = -1;
+    BattleVars::PVE_TURN_DEBUG = false;
+    EnemyModel::ANIM_TIMER_DEBUG.reset();
     UnitsWithSkillsTest::TearDown();
   }
 
@@ -748,6 +753,132 @@ TEST_F(PositionLabBattle, TheRowsComeFromTheLearnedTalentLevelElseTheHighestElse
   press(lab, "fxApply");
   EXPECT_EQ(lab->textOf("fxStatus"), "no skill id");
   EXPECT_EQ(colourOf(lab, "fxStatus"), PositionLab::RED_TEXT);
+}
+
+// The figures of a log line that matches the pattern, where each "#" stands for a whole number; none otherwise.
+std::optional<std::vector<int>> labLineFigures(std::string_view line, std::string_view pattern) {
+  std::vector<int> figures;
+  size_t at = 0;
+  for (char c : pattern) {
+    if (c != '#') {
+      if (at >= line.size() || line[at] != c) return std::nullopt;
+      ++at;
+      continue;
+    }
+    const size_t from = at;
+    if (at < line.size() && line[at] == '-') ++at;
+    while (at < line.size() && line[at] >= '0' && line[at] <= '9') ++at;
+    if (at == from || line[at - 1] == '-') return std::nullopt;
+    figures.push_back(std::stoi(std::string(line.substr(from, at - from))));
+  }
+  if (at != line.size()) return std::nullopt;
+  return figures;
+}
+// The figures of every line of the log that matches, newest first.
+std::vector<std::vector<int>> labLinesMatching(const std::vector<std::string>& lines, std::string_view pattern) {
+  std::vector<std::vector<int>> found;
+  for (const std::string& line : lines)
+    if (auto figures = labLineFigures(line, pattern)) found.push_back(*figures);
+  return found;
+}
+
+TEST_F(PositionLabBattle, AnEnemysAttackTraceAndAnimationTimerReachTheLogOnlyWithTheirSwitches) {
+  auto lab = labOnPlayersTurn();
+  ASSERT_TRUE(lab);
+  auto battle = BattleManager::getBattle();
+  auto own = character("player", 0);
+  const std::string_view start = "[enemy0] getAttack attack_01 frames #-# total=#";
+  const std::string_view hit = "[enemy0] attackHit frame=#";
+  const std::string_view finish = "[enemy0] attackFinish frame=#";
+  const std::string_view timer = "[enemy0] attack_01 #/#f  #ms (exp #ms)  FULL";
+  // One forced attack_01 of the enemy, from the player's turn to the player's next turn.
+  auto enemyAttack = [&] {
+    lab->clearLog();
+    battle->attacker_model = own;
+    type(lab, "idxInput", "0");
+    type(lab, "limbInput", "-1");
+    press(lab, "PLAY");
+    EXPECT_TRUE(waitFor([&] { return battle->getAttacker() == enemyUnit(); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return battle->getAttacker() != enemyUnit(); }, 20000)) << "the attack ended";
+  };
+
+  // The timer's switch is the debug-tools switch when the class is first used, unless set.
+  for (const bool tools : { false, true }) {
+    Character::DEBUG_TOOLS = tools;
+    EnemyModel::ANIM_TIMER_DEBUG.reset();
+    EXPECT_EQ(EnemyModel::animTimerDebug(), tools);
+    Character::DEBUG_TOOLS = !tools;
+    EXPECT_EQ(EnemyModel::animTimerDebug(), tools) << "taken once";
+  }
+  Character::DEBUG_TOOLS = true;
+  EnemyModel::ANIM_TIMER_DEBUG = false;
+  enemyAttack();
+  for (std::string_view pattern : { start, hit, finish, timer })
+    EXPECT_TRUE(labLinesMatching(lab->logLines(), pattern).empty()) << "both switches are off: " << pattern;
+
+  BattleVars::PVE_TURN_DEBUG = true;
+  EnemyModel::ANIM_TIMER_DEBUG = true;
+  enemyAttack();
+  const auto starts = labLinesMatching(lab->logLines(), start);
+  ASSERT_EQ(starts.size(), 1u) << ::testing::PrintToString(lab->logLines());
+  const int first = starts[0][0], last = starts[0][1];
+  EXPECT_LT(first, last);
+  EXPECT_EQ(starts[0][2], std::dynamic_pointer_cast<MovieClip>(enemyUnit()->object_mc)->totalFrames());
+  const auto hits = labLinesMatching(lab->logLines(), hit);
+  ASSERT_FALSE(hits.empty()) << ::testing::PrintToString(lab->logLines());
+  for (const auto& h : hits) {
+    EXPECT_GE(h[0], first);
+    EXPECT_LE(h[0], last);
+  }
+  const auto finishes = labLinesMatching(lab->logLines(), finish);
+  ASSERT_EQ(finishes.size(), 1u) << "the first finish only";
+  EXPECT_EQ(finishes[0][0], last) << "the frame before the next label";
+  const auto timed = labLinesMatching(lab->logLines(), timer);
+  ASSERT_EQ(timed.size(), 1u) << ::testing::PrintToString(lab->logLines());
+  const int expected = last - first + 1;
+  EXPECT_EQ(timed[0][0], expected);
+  EXPECT_EQ(timed[0][1], expected);
+  EXPECT_GT(timed[0][2], 0);
+  EXPECT_EQ(timed[0][3], std::llround(expected / platform::Runtime::current()->frameRate() * 1000));
+  // Newest first: the start, then its hits, then its finish and the timer's report.
+  auto place = [&](std::string_view pattern) {
+    const auto& lines = lab->logLines();
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (labLineFigures(lines[i], pattern)) return i;
+    return lines.size();
+  };
+  EXPECT_GT(place(start), place(hit));
+  EXPECT_GT(place(hit), place(finish));
+}
+
+TEST_F(PositionLabBattle, APlayheadThatLeavesTheAttacksFramesIsReportedAndTheAttackCountedAsCut) {
+  auto lab = labOnPlayersTurn();
+  ASSERT_TRUE(lab);
+  EnemyModel::ANIM_TIMER_DEBUG = true;
+  type(lab, "idxInput", "0");
+  press(lab, "PLAY");
+  auto foe = enemyUnit();
+  auto enemy = std::dynamic_pointer_cast<EnemyModel>(foe);
+  ASSERT_TRUE(waitFor([&] { return enemy->attackInProgress(); }, 5000));
+  play(100);
+  // The body is sent back to its first frame in the middle of the attack, as a clip with a bad script would.
+  auto body = std::dynamic_pointer_cast<MovieClip>(foe->object_mc);
+  ASSERT_TRUE(body);
+  const int before = body->currentFrame();
+  body->gotoAndPlay(1);
+  play(50);
+  const std::string_view jump = "[enemy0] ANIM JUMP attack_01 # -> # (range #..#)";
+  const auto jumps = labLinesMatching(lab->logLines(), jump);
+  ASSERT_EQ(jumps.size(), 1u) << ::testing::PrintToString(lab->logLines());
+  EXPECT_GE(jumps[0][0], before - 1);
+  EXPECT_LT(jumps[0][1], jumps[0][2]) << "before the attack's first frame";
+  // The watchdog ends the attack; the timer reports the frames it never played.
+  ASSERT_TRUE(waitFor([&] { return !enemy->attackInProgress(); }, 60000));
+  const std::string_view cut = "[enemy0] attack_01 #/#f  #ms (exp #ms) jumps=1  CUT #f";
+  const auto cuts = labLinesMatching(lab->logLines(), cut);
+  ASSERT_EQ(cuts.size(), 1u) << ::testing::PrintToString(lab->logLines());
+  EXPECT_EQ(cuts[0][1] - cuts[0][0], cuts[0][4]);
+  EXPECT_GT(cuts[0][4], 0);
 }
 
 }  // namespace

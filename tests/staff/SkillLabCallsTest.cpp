@@ -85,7 +85,9 @@ TEST_F(SkillLabCallsTest, TheServersCatalogueDescribesSearchesAndWalksTheEffectK
     EXPECT_EQ(lab->textOf("fxKeyInput"), w.key);
     EXPECT_EQ(lab->textOf("fxNameInput"), w.name) << w.key;
     EXPECT_EQ(platform::getString(lab->fxRows()[0], "effect"), w.key) << "committed";
-    if (!w.info.empty()) EXPECT_EQ(lab->textOf("fxInfo"), w.info);
+    if (!w.info.empty()) {
+      EXPECT_EQ(lab->textOf("fxInfo"), w.info);
+    }
   }
 
   struct Search {
@@ -100,7 +102,9 @@ TEST_F(SkillLabCallsTest, TheServersCatalogueDescribesSearchesAndWalksTheEffectK
     typeInto("fxSearchInput", s.query);
     press("SEARCH");
     EXPECT_EQ(lab->fxWalk().size(), s.walk) << s.query;
-    if (!s.info.empty()) EXPECT_EQ(lab->textOf("fxInfo"), s.info) << s.query;
+    if (!s.info.empty()) {
+      EXPECT_EQ(lab->textOf("fxInfo"), s.info) << s.query;
+    }
   }
   EXPECT_EQ(lab->textOf("fxInfo"),
             "24 match(es) \u2014 < > walks them:\ndamage_increase, burn, stun, poison, bleeding, slow, dodge_bonus, "
