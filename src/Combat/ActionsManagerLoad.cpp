@@ -18,6 +18,7 @@
 #include "platform/movie/Movie.h"
 #include "shell/Log.h"
 #include "shell/main.h"
+#include "tools/TalentLogoLab.h"
 
 namespace dw {
 
@@ -110,8 +111,8 @@ void ActionsManager::drawTalentLogo() {
   if (!unit || !unit->character_manager || !logo) return;
   const std::string talent = unit->character_manager->getTalentType(1);
   if (talent.empty()) return;
-  if (!TalentLogoFix::renderInto(logo, talent, "COMBAT"))
-    if (auto clip = std::dynamic_pointer_cast<MovieClip>(logo)) GF::gotoLabelSafe(clip.get(), talent);
+  if (auto drawn = TalentLogoFix::renderInto(logo, talent, "COMBAT")) TalentLogoLab::attach(drawn, talent, "COMBAT");
+  else if (auto clip = std::dynamic_pointer_cast<MovieClip>(logo)) GF::gotoLabelSafe(clip.get(), talent);
 }
 
 void ActionsManager::hideTalents() {

@@ -21,6 +21,7 @@
 #include "shell/ScreenRegistry.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
+#include "tools/TalentLogoLab.h"
 
 namespace dw {
 
@@ -298,7 +299,10 @@ void UI_Friend_Profile::showTalent(int slot, const Value& talent, int fallbackFr
   auto badge = part<MovieClip>("talent_" + std::to_string(slot));
   const std::string id = talent.is_null() ? std::string() : platform::toString(talent);
   if (id.empty() || id == "null") return (void)badge->gotoAndStop(fallbackFrame);
-  if (TalentLogoFix::renderInto(badge, id, "FRIEND")) return;
+  if (auto logo = TalentLogoFix::renderInto(badge, id, "FRIEND")) {
+    TalentLogoLab::attach(logo, id, "FRIEND");
+    return;
+  }
   GF::gotoLabelSafe(badge.get(), id, Value(fallbackFrame));
 }
 

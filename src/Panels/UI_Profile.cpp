@@ -16,6 +16,7 @@
 #include "platform/log/Log.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
+#include "tools/TalentLogoLab.h"
 
 namespace dw {
 
@@ -182,7 +183,10 @@ void UI_Profile::showBadges() {
 void UI_Profile::showTalent(int slot, const std::optional<std::string>& talent, int fallbackFrame) {
   auto badge = Screen::part<MovieClip>("talent_" + std::to_string(slot));
   if (!holds(talent)) return stopAt(badge, fallbackFrame);
-  if (TalentLogoFix::renderInto(badge, *talent, "PROFILE")) return;
+  if (auto logo = TalentLogoFix::renderInto(badge, *talent, "PROFILE")) {
+    TalentLogoLab::attach(logo, *talent, "PROFILE");
+    return;
+  }
   GF::gotoLabelSafe(badge.get(), *talent, Value(fallbackFrame));
 }
 

@@ -32,6 +32,8 @@ constexpr NamedKey NAMED_KEYS[] = {
   { "LEFT", key::LEFT, 0 },         { "RIGHT", key::RIGHT, 0 },       { "UP", key::UP, 0 },
   { "DOWN", key::DOWN, 0 },         { "HOME", key::HOME, 0 },         { "END", key::END, 0 },
   { "PAGE_UP", key::PAGE_UP, 0 },   { "PAGE_DOWN", key::PAGE_DOWN, 0 }, { "SHIFT", key::SHIFT, 0 },
+  { "MINUS", key::MINUS, '-' },     { "EQUAL", key::EQUAL, '=' },     { "LEFT_BRACKET", key::LEFT_BRACKET, '[' },
+  { "RIGHT_BRACKET", key::RIGHT_BRACKET, ']' },
 };
 
 // The key code and character of a key name: a named key, F1..F12, or one letter or digit.

@@ -18,6 +18,7 @@
 #include "staff/QarvMissionTest.h"
 #include "staff/StaffWidgets.h"
 #include "staff/TalentLab.h"
+#include "staff/TalentLogoLabTool.h"
 #include "staff/TripleBossTest.h"
 #include "staff/TutorialDialogueTest.h"
 
@@ -38,6 +39,8 @@ void installStaffTools(main& shell) {
   main::staffTools.showQarvTests = [weak] {
     if (auto m = weak.lock()) staff::QarvMissionTest::of(*m)->showDebugQarvMissions();
   };
+  // The screens that draw talent logos hand them to the logo-fitting lab through its register.
+  staff::TalentLogoLabTool::install();
   // The encyclopedia browsers attach the tagger through its hook.
   EncyTaggerHook::attach = staff::EncyTagger::attach;
   EncyTaggerHook::detach = staff::EncyTagger::detach;

@@ -127,7 +127,10 @@ void apply() {
 }
 
 void redraw() {
-  if (g_lab && g_lab->text) g_lab->text->setText(TalentLab::readout());
+  if (!g_lab || !g_lab->text) return;
+  g_lab->text->setText(TalentLab::readout());
+  // On top of what the key's swap put on the stage (the logo-fitting lab's band, when the bloodline logo was drawn).
+  if (auto* stage = g_lab->text->stage()) stage->addChild(g_lab->text);
 }
 
 }  // namespace

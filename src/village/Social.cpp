@@ -25,6 +25,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/Png.h"
 #include "shell/main.h"
+#include "tools/TalentLogoLab.h"
 
 namespace dw {
 
@@ -675,7 +676,10 @@ void Social::drawTalents(const DisplayObjectPtr& content, const Value& data) {
       slot->gotoAndStop(empty);
       continue;
     }
-    if (TalentLogoFix::renderInto(slot, id, "SOCIAL")) continue;
+    if (auto logo = TalentLogoFix::renderInto(slot, id, "SOCIAL")) {
+      TalentLogoLab::attach(logo, id, "SOCIAL");
+      continue;
+    }
     if (!slot->gotoAndStop(id)) slot->gotoAndStop(empty);
   }
 }

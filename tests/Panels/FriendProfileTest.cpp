@@ -12,6 +12,7 @@
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/Confirmation.h"
 #include "shell/ErrorManager.h"
+#include "support/LogoLabRegister.h"
 #include "support/ShellFixture.h"
 
 namespace dw::test {
@@ -286,6 +287,21 @@ TEST_F(FriendProfileTest, UnfriendAsksFirst) {
   step();
   EXPECT_TRUE(popup->destroyed());
   EXPECT_FALSE(popup->parent());
+}
+
+// For staff with the staff tools on, the friend's talent badges go to the logo-fitting lab under their own table.
+TEST_F(FriendProfileTest, AStaffAccountHandsTheFriendsTalentBadgesToTheLogoFittingLab) {
+  Character::DEBUG_TOOLS = true;
+  Character::account_type = 99;
+  TalentLogoLab::detach();
+  Value reply = record("Kuro", 60, 6, true);
+  reply["character_data"]["character_talent_1"] = "storm";
+  reply["character_data"]["character_talent_3"] = "root";
+  ASSERT_TRUE(open(Value(80002), reply));
+  EXPECT_EQ(registeredTalentLogos(), (std::vector<std::string> { "storm/FRIEND", "root/FRIEND" }));
+  EXPECT_EQ(TalentLogoLab::currentId(), "root");
+  Character::DEBUG_TOOLS = false;
+  TalentLogoLab::detach();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/clipboard/Clipboard.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/ErrorManager.h"
+#include "support/LogoLabRegister.h"
 #include "support/ShellFixture.h"
 
 namespace dw::test {
@@ -323,6 +324,31 @@ TEST_F(ProfileTest, OtherButtonsOpenTheirScreensAboveTheProfile) {
   EXPECT_EQ(journal->made, (std::vector<std::string> { "Panels.Animation_Shop", "Popups.Rename" }));
   EXPECT_FALSE(profile->destroyed());
   EXPECT_TRUE(profile->parent()) << "the profile stays open beneath";
+}
+
+// For staff with the staff tools on, each talent badge drawn goes to the logo-fitting lab, in badge order, the last
+// one current; any other account's profile hands it nothing.
+TEST_F(ProfileTest, AStaffAccountsTalentBadgesGoToTheLogoFittingLab) {
+  Character::character_lvl = "60";
+  Character::character_talent_1 = "eye";
+  Character::character_talent_2 = "ember";
+  Character::character_talent_3 = "tide";
+  Character::DEBUG_TOOLS = true;
+  struct Case {
+    int account;
+    std::vector<std::string> registered;
+  } cases[] = { { 1, {} }, { 99, { "eye/PROFILE", "ember/PROFILE", "tide/PROFILE" } } };
+  for (const Case& c : cases) {
+    Character::account_type = c.account;
+    TalentLogoLab::detach();
+    ASSERT_TRUE(open());
+    EXPECT_EQ(registeredTalentLogos(), c.registered) << c.account;
+    EXPECT_EQ(TalentLogoLab::index(), static_cast<int>(c.registered.size()) - 1);
+    profile->destroy();
+    profile = nullptr;
+  }
+  Character::DEBUG_TOOLS = false;
+  TalentLogoLab::detach();
 }
 
 }  // namespace

@@ -26,6 +26,8 @@
 #include "staff/FpsOverlay.h"
 #include "staff/PositionLab.h"
 #include "staff/TalentLab.h"
+#include "staff/TalentLogoLabTool.h"
+#include "tools/TalentLogoLab.h"
 #endif
 
 namespace dw::test {
@@ -94,7 +96,8 @@ TEST(StaffKeys, TheSkillTestLabOpensOverAPracticeBattleAndClosesOnItsKey) {
   const std::string talentsBefore = "";  // the staff account has no talents of its own
   auto run = playRoad("skill-test-lab.txt", { "skill-test-lab.png", "skill-test-lab-effects.png",
                                               "skill-test-lab-closed.png", "battle-fps-overlay.png",
-                                              "battle-perf-restored.png", "combat-inspector.png", "talent-lab.png" });
+                                              "battle-perf-restored.png", "combat-inspector.png", "talent-lab.png",
+                                              "talent-logo-lab.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(countNamed(run->app->stage(), "skillPositionLab"), 0u);
   EXPECT_FALSE(BattleVars::DEBUG_BUFF_DEBUFF_DISPLAY) << "the effect pills' setting from before the lab";
@@ -132,6 +135,20 @@ TEST(StaffKeys, TheSkillTestLabOpensOverAPracticeBattleAndClosesOnItsKey) {
   // The talent lab closed again, the character's own talents given back.
   EXPECT_FALSE(staff::TalentLab::isVisible());
   EXPECT_EQ(Character::character_talent_skills, talentsBefore);
+  // The action bar drew the bloodline logo of the family the talent lab put on ("steel", the last of the three
+  // talents with a logo); the talent logo lab took it and "]" stepped it round to the first, where "=" added 0.01 to
+  // both scales of the fitted 0.5667 and Down moved it a pixel (20 twentieths) down.
+  ASSERT_EQ(TalentLogoLab::attached().size(), 1u);
+  EXPECT_EQ(TalentLogoLab::table(), "COMBAT");
+  EXPECT_EQ(TalentLogoLab::currentId(), "ember");
+  auto band = staff::TalentLogoLabTool::band();
+  ASSERT_TRUE(band);
+  EXPECT_EQ(band->stage(), &run->app->stage());
+  EXPECT_EQ(staff::TalentLogoLabTool::readout()->text(),
+            "TALENT LOGO LAB [COMBAT]  slot 1/1   talent 1/3  id=ember\n"
+            "[ ]=prev/next TALENT  TAB=slot  arrows=move  +/-=scale  Q/E=rotate  R=reset  P=print  A=auto(OFF)  "
+            "F=pixelfit(ON)\n"
+            "PANEL.COMBAT   \"ember\":[0.5767,0,0,0.5767,0,20],");
 }
 #endif
 

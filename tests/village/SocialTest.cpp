@@ -15,6 +15,7 @@
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/ErrorManager.h"
 #include "support/HostileFigures.h"
+#include "support/LogoLabRegister.h"
 #include "support/ShellFixture.h"
 #include "village/Recruit.h"
 #include "village/Social.h"
@@ -332,6 +333,34 @@ TEST_F(SocialTest, TheFoundPlayersTalentsShowTheirLogosAndTheEmptyFramesWithout)
       }
     }
   }
+}
+
+// For staff with the staff tools on, a found player's talent logos go to the logo-fitting lab; a search that finds
+// another player registers the new logos, the earlier card's being gone from their slots.
+TEST_F(SocialTest, AStaffAccountHandsTheFoundPlayersTalentLogosToTheLogoFittingLab) {
+  Character::DEBUG_TOOLS = true;
+  Character::account_type = 99;
+  TalentLogoLab::detach();
+  auto social = open<Social>("Social");
+  ASSERT_TRUE(social);
+  click("panelMC.friendListMC.btn_AddFriend");
+  auto card = [](Value first, Value second) {
+    return Value { { "status", 1 },
+                   { "account_type", 1 },
+                   { "character_data", { { "character_id", 80002 }, { "character_name", "Kuro" },
+                                         { "character_level", 30 }, { "character_rank", 3 },
+                                         { "character_talent_1", first }, { "character_talent_2", second },
+                                         { "character_talent_3", nullptr } } },
+                   { "character_sets", { { "hairstyle", "hair_01_0" }, { "face", "face_01_0" } } } };
+  };
+  gateway.answerWith("CharacterService.getInfo", card("eye", "ember"));
+  click("panelMC.addFriendMC.btn_search");
+  EXPECT_EQ(registeredTalentLogos(), (std::vector<std::string> { "eye/SOCIAL", "ember/SOCIAL" }));
+  gateway.answerWith("CharacterService.getInfo", card("tide", nullptr));
+  click("panelMC.addFriendMC.btn_search");
+  EXPECT_EQ(registeredTalentLogos(), (std::vector<std::string> { "tide/SOCIAL" }));
+  Character::DEBUG_TOOLS = false;
+  TalentLogoLab::detach();
 }
 
 }  // namespace
