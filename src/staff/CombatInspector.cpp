@@ -1,13 +1,8 @@
 #include "staff/CombatInspector.h"
 
-#include <cxxabi.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <optional>
-#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -24,6 +19,7 @@
 #include "shell/Screen.h"
 #include "shell/main.h"
 #include "staff/LabKit.h"
+#include "staff/MovieInspector.h"
 
 namespace dw::staff {
 
@@ -86,11 +82,7 @@ struct Inspector {
 };
 std::unique_ptr<Inspector> g_inspector;
 
-std::string fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
+using labkit::fixed;
 
 // At most `most` bytes of the text, cut where a character starts.
 std::string cut(const std::string& text, size_t most) {
@@ -101,12 +93,8 @@ std::string cut(const std::string& text, size_t most) {
 }
 
 std::string className(const DisplayObject& object) {
-  const char* raw = typeid(object).name();
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : raw;
-  std::free(demangled);
-  if (size_t at = name.rfind("::"); at != std::string::npos) name.erase(0, at + 2);
+  std::string name = MovieInspector::qualifiedClassName(object);
+  if (size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(0, dot + 1);
   return name;
 }
 

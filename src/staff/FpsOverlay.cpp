@@ -1,6 +1,5 @@
 #include "staff/FpsOverlay.h"
 
-#include <cstdio>
 
 #include "platform/display/Stage.h"
 #include "platform/runtime/Runtime.h"
@@ -33,11 +32,7 @@ struct Overlay {
 };
 std::unique_ptr<Overlay> g_overlay;
 
-std::string fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
+using labkit::fixed;
 
 uint64_t memoryNow() {
   if (FpsOverlay::memory) return FpsOverlay::memory();

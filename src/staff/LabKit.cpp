@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
@@ -202,6 +203,12 @@ void repaint(Sprite& button, uint32_t base, std::string_view newCaption) {
 std::string caption(Sprite& button) {
   const std::string* held = button.property<std::string>(CAPTION);
   return held ? *held : "";
+}
+
+std::string fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
 }
 
 std::shared_ptr<TextField> overlayText(std::string_view name, double x, double y, double size) {

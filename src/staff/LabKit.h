@@ -42,6 +42,8 @@ std::shared_ptr<platform::display::Sprite> arrowButton(std::string_view name, Ar
 void repaint(platform::display::Sprite& button, uint32_t base, std::string_view caption = {});
 // The caption of a button made here.
 std::string caption(platform::display::Sprite& button);
+// A number in fixed notation with the decimals given, rounded ("40.0", "-0.80").
+std::string fixed(double value, int decimals);
 // A staff overlay's text on the stage: monospaced, bold, white on black, growing with its text, no mouse input.
 std::shared_ptr<platform::display::TextField> overlayText(std::string_view name, double x, double y, double size);
 // A dark card with the accent bar at its left edge and its heading at the top; controls go below y = 28.

@@ -21,6 +21,7 @@
 #include "staff/TalentLogoLabTool.h"
 #include "staff/TripleBossTest.h"
 #include "staff/TutorialDialogueTest.h"
+#include "tools/FpsDebug.h"
 
 namespace dw {
 
@@ -58,6 +59,9 @@ void installStaffTools(main& shell) {
   };
   main::staffTools.toggleFpsDebug = [weak] {
     if (auto m = weak.lock()) staff::FpsOverlay::toggle(*m);
+  };
+  FpsDebug::showOverlay = [weak] {
+    if (auto m = weak.lock()) staff::FpsOverlay::show(*m);
   };
   stage->addEventListener(platform::display::KeyboardEvent::KEY_DOWN, [weak](platform::display::Event& e) {
     auto m = weak.lock();

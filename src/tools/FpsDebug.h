@@ -43,6 +43,8 @@ class FpsDebug {
   // Set by the PvE battle engine: its running battle's units of the category ("all" for every one) and their pets
   // play their standby animation again; nothing without a battle.
   static inline std::function<void(std::string_view category)> resumeIdle;
+  // Shows the staff frame-rate overlay on the stage: set by the staff tools of a staff program, none elsewhere.
+  static inline std::function<void()> showOverlay;
 };
 
 }  // namespace dw

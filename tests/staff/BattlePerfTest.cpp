@@ -5,8 +5,8 @@
 #include "platform/display/Filters.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
-#include "platform/display/Timeline.h"
 #include "staff/BattlePerf.h"
+#include "support/FramedClip.h"
 #include "support/ShellFixture.h"
 
 namespace dw::test {
@@ -17,16 +17,6 @@ using platform::display::MovieClip;
 using platform::display::Sprite;
 using staff::BattlePerf;
 
-std::shared_ptr<MovieClip> perfClip(const std::string& name, int frames = 2) {
-  auto timeline = std::make_shared<platform::display::Timeline>();
-  timeline->frames.resize(static_cast<size_t>(frames));
-  timeline->states.resize(1);
-  timeline->scenes.push_back({ "Scene 1", 0, frames, {} });
-  auto clip = std::make_shared<MovieClip>(timeline, nullptr);
-  clip->setName(name);
-  return clip;
-}
-
 class BattlePerfTest : public ShellTest {
  protected:
   void SetUp() override {
@@ -36,8 +26,8 @@ class BattlePerfTest : public ShellTest {
     screen->setName("Combat.Battle");
     for (const char* name :
          { "charMc_0", "charPetMc_0", "enemyMc_0", "enemyMc_1", "enemyPetMc_0", "bgHolder", "bgm", "hud" }) {
-      auto holder = perfClip(name);
-      holder->addChild(perfClip("body"));
+      auto holder = framedClip(name, 2);
+      holder->addChild(framedClip("body", 2));
       screen->addChild(holder);
     }
     part("enemyMc_1")->setVisible(false);  // an empty slot's holder
@@ -109,7 +99,7 @@ TEST_F(BattlePerfTest, APressAfterTheScreenWasReplacedUndoesOnTheNewOneAndGivesT
   auto oldHud = part("hud");
   shell->loader()->removeChild(screen.get());
   auto next = std::make_shared<Sprite>();
-  auto holder = perfClip("charMc_0");
+  auto holder = framedClip("charMc_0", 2);
   holder->setVisible(false);
   next->addChild(holder);
   shell->loader()->addChild(next);

@@ -9,9 +9,9 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
-#include "platform/display/Timeline.h"
 #include "staff/CombatInspector.h"
 #include "support/BattleFixture.h"
+#include "support/FramedClip.h"
 #include "support/SecretService.h"
 #include "support/ShellFixture.h"
 #include "support/TempFolder.h"
@@ -27,12 +27,7 @@ using staff::CombatInspector;
 // A stopped clip of `frames` frames with labels at the frames given.
 std::shared_ptr<MovieClip> inspectorClip(const std::string& name, int frames,
                                          std::vector<platform::display::FrameLabel> labels = {}) {
-  auto timeline = std::make_shared<platform::display::Timeline>();
-  timeline->frames.resize(static_cast<size_t>(frames));
-  timeline->states.resize(1);
-  timeline->scenes.push_back({ "Scene 1", 0, frames, std::move(labels) });
-  auto clip = std::make_shared<MovieClip>(timeline, nullptr);
-  clip->setName(name);
+  auto clip = framedClip(name, frames, std::move(labels));
   clip->stop();
   return clip;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Managers/AmfManager.h"
 #include "Managers/StatManager.h"
 #include "Managers/Tolvenhart.h"
@@ -14,6 +16,8 @@
 #include "platform/store/LocalStore.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
+#include "staff/FpsOverlay.h"
+#include "staff/StaffTools.h"
 #include "support/FakeShell.h"
 #include "support/GameHarness.h"
 #include "tasks/core/InitTask.h"
@@ -32,10 +36,11 @@ class InitTaskTest : public ::testing::Test, protected test::GameHarness {
     FpsDebug::applyIdlePreset(0);
   }
   // Runs the task over a fresh shell whose settings store holds the given keys.
-  void run(const Value& settings) {
+  void run(const Value& settings, const std::function<void(main&)>& beforeStart = {}) {
     store = platform::store::LocalStore::inMemory();
     for (const auto& [key, value] : settings.items()) store->set(InitTask::SETTINGS_STORE, key, value);
     shell = main::create(services());
+    if (beforeStart) beforeStart(*shell);
     sounds = std::make_unique<platform::SoundManager>(runtime, std::make_unique<platform::SilentBackend>());
     splash = SplashScreen::create(test::makeSplashArt());
     auto task = InitTask::create(*shell, *stage, {sounds.get(), &renderer});
@@ -126,6 +131,27 @@ TEST_F(InitTaskTest, StoredSettingsApplyWithinTheirLimits) {
 
   run({{"option_idle_anim", 7}});
   EXPECT_TRUE(FpsDebug::idle_players && FpsDebug::idle_enemies && FpsDebug::idle_npcs);
+}
+
+// The start-up switch shows the frame-rate overlay of a staff program's tools, before the stored idle preset applies
+// (the overlay's first text still shows every idle animation on); off, as every build has it, nothing is shown.
+TEST_F(InitTaskTest, TheStartUpSwitchShowsTheFrameRateOverlayBeforeTheStoredSettingsApply) {
+  auto staffProgram = [this](main& m) {
+    stage->addChild(m.shared_from_this());
+    installStaffTools(m);
+  };
+  run({{"option_idle_anim", 4}}, staffProgram);
+  EXPECT_FALSE(staff::FpsOverlay::isVisible()) << "the switch is off";
+  FpsDebug::applyIdlePreset(0);
+  InitTask::FORCE_FPS_OVERLAY = true;
+  run({{"option_idle_anim", 4}}, staffProgram);
+  InitTask::FORCE_FPS_OVERLAY = false;
+  ASSERT_TRUE(staff::FpsOverlay::isVisible());
+  EXPECT_EQ(staff::FpsOverlay::field()->stage(), stage.get());
+  EXPECT_EQ(staff::FpsOverlay::field()->text(),
+            "FPS debug \u2014 measuring\u2026\nIDLE  1 players ON    2 enemies ON    3 npcs ON    4 all");
+  EXPECT_EQ(FpsDebug::idlePreset(), FpsDebug::IDLE_PRESET_OFF) << "the stored preset applied after it";
+  staff::FpsOverlay::hide();
 }
 
 TEST(InitTaskRenderSize, TheSurfaceIsAFractionOfTheScreenButNeverBelow320) {

@@ -60,7 +60,8 @@ void InitTask::initSO() {
   if (m_services.renderer) m_services.renderer->setQuality("MEDIUM");
   if (platform::Runtime* rt = m_stage->runtime()) rt->setFrameRate(40);
   applyRenderScale();
-  // The frame-rate overlay is a staff tool; nothing turns FORCE_FPS_OVERLAY on in this client.
+  // The start-up switch shows the frame-rate overlay for every account, in a program that has it (a staff one).
+  if (FORCE_FPS_OVERLAY && FpsDebug::showOverlay) FpsDebug::showOverlay();
   applySettings();
 }
 

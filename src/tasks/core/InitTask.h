@@ -29,6 +29,7 @@ class InitTask : public ITask, public std::enable_shared_from_this<InitTask> {
  public:
   // The fraction of the screen resolution the native render surface is fixed at (1 or more, or 0 or less: native).
   static inline double RENDER_SCALE = 0.5;
+  // On: start-up shows the frame-rate overlay, before the stored settings apply (off in every build).
   static inline bool FORCE_FPS_OVERLAY = false;
   static constexpr const char* SETTINGS_STORE = "tolven_hart";
   static constexpr const char* CLICK_SOUND = "sfx:click";

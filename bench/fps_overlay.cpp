@@ -1,0 +1,73 @@
+// What the staff frame-rate overlay (F12) adds to a frame: one frame of the runtime with the shell on a stage of
+// 2 000 display objects (a tenth of them playing clips), beside the same frame with the overlay shown. With the
+// overlay a frame also samples the clock and counts, and once a second (every 40th frame) it builds its report,
+// walking the whole display tree to count its objects; the figures are per frame, that walk spread over the 40.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/display/Graphics.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Timeline.h"
+#include "staff/FpsOverlay.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+using namespace platform::display;
+
+struct OverlayScene : dw::test::GameHarness {
+  std::shared_ptr<dw::main> shell;
+
+  OverlayScene() {
+    start();
+    shell = dw::main::create(services());
+    stage->addChild(shell);
+    auto timeline = std::make_shared<Timeline>();
+    timeline->frames.resize(10);
+    timeline->states.resize(1);
+    timeline->scenes.push_back({ "Scene 1", 0, 10, {} });
+    for (int p = 0; p < 100; ++p) {
+      auto panel = std::make_shared<Sprite>();
+      shell->addChild(panel);
+      for (int c = 0; c < 19; ++c) {
+        std::shared_ptr<DisplayObject> child;
+        if (c % 10 == 0) {
+          child = std::make_shared<MovieClip>(timeline, nullptr);
+        } else {
+          auto s = std::make_shared<Shape>();
+          s->graphics().beginFill(0x336699);
+          s->graphics().drawRect(0, 0, 10, 10);
+          child = s;
+        }
+        child->setPosition(c * 3, p * 3);
+        panel->addChild(child);
+      }
+    }
+    runtime.advance(1000);  // the shell's start settles
+  }
+  ~OverlayScene() {
+    dw::staff::FpsOverlay::hide();
+    shell.reset();
+    stop();
+  }
+};
+
+void frames(benchmark::State& state, bool overlay) {
+  OverlayScene scene;
+  if (overlay) dw::staff::FpsOverlay::show(*scene.shell);
+  const int64_t frame = static_cast<int64_t>(1000 / scene.runtime.frameRate());
+  for (auto _ : state) scene.runtime.advance(frame);
+  state.counters["objects"] = static_cast<double>(dw::staff::FpsOverlay::countTree(*scene.stage));
+  if (overlay && dw::staff::FpsOverlay::field())
+    benchmark::DoNotOptimize(dw::staff::FpsOverlay::field()->text().size());
+}
+
+void BM_BareFrame(benchmark::State& state) { frames(state, false); }
+void BM_FrameWithFpsOverlay(benchmark::State& state) { frames(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_BareFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithFpsOverlay)->Unit(benchmark::kMicrosecond);
