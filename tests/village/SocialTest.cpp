@@ -284,16 +284,18 @@ TEST_F(SocialTest, ARecruitReplyWhoseDigestDoesNotMatchItsListChangesNothing) {
   }
 }
 
+// A friend search's answer: the player Kuro with the three talents given.
+Value socialTalentCard(Value first, Value second, Value third) {
+  return Value { { "status", 1 },
+                 { "account_type", 1 },
+                 { "character_data", { { "character_id", 80002 }, { "character_name", "Kuro" },
+                                       { "character_level", 30 }, { "character_rank", 3 },
+                                       { "character_talent_1", first }, { "character_talent_2", second },
+                                       { "character_talent_3", third } } },
+                 { "character_sets", { { "hairstyle", "hair_01_0" }, { "face", "face_01_0" } } } };
+}
+
 TEST_F(SocialTest, TheFoundPlayersTalentsShowTheirLogosAndTheEmptyFramesWithout) {
-  auto card = [](Value first, Value second, Value third) {
-    return Value { { "status", 1 },
-                   { "account_type", 1 },
-                   { "character_data", { { "character_id", 80002 }, { "character_name", "Kuro" },
-                                         { "character_level", 30 }, { "character_rank", 3 },
-                                         { "character_talent_1", first }, { "character_talent_2", second },
-                                         { "character_talent_3", third } } },
-                   { "character_sets", { { "hairstyle", "hair_01_0" }, { "face", "face_01_0" } } } };
-  };
   // The slot shows a logo of its own, its own art hidden; or else the frame it was sent to.
   auto logoShown = [](const std::shared_ptr<MovieClip>& slot) {
     const auto& children = slot->children();
@@ -320,7 +322,7 @@ TEST_F(SocialTest, TheFoundPlayersTalentsShowTheirLogosAndTheEmptyFramesWithout)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Value::array({ c.talents[0], c.talents[1], c.talents[2] }).dump());
-    gateway.answerWith("CharacterService.getInfo", card(c.talents[0], c.talents[1], c.talents[2]));
+    gateway.answerWith("CharacterService.getInfo", socialTalentCard(c.talents[0], c.talents[1], c.talents[2]));
     click("panelMC.addFriendMC.btn_search");
     for (int t = 1; t <= 3; ++t) {
       SCOPED_TRACE(t);
@@ -344,19 +346,10 @@ TEST_F(SocialTest, AStaffAccountHandsTheFoundPlayersTalentLogosToTheLogoFittingL
   auto social = open<Social>("Social");
   ASSERT_TRUE(social);
   click("panelMC.friendListMC.btn_AddFriend");
-  auto card = [](Value first, Value second) {
-    return Value { { "status", 1 },
-                   { "account_type", 1 },
-                   { "character_data", { { "character_id", 80002 }, { "character_name", "Kuro" },
-                                         { "character_level", 30 }, { "character_rank", 3 },
-                                         { "character_talent_1", first }, { "character_talent_2", second },
-                                         { "character_talent_3", nullptr } } },
-                   { "character_sets", { { "hairstyle", "hair_01_0" }, { "face", "face_01_0" } } } };
-  };
-  gateway.answerWith("CharacterService.getInfo", card("eye", "ember"));
+  gateway.answerWith("CharacterService.getInfo", socialTalentCard("eye", "ember", nullptr));
   click("panelMC.addFriendMC.btn_search");
   EXPECT_EQ(registeredTalentLogos(), (std::vector<std::string> { "eye/SOCIAL", "ember/SOCIAL" }));
-  gateway.answerWith("CharacterService.getInfo", card("tide", nullptr));
+  gateway.answerWith("CharacterService.getInfo", socialTalentCard("tide", nullptr, nullptr));
   click("panelMC.addFriendMC.btn_search");
   EXPECT_EQ(registeredTalentLogos(), (std::vector<std::string> { "tide/SOCIAL" }));
   Character::DEBUG_TOOLS = false;
