@@ -102,6 +102,28 @@ void BM_BuildAllCatalogues(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildAllCatalogues)->Unit(benchmark::kMillisecond);
 
+// Each file's catalogue on its own: the heap it holds against its inflated text, to tell which layouts cost most.
+void BM_CatalogueMemoryByFile(benchmark::State& state) {
+  const auto& [name, body] = files().packed[static_cast<size_t>(state.range(0))];
+  const size_t inflated = inflateBytes(body).size();
+  size_t held = 0;
+  for (auto _ : state) {
+    GameDataCatalogues::resetAll();
+    size_t before = heapInUse();
+    std::string text = inflateBytes(body);
+    auto parsed = DataTape::parse(text);
+    GameDataCatalogues::construct(name, parsed.tape ? TapeView(parsed.tape.get(), 0) : TapeView());
+    parsed.tape = TapePtr();
+    std::string().swap(text);
+    held = heapInUse() - before;
+  }
+  state.SetLabel(name);
+  state.counters["inflated_MB"] = static_cast<double>(inflated) / 1e6;
+  state.counters["catalogue_MB"] = static_cast<double>(held) / 1e6;
+  state.counters["memory_x_text"] = static_cast<double>(held) / static_cast<double>(inflated);
+}
+BENCHMARK(BM_CatalogueMemoryByFile)->DenseRange(0, 15)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // What holding every file as a JSON DOM would cost, for comparison.
 void BM_MemoryOfJsonDom(benchmark::State& state) {
   size_t held = 0;
