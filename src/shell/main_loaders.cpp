@@ -1,6 +1,7 @@
 // The shell's loaders of unit and skill movies: bodies and skills on the named queues, the battles' skill loader
 // with its byte cache and the priming of skill clips, and the small helpers around loaded skill movies.
 #include <exception>
+#include <unordered_map>
 #include <utility>
 
 #include "Storage/SkillByteCache.h"
@@ -100,6 +101,35 @@ void onSkillSWFLoadError(const std::string& skillId) {
   const auto& handler = PvPBattleManager::BATTLE_HANDLER;
   if (handler && handler->animationPlaying() && handler->playingSkill() == skillId)
     handler->handleSkillFinished(skillId);
+}
+
+// Skill movies parsed from the run's cached skill bytes, by address. A movie is data only (every cast makes its own
+// instance from it), so the casts of one skill share one parse for as long as the cache holds the bytes it was parsed
+// from; bytes read again (after the cache emptied or dropped them) are parsed again.
+struct ParsedSkill {
+  std::weak_ptr<const std::string> bytes;
+  std::shared_ptr<Movie> movie;
+};
+std::unordered_map<std::string, ParsedSkill>& parsedSkills() {
+  static std::unordered_map<std::string, ParsedSkill> parsed;
+  return parsed;
+}
+
+// The parse kept for these bytes, when they are the cache's bytes under the address.
+std::shared_ptr<Movie> parsedSkill(const std::string& address, const SkillByteCache::Bytes& cached) {
+  auto& parsed = parsedSkills();
+  auto it = parsed.find(address);
+  if (it == parsed.end()) return nullptr;
+  if (it->second.bytes.lock() == cached) return it->second.movie;
+  parsed.erase(it);
+  return nullptr;
+}
+
+void keepParsedSkill(const std::string& address, const SkillByteCache::Bytes& cached, std::shared_ptr<Movie> movie) {
+  auto& parsed = parsedSkills();
+  // Parses of bytes the cache no longer holds go with them.
+  std::erase_if(parsed, [](const auto& entry) { return entry.second.bytes.expired(); });
+  parsed[address] = ParsedSkill { cached, std::move(movie) };
 }
 
 main::MovieLoad makeLoad(std::string path, std::shared_ptr<Movie> movie, std::shared_ptr<ClassSpace> space) {
@@ -255,16 +285,24 @@ void main::skillBytesArrived(uint64_t serial, const std::string& bytes) {
   auto it = m_skillLoads.find(serial);
   if (it == m_skillLoads.end()) return;
   std::shared_ptr<SkillMovieLoad> load = it->second;
-  auto loaded = Movie::load(bytes);
-  if (!loaded) {
-    // Unreadable bytes are not kept: a file mended on disk is read again next time.
-    SkillByteCache::shared().erase(load->address);
-    endSkillLoad(serial, "the movie is unreadable: " + loaded.error);
-    return;
+  // Bytes the cache holds were parsed at their first cast; only those are looked up (an uncached file is not kept).
+  SkillByteCache::Bytes cached = SkillByteCache::shared().find(load->address);
+  if (cached && cached.get() != &bytes) cached = nullptr;
+  std::shared_ptr<Movie> movie = cached ? parsedSkill(load->address, cached) : nullptr;
+  if (!movie) {
+    auto loaded = Movie::load(bytes);
+    if (!loaded) {
+      // Unreadable bytes are not kept: a file mended on disk is read again next time.
+      SkillByteCache::shared().erase(load->address);
+      endSkillLoad(serial, "the movie is unreadable: " + loaded.error);
+      return;
+    }
+    movie = std::move(loaded.movie);
+    if (cached) keepParsedSkill(load->address, cached, movie);
   }
   endSkillLoad(serial, "");
   // A space whose only parent is the platform's: the program's classes stay out of the skill's reach.
-  MovieLoad done = makeLoad(std::string(SKILL_FOLDER) + load->skillId, loaded.movie,
+  MovieLoad done = makeLoad(std::string(SKILL_FOLDER) + load->skillId, movie,
                             std::make_shared<ClassSpace>(ClassSpace::platformSpace()));
   primeLoadedSkillSWF(done.content);
   if (load->onComplete) load->onComplete(done);

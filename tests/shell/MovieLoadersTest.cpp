@@ -170,6 +170,31 @@ TEST_F(MovieLoaders, AStoredSkillIsReadOnceAndItsMovieGetsAClassSpaceOfItsOwn) {
   EXPECT_EQ(shell->skillLoadsRunning(), 0u);
 }
 
+TEST_F(MovieLoaders, CastsOfACachedSkillShareOneParseUntilItsBytesAreReadAgain) {
+  writeSkill("skill_9", bodyMovie("first", "skill_9"));
+  SkillOutcome first, again;
+  loadSkill("skill_9", first);
+  ASSERT_TRUE(settle([&] { return first.ended(); }));
+  loadSkill("skill_9", again);
+  ASSERT_TRUE(settle([&] { return again.ended(); }));
+  ASSERT_TRUE(first.load && again.load) << first.failure.value_or("") << again.failure.value_or("");
+  EXPECT_EQ(first.load->movie, again.load->movie);
+  // One movie, yet every cast gets a root and a class space of its own.
+  EXPECT_NE(first.load->content, again.load->content);
+  EXPECT_NE(first.load->classSpace, again.load->classSpace);
+
+  // Once the cache has let the bytes go, the file is read and parsed anew: the changed file shows.
+  SkillByteCache::shared().clear();
+  writeSkill("skill_9", bodyMovie("second", "skill_9"));
+  SkillOutcome reread;
+  loadSkill("skill_9", reread);
+  ASSERT_TRUE(settle([&] { return reread.ended(); }));
+  ASSERT_TRUE(reread.load) << reread.failure.value_or("");
+  EXPECT_NE(reread.load->movie, first.load->movie);
+  EXPECT_TRUE(reread.load->content->getChildByName("second"));
+  EXPECT_FALSE(reread.load->content->getChildByName("first"));
+}
+
 TEST_F(MovieLoaders, LargeSkillsKeepTheRunsCacheWithinItsBound) {
   // Three files of 25 MiB: the third would take the cache to 75 MiB, so it empties first and holds the third alone.
   const size_t padding = 25u << 20;
