@@ -86,6 +86,14 @@ std::shared_ptr<CharacterModel> UnitsBattleTest::character(const std::string& te
   return b ? std::dynamic_pointer_cast<CharacterModel>(b->getUnit(team, slot)) : nullptr;
 }
 
+namespace {
+// The skill movies parsed during one test, by skill id.
+std::map<std::string, std::shared_ptr<platform::movie::Movie>>& parsedSkillMovies() {
+  static std::map<std::string, std::shared_ptr<platform::movie::Movie>> parsed;
+  return parsed;
+}
+}  // namespace
+
 void UnitsWithSkillsTest::SetUp() {
   UnitsBattleTest::SetUp();
   SkillLibrary::constructData(platform::Value::parse(R"([
@@ -94,15 +102,22 @@ void UnitsWithSkillsTest::SetUp() {
     {"id":"skill_2","name":"Fire Ball","type":"2","cp_cost":30,"cooldown":2,"damage":40,"target":"Single",
      "anims":{"hit":[24]}}
   ])"));
+  // As the shell's skill loader does, a skill's file is parsed once and every cast makes its own root from it.
   ActionsManager::loadSkillMovie = [](const std::string& id, ActionsManager::SkillMovieDone done) {
-    auto movie = platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/skills/" + id + ".dwm");
-    if (!movie) return done({});
-    done({ movie.movie, movie.movie->makeRoot() });
+    auto& parsed = parsedSkillMovies();
+    auto kept = parsed.find(id);
+    if (kept == parsed.end()) {
+      auto loaded = platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/skills/" + id + ".dwm");
+      if (!loaded) return done({});
+      kept = parsed.emplace(id, std::move(loaded.movie)).first;
+    }
+    done({ kept->second, kept->second->makeRoot() });
   };
 }
 
 void UnitsWithSkillsTest::TearDown() {
   ActionsManager::loadSkillMovie = nullptr;
+  parsedSkillMovies().clear();
   UnitsBattleTest::TearDown();
 }
 
