@@ -7,7 +7,7 @@ set(DW_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializ
 # that no benchmark figure measures a copy of a header's function made at -Og.
 set(DW_TEST_OPTIMIZE $<$<NOT:$<CONFIG:Debug>>:-Og>)
 # The precompiled header of the tests and benchmarks (tests/CMakeLists.txt).
-set(DW_TEST_PCH_HEADERS <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp> <algorithm> <any> <array> <atomic>
+set(DW_TEST_PCH_HEADERS <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp> ${PROJECT_SOURCE_DIR}/src/platform/core/JsonOnce.h <algorithm> <any> <array> <atomic>
     <chrono> <cmath> <cstdint> <deque> <filesystem> <fstream> <functional> <iostream> <map> <memory> <mutex>
     <optional> <ranges> <set> <sstream> <string> <string_view> <thread> <tuple> <unordered_map> <unordered_set>
     <utility> <variant> <vector>)

@@ -1,0 +1,3 @@
+#include "platform/core/JsonOnce.h"
+
+template class nlohmann::basic_json<>;
