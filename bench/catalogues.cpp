@@ -9,6 +9,7 @@
 #include "Storage/EnemyInfo.h"
 #include "Storage/GameDataCatalogues.h"
 #include "Storage/GearBuffs.h"
+#include "Storage/Library.h"
 #include "Storage/SkillBuffs.h"
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillLibrary.h"
@@ -175,6 +176,24 @@ void BM_SkillCastCopies(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_SkillCastCopies);
+
+// Finding stored records by id (no copy): skills, enemies and items in turn, and an id that is not there.
+void BM_RecordLookup(benchmark::State& state) {
+  ensureBuilt();
+  std::vector<std::string> ids;  // the catalogue's letter, then the id
+  for (auto& id : sample(SkillLibrary::getAllIds("skill_"), 256)) ids.push_back("s" + id);
+  for (auto& id : sample(EnemyInfo::getEncyIds(), 256)) ids.push_back("e" + id);
+  for (auto& id : sample(Library::getEncyItemIds("wpn"), 256)) ids.push_back("i" + id);
+  ids.push_back("sskill_missing");
+  std::shuffle(ids.begin(), ids.end(), std::mt19937(11));
+  hotPath(state, ids, [](const std::string& tagged) {
+    std::string_view id = std::string_view(tagged).substr(1);
+    if (tagged[0] == 's') return SkillLibrary::getSkillInfo(id) != nullptr;
+    if (tagged[0] == 'e') return EnemyInfo::getEnemyStats(id) != nullptr;
+    return Library::getItemInfo(id) != nullptr;
+  });
+}
+BENCHMARK(BM_RecordLookup);
 
 // A talent skill cast: its level row.
 void BM_TalentLevelCopy(benchmark::State& state) {

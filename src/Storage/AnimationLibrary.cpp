@@ -53,10 +53,10 @@ AnimationLibrary::Ptr AnimationLibrary::getAnimation(std::string_view id) { retu
 
 std::vector<AnimationLibrary::Ptr> AnimationLibrary::getCategory(std::string_view category) {
   std::vector<std::pair<std::pair<int32_t, std::string>, Ptr>> found;
-  table().forEach([&](const std::string& key, const AnimationRecord& r) {
+  table().forEach([&](std::string_view key, const AnimationRecord& r) {
     if (r.category.isString() && r.category.text() == category && available(r.na)) {
       std::string id = r.id.toString();
-      found.push_back({{idNumber(id), key}, table().find(key)});
+      found.push_back({{idNumber(id), std::string(key)}, table().find(key)});
     }
   });
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -93,7 +93,7 @@ double mpOf(const std::string& id) {
 template <class Fn>
 void forEachId(Fn&& fn) {
   State& s = state();
-  s.records.forEach([&](const std::string& id, const ItemRecord&) { fn(id); });
+  s.records.forEach([&](std::string_view id, const ItemRecord&) { fn(std::string(id)); });
   // A test may parse rows while the ids are walked, so walk a snapshot.
   std::vector<std::string> unparsed;
   unparsed.reserve(s.text.size());

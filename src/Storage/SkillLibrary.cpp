@@ -92,9 +92,9 @@ std::vector<std::string> SkillLibrary::getEncyIds(std::string_view type) {
     std::string id;
   };
   std::vector<Entry> entries;
-  table().forEach([&](const std::string& id, const SkillRecord& r) {
+  table().forEach([&](std::string_view id, const SkillRecord& r) {
     if (r.skill_type.sameAs(type) && !r.catalog_hidden.isTrue())
-      entries.push_back({r.skill_level.toInt(), lower(r.skill_name.toString()), idNumber(id), id});
+      entries.push_back({r.skill_level.toInt(), lower(r.skill_name.toString()), idNumber(id), std::string(id)});
   });
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     return std::tie(a.level, a.name, a.number, a.id) < std::tie(b.level, b.name, b.number, b.id);
@@ -111,8 +111,8 @@ std::vector<std::string> SkillLibrary::getSkillByCategory(std::string_view categ
 
 std::vector<std::string> SkillLibrary::getAllIds(std::string_view prefix) {
   std::vector<std::string> out;
-  table().forEach([&](const std::string& id, const SkillRecord&) {
-    if (prefix.empty() || std::string_view(id).substr(0, prefix.size()) == prefix) out.push_back(id);
+  table().forEach([&](std::string_view id, const SkillRecord&) {
+    if (prefix.empty() || id.substr(0, prefix.size()) == prefix) out.emplace_back(id);
   });
   auto head = [](std::string_view id) {
     size_t p = id.find('_');

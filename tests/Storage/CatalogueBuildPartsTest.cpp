@@ -29,7 +29,7 @@ using platform::Value;
 template <class R>
 Value contents(const Catalogue<R>& table) {
   Value out = Value::array();
-  table.forEach([&](const std::string& id, const R& record) { out.push_back({id, R::spec().toValue(record)}); });
+  table.forEach([&](std::string_view id, const R& record) { out.push_back({std::string(id), R::spec().toValue(record)}); });
   return out;
 }
 
@@ -183,6 +183,46 @@ TEST(CatalogueBuildParts, AFailingPartFailsTheBuildOnceEveryPartBegunHasEnded) {
     if (p <= 2) EXPECT_EQ(begun[p].load(), 1) << p;  // every part up to the failed one was built
   }
   EXPECT_EQ(taken, (std::vector<int>{0, 1}));
+}
+
+// Records lie side by side in blocks shared by the table: one handed out must stay whole through everything that
+// later changes the table, and the index must keep finding every id as the table grows past its first size.
+TEST(CatalogueBuildParts, AHandedOutRecordOutlivesReplacementRebuildAndReset) {
+  Catalogue<MissionRecord> table;
+  table.construct(DocTape(Value::array({mission("msn_1", 1), mission("msn_2", 2), mission("msn_3", 3)})).view(), 1);
+  auto held = table.find("msn_2");
+  ASSERT_TRUE(held);
+  // Enough rows added one by one to outgrow the index and the first block many times over.
+  for (int i = 0; i < 300; ++i) table.put("msn_put_" + std::to_string(i), DocTape(mission("msn_put", 1000 + i)).view());
+  table.merge(DocTape(Value::array({mission("msn_2", 50), mission("msn_merged", 51)})).view());
+  EXPECT_EQ(table.size(), 3u + 300u + 1u);
+  for (int i = 0; i < 300; ++i) {
+    auto r = table.find("msn_put_" + std::to_string(i));
+    ASSERT_TRUE(r) << i;
+    EXPECT_EQ(r->msn_level.toInt(), 1000 + i);
+  }
+  // Ids keep the order they were first stored in; a replaced id keeps its place.
+  std::vector<std::string> order;
+  table.forEach([&](std::string_view id, const MissionRecord&) { order.emplace_back(id); });
+  ASSERT_EQ(order.size(), table.size());
+  EXPECT_EQ(order[1], "msn_2");
+  EXPECT_EQ(order[3], "msn_put_0");
+  EXPECT_EQ(order.back(), "msn_merged");
+
+  table.put("msn_2", DocTape(mission("msn_2", 77)).view());
+  EXPECT_EQ(table.find("msn_2")->msn_level.toInt(), 77);
+  EXPECT_EQ(held->msn_level.toInt(), 2);
+  auto replacedLater = table.find("msn_put_299");
+  table.construct(DocTape(Value::array({mission("msn_9", 9)})).view(), 1);
+  EXPECT_FALSE(table.has("msn_2"));
+  auto rebuilt = table.find("msn_9");
+  table.reset();
+  EXPECT_FALSE(table.find("msn_9"));
+  // Every record handed out still reads as it was built, list fields (kept in the table's store) included.
+  EXPECT_EQ(held->msn_level.toInt(), 2);
+  EXPECT_EQ(held->msn_enemy.toValue(), Value::array({"ene_2"}));
+  EXPECT_EQ(replacedLater->msn_level.toInt(), 1299);
+  EXPECT_EQ(rebuilt->msn_level.toInt(), 9);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // default) and optional fields, a table from id to a shared record, built once from a game-data document, a fresh
 // default record for an id that is not in it, and deep copies that behave like a JSON write and read-back.
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -172,6 +173,13 @@ constexpr std::string_view rowKeyOf() {
 }
 
 // Table of records of one catalogue. R provides `static const RecordSpec<R>& spec()`.
+//
+// Layout: the records of a build lie side by side in blocks that never move (one block per build part, and small
+// ones for rows added later), all owned by one holder that every record handed out shares; the ids' texts lie in
+// one character arena, and a list in insertion order holds each id's place there and its record's address, found
+// through an open-addressed index of that list. A record
+// handed out stays valid after its row is replaced or the table is rebuilt or reset: it keeps its holder (and so
+// the records built with it) alive until it is let go.
 template <class R>
 class Catalogue {
  public:
@@ -186,22 +194,24 @@ class Catalogue {
   void construct(TapeView doc) { construct(doc, doc ? buildParts::partsFor(doc.size()) : 1); }
   // The same in at most `parts` parts (1: in one pass on the calling thread).
   void construct(TapeView doc, size_t parts) {
-    rows_.clear();
+    clearRows();
     partStores_.clear();
     store_ = TapePtr(new DataTape);
     if (doc && parts > 1 && doc.size() > 1) {
       constructInParts(doc, parts);
     } else if (doc) {
-      rows_.reserve(doc.size());
+      reserve(doc.size());
+      Block& block = newBlock(doc.size());
       Names names;
       doc.forEachValue([&](TapeView row) {
         if (!row.isObject()) return;
         TapeView idv = row.member(kKey);
         if (!idv || idv.isNull()) return;
-        rows_.insert_or_assign(idText(idv), make(row, store_.get(), &names));
+        store(idText(idv), make(block, row, store_.get(), &names));
       });
     }
     store_->shrink();
+    ids_.shrink_to_fit();
     constructed_ = true;
   }
   // Adds the rows whose id is not yet in the table; returns how many it added.
@@ -215,8 +225,8 @@ class Catalogue {
       TapeView idv = row.member(kKey);
       if (!idv || idv.isNull()) return;
       std::string id = idText(idv);
-      if (rows_.count(id)) return;
-      rows_.emplace(std::move(id), make(row, store_.get(), &names));
+      if (has(id)) return;
+      store(id, make(spareBlock(), row, store_.get(), &names));
       ++added;
     });
     return added;
@@ -230,7 +240,7 @@ class Catalogue {
     doc.forEachValue([&](TapeView row) {
       TapeView idv = row.member(kKey);
       if (!row.isObject() || !idv || idv.isNull()) return;
-      rows_.insert_or_assign(idText(idv), make(row, store_.get(), &names));
+      store(idText(idv), make(spareBlock(), row, store_.get(), &names));
       ++stored;
     });
     return stored;
@@ -239,15 +249,15 @@ class Catalogue {
   // Stores the record of one row under the given id (replacing what is there) and returns it.
   Ptr put(std::string id, TapeView row) {
     if (!store_) store_ = TapePtr(new DataTape);
-    Ptr p = make(row, store_.get());
-    rows_.insert_or_assign(std::move(id), p);
-    return p;
+    R* r = make(spareBlock(), row, store_.get());
+    store(id, r);
+    return Ptr(holder_, r);
   }
 
   // The stored record (shared), or null.
   Ptr find(std::string_view id) const {
-    auto it = rows_.find(id);
-    return it == rows_.end() ? nullptr : it->second;
+    const Entry* e = entry(id);
+    return e ? Ptr(holder_, e->record) : nullptr;
   }
   // The stored record, or a fresh default record that is not stored.
   Ptr lookup(std::string_view id) const {
@@ -264,9 +274,9 @@ class Catalogue {
     R::spec().jsonCopy(r, out);
     return out;
   }
-  bool has(std::string_view id) const { return rows_.find(id) != rows_.end(); }
+  bool has(std::string_view id) const { return entry(id) != nullptr; }
   bool constructed() const { return constructed_; }
-  size_t size() const { return rows_.size(); }
+  size_t size() const { return entries_.size(); }
   // Tapes the records' lists and objects are kept in: one, and one more for each further part of a build in parts
   // that had any to keep.
   size_t stores() const { return (store_ ? 1 : 0) + partStores_.size(); }
@@ -275,18 +285,20 @@ class Catalogue {
   template <class Pred>
   std::vector<std::string> ids(Pred&& keep) const {
     std::vector<std::string> out;
-    for (const auto& [id, rec] : rows_)
-      if (keep(*rec)) out.push_back(id);
+    for (const Entry& e : entries_)
+      if (keep(*e.record)) out.emplace_back(idOf(e));
     sortByIdNumber(out);
     return out;
   }
+  // Calls fn(id, record) for each record, in the order the ids were first stored; the id is a view of the table's
+  // own text, good while the table is not changed.
   template <class Fn>
   void forEach(Fn&& fn) const {
-    for (const auto& [id, rec] : rows_) fn(id, *rec);
+    for (const Entry& e : entries_) fn(idOf(e), *e.record);
   }
 
   void reset() {
-    rows_.clear();
+    clearRows();
     store_ = TapePtr();
     partStores_.clear();
     constructed_ = false;
@@ -294,26 +306,113 @@ class Catalogue {
 
   // Heap bytes held by the table (an estimate of the allocator's figure, for reports).
   size_t bytes() const {
-    size_t n = rows_.bucket_count() * sizeof(void*) + (store_ ? store_->bytes() : 0);
+    size_t n = entries_.capacity() * sizeof(Entry) + index_.capacity() * sizeof(uint64_t) + ids_.capacity() +
+               (store_ ? store_->bytes() : 0);
     for (const auto& store : partStores_) n += store->bytes();
-    for (const auto& [id, rec] : rows_)
-      n += 32 + sizeof(std::pair<const std::string, Ptr>) + sizeof(R) + 16 + (id.size() > 15 ? id.size() + 1 : 0) +
-           R::spec().heapBytes(*rec);
+    if (holder_)
+      for (const Block& b : holder_->blocks) n += 16 + b.capacity * sizeof(R);
+    for (const Entry& e : entries_) n += R::spec().heapBytes(*e.record);
     return n;
   }
 
  private:
   using Names = typename RecordSpec<R>::NameCache;
-  static Ptr make(TapeView row, DataTape* store, Names* names = nullptr) {
-    auto p = std::make_shared<R>();
+  // Records side by side; a block is filled once and never grows, so its records never move.
+  struct Block {
+    explicit Block(size_t n) : records(new R[n]), capacity(n) {}
+    std::unique_ptr<R[]> records;
+    size_t capacity, used = 0;
+  };
+  struct Holder {
+    std::deque<Block> blocks;  // a block added leaves the others where they are
+  };
+  struct Entry {
+    R* record;
+    uint32_t offset, length;  // the id's text in ids_
+  };
+  std::string_view idOf(const Entry& e) const { return {ids_.data() + e.offset, e.length}; }
+  static constexpr size_t kSpareBlock = 16;  // records in a block for rows added after a build
+
+  void clearRows() {
+    holder_ = std::make_shared<Holder>();
+    std::vector<Entry>().swap(entries_);
+    std::vector<uint64_t>().swap(index_);
+    std::string().swap(ids_);
+  }
+  Block& newBlock(size_t n) {
+    if (!holder_) holder_ = std::make_shared<Holder>();
+    return holder_->blocks.emplace_back(std::max<size_t>(n, 1));
+  }
+  Block& spareBlock() {
+    if (holder_ && !holder_->blocks.empty()) {
+      Block& last = holder_->blocks.back();
+      if (last.used < last.capacity) return last;
+    }
+    return newBlock(kSpareBlock);
+  }
+  static R* make(Block& block, TapeView row, DataTape* store, Names* names = nullptr) {
+    R* p = &block.records[block.used++];
     R::spec().build(*p, row, store, names);
     if constexpr (requires { R::afterBuild(*p, row, store); }) R::afterBuild(*p, row, store);
     return p;
   }
-  // Each part builds its rows, a run of the document's values of about the same number of cells, into a store of
-  // its own with a name cache of its own, and touches nothing else; the calling thread takes the parts' records in
-  // document order, so that a later row with the same id replaces an earlier one as in a single pass. Part 0
-  // builds into store_, so that merge and put go on appending there.
+
+  // The index: a power-of-two list of slots, each 0 (free) or the entry's place + 1 in the low half and the id's
+  // hash in the high half, so that a probe compares ids only when their hashes agree.
+  static uint64_t hashOf(std::string_view id) { return std::hash<std::string_view>{}(id); }
+  const Entry* entry(std::string_view id) const {
+    if (index_.empty()) return nullptr;
+    const uint64_t h = hashOf(id), mask = index_.size() - 1, tag = h >> 32;
+    for (uint64_t at = h & mask;; at = (at + 1) & mask) {
+      const uint64_t slot = index_[at];
+      if (slot == 0) return nullptr;
+      if ((slot >> 32) == tag) {
+        const Entry& e = entries_[(slot & 0xffffffffu) - 1];
+        if (idOf(e) == id) return &e;
+      }
+    }
+  }
+  void reserve(size_t rows) {
+    entries_.reserve(rows);
+    size_t want = 16;
+    while (want < rows + rows / 2) want *= 2;
+    if (want > index_.size()) rehash(want);
+  }
+  void rehash(size_t slots) {
+    std::vector<uint64_t>(slots, 0).swap(index_);
+    const uint64_t mask = slots - 1;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      const uint64_t h = hashOf(idOf(entries_[i]));
+      uint64_t at = h & mask;
+      while (index_[at] != 0) at = (at + 1) & mask;
+      index_[at] = ((h >> 32) << 32) | (i + 1);
+    }
+  }
+  // Puts a record under an id: a new entry at the end, or the entry of that id pointed at the new record.
+  void store(std::string_view id, R* record) {
+    if ((entries_.size() + 1) * 3 > index_.size() * 2) rehash(std::max<size_t>(16, index_.size() * 2));
+    const uint64_t h = hashOf(id), mask = index_.size() - 1, tag = h >> 32;
+    uint64_t at = h & mask;
+    for (;; at = (at + 1) & mask) {
+      const uint64_t slot = index_[at];
+      if (slot == 0) break;
+      if ((slot >> 32) == tag) {
+        Entry& e = entries_[(slot & 0xffffffffu) - 1];
+        if (idOf(e) == id) {
+          e.record = record;
+          return;
+        }
+      }
+    }
+    entries_.push_back({record, static_cast<uint32_t>(ids_.size()), static_cast<uint32_t>(id.size())});
+    ids_.append(id);
+    index_[at] = (tag << 32) | entries_.size();
+  }
+
+  // Each part builds its rows, a run of the document's values of about the same number of cells, into a block and
+  // a store of its own with a name cache of its own, and touches nothing else; the calling thread takes the parts'
+  // records in document order, so that a later row with the same id replaces an earlier one as in a single pass.
+  // Part 0 builds into store_, so that merge and put go on appending there.
   void constructInParts(TapeView doc, size_t parts) {
     std::vector<TapeView> values;
     values.reserve(doc.size());
@@ -330,13 +429,18 @@ class Catalogue {
                                       values.begin());
     }
     std::vector<TapePtr> stores(parts);
-    std::vector<std::vector<std::pair<std::string, Ptr>>> built(parts);
+    std::vector<std::vector<std::pair<std::string, R*>>> built(parts);
     stores[0] = store_;
-    rows_.reserve(doc.size());
+    reserve(doc.size());
+    // The blocks are made here, so that the parts touch only their own.
+    std::vector<Block*> blocks(parts, nullptr);
+    for (size_t p = 0; p < parts; ++p)
+      if (starts[p + 1] > starts[p]) blocks[p] = &newBlock(starts[p + 1] - starts[p]);
     buildParts::run(
         parts,
         [&](size_t p) {
           if (!stores[p]) stores[p] = TapePtr(new DataTape);
+          if (!blocks[p]) return;
           Names names;
           auto& out = built[p];
           out.reserve(starts[p + 1] - starts[p]);
@@ -345,21 +449,20 @@ class Catalogue {
             if (!row.isObject()) continue;
             TapeView idv = row.member(kKey);
             if (!idv || idv.isNull()) continue;
-            out.emplace_back(idText(idv), make(row, stores[p].get(), &names));
+            out.emplace_back(idText(idv), make(*blocks[p], row, stores[p].get(), &names));
           }
           stores[p]->shrink();
         },
         [&](size_t p) {
-          for (auto& [id, record] : built[p]) rows_.insert_or_assign(std::move(id), std::move(record));
-          std::vector<std::pair<std::string, Ptr>>().swap(built[p]);
+          for (auto& [id, record] : built[p]) store(id, record);
+          std::vector<std::pair<std::string, R*>>().swap(built[p]);
           if (p > 0 && stores[p]->size() > 0) partStores_.push_back(std::move(stores[p]));
         });
   }
-  struct SvHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  std::unordered_map<std::string, Ptr, SvHash, std::equal_to<>> rows_;
+  std::shared_ptr<Holder> holder_;
+  std::vector<Entry> entries_;
+  std::vector<uint64_t> index_;
+  std::string ids_;
   TapePtr store_;
   std::vector<TapePtr> partStores_;  // the stores of a build's further parts
   bool constructed_ = false;
