@@ -39,11 +39,41 @@ Runtime::~Runtime() {
 Runtime* Runtime::current() { return g_current; }
 void Runtime::makeCurrent() { g_current = this; }
 
+namespace {
+// The heap's order: std heaps keep the greatest on top, so "greater" is the one due later, or queued later.
+struct LaterDue {
+  template <class D>
+  bool operator()(const D& a, const D& b) const {
+    return a.due != b.due ? a.due > b.due : a.order > b.order;
+  }
+};
+}  // namespace
+
+std::vector<Runtime::Timer>::iterator Runtime::findTimer(TimerId id) {
+  auto it = std::lower_bound(m_timers.begin(), m_timers.end(), id,
+                             [](const Timer& t, TimerId wanted) { return t.id < wanted; });
+  return it != m_timers.end() && it->id == id ? it : m_timers.end();
+}
+
+std::vector<Runtime::Timer>::const_iterator Runtime::findTimer(TimerId id) const {
+  return const_cast<Runtime*>(this)->findTimer(id);
+}
+
+void Runtime::queue(int64_t due, TimerId id) {
+  m_queue.push_back(Due { due, m_queued++, id });
+  std::push_heap(m_queue.begin(), m_queue.end(), LaterDue {});
+}
+
+void Runtime::popDue() const {
+  std::pop_heap(m_queue.begin(), m_queue.end(), LaterDue {});
+  m_queue.pop_back();
+}
+
 TimerId Runtime::setTimeout(int64_t delayMs, std::function<void()> callback) {
   TimerId id = m_nextTimer++;
   int64_t due = now() + std::max<int64_t>(0, delayMs);
-  m_timers[id] = Timer { due, 0, std::make_shared<std::function<void()>>(std::move(callback)) };
-  m_queue.emplace(due, id);
+  m_timers.push_back(Timer { id, due, 0, std::move(callback), nullptr });
+  queue(due, id);
   return id;
 }
 
@@ -51,17 +81,20 @@ TimerId Runtime::setInterval(int64_t periodMs, std::function<void()> callback) {
   TimerId id = m_nextTimer++;
   int64_t period = std::max<int64_t>(1, periodMs);
   int64_t due = now() + period;
-  m_timers[id] = Timer { due, period, std::make_shared<std::function<void()>>(std::move(callback)) };
-  m_queue.emplace(due, id);
+  m_timers.push_back(Timer { id, due, period, nullptr, std::make_shared<std::function<void()>>(std::move(callback)) });
+  queue(due, id);
   return id;
 }
 
 bool Runtime::clearTimer(TimerId id) {
   // The queue entry stays and is skipped when it comes up.
-  return m_timers.erase(id) > 0;
+  auto it = findTimer(id);
+  if (it == m_timers.end()) return false;
+  m_timers.erase(it);
+  return true;
 }
 
-bool Runtime::hasTimer(TimerId id) const { return m_timers.count(id) > 0; }
+bool Runtime::hasTimer(TimerId id) const { return findTimer(id) != m_timers.end(); }
 
 void Runtime::setFrameRate(double fps) {
   if (!std::isfinite(fps)) fps = DEFAULT_FRAME_RATE;
@@ -168,19 +201,21 @@ void Runtime::drainPosted() {
 
 void Runtime::fireTimers() {
   int64_t t = now();
-  while (!m_queue.empty() && m_queue.begin()->first <= t) {
-    auto [due, id] = *m_queue.begin();
-    m_queue.erase(m_queue.begin());
-    auto it = m_timers.find(id);
-    if (it == m_timers.end() || it->second.due != due) continue;  // cleared, or a stale entry
-    auto callback = it->second.callback;
-    if (it->second.period > 0) {
-      it->second.due = due + it->second.period;
-      m_queue.emplace(it->second.due, id);
+  while (!m_queue.empty() && m_queue.front().due <= t) {
+    const Due next = m_queue.front();
+    popDue();
+    auto it = findTimer(next.id);
+    if (it == m_timers.end() || it->due != next.due) continue;  // cleared, or a stale entry
+    if (it->period > 0) {
+      auto callback = it->repeating;
+      it->due = next.due + it->period;
+      queue(it->due, next.id);
+      (*callback)();
     } else {
+      std::function<void()> callback = std::move(it->once);
       m_timers.erase(it);
+      callback();
     }
-    (*callback)();
   }
 }
 
@@ -248,12 +283,13 @@ void Runtime::step() {
 int64_t Runtime::msUntilNextEvent() const {
   int64_t t = now();
   int64_t next = frameDueAt(m_framesSinceOrigin + 1);
-  for (const auto& [due, id] : m_queue) {
-    auto it = m_timers.find(id);
-    if (it != m_timers.end() && it->second.due == due) {
-      next = std::min(next, due);
+  while (!m_queue.empty()) {
+    auto it = findTimer(m_queue.front().id);
+    if (it != m_timers.end() && it->due == m_queue.front().due) {
+      next = std::min(next, m_queue.front().due);
       break;
     }
+    popDue();  // a cleared timer's entry: nothing will fire for it
   }
   return std::max<int64_t>(0, next - t);
 }

@@ -106,10 +106,24 @@ class Runtime {
 
  private:
   struct Timer {
+    TimerId id;
     int64_t due;
     int64_t period;  // 0 for one-shot
-    std::shared_ptr<std::function<void()>> callback;
+    // A one-shot's callback is moved out when it fires; a repeating one is shared, so that it outlives a clear
+    // from inside itself.
+    std::function<void()> once;
+    std::shared_ptr<std::function<void()>> repeating;
   };
+  // A place in the firing order: the earliest due first, and of those due together the first queued.
+  struct Due {
+    int64_t due;
+    uint64_t order;
+    TimerId id;
+  };
+  std::vector<Timer>::iterator findTimer(TimerId id);
+  std::vector<Timer>::const_iterator findTimer(TimerId id) const;
+  void queue(int64_t due, TimerId id);
+  void popDue() const;
   void fireTimers();
   void tickFrame();
   void drainPosted();
@@ -117,8 +131,11 @@ class Runtime {
   int64_t frameDueAt(int64_t frame) const;
 
   std::shared_ptr<Clock> m_clock;
-  std::map<TimerId, Timer> m_timers;
-  std::multimap<int64_t, TimerId> m_queue;  // due time -> timer, for ordering
+  // Timers by id, which only grows: a new one goes at the end, and a timer costs no node of its own.
+  std::vector<Timer> m_timers;
+  // A heap of Due; a cleared timer's entry stays until it comes up and is skipped (mutable: the wait drops those).
+  mutable std::vector<Due> m_queue;
+  uint64_t m_queued { 0 };
   TimerId m_nextTimer { 1 };
   ListenerId m_nextListener { 1 };
   std::vector<std::pair<ListenerId, std::shared_ptr<std::function<void()>>>> m_frameListeners;

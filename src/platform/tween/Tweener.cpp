@@ -92,6 +92,7 @@ void Tweener::start(TweenId id) {
   auto tween = it->second;
   tween->timer = 0;
   if (ownerGone(*tween)) {
+    it->second->listed = false;
     m_tweens.erase(it);
     return;
   }
@@ -104,7 +105,7 @@ void Tweener::start(TweenId id) {
     tween->starts.push_back(p.from ? *p.from : (p.get ? p.get() : 0.0));
   }
   if (tween->options.onStart) tween->options.onStart();
-  if (find(id) == m_tweens.end()) return;  // killed by its own start callback
+  if (!tween->listed) return;  // killed by its own start callback
   if (tween->durationMs <= 0) {
     finish(id);
     return;
@@ -127,6 +128,7 @@ void Tweener::finish(TweenId id) {
   if (it == m_tweens.end()) return;
   auto tween = it->second;
   m_runtime.clearTimer(tween->timer);
+  it->second->listed = false;
   m_tweens.erase(it);
   if (ownerGone(*tween)) return;
   if (tween->startedAt < 0) {
@@ -145,7 +147,7 @@ void Tweener::onFrame() {
   Tweens running = std::exchange(m_frameScratch, {});
   running.assign(m_tweens.begin(), m_tweens.end());
   for (auto& [id, tween] : running) {
-    if (find(id) == m_tweens.end() || tween->startedAt < 0) continue;
+    if (!tween->listed || tween->startedAt < 0) continue;
     if (ownerGone(*tween)) {
       kill(id);
       continue;
@@ -170,6 +172,7 @@ bool Tweener::kill(TweenId id, bool complete) {
     return true;
   }
   m_runtime.clearTimer(it->second->timer);
+  it->second->listed = false;
   m_tweens.erase(it);
   return true;
 }
@@ -184,7 +187,10 @@ size_t Tweener::killTweensOf(const void* target, bool complete) {
 }
 
 void Tweener::killAll() {
-  for (auto& [id, tween] : m_tweens) m_runtime.clearTimer(tween->timer);
+  for (auto& [id, tween] : m_tweens) {
+    m_runtime.clearTimer(tween->timer);
+    tween->listed = false;
+  }
   m_tweens.clear();
 }
 

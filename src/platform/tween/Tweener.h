@@ -79,6 +79,7 @@ class Tweener {
     int64_t startedAt { -1 };  // -1 while delayed
     TimerId timer { 0 };
     bool hasOwner { false };
+    bool listed { true };  // false once killed or finished: ids are never listed again
   };
   void start(TweenId id);
   void finish(TweenId id);

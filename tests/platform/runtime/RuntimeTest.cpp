@@ -2,6 +2,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "platform/runtime/Runtime.h"
@@ -54,6 +55,51 @@ TEST_F(Fixture, ClearedTimerNeverFiresAndChainedTimersKeepTime) {
   runtime.advance(100);
   EXPECT_FALSE(cleared);
   EXPECT_EQ(chain, (std::vector<int64_t> {3, 6, 9, 12}));
+}
+
+TEST_F(Fixture, ManyTimersFireByDueTimeThenInTheOrderTheyWereQueued) {
+  // One-shots at scattered times, every seventh cleared, and an interval whose later turns are queued while it runs:
+  // at a shared time the one queued first fires first.
+  std::vector<std::pair<int64_t, int>> fired;
+  std::vector<std::pair<int64_t, int>> expected;
+  uint32_t seed = 12345;
+  std::vector<TimerId> ids;
+  for (int i = 0; i < 200; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int64_t due = (seed >> 16) % 40;
+    ids.push_back(runtime.setTimeout(due, [&, due, i] { fired.emplace_back(due, i); }));
+    if (i % 7 != 0) expected.emplace_back(due, i);
+  }
+  for (int i = 0; i < 200; i += 7) EXPECT_TRUE(runtime.clearTimer(ids[i]));
+  EXPECT_FALSE(runtime.clearTimer(ids[0])) << "cleared once only";
+  TimerId every10 = 0;
+  every10 = runtime.setInterval(10, [&] {
+    fired.emplace_back(clock->nowMs(), -1);
+    if (clock->nowMs() == 30) runtime.clearTimer(every10);
+  });
+  // Its first turn was queued after the one-shots; each later one while it ran, before nothing else due then.
+  std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (int64_t at : {10, 20, 30}) {
+    auto after = std::upper_bound(expected.begin(), expected.end(), at,
+                                  [](int64_t t, const auto& e) { return t < e.first; });
+    expected.insert(after, {at, -1});
+  }
+  runtime.advance(100);
+  EXPECT_EQ(fired, expected);
+  EXPECT_EQ(runtime.timerCount(), 0u);
+}
+
+TEST_F(Fixture, TheWaitLooksPastClearedTimersToTheNextOneThatWillFire) {
+  runtime.setFrameRate(24);  // the next frame 41 ms away
+  const TimerId first = runtime.setTimeout(5, [] {});
+  const TimerId second = runtime.setTimeout(7, [] {});
+  runtime.setTimeout(12, [] {});
+  EXPECT_EQ(runtime.msUntilNextEvent(), 5);
+  runtime.clearTimer(first);
+  runtime.clearTimer(second);
+  EXPECT_EQ(runtime.msUntilNextEvent(), 12);
+  EXPECT_TRUE(runtime.hasTimer(second + 1));
+  EXPECT_FALSE(runtime.hasTimer(second));
 }
 
 TEST_F(Fixture, FramesTickAtTheFrameRate) {
