@@ -97,15 +97,17 @@ const std::unordered_set<std::string>& Effects::getAllDebuffsEffectNames() {
 }
 
 std::optional<uint32_t> Effects::textColorFor(std::string_view text) {
-  std::string key;
+  // Every text that appears is coloured here: the keys are built in room kept from call to call.
+  thread_local std::string key, head;
+  key.clear();
   for (char c : text) {
     const auto u = static_cast<unsigned char>(c);
     if (std::isspace(u) || std::isdigit(u) || c == '!') continue;
     key += c;
   }
+  head.assign(key, 0, key.find('+'));
   const auto& buffs = getAllBuffsEffectNames();
-  if (buffs.contains(key) || listed(kBuffTexts, key) || buffs.contains(key.substr(0, key.find('+'))))
-    return BUFF_TEXT_COLOR;
+  if (buffs.contains(key) || listed(kBuffTexts, key) || buffs.contains(head)) return BUFF_TEXT_COLOR;
   if (getAllDebuffsEffectNames().contains(key) || listed(kDebuffTexts, key)) return DEBUFF_TEXT_COLOR;
   return std::nullopt;
 }

@@ -92,33 +92,40 @@ void FloatingTexts::keepSpare(const std::string& className, const DisplayObjectP
   spare->clips.push_back(clip);
 }
 
-DisplayObjectPtr FloatingTexts::makeClip(const DisplayObject& holder, std::string_view className,
-                                         std::string_view text) {
-  auto host = m_host.lock();
-  if (!host) return nullptr;
-  DisplayObjectPtr clip = takeSpare(className);
+DisplayObjectPtr FloatingTexts::clipOf(FloatingTextHost& host, std::string_view className) {
+  if (DisplayObjectPtr clip = takeSpare(className)) return clip;
+  DisplayObjectPtr clip = host.makeTextClip(className);
   if (!clip) {
-    clip = host->makeTextClip(className);
-    if (!clip) {
-      platform::Log::warning("battle texts: no clip class \"" + std::string(className) + "\"");
-      return nullptr;
-    }
-    if (!spareOf(className)) {
-      auto txt = textOf(clip);
-      m_spare.push_back({ std::string(className), txt ? txt->textColor() : 0, {} });
-    }
+    platform::Log::warning("battle texts: no clip class \"" + std::string(className) + "\"");
+    return nullptr;
   }
-  clip->setPosition(holder.x() + OFFSET_X, holder.y() + OFFSET_Y);
-  if (auto movie = std::dynamic_pointer_cast<MovieClip>(clip)) movie->gotoAndStop(1);
-  if (auto txt = textOf(clip)) txt->setText(text);
+  if (!spareOf(className)) {
+    auto txt = textOf(clip);
+    m_spare.push_back({ std::string(className), txt ? txt->textColor() : 0, {} });
+  }
   return clip;
+}
+
+bool FloatingTexts::queueText(const DisplayObject& holder, std::string_view className, std::string text,
+                              std::optional<uint32_t> color) {
+  auto host = m_host.lock();
+  if (!host) return false;
+  // The first text of a class makes a clip at once, to learn that the class has one and the colour of its text;
+  // that clip waits among the kept ones.
+  if (!spareOf(className)) {
+    DisplayObjectPtr clip = clipOf(*host, className);
+    if (!clip) return false;
+    keepSpare(std::string(className), clip);
+  }
+  m_queue.push_back({ std::move(text), std::string(className), holder.x() + OFFSET_X, holder.y() + OFFSET_Y, color });
+  return true;
 }
 
 void FloatingTexts::showMcAndPlay(const DisplayObjectPtr& holder, std::string_view text) {
   if (!holder) return;
   const std::string_view className = Effects::getMcModel(text);
-  const std::string shown = className == Effects::HEALING_CLIP ? Effects::getNumberFromText(text) : std::string(text);
-  if (DisplayObjectPtr clip = makeClip(*holder, className, shown)) m_queue.push_back({clip, shown, std::string(className)});
+  std::string shown = className == Effects::HEALING_CLIP ? Effects::getNumberFromText(text) : std::string(text);
+  queueText(*holder, className, std::move(shown));
 }
 
 void FloatingTexts::queueOver(std::string_view team, int slot, std::string_view text) {
@@ -147,16 +154,13 @@ void FloatingTexts::displayEffect(std::string_view team, int slot, const Value& 
   if (!host) return;
   DisplayObjectPtr holder = host->getObjectHolder(team, slot);
   if (!holder) return;
-  const std::string name = nameOf(record, "effect_name");
+  std::string name = nameOf(record, "effect_name");
   const std::string_view className = Effects::getMcModel(name);
-  DisplayObjectPtr clip = makeClip(*holder, className, name);
-  if (!clip) return;
-  if (auto txt = textOf(clip)) {
-    const std::string type = platform::getString(record, "type");
-    if (type == "Buff") txt->setTextColor(Effects::BUFF_TEXT_COLOR);
-    if (type == "Debuff") txt->setTextColor(Effects::DEBUFF_TEXT_COLOR);
-  }
-  m_queue.push_back({clip, name, std::string(className)});
+  std::optional<uint32_t> color;
+  const std::string type = platform::getString(record, "type");
+  if (type == "Buff") color = Effects::BUFF_TEXT_COLOR;
+  if (type == "Debuff") color = Effects::DEBUFF_TEXT_COLOR;
+  queueText(*holder, className, std::move(name), color);
 }
 
 void FloatingTexts::changeBuffTextColor(const DisplayObjectPtr& clip) {
@@ -169,12 +173,18 @@ void FloatingTexts::buffOverlay() {
   if (m_queue.empty()) return;
   auto host = m_host.lock();
   DisplayObjectContainer* layer = host ? host->textLayer() : nullptr;
-  Item item = m_queue.front();
+  Item item = std::move(m_queue.front());
   const double raise = STACK_PX * static_cast<double>(m_queue.size());
   m_queue.pop_front();
   if (!layer) return;
-  DisplayObjectPtr clip = item.mc;
-  clip->setY(clip->y() - raise);
+  DisplayObjectPtr clip = clipOf(*host, item.className);
+  if (!clip) return;
+  clip->setPosition(item.x, item.y - raise);
+  if (auto movie = std::dynamic_pointer_cast<MovieClip>(clip)) movie->gotoAndStop(1);
+  if (auto txt = textOf(clip)) {
+    txt->setText(item.text);
+    if (item.color) txt->setTextColor(*item.color);
+  }
   layer->addChild(clip);
   clip->setVisible(host->showsInterface());
   std::weak_ptr<DisplayObject> weakClip = clip;

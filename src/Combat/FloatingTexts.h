@@ -59,10 +59,12 @@ class FloatingTexts : public std::enable_shared_from_this<FloatingTexts> {
   static constexpr double OFFSET_X = 120;
   static constexpr double OFFSET_Y = -100;
 
+  // A text waiting to appear. Its clip is taken when it appears, so that a long queue holds no clips.
   struct Item {
-    platform::display::DisplayObjectPtr mc;
     std::string text;
-    std::string className;  // the art class the clip was made of
+    std::string className;  // the art class its clip is made of
+    double x { 0 }, y { 0 };  // where it starts, before the raise
+    std::optional<uint32_t> color;  // its record's type colour, over the clip's own
   };
   // Clips kept of each class once their text has risen and gone; the next texts of the class take them.
   static constexpr size_t SPARE_CLIPS = 8;
@@ -101,8 +103,11 @@ class FloatingTexts : public std::enable_shared_from_this<FloatingTexts> {
 
  private:
   FloatingTexts(std::weak_ptr<FloatingTextHost> host, platform::Runtime* runtime, platform::Tweener* tweener);
-  platform::display::DisplayObjectPtr makeClip(const platform::display::DisplayObject& holder,
-                                               std::string_view className, std::string_view text);
+  // Queues a text of the class over the holder; false when the class has no clip.
+  bool queueText(const platform::display::DisplayObject& holder, std::string_view className, std::string text,
+                 std::optional<uint32_t> color = std::nullopt);
+  // A clip of the class for an appearing text: a kept one, else a new one; nullptr when the class has none.
+  platform::display::DisplayObjectPtr clipOf(FloatingTextHost& host, std::string_view className);
   void buffOverlay();
   void queueOver(std::string_view team, int slot, std::string_view text);
   // A kept clip of the class, its text given back the colour of a new one; none when none is kept.

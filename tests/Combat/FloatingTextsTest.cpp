@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -166,14 +167,14 @@ TEST_F(FloatingTextsTest, WhileAPetActsTextsForItsSideRiseOverThePet) {
     texts->showEffectInfo(c.team, 1, "Dodge", c.toPet);
     ASSERT_EQ(texts->buff_overlay().size(), 1u);
     const auto& holder = *battle->holders.at(c.holder);
-    EXPECT_EQ(texts->buff_overlay().front().mc->x(), holder.x() + 120);
-    EXPECT_EQ(texts->buff_overlay().front().mc->y(), holder.y() - 100);
+    EXPECT_EQ(texts->buff_overlay().front().x, holder.x() + 120);
+    EXPECT_EQ(texts->buff_overlay().front().y, holder.y() - 100);
     texts->destroy();
   }
   battle->attacker = "PET";
   texts->showEffectAdded("player", 1, Value::parse(R"({"effect":"burn"})"));  // no pet rule here
   texts->showEffectResisted("player", 1);
-  for (const auto& item : texts->buff_overlay()) EXPECT_EQ(item.mc->y(), 400);
+  for (const auto& item : texts->buff_overlay()) EXPECT_EQ(item.y, 400);
   texts->showEffectInfo("player", 5, "Dodge");  // no such holder
   texts->showMcAndPlay(nullptr, "Dodge");
   EXPECT_EQ(texts->buff_overlay().size(), 2u);
@@ -234,22 +235,20 @@ TEST(FloatingTextColours, KeysOfNamesAndTextsPickGreenOrRed) {
 TEST_F(FloatingTextsTest, AnEffectsNameIsColouredByItsTypeAndAgainWhenItAppears) {
   struct Case {
     const char* record;
-    uint32_t queued;
+    std::optional<uint32_t> queued;  // the type's colour, over the clip's own
     uint32_t appeared;
   };
   const Case cases[] = {
       {R"({"effect":"burn","type":"Buff"})", 0x00FF00, 0xFF0000},  // the name's colour wins where it matches
       {R"({"effect":"x","effect_name":"Lucky Charm","type":"Debuff"})", 0xFF0000, 0xFF0000},
-      {R"({"effect":"x","effect_name":"Lucky Charm"})", 0xFFFF00, 0xFFFF00},  // the clip's own colour
+      {R"({"effect":"x","effect_name":"Lucky Charm"})", std::nullopt, 0xFFFF00},  // the clip's own colour
       {R"({"effect":"strengthen","effect_name":"","type":"Debuff"})", 0xFF0000, 0x00FF00},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);
     texts->displayEffect("player", 0, Value::parse(c.record));
     ASSERT_EQ(texts->buff_overlay().size(), 1u);
-    auto txt = std::dynamic_pointer_cast<DisplayObjectContainer>(texts->buff_overlay().front().mc)
-                   ->getChild<TextField>("txt");
-    EXPECT_EQ(txt->textColor(), c.queued);
+    EXPECT_EQ(texts->buff_overlay().front().color, c.queued);
     runtime.advance(FloatingTexts::PACE_MS);
     EXPECT_EQ(shown().back().color, c.appeared);
   }
@@ -281,6 +280,27 @@ TEST_F(FloatingTextsTest, AClipWhoseTextHasGoneServesTheNextTextOfItsClassInTheC
   }
   EXPECT_NEAR(on[0].y, 350 - 200 * 0.2 / 1.5, 0.01) << "placed again over its new unit, rising from there";
   EXPECT_NEAR(on[1].y, 375, 0.01);
+}
+
+TEST_F(FloatingTextsTest, ALongQueueTakesNoMoreClipsThanTextsRiseAtOnce) {
+  // Thirty texts queued together appear one a pace for 6 s; each rises for 1.5 s, so eight rise at once at most.
+  for (int i = 0; i < 30; ++i) texts->showEffectInfo("enemy", 1, "- " + std::to_string(i) + " HP");
+  EXPECT_EQ(battle->made, 1) << "the first text of a class learns its clip at once";
+  std::vector<std::string> appeared;
+  size_t most = 0;
+  for (int step = 0; step < 30; ++step) {
+    runtime.advance(FloatingTexts::PACE_MS);
+    const auto on = shown();
+    ASSERT_FALSE(on.empty());
+    appeared.push_back(on.back().text);
+    EXPECT_NEAR(on.back().y, 400 - 25.0 * (30 - step), 0.01) << step;  // raised for those waiting
+    most = std::max(most, on.size());
+  }
+  EXPECT_EQ(most, 8u);
+  EXPECT_EQ(battle->made, 8);
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(appeared[i], "- " + std::to_string(i) + " HP");
+  runtime.advance(2000);
+  EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(FloatingTextsTest, TheInterfaceSwitchIsReadWhenATextAppears) {

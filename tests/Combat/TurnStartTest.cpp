@@ -201,7 +201,7 @@ TEST_F(TurnStart, DisperseRecordsThinTheTargetsBuffsByTheirRules) {
     std::vector<std::string> captions;
     const auto holder = battle->getObjectHolder("enemy", 0);
     for (const auto& item : battle->floatingTexts().buff_overlay()) {
-      EXPECT_EQ(item.mc->x(), holder->x() + FloatingTexts::OFFSET_X);
+      EXPECT_EQ(item.x, holder->x() + FloatingTexts::OFFSET_X);
       captions.push_back(item.text);
     }
     EXPECT_EQ(captions, c.caption.empty() ? std::vector<std::string> {} : std::vector<std::string> { c.caption });

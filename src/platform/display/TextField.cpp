@@ -254,18 +254,25 @@ TextStyle TextField::styleAtByte(size_t byte) const {
 }
 
 void TextField::normaliseRuns() {
-  std::vector<TextRun> out;
-  for (auto& r : m_runs) {
+  // In place: empty runs go, and a run that goes on in the style of the one before joins it.
+  size_t kept = 0;
+  for (size_t i = 0; i < m_runs.size(); ++i) {
+    TextRun& r = m_runs[i];
     if (r.end <= r.begin) continue;
-    if (!out.empty() && out.back().end == r.begin && out.back().style == r.style) out.back().end = r.end;
-    else out.push_back(r);
+    if (kept > 0 && m_runs[kept - 1].end == r.begin && m_runs[kept - 1].style == r.style) {
+      m_runs[kept - 1].end = r.end;
+      continue;
+    }
+    if (kept != i) m_runs[kept] = std::move(r);
+    ++kept;
   }
-  m_runs = std::move(out);
+  m_runs.resize(kept);
   invalidate();
 }
 
 void TextField::setText(std::string_view text) {
-  m_text = normaliseBreaks(text);
+  if (text.find('\r') == std::string_view::npos) m_text.assign(text);  // in the field's own room
+  else m_text = normaliseBreaks(text);
   m_runs.clear();
   if (!m_text.empty()) m_runs.push_back({ 0, m_text.size(), TextStyle {}.with(m_defaultFormat) });
   size_t n = length();
@@ -377,14 +384,17 @@ void TextField::setTextFormat(const TextFormat& f, long begin, long end) {
   if (begin < 0) e = n;
   if (b >= e) return;
   size_t bb = utf8::byteOffset(m_text, b), eb = utf8::byteOffset(m_text, e);
-  std::vector<TextRun> out;
+  // The runs are rebuilt in a list kept from call to call, which then trades places with the field's own.
+  thread_local std::vector<TextRun> out;
+  out.clear();
   for (const auto& r : m_runs) {
     if (r.end <= bb || r.begin >= eb) { out.push_back(r); continue; }
     if (r.begin < bb) out.push_back({ r.begin, bb, r.style });
     out.push_back({ std::max(r.begin, bb), std::min(r.end, eb), r.style.with(f) });
     if (r.end > eb) out.push_back({ eb, r.end, r.style });
   }
-  m_runs = std::move(out);
+  m_runs.swap(out);
+  out.clear();
   normaliseRuns();
 }
 

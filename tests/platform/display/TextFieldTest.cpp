@@ -49,11 +49,21 @@ TEST(TextField, FormatsOnRanges) {
   t.setTextFormat(red, 6, 8);
   EXPECT_EQ(*t.getTextFormat(0, 5).color, 0x112233u);
   EXPECT_EQ(*t.getTextFormat(6, 8).color, 0xFF0000u);
+  EXPECT_EQ(t.runs().size(), 2u);
+  // Another field formatted in between keeps its own runs and leaves these alone.
+  TextField other;
+  other.setText("abc");
+  other.setTextFormat(red, 1, 2);
+  ASSERT_EQ(other.runs().size(), 3u);
+  EXPECT_EQ(other.runs()[1].style.color, 0xFF0000u);
+  EXPECT_EQ(t.runs().size(), 2u);
   TextFormat mixed = t.getTextFormat();
   EXPECT_FALSE(mixed.color.has_value());
   EXPECT_EQ(*mixed.size, 14);
   t.setTextColor(0x00FF00);
   EXPECT_EQ(*t.getTextFormat().color, 0x00FF00u);
+  EXPECT_EQ(t.runs().size(), 1u) << "one colour over the whole text is one run";
+  EXPECT_EQ(other.runs().size(), 3u);
   t.appendText("!");
   EXPECT_EQ(*t.getTextFormat(8).color, 0x00FF00u);
 }
