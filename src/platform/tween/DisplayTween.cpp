@@ -37,12 +37,32 @@ const Named NAMED[] = {
     } },
 };
 
+const Named* named(std::string_view name) {
+  for (const auto& n : NAMED)
+    if (n.name == name) return &n;
+  return nullptr;
+}
+
+// A property of a tween the object owns: the tweener calls it only while the owner stands, so it may hold the
+// object's address, which a callback keeps without a heap block of its own.
+std::optional<TweenProperty> ownedProperty(DisplayObject* object, std::string_view name, double to) {
+  const Named* n = named(name);
+  if (!n) return std::nullopt;
+  TweenProperty p;
+  p.name = std::string(name == "autoAlpha" ? "alpha" : name);
+  p.get = [object, get = n->get] { return get(*object); };
+  p.set = [object, set = n->set](double v) { set(*object, v); };
+  p.to = to;
+  return p;
+}
+
 TweenId tween(Tweener& tweener, const display::DisplayObjectPtr& object, double seconds,
               std::initializer_list<std::pair<std::string_view, double>> properties, TweenOptions options,
               bool from) {
   std::vector<TweenProperty> list;
+  list.reserve(properties.size());
   for (const auto& [name, value] : properties) {
-    auto p = displayProperty(object, name, value);
+    auto p = object ? ownedProperty(object.get(), name, value) : std::nullopt;
     if (!p) {
       Log::warning("tween: no property \"" + std::string(name) + "\" on a display object");
       continue;
@@ -63,22 +83,20 @@ TweenId tween(Tweener& tweener, const display::DisplayObjectPtr& object, double 
 std::optional<TweenProperty> displayProperty(const display::DisplayObjectPtr& object, std::string_view name,
                                              double to) {
   if (!object) return std::nullopt;
-  for (const auto& n : NAMED) {
-    if (n.name != name) continue;
-    std::weak_ptr<DisplayObject> weak = object;
-    TweenProperty p;
-    p.name = std::string(name == "autoAlpha" ? "alpha" : name);
-    p.get = [weak, get = n.get] {
-      auto o = weak.lock();
-      return o ? get(*o) : 0.0;
-    };
-    p.set = [weak, set = n.set](double v) {
-      if (auto o = weak.lock()) set(*o, v);
-    };
-    p.to = to;
-    return p;
-  }
-  return std::nullopt;
+  const Named* n = named(name);
+  if (!n) return std::nullopt;
+  std::weak_ptr<DisplayObject> weak = object;
+  TweenProperty p;
+  p.name = std::string(name == "autoAlpha" ? "alpha" : name);
+  p.get = [weak, get = n->get] {
+    auto o = weak.lock();
+    return o ? get(*o) : 0.0;
+  };
+  p.set = [weak, set = n->set](double v) {
+    if (auto o = weak.lock()) set(*o, v);
+  };
+  p.to = to;
+  return p;
 }
 
 TweenId tweenTo(Tweener& tweener, const display::DisplayObjectPtr& object, double seconds,

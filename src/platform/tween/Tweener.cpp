@@ -12,6 +12,41 @@ int64_t toMs(double seconds) {
   if (!std::isfinite(seconds) || seconds <= 0) return 0;
   return static_cast<int64_t>(std::llround(seconds * 1000.0));
 }
+
+// Tweens that ended and that nothing else held, kept for the next ones with the room of their lists: a battle starts
+// hundreds of tweens.
+constexpr size_t SPARE_TWEENS = 64;
+
+template <class T>
+std::vector<std::shared_ptr<T>>& spareTweens() {
+  thread_local std::vector<std::shared_ptr<T>> spare;
+  return spare;
+}
+
+template <class T>
+std::shared_ptr<T> takeTween() {
+  auto& spare = spareTweens<T>();
+  if (spare.empty()) return std::make_shared<T>();
+  std::shared_ptr<T> tween = std::move(spare.back());
+  spare.pop_back();
+  return tween;
+}
+
+// Keeps a tween that has left the list, when nothing else holds it.
+template <class T>
+void recycleTween(std::shared_ptr<T>&& tween) {
+  auto& spare = spareTweens<T>();
+  if (!tween || tween.use_count() != 1 || tween->listed || spare.size() >= SPARE_TWEENS) return;
+  tween->properties.clear();
+  tween->starts.clear();
+  tween->options = {};
+  tween->durationMs = 0;
+  tween->startedAt = -1;
+  tween->timer = 0;
+  tween->hasOwner = false;
+  tween->listed = true;
+  spare.push_back(std::move(tween));
+}
 }  // namespace
 
 Tweener::Tweener(Runtime& runtime) : m_runtime(runtime) {
@@ -40,7 +75,7 @@ void Tweener::makeShared() { g_shared = this; }
 
 TweenId Tweener::to(double seconds, std::vector<TweenProperty> properties, TweenOptions options) {
   TweenId id = m_next++;
-  auto tween = std::make_shared<Tween>();
+  std::shared_ptr<Tween> tween = takeTween<Tween>();
   tween->properties = std::move(properties);
   tween->durationMs = toMs(seconds);
   tween->hasOwner = !options.owner.expired();
@@ -94,6 +129,7 @@ void Tweener::start(TweenId id) {
   if (ownerGone(*tween)) {
     it->second->listed = false;
     m_tweens.erase(it);
+    recycleTween(std::move(tween));
     return;
   }
   if (tween->options.overwrite) takeOver(id, *tween);
@@ -115,7 +151,10 @@ void Tweener::start(TweenId id) {
 
 void Tweener::render(Tween& tween, double fraction) {
   double eased = fraction >= 1.0 ? 1.0 : tween.options.ease(std::clamp(fraction, 0.0, 1.0));
-  for (size_t i = 0; i < tween.properties.size(); ++i) {
+  // An owner dropped by a callback of this tween (its start, when it completes before its delay ran out) is not
+  // written to: the properties of display tweens hold the owner's address.
+  const size_t count = ownerGone(tween) ? 0 : tween.properties.size();
+  for (size_t i = 0; i < count; ++i) {
     auto& p = tween.properties[i];
     if (!p.set) continue;
     p.set(fraction >= 1.0 ? p.to : tween.starts[i] + (p.to - tween.starts[i]) * eased);
@@ -130,7 +169,10 @@ void Tweener::finish(TweenId id) {
   m_runtime.clearTimer(tween->timer);
   it->second->listed = false;
   m_tweens.erase(it);
-  if (ownerGone(*tween)) return;
+  if (ownerGone(*tween)) {
+    recycleTween(std::move(tween));
+    return;
+  }
   if (tween->startedAt < 0) {
     // Completed before its delay ran out: it starts and ends at once.
     tween->startedAt = m_runtime.now();
@@ -139,6 +181,7 @@ void Tweener::finish(TweenId id) {
   }
   render(*tween, 1.0);
   if (tween->options.onComplete) tween->options.onComplete();
+  recycleTween(std::move(tween));
 }
 
 void Tweener::onFrame() {
@@ -160,6 +203,8 @@ void Tweener::onFrame() {
       render(*tween, fraction);
     }
   }
+  for (auto& [id, tween] : running)
+    if (!tween->listed) recycleTween(std::move(tween));
   running.clear();
   if (running.capacity() > m_frameScratch.capacity()) m_frameScratch = std::move(running);
 }
@@ -173,7 +218,9 @@ bool Tweener::kill(TweenId id, bool complete) {
   }
   m_runtime.clearTimer(it->second->timer);
   it->second->listed = false;
+  std::shared_ptr<Tween> tween = std::move(it->second);
   m_tweens.erase(it);
+  recycleTween(std::move(tween));
   return true;
 }
 

@@ -179,3 +179,50 @@ TEST_F(Fixture, DisplayObjectsTweenByPropertyNameAndAutoAlphaHidesAtZero) {
   runtime.advance(2000);
   EXPECT_FALSE(done);
 }
+
+TEST_F(Fixture, AnObjectDroppedByItsOwnTweensStartIsNotWrittenToAndTheTweenStillCompletes) {
+  // Completed before its delay ran out: the start callback runs first and lets the object go.
+  auto clip = std::make_shared<display::Sprite>();
+  std::weak_ptr<display::DisplayObject> seen = clip;
+  TweenOptions o;
+  o.delay = 1;
+  o.onStart = [&] { clip.reset(); };
+  bool done = false;
+  o.onComplete = [&] { done = true; };
+  const TweenId id = tweenTo(tweens, clip, 1, { { "x", 100 }, { "alpha", 0 } }, o);
+  EXPECT_TRUE(tweens.kill(id, true));
+  EXPECT_TRUE(seen.expired());
+  EXPECT_TRUE(done);
+}
+
+TEST_F(Fixture, TweensStartedAfterOthersEndedCarryNothingOfThem) {
+  // Many tweens end and many start again, as texts rise and agility heads move turn after turn.
+  int firstCompletions = 0, secondCompletions = 0;
+  std::vector<double> values(40, 0.0);
+  for (double& v : values) {
+    TweenOptions o;
+    o.target = &token;
+    o.overwrite = false;
+    o.onStart = [&] { ++firstCompletions; };
+    o.onComplete = [&] { ++firstCompletions; };
+    tweens.to(0.1, { prop("x", v, 5) }, o);
+  }
+  runtime.advance(200);
+  EXPECT_EQ(firstCompletions, 80);
+  EXPECT_FALSE(tweens.isTweening(&token));
+  for (double& v : values) {
+    TweenOptions o;
+    o.ease = ease::linear;
+    o.delay = 0.1;
+    o.onComplete = [&] { ++secondCompletions; };
+    tweens.to(0.2, { prop("x", v, 25) }, o);
+  }
+  EXPECT_FALSE(tweens.isTweening(&token)) << "no target of an ended tween";
+  runtime.advance(200);  // halfway
+  for (double v : values) EXPECT_NEAR(v, 15, 1e-9);
+  runtime.advance(100);
+  EXPECT_EQ(firstCompletions, 80) << "no callback of an ended tween";
+  EXPECT_EQ(secondCompletions, 40);
+  for (double v : values) EXPECT_DOUBLE_EQ(v, 25);
+  EXPECT_EQ(tweens.activeCount(), 0u);
+}
