@@ -23,6 +23,36 @@ using namespace platform::display;
 
 namespace {
 
+// Outfit movies parsed from the bytes read for an address. A movie is data only (every request makes its own root
+// from it), so a later request whose bytes are the same takes the parse: every jutsu cast dresses its caster's clip
+// anew. Bytes that changed under the address are parsed again; the last few addresses are kept.
+struct ParsedOutfit {
+  std::string url;
+  std::string bytes;
+  std::shared_ptr<platform::movie::Movie> movie;
+};
+constexpr size_t PARSED_OUTFITS = 32;
+
+std::vector<ParsedOutfit>& parsedOutfits() {
+  static std::vector<ParsedOutfit> parsed;
+  return parsed;
+}
+
+platform::movie::Movie::Result parseOutfit(const std::string& url, std::string bytes) {
+  auto& parsed = parsedOutfits();
+  auto it = std::find_if(parsed.begin(), parsed.end(), [&](const ParsedOutfit& p) { return p.url == url; });
+  if (it != parsed.end() && it->bytes == bytes) {
+    std::rotate(it, it + 1, parsed.end());  // the latest used last
+    return { parsed.back().movie, {} };
+  }
+  if (it != parsed.end()) parsed.erase(it);
+  auto loaded = platform::movie::Movie::load(bytes);
+  if (!loaded) return loaded;  // unreadable bytes are not kept
+  if (parsed.size() >= PARSED_OUTFITS) parsed.erase(parsed.begin());
+  parsed.push_back({ url, std::move(bytes), loaded.movie });
+  return loaded;
+}
+
 std::optional<uint32_t> colourOf(std::string_view text) {
   if (text == "null") return std::nullopt;
   return static_cast<uint32_t>(platform::toInt(platform::parseNumber(text))) & 0xFFFFFF;
@@ -237,7 +267,7 @@ void OutfitManager::onLoaderEvent(const platform::LoaderEvent& event) {
   }
   std::string bytes = q ? q->takeContent(r.key) : std::string();
   if (q) q->remove(r.key);
-  auto movie = platform::movie::Movie::load(bytes);
+  auto movie = parseOutfit(event.item->url, std::move(bytes));
   if (!movie) {
     Log::warning("OutfitManager", "onComplete", r.id + ": " + movie.error);
     if (r.kind == HeadHair) headDone();

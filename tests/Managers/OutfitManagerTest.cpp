@@ -3,10 +3,13 @@
 // mount and gauntlet layer, and the clan logo on the arm.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <thread>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -336,6 +339,35 @@ TEST_F(OutfitManagerTest, TheGauntletLayerFollowsTheWeaponSlotAndTheHandPartSits
   // Off the stage the layer lets go: both weapon slots show again.
   f->removeFromParent();
   EXPECT_TRUE(weapon->visible());
+}
+
+// Every jutsu cast dresses its caster's clip again: the same bytes of an item dress alike, and an item file that
+// changed under its name is read afresh.
+TEST_F(OutfitManagerTest, AnItemFileThatChangedDressesAsItsNewBytesSay) {
+  const auto dir = std::filesystem::temp_directory_path() / ("dw-outfit-items-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "items");
+  serveAssets(dir.string() + "/");
+  auto m = OutfitManager::create();
+  auto f = figure();
+  // What the weapon slot shows, by the drawing's bounds.
+  std::map<std::string, Rectangle> drawn;
+  for (const char* file : { "wpn_02", "wpn_03", "wpn_03", "wpn_02" }) {
+    SCOPED_TRACE(file);
+    std::filesystem::copy_file(CONTENT + "items/" + file + ".dwm", dir / "items" / "wpn_01.dwm",
+                               std::filesystem::copy_options::overwrite_existing);
+    m->fillOutfit(f, "wpn_01", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    settle(m);
+    ASSERT_EQ(kids(f, "weapon"), 1);
+    const Rectangle r = slot(f, "weapon")->getChildAt(0)->boundsThrough(Matrix {}, true);
+    auto [it, first] = drawn.emplace(file, r);
+    EXPECT_EQ(it->second.x, r.x);
+    EXPECT_EQ(it->second.width, r.width);
+    EXPECT_EQ(it->second.height, r.height);
+  }
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_NE(drawn["wpn_02"].width * 1000 + drawn["wpn_02"].height, drawn["wpn_03"].width * 1000 + drawn["wpn_03"].height)
+      << "the two weapons of the fixture differ in size";
+  std::filesystem::remove_all(dir);
 }
 
 // A battle figure: its standby animation row names the label the layer calibrates on; in any other pose the layer
