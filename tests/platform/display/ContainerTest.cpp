@@ -93,6 +93,30 @@ TEST(Container, StageEventsReachTheWholeSubtree) {
   EXPECT_EQ(stage->focus(), nullptr);
 }
 
+TEST(Container, AListenerReshapingTheTreeWhileItComesOntoTheStage) {
+  // a's listener takes c away and puts a new x { x1 } under b, which the walk has not reached yet.
+  auto stage = Stage::create(nullptr);
+  auto panel = named("panel"), a = named("a"), a1 = named("a1"), a2 = named("a2"), b = named("b"), c = named("c"),
+       x = named("x"), x1 = named("x1");
+  a->addChild(a1);
+  a->addChild(a2);
+  for (const auto& child : { a, b, c }) panel->addChild(child);
+  x->addChild(x1);
+  std::vector<std::string> log;
+  for (const auto& o : { panel, a, a1, a2, b, c, x, x1 }) {
+    std::string n = o->name();
+    o->addEventListener(Event::ADDED_TO_STAGE, [&log, n](Event&) { log.push_back(n); });
+  }
+  a->addEventListener(Event::ADDED_TO_STAGE, [&](Event&) {
+    panel->removeChild(c);
+    b->addChild(x);
+  });
+  stage->addChild(panel);
+  EXPECT_EQ(log, (std::vector<std::string> { "panel", "a", "a1", "a2", "b", "x", "x1" }));
+  for (const auto& o : { panel, a, a1, a2, b, x, x1 }) EXPECT_EQ(o->stage(), stage.get()) << o->name();
+  EXPECT_EQ(c->stage(), nullptr);
+}
+
 TEST(Container, BoundsInAnySpace) {
   auto root = named("root");
   auto holder = named("holder");
