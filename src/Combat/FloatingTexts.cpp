@@ -54,13 +54,13 @@ FloatingTexts::~FloatingTexts() { destroy(); }
 
 void FloatingTexts::init() {
   if (m_timer || !m_runtime) return;
-  std::weak_ptr<FloatingTexts> weak = weak_from_this();
-  m_timer = m_runtime->setTimeout(PACE_MS, [weak] {
-    if (auto self = weak.lock()) {
-      self->m_timer = 0;
-      self->buffOverlay();
-      self->init();
-    }
+  // The queue's destroy(), which its destructor calls, clears this timer: while it is set, the queue stands, and a
+  // callback holding only the address needs no heap block of its own.
+  m_timer = m_runtime->setTimeout(PACE_MS, [this] {
+    auto self = shared_from_this();  // kept for the step
+    m_timer = 0;
+    buffOverlay();
+    init();
   });
 }
 
