@@ -120,6 +120,9 @@ void Stage::tick() {
   m_ticking = false;
   std::vector<DisplayObjectPtr> released;
   released.swap(m_keptForTick);
+  released.clear();
+  // The list's room serves the next tick, unless letting the objects go kept new ones.
+  if (m_keptForTick.empty()) m_keptForTick.swap(released);
 }
 
 void Stage::clipWokeDuringTick(DisplayObject* clip) {
