@@ -289,7 +289,7 @@ std::string AgilityBarManager::checkForBattleStatus() {
     if (counts(unit) && unit->isDead() && (i == 0 || jounin)) return "LOST";
   }
   int counted = 0, dead = 0;
-  std::vector<int> living;
+  int firstLiving = -1;
   bool firstDead = false;
   for (int i = 0; i < BattleVars::TEAM_SIZE; ++i) {
     auto unit = b->getUnit("enemy", i);
@@ -303,7 +303,7 @@ std::string AgilityBarManager::checkForBattleStatus() {
         BattleVars::PLAYER_TARGET = -1;
       }
     } else {
-      living.push_back(i);
+      if (firstLiving < 0) firstLiving = i;
       if (BattleVars::PLAYER_TARGET == -1) {
         BattleVars::MASTER_PLAYER_TARGET = BattleVars::PLAYER_TARGET = i;
         b->showTargetArrow(i);
@@ -312,10 +312,10 @@ std::string AgilityBarManager::checkForBattleStatus() {
   }
   if (counted > 0 && dead == counted) return "WON";
   if (jounin && firstDead) return "WON";
-  if (!living.empty() && BattleVars::PLAYER_TARGET == -1) {
-    BattleVars::MASTER_PLAYER_TARGET = BattleVars::PLAYER_TARGET = living.front();
-    b->showTargetArrow(living.front());
-  } else if (living.empty()) {
+  if (firstLiving >= 0 && BattleVars::PLAYER_TARGET == -1) {
+    BattleVars::MASTER_PLAYER_TARGET = BattleVars::PLAYER_TARGET = firstLiving;
+    b->showTargetArrow(firstLiving);
+  } else if (firstLiving < 0) {
     BattleVars::PLAYER_TARGET = 0;
   }
   return "";
