@@ -5,6 +5,7 @@
 #include "net/Deployment.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/ChildSnapshot.h"
 #include "platform/display/Timeline.h"
 #include "platform/log/Log.h"
 
@@ -27,17 +28,17 @@ void eachInTree(GF::DisplayObject* object, const std::function<void(GF::DisplayO
   if (!object) return;
   visit(*object);
   if (auto* container = asContainer(object)) {
-    // A copy: a visit may change the children.
-    auto children = container->children();
-    for (const auto& child : children) eachInTree(child.get(), visit);
+    // As they stood: a visit may change the children.
+    const platform::display::ChildSnapshot children(*container);
+    for (const auto& child : children.children()) eachInTree(child.get(), visit);
   }
 }
 
 void walkArt(GF::DisplayObject* object, int depth, bool play) {
   auto* container = asContainer(object);
   if (!container || depth > GF::ART_DEPTH_LIMIT) return;
-  auto children = container->children();
-  for (const auto& child : children) {
+  const platform::display::ChildSnapshot children(*container);
+  for (const auto& child : children.children()) {
     if (auto* clip = dynamic_cast<MovieClip*>(child.get()); clip && clip->totalFrames() > 1) {
       if (play) clip->play();
       else clip->stop();

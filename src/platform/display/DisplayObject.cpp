@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 
+#include "platform/display/ChildSnapshot.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
 #include "platform/log/Log.h"
@@ -459,22 +459,8 @@ void DisplayObjectContainer::setStage(Stage* stage) {
   DisplayObject::setStage(stage);
   if (m_stage != stage) return;
   if (m_children.empty()) return;
-  // The children as they stood, in a list kept for this depth of the walk: a subtree coming onto the stage
-  // allocates no lists (a deque, so that a deeper level's new list moves none of the ones in use).
-  thread_local std::deque<std::vector<DisplayObjectPtr>> lists;
-  thread_local size_t depth = 0;
-  if (lists.size() <= depth) lists.emplace_back();
-  std::vector<DisplayObjectPtr>& snapshot = lists[depth];
-  snapshot.assign(m_children.begin(), m_children.end());
-  struct Level {
-    std::vector<DisplayObjectPtr>& list;
-    size_t& depth;
-    ~Level() {
-      list.clear();
-      --depth;
-    }
-  } level { snapshot, ++depth };
-  for (auto& c : snapshot)
+  const ChildSnapshot snapshot(*this);  // as they stood: a listener may reshape the tree
+  for (auto& c : snapshot.children())
     if (c->m_parent == this) c->setStage(stage);
 }
 
