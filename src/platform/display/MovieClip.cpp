@@ -1,6 +1,7 @@
 #include "platform/display/MovieClip.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "platform/display/Timeline.h"
@@ -138,9 +139,22 @@ void MovieClip::prevScene() {
   if (s > 0) goTo(m_timeline->scenes[static_cast<size_t>(s - 1)].firstFrame, true);
 }
 
+namespace {
+// A frame script as the clip keeps it: the running of a frame holds the script by this pointer, so that a script that
+// replaces itself runs to its end without the whole script being copied at every frame it runs on.
+struct SharedScript {
+  std::shared_ptr<const std::function<void()>> script;
+  void operator()() const { (*script)(); }
+};
+}  // namespace
+
 void MovieClip::addFrameScript(int frameIndex, std::function<void()> script) {
   if (frameIndex < 0 || frameIndex >= totalFrames()) return;
-  m_scripts[frameIndex] = std::move(script);
+  if (!script) {
+    m_scripts[frameIndex] = nullptr;
+    return;
+  }
+  m_scripts[frameIndex] = SharedScript { std::make_shared<const std::function<void()>>(std::move(script)) };
 }
 
 bool MovieClip::hasFrameScript(int frameIndex) const {
@@ -190,9 +204,9 @@ void MovieClip::runActions(int frameIndex) {
   if (!frame.sound.empty() && soundHandler()) soundHandler()(*this, frame.sound);
   auto it = m_scripts.find(frameIndex);
   if (it != m_scripts.end()) {
-    if (it->second) {
-      auto script = it->second;  // the script may replace itself
-      script();
+    if (const auto* shared = it->second.target<SharedScript>()) {
+      const auto script = shared->script;  // the script may replace itself
+      (*script)();
     }
     return;
   }

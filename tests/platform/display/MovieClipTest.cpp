@@ -168,6 +168,26 @@ TEST(MovieClip, FrameScriptsReplaceTheMoviesActions) {
   EXPECT_TRUE(f.clip->hasFrameScript(3));
 }
 
+TEST(MovieClip, AScriptThatReplacesOrClearsItselfRunsToItsEnd) {
+  Fixture f;
+  std::vector<std::string> log;
+  const std::string word(40, 'w');  // a capture of its own, which goes with its script
+  f.clip->addFrameScript(2, [&, word] {
+    f.clip->addFrameScript(2, [&] { log.push_back("its successor"); });
+    log.push_back(word);
+  });
+  for (int frame : { 3, 1, 3 }) f.clip->gotoAndStop(frame);
+  EXPECT_EQ(log, (std::vector<std::string> { word, "its successor" }));
+
+  f.clip->addFrameScript(2, [&, word] {
+    f.clip->clearFrameScripts();
+    log.push_back(word + " cleared");
+  });
+  for (int frame : { 1, 3 }) f.clip->gotoAndStop(frame);
+  EXPECT_EQ(log.back(), word + " cleared");
+  EXPECT_EQ(log.size(), 3u);
+}
+
 TEST(MovieClip, ActionsThatJumpForeverAreCut) {
   Fixture f;
   std::vector<std::string> warnings;
