@@ -79,7 +79,8 @@ int Battle::removeEffect(EffectList& list, std::string_view mode) {
 void Battle::handleDamageAndEffects() {
   const UnitPtr attacker = attacker_model;
   if (!attacker) return;
-  // A copy: what the hit sets off may write the attacker's record while this hit still walks it.
+  // A copy (its rows shared, not copied): what the hit sets off may write the attacker's record while this hit still
+  // walks it.
   const AttackResult result = attacker->getAttackResult();
   const int32_t damage = result.damage;
   const Value& effects = listOrEmpty(result.effects);

@@ -1,13 +1,22 @@
 #include "Combat/Combatant.h"
 
+#include <utility>
+
 #include "Combat/CharacterManager.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
 
 namespace dw {
 
+AttackEffects::AttackEffects(platform::Value rows) : m_rows(std::make_shared<const platform::Value>(std::move(rows))) {}
+
+const platform::Value& AttackEffects::noRows() {
+  static const platform::Value none = platform::Value::array();
+  return none;
+}
+
 platform::Value Combatant::getAttackResults() const {
-  return platform::Value::array({attack_result.damage, attack_result.effects, attack_result.multi_hit,
+  return platform::Value::array({attack_result.damage, attack_result.effects.value(), attack_result.multi_hit,
                                  attack_result.self_target});
 }
 

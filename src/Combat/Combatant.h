@@ -36,12 +36,29 @@ class EffectsManager;
 class CharacterManager;
 class ActionsManager;
 
+// The effect rows of an attack, read only once written: copies share one list, so a hit that holds its attack's
+// rows costs no allocation, and a new attack written meanwhile replaces the list without touching the one held.
+class AttackEffects {
+ public:
+  AttackEffects() = default;  // no rows
+  AttackEffects(platform::Value rows);  // NOLINT: results are written from lists
+  const platform::Value& value() const { return m_rows ? *m_rows : noRows(); }
+  operator const platform::Value&() const { return value(); }  // NOLINT
+  bool is_array() const { return value().is_array(); }
+  size_t size() const { return value().size(); }
+  bool empty() const { return value().empty(); }
+
+ private:
+  static const platform::Value& noRows();
+  std::shared_ptr<const platform::Value> m_rows;
+};
+
 // The attack the unit is making: base damage (0 or less deals none), the effect rows riding on it (each naming its
 // `target` "self", "enemy" or "master"), whether it hits the whole defending side (or, with self_target, the own
 // side), whether it targets the own side (no dodge roll, no damage step), and whether no target can dodge it.
 struct AttackResult {
   int32_t damage { 0 };
-  platform::Value effects = platform::Value::array();
+  AttackEffects effects;
   bool multi_hit { false };
   bool self_target { false };
   bool has_full_accuracy { false };
