@@ -109,10 +109,7 @@ void Battle::handleDamageAndEffects() {
       for (const Value& record : effects) {
         if (platform::getBool(record, "is_passive") || platform::getString(record, "effect") != "internal_injury")
           continue;
-        if (target->effects_manager) {
-          Value copy = record;
-          target->effects_manager->addDebuff(copy, target);
-        }
+        if (target->effects_manager) target->effects_manager->addDebuff(Value(record), target);
       }
       handlingExtraEffects(BattleVars::SKILL_USED_ID);
       handlingDamage(target, damage);
@@ -514,9 +511,9 @@ void Battle::applyEffect(const std::vector<UnitPtr>& receivers, const Value& rec
       }
     }
     if (!chanceHolds(record)) continue;
-    Value copy = record;
-    if (kind == "Buff") receiver->effects_manager->addBuff(copy, receiver);
-    else receiver->effects_manager->addDebuff(copy, receiver);
+    // Each receiver stores a record of its own: the one copy made here is handed over and becomes it.
+    if (kind == "Buff") receiver->effects_manager->addBuff(Value(record), receiver);
+    else receiver->effects_manager->addDebuff(Value(record), receiver);
   }
 }
 

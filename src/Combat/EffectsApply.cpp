@@ -84,13 +84,29 @@ void EffectsManager::addEffect(std::string_view kind, std::string_view id, std::
 
 // --- stored copy and refresh --------------------------------------------------------------------------------------
 
+namespace {
+
+// What a stored record gains over the one given: the turns as given for display, and one turn more to count down
+// for an effect that runs down after its unit's actions.
+void settleStored(Value& stored) {
+  const int32_t duration = platform::getInt(stored, "duration");
+  stored["display_duration"] = duration;
+  const bool afterAttack = Effects::getEffectDeductType(idOf(stored)) == EffectCountdown::AfterAttack;
+  stored["duration"] = afterAttack ? duration + 1 : duration;
+}
+
+}  // namespace
+
 EffectRecord EffectsManager::cloneEffect(const Value& record) {
   auto copy = makeEffectRecord(record);
-  const int32_t duration = platform::getInt(record, "duration");
-  (*copy)["display_duration"] = duration;
-  const bool afterAttack = Effects::getEffectDeductType(idOf(record)) == EffectCountdown::AfterAttack;
-  (*copy)["duration"] = afterAttack ? duration + 1 : duration;
+  settleStored(*copy);
   return copy;
+}
+
+EffectRecord EffectsManager::storeEffect(Value&& record) {
+  auto stored = makeEffectRecord(std::move(record));
+  settleStored(*stored);
+  return stored;
 }
 
 bool EffectsManager::replaceEffect(EffectList& list, const Value& incoming, Combatant& unit) {
@@ -161,6 +177,14 @@ void EffectsManager::labLine(std::string_view kind, const Value& record) const {
 // --- buffs --------------------------------------------------------------------------------------------------------
 
 void EffectsManager::addBuff(Value& record, const std::shared_ptr<Combatant>& given) {
+  applyBuff(record, given, false);
+}
+void EffectsManager::addBuff(Value&& record, const std::shared_ptr<Combatant>& given) {
+  applyBuff(record, given, true);
+}
+
+// A record handed over is stored itself; the caller's own record is copied and keeps what the engine wrote into it.
+void EffectsManager::applyBuff(Value& record, const std::shared_ptr<Combatant>& given, bool handedOver) {
   auto unit = unitFor(given);
   if (!unit) return;
   const std::string id = idOf(record);
@@ -174,24 +198,31 @@ void EffectsManager::addBuff(Value& record, const std::shared_ptr<Combatant>& gi
     record["effect_name"] = std::string(entry->effect_name);
   }
   if (replaceEffect(dataBuff, record, *unit)) return;
-  auto stored = cloneEffect(record);
-  if (platform::getString(*stored, "type").empty() && !platform::has(*stored, "is_debuff")) (*stored)["type"] = "Buff";
+  const bool typed = !platform::getString(record, "type").empty() || platform::has(record, "is_debuff");
+  auto stored = handedOver ? storeEffect(std::move(record)) : cloneEffect(record);
+  // From here on only fields the stored form keeps as given are read: it stands for a record handed over.
+  const Value& kept = handedOver ? *stored : record;
+  if (!typed) (*stored)["type"] = "Buff";
   dataBuff.push_back(stored);
   if (PositionLabLog::open()) labLine("+BUFF ", *stored);
 
   auto battle = UnitBattle::current();
   if (id == "domain_expansion" && battle) {
-    battle->changeBackground(user_team + "_" + std::to_string(user_number), platform::at(record, "background_id"));
+    battle->changeBackground(user_team + "_" + std::to_string(user_number), platform::at(kept, "background_id"));
   }
   if (auto* health = unit->health_manager.get()) {
-    raiseMaxima(id, record, *health);
+    raiseMaxima(id, kept, *health);
+    // The caller's record tells the CP raise in its `amount`, as it always has; the stored one keeps its own.
+    if (!handedOver && in(id, {"self_love", "wider", "domain_expansion", "max_cp_up"}) &&
+        platform::getNumber(record, "amount_cp") > 0)
+      record["amount"] = platform::at(record, "amount_cp");
   }
-  showEffectAdded(*unit, record);
+  showEffectAdded(*unit, kept);
   if (unit->health_manager) unit->health_manager->updateHealthBar();
   refreshBuffDebuffIcons();
 }
 
-void EffectsManager::raiseMaxima(const std::string& id, Value& record, HealthManager& health) {
+void EffectsManager::raiseMaxima(const std::string& id, const Value& record, HealthManager& health) {
   const std::string calc = platform::getString(record, "calc_type");
   if (in(id, {"slug_sage", "self_love", "domain_expansion"})) {
     const double given = platform::getNumber(record, "amount_hp") > 0 ? platform::getNumber(record, "amount_hp")
@@ -205,8 +236,8 @@ void EffectsManager::raiseMaxima(const std::string& id, Value& record, HealthMan
   }
   if (in(id, {"self_love", "wider", "domain_expansion", "max_cp_up"})) {
     health.effectAddMaxCP[id].original = health.max_cp;
-    if (platform::getNumber(record, "amount_cp") > 0) record["amount"] = platform::at(record, "amount_cp");
-    const double amount = platform::getNumber(record, "amount");
+    const bool ownCp = platform::getNumber(record, "amount_cp") > 0;
+    const double amount = platform::getNumber(record, ownCp ? "amount_cp" : "amount");
     const int32_t raise = calc == "percent" ? platform::toInt(std::floor(health.current_cp * amount / 100))
                                             : platform::toInt(amount);
     health.effectAddMaxCP[id].change = raise;
@@ -220,6 +251,13 @@ void EffectsManager::raiseMaxima(const std::string& id, Value& record, HealthMan
 // --- debuffs ------------------------------------------------------------------------------------------------------
 
 void EffectsManager::addDebuff(Value& incoming, const std::shared_ptr<Combatant>& given, bool) {
+  applyDebuff(incoming, given, false);
+}
+void EffectsManager::addDebuff(Value&& incoming, const std::shared_ptr<Combatant>& given) {
+  applyDebuff(incoming, given, true);
+}
+
+void EffectsManager::applyDebuff(Value& incoming, const std::shared_ptr<Combatant>& given, bool handedOver) {
   auto unit = unitFor(given);
   if (!unit) return;
   auto battle = UnitBattle::current();
@@ -282,10 +320,16 @@ void EffectsManager::addDebuff(Value& incoming, const std::shared_ptr<Combatant>
   }
   onDebuffLanded(*unit);
   if (replaceEffect(dataDebuff, record, *unit)) return;
-  dataDebuff.push_back(cloneEffect(record));
+  // The log tells the turns as given, before the stored form counts one more.
   if (PositionLabLog::open()) labLine("+DEBUFF ", record);
-  if (auto* health = unit->health_manager.get()) cutMaxima(id, record, *unit, *health);
-  showEffectAdded(*unit, record);
+  // A record handed over (or the one resolved here) is stored itself; the caller's own is copied.
+  const bool ours = handedOver || recordPtr == &resolved;
+  const EffectRecord stored = ours ? storeEffect(std::move(record)) : cloneEffect(record);
+  dataDebuff.push_back(stored);
+  // From here on only fields the stored form keeps as given are read.
+  const Value& kept = ours ? *stored : record;
+  if (auto* health = unit->health_manager.get()) cutMaxima(id, kept, *unit, *health);
+  showEffectAdded(*unit, kept);
   refreshBuffDebuffIcons();
 }
 

@@ -119,13 +119,12 @@ class EffectsManager : public BattleStatEffects {
                  std::string_view countdown = "immediately");
   // Apply a record to the unit (the given one, else this manager's). The record is the caller's: the engine writes
   // into it (catalogue name, lock flag, source) and stores a copy. A second application of a stored id refreshes
-  // that record in place instead of stacking.
+  // that record in place instead of stacking. A record handed over (an rvalue) becomes the stored one itself, with
+  // the same fields the copy would have had.
   void addBuff(platform::Value& record, const std::shared_ptr<Combatant>& unit = nullptr);
-  void addBuff(platform::Value&& record, const std::shared_ptr<Combatant>& unit = nullptr) { addBuff(record, unit); }
+  void addBuff(platform::Value&& record, const std::shared_ptr<Combatant>& unit = nullptr);
   void addDebuff(platform::Value& record, const std::shared_ptr<Combatant>& unit = nullptr, bool = false);
-  void addDebuff(platform::Value&& record, const std::shared_ptr<Combatant>& unit = nullptr) {
-    addDebuff(record, unit);
-  }
+  void addDebuff(platform::Value&& record, const std::shared_ptr<Combatant>& unit = nullptr);
   // One roll; on success every buff (debuff) of the catalogue gains the record's amount in turns.
   void handleAddBuffDuration(const platform::Value& record);
   void handleAddDebuffDuration(const platform::Value& record);
@@ -533,8 +532,13 @@ class EffectsManager : public BattleStatEffects {
 
   std::shared_ptr<Combatant> unitFor(const std::shared_ptr<Combatant>& given) const;
   static EffectRecord cloneEffect(const platform::Value& record);
+  // The stored form of a record that is handed over: moved, not copied, then given what cloneEffect gives a copy.
+  static EffectRecord storeEffect(platform::Value&& record);
+  void applyBuff(platform::Value& record, const std::shared_ptr<Combatant>& given, bool handedOver);
+  void applyDebuff(platform::Value& incoming, const std::shared_ptr<Combatant>& given, bool handedOver);
   bool replaceEffect(EffectList& list, const platform::Value& incoming, Combatant& unit);
-  void raiseMaxima(const std::string& id, platform::Value& record, HealthManager& health);
+  // A maximum-CP raise takes the record's `amount_cp` when above 0, else its `amount`; the record is only read.
+  void raiseMaxima(const std::string& id, const platform::Value& record, HealthManager& health);
   void cutMaxima(const std::string& id, const platform::Value& record, Combatant& unit, HealthManager& health);
   std::optional<std::string> immunityOf(Combatant& unit, std::string_view id);
   bool gearRowPresent(std::initializer_list<std::string_view> ids);

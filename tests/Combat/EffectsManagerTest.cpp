@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "Combat/BattleRoll.h"
 #include "Storage/GearBuffs.h"
@@ -224,6 +225,75 @@ TEST(EffectsManagerTest, MaximaRaisedAndCutAndGivenBack) {
   EXPECT_EQ(h.max_hp, 1000);
   EXPECT_EQ(h.max_cp, 500);
   EXPECT_LE(h.current_hp, 1000);
+}
+
+// A record handed over becomes the stored one itself; what a unit then holds, shows and raises is what the copy of
+// a caller's own record gives, and the caller's own record still carries what the engine wrote into it.
+TEST(EffectsManagerTest, AHandedOverRecordLandsAsTheCallersCopyWould) {
+  struct Case {
+    bool debuff;
+    Value record;
+    const char* writtenName;  // the catalogue name the caller's own record is given
+    int32_t callersAmount;    // the caller's record's amount afterwards
+  } cases[] = {
+      {false, {{"effect", "power_up"}, {"duration", 2}, {"amount", 10}, {"display_name", "Battle Cry"}}, "Strengthen",
+       10},
+      {false, {{"effect", "max_cp_up"}, {"duration", 2}, {"amount", 10}, {"amount_cp", 40}, {"calc_type", "number"}},
+       nullptr, 40},
+      {false, {{"effect", "domain_expansion"}, {"duration", 1}, {"amount", 20}, {"calc_type", "percent"},
+               {"background_id", "bg_9"}}, nullptr, 20},
+      {true, {{"effect", "burn"}, {"duration", 2}, {"amount", 5}}, "Burn", 5},
+      {true, {{"effect", "stun"}, {"duration", 1}, {"amount", 0}}, "Stun", 0},
+      {true, {{"effect", "meridian_cut_off"}, {"duration", 1}, {"amount", 50}, {"calc_type", "percent"}}, nullptr, 50},
+      {true, {{"effect", "ultra_burning_im"}, {"duration", 2}, {"amount", 7}, {"amount_prc", 5}}, nullptr, 7},
+  };
+  struct Landed {
+    std::string buffs, debuffs, texts, background;
+    int32_t maxHp, maxCp, hp, cp;
+  };
+  auto land = [](const Case& c, bool handOver, Value& own) {
+    BattleScope b;
+    auto unit = enemy(b);
+    unit->give("blind", 2, 0, true);
+    auto& engine = *unit->effects_manager;
+    unit->health_manager->current_cp = 200;
+    if (handOver) c.debuff ? engine.addDebuff(Value(c.record)) : engine.addBuff(Value(c.record));
+    else c.debuff ? engine.addDebuff(own) : engine.addBuff(own);
+    std::string buffs, debuffs, texts;
+    for (const auto& r : engine.dataBuff) buffs += r->dump();
+    for (const auto& r : engine.dataDebuff) debuffs += r->dump();
+    for (const auto& t : b->texts) texts += t + "|";
+    const HealthManager& h = *unit->health_manager;
+    return Landed { buffs, debuffs, texts, b->background, h.max_hp, h.max_cp, h.current_hp, h.current_cp };
+  };
+  for (const auto& c : cases) {
+    const std::string id = platform::getString(c.record, "effect");
+    Value own = c.record;
+    const Landed copied = land(c, false, own);
+    Value unused;
+    const Landed handed = land(c, true, unused);
+    EXPECT_EQ(handed.buffs, copied.buffs) << id;
+    EXPECT_EQ(handed.debuffs, copied.debuffs) << id;
+    EXPECT_EQ(handed.texts, copied.texts) << id;
+    EXPECT_EQ(handed.background, copied.background) << id;
+    EXPECT_EQ(std::tie(handed.maxHp, handed.maxCp, handed.hp, handed.cp),
+              std::tie(copied.maxHp, copied.maxCp, copied.hp, copied.cp)) << id;
+    EXPECT_FALSE((c.debuff ? copied.debuffs : copied.buffs).empty()) << id << " lands";
+    if (c.writtenName) EXPECT_EQ(platform::getString(own, "effect_name"), c.writtenName) << id;
+    EXPECT_EQ(platform::getInt(own, "amount"), c.callersAmount) << id;
+    EXPECT_FALSE(platform::has(own, "display_duration")) << id << ": the caller's record is not the stored one";
+  }
+  // The raise of maximum CP takes amount_cp while the stored record keeps its own amount.
+  BattleScope b;
+  auto unit = enemy(b);
+  unit->effects_manager->addBuff(Value { {"effect", "max_cp_up"}, {"duration", 2}, {"amount", 10}, {"amount_cp", 40},
+                                         {"calc_type", "number"} });
+  EXPECT_EQ(unit->health_manager->max_cp, 540);
+  const Value* kept = stored(unit->effects_manager->dataBuff, "max_cp_up");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(platform::getInt(*kept, "amount"), 10);
+  EXPECT_EQ(platform::getInt(*kept, "duration"), 3);
+  EXPECT_EQ(platform::getInt(*kept, "display_duration"), 2);
 }
 
 TEST(EffectsManagerTest, UltraBurningCountsRunningDebuffs) {
