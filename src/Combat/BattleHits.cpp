@@ -93,8 +93,9 @@ void Battle::handleDamageAndEffects() {
 
   handlePurify(effects, attacker);
   if (!result.self_target) {
+    const BattleVars::HitAccuracy accuracy = BattleVars::hitAccuracy(*attacker, BattleVars::SKILL_USED_ID);
     for (const UnitPtr& unit : defender_models)
-      if (unit) BattleVars::getCalculateDodge(*unit, *attacker, BattleVars::SKILL_USED_ID);
+      if (unit) BattleVars::getCalculateDodge(*unit, *attacker, accuracy);
     if (result.full_accuracy)
       for (const UnitPtr& target : targets) target->IS_DODGED = false;
 

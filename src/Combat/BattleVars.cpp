@@ -53,18 +53,31 @@ void BattleVars::calculateDodge(Combatant& defender, Combatant& attacker) {
 }
 
 bool BattleVars::getCalculateDodge(Combatant& defender, Combatant& attacker, std::string_view skill) {
-  const int32_t accuracy = attacker.getAccuracy();
-  int32_t dodge = defender.getDodgeRate();
+  return getCalculateDodge(defender, attacker, hitAccuracy(attacker, skill));
+}
+
+// Only getters of the attacker and the skill: no roll is made, so working it out before the defenders' rolls
+// leaves every roll where it was.
+BattleVars::HitAccuracy BattleVars::hitAccuracy(Combatant& attacker, std::string_view skill) {
+  HitAccuracy hit;
+  hit.accuracy = attacker.getAccuracy();
   if (skill == "skill_3104" && attacker.effects_manager) {
     const int32_t ignore = attacker.effects_manager->getIgnoreDodgeBySenjutsu();
-    if (ignore > 0) dodge -= ignore;
+    if (ignore > 0) hit.dodgeCut += ignore;
   }
-  dodge -= SkillLibrary::getExtremeHitChance(skill);
+  hit.dodgeCut += SkillLibrary::getExtremeHitChance(skill);
+  hit.dodgeCut += dodgeIgnoreOf(&attacker);
+  hit.neverDodged = skillCarriesEffect(&attacker, skill, "full_accuracy");
+  return hit;
+}
+
+bool BattleVars::getCalculateDodge(Combatant& defender, Combatant& attacker, const HitAccuracy& hit) {
+  int32_t dodge = defender.getDodgeRate();
+  dodge -= hit.dodgeCut;
   dodge -= skillAccuracyBonus(&defender, &attacker);
-  dodge -= dodgeIgnoreOf(&attacker);
-  defender.IS_DODGED = dodge - accuracy >= roll();
+  defender.IS_DODGED = dodge - hit.accuracy >= roll();
   if (TORMENT_SPIRIT_FOLLOWUP) defender.IS_DODGED = false;
-  if (skillCarriesEffect(&attacker, skill, "full_accuracy")) defender.IS_DODGED = false;
+  if (hit.neverDodged) defender.IS_DODGED = false;
   return defender.IS_DODGED;
 }
 

@@ -163,6 +163,15 @@ class BattleVars {
   // The dodge of one hit of a skill: the skill's own hit chance and accuracy bonuses lower the dodge first; a
   // torment spirit's follow-up and a skill that carries "full_accuracy" are never dodged. Also written to IS_DODGED.
   static bool getCalculateDodge(Combatant& defender, Combatant& attacker, std::string_view skill);
+  // The attacker's share of those rolls, the same for every defender of one hit: worked out once, then each
+  // defender's roll reads it (the same figures and rolls as the call above, made per defender).
+  struct HitAccuracy {
+    int32_t accuracy { 0 };
+    int32_t dodgeCut { 0 };  // the skill's hit chance, the senjutsu's and the gear's dodge ignore
+    bool neverDodged { false };
+  };
+  static HitAccuracy hitAccuracy(Combatant& attacker, std::string_view skill);
+  static bool getCalculateDodge(Combatant& defender, Combatant& attacker, const HitAccuracy& hit);
   // The attacker's critical chance against a roll (two skills strike with a raised floor); writes IS_CRITICAL.
   static void calculateCritical(Combatant& defender, Combatant& attacker);
   // At a turn opening: the purify chance against a roll; on success the unit's removable debuffs go.
