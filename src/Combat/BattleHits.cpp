@@ -110,7 +110,7 @@ void Battle::handleDamageAndEffects() {
       for (const Value& record : effects) {
         if (platform::getBool(record, "is_passive") || platform::getString(record, "effect") != "internal_injury")
           continue;
-        if (target->effects_manager) target->effects_manager->addDebuff(Value(record), target);
+        if (target->effects_manager) target->effects_manager->addDebuff(record, target);
       }
       handlingExtraEffects(BattleVars::SKILL_USED_ID);
       handlingDamage(target, damage);
@@ -512,9 +512,9 @@ void Battle::applyEffect(const std::vector<UnitPtr>& receivers, const Value& rec
       }
     }
     if (!chanceHolds(record)) continue;
-    // Each receiver stores a record of its own: the one copy made here is handed over and becomes it.
-    if (kind == "Buff") receiver->effects_manager->addBuff(Value(record), receiver);
-    else receiver->effects_manager->addDebuff(Value(record), receiver);
+    // Lent, not copied: most records are refused or refresh one in place; a receiver that stores one copies it.
+    if (kind == "Buff") receiver->effects_manager->addBuff(record, receiver);
+    else receiver->effects_manager->addDebuff(record, receiver);
   }
 }
 

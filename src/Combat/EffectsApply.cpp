@@ -109,7 +109,40 @@ EffectRecord EffectsManager::storeEffect(Value&& record) {
   return stored;
 }
 
-bool EffectsManager::replaceEffect(EffectList& list, const Value& incoming, Combatant& unit) {
+// The record being applied and whose it is: the caller's own (written into as the engine goes, copied when stored),
+// handed over (written into, then stored itself) or lent (only read; the first write makes a copy that is ours from
+// then on, and one stored unwritten is copied).
+struct EffectsManager::Incoming {
+  enum class Hand : uint8_t { Own, Ours, Lent };
+  Incoming(Value& record, Hand hand) : m_record(&record), m_read(&record), m_hand(hand) {}
+  explicit Incoming(const Value& record) : m_read(&record), m_hand(Hand::Lent) {}
+
+  const Value& read() const { return *m_read; }
+  Value& write() {
+    if (m_hand == Hand::Lent) detach();
+    return *m_record;
+  }
+  // A copy of our own from here on, whoever held the record; the caller's own is left as it stands.
+  void detach() {
+    m_copy = m_hand == Hand::Ours ? std::move(*m_record) : *m_read;
+    m_record = &m_copy;
+    m_read = &m_copy;
+    m_hand = Hand::Ours;
+  }
+  bool own() const { return m_hand == Hand::Own; }
+  bool lent() const { return m_hand == Hand::Lent; }
+  EffectRecord store() { return m_hand == Hand::Ours ? storeEffect(std::move(*m_record)) : cloneEffect(*m_read); }
+  // After store(): the record whose fields stand for the one given (the stored one where that was moved).
+  const Value& kept(const EffectRecord& stored) const { return m_hand == Hand::Ours ? *stored : *m_read; }
+
+ private:
+  Value* m_record { nullptr };
+  const Value* m_read;
+  Value m_copy;
+  Hand m_hand;
+};
+
+bool EffectsManager::replaceEffect(EffectList& list, const Value& incoming, Combatant& unit, bool lockFlag) {
   const std::string id = idOf(incoming);
   const bool titan = id == "titan_mode";
   for (auto& stored : list) {
@@ -132,7 +165,8 @@ bool EffectsManager::replaceEffect(EffectList& list, const Value& incoming, Comb
     r["chaos_duration"] = platform::has(incoming, "chaos_duration") ? platform::at(incoming, "chaos_duration") : Value(0);
     r["oil_increase"] = platform::has(incoming, "oil_increase") ? platform::at(incoming, "oil_increase") : Value(false);
     const int32_t duration = platform::getInt(incoming, "duration");
-    const bool exact = platform::has(incoming, "add_in_array") || platform::toBoolean(platform::at(incoming, "passive"));
+    const bool exact =
+        lockFlag || platform::has(incoming, "add_in_array") || platform::toBoolean(platform::at(incoming, "passive"));
     r["duration"] = exact ? duration : duration + 1;
     r["display_duration"] = duration;
     showEffectAdded(unit, incoming);
@@ -177,31 +211,41 @@ void EffectsManager::labLine(std::string_view kind, const Value& record) const {
 // --- buffs --------------------------------------------------------------------------------------------------------
 
 void EffectsManager::addBuff(Value& record, const std::shared_ptr<Combatant>& given) {
-  applyBuff(record, given, false);
+  Incoming incoming(record, Incoming::Hand::Own);
+  applyBuff(incoming, given);
 }
 void EffectsManager::addBuff(Value&& record, const std::shared_ptr<Combatant>& given) {
-  applyBuff(record, given, true);
+  Incoming incoming(record, Incoming::Hand::Ours);
+  applyBuff(incoming, given);
+}
+void EffectsManager::addBuff(const Value& record, const std::shared_ptr<Combatant>& given) {
+  Incoming incoming(record);
+  applyBuff(incoming, given);
 }
 
-// A record handed over is stored itself; the caller's own record is copied and keeps what the engine wrote into it.
-void EffectsManager::applyBuff(Value& record, const std::shared_ptr<Combatant>& given, bool handedOver) {
+void EffectsManager::applyBuff(Incoming& incoming, const std::shared_ptr<Combatant>& given) {
   auto unit = unitFor(given);
   if (!unit) return;
+  const Value& record = incoming.read();
   const std::string id = idOf(record);
   if (hadEffect("unyielding")) return say(*unit, "Buff Resisted");
   if (hadEffect("negate") && !in(id, {"sensation", "purify", "debuff_clear"})) return say(*unit, "Buff Negated");
   if (id == "titan_mode" && hasTitanCopy(titanCopyOf(record))) return;
   if ((id == "emberstep_demonic" || id == "overload") && hadEffect(id)) return;
   if (id == "defer") deferred_heal_block = platform::getInt(record, "heal_block_turns");
-  if (Effects::immediately_affected_effects().contains(id)) return handleInstantEffect(record, *unit);
-  if (const EffectEntry* entry = Effects::all_buffs().find(id); entry && id != "titan_mode") {
-    record["effect_name"] = std::string(entry->effect_name);
-  }
-  if (replaceEffect(dataBuff, record, *unit)) return;
-  const bool typed = !platform::getString(record, "type").empty() || platform::has(record, "is_debuff");
-  auto stored = handedOver ? storeEffect(std::move(record)) : cloneEffect(record);
-  // From here on only fields the stored form keeps as given are read: it stands for a record handed over.
-  const Value& kept = handedOver ? *stored : record;
+  if (Effects::immediately_affected_effects().contains(id)) return handleInstantEffect(incoming.write(), *unit);
+  // The catalogue name: nothing before the store reads it, so a lent record gets it on its stored copy only.
+  const EffectEntry* named = Effects::all_buffs().find(id);
+  if (id == "titan_mode") named = nullptr;
+  if (named && !incoming.lent()) incoming.write()["effect_name"] = std::string(named->effect_name);
+  if (replaceEffect(dataBuff, incoming.read(), *unit)) return;
+  const Value& landing = incoming.read();
+  const bool typed = !platform::getString(landing, "type").empty() || platform::has(landing, "is_debuff");
+  const bool lent = incoming.lent();
+  auto stored = incoming.store();
+  if (lent && named) (*stored)["effect_name"] = std::string(named->effect_name);
+  // From here on only fields the stored form keeps as given are read.
+  const Value& kept = incoming.kept(stored);
   if (!typed) (*stored)["type"] = "Buff";
   dataBuff.push_back(stored);
   if (PositionLabLog::open()) labLine("+BUFF ", *stored);
@@ -213,9 +257,9 @@ void EffectsManager::applyBuff(Value& record, const std::shared_ptr<Combatant>& 
   if (auto* health = unit->health_manager.get()) {
     raiseMaxima(id, kept, *health);
     // The caller's record tells the CP raise in its `amount`, as it always has; the stored one keeps its own.
-    if (!handedOver && in(id, {"self_love", "wider", "domain_expansion", "max_cp_up"}) &&
-        platform::getNumber(record, "amount_cp") > 0)
-      record["amount"] = platform::at(record, "amount_cp");
+    if (incoming.own() && in(id, {"self_love", "wider", "domain_expansion", "max_cp_up"}) &&
+        platform::getNumber(kept, "amount_cp") > 0)
+      incoming.write()["amount"] = platform::at(kept, "amount_cp");
   }
   showEffectAdded(*unit, kept);
   if (unit->health_manager) unit->health_manager->updateHealthBar();
@@ -250,55 +294,64 @@ void EffectsManager::raiseMaxima(const std::string& id, const Value& record, Hea
 
 // --- debuffs ------------------------------------------------------------------------------------------------------
 
-void EffectsManager::addDebuff(Value& incoming, const std::shared_ptr<Combatant>& given, bool) {
-  applyDebuff(incoming, given, false);
+void EffectsManager::addDebuff(Value& record, const std::shared_ptr<Combatant>& given, bool) {
+  Incoming incoming(record, Incoming::Hand::Own);
+  applyDebuff(incoming, given);
 }
-void EffectsManager::addDebuff(Value&& incoming, const std::shared_ptr<Combatant>& given) {
-  applyDebuff(incoming, given, true);
+void EffectsManager::addDebuff(Value&& record, const std::shared_ptr<Combatant>& given) {
+  Incoming incoming(record, Incoming::Hand::Ours);
+  applyDebuff(incoming, given);
+}
+void EffectsManager::addDebuff(const Value& record, const std::shared_ptr<Combatant>& given) {
+  Incoming incoming(record);
+  applyDebuff(incoming, given);
 }
 
-void EffectsManager::applyDebuff(Value& incoming, const std::shared_ptr<Combatant>& given, bool handedOver) {
+void EffectsManager::applyDebuff(Incoming& incoming, const std::shared_ptr<Combatant>& given) {
   auto unit = unitFor(given);
   if (!unit) return;
   auto battle = UnitBattle::current();
-  if (battle && battle->refusesEffect(*unit, incoming)) return;
-  Value resolved;
-  Value* recordPtr = &incoming;
-  if (idOf(incoming) == "ultra_burning_im") {
+  if (battle && battle->refusesEffect(*unit, incoming.read())) return;
+  if (idOf(incoming.read()) == "ultra_burning_im") {
     int32_t running = 0;
     for (const auto& r : dataDebuff) {
       if (r && platform::getNumber(*r, "duration") > 0) ++running;
     }
-    resolved = incoming;
+    // Resolved on a copy of our own: the caller's record is left as it came.
+    incoming.detach();
+    Value& resolved = incoming.write();
     if (running > 0) {
       resolved["effect"] = "ultra_burning";
-      resolved["amount"] = running * platform::getNumber(incoming, "amount_prc");
-      if (platform::has(incoming, "amount_duration")) resolved["duration"] = platform::at(incoming, "amount_duration");
+      resolved["amount"] = running * platform::getNumber(resolved, "amount_prc");
+      if (platform::has(resolved, "amount_duration")) resolved["duration"] = platform::at(resolved, "amount_duration");
     } else {
       resolved["effect"] = "burn";
     }
-    recordPtr = &resolved;
   }
-  Value& record = *recordPtr;
-  const std::string id = idOf(record);
+  const std::string id = idOf(incoming.read());
   if (std::find(RESIST_EXEMPT_INSTANT.begin(), RESIST_EXEMPT_INSTANT.end(), id) != RESIST_EXEMPT_INSTANT.end()) {
-    return handleInstantEffect(record, *unit);
+    return handleInstantEffect(incoming.write(), *unit);
   }
   if (hadEffect("unyielding")) return say(*unit, "Debuff Resisted");
-  if (id == "random_s16") return checkRandomS16(record, unit);
+  if (id == "random_s16") return checkRandomS16(incoming.read(), unit);
   if (id != "time_stop") {
     if (unit->debuff_resist) return say(*unit, "Crystal Resisted");
     if (hadEffect("debuff_resist") || hadEffect("pet_debuff_resist") || hadEffect("bless")) {
       return say(*unit, "Debuff Resisted");
     }
-    if (rollDebuffRebound(*unit, record)) return say(*unit, "Debuff Reversed");
+    if (rollDebuffRebound(*unit, incoming)) return say(*unit, "Debuff Reversed");
     if (rollDebuffResist(*unit)) return say(*unit, "Debuff Resisted");
-    if (auto text = rollStatusResist(*unit, record)) return say(*unit, *text);
+    if (auto text = rollStatusResist(*unit, incoming.read())) return say(*unit, *text);
   }
-  if (Effects::immediately_affected_effects().contains(id)) return handleInstantEffect(record, *unit);
-  if (const EffectEntry* entry = Effects::all_debuffs().find(id)) {
-    if (entry->add_in_array) record["add_in_array"] = true;
-    record["effect_name"] = std::string(entry->effect_name);
+  if (Effects::immediately_affected_effects().contains(id)) return handleInstantEffect(incoming.write(), *unit);
+  // The catalogue name and lock flag: before the store only the refresh and the lab's log read them, so a lent
+  // record gets them on its stored copy (the log reads a written one).
+  const EffectEntry* named = Effects::all_debuffs().find(id);
+  const bool lockFlag = named && named->add_in_array;
+  if (named && (!incoming.lent() || PositionLabLog::open())) {
+    Value& record = incoming.write();
+    if (lockFlag) record["add_in_array"] = true;
+    record["effect_name"] = std::string(named->effect_name);
   }
   if (id == "cosmic_flame" && !dataDebuff.empty()) {
     Value injury { {"effect", "internal_injury"}, {"effect_name", "Internal Injury"}, {"duration", 3}, {"amount", 0},
@@ -308,6 +361,7 @@ void EffectsManager::applyDebuff(Value& incoming, const std::shared_ptr<Combatan
   if (auto text = immunityOf(*unit, id)) return say(*unit, *text);
   if (id == "parasite" && battle) {
     if (auto attacker = battle->getAttacker()) {
+      Value& record = incoming.write();
       record["from_team"] = attacker->effects_manager ? attacker->effects_manager->user_team : attacker->getPlayerTeam();
       record["from_number"] = attacker->getPlayerNumber();
     }
@@ -319,15 +373,18 @@ void EffectsManager::applyDebuff(Value& incoming, const std::shared_ptr<Combatan
     }
   }
   onDebuffLanded(*unit);
-  if (replaceEffect(dataDebuff, record, *unit)) return;
+  const bool lent = incoming.lent();
+  if (replaceEffect(dataDebuff, incoming.read(), *unit, lent && lockFlag)) return;
   // The log tells the turns as given, before the stored form counts one more.
-  if (PositionLabLog::open()) labLine("+DEBUFF ", record);
-  // A record handed over (or the one resolved here) is stored itself; the caller's own is copied.
-  const bool ours = handedOver || recordPtr == &resolved;
-  const EffectRecord stored = ours ? storeEffect(std::move(record)) : cloneEffect(record);
+  if (PositionLabLog::open()) labLine("+DEBUFF ", incoming.read());
+  const EffectRecord stored = incoming.store();
+  if (lent && named) {
+    if (lockFlag) (*stored)["add_in_array"] = true;
+    (*stored)["effect_name"] = std::string(named->effect_name);
+  }
   dataDebuff.push_back(stored);
   // From here on only fields the stored form keeps as given are read.
-  const Value& kept = ours ? *stored : record;
+  const Value& kept = incoming.kept(stored);
   if (auto* health = unit->health_manager.get()) cutMaxima(id, kept, *unit, *health);
   showEffectAdded(*unit, kept);
   refreshBuffDebuffIcons();
@@ -459,14 +516,15 @@ void EffectsManager::handleAddDebuffDuration(const Value& record) {
 
 // --- resistance and rebound rolls ---------------------------------------------------------------------------------
 
-bool EffectsManager::rollDebuffRebound(Combatant& target, Value& record) {
-  if (platform::has(record, "debuff_rebounded")) return false;
+bool EffectsManager::rollDebuffRebound(Combatant& target, Incoming& incoming) {
+  if (platform::has(incoming.read(), "debuff_rebounded")) return false;
   const int32_t chance = platform::toInt(platform::roundHalfUp(sumPassiveStatFor(&target, "debuff_rebound_chance", "number")));
   if (chance <= 0) return false;
   auto battle = UnitBattle::current();
   auto attacker = battle ? battle->getAttacker() : nullptr;
   if (!attacker || attacker.get() == &target || !attacker->effects_manager) return false;
   if (chance < battleRoll()) return false;
+  Value& record = incoming.write();
   record["debuff_rebounded"] = true;
   attacker->effects_manager->addDebuff(record, attacker);
   record.erase("debuff_rebounded");

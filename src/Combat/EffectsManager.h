@@ -120,11 +120,14 @@ class EffectsManager : public BattleStatEffects {
   // Apply a record to the unit (the given one, else this manager's). The record is the caller's: the engine writes
   // into it (catalogue name, lock flag, source) and stores a copy. A second application of a stored id refreshes
   // that record in place instead of stacking. A record handed over (an rvalue) becomes the stored one itself, with
-  // the same fields the copy would have had.
+  // the same fields the copy would have had. A record only lent (const) is never written: it is copied where it is
+  // stored or where the engine must change it, and lands as the caller's own would.
   void addBuff(platform::Value& record, const std::shared_ptr<Combatant>& unit = nullptr);
   void addBuff(platform::Value&& record, const std::shared_ptr<Combatant>& unit = nullptr);
+  void addBuff(const platform::Value& record, const std::shared_ptr<Combatant>& unit = nullptr);
   void addDebuff(platform::Value& record, const std::shared_ptr<Combatant>& unit = nullptr, bool = false);
   void addDebuff(platform::Value&& record, const std::shared_ptr<Combatant>& unit = nullptr);
+  void addDebuff(const platform::Value& record, const std::shared_ptr<Combatant>& unit = nullptr);
   // One roll; on success every buff (debuff) of the catalogue gains the record's amount in turns.
   void handleAddBuffDuration(const platform::Value& record);
   void handleAddDebuffDuration(const platform::Value& record);
@@ -534,16 +537,19 @@ class EffectsManager : public BattleStatEffects {
   static EffectRecord cloneEffect(const platform::Value& record);
   // The stored form of a record that is handed over: moved, not copied, then given what cloneEffect gives a copy.
   static EffectRecord storeEffect(platform::Value&& record);
-  void applyBuff(platform::Value& record, const std::shared_ptr<Combatant>& given, bool handedOver);
-  void applyDebuff(platform::Value& incoming, const std::shared_ptr<Combatant>& given, bool handedOver);
-  bool replaceEffect(EffectList& list, const platform::Value& incoming, Combatant& unit);
+  // The record being applied and whose it is (EffectsApply.cpp).
+  struct Incoming;
+  void applyBuff(Incoming& record, const std::shared_ptr<Combatant>& given);
+  void applyDebuff(Incoming& record, const std::shared_ptr<Combatant>& given);
+  // lockFlag: the record counts as carrying `add_in_array` (a lent record is not given the field).
+  bool replaceEffect(EffectList& list, const platform::Value& incoming, Combatant& unit, bool lockFlag = false);
   // A maximum-CP raise takes the record's `amount_cp` when above 0, else its `amount`; the record is only read.
   void raiseMaxima(const std::string& id, const platform::Value& record, HealthManager& health);
   void cutMaxima(const std::string& id, const platform::Value& record, Combatant& unit, HealthManager& health);
   std::optional<std::string> immunityOf(Combatant& unit, std::string_view id);
   bool gearRowPresent(std::initializer_list<std::string_view> ids);
   bool immuneToInternalInjury();
-  bool rollDebuffRebound(Combatant& target, platform::Value& record);
+  bool rollDebuffRebound(Combatant& target, Incoming& record);
   bool rollDebuffResist(Combatant& target);
   std::optional<std::string> rollStatusResist(Combatant& target, const platform::Value& record);
   int32_t gearStatusResist(const std::vector<std::string_view>& ids);

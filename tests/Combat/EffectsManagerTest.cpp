@@ -227,9 +227,10 @@ TEST(EffectsManagerTest, MaximaRaisedAndCutAndGivenBack) {
   EXPECT_LE(h.current_hp, 1000);
 }
 
-// A record handed over becomes the stored one itself; what a unit then holds, shows and raises is what the copy of
-// a caller's own record gives, and the caller's own record still carries what the engine wrote into it.
-TEST(EffectsManagerTest, AHandedOverRecordLandsAsTheCallersCopyWould) {
+// A record handed over becomes the stored one itself, and one only lent is copied where it must be; what a unit then
+// holds, shows and raises is what the copy of a caller's own record gives. The caller's own record still carries what
+// the engine wrote into it, and a lent one is left as it was.
+TEST(EffectsManagerTest, HandedOverAndLentRecordsLandAsTheCallersCopyWould) {
   struct Case {
     bool debuff;
     Value record;
@@ -247,18 +248,29 @@ TEST(EffectsManagerTest, AHandedOverRecordLandsAsTheCallersCopyWould) {
       {true, {{"effect", "meridian_cut_off"}, {"duration", 1}, {"amount", 50}, {"calc_type", "percent"}}, nullptr, 50},
       {true, {{"effect", "ultra_burning_im"}, {"duration", 2}, {"amount", 7}, {"amount_prc", 5}}, nullptr, 7},
   };
+  enum class Route { Own, HandedOver, Lent };
   struct Landed {
     std::string buffs, debuffs, texts, background;
     int32_t maxHp, maxCp, hp, cp;
   };
-  auto land = [](const Case& c, bool handOver, Value& own) {
+  // Each record lands twice on a unit that holds a debuff already: once new, once refreshing what it stored.
+  auto land = [](const Case& c, Route route, Value& own) {
     BattleScope b;
     auto unit = enemy(b);
     unit->give("blind", 2, 0, true);
     auto& engine = *unit->effects_manager;
     unit->health_manager->current_cp = 200;
-    if (handOver) c.debuff ? engine.addDebuff(Value(c.record)) : engine.addBuff(Value(c.record));
-    else c.debuff ? engine.addDebuff(own) : engine.addBuff(own);
+    for (int time = 0; time < 2; ++time) {
+      Value again = c.record;
+      if (time) again["duration"] = 3;
+      const Value& lent = again;
+      const std::string before = again.dump();
+      if (route == Route::HandedOver) c.debuff ? engine.addDebuff(Value(again)) : engine.addBuff(Value(again));
+      else if (route == Route::Lent) c.debuff ? engine.addDebuff(lent) : engine.addBuff(lent);
+      else if (time) c.debuff ? engine.addDebuff(again) : engine.addBuff(again);
+      else c.debuff ? engine.addDebuff(own) : engine.addBuff(own);
+      if (route == Route::Lent) EXPECT_EQ(again.dump(), before) << "a lent record is left as it was";
+    }
     std::string buffs, debuffs, texts;
     for (const auto& r : engine.dataBuff) buffs += r->dump();
     for (const auto& r : engine.dataDebuff) debuffs += r->dump();
@@ -269,19 +281,22 @@ TEST(EffectsManagerTest, AHandedOverRecordLandsAsTheCallersCopyWould) {
   for (const auto& c : cases) {
     const std::string id = platform::getString(c.record, "effect");
     Value own = c.record;
-    const Landed copied = land(c, false, own);
-    Value unused;
-    const Landed handed = land(c, true, unused);
-    EXPECT_EQ(handed.buffs, copied.buffs) << id;
-    EXPECT_EQ(handed.debuffs, copied.debuffs) << id;
-    EXPECT_EQ(handed.texts, copied.texts) << id;
-    EXPECT_EQ(handed.background, copied.background) << id;
-    EXPECT_EQ(std::tie(handed.maxHp, handed.maxCp, handed.hp, handed.cp),
-              std::tie(copied.maxHp, copied.maxCp, copied.hp, copied.cp)) << id;
+    const Landed copied = land(c, Route::Own, own);
     EXPECT_FALSE((c.debuff ? copied.debuffs : copied.buffs).empty()) << id << " lands";
     if (c.writtenName) EXPECT_EQ(platform::getString(own, "effect_name"), c.writtenName) << id;
     EXPECT_EQ(platform::getInt(own, "amount"), c.callersAmount) << id;
     EXPECT_FALSE(platform::has(own, "display_duration")) << id << ": the caller's record is not the stored one";
+    for (const Route route : { Route::HandedOver, Route::Lent }) {
+      Value unused;
+      const Landed other = land(c, route, unused);
+      const char* how = route == Route::Lent ? " lent" : " handed over";
+      EXPECT_EQ(other.buffs, copied.buffs) << id << how;
+      EXPECT_EQ(other.debuffs, copied.debuffs) << id << how;
+      EXPECT_EQ(other.texts, copied.texts) << id << how;
+      EXPECT_EQ(other.background, copied.background) << id << how;
+      EXPECT_EQ(std::tie(other.maxHp, other.maxCp, other.hp, other.cp),
+                std::tie(copied.maxHp, copied.maxCp, copied.hp, copied.cp)) << id << how;
+    }
   }
   // The raise of maximum CP takes amount_cp while the stored record keeps its own amount.
   BattleScope b;
