@@ -475,6 +475,16 @@ Value EffectsManager::getActivateEOMRevive() const {
   return passiveTalentOn(unit.get(), "skill_1023") ? talentLevel(unit.get(), "skill_1023") : Value::object();
 }
 
+bool EffectsManager::activatesUnyielding() const {
+  auto unit = getCurrentModel();
+  return passiveTalentOn(unit.get(), "skill_1050") && platform::has(talentLevel(unit.get(), "skill_1050"), "effects");
+}
+
+bool EffectsManager::activatesEOMRevive() const {
+  auto unit = getCurrentModel();
+  return passiveTalentOn(unit.get(), "skill_1023") && platform::has(talentLevel(unit.get(), "skill_1023"), "effects");
+}
+
 Value EffectsManager::getActivateDeathTrigger() const {
   auto unit = getCurrentModel();
   const CharacterManager* record = recordOf(unit.get());

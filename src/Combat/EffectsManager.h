@@ -199,11 +199,11 @@ class EffectsManager : public BattleStatEffects {
     double chance { 0 }, amount { 0 }, duration { 0 };
   };
   TalentRoll getCaptureChanceFromSilhouette() const;
-  platform::Value getWeakenEnemyChanceByAttack() const;    // {chance, amount, duration}
-  platform::Value getFreezeEnemyChanceByAttack() const;    // {chance, duration}
-  platform::Value getRecoverHPAfterDealingDmgByTalent() const;  // [chance_to_recover, amount_recover_hp]
+  TalentRoll getWeakenEnemyChanceByAttack() const;          // chance, amount, duration
+  TalentRoll getFreezeEnemyChanceByAttack() const;          // chance, duration
+  TalentRoll getRecoverHPAfterDealingDmgByTalent() const;   // chance_to_recover, amount_recover_hp
   int32_t getResistStunPrcByTalent() const;
-  platform::Value getReboundAndReboundAmountChance() const;  // [chance_to_rebound, amount_rebound]
+  TalentRoll getReboundAndReboundAmountChance() const;      // chance_to_rebound, amount_rebound
   double getReboundAsDamageByTalent() const;
   double getStunChanceAfterReboundByTalent() const;
   int32_t getIgnoreDodgeBySenjutsu() const;
@@ -229,6 +229,9 @@ class EffectsManager : public BattleStatEffects {
 
   platform::Value getActivateUnyielding() const;
   platform::Value getActivateEOMRevive() const;
+  // Whether the level row above names effects, asked without copying it (the death rules ask on every loss).
+  bool activatesUnyielding() const;
+  bool activatesEOMRevive() const;
   platform::Value getActivateDeathTrigger() const;
   int32_t getIncreaseChargeCPByTalent() const;
   double getIncreaseChargeCPByEquippedSet();

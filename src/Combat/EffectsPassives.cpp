@@ -64,23 +64,23 @@ EffectsManager::TalentRoll EffectsManager::getCaptureChanceFromSilhouette() cons
   return { chance, platform::getNumber(row, "amount"), platform::getNumber(row, "duration") };
 }
 
-Value EffectsManager::getWeakenEnemyChanceByAttack() const {
+EffectsManager::TalentRoll EffectsManager::getWeakenEnemyChanceByAttack() const {
   DW_TALENT_ROW("skill_1030");
-  return Value { {"chance", on ? platform::getNumber(row, "chance") : 0},
-                 {"amount", on ? platform::getNumber(row, "amount") : 0},
-                 {"duration", on ? platform::getNumber(row, "duration") : 0} };
+  if (!on) return {};
+  return { platform::getNumber(row, "chance"), platform::getNumber(row, "amount"),
+           platform::getNumber(row, "duration") };
 }
 
-Value EffectsManager::getFreezeEnemyChanceByAttack() const {
+EffectsManager::TalentRoll EffectsManager::getFreezeEnemyChanceByAttack() const {
   DW_TALENT_ROW("skill_1042");
-  return Value { {"chance", on ? platform::getNumber(row, "chance") : 0},
-                 {"duration", on ? platform::getNumber(row, "duration") : 0} };
+  if (!on) return {};
+  return { platform::getNumber(row, "chance"), 0, platform::getNumber(row, "duration") };
 }
 
-Value EffectsManager::getRecoverHPAfterDealingDmgByTalent() const {
+EffectsManager::TalentRoll EffectsManager::getRecoverHPAfterDealingDmgByTalent() const {
   DW_TALENT_ROW("skill_1025");
-  return Value::array({on ? platform::getNumber(row, "chance_to_recover") : 0,
-                       on ? platform::getNumber(row, "amount_recover_hp") : 0});
+  if (!on) return {};
+  return { platform::getNumber(row, "chance_to_recover"), platform::getNumber(row, "amount_recover_hp") };
 }
 
 int32_t EffectsManager::getResistStunPrcByTalent() const {
@@ -88,10 +88,10 @@ int32_t EffectsManager::getResistStunPrcByTalent() const {
   return on ? platform::getInt(row, "increase_resist_stun") : 0;
 }
 
-Value EffectsManager::getReboundAndReboundAmountChance() const {
+EffectsManager::TalentRoll EffectsManager::getReboundAndReboundAmountChance() const {
   DW_TALENT_ROW("skill_1015");
-  return Value::array({on ? platform::getNumber(row, "chance_to_rebound") : 0,
-                       on ? platform::getNumber(row, "amount_rebound") : 0});
+  if (!on) return {};
+  return { platform::getNumber(row, "chance_to_rebound"), platform::getNumber(row, "amount_rebound") };
 }
 
 double EffectsManager::getReboundAsDamageByTalent() const {

@@ -70,11 +70,9 @@ void EffectsManager::checkReboundAfterHPDeduct(int32_t damage) {
   if (reactive > battleRoll() && attackerHealth) {
     attackerHealth->reduceHealth(std::floor(share * damage / 100), "Reactive Force HP -");
   }
-  const Value rebound = getReboundAndReboundAmountChance();
-  const double reboundChance = platform::toNumber(platform::at(rebound, size_t { 0 }));
-  if (reboundChance > battleRoll() && attackerHealth) {
-    attackerHealth->reduceHealth(std::floor(platform::toNumber(platform::at(rebound, size_t { 1 })) * damage / 100),
-                                 "Rebound HP -");
+  const TalentRoll rebound = getReboundAndReboundAmountChance();
+  if (rebound.chance > battleRoll() && attackerHealth) {
+    attackerHealth->reduceHealth(std::floor(rebound.amount * damage / 100), "Rebound HP -");
   }
 
   if (damage <= 0 || !attackerHealth || attacker == unit) return;

@@ -120,12 +120,12 @@ void EffectsManager::checkWeakenEnemy() {
   const auto unit = getCurrentModel();
   const auto attacker = battleAttacker();
   if (!unit || !attacker || !attacker->effects_manager) return;
-  const Value weaken = attacker->effects_manager->getWeakenEnemyChanceByAttack();
-  if (num(weaken, "chance") <= battleRoll()) return;
+  const TalentRoll weaken = attacker->effects_manager->getWeakenEnemyChanceByAttack();
+  if (weaken.chance <= battleRoll()) return;
   addDebuff(Value { { "effect", "weaken" },
                     { "type", "Debuff" },
-                    { "duration", num(weaken, "duration") },
-                    { "amount", num(weaken, "amount") } },
+                    { "duration", weaken.duration },
+                    { "amount", weaken.amount } },
             unit);
 }
 
@@ -142,9 +142,9 @@ void EffectsManager::checkFreezeEnemy() {
   const int32_t roll = battleRoll();
   const int32_t type = battle->skillUsedType();
   if (type == 1 || type == 5) {
-    const Value talent = theirs.getFreezeEnemyChanceByAttack();
-    if (num(talent, "chance") >= roll) {
-      freeze(num(talent, "duration"));
+    const TalentRoll talent = theirs.getFreezeEnemyChanceByAttack();
+    if (talent.chance >= roll) {
+      freeze(talent.duration);
       return;
     }
   }
@@ -174,9 +174,8 @@ void EffectsManager::checkRecoverHPAfterHealthDeduct(int32_t damage) {
   if (!attacker || !attacker->isCharacter() || !attacker->effects_manager || !battle) return;
   EffectsManager& theirs = *attacker->effects_manager;
   const int32_t roll = battleRoll();
-  const Value talent = theirs.getRecoverHPAfterDealingDmgByTalent();
-  if (platform::toNumber(platform::at(talent, size_t { 0 })) > roll)
-    heal(*attacker, floored(platform::toNumber(platform::at(talent, size_t { 1 })) * damage / 100), "Dmg Dealt HP +");
+  const TalentRoll talent = theirs.getRecoverHPAfterDealingDmgByTalent();
+  if (talent.chance > roll) heal(*attacker, floored(talent.amount * damage / 100), "Dmg Dealt HP +");
   const Value gear = theirs.getRecoverHPFromPassive();
   if (battle->attackType() == "weapon" && platform::has(gear, "chance") && num(gear, "chance") >= roll)
     heal(*attacker, floored(num(gear, "amount") * damage / 100), "Bloodfeed +");

@@ -299,8 +299,7 @@ void HealthManager::reduceHealth(double rawAmount, std::string label) {
         if (battle) battle->queueDeath(owner->isPet() ? "PET" : "ENEMY&NPC", player_team, player_number);
       }
     } else if (owner && !play_dead_animation) {
-      bool saved = engine && (platform::has(engine->getActivateUnyielding(), "effects") ||
-                              platform::has(engine->getActivateEOMRevive(), "effects"));
+      bool saved = engine && (engine->activatesUnyielding() || engine->activatesEOMRevive());
       if (!saved && battle) {
         if (auto* pending = battle->deathTriggerPending()) {
           saved = pending->owner.lock() == owner && pending->revive.has_value();
@@ -501,7 +500,7 @@ bool HealthManager::checkActivateUnyielding() {
   auto owner = unit();
   auto* engine = effects(owner.get());
   if (!owner || !owner->isCharacter() || !engine || !engine->passiveTalentOn(owner.get(), "skill_1050")) return false;
-  if (current_hp <= 0 && platform::has(engine->getActivateUnyielding(), "effects")) {
+  if (current_hp <= 0 && engine->activatesUnyielding()) {
     if (!owner->unyielding_mode) {
       current_hp = 1;
       resetSPOnRevive();
@@ -520,7 +519,7 @@ bool HealthManager::checkReviveEOM() {
   auto* engine = effects(owner.get());
   if (!owner || !owner->isCharacter() || !engine || !engine->passiveTalentOn(owner.get(), "skill_1023")) return false;
   auto battle = UnitBattle::current();
-  if (current_hp <= 0 && platform::has(engine->getActivateEOMRevive(), "effects")) {
+  if (current_hp <= 0 && engine->activatesEOMRevive()) {
     if (!battle || !battle->isRevived(reviveSide(player_team), player_number)) {
       current_hp = 1;
       resetSPOnRevive();

@@ -31,6 +31,8 @@ class ReactionTriggers : public ::testing::Test {
       {"id":"skill_1230:1","passive_stats":[{"field":"freeze_chance","calc":"number","amount":100},
                                             {"field":"freeze_duration","calc":"number","amount":1.6}]},
       {"id":"skill_1025:1","chance_to_recover":30,"amount_recover_hp":10},
+      {"id":"skill_1015:1","chance_to_rebound":101,"amount_rebound":25},
+      {"id":"skill_1015:2","chance_to_rebound":0,"amount_rebound":25},
       {"id":"skill_1240:1","restore_cp_prc":10},
       {"id":"skill_1241:1","passive_stats":[{"field":"lifesteal","calc":"percent","amount":10},
                                             {"field":"lifesteal","calc":"number","amount":4.5}]}])"));
@@ -262,6 +264,25 @@ TEST_F(ReactionTriggers, TheAttackerHealsFromTheDamageItDealt) {
     FirstRoll roll(c.roll);
     s.defender->effects_manager->checkRecoverHPAfterHealthDeduct(500);
     EXPECT_EQ(s.attacker->health_manager->getCurrentHP(), 1000 + c.healed);
+  }
+}
+
+TEST_F(ReactionTriggers, TheReboundTalentThrowsAShareOfTheHitBackAtTheAttacker) {
+  struct Case {
+    const char* what;
+    const char* talents;
+    int32_t lost;
+  } cases[] = {
+      {"a chance above every roll throws back a quarter of 400", "skill_1015:1", 100},
+      {"a chance of 0 never does", "skill_1015:2", 0},
+      {"without the talent nothing comes back", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Look hit {.talents = c.talents};
+    Scene s(nullptr, &hit);
+    s.defender->effects_manager->checkReboundAfterHPDeduct(400);
+    EXPECT_EQ(s.attacker->health_manager->getCurrentHP(), 2000 - c.lost);
   }
 }
 
