@@ -3,6 +3,7 @@
 // wake, and the talent and senjutsu cooldown cuts.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Combat/BattleRoll.h"
 #include "Combat/CharacterManager.h"
@@ -300,9 +301,13 @@ int32_t recovery(const Value& row, double base) {
   return platform::toInt(std::floor(base * amount / 100));
 }
 
-void appendRows(Value& rows, const Value& effects) {
+// The effect rows of an item's cached gear copy, read in place; the copy is held so they stay for the walk.
+void appendRows(std::vector<const Value*>& rows, std::vector<GearBuffTable::Ptr>& held, GearBuffTable::Ptr copy) {
+  if (!copy || !copy->effects.isArray()) return;
+  const Value& effects = copy->effects.value();
   if (!effects.is_array()) return;
-  for (const Value& row : effects) rows.push_back(row);
+  for (const Value& row : effects) rows.push_back(&row);
+  held.push_back(std::move(copy));
 }
 
 }  // namespace
@@ -351,21 +356,20 @@ void EffectsManager::checkPassiveEffects() {
   HealthManager& h = *unit->health_manager;
   const int32_t hp = h.current_hp, maxHp = h.max_hp, cp = h.current_cp, maxCp = h.max_cp, maxSp = h.max_sp;
 
-  Value rows = Value::array();
+  // The gear's rows, then the set bonus rows, read where they stand rather than copied each turn.
+  std::vector<const Value*> rows;
+  std::vector<GearBuffTable::Ptr> held;
+  std::vector<Value> setRows;
   if (!hadEffect("disable_items_effect")) {
     const bool weaponOff = hadEffect("disable_weapon_effect");
-    if (!weaponOff) appendRows(rows, WeaponBuffs::getCopy(record->getWeapon())->toValue()["effects"]);
-    if (record->getBackItem() != "back_item_00") {
-      appendRows(rows, BackItemBuffs::getCopy(record->getBackItem())->toValue()["effects"]);
-    }
+    if (!weaponOff) appendRows(rows, held, WeaponBuffs::getCopy(record->getWeapon()));
+    if (record->getBackItem() != "back_item_00") appendRows(rows, held, BackItemBuffs::getCopy(record->getBackItem()));
     if (record->getAccessory() != "accessory_00") {
-      appendRows(rows, AccessoryBuffs::getCopy(record->getAccessory())->toValue()["effects"]);
+      appendRows(rows, held, AccessoryBuffs::getCopy(record->getAccessory()));
     }
-    for (Value& row : SetBonusCalculator::getSetBonusEffects(record->getWeapon(), record->getBackItem(),
-                                                             record->getAccessory(), record->getClothing(),
-                                                             record->getHair(), !weaponOff)) {
-      rows.push_back(std::move(row));
-    }
+    setRows = SetBonusCalculator::getSetBonusEffects(record->getWeapon(), record->getBackItem(), record->getAccessory(),
+                                                     record->getClothing(), record->getHair(), !weaponOff);
+    for (const Value& row : setRows) rows.push_back(&row);
   }
 
   int32_t hpGain = checkRecoverHPFromTalent();
@@ -386,7 +390,8 @@ void EffectsManager::checkPassiveEffects() {
     return 0;
   };
   const int32_t hpPercentFloor = maxHp > 0 ? floorInt(static_cast<double>(hp) / maxHp * 100) : 0;
-  for (const Value& row : rows) {
+  for (const Value* each : rows) {
+    const Value& row = *each;
     const std::string effect = idOf(row);
     const double activeWhen = platform::getNumber(row, "active_when");
     if (effect == "sp_recover") {

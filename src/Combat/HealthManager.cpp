@@ -403,7 +403,10 @@ void HealthManager::reduceCP(double rawAmount, std::string_view label) {
   auto owner = unit();
   auto* engine = effects(owner.get());
   const int32_t freeChance = engine ? engine->getUseChanceToUseSkillWithoutCP() : 0;
-  const Value gearGroups = engine ? engine->getAllCharacterSetEffects() : Value::array();
+  // Held, not copied: a rebuild of the gear lists meanwhile leaves these standing for the walk below.
+  const std::shared_ptr<const Value> heldGear = engine ? engine->heldSetEffects() : nullptr;
+  static const Value noGear = Value::array();
+  const Value& gearGroups = heldGear ? *heldGear : noGear;
   int32_t amount = absInt(rawAmount);
   if (engine && engine->hadEffect("cannot_reduced_cp")) return;
   if (current_cp < 0) current_cp = 0;
