@@ -178,15 +178,19 @@ void Battle::handlingExtraEffects(const std::string& skillId) {
   const UnitPtr defender = defender_model;
   if (!attacker || !defender || !defender->effects_manager) return;
   // Only the skill's type and its first effect row are read: both in place, and the elemental rules add what they
-  // add to a list of their own, whose first row counts only when the skill has none.
+  // add to a list of their own, whose first row counts only when the skill has none. The rules run on every hit
+  // (they roll and may land a buff); the first row is looked up only by the four skills below that read it.
   const int32_t type = SkillLibrary::getSkillInfo(skillId)->skill_type.toInt();
-  const SkillBuffs::Ptr buff = SkillBuffs::getSkillBuff(skillId);
-  static const Value none = Value::array();
-  const Value& stored = buff->skill_effect.isArray() ? buff->skill_effect.value() : none;
   static Value added = Value::array();  // the game thread's, kept so that a hit allocates nothing
   added.clear();
   getElementalEffects(added, type);
-  const Value& first = platform::at(stored.empty() ? added : stored, size_t { 0 });
+  SkillBuffs::Ptr buff;
+  auto firstRow = [&]() -> const Value& {
+    static const Value none = Value::array();
+    buff = SkillBuffs::getSkillBuff(skillId);
+    const Value& stored = buff->skill_effect.isArray() ? buff->skill_effect.value() : none;
+    return platform::at(stored.empty() ? added : stored, size_t { 0 });
+  };
   auto give = [&](Value record) {
     record["type"] = "Debuff";
     record["target"] = "enemy";
@@ -195,6 +199,7 @@ void Battle::handlingExtraEffects(const std::string& skillId) {
   };
   if (skillId == "skill_236" && hasEffect(attacker, "attention")) {
     if (defender->IS_DODGED) return;
+    const Value& first = firstRow();
     give({ { "effect", "instant_reduce_hp" },
            { "effect_name", "Instant Reduce HP" },
            { "calc_type", "percent" },
@@ -202,16 +207,19 @@ void Battle::handlingExtraEffects(const std::string& skillId) {
            { "duration", 0 },
            { "amount", platform::at(first, "amount") } });
   } else if (skillId == "skill_270" && hasEffect(attacker, "plus_extra_hp")) {
+    const Value& first = firstRow();
     give({ { "effect", "weaken" },
            { "effect_name", "Weaken" },
            { "calc_type", "percent" },
            { "duration", platform::at(first, "duration") },
            { "amount", platform::at(first, "amount") } });
   } else if (skillId == "skill_253" && hasEffect(attacker, "plus_protection")) {
+    const Value& first = firstRow();
     give({ { "effect", "internal_injury" },
            { "effect_name", "Internal Injury" },
            { "duration", platform::at(first, "duration") } });
   } else if (skillId == "skill_287" && hasEffect(attacker, "reduce_wind_cd")) {
+    const Value& first = firstRow();
     give({ { "effect", "bleeding" },
            { "effect_name", "Bleeding" },
            { "calc_type", "percent" },
