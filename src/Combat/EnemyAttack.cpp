@@ -146,7 +146,8 @@ Value EnemyModel::getAttack(bool decrement, int retries, int index) {
     FORCE_ATTACK_INDEX = -1;
   }
 
-  const Value attack = attacks()[static_cast<size_t>(i)];
+  // Not const: the attack is handed back by a move rather than a second copy.
+  Value attack = attacks()[static_cast<size_t>(i)];
   _lastAttackIndex = i;
   counters()[static_cast<size_t>(i)] = platform::getInt(attack, "cooldown");
 
