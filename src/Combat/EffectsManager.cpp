@@ -310,7 +310,21 @@ void EffectsManager::refreshBuffDebuffIcons() {
   if (!battle) return;
   auto unit = battle->getUnit(user_team, user_number);
   if (unit && unit->health_manager) battle->refreshShieldVisuals(*unit->health_manager);
-  battle->refreshEffectPills(user_team, user_number, recordPointers(dataBuff), recordPointers(dataDebuff));
+  // The pointer lists are the game thread's, taken out while the pills read them (a refresh from inside that finds
+  // them gone makes its own) and put back for the next one, so a refresh allocates nothing once they have grown.
+  thread_local std::vector<const Value*> spareBuffs, spareDebuffs;
+  std::vector<const Value*> buffs = std::exchange(spareBuffs, {});
+  std::vector<const Value*> debuffs = std::exchange(spareDebuffs, {});
+  for (const auto& [list, out] : { std::pair { &dataBuff, &buffs }, std::pair { &dataDebuff, &debuffs } }) {
+    out->clear();
+    for (const auto& record : *list)
+      if (record) out->push_back(record.get());
+  }
+  battle->refreshEffectPills(user_team, user_number, buffs, debuffs);
+  buffs.clear();
+  debuffs.clear();
+  if (buffs.capacity() > spareBuffs.capacity()) spareBuffs = std::move(buffs);
+  if (debuffs.capacity() > spareDebuffs.capacity()) spareDebuffs = std::move(debuffs);
 }
 
 // --- passive queries ----------------------------------------------------------------------------------------------
