@@ -40,9 +40,12 @@ void expectSameTable(const Catalogue<R>& split, const Catalogue<R>& whole) {
   EXPECT_EQ(split.ids([](const R&) { return true; }), whole.ids([](const R&) { return true; }));
 }
 
-// A mission row: `enemies` goes into the store, `rewards` is read again after the build.
+// A mission row: `enemies` and the long `description` go into the store, `rewards` is read again after the build;
+// every seventh row has the same description.
 Value mission(const Value& id, int level) {
-  Value row = {{"id", id}, {"level", level}, {"enemies", {"ene_" + std::to_string(level)}}};
+  Value row = {{"id", id}, {"level", level}, {"enemies", {"ene_" + std::to_string(level)}},
+               {"description", level % 7 ? "The road of the mission of level " + std::to_string(level)
+                                         : std::string("A road that many missions share")}};
   if (level % 3 == 0) row["rewards"] = {{"xp", level * 10}, {"gold", {1, 2}}};
   if (level % 5 == 0) row["rewards"] = "none";
   return row;
@@ -218,11 +221,46 @@ TEST(CatalogueBuildParts, AHandedOutRecordOutlivesReplacementRebuildAndReset) {
   auto rebuilt = table.find("msn_9");
   table.reset();
   EXPECT_FALSE(table.find("msn_9"));
-  // Every record handed out still reads as it was built, list fields (kept in the table's store) included.
+  // Every record handed out still reads as it was built, list fields and texts (kept in the table's store) included.
   EXPECT_EQ(held->msn_level.toInt(), 2);
   EXPECT_EQ(held->msn_enemy.toValue(), Value::array({"ene_2"}));
+  EXPECT_EQ(held->msn_description.text(), "The road of the mission of level 2");
   EXPECT_EQ(replacedLater->msn_level.toInt(), 1299);
   EXPECT_EQ(rebuilt->msn_level.toInt(), 9);
+}
+
+// A build keeps its rows' long texts in its store, a repeated one once; what a reader takes of a text stays where it
+// is while rows are added, replaced and merged after the build, in one pass and in parts alike.
+TEST(CatalogueBuildParts, TextsOfABuildAreKeptOnceAndStayWhereTheyAre) {
+  Value rows = Value::array();
+  for (int i = 1; i <= 40; ++i) rows.push_back(mission("msn_" + std::to_string(i), i));
+  DocTape doc(rows);
+  for (size_t parts : {1, 3}) {
+    SCOPED_TRACE(std::to_string(parts) + " parts");
+    Catalogue<MissionRecord> table;
+    table.construct(doc.view(), parts);
+    const std::string_view shared = table.find("msn_7")->msn_description.text();
+    const std::string_view own = table.find("msn_8")->msn_description.text();
+    ASSERT_EQ(shared, "A road that many missions share");
+    ASSERT_EQ(own, "The road of the mission of level 8");
+    const char* const at14 = table.find("msn_14")->msn_description.text().data();
+    if (parts == 1) {
+      for (const char* other : {"msn_14", "msn_21", "msn_28", "msn_35"})
+        EXPECT_EQ(table.find(other)->msn_description.text().data(), shared.data()) << other;
+    }
+    for (int i = 0; i < 200; ++i)
+      table.put("msn_later_" + std::to_string(i), DocTape(mission("msn_later", 100 + i)).view());
+    table.merge(DocTape(Value::array({mission("msn_merged", 7), mission("msn_8", 500)})).view());
+    table.replace(DocTape(Value::array({mission("msn_7", 501)})).view());
+    EXPECT_EQ(table.find("msn_7")->msn_description.text(), "The road of the mission of level 501");
+    EXPECT_EQ(table.find("msn_merged")->msn_description.text(), "A road that many missions share");
+    EXPECT_EQ(table.find("msn_later_199")->msn_description.text(), "The road of the mission of level 299");
+    // The views taken after the build point where they did and read as they did.
+    EXPECT_EQ(shared, "A road that many missions share");
+    EXPECT_EQ(own, "The road of the mission of level 8");
+    EXPECT_EQ(table.find("msn_8")->msn_description.text().data(), own.data());
+    EXPECT_EQ(table.find("msn_14")->msn_description.text().data(), at14);
+  }
 }
 
 }  // namespace

@@ -321,9 +321,12 @@ TEST(Field, ValueOfATapeTurnsIntoJsonOnlyForTheFieldThatIsChanged) {
 // over every kind and moved keeps its value, leaves its source as it was, and gives back what it holds exactly once
 // (a tape's count ends where it began).
 TEST(Field, CopiesAndMovesOfEveryKindKeepTheirValue) {
-  auto parsed = DataTape::parse(R"({"list":[1,"two",{"three":3}],"object":{"a":[true,null]}})");
+  const std::string huge(70000, 'h');  // too long for a tape's text field: it goes on the heap
+  auto parsed = DataTape::parse(R"({"list":[1,"two",{"three":3}],"object":{"a":[true,null]},)"
+                                R"("long":"a description kept in the store","huge":")" + huge + "\"}");
   ASSERT_TRUE(parsed.error.empty());
-  TapePtr store(new DataTape);
+  TapePtr store(new DataTape), texts(new DataTape);
+  texts->takeTexts(true);
   const TapeView doc(parsed.tape.get(), 0);
   std::vector<Field> kinds;
   kinds.push_back(Field());
@@ -343,14 +346,21 @@ TEST(Field, CopiesAndMovesOfEveryKindKeepTheirValue) {
   Field changed = Field::fromTape(doc.member("object"), store.get());
   changed.value()["a"] = 1;
   kinds.push_back(changed);
+  kinds.push_back(Field::fromTape(doc.member("long"), texts.get()));
+  kinds.push_back(Field::fromTape(doc.member("huge"), texts.get()));
+  kinds.push_back(Field::fromTape(doc.member("long"), store.get()));  // a store that takes no texts
   ASSERT_EQ(kinds[11].kind(), Field::Kind::Tape);
   ASSERT_EQ(kinds[13].kind(), Field::Kind::Json);
+  EXPECT_EQ(kinds[15].text(), "a description kept in the store");
+  EXPECT_EQ(kinds[16].text(), huge);
+  EXPECT_EQ(kinds[17].text(), "a description kept in the store");
+  EXPECT_EQ(texts->refs.load(), 1u + 1u);  // the tape's own count and the kept text's; the huge one is not there
   std::vector<std::pair<bool, Value>> expected;
   for (const Field& f : kinds) expected.emplace_back(f.present(), f.present() ? f.toValue() : Value());
   auto holds = [&](const Field& f, size_t k) {
     return f.present() == expected[k].first && (!f.present() || f.toValue() == expected[k].second);
   };
-  const uint32_t storeRefs = store->refs.load(), docRefs = parsed.tape->refs.load();
+  const uint32_t storeRefs = store->refs.load(), docRefs = parsed.tape->refs.load(), textRefs = texts->refs.load();
   for (size_t a = 0; a < kinds.size(); ++a) {
     Field copy(kinds[a]);
     EXPECT_TRUE(holds(copy, a)) << a;
@@ -373,6 +383,13 @@ TEST(Field, CopiesAndMovesOfEveryKindKeepTheirValue) {
   }
   EXPECT_EQ(store->refs.load(), storeRefs);
   EXPECT_EQ(parsed.tape->refs.load(), docRefs);
+  EXPECT_EQ(texts->refs.load(), textRefs);
+  // A kept text holds its tape: it reads whole after every other holder has let the tape go.
+  Field kept = kinds[15];
+  kinds.clear();
+  texts = TapePtr();
+  EXPECT_EQ(kept.text(), "a description kept in the store");
+  EXPECT_EQ(kept.value(), "a description kept in the store");
 }
 
 TEST(Field, JsonCopyDropsWhatJsonCannotHold) {

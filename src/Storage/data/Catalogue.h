@@ -177,7 +177,8 @@ constexpr std::string_view rowKeyOf() {
 // Layout: the records of a build lie side by side in blocks that never move (one block per build part, and small
 // ones for rows added later), all owned by one holder that every record handed out shares; the ids' texts lie in
 // one character arena, and a list in insertion order holds each id's place there and its record's address, found
-// through an open-addressed index of that list. A record
+// through an open-addressed index of that list. The lists, objects and long texts of a build's rows lie in the
+// build's tapes (a repeated text once), which nothing is added to after the build. A record
 // handed out stays valid after its row is replaced or the table is rebuilt or reset: it keeps its holder (and so
 // the records built with it) alive until it is let go.
 template <class R>
@@ -196,7 +197,8 @@ class Catalogue {
   void construct(TapeView doc, size_t parts) {
     clearRows();
     partStores_.clear();
-    store_ = TapePtr(new DataTape);
+    later_ = TapePtr();
+    store_ = buildStore();
     if (doc && parts > 1 && doc.size() > 1) {
       constructInParts(doc, parts);
     } else if (doc) {
@@ -210,7 +212,7 @@ class Catalogue {
         store(idText(idv), make(block, row, store_.get(), &names));
       });
     }
-    store_->shrink();
+    finish(store_.get());
     ids_.shrink_to_fit();
     constructed_ = true;
   }
@@ -218,7 +220,7 @@ class Catalogue {
   int merge(TapeView doc) {
     int added = 0;
     if (!doc) return 0;
-    if (!store_) store_ = TapePtr(new DataTape);
+    DataTape* later = laterStore();
     Names names;
     doc.forEachValue([&](TapeView row) {
       if (!row.isObject()) return;
@@ -226,7 +228,7 @@ class Catalogue {
       if (!idv || idv.isNull()) return;
       std::string id = idText(idv);
       if (has(id)) return;
-      store(id, make(spareBlock(), row, store_.get(), &names));
+      store(id, make(spareBlock(), row, later, &names));
       ++added;
     });
     return added;
@@ -235,12 +237,12 @@ class Catalogue {
   int replace(TapeView doc) {
     int stored = 0;
     if (!doc) return 0;
-    if (!store_) store_ = TapePtr(new DataTape);
+    DataTape* later = laterStore();
     Names names;
     doc.forEachValue([&](TapeView row) {
       TapeView idv = row.member(kKey);
       if (!row.isObject() || !idv || idv.isNull()) return;
-      store(idText(idv), make(spareBlock(), row, store_.get(), &names));
+      store(idText(idv), make(spareBlock(), row, later, &names));
       ++stored;
     });
     return stored;
@@ -248,8 +250,7 @@ class Catalogue {
 
   // Stores the record of one row under the given id (replacing what is there) and returns it.
   Ptr put(std::string id, TapeView row) {
-    if (!store_) store_ = TapePtr(new DataTape);
-    R* r = make(spareBlock(), row, store_.get());
+    R* r = make(spareBlock(), row, laterStore());
     store(id, r);
     return Ptr(holder_, r);
   }
@@ -277,9 +278,9 @@ class Catalogue {
   bool has(std::string_view id) const { return entry(id) != nullptr; }
   bool constructed() const { return constructed_; }
   size_t size() const { return entries_.size(); }
-  // Tapes the records' lists and objects are kept in: one, and one more for each further part of a build in parts
-  // that had any to keep.
-  size_t stores() const { return (store_ ? 1 : 0) + partStores_.size(); }
+  // Tapes the records' lists, objects and long texts are kept in: one, one more for each further part of a build in
+  // parts that had any to keep, and one for the rows added after the build.
+  size_t stores() const { return (store_ ? 1 : 0) + partStores_.size() + (later_ ? 1 : 0); }
 
   // Ids of the records that pass a test, by id number.
   template <class Pred>
@@ -301,13 +302,14 @@ class Catalogue {
     clearRows();
     store_ = TapePtr();
     partStores_.clear();
+    later_ = TapePtr();
     constructed_ = false;
   }
 
   // Heap bytes held by the table (an estimate of the allocator's figure, for reports).
   size_t bytes() const {
     size_t n = entries_.capacity() * sizeof(Entry) + index_.capacity() * sizeof(uint64_t) + ids_.capacity() +
-               (store_ ? store_->bytes() : 0);
+               (store_ ? store_->bytes() : 0) + (later_ ? later_->bytes() : 0);
     for (const auto& store : partStores_) n += store->bytes();
     if (holder_)
       for (const Block& b : holder_->blocks) n += 16 + b.capacity * sizeof(R);
@@ -332,6 +334,22 @@ class Catalogue {
   };
   std::string_view idOf(const Entry& e) const { return {ids_.data() + e.offset, e.length}; }
   static constexpr size_t kSpareBlock = 16;  // records in a block for rows added after a build
+
+  // A build's tapes take its rows' long texts; once the build has ended nothing is added to them, so that those
+  // texts never move. Rows added later keep their lists and objects in a tape of their own, their texts on the heap.
+  static TapePtr buildStore() {
+    TapePtr tape(new DataTape);
+    tape->takeTexts(true);
+    return tape;
+  }
+  static void finish(DataTape* store) {
+    store->shrink();
+    store->takeTexts(false);
+  }
+  DataTape* laterStore() {
+    if (!later_) later_ = TapePtr(new DataTape);
+    return later_.get();
+  }
 
   void clearRows() {
     holder_ = std::make_shared<Holder>();
@@ -412,7 +430,7 @@ class Catalogue {
   // Each part builds its rows, a run of the document's values of about the same number of cells, into a block and
   // a store of its own with a name cache of its own, and touches nothing else; the calling thread takes the parts'
   // records in document order, so that a later row with the same id replaces an earlier one as in a single pass.
-  // Part 0 builds into store_, so that merge and put go on appending there.
+  // Part 0 builds into store_.
   void constructInParts(TapeView doc, size_t parts) {
     std::vector<TapeView> values;
     values.reserve(doc.size());
@@ -439,7 +457,7 @@ class Catalogue {
     buildParts::run(
         parts,
         [&](size_t p) {
-          if (!stores[p]) stores[p] = TapePtr(new DataTape);
+          if (!stores[p]) stores[p] = buildStore();
           if (!blocks[p]) return;
           Names names;
           auto& out = built[p];
@@ -451,12 +469,12 @@ class Catalogue {
             if (!idv || idv.isNull()) continue;
             out.emplace_back(idText(idv), make(*blocks[p], row, stores[p].get(), &names));
           }
-          stores[p]->shrink();
+          finish(stores[p].get());
         },
         [&](size_t p) {
           for (auto& [id, record] : built[p]) store(id, record);
           std::vector<std::pair<std::string, R*>>().swap(built[p]);
-          if (p > 0 && stores[p]->size() > 0) partStores_.push_back(std::move(stores[p]));
+          if (p > 0 && !stores[p]->empty()) partStores_.push_back(std::move(stores[p]));
         });
   }
   std::shared_ptr<Holder> holder_;
@@ -465,6 +483,7 @@ class Catalogue {
   std::string ids_;
   TapePtr store_;
   std::vector<TapePtr> partStores_;  // the stores of a build's further parts
+  TapePtr later_;                    // the store of rows added after the build
   bool constructed_ = false;
 };
 

@@ -91,6 +91,18 @@ class DataTape {
   uint32_t append(const DataTape& from, uint32_t index);
   uint32_t appendValue(const platform::Value& value);
   void shrink();
+  // Whether the tape holds nothing at all (no cells, no texts).
+  bool empty() const { return cells_.empty() && chars_.empty(); }
+
+  // Texts of the fields of a catalogue's records (see Field::fromTape). While a catalogue builds into its tape, the
+  // long texts of its rows go into the tape's arena, a repeated one once, instead of a heap block each. Such a tape
+  // is not appended to after its build (later rows go to another tape), so that the texts stay where they are for
+  // as long as a field points at them.
+  void takeTexts(bool take) { takesTexts_ = take; }
+  bool takesTexts() const { return takesTexts_; }
+  // Places a text in the arena, stored once however often it is kept; returns its offset.
+  uint32_t keepText(std::string_view text) { return intern(text); }
+  const char* textAt(uint32_t offset) const { return chars_.data() + offset; }
 
   DataTape();
   DataTape(const DataTape&) = delete;
@@ -149,6 +161,7 @@ class DataTape {
   };
   std::vector<CopiedName> copiedNames_;
   uint64_t copiedFrom_ = 0;  // serial of the tape copiedNames_ is about
+  bool takesTexts_ = false;
   const uint64_t serial_;    // tells tapes apart even when one is made where another was
   // Where a text cell of that tape goes in this one.
   uint32_t copyString(const DataTape& from, const Cell& c);

@@ -5,12 +5,28 @@
 
 namespace dw {
 
+namespace {
+void releaseTape(DataTape* tape) {
+  if (tape->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete tape;
+}
+}  // namespace
+
 void Field::placeOnHeap(std::string_view text) {
   bytes_[1] = kHeapText;
   char* p = static_cast<char*>(std::malloc(text.size()));
   std::memcpy(p, text.data(), text.size());
   setU32(static_cast<uint32_t>(text.size()));
   setPtr(p);
+}
+
+Field Field::keptText(std::string_view text, DataTape* store) {
+  Field f(Kind::Text);
+  f.bytes_[1] = kKeptText;
+  f.setU16(static_cast<uint16_t>(text.size()));
+  f.setU32(store->keepText(text));
+  store->refs.fetch_add(1, std::memory_order_relaxed);
+  f.setPtr(store);
+  return f;
 }
 
 // The values fromTape does not make in place: figures kept in the tape's side lists, lists and objects.
@@ -58,12 +74,9 @@ void Field::release() {
   switch (kind_) {
     case Kind::Text:
       if (bytes_[1] == kHeapText) std::free(ptr<char>());
+      else if (bytes_[1] == kKeptText) releaseTape(ptr<DataTape>());
       break;
-    case Kind::Tape: {
-      DataTape* tape = ptr<DataTape>();
-      if (tape->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete tape;
-      break;
-    }
+    case Kind::Tape: releaseTape(ptr<DataTape>()); break;
     case Kind::Json: delete ptr<platform::Value>(); break;
     default: break;
   }
@@ -78,6 +91,8 @@ void Field::copyFrom(const Field& other) {
         char* p = static_cast<char*>(std::malloc(other.u32()));
         std::memcpy(p, other.ptr<char>(), other.u32());
         setPtr(p);
+      } else {  // a text in a tape shares the tape
+        ptr<DataTape>()->refs.fetch_add(1, std::memory_order_relaxed);
       }
       break;
     case Kind::Tape: ptr<DataTape>()->refs.fetch_add(1, std::memory_order_relaxed); break;
@@ -110,6 +125,7 @@ bool Field::isObject() const {
 std::string_view Field::text() const {
   if (kind_ == Kind::Text) {
     if (bytes_[1] == kHeapText) return {ptr<char>(), u32()};
+    if (bytes_[1] == kKeptText) return {ptr<DataTape>()->textAt(u32()), u16()};
     return {reinterpret_cast<const char*>(bytes_ + 2), bytes_[1]};
   }
   if (kind_ == Kind::Json && json()->is_string()) return json()->get_ref<const std::string&>();

@@ -38,7 +38,8 @@ class Field {
   static Field emptyArray() { return Field(Kind::EmptyArray); }
   static Field emptyObject() { return Field(Kind::EmptyObject); }
   // A value of a tape: scalars are copied in; arrays and objects are copied into `store` (the catalogue's tape)
-  // unless `store` is null, in which case the field points into the source tape itself.
+  // unless `store` is null, in which case the field points into the source tape itself. A long text goes into
+  // `store` too when the store takes texts (a catalogue's build), else on the heap.
   static Field fromTape(TapeView v, DataTape* store) {
     const DataTape& t = *v.tape();
     const DataTape::Cell& c = t.cell(v.index());
@@ -47,7 +48,12 @@ class Field {
       case DataTape::False: return Field(Kind::False);
       case DataTape::True: return Field(Kind::True);
       case DataTape::Int: return Field(static_cast<int64_t>(static_cast<int32_t>(c.payload)));
-      case DataTape::Str: return Field(t.string(v.index()));
+      case DataTape::Str: {
+        const std::string_view text = t.string(v.index());
+        if (text.size() > kInline && store && store->takesTexts() && text.size() <= kMaxKeptText)
+          return keptText(text, store);
+        return Field(text);
+      }
       default: return fromTapeRest(v, store);
     }
   }
@@ -117,11 +123,12 @@ class Field {
  private:
   explicit Field(Kind k) : kind_(k) {}
   // Whether the field holds something outside itself (a long text, a tape reference, a JSON value).
-  bool owns() const { return kind_ == Kind::Text ? bytes_[1] == kHeapText : kind_ >= Kind::Tape; }
+  bool owns() const { return kind_ == Kind::Text ? bytes_[1] >= kKeptText : kind_ >= Kind::Tape; }
   void release();
   void copyFrom(const Field& other);
   void placeOnHeap(std::string_view text);
   static Field fromTapeRest(TapeView v, DataTape* store);
+  static Field keptText(std::string_view text, DataTape* store);
   Field& assignOwned(const Field& other);
   void stealFrom(Field& other) noexcept {
     std::memcpy(bytes_, other.bytes_, 16);
@@ -130,6 +137,8 @@ class Field {
 
   static constexpr size_t kInline = 14;
   static constexpr unsigned char kHeapText = 255;  // text length byte of a text on the heap
+  static constexpr unsigned char kKeptText = 254;  // text length byte of a text in a catalogue's tape
+  static constexpr size_t kMaxKeptText = 0xFFFF;   // longer texts go on the heap
   const platform::Value* json() const { return ptr<platform::Value>(); }
   template <class T>
   T* ptr() const {
@@ -141,14 +150,21 @@ class Field {
   void setPtr(T* p) {
     std::memcpy(bytes_ + 8, &p, sizeof p);
   }
+  uint16_t u16() const {
+    uint16_t v;
+    std::memcpy(&v, bytes_ + 2, 2);
+    return v;
+  }
   uint32_t u32() const {
     uint32_t v;
     std::memcpy(&v, bytes_ + 4, 4);
     return v;
   }
   void setU32(uint32_t v) { std::memcpy(bytes_ + 4, &v, 4); }
+  void setU16(uint16_t v) { std::memcpy(bytes_ + 2, &v, 2); }
 
-  // byte 0: kind; Text: byte 1 is the inline length (255: on the heap, length at 4, pointer at 8), chars from 2;
+  // byte 0: kind; Text: byte 1 is the inline length (255: on the heap, length at 4, pointer at 8; 254: in a tape,
+  // length at 2, arena offset at 4, tape at 8), chars from 2;
   // Int/Num: 8-byte figure at 8; Tape: cell index at 4, tape at 8; Json: value pointer at 8.
   union {
     Kind kind_;
