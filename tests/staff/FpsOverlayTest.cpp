@@ -2,6 +2,7 @@
 // report lines, its first text, its keys 1 to 4 ahead of the battle's own and F12 on and off.
 #include <gtest/gtest.h>
 
+#include "Combat/BattleTimer.h"
 #include "platform/display/Stage.h"
 #include "staff/FpsOverlay.h"
 #include "support/BattleFixture.h"
@@ -61,6 +62,19 @@ TEST_F(IdleResume, EachPresetPutsTheCategoriesItLeavesOnBackIntoStandbyEvenWhenT
   EXPECT_TRUE(FpsDebug::idle_players);
   EXPECT_FALSE(FpsDebug::idle_enemies || FpsDebug::idle_npcs);
   EXPECT_EQ(FpsDebug::idlePreset(), 0) << "two switches off reads as preset 0";
+}
+
+// The test above lets the manager forget its battle while the screen stands; the screen still ends with the test,
+// its turn countdown too, so a later battle in the same process does not ask a runtime that is gone about it.
+TEST_F(IdleResume, ABattleTheManagerForgotEndsWithItsTestAndTakesItsCountdownAlong) {
+  auto battle = running();
+  BattleTimer::startTurnTimer();
+  ASSERT_TRUE(BattleTimer::isTurnTimerRunning());
+  BattleManager::destroyCombat();
+  BattleTest::TearDown();
+  EXPECT_TRUE(battle->destroyed());
+  EXPECT_FALSE(BattleTimer::isTurnTimerRunning());
+  BattleTest::SetUp();  // for the fixture's own teardown
 }
 
 TEST(FpsOverlayReport, TheLinesOfAWindow) {

@@ -66,6 +66,10 @@ void BattleTest::SetUp() {
 
 void BattleTest::TearDown() {
   if (auto b = BattleManager::getBattle()) b->destroy();
+  // A test may have let the manager forget its battle (destroyCombat) while the screen still stands: the screen
+  // ends here too, with the turn countdown it keeps on this test's runtime, or the next test's battle would ask a
+  // runtime that is gone whether that countdown still runs.
+  if (auto b = std::dynamic_pointer_cast<Battle>(shell ? shell->combat : nullptr)) b->destroy();
   BattleManager::destroyCombat();
   BattleLoader::makers = {};
   AppManager::reset();
