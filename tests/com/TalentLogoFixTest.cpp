@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "com/utils/TalentLogoFix.h"
+#include "platform/log/Log.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
 #include "platform/movie/ClassSpace.h"
@@ -102,6 +103,30 @@ TEST_F(TalentLogoTest, SlotsHoldOneLogoAndGetTheirArtBack) {
   EXPECT_FALSE(TalentLogoFix::renderInto(nullptr, "sharingan"));
   EXPECT_TRUE(art->visible());
   EXPECT_EQ(s->numChildren(), 1);
+}
+
+TEST_F(TalentLogoTest, WhyNoLogoWasDrawnIsALogLineOnlyWhileTheLogIsOn) {
+  std::vector<std::string> lines;
+  platform::Log::setSink([&](platform::Log::Level, std::string_view line) { lines.emplace_back(line); });
+  const bool was = platform::Log::enabled();
+  struct Case {
+    bool withSlot;
+    std::string id, line;
+  } cases[] = {
+    { true, "nosuchtalent", "[TLAB] renderInto: no class nosuchtalent_logo" },
+    { true, "", "[TLAB] renderInto: no slot/id (slot=true id=)" },
+    { false, "sharingan", "[TLAB] renderInto: no slot/id (slot=false id=sharingan)" },
+  };
+  for (const Case& c : cases) {
+    for (bool on : { true, false }) {
+      lines.clear();
+      platform::Log::setEnabled(on);
+      EXPECT_FALSE(TalentLogoFix::renderInto(c.withSlot ? slot() : nullptr, c.id, "MISSION"));
+      EXPECT_EQ(lines, on ? std::vector<std::string> { c.line } : std::vector<std::string> {}) << c.line;
+    }
+  }
+  platform::Log::setEnabled(was);
+  platform::Log::setSink({});
 }
 
 TEST_F(TalentLogoTest, LogosAreFittedByTheirDrawnPixelsAndNudgedPerScreen) {

@@ -244,11 +244,14 @@ void TalentLogoFix::clearFrom(DisplayObjectContainer* slot) {
   }
 }
 
+// Why no logo was drawn is a "[TLAB] renderInto" debug line, built and written only while the log is on, as the logo
+// lab's own lines are: a player's screens build no text for it.
 TalentLogoFix::ObjectPtr TalentLogoFix::renderInto(const std::shared_ptr<DisplayObjectContainer>& slot,
                                                     const std::string& id, const std::string& screen) {
   if (!slot || id.empty()) {
-    platform::Log::debug("[TLAB] renderInto: no slot/id (slot=" + std::string(slot ? "true" : "false") +
-                         " id=" + id + ")");
+    if (platform::Log::enabled())
+      platform::Log::debug("[TLAB] renderInto: no slot/id (slot=" + std::string(slot ? "true" : "false") +
+                           " id=" + id + ")");
     return nullptr;
   }
   clearFrom(slot.get());
@@ -256,7 +259,7 @@ TalentLogoFix::ObjectPtr TalentLogoFix::renderInto(const std::shared_ptr<Display
   const std::string className = id + "_logo";
   auto space = platform::movie::ClassSpace::applicationSpace();
   if (!space->hasDefinition(className)) {
-    platform::Log::debug("[TLAB] renderInto: no class " + className);
+    if (platform::Log::enabled()) platform::Log::debug("[TLAB] renderInto: no class " + className);
     return nullptr;
   }
   std::shared_ptr<DisplayObject> built;
@@ -264,7 +267,7 @@ TalentLogoFix::ObjectPtr TalentLogoFix::renderInto(const std::shared_ptr<Display
     built = space->make(className);
     if (!built) throw std::runtime_error("no instance");
   } catch (const std::exception& e) {
-    platform::Log::debug("[TLAB] renderInto: " + className + " threw " + e.what());
+    if (platform::Log::enabled()) platform::Log::debug("[TLAB] renderInto: " + className + " threw " + e.what());
     return nullptr;
   }
   auto logo = std::dynamic_pointer_cast<Sprite>(built);
