@@ -87,7 +87,7 @@ std::vector<std::string> Character::createArrayForRecruiters(const Value& pair, 
   if (list.is_array())
     for (const auto& entry : list) ids.push_back(text(platform::at(entry, "recruited_char_id")));
   std::string sum = pair.size() > 1 ? text(pair[1]) : "";
-  ok = ids.empty() || digest && digest(ids.front()) == sum;
+  ok = ids.empty() || (digest && digest(ids.front()) == sum);
   return ids;
 }
 

@@ -143,13 +143,6 @@ Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
   return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
 }
 std::string shown(const Value& v) { return v.is_null() || v.is_object() || v.is_array() ? "" : platform::toString(v); }
-DisplayObjectPtr childOf(const DisplayObjectPtr& holder, std::string_view name) {
-  auto* c = dynamic_cast<DisplayObjectContainer*>(holder.get());
-  return c ? c->getChildByName(name) : nullptr;
-}
-std::shared_ptr<TextField> textOf(const DisplayObjectPtr& holder, std::string_view name) {
-  return std::dynamic_pointer_cast<TextField>(childOf(holder, name));
-}
 // Every part named "btn_..." inside the holder, at any depth, other than its
 // close and preview buttons.
 void plantControls(const DisplayObjectPtr& holder, std::vector<DisplayObjectPtr>& out) {

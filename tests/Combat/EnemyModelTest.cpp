@@ -398,8 +398,12 @@ TEST_F(EnemyBattleTest, EveryAttackEndsExactlyOnceOnTheVirtualClock) {
     EXPECT_EQ(ends.size() + (foe->attackInProgress() ? 1 : 0), foe->trace.starts.size());
     if (!c.ends.empty()) EXPECT_EQ(ends[0], c.ends[0]);
     else EXPECT_LT(ends[0], EnemyModel::ATTACK_WATCHDOG_MS) << "the frame script, before any check";
-    if (!c.hits.empty()) EXPECT_EQ(hits[0], c.hits[0]);
-    if (c.pushFrames) EXPECT_EQ(extendsAtEnd, c.extends);
+    if (!c.hits.empty()) {
+      EXPECT_EQ(hits[0], c.hits[0]);
+    }
+    if (c.pushFrames) {
+      EXPECT_EQ(extendsAtEnd, c.extends);
+    }
   }
 }
 
