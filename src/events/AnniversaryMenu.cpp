@@ -13,6 +13,7 @@
 #include "com/utils/GF.h"
 #include "com/utils/Util.h"
 #include "events/AnniversaryParts.h"
+#include "events/PanelParts.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/ScreenRegistry.h"
@@ -33,11 +34,6 @@ DW_REGISTER_FEATURE(AnniversaryMenu::NAME, AnniversaryMenu);
 namespace {
 
 // clang-format off
-#define DW_PRIZE(PATH)                                                      \
-  { "panelMC." PATH, Screen::Holder, Screen::REQUIRED },                    \
-  { "panelMC." PATH ".amountTxt", Screen::Text, Screen::REQUIRED },         \
-  { "panelMC." PATH ".ownedTxt", Screen::Text, Screen::REQUIRED },          \
-  { "panelMC." PATH ".btn_preview", Screen::Object, Screen::REQUIRED }
 #define DW_FIVE(PATH) DW_PRIZE(PATH "0"), DW_PRIZE(PATH "1"), DW_PRIZE(PATH "2"), DW_PRIZE(PATH "3"), DW_PRIZE(PATH "4")
 #define DW_MILESTONE(N)                                                                      \
   { "panelMC.milestoneMC.reward_" #N, Screen::Holder, Screen::REQUIRED },                     \
@@ -115,7 +111,6 @@ constexpr Screen::Part PARTS[] = {
   DW_OBJ("previewItemMC.btn_close"),
   { "panelMC.previewItemMC.char_mc", Screen::Holder, Screen::REQUIRED },
 };
-#undef DW_PRIZE
 #undef DW_FIVE
 #undef DW_MILESTONE
 #undef DW_LIST_ROW

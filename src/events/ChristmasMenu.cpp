@@ -11,6 +11,7 @@
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "events/BossEvent.h"
+#include "events/PanelParts.h"
 #include "events/PetFrenzy.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -31,11 +32,6 @@ DW_REGISTER_FEATURE(ChristmasMenu::NAME, ChristmasMenu);
 namespace {
 
 // clang-format off
-#define DW_PRIZE(PATH)                                                      \
-  { "panelMC." PATH, Screen::Holder, Screen::REQUIRED },                    \
-  { "panelMC." PATH ".amountTxt", Screen::Text, Screen::REQUIRED },         \
-  { "panelMC." PATH ".ownedTxt", Screen::Text, Screen::REQUIRED },          \
-  { "panelMC." PATH ".btn_preview", Screen::Object, Screen::REQUIRED }
 #define DW_CARD(N)                                                                       \
   { "panelMC.bossDetailMc.enemy_" #N, Screen::Holder, Screen::REQUIRED },                 \
   { "panelMC.bossDetailMc.enemy_" #N ".enemyMC", Screen::Clip, Screen::REQUIRED },        \
@@ -48,7 +44,6 @@ namespace {
 #define DW_LIST_ROW(N)                                                                      \
   DW_PRIZE("rewardListMC.item_" #N ".iconMC_0"), DW_PRIZE("rewardListMC.item_" #N ".iconMC_1"), \
   DW_PRIZE("rewardListMC.item_" #N ".iconMC_2"), DW_PRIZE("rewardListMC.item_" #N ".iconMC_3")
-#define DW_BUTTON(PATH) { "panelMC." PATH, Screen::Object, Screen::REQUIRED }
 #define DW_DETAIL_HEART(N) DW_BUTTON("bossDetailMc.content.heart_" #N)
 #define DW_COVER_HEART(N) DW_BUTTON("minigameCoverMC.heart_" #N)
 constexpr Screen::Part PARTS[] = {
@@ -97,11 +92,9 @@ constexpr Screen::Part PARTS[] = {
   DW_BUTTON("previewMC.btn_close"), DW_BUTTON("previewMC.btn_replay"),
   { "panelMC.previewMC.skillMc", Screen::Holder, Screen::REQUIRED },
 };
-#undef DW_PRIZE
 #undef DW_CARD
 #undef DW_MILESTONE
 #undef DW_LIST_ROW
-#undef DW_BUTTON
 #undef DW_DETAIL_HEART
 #undef DW_COVER_HEART
 // clang-format on

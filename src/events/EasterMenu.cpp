@@ -5,6 +5,7 @@
 #include "amf/Reply.h"
 #include "events/BossEvent.h"
 #include "events/EventMenu.h"
+#include "events/PanelParts.h"
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -26,13 +27,6 @@ DW_REGISTER_FEATURE(EasterMenu::NAME, EasterMenu);
 namespace {
 
 // clang-format off
-#define DW_PRIZE(PATH)                                                      \
-  { "panelMC." PATH, Screen::Holder, Screen::REQUIRED },                    \
-  { "panelMC." PATH ".amountTxt", Screen::Text, Screen::REQUIRED },         \
-  { "panelMC." PATH ".ownedTxt", Screen::Text, Screen::REQUIRED },          \
-  { "panelMC." PATH ".btn_preview", Screen::Object, Screen::REQUIRED }
-#define DW_BUTTON(PATH) { "panelMC." PATH, Screen::Object, Screen::REQUIRED }
-#define DW_TEXT(PATH) { "panelMC." PATH, Screen::Text, Screen::REQUIRED }
 #define DW_HEART(N) DW_BUTTON("battleMC.heart_" #N)
 #define DW_BOSS(N) { "panelMC.battleMC.boss_" #N, Screen::Holder, Screen::REQUIRED },                 \
   DW_TEXT("battleMC.boss_" #N ".txt_name"), { "panelMC.battleMC.boss_" #N ".enemyMC", Screen::Clip, Screen::REQUIRED }, \
@@ -84,9 +78,6 @@ constexpr Screen::Part PARTS[] = {
   DW_BUTTON("previewItemMC.btn_close"),
   { "panelMC.previewItemMC.char_mc", Screen::Holder, Screen::REQUIRED },
 };
-#undef DW_PRIZE
-#undef DW_BUTTON
-#undef DW_TEXT
 #undef DW_HEART
 #undef DW_BOSS
 #undef DW_TIER

@@ -12,6 +12,7 @@
 #include "com/utils/CreateFilter.h"
 #include "com/utils/GF.h"
 #include "events/EventMenu.h"
+#include "events/PanelParts.h"
 #include "platform/display/TextField.h"
 #include "shell/Confirmation.h"
 #include "shell/EscapeKeyManager.h"
@@ -42,14 +43,6 @@ DW_REGISTER_FEATURE(ShadowCircusMenu::NAME, ShadowCircusMenu);
 namespace {
 
 // clang-format off
-#define DW_PRIZE(PATH)                                                      \
-  { "panelMC." PATH, Screen::Holder, Screen::REQUIRED },                    \
-  { "panelMC." PATH ".amountTxt", Screen::Text, Screen::REQUIRED },         \
-  { "panelMC." PATH ".ownedTxt", Screen::Text, Screen::REQUIRED },          \
-  { "panelMC." PATH ".btn_preview", Screen::Object, Screen::REQUIRED }
-#define DW_BUTTON(PATH) { "panelMC." PATH, Screen::Object, Screen::REQUIRED }
-#define DW_TEXT(PATH) { "panelMC." PATH, Screen::Text, Screen::REQUIRED }
-#define DW_PAGE(PATH) { "panelMC." PATH, Screen::Holder, Screen::REQUIRED }
 #define DW_HEARTS(PANEL) DW_BUTTON(PANEL ".heart_0"), DW_BUTTON(PANEL ".heart_1"), DW_BUTTON(PANEL ".heart_2"), \
   DW_BUTTON(PANEL ".heart_3"), DW_BUTTON(PANEL ".heart_4"), DW_BUTTON(PANEL ".heart_5"), DW_BUTTON(PANEL ".heart_6"), \
   DW_BUTTON(PANEL ".heart_7")
@@ -87,10 +80,6 @@ constexpr Screen::Part CIRCUS_PARTS[] = {
   DW_PAGE("previewMC.skillMc"),
   DW_PAGE("previewItemMC"), DW_BUTTON("previewItemMC.btn_close"), DW_PAGE("previewItemMC.char_mc"),
 };
-#undef DW_PRIZE
-#undef DW_BUTTON
-#undef DW_TEXT
-#undef DW_PAGE
 #undef DW_HEARTS
 #undef DW_TIER
 #undef DW_LIST_ROW

@@ -8,6 +8,7 @@
 #include "Storage/SkillLibrary.h"
 #include "amf/Reply.h"
 #include "events/BossEvent.h"
+#include "events/PanelParts.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/ScreenRegistry.h"
@@ -26,11 +27,6 @@ DW_REGISTER_FEATURE(FeastOfGratitudeMenu::NAME, FeastOfGratitudeMenu);
 namespace {
 
 // clang-format off
-#define DW_PRIZE(PATH)                                                      \
-  { "panelMC." PATH, Screen::Holder, Screen::REQUIRED },                    \
-  { "panelMC." PATH ".amountTxt", Screen::Text, Screen::REQUIRED },         \
-  { "panelMC." PATH ".ownedTxt", Screen::Text, Screen::REQUIRED },          \
-  { "panelMC." PATH ".btn_preview", Screen::Object, Screen::REQUIRED }
 #define DW_CARD(N)                                                                          \
   { "panelMC.bossDetailMc.enemy_" #N, Screen::Holder, Screen::REQUIRED },                    \
   { "panelMC.bossDetailMc.enemy_" #N ".enemyMC", Screen::Clip, Screen::REQUIRED },           \
@@ -43,7 +39,6 @@ namespace {
 #define DW_LIST_ROW(N)                                                                      \
   DW_PRIZE("rewardListMC.item_" #N ".iconMC_0"), DW_PRIZE("rewardListMC.item_" #N ".iconMC_1"), \
   DW_PRIZE("rewardListMC.item_" #N ".iconMC_2"), DW_PRIZE("rewardListMC.item_" #N ".iconMC_3")
-#define DW_BUTTON(PATH) { "panelMC." PATH, Screen::Object, Screen::REQUIRED }
 #define DW_HEART(N) DW_BUTTON("bossDetailMc.content.energyMC.heart_" #N)
 #define DW_DETAIL_PRIZE(N) DW_PRIZE("bossDetailMc.content.rewardMC.iconMc_" #N)
 #define DW_PACKAGE_PRIZE(N) DW_PRIZE("packageMC.iconMC_" #N)
@@ -91,11 +86,9 @@ constexpr Screen::Part PARTS[] = {
   { "panelMC.previewMC.skillMc", Screen::Holder, Screen::REQUIRED },
   { "panelMC.previewMC.txt_name", Screen::Text, Screen::REQUIRED },
 };
-#undef DW_PRIZE
 #undef DW_CARD
 #undef DW_MILESTONE
 #undef DW_LIST_ROW
-#undef DW_BUTTON
 #undef DW_HEART
 #undef DW_DETAIL_PRIZE
 #undef DW_PACKAGE_PRIZE

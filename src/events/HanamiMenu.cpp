@@ -6,6 +6,7 @@
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
 #include "events/BossEvent.h"
+#include "events/PanelParts.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/ScreenRegistry.h"
@@ -24,13 +25,6 @@ DW_REGISTER_FEATURE(HanamiMenu::NAME, HanamiMenu);
 namespace {
 
 // clang-format off
-#define DW_PRIZE(PATH)                                                      \
-  { "panelMC." PATH, Screen::Holder, Screen::REQUIRED },                    \
-  { "panelMC." PATH ".amountTxt", Screen::Text, Screen::REQUIRED },         \
-  { "panelMC." PATH ".ownedTxt", Screen::Text, Screen::REQUIRED },          \
-  { "panelMC." PATH ".btn_preview", Screen::Object, Screen::REQUIRED }
-#define DW_BUTTON(PATH) { "panelMC." PATH, Screen::Object, Screen::REQUIRED }
-#define DW_TEXT(PATH) { "panelMC." PATH, Screen::Text, Screen::REQUIRED }
 #define DW_HEART(N) DW_BUTTON("battleMC.heart_" #N)
 #define DW_TIER(N) DW_TEXT("milestoneMC.reward_" #N ".txt_requiredBattle"), \
   DW_BUTTON("milestoneMC.reward_" #N ".btn_claim"), DW_PRIZE("milestoneMC.reward_" #N ".iconMc")
@@ -84,9 +78,6 @@ constexpr Screen::Part PARTS[] = {
   DW_BUTTON("previewItemMC.btn_close"),
   { "panelMC.previewItemMC.char_mc", Screen::Holder, Screen::REQUIRED },
 };
-#undef DW_PRIZE
-#undef DW_BUTTON
-#undef DW_TEXT
 #undef DW_HEART
 #undef DW_TIER
 #undef DW_LIST_ROW

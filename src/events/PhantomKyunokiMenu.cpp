@@ -13,6 +13,7 @@
 #include "com/utils/GF.h"
 #include "com/utils/Util.h"
 #include "events/BossEvent.h"
+#include "events/PanelParts.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/ScreenRegistry.h"
@@ -31,11 +32,6 @@ DW_REGISTER_FEATURE(PhantomKyunokiMenu::NAME, PhantomKyunokiMenu);
 namespace {
 
 // clang-format off
-#define DW_PRIZE(PATH)                                                      \
-  { "panelMC." PATH, Screen::Holder, Screen::REQUIRED },                    \
-  { "panelMC." PATH ".amountTxt", Screen::Text, Screen::REQUIRED },         \
-  { "panelMC." PATH ".ownedTxt", Screen::Text, Screen::REQUIRED },          \
-  { "panelMC." PATH ".btn_preview", Screen::Object, Screen::REQUIRED }
 #define DW_MILESTONE(N)                                                              \
   { "panelMC.reward_" #N ".txt_requiredBattle", Screen::Text, Screen::REQUIRED },     \
   { "panelMC.reward_" #N ".btn_claim", Screen::Object, Screen::REQUIRED },            \
@@ -87,7 +83,6 @@ constexpr Screen::Part PARTS[] = {
   { "panelMC.previewItemMC.btn_close", Screen::Object, Screen::REQUIRED },
   { "panelMC.previewItemMC.char_mc", Screen::Holder, Screen::REQUIRED },
 };
-#undef DW_PRIZE
 #undef DW_MILESTONE
 #undef DW_LIST_ROW
 #undef DW_TRAINING

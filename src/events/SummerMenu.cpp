@@ -13,6 +13,7 @@
 #include "events/BossEvent.h"
 #include "events/CatchingLantern.h"
 #include "events/EventMenu.h"
+#include "events/PanelParts.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "shell/Confirmation.h"
@@ -33,13 +34,6 @@ DW_REGISTER_FEATURE(SummerMenu::NAME, SummerMenu);
 namespace {
 
 // clang-format off
-#define DW_PRIZE(PATH)                                                      \
-  { "panelMC." PATH, Screen::Holder, Screen::REQUIRED },                    \
-  { "panelMC." PATH ".amountTxt", Screen::Text, Screen::REQUIRED },         \
-  { "panelMC." PATH ".ownedTxt", Screen::Text, Screen::REQUIRED },          \
-  { "panelMC." PATH ".btn_preview", Screen::Object, Screen::REQUIRED }
-#define DW_BUTTON(PATH) { "panelMC." PATH, Screen::Object, Screen::REQUIRED }
-#define DW_TEXT(PATH) { "panelMC." PATH, Screen::Text, Screen::REQUIRED }
 #define DW_HEARTS(PANEL) DW_BUTTON(PANEL ".heart_0"), DW_BUTTON(PANEL ".heart_1"), DW_BUTTON(PANEL ".heart_2"), \
   DW_BUTTON(PANEL ".heart_3"), DW_BUTTON(PANEL ".heart_4"), DW_BUTTON(PANEL ".heart_5"), DW_BUTTON(PANEL ".heart_6"), \
   DW_BUTTON(PANEL ".heart_7")
@@ -85,9 +79,6 @@ constexpr Screen::Part PARTS[] = {
   { "panelMC.storyMC", Screen::Holder, Screen::REQUIRED },
   DW_BUTTON("storyMC.btn_close"), DW_TEXT("storyMC.txt_story"),
 };
-#undef DW_PRIZE
-#undef DW_BUTTON
-#undef DW_TEXT
 #undef DW_HEARTS
 #undef DW_TIER
 #undef DW_LIST_ROW
