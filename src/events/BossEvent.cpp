@@ -271,12 +271,7 @@ void emptyRewardList(const SlotAt& slot) {
 }
 
 void releaseArt(main& shell, const std::shared_ptr<DisplayObjectContainer>& art) {
-  if (!art) return;
-  Tolvenhart::clearLoader(*art);
-  Tolvenhart::clearEventListener(*art);
-  GF::removeAllChild(art->getChildByName("panelMC").get());
-  if (shell.extContent == art) shell.removeExternalSwfPanel();
-  else art->removeFromParent();
+  if (art) releaseArt(shell, art, art->getChildByName("panelMC"));
 }
 
 std::string refusalText(const Reply& reply) {
