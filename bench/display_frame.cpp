@@ -4,11 +4,8 @@
 
 #include <memory>
 
-#include "platform/display/Graphics.h"
-#include "platform/display/MovieClip.h"
-#include "platform/display/Shape.h"
+#include "PanelTree.h"
 #include "platform/display/Stage.h"
-#include "platform/display/Timeline.h"
 
 using namespace platform::display;
 
@@ -24,29 +21,9 @@ struct Tree {
   int objects = 0;
 
   Tree(int listenEvery, int clipEvery) {
-    auto timeline = std::make_shared<Timeline>();
-    timeline->frames.resize(10);
-    timeline->states.resize(1);
-    timeline->scenes.push_back({ "Scene 1", 0, 10, {} });
-    for (int p = 0; p < 100; ++p) {
-      auto panel = std::make_shared<Sprite>();
-      stage->addChild(panel);
-      add(*panel, listenEvery);
-      for (int c = 0; c < 99; ++c) {
-        std::shared_ptr<DisplayObject> child;
-        if (clipEvery && objects % clipEvery == 0) {
-          child = std::make_shared<MovieClip>(timeline, nullptr);
-        } else {
-          auto s = std::make_shared<Shape>();
-          s->graphics().beginFill(0x336699);
-          s->graphics().drawRect(0, 0, 10, 10);
-          child = s;
-        }
-        child->setPosition(c * 3, p * 3);
-        panel->addChild(child);
-        add(*child, listenEvery);
-      }
-    }
+    bench::buildPanels(
+        *stage, 100, 99, [&](int) { return clipEvery && objects % clipEvery == 0; },
+        [&](DisplayObject& o) { add(o, listenEvery); });
   }
   void add(DisplayObject& o, int listenEvery) {
     if (listenEvery && objects % listenEvery == 0) o.addEventListener(Event::ENTER_FRAME, [this](Event&) { ++counter; });

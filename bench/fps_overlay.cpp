@@ -6,10 +6,7 @@
 
 #include <memory>
 
-#include "platform/display/Graphics.h"
-#include "platform/display/MovieClip.h"
-#include "platform/display/Shape.h"
-#include "platform/display/Timeline.h"
+#include "PanelTree.h"
 #include "staff/FpsOverlay.h"
 #include "support/GameHarness.h"
 
@@ -24,27 +21,7 @@ struct OverlayScene : dw::test::GameHarness {
     start();
     shell = dw::main::create(services());
     stage->addChild(shell);
-    auto timeline = std::make_shared<Timeline>();
-    timeline->frames.resize(10);
-    timeline->states.resize(1);
-    timeline->scenes.push_back({ "Scene 1", 0, 10, {} });
-    for (int p = 0; p < 100; ++p) {
-      auto panel = std::make_shared<Sprite>();
-      shell->addChild(panel);
-      for (int c = 0; c < 19; ++c) {
-        std::shared_ptr<DisplayObject> child;
-        if (c % 10 == 0) {
-          child = std::make_shared<MovieClip>(timeline, nullptr);
-        } else {
-          auto s = std::make_shared<Shape>();
-          s->graphics().beginFill(0x336699);
-          s->graphics().drawRect(0, 0, 10, 10);
-          child = s;
-        }
-        child->setPosition(c * 3, p * 3);
-        panel->addChild(child);
-      }
-    }
+    bench::buildPanels(*shell, 100, 19, [](int c) { return c % 10 == 0; });
     runtime.advance(1000);  // the shell's start settles
   }
   ~OverlayScene() {
