@@ -2,9 +2,12 @@
 // its hearts of battle energy, a battle count and eight milestones of the game data's record. A start checks the
 // request's hash, spends one heart and answers a battle code with the reply's check; a won finish of that code
 // counts a battle. A refill costs 50 tokens. What each call received is kept for DevServer.eventCalls.
+// killsEvent below is the same for the events whose starts count the battles and whose won finishes count kills
+// per boss (lib/eventBattle.js), a boss locked until others fell.
 'use strict';
 const crypto = require('crypto');
 const { answerFinish } = require('./finish');
+const { startBattle, finishBattle, withCaller: eventCalls } = require('./eventBattle');
 const { caller } = require('./resets');
 const { setting } = require('./skills');
 const { received } = require('./eventCalls');
@@ -45,12 +48,7 @@ function bossEvent({ service, record, hearts, startDigest = sha256, milestoneCal
       getBattleData: withCaller('getBattleData', (who, s) => ({ status: 1, energy: s.energy })),
 
       // [character id, session key] -> full battle energy for 50 tokens.
-      refillEnergy: withCaller('refillEnergy', ({ account }, s) => {
-        if (Number(account.tokens || 0) < REFILL_PRICE) return { status: 2, result: 'You do not have enough tokens.' };
-        account.tokens = Number(account.tokens) - REFILL_PRICE;
-        s.energy = hearts;
-        return { status: 1, energy: s.energy };
-      }),
+      refillEnergy: withCaller('refillEnergy', refill(hearts)),
 
       // [character id, boss key, agility, enemy stats, hash, session key] -> a battle code and its check.
       startBattle: (args, ctx) => {
@@ -93,20 +91,94 @@ function bossEvent({ service, record, hearts, startDigest = sha256, milestoneCal
       [stateCall]: withCaller(stateCall, (who, s) => ({ status: 1, milestone: s.battles, rewards: s.claimed })),
 
       // [character id, session key, slot] -> the milestone's reward, once its battles are reached.
-      [claimCall]: withCaller(claimCall, ({ rest, character }, s, ctx) => {
-        const index = Number(rest[0]);
-        const milestone = (settings(ctx).milestone_battle || [])[index];
-        if (!Number.isInteger(index) || !milestone) return { status: 2, result: 'No such reward.' };
-        if (s.claimed[index]) return { status: 2, result: 'You have already claimed this reward.' };
-        if (s.battles < Number(milestone.requirement)) return { status: 2, result: 'Not enough battles yet.' };
-        s.claimed[index] = true;
-        const gender = String((character.summary || {}).character_gender || 0);
-        const id = String(milestone.id).replace('%s', gender);
-        const quantity = Number(milestone.quantity || 1);
-        return { status: 1, reward: [quantity > 1 ? `${id}:${quantity}` : id] };
-      }),
+      [claimCall]: withCaller(claimCall, claim(settings)),
     },
   };
 }
 
-module.exports = { bossEvent };
+// [character id, session key] -> full energy for 50 tokens.
+function refill(hearts) {
+  return ({ account }, s) => {
+    if (Number(account.tokens || 0) < REFILL_PRICE) return { status: 2, result: 'You do not have enough tokens.' };
+    account.tokens = Number(account.tokens) - REFILL_PRICE;
+    s.energy = hearts;
+    return { status: 1, energy: s.energy };
+  };
+}
+
+// [character id, session key, milestone index] -> the milestone's reward (its id for the character's gender), once
+// its battles are reached.
+function claim(settings) {
+  return ({ rest, character }, s, ctx) => {
+    const index = Number(rest[0]);
+    const milestone = (settings(ctx).milestone_battle || [])[index];
+    if (!Number.isInteger(index) || index >= MILESTONES || !milestone) return { status: 2, result: 'No such reward.' };
+    if (s.claimed[index]) return { status: 2, result: 'You have already claimed this reward.' };
+    if (s.battles < Number(milestone.requirement)) return { status: 2, result: 'Not enough battles yet.' };
+    s.claimed[index] = true;
+    const gender = String((character.summary || {}).character_gender || 0);
+    const id = String(milestone.id).replace('%s', gender);
+    const quantity = Number(milestone.quantity || 1);
+    return { status: 1, reward: [quantity > 1 ? `${id}:${quantity}` : id] };
+  };
+}
+
+// An event whose bosses are fought through lib/eventBattle.js: each character's state (under `key`: its energy,
+// kills per boss, battles and claimed milestones, with `fresh`'s fields besides) starts with `hearts` of energy. A
+// start of a boss of the record's bosses that `lock(state, bossId, bossIds)` does not refuse, with energy
+// left, spends a heart and counts a battle; a won finish counts a kill of its boss; getBonusRewards and
+// claimBonusRewards keep the battle milestones; a refill costs 50 tokens. digest: 'sha256' or 'revad'.
+function killsEvent({ service, record, hearts, key, digest, lock = () => null, fresh = {} }) {
+  const settings = (ctx) => setting(ctx, record) || {};
+  const bossIds = (ctx) => (settings(ctx).bosses || []).map((b) => String((b.id || [])[0]));
+  const state = (character) => {
+    if (!character[key]) {
+      character[key] = { energy: hearts, kills: {}, battles: 0, claimed: new Array(MILESTONES).fill(false), ...fresh };
+    }
+    return character[key];
+  };
+  const withCaller = eventCalls(service, state);
+  return {
+    settings,
+    bossIds,
+    state,
+    withCaller,
+    handlers: {
+      refillEnergy: withCaller('refillEnergy', refill(hearts)),
+
+      startBattle: startBattle(service, digest, {
+        admit(who, bossId, ctx) {
+          const s = state(who.character);
+          const ids = bossIds(ctx);
+          if (!ids.includes(bossId)) return { status: 2, result: 'This boss is not part of the event.' };
+          const locked = lock(s, bossId, ids);
+          if (locked) return locked;
+          if (s.energy < 1) return { status: 2, result: 'You do not have enough energy.' };
+          return null;
+        },
+        started(who) {
+          const s = state(who.character);
+          s.energy -= 1;
+          s.battles += 1;
+        },
+      }),
+
+      finishBattle: finishBattle(service, (who, bossId) => {
+        const s = state(who.character);
+        s.kills[bossId] = Number(s.kills[bossId] || 0) + 1;
+        return {};
+      }),
+
+      // [character id, session key] -> the battles counted and the eight milestones' claimed flags.
+      getBonusRewards: withCaller('getBonusRewards', (who, s) => ({
+        status: 1,
+        milestone: s.battles,
+        rewards: s.claimed.slice(),
+      })),
+
+      claimBonusRewards: withCaller('claimBonusRewards', claim(settings)),
+    },
+  };
+}
+
+module.exports = { bossEvent, killsEvent };
