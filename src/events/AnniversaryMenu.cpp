@@ -136,17 +136,14 @@ Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
 }  // namespace
 
 AnniversaryMenu::AnniversaryMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
+    : EventCallScreen(&shell, NAME, artOf(movie), PARTS) {
   readRecord();
   shell.handleVillageHUDVisibility(false);
   // Until the state has come only the close is wired: a refused first call still leaves the way back.
   hideAll();
   part(p("menuMC"))->setVisible(true);
   wire(p("menuMC.btn_close"), [this] { destroy(); });
-  overlay(true);
-  shell.amf_manager->service(std::string(SERVICE) + ".getBattleData",
-                             Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { onState(reply); }));
+  ask(std::string(SERVICE) + ".getBattleData", Value::array(), [this](const Reply& reply) { onState(reply); });
 }
 
 AnniversaryMenu::~AnniversaryMenu() = default;
@@ -176,16 +173,6 @@ void AnniversaryMenu::readRecord() {
   m_spendingRows = anniversary::rows(platform::at(data, "spending"));
 }
 
-void AnniversaryMenu::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
-
-void AnniversaryMenu::refreshHud() {
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
-}
-
 void AnniversaryMenu::writeTokens() {
   const std::string tokens = std::to_string(Character::account_tokens.get());
   part<TextField>(p("bossDetailMc.tokenTxt"))->setText(tokens);
@@ -198,10 +185,7 @@ void AnniversaryMenu::hideAll() {
 
 // --- the event state and the hub page --------------------------------------------------------------------------
 
-void AnniversaryMenu::onState(const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+void AnniversaryMenu::onState(const Reply& reply) {
   const auto state = reply.read([](Figures& f) {
     BattleState s { f.get("energy", range::count), {} };
     return s;
@@ -316,19 +300,13 @@ void AnniversaryMenu::closeDetail(const std::string& detail) {
 }
 
 void AnniversaryMenu::confirmRefresh() {
-  shell().showConfirmation("Are you sure to refresh the boss for " + std::to_string(REFRESH_COST) + " tokens?",
-                           guard([this] {
-                             overlay(true);
-                             shell().amf_manager->service(std::string(SERVICE) + ".refreshEnemy",
-                                                          Value::array({ Character::char_id, Character::sessionkey }),
-                                                          guard([this](const Value& reply) { onRefreshed(reply); }));
-                           }));
+  shell().showConfirmation(
+      "Are you sure to refresh the boss for " + std::to_string(REFRESH_COST) + " tokens?", guard([this] {
+        ask(std::string(SERVICE) + ".refreshEnemy", Value::array(), [this](const Reply& reply) { onRefreshed(reply); });
+      }));
 }
 
-void AnniversaryMenu::onRefreshed(const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+void AnniversaryMenu::onRefreshed(const Reply& reply) {
   const std::string enemy = reply.text("enemy");
   if (enemy.empty()) return shell().showMessage("The server's reply named no boss. Nothing was changed.");
   Character::account_tokens = Character::account_tokens.get() - REFRESH_COST;
@@ -344,18 +322,12 @@ void AnniversaryMenu::confirmRefill() {
                            guard([this] {
                              // The cover shown at the confirmation decides which energy is refilled.
                              const bool minigame = m_minigameOpen;
-                             overlay(true);
-                             shell().amf_manager->service(
-                                 std::string(SERVICE) + (minigame ? ".refillMinigameEnergy" : ".refillEnergy"),
-                                 Value::array({ Character::char_id, Character::sessionkey }),
-                                 guard([this, minigame](const Value& reply) { onRefilled(minigame, reply); }));
+                             ask(std::string(SERVICE) + (minigame ? ".refillMinigameEnergy" : ".refillEnergy"),
+                                 Value::array(), [this, minigame](const Reply& reply) { onRefilled(minigame, reply); });
                            }));
 }
 
-void AnniversaryMenu::onRefilled(bool minigame, const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+void AnniversaryMenu::onRefilled(bool minigame, const Reply& reply) {
   const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
   if (!energy) return shell().showMessage(energy.refusal());
   if (minigame) m_minigameEnergy = *energy;
@@ -407,10 +379,7 @@ void AnniversaryMenu::onStart(const Value& raw) {
 void AnniversaryMenu::openMilestones() {
   hideAll();
   part(p("milestoneMC"))->setVisible(true);
-  overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".getBonusRewards",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onMilestones(reply); }));
+  ask(std::string(SERVICE) + ".getBonusRewards", Value::array(), [this](const Reply& reply) { onMilestones(reply); });
   // Drawn before the reply: the requirements and prizes are the record's.
   for (int i = 0; i < MILESTONES; ++i) {
     const std::string slot = "milestoneMC.reward_" + std::to_string(i);
@@ -427,10 +396,7 @@ void AnniversaryMenu::openMilestones() {
   }
 }
 
-void AnniversaryMenu::onMilestones(const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+void AnniversaryMenu::onMilestones(const Reply& reply) {
   struct Claims {
     int64_t battles { 0 };
     std::vector<bool> claimed;
@@ -502,18 +468,12 @@ void AnniversaryMenu::closeRewardList() {
 // --- the memory quiz's cover -----------------------------------------------------------------------------------
 
 void AnniversaryMenu::askMinigame() {
-  overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".getMinigameData",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& raw) {
-                                 overlay(false);
-                                 const Reply reply(raw);
-                                 if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-                                 const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
-                                 if (!energy) return shell().showMessage(energy.refusal());
-                                 m_minigameEnergy = *energy;
-                                 openCover();
-                               }));
+  ask(std::string(SERVICE) + ".getMinigameData", Value::array(), [this](const Reply& reply) {
+    const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
+    if (!energy) return shell().showMessage(energy.refusal());
+    m_minigameEnergy = *energy;
+    openCover();
+  });
 }
 
 void AnniversaryMenu::openCover() {
@@ -539,20 +499,13 @@ void AnniversaryMenu::closeCover() {
 }
 
 void AnniversaryMenu::startMinigame() {
-  overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".startMinigame",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& raw) {
-                                 overlay(false);
-                                 const Reply reply(raw);
-                                 if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-                                 const std::string code = reply.text("code");
-                                 if (code.empty())
-                                   return shell().showMessage("The server's reply brought no quiz code. Nothing was changed.");
-                                 Character::battle_code = code;
-                                 closeCover();
-                                 shell().loadExternalSwfPanel("AnniversaryMinigame", "AnniversaryMinigame");
-                               }));
+  ask(std::string(SERVICE) + ".startMinigame", Value::array(), [this](const Reply& reply) {
+    const std::string code = reply.text("code");
+    if (code.empty()) return shell().showMessage("The server's reply brought no quiz code. Nothing was changed.");
+    Character::battle_code = code;
+    closeCover();
+    shell().loadExternalSwfPanel("AnniversaryMinigame", "AnniversaryMinigame");
+  });
 }
 
 // --- previews --------------------------------------------------------------------------------------------------

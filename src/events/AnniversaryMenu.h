@@ -32,13 +32,14 @@
 
 #include "events/AnniversaryParts.h"
 #include "events/BossEvent.h"
+#include "events/EventCalls.h"
 #include "shell/Screen.h"
 
 namespace dw {
 
 class SkillPreviewPane;
 
-class AnniversaryMenu : public Screen {
+class AnniversaryMenu : public EventCallScreen {
  public:
   static constexpr std::string_view NAME = "AnniversaryMenu";
   static constexpr std::string_view SERVICE = "AnniversaryEvent2026";
@@ -85,14 +86,12 @@ class AnniversaryMenu : public Screen {
 
  private:
   void readRecord();
-  void onState(const platform::Value& reply);
+  void onState(const Reply& reply);
   void hideAll();
   void showMenu();
   void drawBattleHearts();
   void drawMinigameHearts();
   void writeTokens();
-  void refreshHud();
-  void overlay(bool show);
   void drawIcons(const std::string& holder, const std::vector<std::string>& rewards);
   void emptyIcons(const std::string& holder, int count);
   // The boss detail and the special boss detail.
@@ -100,14 +99,14 @@ class AnniversaryMenu : public Screen {
   void openSpecialDetail();
   void closeDetail(const std::string& part);
   void confirmRefresh();
-  void onRefreshed(const platform::Value& reply);
+  void onRefreshed(const Reply& reply);
   void confirmRefill();
-  void onRefilled(bool minigame, const platform::Value& reply);
+  void onRefilled(bool minigame, const Reply& reply);
   void startBattle();
   void onStart(const platform::Value& reply);
   // The battle milestones.
   void openMilestones();
-  void onMilestones(const platform::Value& reply);
+  void onMilestones(const Reply& reply);
   void claimMilestone(int index);
   void closeMilestones();
   // The reward preview list.
@@ -145,7 +144,6 @@ class AnniversaryMenu : public Screen {
   std::optional<Spending> m_spending;
   std::string m_selected;  // the selected boss key
   bool m_minigameOpen { false };
-  bool m_overlay { false };
   bool m_claiming { false };
   std::unique_ptr<SkillPreviewPane> m_skillPreview;
   bossevent::OutfitPreview m_outfits;

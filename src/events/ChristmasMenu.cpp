@@ -119,7 +119,7 @@ bool isSkill(std::string_view id) { return id.find("skill_") != std::string_view
 }  // namespace
 
 ChristmasMenu::ChristmasMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
+    : EventCallScreen(&shell, NAME, artOf(movie), PARTS) {
   readRecord();
   shell.handleVillageHUDVisibility(false);
   // The close is there from the start: a refused first state call still leaves the way back to the village.
@@ -129,10 +129,7 @@ ChristmasMenu::ChristmasMenu(main& shell, const std::shared_ptr<DisplayObject>& 
   part(p("previewMC.skillMc"))->setScaleX(1.5);
   part(p("previewMC.skillMc"))->setScaleY(1.5);
   m_skillPreview = std::make_unique<SkillPreviewPane>(shell, events(), pane, "btn_close", "btn_replay");
-  overlay(true);
-  shell.amf_manager->service(std::string(SERVICE) + ".getBattleData",
-                             Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { onState(reply); }));
+  ask(std::string(SERVICE) + ".getBattleData", Value::array(), [this](const Reply& reply) { onState(reply); });
 }
 
 ChristmasMenu::~ChristmasMenu() = default;
@@ -147,16 +144,6 @@ void ChristmasMenu::readRecord() {
   m_milestones = bossevent::milestoneRows(data);
 }
 
-void ChristmasMenu::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
-
-void ChristmasMenu::refreshHud() {
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
-}
-
 void ChristmasMenu::drawSlot(const std::string& path, const std::string& id, const std::string& amount, bool ownership) {
   auto slot = part(path);
   slot->setVisible(true);
@@ -167,10 +154,7 @@ void ChristmasMenu::drawSlot(const std::string& path, const std::string& id, con
 
 // --- the state and the hub -------------------------------------------------------------------------------------
 
-void ChristmasMenu::onState(const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+void ChristmasMenu::onState(const Reply& reply) {
   const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
   if (!energy) return shell().showMessage(energy.refusal());
   if (m_bosses.size() < BOSSES || m_milestones.size() < MILESTONES)
@@ -233,23 +217,18 @@ void ChristmasMenu::confirmRefill(Energy energy) {
 }
 
 void ChristmasMenu::refill(Energy energy) {
-  overlay(true);
   const std::string method = energy == Energy::Minigame ? ".refillMinigameEnergy" : ".refillEnergy";
-  shell().amf_manager->service(std::string(SERVICE) + method, Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this, energy](const Value& raw) {
-                                 overlay(false);
-                                 const Reply reply(raw);
-                                 if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-                                 const auto got = reply.read([](Figures& f) { return f.get("energy", range::count); });
-                                 if (!got) return shell().showMessage(got.refusal());
-                                 if (energy == Energy::Minigame) minigameResponse["energy"] = *got;
-                                 else m_energy = *got;
-                                 Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
-                                 writeTokens();
-                                 refreshHud();
-                                 drawBattleHearts();
-                                 if (m_minigameFetched) drawMinigameHearts();
-                               }));
+  ask(std::string(SERVICE) + method, Value::array(), [this, energy](const Reply& reply) {
+    const auto got = reply.read([](Figures& f) { return f.get("energy", range::count); });
+    if (!got) return shell().showMessage(got.refusal());
+    if (energy == Energy::Minigame) minigameResponse["energy"] = *got;
+    else m_energy = *got;
+    Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
+    writeTokens();
+    refreshHud();
+    drawBattleHearts();
+    if (m_minigameFetched) drawMinigameHearts();
+  });
 }
 
 // --- the bosses ------------------------------------------------------------------------------------------------
@@ -314,10 +293,7 @@ void ChristmasMenu::onStart(const Value& raw) {
 void ChristmasMenu::openMilestones() {
   openOverlay("milestoneMC");
   wire(p("milestoneMC.btn_close"), [this] { closeMilestones(); });
-  overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".getBonusRewards",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onMilestones(reply); }));
+  ask(std::string(SERVICE) + ".getBonusRewards", Value::array(), [this](const Reply& reply) { onMilestones(reply); });
   for (int i = 0; i < MILESTONES; ++i) {
     const Milestone& ms = m_milestones[static_cast<size_t>(i)];
     const std::string base = "milestoneMC.reward_" + std::to_string(i);
@@ -326,10 +302,7 @@ void ChristmasMenu::openMilestones() {
   }
 }
 
-void ChristmasMenu::onMilestones(const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+void ChristmasMenu::onMilestones(const Reply& reply) {
   const auto state = bossevent::battleMilestones(reply, MILESTONES);
   if (!state) return shell().showMessage(state.refusal());
   part<TextField>(p("milestoneMC.txt_draws"))->setText("Battles: " + std::to_string(state->battles));
@@ -406,21 +379,14 @@ void ChristmasMenu::claimNewYear() {
 // --- the slime minigame ----------------------------------------------------------------------------------------
 
 void ChristmasMenu::openMinigame() {
-  overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".getMinigameData",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& raw) {
-                                 overlay(false);
-                                 const Reply reply(raw);
-                                 if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-                                 const auto energy =
-                                     reply.read([](Figures& f) { return f.get("energy", range::count); });
-                                 if (!energy) return shell().showMessage(energy.refusal());
-                                 minigameResponse = raw;
-                                 minigameResponse["energy"] = *energy;
-                                 m_minigameFetched = true;
-                                 drawCover();
-                               }));
+  ask(std::string(SERVICE) + ".getMinigameData", Value::array(), [this](const Reply& reply) {
+    const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
+    if (!energy) return shell().showMessage(energy.refusal());
+    minigameResponse = reply.raw();
+    minigameResponse["energy"] = *energy;
+    m_minigameFetched = true;
+    drawCover();
+  });
 }
 
 void ChristmasMenu::drawCover() {
@@ -443,16 +409,10 @@ void ChristmasMenu::drawCover() {
 }
 
 void ChristmasMenu::startMinigame() {
-  overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".startMinigame",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& raw) { onMinigameStart(raw); }));
+  ask(std::string(SERVICE) + ".startMinigame", Value::array(), [this](const Reply& reply) { onMinigameStart(reply); });
 }
 
-void ChristmasMenu::onMinigameStart(const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+void ChristmasMenu::onMinigameStart(const Reply& reply) {
   const std::string code = reply.text("code");
   if (code.empty()) return shell().showMessage("The server's reply could not be used (it holds no game). Nothing was changed.");
   closeGame();

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "events/BossEvent.h"
+#include "events/EventCalls.h"
 #include "events/MinigameHost.h"
 #include "shell/Screen.h"
 
@@ -38,7 +39,7 @@ namespace dw {
 class PetFrenzy;
 class SkillPreviewPane;
 
-class ChristmasMenu : public Screen, public MinigameHost {
+class ChristmasMenu : public EventCallScreen, public MinigameHost {
  public:
   static constexpr std::string_view NAME = "ChristmasMenu";
   static constexpr std::string_view SERVICE = "ChristmasEvent2025";
@@ -67,7 +68,7 @@ class ChristmasMenu : public Screen, public MinigameHost {
 
  private:
   void readRecord();
-  void onState(const platform::Value& reply);
+  void onState(const Reply& reply);
   void showHub();
   void hideOverlays();
   void openOverlay(std::string_view name);
@@ -85,7 +86,7 @@ class ChristmasMenu : public Screen, public MinigameHost {
   void onStart(const platform::Value& reply);
   // Milestones
   void openMilestones();
-  void onMilestones(const platform::Value& reply);
+  void onMilestones(const Reply& reply);
   void claim(int index);
   void closeMilestones();
   // New Year
@@ -95,15 +96,13 @@ class ChristmasMenu : public Screen, public MinigameHost {
   void openMinigame();
   void drawCover();
   void startMinigame();
-  void onMinigameStart(const platform::Value& reply);
+  void onMinigameStart(const Reply& reply);
   void closeGame();
   // Reward list and previews
   void openRewardList();
   void closeRewardList();
   void preview(const std::string& id);
   void drawSlot(const std::string& path, const std::string& id, const std::string& amount, bool ownership);
-  void overlay(bool show);
-  void refreshHud();
   void teardown() override;
 
   std::vector<Boss> m_bosses;
@@ -112,7 +111,6 @@ class ChristmasMenu : public Screen, public MinigameHost {
   std::optional<int64_t> m_energy;
   bool m_minigameFetched { false };
   bool m_coverOpen { false };
-  bool m_overlay { false };
   bool m_claiming { false };
   int m_boss { 0 };
   std::shared_ptr<PetFrenzy> m_game;

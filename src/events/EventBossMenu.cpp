@@ -102,23 +102,13 @@ ShadowCircusMenu::ShadowCircusMenu(main& shell, const std::shared_ptr<DisplayObj
 
 EventBossScreen::EventBossScreen(main& shell, const std::shared_ptr<DisplayObject>& movie, std::string_view name,
                                  std::span<const Part> parts)
-    : Screen(&shell, name, artOf(movie), parts) {
+    : EventCallScreen(&shell, name, artOf(movie), parts) {
   m_escape = std::make_unique<EscapeKeyManager>(part("panelMC"));
   m_escape->addListener(part("panelMC"), [this] { destroy(); });
   shell.handleVillageHUDVisibility(false);
 }
 
 EventBossScreen::~EventBossScreen() = default;
-
-void EventBossScreen::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
-
-void EventBossScreen::refreshHud() {
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
-}
 
 // A question on the panel, one at a time, with an Escape entry of its own that leaves with it.
 void EventBossScreen::confirm(const std::string& question, std::function<void()> onConfirm) {
@@ -132,21 +122,6 @@ void EventBossScreen::confirm(const std::string& question, std::function<void()>
   });
   part<DisplayObjectContainer>("panelMC")->addChild(m_confirmation);
   m_escape->addListener(m_confirmation, [this] { closeConfirmation(); });
-}
-
-void EventBossScreen::ask(const std::string& call, Value more, std::function<void(const Reply&)> onOk,
-                          std::function<void()> first) {
-  Value args = Value::array({ Character::char_id, Character::sessionkey });
-  for (const Value& v : more) args.push_back(v);
-  overlay(true);
-  shell().amf_manager->service(call, std::move(args),
-                               guard([this, onOk = std::move(onOk), first = std::move(first)](const Value& raw) {
-                                 overlay(false);
-                                 if (first) first();
-                                 const Reply reply(raw);
-                                 if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-                                 onOk(reply);
-                               }));
 }
 
 void EventBossScreen::closeConfirmation() {

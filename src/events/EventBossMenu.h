@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "events/BossEvent.h"
+#include "events/EventCalls.h"
 #include "platform/display/Filters.h"
 #include "shell/Screen.h"
 
@@ -44,10 +45,10 @@ class Confirmation;
 class EscapeKeyManager;
 class SkillPreviewPane;
 
-// What the members share: the panel's pages, the loading cover, the one question at a time on the panel with an
-// Escape entry of its own, the Escape manager on panelMC (the screen's own entry first, so a refused opening can
-// still be left) and the closing.
-class EventBossScreen : public Screen {
+// What the members share: the panel's pages, the calls under the loading cover (events/EventCalls.h), the one
+// question at a time on the panel with an Escape entry of its own, the Escape manager on panelMC (the screen's own
+// entry first, so a refused opening can still be left) and the closing.
+class EventBossScreen : public EventCallScreen {
  public:
   bool questionOpen() const { return m_confirmation != nullptr; }
 
@@ -57,14 +58,7 @@ class EventBossScreen : public Screen {
   ~EventBossScreen() override;
   std::string p(std::string_view path) const { return "panelMC." + std::string(path); }
   platform::display::DisplayObjectPtr page(std::string_view name) const { return part(p(name)); }
-  void overlay(bool show);
-  void refreshHud();
   void confirm(const std::string& question, std::function<void()> onConfirm);
-  // Sends the call with char_id, the session key and then `more`, under the loading cover. `first` runs on every
-  // reply; a reply whose status is not 1 is told (its `result`, else "Unknown Error") and goes no further; onOk gets
-  // the others. A reply after the close is dropped.
-  void ask(const std::string& call, platform::Value more, std::function<void(const Reply&)> onOk,
-           std::function<void()> first = {});
   void closeConfirmation();
   // What the player is told of a start reply that starts nothing: a start the server granted whose check does not
   // hold says "Validation failed." unless the reply has a text of its own; any other, the reply's refusal.
@@ -75,7 +69,6 @@ class EventBossScreen : public Screen {
 
   std::unique_ptr<EscapeKeyManager> m_escape;
   std::shared_ptr<Confirmation> m_confirmation;
-  bool m_overlay { false };
 };
 
 class EventBossMenu : public EventBossScreen {

@@ -101,7 +101,7 @@ std::string p(std::string_view path) { return "panelMC." + std::string(path); }
 }  // namespace
 
 SummerMenu::SummerMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
+    : EventCallScreen(&shell, NAME, artOf(movie), PARTS) {
   readRecord();
   m_escape = std::make_unique<EscapeKeyManager>(part("panelMC"));
   m_glow = CreateFilter::getGlowFilter(Value { { "color", 0xFFFF00 }, { "strength", 1000 }, { "blurX", 8 }, { "blurY", 8 }, { "quality", 3 } });
@@ -109,10 +109,9 @@ SummerMenu::SummerMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
   // The close is there from the start, and the screen's own Escape entry from the opening reply on, whatever it
   // says: a refused opening still leaves the way back to the village.
   wire(p("menuMC.btn_close"), [this] { destroy(); });
-  overlay(true);
-  shell.amf_manager->service(std::string(SERVICE) + ".getBattleData",
-                             Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { onOpening(reply); }));
+  ask(
+      std::string(SERVICE) + ".getBattleData", Value::array(), [this](const Reply& reply) { onOpening(reply); },
+      [this] { m_escape->addListener(part("panelMC"), [this] { destroy(); }); });
 }
 
 SummerMenu::~SummerMenu() = default;
@@ -141,16 +140,6 @@ void SummerMenu::readRecord() {
   m_story = recordText(data, "story");
 }
 
-void SummerMenu::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
-
-void SummerMenu::refreshHud() {
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
-}
-
 std::shared_ptr<DisplayObject> SummerMenu::panel(std::string_view name) const { return part(p(name)); }
 
 void SummerMenu::drawSlot(const std::string& path, const std::string& id, const std::string& amount, bool ownership) {
@@ -161,11 +150,7 @@ void SummerMenu::drawSlot(const std::string& path, const std::string& id, const 
 
 // --- opening, sub-panels and Escape ------------------------------------------------------------------------------
 
-void SummerMenu::onOpening(const Value& raw) {
-  overlay(false);
-  m_escape->addListener(part("panelMC"), [this] { destroy(); });
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+void SummerMenu::onOpening(const Reply& reply) {
   const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
   if (!energy) return shell().showMessage(energy.refusal());
   if (m_bosses.size() < BOSSES || m_milestones.size() < MILESTONES)
@@ -254,26 +239,21 @@ void SummerMenu::writeTokens() {
 
 void SummerMenu::refillAmf() {
   const bool minigame = m_minigameOpen;
-  overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + (minigame ? ".refillMinigameEnergy" : ".refillEnergy"),
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this, minigame](const Value& raw) {
-                                 overlay(false);
-                                 const Reply reply(raw);
-                                 if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-                                 const auto got = reply.read([](Figures& f) { return f.get("energy", range::count); });
-                                 if (!got) return shell().showMessage(got.refusal());
-                                 if (minigame) {
-                                   minigameResponse["energy"] = *got;
-                                   drawMinigameHearts();
-                                 } else {
-                                   m_energy = *got;
-                                 }
-                                 Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
-                                 writeTokens();
-                                 refreshHud();
-                                 drawBattleHearts();
-                               }));
+  ask(std::string(SERVICE) + (minigame ? ".refillMinigameEnergy" : ".refillEnergy"), Value::array(),
+      [this, minigame](const Reply& reply) {
+        const auto got = reply.read([](Figures& f) { return f.get("energy", range::count); });
+        if (!got) return shell().showMessage(got.refusal());
+        if (minigame) {
+          minigameResponse["energy"] = *got;
+          drawMinigameHearts();
+        } else {
+          m_energy = *got;
+        }
+        Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
+        writeTokens();
+        refreshHud();
+        drawBattleHearts();
+      });
 }
 
 // --- the bosses ------------------------------------------------------------------------------------------------
@@ -345,10 +325,7 @@ void SummerMenu::openMilestones() {
   panel("menuMC")->setVisible(false);
   panel("milestoneMC")->setVisible(true);
   wire(p("milestoneMC.btn_close"), [this] { closeMilestones(); });
-  overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".getBonusRewards",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onMilestones(reply); }));
+  ask(std::string(SERVICE) + ".getBonusRewards", Value::array(), [this](const Reply& reply) { onMilestones(reply); });
   for (int i = 0; i < MILESTONES; ++i) {
     const Milestone& ms = m_milestones[static_cast<size_t>(i)];
     const std::string base = "milestoneMC.reward_" + std::to_string(i);
@@ -357,10 +334,7 @@ void SummerMenu::openMilestones() {
   }
 }
 
-void SummerMenu::onMilestones(const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+void SummerMenu::onMilestones(const Reply& reply) {
   const auto state = bossevent::battleMilestones(reply, MILESTONES);
   if (!state) return shell().showMessage(state.refusal());
   part<TextField>(p("milestoneMC.txt_draws"))->setText("Battles: " + std::to_string(state->battles));
@@ -462,17 +436,12 @@ void SummerMenu::confirmBuy(int row) {
   const Skill& s = m_skills[static_cast<size_t>(row)];
   const int64_t price = s.price[Character::priceIndex() == 0 ? 0 : 1];
   confirm("Confirm buying " + s.name + " for " + std::to_string(price) + " tokens?", [this, row, price] {
-    overlay(true);
-    shell().amf_manager->service(std::string(SERVICE) + ".buySkill",
-                                 Value::array({ Character::char_id, Character::sessionkey, row }),
-                                 guard([this, row, price](const Value& reply) { onBought(row, price, reply); }));
+    ask(std::string(SERVICE) + ".buySkill", Value::array({ row }),
+        [this, row, price](const Reply& reply) { onBought(row, price, reply); });
   });
 }
 
-void SummerMenu::onBought(int row, int64_t price, const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+void SummerMenu::onBought(int row, int64_t price, const Reply&) {
   const Skill& s = m_skills[static_cast<size_t>(row)];
   shell().giveReward(1, Value::array({ s.id }), THEME);
   Character::updateSkills(s.id, true);
@@ -491,20 +460,13 @@ void SummerMenu::openStory() {
 // --- the lantern minigame --------------------------------------------------------------------------------------
 
 void SummerMenu::openMinigame() {
-  overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".getMinigameData",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& raw) {
-                                 overlay(false);
-                                 const Reply reply(raw);
-                                 if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-                                 const auto energy =
-                                     reply.read([](Figures& f) { return f.get("energy", range::count); });
-                                 if (!energy) return shell().showMessage(energy.refusal());
-                                 minigameResponse = raw;
-                                 minigameResponse["energy"] = *energy;
-                                 openCover();
-                               }));
+  ask(std::string(SERVICE) + ".getMinigameData", Value::array(), [this](const Reply& reply) {
+    const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
+    if (!energy) return shell().showMessage(energy.refusal());
+    minigameResponse = reply.raw();
+    minigameResponse["energy"] = *energy;
+    openCover();
+  });
 }
 
 void SummerMenu::openCover() {
@@ -532,16 +494,10 @@ void SummerMenu::openCover() {
 }
 
 void SummerMenu::startMinigame() {
-  overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".startMinigame",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& raw) { onMinigameStart(raw); }));
+  ask(std::string(SERVICE) + ".startMinigame", Value::array(), [this](const Reply& reply) { onMinigameStart(reply); });
 }
 
-void SummerMenu::onMinigameStart(const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+void SummerMenu::onMinigameStart(const Reply& reply) {
   const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
   if (!energy) return shell().showMessage(energy.refusal());
   const std::string code = reply.text("battle_code");

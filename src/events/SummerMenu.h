@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "events/BossEvent.h"
+#include "events/EventCalls.h"
 #include "events/MinigameHost.h"
 #include "platform/display/Filters.h"
 #include "shell/Screen.h"
@@ -40,7 +41,7 @@ namespace dw {
 class CatchingLantern;
 class EscapeKeyManager;
 
-class SummerMenu : public Screen, public MinigameHost {
+class SummerMenu : public EventCallScreen, public MinigameHost {
  public:
   static constexpr std::string_view NAME = "SummerMenu";
   static constexpr std::string_view SERVICE = "SummerEvent2026";
@@ -79,7 +80,7 @@ class SummerMenu : public Screen, public MinigameHost {
 
  private:
   void readRecord();
-  void onOpening(const platform::Value& reply);
+  void onOpening(const Reply& reply);
   void hidePanels();
   void showMenu();
   void closePanel(std::string_view name);
@@ -99,7 +100,7 @@ class SummerMenu : public Screen, public MinigameHost {
   void onStart(const platform::Value& reply);
   // Milestones
   void openMilestones();
-  void onMilestones(const platform::Value& reply);
+  void onMilestones(const Reply& reply);
   void claim(int index);
   void closeMilestones();
   // Reward list, training, story
@@ -107,17 +108,15 @@ class SummerMenu : public Screen, public MinigameHost {
   void closeRewardList();
   void openTraining();
   void confirmBuy(int row);
-  void onBought(int row, int64_t price, const platform::Value& reply);
+  void onBought(int row, int64_t price, const Reply& reply);
   void openStory();
   // Minigame
   void openMinigame();
   void openCover();
   void startMinigame();
-  void onMinigameStart(const platform::Value& reply);
+  void onMinigameStart(const Reply& reply);
   void closeGame();
   void drawSlot(const std::string& path, const std::string& id, const std::string& amount, bool ownership);
-  void overlay(bool show);
-  void refreshHud();
   void teardown() override;
 
   std::vector<Boss> m_bosses;
@@ -128,7 +127,6 @@ class SummerMenu : public Screen, public MinigameHost {
   std::optional<int64_t> m_energy;
   int m_selected { 0 };
   bool m_minigameOpen { false };
-  bool m_overlay { false };
   platform::display::GlowFilter m_glow;
   std::unique_ptr<EscapeKeyManager> m_escape;
   std::shared_ptr<CatchingLantern> m_game;
