@@ -24,6 +24,7 @@
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "shell/EventHandler.h"
+#include "shell/Screen.h"
 #include "shell/main.h"
 
 namespace dw::bossevent {
@@ -401,6 +402,25 @@ void releaseArt(main& shell, const std::shared_ptr<DisplayObjectContainer>& art,
   if (shell.extContent == art) shell.removeExternalSwfPanel();
   else if (art) art->removeFromParent();
   GF::removeAllChild(panel.get());
+}
+
+void glowBoss(const Screen& screen, int count, int index, const platform::display::FilterList& glow) {
+  for (int i = 0; i < count; ++i)
+    screen.part("panelMC.battleMC.enemy_" + std::to_string(i))
+        ->setFilters(i == index ? glow : platform::display::FilterList {});
+}
+
+void drawBossDrops(const Screen& screen, int64_t gold, int64_t xp, const std::vector<std::string>& rewards, int icons,
+                   const std::function<void(const std::string& slot, const std::string& id)>& draw) {
+  screen.part<TextField>("panelMC.battleMC.goldMc.txt")->setText(std::to_string(gold));
+  screen.part<TextField>("panelMC.battleMC.xpMc.txt")->setText(std::to_string(xp));
+  for (int j = 0; j < icons; ++j) {
+    const std::string slot = "panelMC.battleMC.iconMc_" + std::to_string(j);
+    screen.part(slot)->setVisible(false);
+    if (static_cast<size_t>(j) < rewards.size()) draw(slot, gendered(rewards[static_cast<size_t>(j)]));
+    screen.part<TextField>(slot + ".amountTxt")->setText("");
+    screen.part<TextField>(slot + ".ownedTxt")->setText("");
+  }
 }
 
 void showPreview(const std::string& id, const DisplayObjectPtr& skillPane, SkillPreviewPane* player,

@@ -22,6 +22,7 @@ namespace dw {
 class main;
 class EventHandler;
 class OutfitManager;
+class Screen;
 class SkillPreviewPane;
 
 namespace bossevent {
@@ -189,6 +190,15 @@ void emptyPreviewList(const platform::display::DisplayObjectPtr& list);
 // shell's external screen (or in its parent), and its children.
 void releaseArt(main& shell, const std::shared_ptr<platform::display::DisplayObjectContainer>& art,
                 const platform::display::DisplayObjectPtr& panel);
+
+// The boss page of a screen whose parts stand under panelMC.battleMC: the glow on the figure enemy_<index> alone
+// among the `count` figures.
+void glowBoss(const Screen& screen, int count, int index, const platform::display::FilterList& glow);
+// Its drops: the boss's gold and experience, and its rewards drawn into the prize slots iconMc_0.. (`icons` of them)
+// by `draw` (the slot's path and the gendered id), the slots past the rewards hidden; the page shows neither counts
+// nor ownership.
+void drawBossDrops(const Screen& screen, int64_t gold, int64_t xp, const std::vector<std::string>& rewards, int icons,
+                   const std::function<void(const std::string& slot, const std::string& id)>& draw);
 
 // The preview of a prize: a skill's animation in the skill pane (shown, played by the pane's player when there is
 // one), any other id on the player's figure in the item pane.

@@ -285,25 +285,15 @@ void EventBossMenu::openBossBattle() {
 
 void EventBossMenu::selectBoss(int index) {
   if (index == m_selected) return;
-  for (int i = 0; i < BOSSES; ++i) page("battleMC.enemy_" + std::to_string(i))->setFilters({});
   m_selected = index;
-  page("battleMC.enemy_" + std::to_string(index))->setFilters({ m_glow });
+  bossevent::glowBoss(*this, BOSSES, index, { m_glow });
   updateBossUI();
 }
 
 void EventBossMenu::updateBossUI() {
   const Boss& boss = m_bosses[static_cast<size_t>(m_selected)];
-  part<TextField>(p("battleMC.goldMc.txt"))->setText(std::to_string(boss.bossGold));
-  part<TextField>(p("battleMC.xpMc.txt"))->setText(std::to_string(boss.bossXp));
-  for (int j = 0; j < BOSS_ICONS; ++j) {
-    const std::string slot = p("battleMC.iconMc_" + std::to_string(j));
-    part(slot)->setVisible(false);
-    if (static_cast<size_t>(j) < boss.bossReward.size())
-      drawSlot(slot, bossevent::gendered(boss.bossReward[static_cast<size_t>(j)]), "", false);
-    // The boss page shows neither counts nor ownership.
-    part<TextField>(slot + ".amountTxt")->setText("");
-    part<TextField>(slot + ".ownedTxt")->setText("");
-  }
+  bossevent::drawBossDrops(*this, boss.bossGold, boss.bossXp, boss.bossReward, BOSS_ICONS,
+                           [this](const std::string& slot, const std::string& id) { drawSlot(slot, id, "", false); });
 }
 
 void EventBossMenu::closeBossBattle() {

@@ -279,24 +279,15 @@ void SummerMenu::openBattle() {
 
 void SummerMenu::selectBoss(int index) {
   if (index == m_selected) return;
-  for (int i = 0; i < BOSSES; ++i) panel("battleMC.enemy_" + std::to_string(i))->setFilters({});
   m_selected = index;
-  panel("battleMC.enemy_" + std::to_string(index))->setFilters({ m_glow });
+  bossevent::glowBoss(*this, BOSSES, index, { m_glow });
   drawBoss();
 }
 
 void SummerMenu::drawBoss() {
   const Boss& boss = m_bosses[static_cast<size_t>(m_selected)];
-  part<TextField>(p("battleMC.goldMc.txt"))->setText(std::to_string(boss.gold));
-  part<TextField>(p("battleMC.xpMc.txt"))->setText(std::to_string(boss.xp));
-  for (int j = 0; j < BOSS_ICONS; ++j) {
-    const std::string slot = p("battleMC.iconMc_" + std::to_string(j));
-    part(slot)->setVisible(false);
-    if (static_cast<size_t>(j) < boss.rewards.size())
-      drawSlot(slot, bossevent::gendered(boss.rewards[static_cast<size_t>(j)]), "", false);
-    part<TextField>(slot + ".amountTxt")->setText("");
-    part<TextField>(slot + ".ownedTxt")->setText("");
-  }
+  bossevent::drawBossDrops(*this, boss.gold, boss.xp, boss.rewards, BOSS_ICONS,
+                           [this](const std::string& slot, const std::string& id) { drawSlot(slot, id, "", false); });
 }
 
 void SummerMenu::startBattle() {
