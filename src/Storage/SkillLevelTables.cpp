@@ -62,29 +62,22 @@ std::function<void()> SkillLevelTable::stageData(TapeView doc) {
   };
 }
 
+const RecordSpec<SkillLevelTable::Row>& SkillLevelTable::Row::spec() {
+  static const RecordSpec<Row> s{{"row", "", &Row::row, FieldMode::Optional}};
+  return s;
+}
+
 void SkillLevelTable::fill(TapeView doc) {
-  rows_.clear();
-  store_ = TapePtr(new DataTape);
-  if (doc) {
-    doc.forEachValue([&](TapeView row) {
-      if (!row.isObject()) return;
-      TapeView id = row.member("id");
-      if (!id || id.isNull()) return;
-      auto stored = std::make_shared<Row>();
-      stored->row = Field::fromTape(row, store_.get());
-      rows_.insert_or_assign(rowId(row), std::move(stored));
-    });
-  }
-  store_->shrink();
+  rows_.construct(doc);
   constructed_ = true;
 }
 
 std::shared_ptr<platform::Value> SkillLevelTable::lookup(std::string_view skillId, const Field& level) {
-  auto it = rows_.find(key(skillId, level));
-  if (it == rows_.end()) return nullptr;
-  platform::Value& row = it->second->row.value();
+  auto stored = rows_.find(key(skillId, level));
+  if (!stored) return nullptr;
+  platform::Value& row = stored->row.value();
   fillDefaults(row);
-  return std::shared_ptr<platform::Value>(it->second, &row);
+  return std::shared_ptr<platform::Value>(stored, &row);
 }
 
 platform::Value SkillLevelTable::getCopy(std::string_view skillId, const Field& level) {
@@ -92,16 +85,11 @@ platform::Value SkillLevelTable::getCopy(std::string_view skillId, const Field& 
   return row ? jsonCopy(*row) : platform::Value::object();
 }
 
-size_t SkillLevelTable::bytes() const {
-  size_t n = (store_ ? store_->bytes() : 0) + rows_.bucket_count() * sizeof(void*);
-  for (const auto& [id, row] : rows_) n += 64 + (id.size() > 15 ? id.capacity() + 1 : 0) + sizeof(Row) + 16;
-  return n;
-}
+size_t SkillLevelTable::bytes() const { return rows_.bytes(); }
 
 void SkillLevelTable::reset() {
   ++tableGeneration;
-  rows_.clear();
-  store_ = TapePtr();
+  rows_.reset();
   constructed_ = false;
 }
 

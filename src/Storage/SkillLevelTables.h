@@ -23,7 +23,7 @@ class SkillLevelTable {
   std::shared_ptr<platform::Value> lookup(std::string_view skillId, const Field& level);
   // A new deep copy of the row, or an empty object.
   platform::Value getCopy(std::string_view skillId, const Field& level);
-  bool has(std::string_view skillId, const Field& level) const { return rows_.count(key(skillId, level)) > 0; }
+  bool has(std::string_view skillId, const Field& level) const { return rows_.has(key(skillId, level)); }
   size_t size() const { return rows_.size(); }
   size_t bytes() const;
   void reset();
@@ -34,11 +34,13 @@ class SkillLevelTable {
 
  private:
   void fill(TapeView doc);
+  // A row kept whole, in the catalogue's store until its first lookup.
   struct Row {
     Field row;
+    static const RecordSpec<Row>& spec();
+    static void afterBuild(Row& r, TapeView row, DataTape* store) { r.row = Field::fromTape(row, store); }
   };
-  std::unordered_map<std::string, std::shared_ptr<Row>> rows_;
-  TapePtr store_;
+  Catalogue<Row> rows_;
   bool constructed_ = false;
 };
 

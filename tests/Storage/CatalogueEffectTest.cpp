@@ -214,6 +214,17 @@ TEST_F(EffectCatalogueTest, LevelRowsGetTheirDefaultsOnce) {
   EXPECT_EQ(b["increase_max_hp"], 50);
   EXPECT_EQ((*byNumber)["increase_max_hp"], 50);
   EXPECT_EQ(b["effects"][0]["duration"], 1);
+
+  // A row handed out stays whole after the table is built again and after it is emptied; a later row of an id
+  // replaces an earlier one.
+  TalentSkillLevel::constructData(Value::parse(R"([{"id":"skill_1003:5","increase_max_hp":7},
+    {"id":"skill_1003:5","increase_max_hp":8}])"));
+  EXPECT_EQ((*TalentSkillLevel::getTalentSkillLevels("skill_1003", 5))["increase_max_hp"], 8);
+  EXPECT_FALSE(TalentSkillLevel::hasLevel("skill_1003", 6));
+  TalentSkillLevel::reset();
+  EXPECT_FALSE(TalentSkillLevel::getTalentSkillLevels("skill_1003", 5));
+  EXPECT_EQ((*byNumber)["increase_max_hp"], 50);
+  EXPECT_EQ((*byNumber)["effects"][1]["duration"], 2);
 }
 
 TEST_F(EffectCatalogueTest, SenjutsuDisplayCopyFallsBackToTheSkill) {
