@@ -31,7 +31,10 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done 2>/dev/null || true
+# Under a full test run the X server can take seconds to answer; a client started before it does runs headless.
+xready=""
+for _ in $(seq 300); do xdpyinfo -display "$display" >/dev/null 2>&1 && { xready=1; break; }; sleep 0.1; done 2>/dev/null
+[[ -n $xready ]] || { echo "window road: the X server on $display never answered"; cat "$work/xvfb.log"; exit 1; }
 
 # The client runs for at most 60 s of frames; the road below takes a few seconds.
 DISPLAY=$display HOME=$work XDG_DATA_HOME=$work/data SDL_AUDIODRIVER=dummy \
@@ -53,10 +56,11 @@ fail() {
 
 # Wait for the window, then for the login screen: two screenshots a second apart that match and are drawn.
 window=""
-for _ in $(seq 120); do
+for _ in $(seq 240); do
   window=$(DISPLAY=$display xdotool search --onlyvisible --name . 2>/dev/null | head -1 || true)
   [[ -n $window ]] && break
   kill -0 "$client" 2>/dev/null || fail "the client ended before it opened a window"
+  grep -q "running headless" "$work/client.log" && fail "the client could not open its window and runs headless"
   sleep 0.5
 done
 [[ -n $window ]] || fail "no window appeared"
