@@ -61,11 +61,6 @@ Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
   return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
 }
 
-int integerOf(const Value& v) {
-  const double figure = platform::toNumber(v);
-  return std::isnan(figure) ? 0 : static_cast<int>(figure);
-}
-
 // A refusal shows the server's text, any other failure the error screen; true when the reply succeeded.
 bool succeeded(main& shell, const Reply& reply) {
   if (reply.ok()) return true;

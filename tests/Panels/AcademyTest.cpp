@@ -31,7 +31,7 @@ class AcademyTest : public SkillScreensTest {
     shell->loadPanel(std::string(T::NAME));
     auto screen = top<T>();
     EXPECT_TRUE(screen);
-    if (screen) EXPECT_TRUE(screen->missingParts().empty()) << screen->missingParts().front();
+    if (screen) { EXPECT_TRUE(screen->missingParts().empty()) << screen->missingParts().front(); }
     return screen;
   }
   // The academy with the skill of the tab shown in the info box.
@@ -71,7 +71,7 @@ TEST_F(AcademyTest, PagesPricesAndAMovieThatCannotBeHadIsSkipped) {
   for (const Price& p : prices) {
     auto price = std::dynamic_pointer_cast<platform::display::MovieClip>(childOf(a->slot(p.slot), "priceMC"));
     EXPECT_EQ(price->currentFrame(), p.frame) << a->slotSkill(p.slot);
-    if (p.text) EXPECT_EQ(textOf(price, "txt_gold"), p.text);
+    if (p.text) { EXPECT_EQ(textOf(price, "txt_gold"), p.text); }
   }
   click(a->part("btn_prev"));
   EXPECT_EQ(a->currentPage(), 1);

@@ -40,7 +40,7 @@ class TrialSkillsTest : public SkillScreensTest {
     shell->loadExternalSwfPanel(std::string(Picker::NAME), std::string(Picker::NAME));
     EXPECT_TRUE(until([&] { return controller() && controller()->opened() && !controller()->isLoading(); }));
     auto s = controller();
-    if (s) EXPECT_TRUE(s->missingParts().empty()) << s->missingParts().front();
+    if (s) { EXPECT_TRUE(s->missingParts().empty()) << s->missingParts().front(); }
     settle();
     return s;
   }

@@ -112,7 +112,7 @@ TEST_F(EffectPageTest, TabsCategoriesAndSearchFilterSortAndPageTheElements) {
     EXPECT_EQ(field("txt_page"), s.page);
     EXPECT_EQ(shownButtons(), s.buttons);
     for (int i = 0; i < 5; ++i)
-      if (in("btn_" + std::to_string(i))->visible()) EXPECT_EQ(frame("btn_" + std::to_string(i)) == 3, i == s.marked) << i;
+      if (in("btn_" + std::to_string(i))->visible()) { EXPECT_EQ(frame("btn_" + std::to_string(i)) == 3, i == s.marked) << i; }
     for (int i = 0; i < EncyclopediaEffect::PAGE_SIZE; ++i)
       EXPECT_EQ(in("content.effect_" + std::to_string(i))->visible(), static_cast<size_t>(i) < s.names.size()) << i;
   }

@@ -200,7 +200,7 @@ TEST_F(EnemyBrowserTest, ThePreviewShowsAButtonPerAttackUpToFifteenAndReplaysALa
     for (size_t n = 0; n < EncyclopediaBrowser::ATTACK_BUTTONS; ++n) {
       const std::string name = "preview." + std::string(EncyclopediaBrowser::ATTACK_LABELS[n]);
       EXPECT_EQ(at(name)->visible(), n < c.buttons) << name;
-      if (n < c.buttons) EXPECT_EQ(text(name + ".txt"), "Skill " + std::to_string(n + 1));
+      if (n < c.buttons) { EXPECT_EQ(text(name + ".txt"), "Skill " + std::to_string(n + 1)); }
     }
     EXPECT_EQ(text("preview.dodge.txt"), "Dodge");
     EXPECT_EQ(text("preview.dead.txt"), "Dead");

@@ -69,7 +69,7 @@ class HermitTest : public SkillScreensTest {
     EXPECT_TRUE(until([&] { return shell->extContent != nullptr; })) << name;
     auto screen = std::dynamic_pointer_cast<T>(std::static_pointer_cast<Destroyable>(shell->extClassLoaded));
     EXPECT_TRUE(screen) << name;
-    if (screen) EXPECT_TRUE(screen->missingParts().empty()) << screen->missingParts().front();
+    if (screen) { EXPECT_TRUE(screen->missingParts().empty()) << screen->missingParts().front(); }
     return screen;
   }
   static void hover(const platform::display::DisplayObjectPtr& target, bool over) {

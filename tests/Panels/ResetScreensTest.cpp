@@ -25,7 +25,7 @@ class ResetScreensTest : public HermitTest {
     shell->loadPanel(std::string(ResetTalent::NAME));
     auto screen = top<ResetScreen>();
     EXPECT_TRUE(screen);
-    if (screen) EXPECT_TRUE(screen->missingParts().empty()) << screen->missingParts().front();
+    if (screen) { EXPECT_TRUE(screen->missingParts().empty()) << screen->missingParts().front(); }
     return screen;
   }
   static void press(const ResetScreen& s, std::string_view part) { click(s.board(part)); }

@@ -117,7 +117,7 @@ TEST_F(ClassChangeTest, TooltipFiguresByLevel) {
     EXPECT_EQ(std::dynamic_pointer_cast<MovieClip>(tip->getChildByName("classMC"))->currentFrame(), c.type + 1);
     EXPECT_EQ(tip->getChildByName("healIcon")->visible(), c.type == 5);
     EXPECT_EQ(tip->getChildByName("damageIcon")->visible(), c.type != 5);
-    if (c.type == 5) EXPECT_EQ(textOf(tip->getChildByName("currskillTxt")), std::string("Heals ") + c.figure + " HP.");
+    if (c.type == 5) { EXPECT_EQ(textOf(tip->getChildByName("currskillTxt")), std::string("Heals ") + c.figure + " HP."); }
     EXPECT_EQ(std::dynamic_pointer_cast<MovieClip>(button(*s, c.type))->currentFrame(), 2);
     hover(button(*s, c.type), false);
     EXPECT_EQ(tip->parent(), nullptr);
@@ -196,7 +196,7 @@ class ScrollOfWisdomTest : public SkillOffersTest {
  protected:
   std::shared_ptr<ScrollOfWisdom> openScroll() {
     auto s = openExternal<ScrollOfWisdom>(ScrollOfWisdom::NAME);
-    if (s) EXPECT_TRUE(until([&] { return s->drawn() || s->destroyed(); }));
+    if (s) { EXPECT_TRUE(until([&] { return s->drawn() || s->destroyed(); })); }
     return s;
   }
   static DisplayObjectPtr tabPart(const ScrollOfWisdom& s, int n, std::string_view part) {
@@ -305,7 +305,7 @@ class PhantomImpulseTest : public SkillOffersTest {
     shell->loadPanel(std::string(PhantomImpulse::NAME));
     auto s = top<PhantomImpulse>();
     EXPECT_TRUE(s);
-    if (s) EXPECT_TRUE(s->missingParts().empty()) << s->missingParts().front();
+    if (s) { EXPECT_TRUE(s->missingParts().empty()) << s->missingParts().front(); }
     EXPECT_TRUE(waitForReply());
     return s;
   }
@@ -316,7 +316,7 @@ class PhantomImpulseTest : public SkillOffersTest {
     click(s.part("popup.btn_confirm"));
     ASSERT_TRUE(waitForReply());
     // A purchase asks for the data again.
-    if (overlayUp()) ASSERT_TRUE(waitForReply());
+    if (overlayUp()) { ASSERT_TRUE(waitForReply()); }
   }
 };
 

@@ -31,7 +31,7 @@ class SkillSetTest : public SkillScreensTest {
     shell->loadPanel(std::string(UI_Skillset::NAME));
     auto screen = top<UI_Skillset>();
     EXPECT_TRUE(screen);
-    if (screen) EXPECT_TRUE(screen->missingParts().empty()) << screen->missingParts().front();
+    if (screen) { EXPECT_TRUE(screen->missingParts().empty()) << screen->missingParts().front(); }
     return screen;
   }
   // The screen opened, its presets in and its first icons drawn.

@@ -48,7 +48,7 @@ class StyleShopTest : public AccountShopsTest {
     shell->loadExternalSwfPanel("StyleShop", "StyleShop");
     EXPECT_TRUE(until([&] { return controller() && controller()->open(); }));
     auto shop = controller();
-    if (shop && hairsExpected) EXPECT_TRUE(until([&] { return shop->hairArray().size() == hairsExpected; }));
+    if (shop && hairsExpected) { EXPECT_TRUE(until([&] { return shop->hairArray().size() == hairsExpected; })); }
     return shop;
   }
   // The catalogues are built again for every test: a setting changed here is gone with them.
@@ -161,7 +161,7 @@ TEST_F(StyleShopTest, TheCatalogueRecordPagesAndPriceLabels) {
     EXPECT_EQ(text(shop, slotPath(n) + ".priceMc.tokenTxt"), l.price);
     for (const auto& part :
          std::static_pointer_cast<DisplayObjectContainer>(at(shop, slotPath(n) + ".priceMc"))->children())
-      if (!std::dynamic_pointer_cast<TextField>(part)) EXPECT_EQ(part->visible(), l.icon);
+      if (!std::dynamic_pointer_cast<TextField>(part)) { EXPECT_EQ(part->visible(), l.icon); }
   }
 
   // Page 2 holds the last three hairs; forward on the last page and back on the first do nothing.

@@ -112,7 +112,7 @@ TEST_F(GearTest, PagesFollowTheListLengthAndThePageButtonsStopAtTheEnds) {
       EXPECT_EQ(text("txt_page"), c.labels[step]) << "step " << step;
       EXPECT_EQ(static_cast<int>(shownIds().size()), c.shown[step]) << "step " << step;
     }
-    if (c.owned == 11) EXPECT_EQ(shownIds(), std::vector<std::string> { "wpn_11" });
+    if (c.owned == 11) { EXPECT_EQ(shownIds(), std::vector<std::string> { "wpn_11" }); }
     // Back to the first page, where "prev" does nothing.
     while (gear->currentPage > 1) click("btn_prev");
     click("btn_prev");
@@ -186,7 +186,7 @@ TEST_F(GearTest, SlotsShowLevelLockCountPremiumUseAndEquippedMarks) {
     EXPECT_EQ(visible(s + "txt_equipped"), c.equipped);
     EXPECT_EQ(visible(s + "emblemMC"), c.emblem);
     EXPECT_EQ(visible(s + "amtTxt"), c.amount);
-    if (c.amount) EXPECT_EQ(text(s + "amtTxt"), c.amountText);
+    if (c.amount) { EXPECT_EQ(text(s + "amtTxt"), c.amountText); }
   };
   for (const Case& c : weapons) check(c);
   EXPECT_EQ(text("item_1.lvlTxt"), "21");

@@ -82,7 +82,7 @@ class PreviewTest : public ::testing::Test, protected GameHarness {
     clickPreviewButton(id);
     auto popup = top<PreviewSkill>();
     EXPECT_TRUE(popup);
-    if (popup) EXPECT_TRUE(runtime.runUntil([&] { return !popup->loading(); }, 10000));
+    if (popup) { EXPECT_TRUE(runtime.runUntil([&] { return !popup->loading(); }, 10000)); }
     return popup;
   }
   // Frames until the clip stops.

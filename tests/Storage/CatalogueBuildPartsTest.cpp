@@ -183,7 +183,7 @@ TEST(CatalogueBuildParts, AFailingPartFailsTheBuildOnceEveryPartBegunHasEnded) {
                std::runtime_error);
   for (size_t p = 0; p < 6; ++p) {
     EXPECT_EQ(begun[p].load(), ended[p].load()) << p;
-    if (p <= 2) EXPECT_EQ(begun[p].load(), 1) << p;  // every part up to the failed one was built
+    if (p <= 2) { EXPECT_EQ(begun[p].load(), 1) << p; }  // every part up to the failed one was built
   }
   EXPECT_EQ(taken, (std::vector<int>{0, 1}));
 }

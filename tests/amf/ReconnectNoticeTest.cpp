@@ -79,7 +79,7 @@ TEST_F(ReconnectNotice, UnderTheLoadingOverlayTheNoticeStandsAboveItAndTakesTheC
     EXPECT_EQ(overlay()->statusLine()->text(), "Reconnecting...") << "the overlay said what it does meanwhile";
     // Not in the screen host beneath the overlay: on the shell, above it, and above an overlay raised later.
     for (const auto& child : shell->loader()->children())
-      if (auto c = std::dynamic_pointer_cast<DisplayObjectContainer>(child)) EXPECT_FALSE(c->getChildByName("btn_reconnect"));
+      if (auto c = std::dynamic_pointer_cast<DisplayObjectContainer>(child)) { EXPECT_FALSE(c->getChildByName("btn_reconnect")); }
     std::shared_ptr<DisplayObjectContainer> shown = notice();
     ASSERT_TRUE(shown);
     shell->loading(true);

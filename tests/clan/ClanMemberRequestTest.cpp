@@ -25,7 +25,7 @@ class ClanRequests : public ClanServerTest {
   std::shared_ptr<ClanMemberRequest> openRequests(ClanHall& hall) {
     click(hall.part("generalMC.btn_invite"));
     auto popup = child<ClanMemberRequest>(hall);
-    if (popup) EXPECT_TRUE(waitForReply());
+    if (popup) { EXPECT_TRUE(waitForReply()); }
     return popup;
   }
   static bool shown(const Screen& s, const std::string& name) { return s.part(name)->visible(); }

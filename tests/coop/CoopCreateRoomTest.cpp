@@ -360,8 +360,8 @@ TEST_F(CoopCreateRoomTest, TheShownRewardSlotsAreCentredOnTheDialogsCentreForOne
       right = std::max(right, box.x + box.width);
     }
     EXPECT_EQ(shown, std::min<size_t>(n, 6));
-    if (shown) EXPECT_NEAR((left + right) / 2, Layout::CENTRE_X, 1.0);
-    if (n == 3) EXPECT_EQ(std::dynamic_pointer_cast<DisplayObjectContainer>(l.itemSlot(2))->getChild<TextField>("amtTxt")->text(), "0%");
+    if (shown) { EXPECT_NEAR((left + right) / 2, Layout::CENTRE_X, 1.0); }
+    if (n == 3) { EXPECT_EQ(std::dynamic_pointer_cast<DisplayObjectContainer>(l.itemSlot(2))->getChild<TextField>("amtTxt")->text(), "0%"); }
   }
 }
 

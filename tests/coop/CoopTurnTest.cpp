@@ -165,7 +165,7 @@ TEST_F(CoopTurn, AnNpcIsPlayedByTheHostAndOnAGuestWhenTheHostsWordHasCome) {
     EXPECT_EQ(npc->attacks, c.attacks);
     EXPECT_EQ(functions("setActionUsed"), c.told);
     for (const Value& s : sent)
-      if (platform::getString(s, "function") == "setActionUsed") EXPECT_EQ(s["actionUsed"], "npc");
+      if (platform::getString(s, "function") == "setActionUsed") { EXPECT_EQ(s["actionUsed"], "npc"); }
     EXPECT_EQ(battle->waitingEnemyAction(), !c.host && c.attacks == 0);
     EXPECT_EQ(battle->bufferedActionUsedQueue().size(), c.queued);
   }

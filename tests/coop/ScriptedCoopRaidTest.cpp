@@ -156,7 +156,7 @@ TEST_F(ScriptedCoopRaid, ThreeClientsGatherInARoomWinTheRaidInStepAndEachSettles
   // The last snapshot shows the boss fallen on every client.
   const Value& last = hosts.rbegin()->second;
   for (const Value& unit : last)
-    if (unit["team"] == "enemy") EXPECT_EQ(unit["hp"], 0) << unit.dump();
+    if (unit["team"] == "enemy") { EXPECT_EQ(unit["hp"], 0) << unit.dump(); }
 
   // Each client settled the win for its own character, the host as host, with the room's boss and difficulty.
   const std::vector<Value> finishes = raidFinishes();

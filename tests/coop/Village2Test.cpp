@@ -52,7 +52,7 @@ TEST_F(Village2Test, TheCoopHouseOpensTheLobbyFromLevelSixty) {
     feedback_test::click(*art->getChildByPath("panelMC.btn_Cooperative"));
     EXPECT_EQ(!journal->made.empty() && journal->made.back() == "Panels.PVE_Menu", c.opens);
     EXPECT_EQ(shell->pveMenu != nullptr, c.opens);
-    if (!c.opens) EXPECT_EQ(notices(), (std::vector<std::string> { std::string(Village2::COOP_LOCK) }));
+    if (!c.opens) { EXPECT_EQ(notices(), (std::vector<std::string> { std::string(Village2::COOP_LOCK) })); }
     map->destroy();
   }
 }

@@ -60,7 +60,7 @@ class CrewHallServer : public CrewServerTest {
     EXPECT_EQ(hall->tab(), "") << "still opening";
     runtime.advance(300);
     EXPECT_EQ(hall->tab(), "profile");
-    if (hall) EXPECT_FALSE(village->panelMC()->visible()) << "the hall covers the village";
+    if (hall) { EXPECT_FALSE(village->panelMC()->visible()) << "the hall covers the village"; }
     return hall;
   }
   static std::string textOf(const CrewHall& hall, std::string_view path) {

@@ -22,7 +22,7 @@ class DailyRewardsTest : public DailyScreensTest {
     shell->loadPanel(std::string(DailyRewards::NAME));
     auto screen = top<DailyRewards>();
     EXPECT_TRUE(screen);
-    if (screen) EXPECT_TRUE(waitForReply()) << "the day never came";
+    if (screen) { EXPECT_TRUE(waitForReply()) << "the day never came"; }
     return screen;
   }
   static bool shown(const std::shared_ptr<DailyRewards>& s, std::string_view name) {

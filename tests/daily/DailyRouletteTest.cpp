@@ -25,7 +25,7 @@ class DailyRouletteTest : public DailyScreensTest {
     shell->loadPanel(std::string(DailyRoulette::NAME));
     auto screen = top<DailyRoulette>();
     EXPECT_TRUE(screen);
-    if (screen) EXPECT_TRUE(waitForReply()) << "the day state never came";
+    if (screen) { EXPECT_TRUE(waitForReply()) << "the day state never came"; }
     return screen;
   }
   static int frameOf(const std::shared_ptr<DailyRoulette>& s, std::string_view name) {
@@ -141,8 +141,8 @@ TEST_F(DailyRouletteTest, TheDayStateAndTheSpinsFailures) {
     EXPECT_EQ(frameOf(screen, "panel.roulette"), DailyRoulette::FAILED_FRAME);
     EXPECT_EQ(frameOf(screen, "panel.consecutive"), 1);
     EXPECT_EQ(frameOf(screen, "panel.roulette.last_frame"), DailyRoulette::LAST_FRAME);
-    if (!s.notice.empty()) EXPECT_NE(notices().back().find(s.notice), std::string::npos) << notices().back();
-    if (!s.message.empty()) EXPECT_EQ(messages().back(), s.message);
+    if (!s.notice.empty()) { EXPECT_NE(notices().back().find(s.notice), std::string::npos) << notices().back(); }
+    if (!s.message.empty()) { EXPECT_EQ(messages().back(), s.message); }
     EXPECT_EQ(Character::character_xp, xp);
     EXPECT_EQ(Character::account_tokens.get(), 1200);
     EXPECT_EQ(rewardPopups(), 0u);

@@ -25,7 +25,7 @@ class DailyScratchTest : public DailyScreensTest {
     shell->loadPanel(std::string(DailyScratch::NAME));
     auto screen = top<DailyScratch>();
     EXPECT_TRUE(screen);
-    if (screen) EXPECT_TRUE(waitForReply()) << "the day never came";
+    if (screen) { EXPECT_TRUE(waitForReply()) << "the day never came"; }
     return screen;
   }
   static std::shared_ptr<MovieClip> clip(const std::shared_ptr<DailyScratch>& s, std::string_view name) {
@@ -64,7 +64,7 @@ TEST_F(DailyScratchTest, TheTicketsView) {
     EXPECT_EQ(text(screen->art(), "ticketMc.remainScratch_Txt"), "You have " + std::to_string(c.ticket) + " FREE SCRATCH now");
     for (const char* badge : { "ticketMc.plusIcon", "ticketMc.scratch", "ticketMc.spcScratchNum" })
       EXPECT_EQ(shown(screen, badge), c.badge) << c.ticket << " " << badge;
-    if (c.badge) EXPECT_EQ(text(screen->art(), "ticketMc.spcScratchNum"), "x1");
+    if (c.badge) { EXPECT_EQ(text(screen->art(), "ticketMc.spcScratchNum"), "x1"); }
     EXPECT_EQ(screen->cardsOpen(), c.cardsOpen) << c.ticket;
     const bool told = !shell->messages.empty() && shell->messages.back() == "You can scratch again tomorrow";
     EXPECT_EQ(told, c.tomorrow) << c.ticket;

@@ -62,7 +62,7 @@ class LuckyDrawTest : public DailyScreensTest {
     EXPECT_TRUE(until([&] { return shell->extClassLoaded != nullptr; })) << "the wheel's movie never came";
     auto screen = std::dynamic_pointer_cast<LuckyDraw2014>(std::static_pointer_cast<Destroyable>(shell->extClassLoaded));
     EXPECT_TRUE(screen);
-    if (screen) EXPECT_TRUE(until([&] { return !overlayUp(); }));
+    if (screen) { EXPECT_TRUE(until([&] { return !overlayUp(); })); }
     return screen;
   }
   static platform::display::DisplayObjectPtr part(const std::shared_ptr<LuckyDraw2014>& s, std::string_view name) {

@@ -26,14 +26,14 @@ class WelcomeTest : public DailyScreensTest {
     EXPECT_TRUE(until([&] { return shell->extClassLoaded != nullptr; })) << "the calendar's movie never came";
     auto screen = std::dynamic_pointer_cast<WelcomeLogin>(std::static_pointer_cast<Destroyable>(shell->extClassLoaded));
     EXPECT_TRUE(screen);
-    if (screen) EXPECT_TRUE(until([&] { return !overlayUp(); }));
+    if (screen) { EXPECT_TRUE(until([&] { return !overlayUp(); })); }
     return screen;
   }
   std::shared_ptr<Package_Welcome> openPackage() {
     shell->loadPanel(std::string(Package_Welcome::NAME));
     auto screen = top<Package_Welcome>();
     EXPECT_TRUE(screen);
-    if (screen) EXPECT_TRUE(until([&] { return !overlayUp(); }));
+    if (screen) { EXPECT_TRUE(until([&] { return !overlayUp(); })); }
     return screen;
   }
   // Each day: "v" claimed, "c" open, "L" locked, "?" anything else.

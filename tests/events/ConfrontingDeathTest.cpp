@@ -325,7 +325,7 @@ TEST_F(ConfrontingDeathTest, EachSceneLeadsToItsBattleAndTheLastToNothing) {
     EXPECT_TRUE(scene->destroyed());
     EXPECT_EQ(Character::is_confronting_death_event, c.battle);
     EXPECT_EQ(shell->confronting_death_battle_counter, c.battle ? 2 : 1);
-    if (c.battle) EXPECT_EQ(Character::mission_id, "mission_4") << "battle 2's background";
+    if (c.battle) { EXPECT_EQ(Character::mission_id, "mission_4") << "battle 2's background"; }
   }
   EXPECT_EQ(ConfrontingDeathDialogue::battleAfter("scene_1"), "battle_1");
   EXPECT_EQ(ConfrontingDeathDialogue::battleAfter("scene_2"), "battle_2");

@@ -474,7 +474,7 @@ TEST_F(DragonGachaTest, ARefusedDrawDeductsNothingAndFreesTheButtons) {
     EXPECT_FALSE(visible(D + "popUpGetReward"));
     const auto told = toasts();
     ASSERT_FALSE(told.empty());
-    if (!c.told.empty()) EXPECT_EQ(told.back(), c.told);
+    if (!c.told.empty()) { EXPECT_EQ(told.back(), c.told); }
     press(D + "token_1Btn");
     EXPECT_TRUE(answerPending("DragonHuntEvent.getGachaRewards", Value { { "status", 2 }, { "result", "No." } }))
         << "the buttons answer again";
@@ -562,7 +562,7 @@ TEST_F(DragonGachaTest, TheGlobalHistorySevenRowsAPage) {
     press(h + "btn_next");
     EXPECT_EQ(text(h + "pageTxt"), c.pages + "/" + c.pages);
     EXPECT_EQ(shown(h + "item_", 7), c.lastPageRows);
-    if (!c.lastRank.empty()) EXPECT_EQ(text(h + "item_0.rankTxt"), c.lastRank);
+    if (!c.lastRank.empty()) { EXPECT_EQ(text(h + "item_0.rankTxt"), c.lastRank); }
     press(h + "btnClose");
     EXPECT_FALSE(visible(D + "popupWorldHistoryMC"));
     EXPECT_EQ(machine->historyPage(), 1);
@@ -595,7 +595,7 @@ TEST_F(DragonGachaTest, ARefusedOpeningClosesTheScreenAndALateReplyChangesNothin
     toasts();
     ASSERT_TRUE(answerPending("DragonHuntEvent.getGachaData", c.reply));
     EXPECT_EQ(dragon->destroyed(), c.closes);
-    if (!c.told.empty()) EXPECT_EQ(toasts().back(), c.told);
+    if (!c.told.empty()) { EXPECT_EQ(toasts().back(), c.told); }
     if (!c.closes) {
       EXPECT_EQ(text(D + "IconTxt"), "") << "the coin text as the art shows it";
       press(D + "token_1Btn");

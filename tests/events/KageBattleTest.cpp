@@ -252,7 +252,7 @@ TEST_F(KageBattleTest, ARowOfThreeStandsAndAnotherPickDropsTheFiguresOfTheOneBef
   for (size_t i = 0; i < 3; ++i) {
     const Rectangle box = row[i]->getBounds(at(screen, "bossHolder").get());
     EXPECT_NEAR(box.y + box.height, 0, 1e-6) << i;
-    if (i > 0) EXPECT_NEAR(box.x, right + 40, 1e-6) << i;
+    if (i > 0) { EXPECT_NEAR(box.x, right + 40, 1e-6) << i; }
     right = box.x + box.width;
     left = std::min(left, box.x);
   }

@@ -77,7 +77,7 @@ TEST_F(LeaderboardTest, ThePagesCountTheRowsAfterThePodium) {
       SCOPED_TRACE(page + 1);
       EXPECT_EQ(rows(), c.rowsByPage[page]);
       EXPECT_EQ(visible("rankInfoMc3") ? text("rankInfoMc3.rankTxt") : "", c.firstListRank[page]);
-      if (c.entries > 0) EXPECT_EQ(text("rankInfoMc0.rankTxt"), "1") << "the podium stays on every page";
+      if (c.entries > 0) { EXPECT_EQ(text("rankInfoMc0.rankTxt"), "1") << "the podium stays on every page"; }
       press("btnNext");
     }
     const std::string pages = std::to_string(c.rowsByPage.size());

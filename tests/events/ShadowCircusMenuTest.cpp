@@ -73,7 +73,7 @@ TEST_F(ShadowCircusTest, EscapeClosesTheQuestionThenThePageThenTheScreen) {
       SCOPED_TRACE(closed);
       const std::string what = closed;
       if (what == "question") ASSERT_TRUE(question());
-      else if (what != "screen") ASSERT_TRUE(visible(what));
+      else if (what != "screen") { ASSERT_TRUE(visible(what)); }
       escape();
       if (what == "question") EXPECT_FALSE(question());
       else if (what == "screen") EXPECT_TRUE(menu->destroyed());

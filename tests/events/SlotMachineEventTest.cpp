@@ -122,8 +122,8 @@ TEST_F(SlotMachineEventTest, RefusalsFaultsBadBoardsAndNoWin) {
     press("spinBtn");
     ASSERT_TRUE(answerPending("FortuneFestivalEvent.spinSlot", c.reply));
     EXPECT_EQ(screen->machine()->busy(), c.spins);
-    if (c.spins) ASSERT_TRUE(settled());
-    if (!c.status.empty()) EXPECT_EQ(screen->status(), c.status);
+    if (c.spins) { ASSERT_TRUE(settled()); }
+    if (!c.status.empty()) { EXPECT_EQ(screen->status(), c.status); }
     EXPECT_EQ(Character::account_tokens.get(), c.tokens);
     EXPECT_FALSE(screen->paying());
   }

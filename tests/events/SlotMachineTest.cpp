@@ -164,7 +164,7 @@ TEST_F(SlotMachineReels, EachReelStopsOnItsRowAfterItsStaggerAndTheSettleComesOn
       EXPECT_GT(farthest[i], reel->scroll());
       EXPECT_LE(farthest[i] - reel->scroll(), 0.1 * (SlotReel::easeDistance() + 1));
     }
-    if (SlotMachine::teases(board)) EXPECT_GE(stoppedAt[4], 116 + 3 + 32);
+    if (SlotMachine::teases(board)) { EXPECT_GE(stoppedAt[4], 116 + 3 + 32); }
     for (int f = 0; f < 40; ++f) frame();
     EXPECT_EQ(settled, 1);
   }

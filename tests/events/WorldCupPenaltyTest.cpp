@@ -236,7 +236,7 @@ TEST_F(WorldCupPenaltyTest, RefusalsChangeNothing) {
     ASSERT_TRUE(answerPending(call("finishMiniGame"), c.reply));
     const auto told = toasts();
     ASSERT_GT(told.size(), before);
-    if (c.toast) EXPECT_EQ(told.back(), c.toast);
+    if (c.toast) { EXPECT_EQ(told.back(), c.toast); }
     EXPECT_FALSE(rewardPopup());
     EXPECT_EQ(menu->minigameEnergy(), 0);
     EXPECT_FALSE(visible("minigameMC"));

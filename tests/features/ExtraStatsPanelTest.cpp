@@ -134,7 +134,7 @@ TEST_F(ExtraStatsPanelTest, TheScaleSearchMakesTheContentAsLargeAsItFits) {
     auto panel = open(sheet(c.sections, c.rows));
     const int n = panel->columns();
     const double s = panel->scale();
-    if (c.columns) EXPECT_EQ(n, c.columns);
+    if (c.columns) { EXPECT_EQ(n, c.columns); }
     EXPECT_GE(s, c.minScale - 1e-9);
     EXPECT_LE(s, c.maxScale + 1e-9);
     EXPECT_LE(panel->builds(), 17);
@@ -150,8 +150,9 @@ TEST_F(ExtraStatsPanelTest, TheScaleSearchMakesTheContentAsLargeAsItFits) {
       EXPECT_FALSE(panel->fits(ExtraStatsPanel::STATS, n, s + step)) << "one step larger does not";
     }
     // The other column count does not fit a step larger (a tie keeps 3 columns).
-    if (s < ExtraStatsPanel::MAX_SCALE)
+    if (s < ExtraStatsPanel::MAX_SCALE) {
       EXPECT_FALSE(panel->fits(ExtraStatsPanel::STATS, n == 3 ? 4 : 3, s + step)) << "the other column count";
+    }
     EXPECT_NEAR(panel->body()->x(), ExtraStatsPanel::LEFT, 1e-6) << "the columns fill the content width";
     panel->close();
   }

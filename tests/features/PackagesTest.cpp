@@ -65,7 +65,7 @@ TEST(PackageRules, ASetsEntryIsReadWholeOrRefused) {
   for (const Case& c : cases) {
     const auto r = ExoticSet::readEntry(c.reply, "monolith");
     EXPECT_EQ(!r, c.refused) << c.what;
-    if (r) EXPECT_FALSE(*r) << c.what << ": no entry";
+    if (r) { EXPECT_FALSE(*r) << c.what << ": no entry"; }
   }
 }
 
@@ -236,7 +236,7 @@ TEST_F(PackagesTest, ARefusedOrFailedPurchaseLeavesTheBalanceAndTheHud) {
     EXPECT_EQ(Character::account_tokens.get(), 5000);
     EXPECT_EQ(hudTokens(), hud);
     EXPECT_EQ(rewardPopups(), popups);
-    if (!c.toast.empty()) EXPECT_EQ(lastMessage(), c.toast);
+    if (!c.toast.empty()) { EXPECT_EQ(lastMessage(), c.toast); }
     EXPECT_TRUE(errorScreens().empty()) << "a purchase never opens the error screen";
   }
 }

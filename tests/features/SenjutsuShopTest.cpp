@@ -162,12 +162,12 @@ TEST_F(SenjutsuShopTest, TheLearnedModeShowsOnEveryPage) {
     EXPECT_EQ(shop->screenClip()->currentLabel(), "snake");
     EXPECT_EQ(visible("btnLearnSnake"), c.learnOffered);
     EXPECT_EQ(visible("txtLearnedDesc"), !c.learnOffered);
-    if (!c.learnOffered) EXPECT_EQ(text("txtLearnedDesc"), "Learned");
+    if (!c.learnOffered) { EXPECT_EQ(text("txtLearnedDesc"), "Learned"); }
     EXPECT_EQ(text("txtRequestDesc"), "- Level: 80\n- Pass Ninja Tutor Exam");
     press("btnClose");
     EXPECT_EQ(shop->screenClip()->currentLabel(), "show");
     press("btnToad");
-    if (!c.learnOffered) EXPECT_EQ(text("txtLearnedDesc"), "Learned (Snake Sage Mode)");
+    if (!c.learnOffered) { EXPECT_EQ(text("txtLearnedDesc"), "Learned (Snake Sage Mode)"); }
     EXPECT_EQ(visible("btnLearnToad"), c.learnOffered);
   }
 }

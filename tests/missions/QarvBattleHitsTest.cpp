@@ -85,7 +85,7 @@ TEST_F(QarvBattleHits, TheEndOfAnExamBattleGoesToTheRunWonOrLost) {
     battle->endBattle(won);
     runtime.advance(1300);
     EXPECT_EQ(script->asked.back(), won ? "EnterMap" : "BattleLose");
-    if (won) EXPECT_EQ(script->asked, (std::vector<std::string> { "BattleFinish", "EnterMap" }));
+    if (won) { EXPECT_EQ(script->asked, (std::vector<std::string> { "BattleFinish", "EnterMap" })); }
     EXPECT_FALSE(shell->combat) << "the run takes the battle screen down";
     script->asked.clear();
     if (auto b = BattleManager::getBattle()) b->destroy();

@@ -459,8 +459,9 @@ TEST_F(SpecialJouninPromotionTest, ThePreviewOfEachClassAtLevels60And70) {
     EXPECT_EQ(heal->textColor(), c.color);
     EXPECT_EQ(std::dynamic_pointer_cast<platform::display::TextField>(tip->getChildByName("currskillTxt"))->text(),
               c.description);
-    if (c.name)
+    if (c.name) {
       EXPECT_EQ(std::dynamic_pointer_cast<platform::display::TextField>(tip->getChildByName("skillNameTxt"))->text(), c.name);
+    }
     EXPECT_EQ(std::dynamic_pointer_cast<platform::display::MovieClip>(tip->getChildByName("classMC"))->currentFrame(), c.n + 1);
     EXPECT_EQ(tip->getChildByName("damageIcon")->visible(), c.n != 5);
     EXPECT_EQ(tip->getChildByName("healIcon")->visible(), c.n == 5);

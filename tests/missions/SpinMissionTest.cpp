@@ -101,7 +101,7 @@ TEST_F(SpinMissionTest, ASpinLightsEverySlotInTurnAndShowsThePrizeOnceTheLightRe
   for (int i = 0; i < 20000 && spinner->spinning(); ++i) {
     runtime.advance(5);
     if (lit() >= 0 && (seen.empty() || seen.back() != lit())) seen.push_back(lit());
-    if (lit() >= 0) EXPECT_EQ(Character::character_gold.get(), "1000") << "the prize waits for the light";
+    if (lit() >= 0) { EXPECT_EQ(Character::character_gold.get(), "1000") << "the prize waits for the light"; }
   }
   ASSERT_FALSE(spinner->spinning());
   const size_t steps = spinner->timeArray().size();

@@ -70,7 +70,7 @@ TEST_F(TPKekkaiServerTest, TenMissesFailTheSeal) {
   openSeal();
   for (int i = 0; i < 10; ++i) {
     guess({ 6, 6, 6, 6 });
-    if (i < 9) ASSERT_TRUE(playUntil([&] { return !kekkai->busy(); }));
+    if (i < 9) { ASSERT_TRUE(playUntil([&] { return !kekkai->busy(); })); }
   }
   EXPECT_NE(counts(10), "4/0");
   ASSERT_TRUE(playUntil([&] { return dialogueOpen(*shell); }));

@@ -468,7 +468,7 @@ TEST_F(PvPRoomTest, TheInvitePopupShowsOnlyTheLastQuerysAnswerAndEachRowsPresenc
   for (size_t i = 0; i < std::size(cases); ++i) {
     const std::string row = "inviteFriendMC.friend_" + std::to_string(i);
     EXPECT_EQ(shown(row + ".statusMC"), cases[i].mark > 0) << cases[i].status;
-    if (cases[i].mark > 0) EXPECT_EQ(frameOf(row + ".statusMC"), cases[i].mark) << cases[i].status;
+    if (cases[i].mark > 0) { EXPECT_EQ(frameOf(row + ".statusMC"), cases[i].mark) << cases[i].status; }
     EXPECT_EQ(shown(row + ".btn_invite"), cases[i].invite) << cases[i].id;
   }
   EXPECT_FALSE(shown("inviteFriendMC.friend_0.txt_lvl")) << "no level in the answer";

@@ -107,7 +107,7 @@ TEST_F(PvPSocketTest, ReconnectOnTheThirdAttemptAuthenticatesAgainWithEverySubsc
       ASSERT_TRUE(server->ok()) << server->error();
     }
     rt.advance(1);
-    if (attempt < 3) ASSERT_TRUE(waitFor([&] { return logged("PvP socket error") == errorsBefore + size_t(attempt); }));
+    if (attempt < 3) { ASSERT_TRUE(waitFor([&] { return logged("PvP socket error") == errorsBefore + size_t(attempt); })); }
   }
   ASSERT_TRUE(waitFor([&] { return connects == 2 && activePlayers == 2; })) << "authenticated again";
   EXPECT_TRUE(pvp->socket()->connected());

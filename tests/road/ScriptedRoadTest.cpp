@@ -40,8 +40,9 @@ TEST(ScriptedRoad, TheLoginRoadReachesTheVillageWithThePasswordKeptByTheSecretSe
   ASSERT_TRUE(service.ok()) << service.error();
   EXPECT_EQ((*service)->load(LoginManager::PASSWORD_KEY)->value_or(""), "shadowleaf");
   for (const auto& entry : std::filesystem::recursive_directory_iterator(start.storage().path()))
-    if (entry.is_regular_file())
+    if (entry.is_regular_file()) {
       EXPECT_EQ(readFileBytes(entry.path()).find("shadowleaf"), std::string::npos) << entry.path();
+    }
 
   for (const char* picture : { "splash.png", "login.png", "login-form.png", "character-select.png",
                                "character-create.png", "character-select-again.png", "village.png" }) {

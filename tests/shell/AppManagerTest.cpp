@@ -173,7 +173,7 @@ TEST_F(WindowBoundsTest, SavedBoundsApplyOnlyWhenLargeEnoughAndOnAScreen) {
     auto window = bootWith(c.saved);
     EXPECT_EQ(!window->applied.empty(), c.applied) << c.what;
     EXPECT_EQ(window->maximised, c.maximised) << c.what;
-    if (c.at.width > 0 && !window->applied.empty()) EXPECT_EQ(window->applied.back(), c.at) << c.what;
+    if (c.at.width > 0 && !window->applied.empty()) { EXPECT_EQ(window->applied.back(), c.at) << c.what; }
   }
 }
 

@@ -166,7 +166,7 @@ TEST(Art, EveryScreenArtHasTheRequiredPartsOfItsTable) {
     }
     ASSERT_TRUE(art) << "no art in the library nor a movie of its own";
     for (const Screen::Part& part : table.parts)
-      if (part.required) EXPECT_TRUE(isKind(art->getChildByPath(part.name), part.kind)) << part.name;
+      if (part.required) { EXPECT_TRUE(isKind(art->getChildByPath(part.name), part.kind)) << part.name; }
   }
 }
 

@@ -276,7 +276,7 @@ TEST_F(BattleResult, TheClaimEndsInTheVillageWithTheScreenOfTheFirstReturnFlag) 
     const int32_t tokens = Character::account_tokens.get();
     claim(popup);
     EXPECT_EQ(hostNames(), c.host);
-    if (!c.movieAskedFor.empty()) EXPECT_EQ(shell->extSwfPanel, c.movieAskedFor);
+    if (!c.movieAskedFor.empty()) { EXPECT_EQ(shell->extSwfPanel, c.movieAskedFor); }
     EXPECT_NE(std::find(journal->destroyed.begin(), journal->destroyed.end(), "Combat.Battle"),
               journal->destroyed.end());
     EXPECT_EQ(shell->combat, nullptr);

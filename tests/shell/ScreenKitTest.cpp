@@ -85,7 +85,7 @@ TEST_F(ScreenKit, ResolvesEachPartOfTheTableByNameKindAndNeed) {
     if (!found) continue;
     EXPECT_EQ(found == screen->art()->getChildByPath(c.name), c.inArt) << c.name;
     // A stand-in is on no display list: nothing of it shows.
-    if (!c.inArt) EXPECT_EQ(found->parent(), nullptr) << c.name;
+    if (!c.inArt) { EXPECT_EQ(found->parent(), nullptr) << c.name; }
   }
   EXPECT_TRUE(screen->part<TextField>("txt_gone"));
   EXPECT_EQ(screen->missingParts(), (std::vector<std::string> { "txt_gone", "btn_ok" }));

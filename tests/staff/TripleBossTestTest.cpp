@@ -111,7 +111,7 @@ TEST_F(TripleBossTestTest, TestEnemyFilesAreInjectedInMemoryWhateverTheirShape) 
     load(c.json);
     const std::string log = test->tripleTestStatus->text();
     EXPECT_NE(log.find(c.injected), std::string::npos) << log;
-    if (*c.present) EXPECT_TRUE(EnemyInfo::hasEntry(c.present));
+    if (*c.present) { EXPECT_TRUE(EnemyInfo::hasEntry(c.present)); }
   }
   EXPECT_EQ(dialog->pattern, "*.json");
   EXPECT_NE(test->tripleTestStatus->text().find("IDs: ene_533  ene_546_0  "), std::string::npos);

@@ -58,7 +58,7 @@ class CrewServerTest : public ClanServerTest {
     auto village = crewVillage();
     EXPECT_TRUE(village) << "the route ended on " << shell->extSwfPanel
                          << ", notices: " << ::testing::PrintToString(notices()) << ", calls: " << crewCalls().dump();
-    if (village) EXPECT_TRUE(until([&] { return village->pollArmed(); }));
+    if (village) { EXPECT_TRUE(until([&] { return village->pollArmed(); })); }
     return village;
   }
   std::shared_ptr<CrewVillage> crewVillage() const {

@@ -123,9 +123,10 @@ class PvPTest : public ShellTest {
   std::shared_ptr<PvP> open(bool waitConnected = true) {
     lobby = std::dynamic_pointer_cast<PvP>(shell->loadPanel(std::string(PvP::NAME), true));
     EXPECT_TRUE(lobby);
-    if (lobby && waitConnected)
+    if (lobby && waitConnected) {
       EXPECT_TRUE(
           waitFor([&] { return text("connectionStatusTxt") == PvP::CONNECTED && text("activePlayerTxt") != ""; }));
+    }
     return lobby;
   }
 

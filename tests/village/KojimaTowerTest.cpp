@@ -49,7 +49,7 @@ class KojimaTowerTest : public DailyScreensTest {
     EXPECT_TRUE(until([&] { return shell->extClassLoaded != nullptr; })) << "the tower's movie never came";
     auto tower = std::dynamic_pointer_cast<KojimaTower>(std::static_pointer_cast<Destroyable>(shell->extClassLoaded));
     EXPECT_TRUE(tower);
-    if (tower) EXPECT_TRUE(until([&] { return !overlayUp(); }));
+    if (tower) { EXPECT_TRUE(until([&] { return !overlayUp(); })); }
     return tower;
   }
   static std::string shown(const std::shared_ptr<KojimaTower>& t, std::string_view name) { return text(t->art(), name); }
@@ -203,7 +203,7 @@ TEST_F(KojimaTowerTest, AStartThatFailsStartsNothing) {
     EXPECT_EQ(notice.substr(0, c.notice.size()), c.notice);
     EXPECT_EQ(notice.empty(), c.notice.empty());
     EXPECT_EQ(errorScreens().empty(), c.errorCode.empty());
-    if (!c.errorCode.empty()) EXPECT_NE(errorCodeLine().find(c.errorCode), std::string::npos) << errorCodeLine();
+    if (!c.errorCode.empty()) { EXPECT_NE(errorCodeLine().find(c.errorCode), std::string::npos) << errorCodeLine(); }
     tower->destroy();
     dismissNotices();
     dismissErrors();

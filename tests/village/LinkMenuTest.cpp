@@ -224,7 +224,7 @@ TEST_F(LinkMenuTest, CrewStepsKeepThePhaseAndOpenCreationOnlyForAPlayerInNoCrew)
     LinkMenu::crewOnGetData(d.result, E());
     EXPECT_EQ(shell->extSwfPanel, d.external);
     ASSERT_EQ(notices().size(), d.notices);
-    if (d.notice) EXPECT_EQ(notices().front(), d.notice);
+    if (d.notice) { EXPECT_EQ(notices().front(), d.notice); }
   }
   EXPECT_EQ(Character::crew_data, crew);
   EXPECT_EQ(Character::crew_char_data, member);

@@ -91,8 +91,9 @@ TEST_F(ScrollMenuTest, ButtonsOpenTheirScreenOrAreRefusedByTheirGates) {
     const char* ownLock = button.find("Hunting") != std::string::npos   ? "huntingLock"
                           : button.find("Eudemon") != std::string::npos ? "eudemonLock"
                                                                         : nullptr;
-    if (auto clip = ownLock ? menu->art()->getChildByName(ownLock) : nullptr)
+    if (auto clip = ownLock ? menu->art()->getChildByName(ownLock) : nullptr) {
       EXPECT_EQ(clip->visible(), c.lock != nullptr) << ownLock;
+    }
     feedback_test::click(*menu->art()->getChildByName(c.button));
     std::string opened;
     if (!journal->made.empty()) opened = journal->made.back();

@@ -163,8 +163,9 @@ TEST_F(VillageTest, SeasonNumbersShowAndOnlyTheBuildingsTakeThePointer) {
   EXPECT_TRUE(village->art()->getChildByPath("btn_MissionRoom")->mouseEnabled());
   // A click on the sky lands on no building.
   for (const auto& child : village->art()->children())
-    if (child->name().rfind("btn_", 0) != 0 && child->name() != "clanBtn" && child->name() != "btnCrew")
+    if (child->name().rfind("btn_", 0) != 0 && child->name() != "clanBtn" && child->name() != "btnCrew") {
       EXPECT_FALSE(child->mouseEnabled()) << child->name();
+    }
 }
 
 Value claimReply(int status, Value reward, const char* result = nullptr) {

@@ -204,7 +204,7 @@ TEST(AmfCodec, DirectDecodeGivesTheConvertersValue) {
     ValueResult direct = decodeAmf3Value(bytes);
     ASSERT_TRUE(direct.ok()) << c.name << ": " << direct.error;
     EXPECT_EQ(direct.value.dump(), toValue(tree.value).dump()) << c.name;
-    if (*c.json) EXPECT_EQ(direct.value, parseJson(c.json)) << c.name;
+    if (*c.json) { EXPECT_EQ(direct.value, parseJson(c.json)) << c.name; }
   }
 
   // The budget counts what references expand to, as the converter does: enough for the expanded value passes, one
