@@ -359,7 +359,7 @@ void EffectsManager::checkPassiveEffects() {
   // The gear's rows, then the set bonus rows, read where they stand rather than copied each turn.
   std::vector<const Value*> rows;
   std::vector<GearBuffTable::Ptr> held;
-  std::vector<Value> setRows;
+  SetBonusCalculator::Rows setRows;
   if (!hadEffect("disable_items_effect")) {
     const bool weaponOff = hadEffect("disable_weapon_effect");
     if (!weaponOff) appendRows(rows, held, WeaponBuffs::getCopy(record->getWeapon()));
@@ -367,9 +367,9 @@ void EffectsManager::checkPassiveEffects() {
     if (record->getAccessory() != "accessory_00") {
       appendRows(rows, held, AccessoryBuffs::getCopy(record->getAccessory()));
     }
-    setRows = SetBonusCalculator::getSetBonusEffects(record->getWeapon(), record->getBackItem(), record->getAccessory(),
-                                                     record->getClothing(), record->getHair(), !weaponOff);
-    for (const Value& row : setRows) rows.push_back(&row);
+    setRows = SetBonusCalculator::setBonusRows(record->getWeapon(), record->getBackItem(), record->getAccessory(),
+                                               record->getClothing(), record->getHair(), !weaponOff);
+    for (const Value& row : *setRows) rows.push_back(&row);
   }
 
   int32_t hpGain = checkRecoverHPFromTalent();

@@ -56,7 +56,7 @@ struct EffectGroups {
  private:
   std::array<std::span<const platform::Value>, COUNT> rows_{};
   std::vector<platform::Value> setRows_;
-  std::array<std::shared_ptr<const void>, SET> owners_{};
+  std::array<std::shared_ptr<const void>, COUNT> owners_{};
 };
 
 // One figure's inputs, all explicit: nothing is read from the player record.

@@ -199,10 +199,7 @@ EffectGroups EffectGroups::build(const StatTables& tables, const WornGear& gear,
   if (countWeapon) take(WEAPON, tables.weaponRows(gear.weapon));
   take(BACK_ITEM, tables.backItemRows(gear.backItem));
   take(ACCESSORY, tables.accessoryRows(gear.accessory));
-  if (withSets) {
-    g.setRows_ = tables.setRows(gear, countWeapon);
-    g.rows_[SET] = g.setRows_;
-  }
+  if (withSets) take(SET, tables.setRows(gear, countWeapon));
   return g;
 }
 

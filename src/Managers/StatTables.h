@@ -34,8 +34,8 @@ class StatTables {
   virtual GearRows weaponRows(std::string_view id) const = 0;
   virtual GearRows backItemRows(std::string_view id) const = 0;
   virtual GearRows accessoryRows(std::string_view id) const = 0;
-  // The set rows earned by the pieces worn (the weapon left out of the tally unless countWeapon), fresh copies.
-  virtual std::vector<platform::Value> setRows(const WornGear& gear, bool countWeapon) const = 0;
+  // The set rows earned by the pieces worn (the weapon left out of the tally unless countWeapon), read only.
+  virtual GearRows setRows(const WornGear& gear, bool countWeapon) const = 0;
 
   // The level row of a talent (senjutsu skill) at a level, or null when the table has none.
   virtual const platform::Value* talentLevelRow(std::string_view skillId, std::string_view level) const = 0;

@@ -23,9 +23,12 @@ class GameStatTables final : public StatTables {
   GearRows weaponRows(std::string_view id) const override { return rowsOf<WeaponBuffs>(id); }
   GearRows backItemRows(std::string_view id) const override { return rowsOf<BackItemBuffs>(id); }
   GearRows accessoryRows(std::string_view id) const override { return rowsOf<AccessoryBuffs>(id); }
-  std::vector<platform::Value> setRows(const WornGear& gear, bool countWeapon) const override {
-    return SetBonusCalculator::getSetBonusEffects(gear.weapon, gear.backItem, gear.accessory, gear.clothing,
-                                                  gear.hair, countWeapon);
+  // The kept rows of the combination, shared rather than copied for every figure.
+  GearRows setRows(const WornGear& gear, bool countWeapon) const override {
+    SetBonusCalculator::Rows rows = SetBonusCalculator::setBonusRows(gear.weapon, gear.backItem, gear.accessory,
+                                                                     gear.clothing, gear.hair, countWeapon);
+    const std::span<const platform::Value> view(*rows);
+    return {view, std::move(rows)};
   }
   // The stored rows are read, never changed: the same figures as a copy, without making one.
   const platform::Value* talentLevelRow(std::string_view skillId, std::string_view level) const override {

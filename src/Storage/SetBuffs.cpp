@@ -28,6 +28,8 @@ struct State {
   bool constructed = false;
 };
 
+uint64_t builds = 1;
+
 State& state() {
   static State s;
   return s;
@@ -113,6 +115,7 @@ void fill(State& s, TapeView doc) {
 void SetBuffs::constructData(TapeView doc) {
   fill(state(), doc);
   state().constructed = true;
+  ++builds;
 }
 
 PublishStep stages::setEffect(TapeView doc) {
@@ -124,11 +127,13 @@ PublishStep stages::setEffect(TapeView doc) {
     s.sets = std::move(built->sets);
     s.index = std::move(built->index);
     s.constructed = true;
+    ++builds;
   };
 }
 
 void SetBuffs::constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }
 bool SetBuffs::constructed() { return state().constructed; }
+uint64_t SetBuffs::generation() { return builds; }
 
 std::optional<std::string> SetBuffs::getSetIdForItem(std::string_view slot, std::string_view itemId) {
   if (itemId.empty()) return std::nullopt;
@@ -272,6 +277,7 @@ void SetBuffs::reset() {
   s.store = TapePtr();
   s.gender = nullptr;
   s.constructed = false;
+  ++builds;
 }
 
 }  // namespace dw

@@ -1,6 +1,7 @@
 #pragma once
 // Gear sets ("set-effect" file): which set each worn piece belongs to, the effects of each tier by the number of
 // pieces worn, and the set section of item tooltips.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ class SetBuffs {
   static void constructData(TapeView doc);
   static void constructData(const platform::Value& doc);
   static bool constructed();
+  // A number that changes (and is never 0) whenever the catalogue is built, published or reset: what was worked out
+  // from an earlier one is stale.
+  static uint64_t generation();
 
   // The set that lists the item in that slot (clothing and hair ids of either gender alike), or none.
   static std::optional<std::string> getSetIdForItem(std::string_view slot, std::string_view itemId);

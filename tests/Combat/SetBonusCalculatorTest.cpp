@@ -68,5 +68,32 @@ TEST_F(SetBonus, TiersFromTwoPiecesUpToThePiecesWorn) {
   EXPECT_EQ(rows[2]["chance"], 50);
 }
 
+TEST_F(SetBonus, KeptRowsFollowTheGearAndEveryNewBuildOfTheCatalogue) {
+  build();
+  const SetBonusCalculator::Rows first = SetBonusCalculator::setBonusRows("wpn_1", "back_1", "", "set_1_1");
+  ASSERT_EQ(effects(*first), (std::vector<std::string>{"max_hp_increase", "agility_increase"}));
+  // Asked again: the same kept list; other gear, or the weapon left out, gives its own rows.
+  EXPECT_EQ(SetBonusCalculator::setBonusRows("wpn_1", "back_1", "", "set_1_1"), first);
+  EXPECT_EQ(effects(*SetBonusCalculator::setBonusRows("wpn_1", "back_1", "", "set_1_1", "", false)),
+            std::vector<std::string>{"max_hp_increase"});
+  EXPECT_TRUE(SetBonusCalculator::setBonusRows("wpn_2", "back_1")->empty());
+  // More combinations than are kept: the first one comes back with the same rows all the same.
+  for (const char* hair : {"h1", "h2", "h3", "h4", "h5", "h6", "h7", "h8", "h9"})
+    SetBonusCalculator::setBonusRows("wpn_2", "back_2", "", "", hair);
+  EXPECT_EQ(effects(*SetBonusCalculator::setBonusRows("wpn_1", "back_1", "", "set_1_1")),
+            (std::vector<std::string>{"max_hp_increase", "agility_increase"}));
+
+  // A new build of the catalogue is read at once; the list handed out before stays as it was.
+  SetBuffs::constructData(Value::parse(R"({"sets":[
+      {"setId":"s1","members":{"weapon":["wpn_1"],"back_item":["back_1"]},
+       "tiers":{"2":[{"effect":"purify_increase","amount":7}]}}]})"));
+  const SetBonusCalculator::Rows rebuilt = SetBonusCalculator::setBonusRows("wpn_1", "back_1", "", "set_1_1");
+  EXPECT_EQ(effects(*rebuilt), std::vector<std::string>{"purify_increase"});
+  EXPECT_EQ((*rebuilt)[0]["amount"], 7);
+  EXPECT_EQ(effects(*first), (std::vector<std::string>{"max_hp_increase", "agility_increase"}));
+  SetBuffs::reset();
+  EXPECT_TRUE(SetBonusCalculator::setBonusRows("wpn_1", "back_1", "", "set_1_1")->empty());
+}
+
 }  // namespace
 }  // namespace dw
