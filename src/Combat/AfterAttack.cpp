@@ -163,13 +163,12 @@ Value& Battle::getElementalEffects(Value& effects, int32_t skillType) {
   }
   if (em.hadEffect("plus_protection") && skillType == 4) (*em.getEffect("plus_protection"))["new_amount"] = 100;
   if (skillType == 4 || skillType == 5) {
-    const Value talent = em.getChanceToRecoverPercentHPCP();
-    const double chance = platform::getNumber(talent, "chance");
-    if (chance > BattleVars::roll()) {
+    const EffectsManager::TalentRoll talent = em.getChanceToRecoverPercentHPCP();
+    if (talent.chance > BattleVars::roll()) {
       em.addBuff(Value { { "effect", "recover_hp_cp" },
                          { "type", "Buff" },
                          { "calc_type", "percent" },
-                         { "amount", platform::at(talent, "amount") },
+                         { "amount", talent.amount },
                          { "chance", 100 } },
                  attacker);
     }

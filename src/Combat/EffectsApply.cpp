@@ -8,6 +8,7 @@
 #include "Combat/CharacterManager.h"
 #include "Combat/Combatant.h"
 #include "Combat/Effects.h"
+#include "Combat/EffectsIncoming.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
 #include "Combat/UnitBattle.h"
@@ -109,39 +110,6 @@ EffectRecord EffectsManager::storeEffect(Value&& record) {
   return stored;
 }
 
-// The record being applied and whose it is: the caller's own (written into as the engine goes, copied when stored),
-// handed over (written into, then stored itself) or lent (only read; the first write makes a copy that is ours from
-// then on, and one stored unwritten is copied).
-struct EffectsManager::Incoming {
-  enum class Hand : uint8_t { Own, Ours, Lent };
-  Incoming(Value& record, Hand hand) : m_record(&record), m_read(&record), m_hand(hand) {}
-  explicit Incoming(const Value& record) : m_read(&record), m_hand(Hand::Lent) {}
-
-  const Value& read() const { return *m_read; }
-  Value& write() {
-    if (m_hand == Hand::Lent) detach();
-    return *m_record;
-  }
-  // A copy of our own from here on, whoever held the record; the caller's own is left as it stands.
-  void detach() {
-    m_copy = m_hand == Hand::Ours ? std::move(*m_record) : *m_read;
-    m_record = &m_copy;
-    m_read = &m_copy;
-    m_hand = Hand::Ours;
-  }
-  bool own() const { return m_hand == Hand::Own; }
-  bool lent() const { return m_hand == Hand::Lent; }
-  EffectRecord store() { return m_hand == Hand::Ours ? storeEffect(std::move(*m_record)) : cloneEffect(*m_read); }
-  // After store(): the record whose fields stand for the one given (the stored one where that was moved).
-  const Value& kept(const EffectRecord& stored) const { return m_hand == Hand::Ours ? *stored : *m_read; }
-
- private:
-  Value* m_record { nullptr };
-  const Value* m_read;
-  Value m_copy;
-  Hand m_hand;
-};
-
 bool EffectsManager::replaceEffect(EffectList& list, const Value& incoming, Combatant& unit, bool lockFlag) {
   const std::string id = idOf(incoming);
   const bool titan = id == "titan_mode";
@@ -233,7 +201,7 @@ void EffectsManager::applyBuff(Incoming& incoming, const std::shared_ptr<Combata
   if (id == "titan_mode" && hasTitanCopy(titanCopyOf(record))) return;
   if ((id == "emberstep_demonic" || id == "overload") && hadEffect(id)) return;
   if (id == "defer") deferred_heal_block = platform::getInt(record, "heal_block_turns");
-  if (Effects::immediately_affected_effects().contains(id)) return handleInstantEffect(incoming.write(), *unit);
+  if (Effects::immediately_affected_effects().contains(id)) return handleInstantEffect(incoming, *unit);
   // The catalogue name: nothing before the store reads it, so a lent record gets it on its stored copy only.
   const EffectEntry* named = Effects::all_buffs().find(id);
   if (id == "titan_mode") named = nullptr;
@@ -330,7 +298,7 @@ void EffectsManager::applyDebuff(Incoming& incoming, const std::shared_ptr<Comba
   }
   const std::string id = idOf(incoming.read());
   if (std::find(RESIST_EXEMPT_INSTANT.begin(), RESIST_EXEMPT_INSTANT.end(), id) != RESIST_EXEMPT_INSTANT.end()) {
-    return handleInstantEffect(incoming.write(), *unit);
+    return handleInstantEffect(incoming, *unit);
   }
   if (hadEffect("unyielding")) return say(*unit, "Debuff Resisted");
   if (id == "random_s16") return checkRandomS16(incoming.read(), unit);
@@ -343,7 +311,7 @@ void EffectsManager::applyDebuff(Incoming& incoming, const std::shared_ptr<Comba
     if (rollDebuffResist(*unit)) return say(*unit, "Debuff Resisted");
     if (auto text = rollStatusResist(*unit, incoming.read())) return say(*unit, *text);
   }
-  if (Effects::immediately_affected_effects().contains(id)) return handleInstantEffect(incoming.write(), *unit);
+  if (Effects::immediately_affected_effects().contains(id)) return handleInstantEffect(incoming, *unit);
   // The catalogue name and lock flag: before the store only the refresh and the lab's log read them, so a lent
   // record gets them on its stored copy (the log reads a written one).
   const EffectEntry* named = Effects::all_debuffs().find(id);

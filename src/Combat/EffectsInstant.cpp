@@ -5,6 +5,7 @@
 
 #include "Combat/BattleRoll.h"
 #include "Combat/Combatant.h"
+#include "Combat/EffectsIncoming.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
 #include "Combat/UnitBattle.h"
@@ -139,7 +140,8 @@ void EffectsManager::reduceSPFromEffect(Combatant& unit, const Value& record) {
   if (HealthManager* health = healthOf(&unit)) health->reduceSP(spAmount(*health, record), "Reduce SP -");
 }
 
-void EffectsManager::handleInstantEffect(Value& record, Combatant& unit) {
+void EffectsManager::handleInstantEffect(Incoming& incoming, Combatant& unit) {
+  const Value& record = incoming.read();
   if (PositionLabLog::open()) {
     const double amount = platform::getNumber(record, "amount");
     PositionLabLog::logEvent(PositionLabLog::unitTag(user_team, user_number),
@@ -229,11 +231,12 @@ void EffectsManager::handleInstantEffect(Value& record, Combatant& unit) {
     auto slow = engine->getEffect("slow");
     if (platform::getNumber(*slow, "duration") > 0 && platform::toBoolean(platform::at(*slow, "oil_increase")) &&
         platform::has(record, "oil_increase")) {
-      record["amount"] = platform::at(record, "oil_increase");
+      Value& oiled = incoming.write();
+      oiled["amount"] = platform::at(oiled, "oil_increase");
       engine->removeEffect("slow");
     }
-    health->reduceHpFromDebuff(record, "Reduce HP -");
-    health->reduceCPFromDebuff(record, "Reduce CP -");
+    health->reduceHpFromDebuff(incoming.read(), "Reduce HP -");
+    health->reduceCPFromDebuff(incoming.read(), "Reduce CP -");
   } else if (id == "insta_consume_all_cp") {
     health->reduceCP(health->max_cp, "CP -");
   } else if (id == "instant_reduce_ss") {
@@ -270,9 +273,10 @@ void EffectsManager::handleInstantEffect(Value& record, Combatant& unit) {
     health->addHealth(heal, "HealMC ");
   } else if (in(id, {"recover_hp_cp", "hpcp_up"})) {
     if (platform::has(record, "checkSageMode") && engine->hadEffect("sage_mode")) {
-      record["amount"] = platform::getNumber(record, "amount") + 15;
+      Value& raised = incoming.write();
+      raised["amount"] = platform::getNumber(raised, "amount") + 15;
     }
-    const double given = platform::getNumber(record, "amount");
+    const double given = platform::getNumber(incoming.read(), "amount");
     health->addHealth(percent ? floorInt(health->max_hp * given / 100) : platform::toInt(given), "Recover HP +");
     health->addCP(percent ? floorInt(health->max_cp * given / 100) : platform::toInt(given), "Recover CP +");
   } else if (id == "instant_cp_recover" || id == "instant_hp_recover") {
@@ -304,8 +308,9 @@ void EffectsManager::handleInstantEffect(Value& record, Combatant& unit) {
     engine->clearAllEffect();
     health->createDisplay("Purify");
   } else if (id == "pet_ocean_atmosphere") {
-    record["effect"] = "ocean_atmosphere";
-    engine->addBuff(record, unit.shared_from_this());
+    Value& ocean = incoming.write();
+    ocean["effect"] = "ocean_atmosphere";
+    engine->addBuff(ocean, unit.shared_from_this());
     engine->checkAddHealthAfterGotBuff();
     engine->checkAddCPAfterGotBuff();
   } else if (id == "pet_flame_eater") {
@@ -314,8 +319,9 @@ void EffectsManager::handleInstantEffect(Value& record, Combatant& unit) {
         auto r = engine->getEffect(burn);
         if (platform::has(*r, "duration")) (*r)["duration"] = 0;
       }
-      record["new_amount_percent"] = true;
-      health->reduceHpFromDebuff(record, "HP -");
+      Value& eaten = incoming.write();
+      eaten["new_amount_percent"] = true;
+      health->reduceHpFromDebuff(eaten, "HP -");
       health->createDisplay("Flame Eater");
     } else {
       health->reduceHpFromDebuff(record, "HP -");

@@ -193,11 +193,11 @@ class EffectsManager : public BattleStatEffects {
   int32_t getIncreaseAccuracyByTalent() const;
   int32_t getIncreaseDodgeByTalent() const;
   platform::Value checkIncreaseRecoverItemFromTalent() const;
-  platform::Value getChanceToRecoverPercentHPCP() const;   // {chance, amount}
   // A talent's roll as figures: asked on every hit, so it makes no record.
   struct TalentRoll {
     double chance { 0 }, amount { 0 }, duration { 0 };
   };
+  TalentRoll getChanceToRecoverPercentHPCP() const;         // chance, amount
   TalentRoll getCaptureChanceFromSilhouette() const;
   TalentRoll getWeakenEnemyChanceByAttack() const;          // chance, amount, duration
   TalentRoll getFreezeEnemyChanceByAttack() const;          // chance, duration
@@ -558,7 +558,9 @@ class EffectsManager : public BattleStatEffects {
   int32_t gearStatusResist(const std::vector<std::string_view>& ids);
   void checkRandomS16(const platform::Value& record, const std::shared_ptr<Combatant>& unit);
   void onDebuffLanded(Combatant& unit);
-  void handleInstantEffect(platform::Value& record, Combatant& unit);
+  // Reads the record where it stands; the few effects that change it write through the Incoming (a lent one is
+  // copied then).
+  void handleInstantEffect(Incoming& record, Combatant& unit);
   platform::Value applyWeaponEfficiency(const Combatant* unit, platform::Value rows) const;
 
   // The damage stages and their collectors; a collector appends its terms to the pair it is given.

@@ -48,10 +48,10 @@ Value EffectsManager::checkIncreaseRecoverItemFromTalent() const {
   return on && effects.is_array() ? effects : Value::array();
 }
 
-Value EffectsManager::getChanceToRecoverPercentHPCP() const {
+EffectsManager::TalentRoll EffectsManager::getChanceToRecoverPercentHPCP() const {
   DW_TALENT_ROW("skill_1033");
-  return Value { {"chance", on ? platform::getNumber(row, "chance") : 0},
-                 {"amount", on ? platform::getNumber(row, "amount") : 0} };
+  if (!on) return {};
+  return { platform::getNumber(row, "chance"), platform::getNumber(row, "amount") };
 }
 
 EffectsManager::TalentRoll EffectsManager::getCaptureChanceFromSilhouette() const {

@@ -311,6 +311,67 @@ TEST(EffectsManagerTest, HandedOverAndLentRecordsLandAsTheCallersCopyWould) {
   EXPECT_EQ(platform::getInt(*kept, "display_duration"), 2);
 }
 
+TEST(EffectsManagerTest, InstantRecordsActAsTheCallersCopyWouldWhetherOwnHandedOverOrLent) {
+  // The instant handlers read the record where it stands; those that change it (a sage raise, an oil-fed flame, a
+  // flame eater's percent flag, a pet's renamed atmosphere) write into the caller's own, or a copy of a lent one.
+  struct Case {
+    bool debuff;
+    Value record;
+    const char* field;   // the field the handler writes into the caller's own record, if any
+    Value written;       // and its value there afterwards
+  } cases[] = {
+      {false, {{"effect", "recover_hp_cp"}, {"amount", 10}, {"calc_type", "percent"}, {"checkSageMode", true}},
+       "amount", 25.0},
+      {false, {{"effect", "heal"}, {"amount", 10}, {"calc_type", "percent"}}, nullptr, nullptr},
+      {true, {{"effect", "toad_fire"}, {"amount", 5}, {"calc_type", "percent"}, {"oil_increase", 30}}, "amount", 30},
+      {false, {{"effect", "pet_flame_eater"}, {"amount", 8}, {"calc_type", "percent"}}, "new_amount_percent", true},
+      {false, {{"effect", "pet_ocean_atmosphere"}, {"duration", 2}, {"amount", 4}}, "effect", "ocean_atmosphere"},
+  };
+  enum class Route { Own, HandedOver, Lent };
+  struct Landed {
+    std::string buffs, debuffs, texts;
+    int32_t hp, cp;
+  };
+  auto land = [](const Case& c, Route route, Value& own) {
+    BattleScope b;
+    auto unit = enemy(b);
+    unit->give("sage_mode", 2);
+    (*unit->give("slow", 2, 10, true))["oil_increase"] = true;
+    unit->give("burn", 2, 3, true);
+    unit->health_manager->current_hp = 400;
+    unit->health_manager->current_cp = 200;
+    auto& engine = *unit->effects_manager;
+    const Value& lent = c.record;
+    if (route == Route::HandedOver) c.debuff ? engine.addDebuff(Value(c.record)) : engine.addBuff(Value(c.record));
+    else if (route == Route::Lent) c.debuff ? engine.addDebuff(lent) : engine.addBuff(lent);
+    else c.debuff ? engine.addDebuff(own) : engine.addBuff(own);
+    std::string buffs, debuffs, texts;
+    for (const auto& r : engine.dataBuff) buffs += r->dump();
+    for (const auto& r : engine.dataDebuff) debuffs += r->dump();
+    for (const auto& t : b->texts) texts += t + "|";
+    return Landed { buffs, debuffs, texts, unit->health_manager->current_hp, unit->health_manager->current_cp };
+  };
+  for (const auto& c : cases) {
+    const std::string id = platform::getString(c.record, "effect");
+    Value own = c.record;
+    const Landed copied = land(c, Route::Own, own);
+    EXPECT_TRUE(copied.hp != 400 || copied.cp != 200 || !copied.texts.empty()) << id << " acts";
+    if (c.field) EXPECT_EQ(platform::at(own, c.field), c.written) << id << ": written into the caller's own";
+    else EXPECT_EQ(own, c.record) << id;
+    for (const Route route : { Route::HandedOver, Route::Lent }) {
+      Value unused;
+      const Value before = c.record;
+      const Landed other = land(c, route, unused);
+      const char* how = route == Route::Lent ? " lent" : " handed over";
+      EXPECT_EQ(c.record, before) << id << how << ": the given record is left as it was";
+      EXPECT_EQ(other.buffs, copied.buffs) << id << how;
+      EXPECT_EQ(other.debuffs, copied.debuffs) << id << how;
+      EXPECT_EQ(other.texts, copied.texts) << id << how;
+      EXPECT_EQ(std::tie(other.hp, other.cp), std::tie(copied.hp, copied.cp)) << id << how;
+    }
+  }
+}
+
 TEST(EffectsManagerTest, UltraBurningCountsRunningDebuffs) {
   struct Case {
     int32_t running;
@@ -692,7 +753,8 @@ TEST(EffectsManagerTest, TalentGearAndScopeQueries) {
   EXPECT_EQ(e.getReduceTaijutsuImprove(), 40);
   EXPECT_EQ(e.getIncreaseAccuracyByTalent(), 6);
   EXPECT_EQ(e.getIncreaseDodgeByTalent(), 4);
-  EXPECT_EQ(e.getChanceToRecoverPercentHPCP(), (Value { {"chance", 30.0}, {"amount", 12.0} }));
+  EXPECT_DOUBLE_EQ(e.getChanceToRecoverPercentHPCP().chance, 30);
+  EXPECT_DOUBLE_EQ(e.getChanceToRecoverPercentHPCP().amount, 12);
   EXPECT_DOUBLE_EQ(e.getReboundAsDamageByTalent(), 15);
   EXPECT_DOUBLE_EQ(e.getReduceDamageTakenByTalent(unit.get()), 5) << "skill_1107 does not count";
   EXPECT_EQ(e.getDodgeIgnore(), 4);
