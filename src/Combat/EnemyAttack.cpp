@@ -17,7 +17,10 @@ using platform::Value;
 
 namespace {
 
-Value passedTurn() { return Value::array({ 0, Value::array(), false, false }); }
+const Value& passedTurn() {
+  static const Value passed = Value::array({ 0, Value::array(), false, false });
+  return passed;
+}
 
 int32_t counterAt(const Value& counters, size_t i) { return i < counters.size() ? platform::toInt(counters[i]) : 0; }
 
@@ -96,7 +99,7 @@ int prioritySet(const Value& priority, const Value& cooldowns, size_t count, int
 
 }  // namespace
 
-Value EnemyModel::getAttack(bool decrement, int retries, int index) {
+const Value& EnemyModel::getAttack(bool decrement, int retries, int index) {
   auto b = BattleManager::getBattle();
   if (!b || m_destroyed) return passedTurn();
   if (retries == 0) BossGimmicks::beforeEnemyAttack(*this);
@@ -146,8 +149,8 @@ Value EnemyModel::getAttack(bool decrement, int retries, int index) {
     FORCE_ATTACK_INDEX = -1;
   }
 
-  // Not const: the attack is handed back by a move rather than a second copy.
-  Value attack = attacks()[static_cast<size_t>(i)];
+  // Read where the record holds it: nothing below changes the unit's attack list.
+  const Value& attack = attacks()[static_cast<size_t>(i)];
   _lastAttackIndex = i;
   counters()[static_cast<size_t>(i)] = platform::getInt(attack, "cooldown");
 

@@ -130,8 +130,9 @@ class EnemyModel : public Combatant {
 
   // --- attack choice --------------------------------------------------------------------------------------------
   void getAttack() override { getAttack(true, 0, -1); }
-  // Chooses and starts one attack; the chosen entry, or [0, [], false, false] when the unit gives up its turn.
-  platform::Value getAttack(bool decrement, int retries = 0, int index = -1);
+  // Chooses and starts one attack; the chosen entry as the unit's record holds it (read it before the record
+  // changes), or [0, [], false, false] when the unit gives up its turn.
+  const platform::Value& getAttack(bool decrement, int retries = 0, int index = -1);
   int findSkillByOrder();
   // The base damage of an attack entry for this unit's level.
   int32_t attackDamage(const platform::Value& attack);
