@@ -354,7 +354,8 @@ class ActionsManager : public std::enable_shared_from_this<ActionsManager> {
   void greyOutPassives(const std::function<bool(const std::string& skillId)>& dims);
   std::vector<HandlerPtr> allSkillHandlers() const;
   void showCooldownEffect(const std::string& text, bool toPet);
-  // The level row of a talent with its CP cost as a use spends it (the row's cost times the unit's level).
+  // The fields of a talent's level row that a use reads (CP costs, target, name), with its CP cost as a use spends
+  // it (the row's cost times the unit's level).
   platform::Value talentCostRecord(const HandlerPtr& handler) const;
   bool autoSlotOn(std::string_view name) const;
   bool autoTalentSlotOn(const HandlerPtr& handler) const;

@@ -28,6 +28,12 @@ std::string recordId(const Value& record) { return platform::getString(record, "
 
 bool targetsSelf(const Value& record, std::string_view field) { return platform::getString(record, field) == "Self"; }
 
+// A record field as getString reads it from the record's JSON form ("" for a missing, null, list or object field).
+std::string textOf(const Field& field) {
+  if (!field.present() || field.isNull() || field.isArray() || field.isObject()) return "";
+  return field.toString();
+}
+
 }  // namespace
 
 int32_t ActionsManager::talentNumber(std::string_view skillId) {
@@ -295,14 +301,16 @@ void ActionsManager::playTheSkill(const HandlerPtr& handler) {
   if (!handler || !unit || !unit->health_manager) return;
   last_used_skill_mc = handler;
   const std::string id = recordId(handler->skill_info);
-  Value record = SkillLibrary::getCopy(id).toValue();
-  record["skill_id"] = id;
-  if (platform::getString(record, "skill_type") == "6") reduceHPForUsingTaijutsu();
+  // The skill's type, CP cost and name, read as the record's copy has them; nothing else of it is read.
+  const SkillLibrary::Ptr info = SkillLibrary::getSkillInfo(id);
+  if (textOf(info->skill_type.jsonCopy()) == "6") reduceHPForUsingTaijutsu();
+  Value cost = Value::object();
+  if (const Field figure = info->skill_cp_cost.jsonCopy(); figure.present()) cost["skill_cp_cost"] = figure.toValue();
   HealthManager& health = *unit->health_manager;
-  health.reduceCP(health.getSkillCpAmount(record), "skill");
-  health.getSkillCpCost(record);
+  health.reduceCP(health.getSkillCpAmount(cost), "skill");
+  health.getSkillCpCost(cost);
   if (unit->effects_manager) unit->effects_manager->checkCastHeal(id);
-  if (auto b = battle(); b && b->showGUI) BattleManager::giveMessage(platform::getString(record, "skill_name"));
+  if (auto b = battle(); b && b->showGUI) BattleManager::giveMessage(textOf(info->skill_name.jsonCopy()));
   startCast(handler);
 }
 
@@ -361,7 +369,12 @@ Value ActionsManager::talentCostRecord(const HandlerPtr& handler) const {
   if (!handler || !unit) return Value::object();
   const std::string id = recordId(handler->skill_info);
   const int32_t level = unit->character_manager ? unit->character_manager->getTalentLevel(id) : 0;
-  Value record = TalentSkillLevel::getCopy(id, Field(level));
+  // Only the fields a use reads, each as the row's copy has it; the row itself is not copied.
+  Value record = Value::object();
+  if (const std::shared_ptr<Value> row = TalentSkillLevel::getTalentSkillLevels(id, Field(level)); row && row->is_object())
+    for (const char* field : { "skill_cp_cost", "skill_target", "talent_skill_name", "talent_skill_cp_cost" })
+      if (auto it = row->find(field); it != row->end() && !it->is_discarded() && !it->is_binary())
+        record[field] = jsonCopy(*it);
   record["talent_skill_cp_cost"] =
       platform::roundHalfUp(platform::getNumber(record, "talent_skill_cp_cost") * unit->getLevel());
   return record;

@@ -140,21 +140,22 @@ void Battle::loadFollowUpCast(const std::string& skillId) {
 }
 
 Value Battle::followUpRecord(const std::string& skillId) const {
+  // The caster's talent or senjutsu level row when it has one; the skill's record is made only otherwise.
+  if (const UnitPtr attacker = attacker_model; attacker && attacker->character_manager) {
+    const auto& manager = *attacker->character_manager;
+    Value row;
+    if (const int32_t level = manager.getTalentLevel(skillId); level > 0)
+      row = TalentSkillLevel::getCopy(skillId, Field(level));
+    else if (const int32_t senjutsu = manager.getSenjutsuLevel(skillId); senjutsu > 0)
+      row = SenjutsuSkillLevel::getCopy(skillId, Field(senjutsu));
+    if (row.is_object() && platform::has(row, "id") && !platform::at(row, "id").is_null()) {
+      row["skill_id"] = skillId;
+      return row;
+    }
+  }
   Value record = SkillLibrary::getCopy(skillId).toValue();
   if (!record.is_object()) record = Value::object();
   record["skill_id"] = skillId;
-  const UnitPtr attacker = attacker_model;
-  if (!attacker || !attacker->character_manager) return record;
-  const auto& manager = *attacker->character_manager;
-  Value row;
-  if (const int32_t level = manager.getTalentLevel(skillId); level > 0)
-    row = TalentSkillLevel::getCopy(skillId, Field(level));
-  else if (const int32_t senjutsu = manager.getSenjutsuLevel(skillId); senjutsu > 0)
-    row = SenjutsuSkillLevel::getCopy(skillId, Field(senjutsu));
-  if (row.is_object() && platform::has(row, "id") && !platform::at(row, "id").is_null()) {
-    row["skill_id"] = skillId;
-    return row;
-  }
   return record;
 }
 
@@ -214,32 +215,54 @@ void Battle::onSkillSWFLoaded(const std::string& skillId, const std::shared_ptr<
 
 // --- Titan, Emberstep and Overload --------------------------------------------------------------------------------
 
+namespace {
+
+// Whether a member of a level row reads as there and not null in the row's JSON copy (what getCopy gives): values
+// that hold nothing and figures that are not finite read as null there.
+bool readsInCopy(const Value& v) {
+  if (v.is_null() || v.is_discarded() || v.is_binary()) return false;
+  return !v.is_number_float() || std::isfinite(v.get<double>());
+}
+
+// The figure getNumber reads: an unreadable one is 0.
+double figureOf(const Value& v) {
+  const double d = platform::toNumber(v);
+  return std::isnan(d) ? 0 : d;
+}
+
+}  // namespace
+
 int32_t Battle::resolveSkillBaseDamage(const std::string& skillId) {
+  // The rows are read where they stand: only the damage figure is taken from them.
   const UnitPtr attacker = attacker_model;
   if (BattleVars::ATTACK_TYPE == "weapon") {
     if (!attacker || !attacker->character_manager) return 0;
-    const std::string weapon(attacker->character_manager->getWeapon());
-    const Value item = weapon.empty() ? Value() : Library::getItemInfo(weapon)->toValue();
-    if (!platform::has(item, "item_damage") || platform::at(item, "item_damage").is_null()) return 0;
-    const int32_t damage = platform::toInt(platform::at(item, "item_damage"));
+    const std::string_view weapon = attacker->character_manager->getWeapon();
+    if (weapon.empty()) return 0;
+    const Library::Ptr item = Library::getItemInfo(weapon);
+    if (!item || !item->item_damage.present() || item->item_damage.isNull()) return 0;
+    const int32_t damage = platform::toInt(item->item_damage.toValue());
     return attacker->effects_manager ? attacker->effects_manager->applyWeaponBaseDamage(damage) : damage;
   }
   if (skillId == "skill_4004") return 1;
-  Value record;
-  if (auto row = SkillLibrary::getSkillInfo(skillId)) record = row->toValue();
   if (attacker && attacker->character_manager) {
-    Value level;
+    std::shared_ptr<Value> level;
     if (BattleVars::ATTACK_TYPE == "talent")
-      level = TalentSkillLevel::getCopy(skillId, Field(attacker->character_manager->getTalentLevel(skillId)));
+      level = TalentSkillLevel::getTalentSkillLevels(skillId, Field(attacker->character_manager->getTalentLevel(skillId)));
     else if (BattleVars::ATTACK_TYPE == "senjutsu")
-      level = SenjutsuSkillLevel::getCopy(skillId, Field(attacker->character_manager->getSenjutsuLevel(skillId)));
-    if (level.is_object() && platform::has(level, "id") && !platform::at(level, "id").is_null()) record = level;
+      level = SenjutsuSkillLevel::getSenjutsuSkillLevels(skillId,
+                                                        Field(attacker->character_manager->getSenjutsuLevel(skillId)));
+    if (level && level->is_object() && readsInCopy(platform::at(*level, "id"))) {
+      for (const char* field : { "talent_skill_damage", "damage", "skill_damage" })
+        if (const Value& damage = platform::at(*level, field); readsInCopy(damage))
+          return static_cast<int32_t>(std::ceil(figureOf(damage)));
+      return 0;
+    }
   }
-  if (!record.is_object()) return 0;
-  for (const char* field : { "talent_skill_damage", "damage", "skill_damage" })
-    if (platform::has(record, field) && !platform::at(record, field).is_null())
-      return static_cast<int32_t>(std::ceil(platform::getNumber(record, field)));
-  return 0;
+  const SkillLibrary::Ptr row = SkillLibrary::getSkillInfo(skillId);
+  // The skill record's damage is its only damage field.
+  if (!row || !row->skill_damage.present() || row->skill_damage.isNull()) return 0;
+  return static_cast<int32_t>(std::ceil(figureOf(row->skill_damage.toValue())));
 }
 
 bool Battle::checkTitanMode(const std::string& skillId) {

@@ -244,6 +244,46 @@ TEST_F(FollowUps, EmberstepNeedsAStrikeOfThisBattleAndOverloadAnyAction) {
   EXPECT_TRUE(BattleVars::EMBERSTEP_USED.empty());
 }
 
+TEST_F(FollowUps, AFollowUpsBaseDamageIsTheFirstDamageOfTheCastersLevelRowElseTheSkills) {
+  openDuel();
+  auto caster = unit("char_1");
+  caster->character_manager = std::make_shared<CharacterManager>(Value { { "character_inventory",
+      Value { { "char_talent_skills", "skill_1101:2,skill_1102:1,skill_1103:1,skill_1106:1" },
+              { "char_senjutsu_skills", "skill_3101:1" } } } });
+  caster->character_manager->setModel(caster);
+  battle->attacker_model = caster;
+  TalentSkillLevel::constructData(Value::parse(R"([
+      {"id":"skill_1101:2","talent_skill_damage":12.2,"damage":50,"skill_damage":60},
+      {"id":"skill_1102:1","damage":"7","skill_damage":60},
+      {"id":"skill_1103:1","talent_skill_damage":null,"skill_damage":9.5},
+      {"id":"skill_1106:1","talent_skill_name":"No Damage"}])"));
+  SenjutsuSkillLevel::constructData(Value::parse(R"([{"id":"skill_3101:1","skill_damage":33}])"));
+  SkillLibrary::constructData(Value::parse(R"([{"id":"skill_1104","type":"1","damage":21.5},
+      {"id":"skill_1106","type":"1","damage":70},{"id":"skill_3102","type":"1","damage":"44"},
+      {"id":"skill_1101","type":"1","damage":null}])"));
+  struct Case {
+    const char* type;
+    const char* skill;
+    int32_t damage;
+  } cases[] = {
+      { "talent", "skill_1101", 13 },    // the first damage field, rounded up
+      { "talent", "skill_1102", 7 },     // a figure given as text
+      { "talent", "skill_1103", 10 },    // a null field is passed over
+      { "talent", "skill_1106", 0 },     // a level row without damage is not made up from the skill
+      { "talent", "skill_1104", 22 },    // no level row: the skill's damage
+      { "senjutsu", "skill_3101", 33 },
+      { "senjutsu", "skill_3102", 44 },
+      { "skill", "skill_1101", 0 },      // a jutsu reads no level row, and its damage is null
+      { "skill", "skill_1104", 22 },
+      { "skill", "skill_404", 0 },       // a skill the catalogue does not have
+  };
+  for (const Case& c : cases) {
+    BattleVars::ATTACK_TYPE = c.type;
+    EXPECT_EQ(battle->resolveSkillBaseDamage(c.skill), c.damage) << c.type << " " << c.skill;
+  }
+  SenjutsuSkillLevel::reset();
+}
+
 // The real follow-up cast: the movie is loaded, the clip cast from the caster's holder with its caption, and its
 // end hands the turn on.
 class LoadedFollowUps : public FollowUps {
