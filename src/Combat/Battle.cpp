@@ -155,6 +155,7 @@ void Battle::placeUnit(std::string_view team, int slot, const UnitPtr& unit, con
   holder->addChildAt(placed, 0);
   holder->setVisible(true);
   m_holderUnits[holder->name()] = unit;
+  ++m_holderUnitsVersion;
 }
 
 Battle::HolderSlot* Battle::holderSlot(std::string_view team, int32_t slot) {
@@ -174,8 +175,18 @@ Battle::UnitPtr Battle::getUnit(std::string_view team, int32_t slot) {
   // Asked for on every step of a hit: the holder's name and the holder itself are looked up once.
   HolderSlot* known = holderSlot(team, slot);
   const std::string name = known ? std::string() : holderName(team, slot);
-  auto it = m_holderUnits.find(known ? std::string_view(known->name) : std::string_view(name));
-  if (it == m_holderUnits.end()) return nullptr;
+  const UnitPtr* unit = nullptr;
+  if (known) {
+    if (known->unitsSeen != m_holderUnitsVersion) {
+      auto it = m_holderUnits.find(std::string_view(known->name));
+      known->unit = it == m_holderUnits.end() ? nullptr : &it->second;
+      known->unitsSeen = m_holderUnitsVersion;
+    }
+    unit = known->unit;
+  } else if (auto it = m_holderUnits.find(std::string_view(name)); it != m_holderUnits.end()) {
+    unit = &it->second;
+  }
+  if (!unit) return nullptr;
   DisplayObjectContainer* holder = nullptr;
   std::shared_ptr<DisplayObjectContainer> found;
   if (known) {
@@ -190,7 +201,7 @@ Battle::UnitPtr Battle::getUnit(std::string_view team, int32_t slot) {
   }
   // A holder whose body was taken away no longer carries its unit.
   if (!holder || !holder->getChildByName("charMc")) return nullptr;
-  return it->second;
+  return *unit;
 }
 
 void Battle::unitLoadFailed(const std::string& identifier, std::string_view why) {
@@ -287,6 +298,7 @@ void Battle::teardown() {
   character_team_players.clear();
   enemy_team_players.clear();
   m_holderUnits.clear();
+  ++m_holderUnitsVersion;
   attacker_model = defender_model = master_model = _blockHolder = nullptr;
   attacker_models.clear();
   defender_models.clear();

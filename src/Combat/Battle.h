@@ -579,7 +579,11 @@ class Battle : public Screen, public FloatingTextHost {
     std::string name;
     platform::display::DisplayObjectContainer* holder { nullptr };
     bool found { false };
+    // The holder's entry of m_holderUnits (null: none) as it stood at version unitsSeen.
+    const UnitPtr* unit { nullptr };
+    uint32_t unitsSeen { 0 };
   };
+  uint32_t m_holderUnitsVersion { 1 };  // moves on whenever m_holderUnits gains, changes or loses an entry
   std::vector<HolderSlot> m_holderSlots;
   HolderSlot* holderSlot(std::string_view team, int32_t slot);
   void onTargetChange(const platform::display::Event& click);

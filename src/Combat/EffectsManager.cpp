@@ -85,17 +85,34 @@ const Family* familyOf(std::string_view name) {
   return nullptr;
 }
 
+// A member of a record, found in the record's own map: every query scans the lists and reads each record's
+// "effect" (and a match's "duration"), so this lookup is the engine's most frequent one. A missing member reads as
+// null, as platform::at gives it.
+const Value& memberOf(const Value& record, std::string_view key) {
+  static const Value none;
+  if (!record.is_object()) return none;
+  const auto& map = record.get_ref<const Value::object_t&>();
+  const auto it = map.find(key);
+  return it == map.end() ? none : it->second;
+}
+
+// The record's "duration" as platform::getNumber reads it (missing, null or unreadable: 0).
+double durationOf(const Value& record) {
+  const double d = platform::toNumber(memberOf(record, "duration"));
+  return std::isnan(d) ? 0 : d;
+}
+
 // Compared in place: the lists are scanned by every query, so no copy of the id is made.
 bool isId(const EffectRecord& record, std::string_view id) {
   if (!record) return false;
-  const Value& effect = platform::at(*record, "effect");
+  const Value& effect = memberOf(*record, "effect");
   return effect.is_string() ? effect.get_ref<const std::string&>() == id : platform::toString(effect) == id;
 }
 
 // The text of a record's "effect", read in place; a record whose effect is not text is compared as its text.
 bool inIds(const EffectRecord& record, std::span<const std::string_view> ids) {
   if (!record) return false;
-  const Value& effect = platform::at(*record, "effect");
+  const Value& effect = memberOf(*record, "effect");
   if (effect.is_string()) {
     const std::string& id = effect.get_ref<const std::string&>();
     return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -181,13 +198,15 @@ EffectsManager::EffectsManager(std::string team, int32_t slot)
       all_buffs_name_array(catalogueCopies().buffIds),
       all_debuffs_name_array(catalogueCopies().debuffIds) {}
 
-bool EffectsManager::hadEffect(std::string_view id) const {
+bool EffectsManager::hadEffect(std::string_view id) const { return activeRecord(id) != nullptr; }
+
+Value* EffectsManager::activeRecord(std::string_view id) const {
   for (const auto* list : {&dataBuff, &dataDebuff}) {
     for (const auto& record : *list) {
-      if (isId(record, id) && platform::getNumber(*record, "duration") > 0) return true;
+      if (isId(record, id) && durationOf(*record) > 0) return record.get();
     }
   }
-  return false;
+  return nullptr;
 }
 
 uint32_t EffectsManager::activeEffects(std::initializer_list<std::string_view> ids) const {
@@ -196,12 +215,12 @@ uint32_t EffectsManager::activeEffects(std::initializer_list<std::string_view> i
   for (const auto* list : {&dataBuff, &dataDebuff}) {
     for (const auto& record : *list) {
       if (!record) continue;
-      const Value& effect = platform::at(*record, "effect");
+      const Value& effect = memberOf(*record, "effect");
       const std::string text = effect.is_string() ? std::string() : platform::toString(effect);
       const std::string_view id = effect.is_string() ? std::string_view(effect.get_ref<const std::string&>()) : text;
       uint32_t bit = 1;
       for (const std::string_view wanted : ids) {
-        if (!(found & bit) && wanted == id && platform::getNumber(*record, "duration") > 0) found |= bit;
+        if (!(found & bit) && wanted == id && durationOf(*record) > 0) found |= bit;
         bit <<= 1;
       }
       if (found == all) return found;
@@ -213,7 +232,7 @@ uint32_t EffectsManager::activeEffects(std::initializer_list<std::string_view> i
 EffectRecord EffectsManager::getEffect(std::string_view id) const {
   for (const auto* list : {&dataBuff, &dataDebuff}) {
     for (const auto& record : *list) {
-      if (isId(record, id) && platform::getNumber(*record, "duration") > 0) return record;
+      if (isId(record, id) && durationOf(*record) > 0) return record;
     }
   }
   return makeEffectRecord(Value::object());

@@ -83,6 +83,8 @@ class EffectsManager : public BattleStatEffects {
   bool hadAnyEffect(std::initializer_list<std::string_view> ids) const { return activeEffects(ids) != 0; }
   // The first such record (buffs first), or a new empty record.
   EffectRecord getEffect(std::string_view id) const;
+  // The same record where the list holds it, or null: hadEffect and getEffect in one walk, and nothing made.
+  platform::Value* activeRecord(std::string_view id) const;
   // The buffs followed by the debuffs.
   EffectList getActiveEffects() const;
   // The records of the family's ids, in list order, whatever their duration.

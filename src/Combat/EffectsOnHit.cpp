@@ -20,8 +20,7 @@ namespace {
 
 // The defender's active record of that id, or null.
 const Value* activeOn(const std::shared_ptr<Combatant>& unit, std::string_view id) {
-  if (!unit || !unit->effects_manager || !unit->effects_manager->hadEffect(id)) return nullptr;
-  return unit->effects_manager->getEffect(id).get();
+  return unit && unit->effects_manager ? unit->effects_manager->activeRecord(id) : nullptr;
 }
 
 double fieldOr(const Value& record, std::string_view key, double fallback) {

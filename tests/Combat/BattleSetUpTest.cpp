@@ -177,6 +177,37 @@ TEST_F(BattleTest, TeamsLoadOneUnitAtATimeAndTheBarStartsOnceBothAreIn) {
   EXPECT_FALSE(shell->feedback->loadingOverlay()) << "the first turn took the overlay down";
 }
 
+TEST_F(BattleTest, AHolderCarriesTheUnitLastPlacedInItWhileItHasABody) {
+  auto battle = openBattle("MISSION", { "char_1", "npc_2" }, { "ene_1", "npc_4" });
+  BattleManager::startBattle();
+  runtime.advance(5000);
+  ASSERT_EQ(battle->enemy_team_players.size(), 2u);
+  const auto first = battle->enemy_team_players[0], second = battle->enemy_team_players[1];
+  struct Case {
+    const char* team;
+    int slot;
+    std::shared_ptr<Combatant> unit;
+  };
+  const Case loaded[] = { { "player", 0, battle->character_team_players[0] },
+                          { "player", 1, battle->character_team_players[1] },
+                          { "enemy", 0, first }, { "enemy", 1, second },
+                          { "enemy", 2, nullptr }, { "player_pet", 0, nullptr }, { "nobody", 0, nullptr } };
+  for (int pass = 0; pass < 2; ++pass)  // asked again: the same answers
+    for (const Case& c : loaded) EXPECT_EQ(battle->getUnit(c.team, c.slot), c.unit) << c.team << " " << c.slot;
+
+  // Another unit placed in a holder is the one it carries from then on; a holder whose body went carries none.
+  battle->placeUnit("enemy", 0, second, nullptr);
+  EXPECT_EQ(battle->getUnit("enemy", 0), second);
+  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(battle->getObjectHolder("enemy", 0));
+  ASSERT_TRUE(holder);
+  holder->removeChild(holder->getChildByName("charMc").get());
+  EXPECT_FALSE(battle->getUnit("enemy", 0));
+  battle->placeUnit("enemy", 0, first, nullptr);
+  EXPECT_EQ(battle->getUnit("enemy", 0), first);
+  battle->placeUnit("enemy", 2, first, nullptr);
+  EXPECT_EQ(battle->getUnit("enemy", 2), first) << "a slot that had none carries the unit placed in it";
+}
+
 TEST_F(BattleTest, WithNoEnemiesTheBarIsSetUpTwoHundredMsAfterThePlayerSide) {
   scripts["char_1"] = { .loadMs = 40 };
   auto battle = openBattle("TEST", { "char_1" }, {});
