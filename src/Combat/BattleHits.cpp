@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "Combat/Battle.h"
 #include "Combat/BattleVars.h"
 #include "Combat/BossGimmicks.h"
 #include "Combat/Combatant.h"
+#include "Combat/EffectFields.h"
 #include "Combat/Effects.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
@@ -85,10 +87,18 @@ void Battle::handleDamageAndEffects() {
   const int32_t damage = result.damage;
   const Value& effects = listOrEmpty(result.effects);
 
-  std::vector<UnitPtr> targets { result.self_target ? attacker_model : defender_model };
+  // The targets' list in kept room: taken out for this hit (a hit set off inside it makes its own) and put back at
+  // the end, so that a hit allocates no list once the room has grown.
+  thread_local std::vector<UnitPtr> spareTargets;
+  std::vector<UnitPtr> targets = std::exchange(spareTargets, {});
+  targets.clear();
+  targets.push_back(result.self_target ? attacker_model : defender_model);
   fillPlayers("attacker");
   fillPlayers("defender");
-  if (result.multi_hit) targets = result.self_target ? attacker_models : defender_models;
+  if (result.multi_hit) {
+    const std::vector<UnitPtr>& side = result.self_target ? attacker_models : defender_models;
+    targets.assign(side.begin(), side.end());
+  }
   std::erase(targets, nullptr);
 
   handlePurify(effects, attacker);
@@ -108,7 +118,7 @@ void Battle::handleDamageAndEffects() {
       defender_model = target;
       if (target->effects_manager) target->effects_manager->getDebuffResistByTalent();
       for (const Value& record : effects) {
-        if (platform::getBool(record, "is_passive") || platform::getString(record, "effect") != "internal_injury")
+        if (platform::getBool(record, "is_passive") || !effectfields::textIs(record, "effect", "internal_injury"))
           continue;
         if (target->effects_manager) target->effects_manager->addDebuff(record, target);
       }
@@ -145,6 +155,8 @@ void Battle::handleDamageAndEffects() {
       _applyHpSnapshot(*_lastHpSnapshot);
     }
   }
+  targets.clear();
+  if (targets.capacity() > spareTargets.capacity()) spareTargets = std::move(targets);
 }
 
 void Battle::handlePurify(const Value& effects, UnitPtr receiver) {
@@ -472,7 +484,7 @@ void Battle::setEffect(const std::string& kind, const Value& given) {
   if (BattleVars::SKILL_USED_TYPE == 3 && attacker->effects_manager) {
     for (const Value& group : listOrEmpty(attacker->effects_manager->getAllCharacterSetEffects()))
       for (const Value& row : listOrEmpty(group))
-        if (platform::getString(row, "effect") == "increase_buff_debuff_lightning")
+        if (effectfields::textIs(row, "effect", "increase_buff_debuff_lightning"))
           bonus += platform::toInt(platform::getNumber(row, "amount"));
   }
   // The hit's own record unless the lightning bonus lengthens it: every receiver gets a copy of its own below.
@@ -488,19 +500,28 @@ void Battle::setEffect(const std::string& kind, const Value& given) {
   const bool partyHit = result.multi_hit && result.self_target;
   const bool areaHit = result.multi_hit && !result.self_target;
   const bool recordMulti = platform::has(record, "multi_hit");
-  std::vector<UnitPtr> receivers;
+  const std::vector<UnitPtr>* side = nullptr;
+  const UnitPtr* single = nullptr;
   if (kind == "self") {
-    if (recordMulti ? platform::getBool(record, "multi_hit") : partyHit) receivers = attacker_models;
-    else receivers = { attacker };
+    if (recordMulti ? platform::getBool(record, "multi_hit") : partyHit) side = &attacker_models;
+    else single = &attacker;
   } else if (kind == "enemy") {
-    if (recordMulti ? platform::getBool(record, "multi_hit") : areaHit) receivers = defender_models;
-    else receivers = { defender_model };
+    if (recordMulti ? platform::getBool(record, "multi_hit") : areaHit) side = &defender_models;
+    else single = &defender_model;
   } else if (kind == "master") {
-    receivers = { master_model };
+    single = &master_model;
   } else {
     return;
   }
+  // The receivers in kept room: taken out for this effect (one landed from inside it makes its own) and put back.
+  thread_local std::vector<UnitPtr> spareReceivers;
+  std::vector<UnitPtr> receivers = std::exchange(spareReceivers, {});
+  receivers.clear();
+  if (side) receivers.assign(side->begin(), side->end());
+  else receivers.push_back(*single);
   applyEffect(receivers, record, platform::getString(record, "type"));
+  receivers.clear();
+  if (receivers.capacity() > spareReceivers.capacity()) spareReceivers = std::move(receivers);
 }
 
 void Battle::applyEffect(const std::vector<UnitPtr>& receivers, const Value& record, const std::string& kind) {

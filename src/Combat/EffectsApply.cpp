@@ -45,6 +45,21 @@ struct Immunity {
   const char* text;
 };
 
+// Writes a member of a stored record as `record[key] = value` does; a member already there takes a text into its
+// own room and a figure or flag in place, so refreshing a record's fields makes no new blocks.
+void putMember(Value& record, std::string_view key, const Value& value) {
+  if (record.is_object()) {
+    auto& map = record.get_ref<Value::object_t&>();
+    if (auto it = map.find(key); it != map.end()) {
+      Value& member = it->second;
+      if (member.is_string() && value.is_string()) member.get_ref<std::string&>() = value.get_ref<const std::string&>();
+      else member = value;
+      return;
+    }
+  }
+  record[std::string(key)] = value;
+}
+
 }  // namespace
 
 int32_t EffectsManager::actionSeq = 0;
@@ -117,26 +132,28 @@ bool EffectsManager::replaceEffect(EffectList& list, const Value& incoming, Comb
     if (!stored || idOf(*stored) != id) continue;
     if (titan && titanCopyOf(*stored) != titanCopyOf(incoming)) continue;
     Value& r = *stored;
-    r["calc_type"] = platform::at(incoming, "calc_type");
-    r["amount"] = platform::at(incoming, "amount");
+    putMember(r, "calc_type", platform::at(incoming, "calc_type"));
+    putMember(r, "amount", platform::at(incoming, "amount"));
     if (platform::has(incoming, "amount_cp")) {
-      r["amount_cp"] = platform::at(incoming, "amount_cp");
+      putMember(r, "amount_cp", platform::at(incoming, "amount_cp"));
     } else {
       r.erase("amount_cp");
     }
-    r["no_disperse"] = platform::toBoolean(platform::at(incoming, "no_disperse"));
+    putMember(r, "no_disperse", platform::toBoolean(platform::at(incoming, "no_disperse")));
     if (platform::has(incoming, "display_name")) {
-      r["display_name"] = platform::at(incoming, "display_name");
+      putMember(r, "display_name", platform::at(incoming, "display_name"));
     } else {
       r.erase("display_name");
     }
-    r["chaos_duration"] = platform::has(incoming, "chaos_duration") ? platform::at(incoming, "chaos_duration") : Value(0);
-    r["oil_increase"] = platform::has(incoming, "oil_increase") ? platform::at(incoming, "oil_increase") : Value(false);
+    putMember(r, "chaos_duration",
+              platform::has(incoming, "chaos_duration") ? platform::at(incoming, "chaos_duration") : Value(0));
+    putMember(r, "oil_increase",
+              platform::has(incoming, "oil_increase") ? platform::at(incoming, "oil_increase") : Value(false));
     const int32_t duration = platform::getInt(incoming, "duration");
     const bool exact =
         lockFlag || platform::has(incoming, "add_in_array") || platform::toBoolean(platform::at(incoming, "passive"));
-    r["duration"] = exact ? duration : duration + 1;
-    r["display_duration"] = duration;
+    putMember(r, "duration", exact ? duration : duration + 1);
+    putMember(r, "display_duration", duration);
     showEffectAdded(unit, incoming);
     refreshBuffDebuffIcons();
     return true;

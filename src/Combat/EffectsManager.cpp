@@ -698,7 +698,10 @@ void EffectsManager::getEquippedSetForEffects(std::string_view family, bool rais
   if (ids.empty()) return;
   for (const Value& group : getAllCharacterSetEffects()) {
     for (const Value& row : group) {
-      if (std::find(ids.begin(), ids.end(), effectfields::textOf(row, "effect")) != ids.end()) out.push_back(&row);
+      const Value& effect = memberOf(row, "effect");
+      const std::string_view id =
+          effect.is_string() ? std::string_view(effect.get_ref<const std::string&>()) : std::string_view();
+      if (std::find(ids.begin(), ids.end(), id) != ids.end()) out.push_back(&row);
     }
   }
 }

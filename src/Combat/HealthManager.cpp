@@ -30,12 +30,6 @@ std::string withAmount(std::string_view label, int32_t amount, std::string_view 
   return text;
 }
 
-std::vector<const Value*> gearPointers(const Value& rows) {
-  std::vector<const Value*> out;
-  for (const Value& row : rows) out.push_back(&row);
-  return out;
-}
-
 int32_t roundedInt(double figure) { return platform::toInt(platform::roundHalfUp(figure)); }
 
 // The side name that revive flags are kept under: the player's, or the enemy's for every other team.
@@ -159,9 +153,19 @@ int32_t HealthManager::baseCpCost(const Value& skill, Combatant* owner) {
                                                              : platform::at(skill, "talent_skill_cp_cost");
   int32_t cost = platform::toInt(base);
   if (auto* engine = effects(owner)) {
-    cost = modifyChance(recordPointers(engine->getActiveBuff("cp_costing")), "RM", cost);
-    cost = modifyChance(recordPointers(engine->getActiveDebuff("cp_costing")), "ADD", cost);
-    cost = modifyChance(gearPointers(engine->getEquippedSetForEffects("cp_costing")), "RM", cost);
+    // The records and gear rows read where they stand, through one kept list (the game thread's; nothing here
+    // asks for a cost again while it is in use).
+    static std::vector<const Value*> rows;
+    rows.clear();
+    engine->getActiveBuff("cp_costing", rows);
+    cost = modifyChance(rows, "RM", cost);
+    rows.clear();
+    engine->getActiveDebuff("cp_costing", rows);
+    cost = modifyChance(rows, "ADD", cost);
+    rows.clear();
+    engine->getEquippedSetForEffects("cp_costing", true, rows);
+    cost = modifyChance(rows, "RM", cost);
+    rows.clear();
   }
   return cost;
 }

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "Managers/StatManager.h"
 #include "Managers/StatRows.h"
@@ -108,22 +110,35 @@ void forEachTalent(const StatRequest& r, F&& f) {
 
 // Makes the request's rows the resolved ones for the length of a figure, unless an enclosing figure of the same
 // request already did.
+//
+// The lists live in kept room, one set per nesting depth, so that a figure asked on every turn allocates nothing
+// once the room has grown.
 class ResolvedScope {
  public:
   explicit ResolvedScope(const StatRequest& r) : previous_(resolved) {
     if (resolved && resolved->request == &r) return;
-    lists_.request = &r;
-    resolve(r.talents, false, r.source(), lists_.talents);
-    resolve(r.senjutsu, true, r.source(), lists_.senjutsu);
-    resolved = &lists_;
+    static std::vector<std::unique_ptr<ResolvedLists>> kept;
+    if (depth_ == kept.size()) kept.push_back(std::make_unique<ResolvedLists>());
+    ResolvedLists& lists = *kept[depth_++];
+    owns_ = true;
+    lists.request = &r;
+    lists.talents.clear();
+    lists.senjutsu.clear();
+    resolve(r.talents, false, r.source(), lists.talents);
+    resolve(r.senjutsu, true, r.source(), lists.senjutsu);
+    resolved = &lists;
   }
-  ~ResolvedScope() { resolved = previous_; }
+  ~ResolvedScope() {
+    resolved = previous_;
+    if (owns_) --depth_;
+  }
   ResolvedScope(const ResolvedScope&) = delete;
   ResolvedScope& operator=(const ResolvedScope&) = delete;
 
  private:
+  static inline size_t depth_ = 0;
   ResolvedLists* previous_;
-  ResolvedLists lists_;
+  bool owns_ = false;
 };
 
 // Sum over talent (or senjutsu) rows of floor(value x field / 100), each of the value entering the stage.

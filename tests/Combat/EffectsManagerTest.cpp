@@ -372,6 +372,39 @@ TEST(EffectsManagerTest, InstantRecordsActAsTheCallersCopyWouldWhetherOwnHandedO
   }
 }
 
+TEST(EffectsManagerTest, ARefreshWritesTheNewFieldsIntoTheStoredRecord) {
+  BattleScope b;
+  auto unit = enemy(b);
+  auto& engine = *unit->effects_manager;
+  engine.addBuff(Value { {"effect", "power_up"}, {"duration", 2}, {"amount", 10}, {"calc_type", "number"},
+                         {"display_name", "Battle Cry"}, {"amount_cp", 3}, {"chaos_duration", 2}, {"oil_increase", true} });
+  ASSERT_EQ(engine.dataBuff.size(), 1u);
+  const Value* kept = engine.dataBuff[0].get();
+  struct Case {
+    Value refresh;
+    const char* fields;  // the stored record's refreshed fields afterwards
+  } cases[] = {
+      {{{"effect", "power_up"}, {"duration", 4}, {"amount", 25}, {"calc_type", "percent"},
+        {"display_name", "A Much Longer Battle Cry Name"}, {"amount_cp", 8}, {"no_disperse", 1}},
+       R"({"amount":25,"amount_cp":8,"calc_type":"percent","chaos_duration":0,"display_duration":4,
+           "display_name":"A Much Longer Battle Cry Name","duration":5,"no_disperse":true,"oil_increase":false})"},
+      {{{"effect", "power_up"}, {"duration", 1}, {"amount", "7"}, {"calc_type", nullptr}, {"passive", true},
+        {"chaos_duration", 3}, {"oil_increase", 5}},
+       R"({"amount":"7","calc_type":null,"chaos_duration":3,"display_duration":1,"duration":1,"no_disperse":false,
+           "oil_increase":5})"},
+  };
+  for (const auto& c : cases) {
+    engine.addBuff(c.refresh);
+    ASSERT_EQ(engine.dataBuff.size(), 1u);
+    EXPECT_EQ(engine.dataBuff[0].get(), kept) << "refreshed in place";
+    Value fields = Value::object();
+    for (const char* key : {"amount", "amount_cp", "calc_type", "chaos_duration", "display_duration", "display_name",
+                            "duration", "no_disperse", "oil_increase"})
+      if (platform::has(*kept, key)) fields[key] = (*kept)[key];
+    EXPECT_EQ(fields, Value::parse(c.fields)) << c.refresh.dump();
+  }
+}
+
 TEST(EffectsManagerTest, UltraBurningCountsRunningDebuffs) {
   struct Case {
     int32_t running;
