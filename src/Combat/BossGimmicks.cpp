@@ -30,6 +30,13 @@ const std::array<std::string_view, 4> BossGimmicks::HEAL_BLOCKS = { "internal_in
 
 namespace {
 
+// A boss buff's shown name written into the record's own text, as `record["effect_name"] = name` leaves it.
+void setName(Value& record, std::string_view name) {
+  Value& shown = record["effect_name"];
+  if (shown.is_string()) shown.get_ref<std::string&>().assign(name);
+  else shown = std::string(name);
+}
+
 template <size_t N>
 bool listed(const std::array<std::string_view, N>& ids, std::string_view id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -203,7 +210,7 @@ void BossGimmicks::addWheelFlame(Combatant& target, const Value& settings) {
   (*record)["amount"] = stacks * step;
   (*record)["duration"] = turns;
   const std::string name = "Wheel Flame x" + std::to_string(stacks);
-  (*record)["effect_name"] = name;
+  setName(*record, name);
   say(target, name);
   engine.refreshBuffDebuffIcons();
 }
@@ -309,7 +316,7 @@ void BossGimmicks::setBuff(Combatant& unit, std::string_view id, double amount, 
   }
   (*record)["amount"] = amount;
   (*record)["duration"] = 99;
-  (*record)["effect_name"] = name;
+  setName(*record, name);
   engine.refreshBuffDebuffIcons();
 }
 

@@ -176,9 +176,14 @@ void EffectsManager::checkRecoverHPAfterHealthDeduct(int32_t damage) {
   const int32_t roll = battleRoll();
   const TalentRoll talent = theirs.getRecoverHPAfterDealingDmgByTalent();
   if (talent.chance > roll) heal(*attacker, floored(talent.amount * damage / 100), "Dmg Dealt HP +");
-  const Value gear = theirs.getRecoverHPFromPassive();
-  if (battle->attackType() == "weapon" && platform::has(gear, "chance") && num(gear, "chance") >= roll)
-    heal(*attacker, floored(num(gear, "amount") * damage / 100), "Bloodfeed +");
+  // The last bloodfeed row of the attacker's gear, as getRecoverHPFromPassive finds it, read where it stands.
+  const Value* gear = nullptr;
+  if (characterRecord(theirs.getCurrentModel().get()))
+    for (const Value& group : theirs.getAllCharacterSetEffects())
+      for (const Value& row : group)
+        if (textIs(row, "effect", "bloodfeed_attack")) gear = &row;
+  if (gear && battle->attackType() == "weapon" && platform::has(*gear, "chance") && num(*gear, "chance") >= roll)
+    heal(*attacker, floored(num(*gear, "amount") * damage / 100), "Bloodfeed +");
   if (damage <= 0) return;
   const int32_t lifesteal =
       floored(theirs.sumPassiveStatFor(attacker.get(), "lifesteal", "percent") * damage / 100) +
