@@ -191,10 +191,44 @@ bool toBoolean(const Value& v) {
   }
 }
 
+namespace {
+
+// A key looked up in an object's member tree. The tree orders its keys as std::string compares them (bytes as
+// unsigned chars, then the shorter first); the probe compares the same way, inline, so that a look-up walks the tree
+// without a library call per node. Most member names differ in their first bytes.
+struct KeyProbe {
+  std::string_view text;
+};
+
+inline int compareKeys(std::string_view a, std::string_view b) {
+  const size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+[[maybe_unused]] inline bool operator<(const std::string& member, KeyProbe key) {
+  return compareKeys(member, key.text) < 0;
+}
+[[maybe_unused]] inline bool operator<(KeyProbe key, const std::string& member) {
+  return compareKeys(key.text, member) < 0;
+}
+
+// The member under key of an object, or null when v is not an object or lacks it.
+inline const Value* memberOf(const Value& v, std::string_view key) {
+  const auto* members = v.get_ptr<const Value::object_t*>();
+  if (!members) return nullptr;
+  const auto it = members->find(KeyProbe {key});
+  return it == members->end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
 const Value& at(const Value& v, std::string_view key) {
-  if (!v.is_object()) return nullValue();
-  auto it = v.find(key);
-  return it == v.end() ? nullValue() : *it;
+  const Value* member = memberOf(v, key);
+  return member ? *member : nullValue();
 }
 
 const Value& at(const Value& v, size_t index) {
@@ -202,7 +236,7 @@ const Value& at(const Value& v, size_t index) {
   return v[index];
 }
 
-bool has(const Value& v, std::string_view key) { return v.is_object() && v.find(key) != v.end(); }
+bool has(const Value& v, std::string_view key) { return memberOf(v, key) != nullptr; }
 
 double getNumber(const Value& v, std::string_view key, double fallback) {
   const Value& m = at(v, key);

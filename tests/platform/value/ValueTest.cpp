@@ -71,6 +71,30 @@ TEST(Value, LenientLookUpsGiveDefaults) {
   EXPECT_TRUE(at(Value("text"), "x").is_null());
 }
 
+// Member names that share leads, differ only in length, or hold bytes past 0x7F and a NUL: every member is found
+// under its own name with its own value, and every near miss finds nothing, as the object's own search says.
+TEST(Value, LookUpsFindEveryMemberByItsExactName) {
+  using namespace std::string_literals;
+  const std::string names[] = {"",          "a",         "amount",     "amount_cp", "amount_hp",  "amount_prc",
+                               "amount_protection",      "duration",   "effect",    "effect_name", "effects",
+                               "Effect",    "\xc3\xa9t\xc3\xa9"s, "\xff",       "z\x01",     "z"s + '\0' + "z",
+                               "is_debuff", "is_buff",   "no_disperse"};
+  Value row = Value::object();
+  for (size_t i = 0; i < std::size(names); ++i) row[names[i]] = static_cast<int64_t>(i);
+  for (size_t i = 0; i < std::size(names); ++i) {
+    EXPECT_TRUE(has(row, names[i])) << names[i];
+    EXPECT_EQ(getInt(row, names[i], -1), static_cast<int32_t>(i)) << names[i];
+    EXPECT_EQ(&at(row, names[i]), &*row.find(names[i])) << names[i];
+  }
+  const std::string misses[] = {"am", "amount_", "amount_c", "amount_protections", "durationx", "effec",
+                                "\xc3",  "\xfe",   "z",        "z"s + '\0',           "A",         " effect"};
+  for (const std::string& name : misses) {
+    EXPECT_FALSE(has(row, name)) << name;
+    EXPECT_TRUE(at(row, name).is_null()) << name;
+    EXPECT_EQ(row.find(name), row.end()) << name;
+  }
+}
+
 TEST(Value, ParseJsonNeverThrows) {
   std::string error;
   EXPECT_TRUE(parseJson("{\"a\":", &error).is_discarded());
