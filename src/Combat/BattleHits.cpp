@@ -192,7 +192,7 @@ void Battle::handlingExtraEffects(const std::string& skillId) {
   // Only the skill's type and its first effect row are read: both in place, and the elemental rules add what they
   // add to a list of their own, whose first row counts only when the skill has none. The rules run on every hit
   // (they roll and may land a buff); the first row is looked up only by the four skills below that read it.
-  const int32_t type = SkillLibrary::getSkillInfo(skillId)->skill_type.toInt();
+  const int32_t type = SkillLibrary::read(skillId).skill_type.toInt();
   static Value added = Value::array();  // the game thread's, kept so that a hit allocates nothing
   added.clear();
   getElementalEffects(added, type);

@@ -154,9 +154,7 @@ std::optional<Value> EffectsManager::getCastSkillEffect(const Combatant* unit, s
         return jsonCopy(*found);
     }
   }
-  const SkillBuffs::Ptr skill = SkillBuffs::getSkillBuff(skillId);
-  if (skill->skill_effect.isArray())
-    if (const Value* found = findEffectRow(skill->skill_effect.value(), effectId)) return jsonCopy(*found);
+  if (const Value* found = findEffectRow(SkillBuffs::effectRows(skillId), effectId)) return jsonCopy(*found);
   return std::nullopt;
 }
 

@@ -35,6 +35,15 @@ SkillBuffs::Ptr SkillBuffs::getSkillBuff(std::string_view skillId) {
   return row;
 }
 
+const platform::Value& SkillBuffs::effectRows(std::string_view skillId) {
+  static const platform::Value none = platform::Value::array();
+  const auto row = table().find(skillId);
+  if (!row || !row->skill_effect.isArray()) return none;
+  platform::Value& list = row->skill_effect.value();
+  applyEffectDefaultsToList(list, gearEffectDefaults());
+  return list;
+}
+
 SkillBuffRow SkillBuffs::getCopy(std::string_view skillId) {
   return Catalogue<SkillBuffRow>::copyOf(*getSkillBuff(skillId));
 }

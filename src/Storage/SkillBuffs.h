@@ -23,6 +23,9 @@ class SkillBuffs {
   // The stored row, its effect rows given their defaults in place; for a missing id a new row with `skill_id`
   // null and no effects, not stored.
   static Ptr getSkillBuff(std::string_view skillId);
+  // The stored row's effect rows read in place, given their defaults as getSkillBuff gives them; one shared empty list
+  // for a missing id or a row whose effects are not a list. Not to be changed; good until the table changes.
+  static const platform::Value& effectRows(std::string_view skillId);
   // A new deep copy of what getSkillBuff gives.
   static SkillBuffRow getCopy(std::string_view skillId);
   // Replaces the skill's row (an empty list for null); an empty id does nothing.

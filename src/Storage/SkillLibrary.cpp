@@ -78,6 +78,17 @@ bool SkillLibrary::constructed() { return table().constructed(); }
 
 SkillLibrary::Ptr SkillLibrary::getSkillInfo(std::string_view id) { return table().lookup(id); }
 
+const SkillRecord& SkillLibrary::read(std::string_view id) {
+  static const SkillRecord defaults = [] {
+    SkillRecord r;
+    SkillRecord::spec().setDefaults(r);
+    return r;
+  }();
+  // The table keeps the record's block alive after the shared handle is let go.
+  if (const auto stored = table().find(id)) return *stored;
+  return defaults;
+}
+
 SkillRecord SkillLibrary::getCopy(std::string_view id) { return Catalogue<SkillRecord>::copyOf(*getSkillInfo(id)); }
 
 std::vector<std::string> SkillLibrary::getSkillIds(std::string_view type) {

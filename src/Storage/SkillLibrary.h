@@ -51,6 +51,9 @@ class SkillLibrary {
 
   // The stored record (shared: a change is seen by every later lookup), or a fresh default record.
   static Ptr getSkillInfo(std::string_view id);
+  // The stored record read in place, or the default record for a missing id (one for every miss, never stored, not
+  // to be changed): for callers that only read fields, so that a miss makes nothing. Good until the catalogue changes.
+  static const SkillRecord& read(std::string_view id);
   // Deep copies of what getSkillInfo gives; the caller may change them freely.
   static SkillRecord getCopy(std::string_view id);
   static SkillRecord get(std::string_view id) { return getCopy(id); }

@@ -86,6 +86,30 @@ TEST_F(EffectCatalogueTest, SkillEffectsCopiesAndReplacement) {
   EXPECT_EQ(SkillBuffs::getSkillBuff("skill_5")->skill_effect.toValue()[0]["chance"], 100);
 }
 
+// The effect rows read in place are the list getSkillBuff gives, defaults and all, held where the stored row holds
+// it; a miss and a row whose effects are no list read as one empty list.
+TEST_F(EffectCatalogueTest, SkillEffectRowsReadInPlaceAreTheStoredRowsList) {
+  SkillBuffs::constructData(Value::parse(R"([
+    {"skill_id":"skill_1","skill_effect":[{"effect":"burn","chance":40},null]},
+    {"skill_id":"skill_2","skill_effect":null},
+    {"skill_id":"skill_3","skill_effect":{"effect":"stun"}},
+    {"skill_id":"skill_4"}
+  ])"));
+  for (const char* id : {"skill_1", "skill_2", "skill_3", "skill_4", "skill_9"}) {
+    const Value& rows = SkillBuffs::effectRows(id);
+    const Value stored = SkillBuffs::getSkillBuff(id)->skill_effect.toValue();
+    EXPECT_EQ(rows, stored.is_array() ? stored : Value::array()) << id;
+    EXPECT_EQ(&rows, &SkillBuffs::effectRows(id)) << id;
+  }
+  EXPECT_EQ(SkillBuffs::effectRows("skill_1")[0]["chance"], 40);
+  EXPECT_EQ(SkillBuffs::effectRows("skill_1")[0]["reduce_type"], "MAX");
+  EXPECT_EQ(&SkillBuffs::effectRows("skill_1"), &SkillBuffs::getSkillBuff("skill_1")->skill_effect.value());
+  EXPECT_EQ(&SkillBuffs::effectRows("skill_9"), &SkillBuffs::effectRows("skill_2"));
+  SkillBuffs::setSkillEffect("skill_9", Value::parse(R"([{"effect":"heal"}])"));
+  EXPECT_EQ(SkillBuffs::effectRows("skill_9")[0]["effect"], "heal");
+  EXPECT_TRUE(SkillBuffs::effectRows("skill_2").empty());
+}
+
 TEST_F(EffectCatalogueTest, GearCopiesAreCachedUntilCleared) {
   WeaponBuffs::constructData(Value::parse(R"([{"id":"wpn_1","effects":[{"effect":"damage_increase"}]},{"id":"wpn_2"}])"));
   EXPECT_TRUE(WeaponBuffs::getWeaponBuff("wpn_2")->effects.isNull());

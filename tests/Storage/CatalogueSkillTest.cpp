@@ -36,6 +36,24 @@ TEST_F(SkillCatalogueTest, MissingIdGivesAFreshDefaultRecordEveryTime) {
   EXPECT_EQ(SkillLibrary::getSkillInfo("skill_404")->skill_name.text(), "null");
 }
 
+// A read gives the stored record itself, or for a miss the same default record every time, whatever was done to a
+// fresh record handed out before; a replaced row reads as its new record.
+TEST_F(SkillCatalogueTest, AReadIsTheStoredRecordOrTheDefaultsLeftAsTheyWere) {
+  build(R"([{"id":"skill_1","type":"2","damage":40},{"id":"skill_2","name":"Kick"}])");
+  SkillLibrary::getSkillInfo("skill_404")->skill_type = "9";
+  for (const char* id : {"skill_1", "skill_2", "skill_404", ""}) {
+    const SkillRecord& read = SkillLibrary::read(id);
+    EXPECT_EQ(read.toValue(), SkillLibrary::getSkillInfo(id)->toValue()) << id;
+    EXPECT_EQ(&read, &SkillLibrary::read(id)) << id;
+    if (SkillLibrary::getSkillInfo(id)->skill_id.sameAs(id)) EXPECT_EQ(&read, SkillLibrary::getSkillInfo(id).get()) << id;
+  }
+  EXPECT_EQ(SkillLibrary::read("skill_404").skill_type.toInt(), 0);
+  EXPECT_EQ(SkillLibrary::read("skill_1").skill_type.toInt(), 2);
+  build(R"([{"id":"skill_1","type":"7"}])");
+  EXPECT_EQ(SkillLibrary::read("skill_1").skill_type.toInt(), 7);
+  EXPECT_EQ(SkillLibrary::read("skill_2").skill_name.text(), "null");
+}
+
 TEST_F(SkillCatalogueTest, BuilderKeepsNullsDropsUnknownMembersAndMarksHiddenOnlyWhenExactlyTrue) {
   build(R"([
     {"id":"skill_1","level":null,"name":"Ember Veil","junk":5,"category":"clan","attack_hit_position":"range_2",
