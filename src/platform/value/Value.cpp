@@ -91,6 +91,8 @@ double toNumber(const Value& v) {
 }
 
 int32_t toInt(double figure) {
+  // A figure within 32 bits is cut toward zero as it is; only the others wrap.
+  if (figure > -2147483649.0 && figure < 2147483648.0) return static_cast<int32_t>(figure);
   if (!std::isfinite(figure)) return 0;
   double truncated = std::trunc(figure);
   double wrapped = std::fmod(truncated, 4294967296.0);
