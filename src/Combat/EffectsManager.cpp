@@ -16,6 +16,7 @@
 #include "Storage/GearBuffs.h"
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillLibrary.h"
+#include "platform/value/ValueText.h"
 
 namespace dw {
 
@@ -443,7 +444,7 @@ bool EffectsManager::passiveTalentOn(const Combatant* unit, std::string_view tal
 const Value* EffectsManager::findEffectRow(const Value& list, std::string_view effectId) {
   if (!list.is_array()) return nullptr;
   for (const Value& row : list) {
-    if (!row.is_null() && platform::getString(row, "effect") == effectId) return &row;
+    if (!row.is_null() && platform::textIs(row, "effect", effectId)) return &row;
   }
   return nullptr;
 }

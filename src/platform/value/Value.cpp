@@ -1,4 +1,5 @@
 #include "platform/value/Value.h"
+#include "platform/value/ValueText.h"
 
 #include <charconv>
 #include <cmath>
@@ -263,6 +264,14 @@ std::string getString(const Value& v, std::string_view key, std::string_view fal
   if (m.is_null()) return std::string(fallback);
   if (m.is_string() || m.is_number() || m.is_boolean()) return toString(m);
   return std::string(fallback);
+}
+
+bool textIs(const Value& v, std::string_view key, std::string_view text, std::string_view fallback) {
+  const Value* member = memberOf(v, key);
+  if (!member) return fallback == text;
+  if (member->is_string()) return member->get_ref<const std::string&>() == text;
+  if (member->is_number() || member->is_boolean()) return toString(*member) == text;
+  return fallback == text;
 }
 
 bool getBool(const Value& v, std::string_view key, bool fallback) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/value/Value.h"
+#include "platform/value/ValueText.h"
 
 using namespace platform;
 
@@ -95,6 +96,23 @@ TEST(Value, LookUpsFindEveryMemberByItsExactName) {
     EXPECT_TRUE(at(row, name).is_null()) << name;
     EXPECT_EQ(row.find(name), row.end()) << name;
   }
+}
+
+// The text compared in place answers as the copy getString gives would, for members of every kind and for fallbacks.
+TEST(Value, TextComparedInPlaceAnswersAsTheCopyWould) {
+  const Value row = Value::parse(R"({"id":"skill_1","long":"critical_on_heavy_voltage","n":5,"f":0.5,"b":true,
+      "z":null,"list":[1],"obj":{"a":1},"empty":""})");
+  const char* keys[] = {"id", "long", "n", "f", "b", "z", "list", "obj", "empty", "missing"};
+  const char* texts[] = {"skill_1", "critical_on_heavy_voltage", "5", "0.5", "true", "", "x", "skill_", "null"};
+  const char* fallbacks[] = {"", "x", "null"};
+  for (const char* key : keys)
+    for (const char* text : texts)
+      for (const char* fallback : fallbacks)
+        EXPECT_EQ(textIs(row, key, text, fallback), getString(row, key, fallback) == text)
+            << key << " / " << text << " / " << fallback;
+  EXPECT_TRUE(textIs(row, "long", "critical_on_heavy_voltage"));
+  EXPECT_TRUE(textIs(Value(3), "id", ""));
+  EXPECT_FALSE(textIs(row, "n", "5.0"));
 }
 
 TEST(Value, ParseJsonNeverThrows) {
