@@ -292,6 +292,10 @@ TEST(Field, CoercesLikeTheGame) {
       {Field("12"), 12, 12, true, "12"},
       {Field(""), 0, 0, false, ""},
       {Field("a long text that is kept on the heap"), NAN, 0, true, "a long text that is kept on the heap"},
+      {Field::fromValue(Value("a label longer than its inline room")), NAN, 0, true,
+       "a label longer than its inline room"},
+      {Field::fromValue(Value(0.1 + 0.2)), 0.30000000000000004, 0, true, "0.30000000000000004"},
+      {Field::fromValue(Value(false)), 0, 0, false, "false"},
   };
   for (const auto& c : cases) {
     if (std::isnan(c.number)) EXPECT_TRUE(std::isnan(c.field.number())) << c.text;
@@ -299,6 +303,8 @@ TEST(Field, CoercesLikeTheGame) {
     EXPECT_EQ(c.field.toInt(), c.whole) << c.text;
     EXPECT_EQ(c.field.toBoolean(), c.truthy) << c.text;
     EXPECT_EQ(c.field.toString(), c.text);
+    // The text read in place is the text of the field's value: readers take either.
+    if (c.field.present()) EXPECT_EQ(platform::toString(c.field.toValue()), c.text);
   }
   EXPECT_TRUE(Field(1).sameAs("1"));
   EXPECT_TRUE(Field("1").sameAs("1"));
