@@ -86,16 +86,10 @@ const Family* familyOf(std::string_view name) {
   return nullptr;
 }
 
-// A member of a record, found in the record's own map: every query scans the lists and reads each record's
-// "effect" (and a match's "duration"), so this lookup is the engine's most frequent one. A missing member reads as
-// null, as platform::at gives it.
-const Value& memberOf(const Value& record, std::string_view key) {
-  static const Value none;
-  if (!record.is_object()) return none;
-  const auto& map = record.get_ref<const Value::object_t&>();
-  const auto it = map.find(key);
-  return it == map.end() ? none : it->second;
-}
+// A member of a record: every query scans the lists and reads each record's "effect" (and a match's "duration"),
+// so this lookup is the engine's most frequent one. platform::at walks the record's map with its keys compared
+// inline; a missing member reads as null.
+const Value& memberOf(const Value& record, std::string_view key) { return platform::at(record, key); }
 
 // The record's "duration" as platform::getNumber reads it (missing, null or unreadable: 0).
 double durationOf(const Value& record) {
