@@ -1,6 +1,7 @@
 #include "platform/value/Value.h"
 #include "platform/value/ValueText.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -203,11 +204,42 @@ struct KeyProbe {
   std::string_view text;
 };
 
+// Bytes read as a big-endian figure, so that figures compare as the bytes do (as unsigned chars, first byte first).
+template <class T>
+inline T bigEndian(const char* at) {
+  T v;
+  std::memcpy(&v, at, sizeof v);
+  if constexpr (std::endian::native == std::endian::little) {
+    if constexpr (sizeof v == 8) v = __builtin_bswap64(v);
+    else v = __builtin_bswap32(v);
+  }
+  return v;
+}
+
+// Compares the first n bytes a word at a time: whole words from the front, then the last word, which overlaps what
+// was found equal and so holds the first difference if there is one. Only bytes below n are read.
 inline int compareKeys(std::string_view a, std::string_view b) {
   const size_t n = a.size() < b.size() ? a.size() : b.size();
-  for (size_t i = 0; i < n; ++i) {
-    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x != y) return x < y ? -1 : 1;
+  const char *x = a.data(), *y = b.data();
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 <= n; i += 8) {
+      const auto u = bigEndian<uint64_t>(x + i), v = bigEndian<uint64_t>(y + i);
+      if (u != v) return u < v ? -1 : 1;
+    }
+    const auto u = bigEndian<uint64_t>(x + n - 8), v = bigEndian<uint64_t>(y + n - 8);
+    if (u != v) return u < v ? -1 : 1;
+  } else if (n >= 4) {
+    auto u = bigEndian<uint32_t>(x), v = bigEndian<uint32_t>(y);
+    if (u == v) {
+      u = bigEndian<uint32_t>(x + n - 4);
+      v = bigEndian<uint32_t>(y + n - 4);
+    }
+    if (u != v) return u < v ? -1 : 1;
+  } else {
+    for (size_t i = 0; i < n; ++i) {
+      const auto p = static_cast<unsigned char>(x[i]), q = static_cast<unsigned char>(y[i]);
+      if (p != q) return p < q ? -1 : 1;
+    }
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }

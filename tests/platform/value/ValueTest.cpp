@@ -81,7 +81,9 @@ TEST(Value, LookUpsFindEveryMemberByItsExactName) {
   const std::string names[] = {"",          "a",         "amount",     "amount_cp", "amount_hp",  "amount_prc",
                                "amount_protection",      "duration",   "effect",    "effect_name", "effects",
                                "Effect",    "\xc3\xa9t\xc3\xa9"s, "\xff",       "z\x01",     "z"s + '\0' + "z",
-                               "is_debuff", "is_buff",   "no_disperse"};
+                               "is_debuff", "is_buff",   "no_disperse", "display_duration", "duration_deduct",
+                               "chaos_duration", "amount_prc_cp", "abcdefgh", "abcdefgz", "abcdefghi", "ab\xff",
+                               "abc\x7f", "z\xffzz", "z\x01zz"};
   Value row = Value::object();
   for (size_t i = 0; i < std::size(names); ++i) row[names[i]] = static_cast<int64_t>(i);
   for (size_t i = 0; i < std::size(names); ++i) {
@@ -90,7 +92,9 @@ TEST(Value, LookUpsFindEveryMemberByItsExactName) {
     EXPECT_EQ(&at(row, names[i]), &*row.find(names[i])) << names[i];
   }
   const std::string misses[] = {"am", "amount_", "amount_c", "amount_protections", "durationx", "effec",
-                                "\xc3",  "\xfe",   "z",        "z"s + '\0',           "A",         " effect"};
+                                "\xc3",  "\xfe",   "z",        "z"s + '\0',           "A",         " effect",
+                                "display_duratio", "duration_deducT", "chaos_durationz", "abcdefg", "abcdefgi",
+                                "abcdefghij", "ab\xfe", "abc\x80", "z\x80zz", "amount_prc_cq", "effect_namf"};
   for (const std::string& name : misses) {
     EXPECT_FALSE(has(row, name)) << name;
     EXPECT_TRUE(at(row, name).is_null()) << name;
