@@ -1,7 +1,9 @@
 // The hit frame of an ordinary jutsu, the ends of skill casts, and the after-attack chain: one follow-up cast 250 ms
 // after an action (each one's own end runs the chain again) or the hand-over to the agility bar.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "Combat/ActionsManager.h"
@@ -29,10 +31,62 @@ bool hasEffect(const Battle::UnitPtr& unit, std::string_view id) {
   return unit && unit->effects_manager && unit->effects_manager->hadEffect(id);
 }
 
-Value skillEffects(std::string_view skillId) {
+// Whether two values are the same to the last detail: same kinds all the way down (1 and 1.0 differ, as their texts
+// do), same keys in the same order, floating-point figures bit for bit.
+bool sameToTheBit(const Value& a, const Value& b) {
+  if (a.type() != b.type()) return false;
+  switch (a.type()) {
+    case Value::value_t::array: {
+      if (a.size() != b.size()) return false;
+      for (size_t i = 0; i < a.size(); ++i)
+        if (!sameToTheBit(a[i], b[i])) return false;
+      return true;
+    }
+    case Value::value_t::object: {
+      if (a.size() != b.size()) return false;
+      for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
+        if (x.key() != y.key() || !sameToTheBit(x.value(), y.value())) return false;
+      return true;
+    }
+    case Value::value_t::number_float:
+      return std::bit_cast<uint64_t>(a.get<double>()) == std::bit_cast<uint64_t>(b.get<double>());
+    default: return a == b;
+  }
+}
+
+// The skill's stored effect rows (an empty list when it has none) as a hit's result carries them. Every hit of a
+// battle used to copy the list; the list is kept per skill now and shared by the results, and kept anew when the
+// stored rows are no longer the same (a replaced row, a new catalogue).
+const AttackEffects& storedSkillEffects(std::string_view skillId) {
+  struct Kept {
+    std::string skillId;
+    AttackEffects rows;
+  };
+  static constexpr size_t KEPT_SKILLS = 64;  // more than a battle casts; past it the oldest kept goes
+  static std::vector<Kept> kept;             // the game thread's
+  static size_t next = 0;
+  static const Value none = Value::array();
   const SkillBuffs::Ptr row = SkillBuffs::getSkillBuff(skillId);
-  Value list = row->skill_effect.present() ? row->skill_effect.toValue() : Value();
-  return list.is_array() ? list : Value::array();
+  // getSkillBuff has made a stored list a value in place, so reading it copies nothing.
+  const Value& stored = row->skill_effect.isArray() ? std::as_const(row->skill_effect.value()) : none;
+  Kept* slot = nullptr;
+  for (Kept& k : kept) {
+    if (k.skillId != skillId) continue;
+    if (sameToTheBit(k.rows.value(), stored)) return k.rows;
+    slot = &k;
+    break;
+  }
+  if (!slot) {
+    if (kept.size() < KEPT_SKILLS) {
+      slot = &kept.emplace_back();
+    } else {
+      slot = &kept[next];
+      next = (next + 1) % KEPT_SKILLS;
+    }
+    slot->skillId = std::string(skillId);
+  }
+  slot->rows = AttackEffects(stored);
+  return slot->rows;
 }
 
 // A stored field as the record's copy would hold it: null when the row lacks it.
@@ -90,9 +144,21 @@ void Battle::playHitAnimation(const std::string& team, int slot, const std::stri
     damage += std::min(caster->health_manager->temp_damage_taken, 1000);
   damage = em.addElementalDamage(damage, type, defender);
 
-  Value effects = skillEffects(skillId);
-  getElementalEffects(effects, type);
-  checkForDisperse(effects);
+  // The stored rows are shared as they are; a list of the hit's own is made only when rows are added or dropped.
+  const AttackEffects& storedRows = storedSkillEffects(skillId);
+  std::optional<Value> own;
+  {
+    // What the elemental rules add goes after the stored rows (the list of additions keeps its room).
+    static Value added = Value::array();
+    added.clear();
+    getElementalEffects(added, type);
+    if (!added.empty()) {
+      own = storedRows.value();
+      for (Value& record : added) own->push_back(std::move(record));
+      added.clear();
+    }
+  }
+  const Value& effects = checkForDisperse(own ? *own : storedRows.value());
   checkForReduceHpAsDamage(effects);
 
   auto sacrifice = [&](int32_t span) {
@@ -128,9 +194,10 @@ void Battle::playHitAnimation(const std::string& team, int slot, const std::stri
     Value kept = Value::array();
     for (const Value& record : effects)
       if (platform::getString(record, "target") != "self") kept.push_back(record);
-    effects = std::move(kept);
+    own = std::move(kept);
   }
-  caster->attack_result = AttackResult { damage, std::move(effects), multiHit, selfSkill };
+  caster->attack_result = own ? AttackResult { damage, std::move(*own), multiHit, selfSkill }
+                              : AttackResult { damage, storedRows, multiHit, selfSkill };
   attacker_model = caster;
   handleDamageAndEffects();
 }

@@ -323,6 +323,67 @@ TEST_F(Hits, APercentOfHpSkillTakesItsShareFromEveryTargetOfTheHit) {
   EXPECT_FALSE(BattleVars::REDUCED_HP_AS_DAMAGE) << "the flag ends with the hit";
 }
 
+// A jutsu's hit carries its skill's stored effect rows as they stand at that hit: the same rows hit after hit, what
+// one hit adds (heavy voltage's stun) or drops (a titan follow-up's rows on the caster) only in that hit, and a
+// changed row from the next hit on, down to a figure's kind.
+TEST_F(Hits, AJutsuHitCarriesItsSkillsStoredRowsAsTheyStandAtThatHit) {
+  SkillLibrary::constructData(platform::Value::parse(R"([{"id":"skill_1022","type":"3","damage":100}])"));
+  const auto store = [](const std::string& effects) {
+    SkillBuffs::constructData(
+        platform::Value::parse(R"([{"skill_id":"skill_1022","skill_effect":)" + effects + "}]"));
+  };
+  const std::string both =
+      R"([{"effect":"burn","target":"enemy","amount":20},{"effect":"strengthen","target":"self","amount":10}])";
+  struct Case {
+    const char* name;
+    std::string stored;  // the skill's rows stored before the hit; empty: left as they were
+    std::function<void(Hits&)> arrange;
+    std::vector<std::string> carried;  // "effect target amount" of every row the hit carries
+  };
+  const auto none = [](Hits&) {};
+  const Case cases[] = {
+    { "first hit", both, none, { "burn enemy 20", "strengthen self 10" } },
+    { "the same rows again", "", none, { "burn enemy 20", "strengthen self 10" } },
+    { "heavy voltage adds a stun to a lightning hit", "",
+      [](Hits& t) { give(*t.attacker(), "heavy_voltage", false, 2); },
+      { "burn enemy 20", "strengthen self 10", "stun enemy 0" } },
+    { "the stun stays with its hit", "", [](Hits& t) { t.attacker()->effects_manager->clearAllEffect(); },
+      { "burn enemy 20", "strengthen self 10" } },
+    { "a titan follow-up drops the caster's rows", "",
+      [](Hits& t) {
+        BattleVars::JUST_USED_TITAN = true;
+        BattleVars::TITAN_COPY_SKILL = "skill_1022";
+        give(*t.attacker(), "titan_mode", false);
+      },
+      { "burn enemy 20" } },
+    { "the next hit has them again", "",
+      [](Hits& t) {
+        BattleVars::JUST_USED_TITAN = false;
+        t.attacker()->effects_manager->clearAllEffect();
+      },
+      { "burn enemy 20", "strengthen self 10" } },
+    { "a figure that became a fraction",
+      R"([{"effect":"burn","target":"enemy","amount":20.0},{"effect":"strengthen","target":"self","amount":10}])",
+      none, { "burn enemy 20.0", "strengthen self 10" } },
+    { "other rows", R"([{"effect":"poison","target":"enemy","amount":3}])", none, { "poison enemy 3" } },
+    { "no rows", "null", none, {} },
+  };
+  BattleVars::PLAYER_TARGET = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.stored.empty()) store(c.stored);
+    c.arrange(*this);
+    target()->health_manager->current_hp = 1000;
+    battle->playHitAnimation("player", 0, "skill_1022");
+    std::vector<std::string> carried;
+    for (const platform::Value& row : attacker()->attack_result.effects.value())
+      carried.push_back(platform::getString(row, "effect") + " " + platform::getString(row, "target") + " " +
+                        platform::at(row, "amount").dump());
+    EXPECT_EQ(carried, c.carried);
+  }
+  BattleVars::TITAN_COPY_SKILL = "skill_1022";
+}
+
 // A transformed unit pays CP for every hit it takes, a percent-of-HP hit and an assault's as much as any.
 TEST_F(Hits, ATransformCostsCpOnPercentOfHpAndAssaultHitsToo) {
   struct Case {
