@@ -1,5 +1,8 @@
 #include "Combat/FloatingTexts.h"
 
+#include <algorithm>
+#include <type_traits>
+
 #include "Combat/Effects.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -24,20 +27,67 @@ std::shared_ptr<TextField> textOf(const DisplayObjectPtr& clip) {
 }
 
 // A record's text field, when it holds a non-empty text.
-std::optional<std::string> nonEmptyText(const Value& record, std::string_view key) {
+std::optional<std::string_view> nonEmptyText(const Value& record, std::string_view key) {
   const Value& v = platform::at(record, key);
   if (!v.is_string() || v.get_ref<const std::string&>().empty()) return std::nullopt;
-  return v.get<std::string>();
+  return v.get_ref<const std::string&>();
 }
 
-std::string nameOf(const Value& record, std::string_view preferredKey) {
+// The name read from the record or the catalogue, in place; an id that is not a text is written out in `scratch`.
+std::string_view nameOf(const Value& record, std::string_view preferredKey, std::string& scratch) {
   if (auto name = nonEmptyText(record, preferredKey)) return *name;
-  const std::string id = platform::getString(record, "effect");
-  if (auto name = Effects::getEffectName(id)) return std::string(*name);
+  const Value& field = platform::at(record, "effect");
+  std::string_view id;
+  if (field.is_string()) {
+    id = field.get_ref<const std::string&>();
+  } else {
+    scratch = platform::getString(record, "effect");
+    id = scratch;
+  }
+  if (auto name = Effects::getEffectName(id)) return *name;
   return id;
 }
 
+// The live queues by their marks (the game thread's): a risen text's callback finds its queue here, or finds it
+// gone.
+struct LiveQueue {
+  uint32_t mark;
+  FloatingTexts* queue;
+};
+std::vector<LiveQueue>& liveQueues() {
+  static std::vector<LiveQueue> live;
+  return live;
+}
+uint32_t g_lastMark = 0;
+
+void forgetQueue(uint32_t mark) {
+  auto& live = liveQueues();
+  std::erase_if(live, [mark](const LiveQueue& q) { return q.mark == mark; });
+}
+
+constexpr uint32_t NO_SPARE = UINT32_MAX;
+
 }  // namespace
+
+FloatingTexts* FloatingTexts::liveQueue(uint32_t mark) {
+  for (const LiveQueue& q : liveQueues())
+    if (q.mark == mark) return q.queue;
+  return nullptr;
+}
+
+void FloatingTexts::markAnew() {
+  forgetQueue(m_mark);
+  if (++g_lastMark == 0) ++g_lastMark;
+  m_mark = g_lastMark;
+  liveQueues().push_back({ m_mark, this });
+}
+
+void FloatingTexts::TakeOff::operator()() const {
+  DisplayObjectPtr c = clip->weak_from_this().lock();
+  if (!c) return;
+  c->removeFromParent();
+  if (FloatingTexts* queue = liveQueue(queueMark)) queue->keepSpare(spareIndex, c);
+}
 
 std::shared_ptr<FloatingTexts> FloatingTexts::create(std::weak_ptr<FloatingTextHost> host, platform::Runtime* runtime,
                                                      platform::Tweener* tweener) {
@@ -48,9 +98,14 @@ FloatingTexts::FloatingTexts(std::weak_ptr<FloatingTextHost> host, platform::Run
                              platform::Tweener* tweener)
     : m_host(std::move(host)),
       m_runtime(runtime ? runtime : platform::Runtime::current()),
-      m_tweener(tweener) {}
+      m_tweener(tweener) {
+  markAnew();
+}
 
-FloatingTexts::~FloatingTexts() { destroy(); }
+FloatingTexts::~FloatingTexts() {
+  destroy();
+  forgetQueue(m_mark);
+}
 
 void FloatingTexts::init() {
   if (m_timer || !m_runtime) return;
@@ -67,8 +122,9 @@ void FloatingTexts::init() {
 void FloatingTexts::destroy() {
   if (m_timer && m_runtime) m_runtime->clearTimer(m_timer);
   m_timer = 0;
-  m_queue.clear();
+  m_first = m_queued = 0;  // the places keep their room
   m_spare.clear();
+  markAnew();  // texts still rising keep no clip for the spares that went
 }
 
 FloatingTexts::Spare* FloatingTexts::spareOf(std::string_view className) {
@@ -86,10 +142,16 @@ DisplayObjectPtr FloatingTexts::takeSpare(std::string_view className) {
   return clip;
 }
 
-void FloatingTexts::keepSpare(const std::string& className, const DisplayObjectPtr& clip) {
+void FloatingTexts::keepSpare(std::string_view className, const DisplayObjectPtr& clip) {
   Spare* spare = spareOf(className);
-  if (!spare || clip->parent() || spare->clips.size() >= SPARE_CLIPS) return;
-  spare->clips.push_back(clip);
+  if (spare) keepSpare(static_cast<size_t>(spare - m_spare.data()), clip);
+}
+
+void FloatingTexts::keepSpare(size_t spareIndex, const DisplayObjectPtr& clip) {
+  if (spareIndex >= m_spare.size()) return;
+  Spare& spare = m_spare[spareIndex];
+  if (clip->parent() || spare.clips.size() >= SPARE_CLIPS) return;
+  spare.clips.push_back(clip);
 }
 
 DisplayObjectPtr FloatingTexts::clipOf(FloatingTextHost& host, std::string_view className) {
@@ -102,11 +164,12 @@ DisplayObjectPtr FloatingTexts::clipOf(FloatingTextHost& host, std::string_view 
   if (!spareOf(className)) {
     auto txt = textOf(clip);
     m_spare.push_back({ std::string(className), txt ? txt->textColor() : 0, {} });
+    m_spare.back().clips.reserve(SPARE_CLIPS);
   }
   return clip;
 }
 
-bool FloatingTexts::queueText(const DisplayObject& holder, std::string_view className, std::string text,
+bool FloatingTexts::queueText(const DisplayObject& holder, std::string_view className, std::string_view text,
                               std::optional<uint32_t> color) {
   auto host = m_host.lock();
   if (!host) return false;
@@ -115,17 +178,33 @@ bool FloatingTexts::queueText(const DisplayObject& holder, std::string_view clas
   if (!spareOf(className)) {
     DisplayObjectPtr clip = clipOf(*host, className);
     if (!clip) return false;
-    keepSpare(std::string(className), clip);
+    keepSpare(className, clip);
   }
-  m_queue.push_back({ std::move(text), std::string(className), holder.x() + OFFSET_X, holder.y() + OFFSET_Y, color });
+  if (m_queued == m_queue.size()) {
+    // At the end of the places: once the texts gone fill half of them, the waiting ones move to the front (their
+    // room trading places with the room of those gone); else one more place. Each text moves once on average.
+    if (m_first >= m_queue.size() / 2 && m_first > 0) {
+      std::swap_ranges(m_queue.begin() + static_cast<std::ptrdiff_t>(m_first), m_queue.end(), m_queue.begin());
+      m_queued -= m_first;
+      m_first = 0;
+    } else {
+      m_queue.emplace_back();
+    }
+  }
+  Item& item = m_queue[m_queued++];
+  item.text.assign(text);
+  item.className.assign(className);
+  item.x = holder.x() + OFFSET_X;
+  item.y = holder.y() + OFFSET_Y;
+  item.color = color;
   return true;
 }
 
 void FloatingTexts::showMcAndPlay(const DisplayObjectPtr& holder, std::string_view text) {
   if (!holder) return;
   const std::string_view className = Effects::getMcModel(text);
-  std::string shown = className == Effects::HEALING_CLIP ? Effects::getNumberFromText(text) : std::string(text);
-  queueText(*holder, className, std::move(shown));
+  if (className == Effects::HEALING_CLIP) queueText(*holder, className, Effects::getNumberFromText(text));
+  else queueText(*holder, className, text);
 }
 
 void FloatingTexts::queueOver(std::string_view team, int slot, std::string_view text) {
@@ -142,7 +221,8 @@ void FloatingTexts::showEffectInfo(std::string team, int slot, std::string_view 
 }
 
 void FloatingTexts::showEffectAdded(std::string_view team, int slot, const Value& record) {
-  queueOver(team, slot, nameOf(record, "display_name"));
+  std::string scratch;
+  queueOver(team, slot, nameOf(record, "display_name", scratch));
 }
 
 void FloatingTexts::showEffectResisted(std::string_view team, int slot, std::string_view text) {
@@ -154,13 +234,14 @@ void FloatingTexts::displayEffect(std::string_view team, int slot, const Value& 
   if (!host) return;
   DisplayObjectPtr holder = host->getObjectHolder(team, slot);
   if (!holder) return;
-  std::string name = nameOf(record, "effect_name");
+  std::string scratch;
+  const std::string_view name = nameOf(record, "effect_name", scratch);
   const std::string_view className = Effects::getMcModel(name);
   std::optional<uint32_t> color;
   const std::string type = platform::getString(record, "type");
   if (type == "Buff") color = Effects::BUFF_TEXT_COLOR;
   if (type == "Debuff") color = Effects::DEBUFF_TEXT_COLOR;
-  queueText(*holder, className, std::move(name), color);
+  queueText(*holder, className, name, color);
 }
 
 void FloatingTexts::changeBuffTextColor(const DisplayObjectPtr& clip) {
@@ -170,12 +251,14 @@ void FloatingTexts::changeBuffTextColor(const DisplayObjectPtr& clip) {
 }
 
 void FloatingTexts::buffOverlay() {
-  if (m_queue.empty()) return;
+  if (m_first == m_queued) return;
   auto host = m_host.lock();
   DisplayObjectContainer* layer = host ? host->textLayer() : nullptr;
-  Item item = std::move(m_queue.front());
-  const double raise = STACK_PX * static_cast<double>(m_queue.size());
-  m_queue.pop_front();
+  // The text taken out trades places with the one that appeared before it, so both keep their room.
+  Item& item = m_appearing;
+  std::swap(item, m_queue[m_first]);
+  const double raise = STACK_PX * static_cast<double>(m_queued - m_first);
+  if (++m_first == m_queued) m_first = m_queued = 0;
   if (!layer) return;
   DisplayObjectPtr clip = clipOf(*host, item.className);
   if (!clip) return;
@@ -187,22 +270,22 @@ void FloatingTexts::buffOverlay() {
   }
   layer->addChild(clip);
   clip->setVisible(host->showsInterface());
-  std::weak_ptr<DisplayObject> weakClip = clip;
-  std::weak_ptr<FloatingTexts> weakSelf = weak_from_this();
-  auto takeOff = [weakClip, weakSelf, className = std::move(item.className)] {
-    auto c = weakClip.lock();
-    if (!c) return;
-    c->removeFromParent();
-    if (auto self = weakSelf.lock()) self->keepSpare(className, c);
-  };
+  const Spare* spare = spareOf(item.className);
+  const TakeOff takeOff { m_mark, spare ? static_cast<uint32_t>(spare - m_spare.data()) : NO_SPARE, clip.get() };
+  static_assert(std::is_trivially_copyable_v<TakeOff> && sizeof(TakeOff) <= 2 * sizeof(void*),
+                "held inside a std::function without a heap block");
   if (platform::Tweener* tweener = m_tweener ? m_tweener : platform::Tweener::shared()) {
+    // The tween completes only while its owner, the clip, stands: the callback may hold the clip's address.
     platform::TweenOptions options;
     options.ease = platform::ease::linear;
     options.onComplete = takeOff;
     platform::tweenTo(*tweener, clip, RISE_SECONDS, {{"y", clip->y() - RISE_PX}}, std::move(options));
   } else {
-    // Without a tween library the text stands still for its time and goes.
-    m_runtime->setTimeout(static_cast<int64_t>(RISE_SECONDS * 1000), takeOff);
+    // Without a tween library the text stands still for its time and goes; the timer holds the clip weakly.
+    std::weak_ptr<DisplayObject> weakClip = clip;
+    m_runtime->setTimeout(static_cast<int64_t>(RISE_SECONDS * 1000), [weakClip, takeOff] {
+      if (auto c = weakClip.lock()) takeOff();
+    });
   }
   changeBuffTextColor(clip);
 }

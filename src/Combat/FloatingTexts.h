@@ -16,9 +16,9 @@
 //   queue, so dropping the queue stops everything.
 // - Everything runs on the game thread.
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,12 +99,14 @@ class FloatingTexts : public std::enable_shared_from_this<FloatingTexts> {
   static void changeBuffTextColor(const platform::display::DisplayObjectPtr& clip);
 
   // The texts waiting, first to appear first.
-  const std::deque<Item>& buff_overlay() const { return m_queue; }
+  std::span<const Item> buff_overlay() const {
+    return std::span<const Item>(m_queue).subspan(m_first, m_queued - m_first);
+  }
 
  private:
   FloatingTexts(std::weak_ptr<FloatingTextHost> host, platform::Runtime* runtime, platform::Tweener* tweener);
   // Queues a text of the class over the holder; false when the class has no clip.
-  bool queueText(const platform::display::DisplayObject& holder, std::string_view className, std::string text,
+  bool queueText(const platform::display::DisplayObject& holder, std::string_view className, std::string_view text,
                  std::optional<uint32_t> color = std::nullopt);
   // A clip of the class for an appearing text: a kept one, else a new one; nullptr when the class has none.
   platform::display::DisplayObjectPtr clipOf(FloatingTextHost& host, std::string_view className);
@@ -112,7 +114,18 @@ class FloatingTexts : public std::enable_shared_from_this<FloatingTexts> {
   void queueOver(std::string_view team, int slot, std::string_view text);
   // A kept clip of the class, its text given back the colour of a new one; none when none is kept.
   platform::display::DisplayObjectPtr takeSpare(std::string_view className);
-  void keepSpare(const std::string& className, const platform::display::DisplayObjectPtr& clip);
+  void keepSpare(std::string_view className, const platform::display::DisplayObjectPtr& clip);
+  void keepSpare(size_t spareIndex, const platform::display::DisplayObjectPtr& clip);
+  // What takes a risen text off: small enough to be held inside the tween's callback without a heap block. The clip
+  // is the tween's owner, so it stands whenever the tween completes; the queue is found again by its mark.
+  struct TakeOff {
+    uint32_t queueMark;
+    uint32_t spareIndex;
+    platform::display::DisplayObject* clip;
+    void operator()() const;
+  };
+  static FloatingTexts* liveQueue(uint32_t mark);
+  void markAnew();
 
   // A battle shows hundreds of texts: the clips of those that have gone are kept for the next ones of their class,
   // with the text colour a new clip of the class has.
@@ -126,9 +139,14 @@ class FloatingTexts : public std::enable_shared_from_this<FloatingTexts> {
   std::weak_ptr<FloatingTextHost> m_host;
   platform::Runtime* m_runtime;
   platform::Tweener* m_tweener;
-  std::deque<Item> m_queue;
+  // The waiting texts are m_queue[m_first, m_queued); the places before and after keep their texts' room for the
+  // next ones, so that a battle's texts queue without heap blocks once the queue has grown to its longest.
+  std::vector<Item> m_queue;
+  size_t m_first { 0 }, m_queued { 0 };
+  Item m_appearing;  // the text appearing now, then the room of the next one taken out
   std::vector<Spare> m_spare;
   platform::TimerId m_timer { 0 };
+  uint32_t m_mark { 0 };  // this queue among the live ones; a new one at every destroy()
 };
 
 }  // namespace dw

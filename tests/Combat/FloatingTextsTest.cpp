@@ -334,10 +334,48 @@ TEST_F(FloatingTextsTest, OnlyTheOwnersStopDropsWaitingTextsAndRisingOnesFinish)
   runtime.advance(FloatingTexts::PACE_MS);
   ASSERT_EQ(shown().size(), 1u);
   EXPECT_EQ(shown()[0].text, "E");
-  // A queue dropped with its battle leaves no pacing timer behind.
+  // A queue dropped with its battle leaves no pacing timer behind; the text rising then still takes itself off.
   const size_t timers = runtime.timerCount();
   texts.reset();
   EXPECT_EQ(runtime.timerCount(), timers - 1);
+  runtime.advance(1500);
+  EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(FloatingTextsTest, TextsQueuedWhileOthersWaitAppearInTheOrderQueuedWithTheirOwnRaise) {
+  // Bursts that arrive while earlier texts still wait, so that the waiting line moves in its room and grows.
+  struct Step {
+    std::vector<std::string> queue;  // queued over "enemy" 0, whose texts start at y 400
+    int paces;                        // then the clock runs that many paces
+    std::vector<std::string> waiting;
+  };
+  const Step steps[] = {
+    { { "a1", "a2", "a3" }, 1, { "a2", "a3" } },
+    { { "b1" }, 2, { "b1" } },
+    { { "c1", "c2", "c3", "c4" }, 1, { "c1", "c2", "c3", "c4" } },
+    { { "d1" }, 3, { "c4", "d1" } },
+    { {}, 2, {} },
+    { { "e1", "e2" }, 0, { "e1", "e2" } },
+  };
+  std::vector<std::string> appeared;
+  std::vector<double> raised;  // where each text appeared, above its start
+  for (const Step& step : steps) {
+    for (const std::string& text : step.queue) texts->showEffectInfo("enemy", 0, text);
+    for (int i = 0; i < step.paces; ++i) {
+      runtime.advance(FloatingTexts::PACE_MS);
+      const auto on = shown();
+      ASSERT_FALSE(on.empty());
+      appeared.push_back(on.back().text);
+      raised.push_back(400 - on.back().y);
+    }
+    std::vector<std::string> waiting;
+    for (const auto& item : texts->buff_overlay()) waiting.push_back(item.text);
+    EXPECT_EQ(waiting, step.waiting);
+  }
+  EXPECT_EQ(appeared, (std::vector<std::string> { "a1", "a2", "a3", "b1", "c1", "c2", "c3", "c4", "d1" }));
+  // 25 px for each text waiting as it appears, itself included: b1 appeared with the four c texts behind it.
+  const std::vector<double> raises = { 75, 75, 50, 125, 125, 100, 75, 50, 25 };
+  EXPECT_EQ(raised, raises);
 }
 
 }  // namespace
