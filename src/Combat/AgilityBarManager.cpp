@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <type_traits>
 
 #include "Combat/ActionsManager.h"
 #include "Combat/Battle.h"
@@ -459,19 +460,26 @@ void AgilityBarManager::checkAmbush() {
   }
 }
 
+void AgilityBarManager::HeadArrived::operator()() const {
+  // A move of an earlier set that ends after a new set began (a turn lost at once) opens nothing.
+  auto self = manager->weak_from_this().lock();
+  if (!self || static_cast<uint32_t>(self->m_moveSerial) != serial || index >= self->m_movingHeads.size()) return;
+  const DisplayObjectPtr head = self->m_movingHeads[index];
+  self->onAmbush(head, static_cast<int>(index), self->m_moveActor);
+}
+
 void AgilityBarManager::moveHeads(int actorIndex) {
-  std::weak_ptr<AgilityBarManager> weak = weak_from_this();
   const uint64_t serial = ++m_moveSerial;
-  for (size_t i = 0; i < team_headMc_agility.size(); ++i) {
-    DisplayObjectPtr head = team_headMc_agility[i].head;
+  m_moveActor = actorIndex;
+  m_movingHeads.clear();
+  for (const HeadEntry& entry : team_headMc_agility) m_movingHeads.push_back(entry.head);
+  static_assert(std::is_trivially_copyable_v<HeadArrived> && sizeof(HeadArrived) <= 2 * sizeof(void*),
+                "held inside a std::function without a heap block");
+  for (size_t i = 0; i < m_movingHeads.size(); ++i) {
     platform::TweenOptions options;
     options.ease = platform::ease::linear;
-    options.onComplete = [weak, head, i, actorIndex, serial] {
-      // A move of an earlier set that ends after a new set began (a turn lost at once) opens nothing.
-      if (auto self = weak.lock(); self && self->m_moveSerial == serial)
-        self->onAmbush(head, static_cast<int>(i), actorIndex);
-    };
-    platform::tweenTo(*m_tweens, head, HEAD_MOVE_SECONDS, { { "x", team_headMc_agility[i].saved } },
+    options.onComplete = HeadArrived { this, static_cast<uint32_t>(serial), static_cast<uint32_t>(i) };
+    platform::tweenTo(*m_tweens, m_movingHeads[i], HEAD_MOVE_SECONDS, { { "x", team_headMc_agility[i].saved } },
                       std::move(options));
   }
 }
@@ -516,6 +524,7 @@ void AgilityBarManager::destroy() {
     if (auto holder = bar->getChild<DisplayObjectContainer>("holder")) holder->removeChildren();
   action_bar = nullptr;
   team_headMc_agility.clear();
+  m_movingHeads.clear();
   plus_x_next_round.clear();
   tie_rank.clear();
 }

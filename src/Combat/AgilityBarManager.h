@@ -110,6 +110,17 @@ class AgilityBarManager : public std::enable_shared_from_this<AgilityBarManager>
   bool m_runToken { true };
   int m_actionBarWaits { 0 };
   uint64_t m_moveSerial { 0 };
+  // The latest set of moves: the heads as they were when it began, and the index of the actor's head. A head's
+  // arrival finds them here, so its callback holds only the manager's address (the manager owns the tweener that
+  // calls it), the set's serial and the head's index, and takes no heap block.
+  std::vector<platform::display::DisplayObjectPtr> m_movingHeads;
+  int m_moveActor { -1 };
+  struct HeadArrived {
+    AgilityBarManager* manager;
+    uint32_t serial;
+    uint32_t index;
+    void operator()() const;
+  };
 };
 
 }  // namespace dw
