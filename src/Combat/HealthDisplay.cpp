@@ -1,6 +1,7 @@
 #include "Combat/HealthDisplay.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "Combat/Battle.h"
@@ -75,16 +76,38 @@ double property(DisplayObject& target, std::string_view name) {
   return value ? *value : 0;
 }
 
+constexpr std::string_view HOLDER_PREFIXES[] = { "charMc_", "charPetMc_", "enemyMc_", "enemyPetMc_" };
+
+size_t holderKind(std::string_view team) {
+  if (team == "player_pet") return 1;
+  if (team == "enemy") return 2;
+  if (team == "enemy_pet") return 3;
+  return 0;
+}
+
+// The unit's holder name as getUnitHolder writes it; the names of the usual slots are written once, others into
+// `scratch`. A health change asks for it every time.
+std::string_view unitHolderName(std::string_view team, int32_t slot, std::string& scratch) {
+  constexpr int32_t KEPT_SLOTS = 8;
+  static const auto names = [] {
+    std::array<std::array<std::string, KEPT_SLOTS>, std::size(HOLDER_PREFIXES)> out;
+    for (size_t kind = 0; kind < out.size(); ++kind)
+      for (int32_t i = 0; i < KEPT_SLOTS; ++i)
+        out[kind][static_cast<size_t>(i)] = std::string(HOLDER_PREFIXES[kind]) + std::to_string(i);
+    return out;
+  }();
+  if (slot >= 0 && slot < KEPT_SLOTS) return names[holderKind(team)][static_cast<size_t>(slot)];
+  scratch = std::string(HOLDER_PREFIXES[holderKind(team)]) + std::to_string(slot);
+  return scratch;
+}
+
 }  // namespace
 
 double HealthDisplay::barScale(double value, double maximum) { return maximum == 0 ? 0 : value / maximum; }
 
 std::string HealthDisplay::getUnitHolder(std::string_view team, int32_t slot) {
-  std::string prefix = "charMc_";
-  if (team == "player_pet") prefix = "charPetMc_";
-  else if (team == "enemy") prefix = "enemyMc_";
-  else if (team == "enemy_pet") prefix = "enemyPetMc_";
-  return prefix + std::to_string(slot);
+  std::string scratch;
+  return std::string(unitHolderName(team, slot, scratch));
 }
 
 std::string HealthDisplay::getPetHolder(std::string_view team, int32_t slot) {
@@ -178,7 +201,8 @@ void HealthDisplay::fillMainHealthBarInfo(Battle& battle, HealthManager& health)
 // --- redraw -------------------------------------------------------------------------------------------------------
 
 void HealthDisplay::updateHealthBar(Battle& battle, HealthManager& health) {
-  DisplayObjectPtr holder = battle.part(getUnitHolder(health.player_team, health.player_number));
+  std::string scratch;
+  DisplayObjectPtr holder = battle.part(unitHolderName(health.player_team, health.player_number, scratch));
   if (holder) scaleBar(childOf(holder, "hpBar"), barScale(health.current_hp, health.max_hp));
   if (isLocalPanelUnit(health)) {
     if (DisplayObjectPtr panel = battle.part("char_hpcp")) {
@@ -239,7 +263,9 @@ void HealthDisplay::useSageMode(Battle& battle, HealthManager& health) {
 
 void HealthDisplay::refreshShieldVisuals(Battle& battle, HealthManager& health) {
   auto unit = battle.getUnit(health.player_team, health.player_number);
-  syncShieldOverlays(battle.part(getUnitHolder(health.player_team, health.player_number)), health, unit.get());
+  std::string scratch;
+  syncShieldOverlays(battle.part(unitHolderName(health.player_team, health.player_number, scratch)), health,
+                     unit.get());
   if (isLocalPanelUnit(health)) syncShieldOverlays(battle.part("char_hpcp"), health, unit.get());
 }
 
@@ -251,15 +277,24 @@ bool HealthDisplay::isCpShieldActive(Combatant* unit) {
 void HealthDisplay::syncShieldOverlays(const DisplayObjectPtr& target, HealthManager& health, Combatant* unit) {
   DisplayObjectPtr bar = childOf(target, "hpBar");
   if (!target || !bar || !bar->parent()) return;
-  // The bar's unscaled size is remembered while it can be measured, so an empty bar still gets a full overlay.
-  if (bar->scaleX() != 0) target->setProperty("_barW", bar->width() / std::fabs(bar->scaleX()));
-  if (bar->scaleY() != 0) target->setProperty("_barH", bar->height() / std::fabs(bar->scaleY()));
-  const double width = property(*target, "_barW"), height = property(*target, "_barH");
-  if (!(width > 0) || !(height > 0)) return;
-  DisplayObjectContainer* parent = bar->parent();
-
   auto* kept = target->property<DisplayObjectPtr>("_shieldBar");
   DisplayObjectPtr shield = kept ? *kept : nullptr;
+  auto* keptBorder = target->property<DisplayObjectPtr>("_cpBorder");
+  DisplayObjectPtr border = keptBorder ? *keptBorder : nullptr;
+  const bool cpShield = isCpShieldActive(unit);
+  // The overlays are drawn to the bar's unscaled size, remembered while the bar can be measured (so that an empty
+  // bar still gets a full overlay). Measuring walks the bar's drawing, so it is done only while an overlay is still
+  // to be made; once made, an overlay only changes its scale and visibility.
+  double width = 0, height = 0;
+  if (!shield || (cpShield && !border)) {
+    if (bar->scaleX() != 0) target->setProperty("_barW", bar->width() / std::fabs(bar->scaleX()));
+    if (bar->scaleY() != 0) target->setProperty("_barH", bar->height() / std::fabs(bar->scaleY()));
+    width = property(*target, "_barW");
+    height = property(*target, "_barH");
+    if (!(width > 0) || !(height > 0)) return;
+  }
+  DisplayObjectContainer* parent = bar->parent();
+
   if (!shield) {
     auto shape = std::make_shared<Shape>();
     shape->graphics().beginFill(SHIELD_COLOR, SHIELD_ALPHA);
@@ -274,9 +309,6 @@ void HealthDisplay::syncShieldOverlays(const DisplayObjectPtr& target, HealthMan
   shield->setScaleX(std::clamp(share, 0.0, 1.0));
   shield->setVisible(health.amount_shield > 0);
 
-  const bool cpShield = isCpShieldActive(unit);
-  auto* keptBorder = target->property<DisplayObjectPtr>("_cpBorder");
-  DisplayObjectPtr border = keptBorder ? *keptBorder : nullptr;
   if (cpShield && !border) {
     auto shape = std::make_shared<Shape>();
     shape->graphics().lineStyle(2, CP_BORDER_COLOR, CP_BORDER_ALPHA);

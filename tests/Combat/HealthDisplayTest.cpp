@@ -144,6 +144,41 @@ TEST_F(HealthDisplays, TheCpBorderShowsWhileACpShieldLastsAndIsKeptAfter) {
   EXPECT_FALSE(border->visible());
 }
 
+// The overlays are drawn to the whole bar, measured while it could be: a CP border that comes while the bar stands
+// empty is as wide as one that comes while it is full, and neither changes as the bar drains or fills again.
+TEST_F(HealthDisplays, TheCpBorderCoversTheWholeBarWhenItComesWhileTheBarIsEmpty) {
+  struct Case {
+    int slot;
+    int hpWhenItComes;
+  } cases[] = { { 0, 1000 }, { 1, 0 }, { 2, 1 } };
+  std::vector<double> widths;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("hp " + std::to_string(c.hpWhenItComes));
+    auto unit = place("enemy", c.slot, UnitKind::Enemy);
+    auto& health = *unit->health_manager;
+    health.fillHealth(Value::parse(R"({"enemy_level":1,"enemy_name":"A","enemy_hp":1000})"));
+    health.current_hp = c.hpWhenItComes;
+    health.updateHealthBar();
+    unit->effects_manager->dataBuff.push_back(
+        makeEffectRecord({ { "effect", "cp_shield" }, { "duration", 2 }, { "type", "Buff" } }));
+    health.updateHealthBar();
+    const std::string holder = "enemyMc_" + std::to_string(c.slot);
+    auto border = kept(holder, "_cpBorder");
+    ASSERT_TRUE(border);
+    EXPECT_TRUE(border->visible());
+    widths.push_back(border->width());
+    for (int hp : { 0, 400, 1000 }) {
+      health.current_hp = hp;
+      health.updateHealthBar();
+      EXPECT_EQ(border->width(), widths.back()) << "at hp " << hp;
+      EXPECT_EQ(kept(holder, "_cpBorder"), border);
+    }
+  }
+  EXPECT_GE(widths[0], in("enemyMc_0.hpBar")->width());
+  EXPECT_EQ(widths[1], widths[0]);
+  EXPECT_NEAR(widths[2], widths[0], 1e-9) << "measured at a scale of 0.001";
+}
+
 TEST_F(HealthDisplays, TheLeadsPanelShowsTheRecordThenTheLiveValues) {
   auto lead = place("player", 0, UnitKind::Character);
   auto mate = place("player", 1, UnitKind::Character);
