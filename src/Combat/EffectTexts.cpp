@@ -2,6 +2,7 @@
 #include "Combat/Effects.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 
@@ -105,11 +106,32 @@ std::optional<uint32_t> Effects::textColorFor(std::string_view text) {
     if (std::isspace(u) || std::isdigit(u) || c == '!') continue;
     key += c;
   }
+  // The colour is a matter of the key alone (the names and lists never change), and a battle's texts come down to a
+  // few dozen keys: the latest keys keep their colours.
+  struct Known {
+    std::string key;
+    std::optional<uint32_t> color;
+  };
+  constexpr size_t KNOWN_KEYS = 32;
+  thread_local std::array<Known, KNOWN_KEYS> known;
+  thread_local size_t knownCount = 0, nextKnown = 0;
+  for (size_t i = 0; i < knownCount; ++i)
+    if (known[i].key == key) return known[i].color;
   head.assign(key, 0, key.find('+'));
+  std::optional<uint32_t> color;
   const auto& buffs = getAllBuffsEffectNames();
-  if (buffs.contains(key) || listed(kBuffTexts, key) || buffs.contains(head)) return BUFF_TEXT_COLOR;
-  if (getAllDebuffsEffectNames().contains(key) || listed(kDebuffTexts, key)) return DEBUFF_TEXT_COLOR;
-  return std::nullopt;
+  if (buffs.contains(key) || listed(kBuffTexts, key) || buffs.contains(head)) color = BUFF_TEXT_COLOR;
+  else if (getAllDebuffsEffectNames().contains(key) || listed(kDebuffTexts, key)) color = DEBUFF_TEXT_COLOR;
+  Known* slot = nullptr;
+  if (knownCount < KNOWN_KEYS) {
+    slot = &known[knownCount++];
+  } else {
+    slot = &known[nextKnown];  // the oldest goes
+    nextKnown = (nextKnown + 1) % KNOWN_KEYS;
+  }
+  slot->key.assign(key);
+  slot->color = color;
+  return color;
 }
 
 }  // namespace dw

@@ -100,6 +100,9 @@ FloatingTexts::FloatingTexts(std::weak_ptr<FloatingTextHost> host, platform::Run
       m_runtime(runtime ? runtime : platform::Runtime::current()),
       m_tweener(tweener) {
   markAnew();
+  // The names that colour the texts are worked out once in a run: at the first battle's set-up, not at its first text.
+  Effects::getAllBuffsEffectNames();
+  Effects::getAllDebuffsEffectNames();
 }
 
 FloatingTexts::~FloatingTexts() {

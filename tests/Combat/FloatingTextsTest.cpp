@@ -227,7 +227,15 @@ TEST(FloatingTextColours, KeysOfNamesAndTextsPickGreenOrRed) {
       {"strengthen 2", std::nullopt},  // letter case matters
       {"Strength\ten\n 2", G},         // any white space goes
   };
-  for (const Case& c : cases) EXPECT_EQ(Effects::textColorFor(c.text), c.color) << c.text;
+  // Asked again, after enough other texts that the latest keys known have all changed, the colours are the same.
+  std::vector<std::string> others;
+  for (char c = 'a'; c <= 'z'; ++c) others.push_back(std::string("Nothing ") + c + c);
+  for (char c = 'A'; c <= 'Z'; ++c) others.push_back(std::string("Nothing ") + c);
+  for (int pass = 0; pass < 3; ++pass) {
+    SCOPED_TRACE(pass);
+    for (const Case& c : cases) EXPECT_EQ(Effects::textColorFor(c.text), c.color) << c.text;
+    for (const std::string& other : others) EXPECT_EQ(Effects::textColorFor(other), std::nullopt) << other;
+  }
   EXPECT_TRUE(Effects::getAllBuffsEffectNames().contains("ToadSpirit:Attention+"));
   EXPECT_TRUE(Effects::getAllDebuffsEffectNames().contains("+CPConsumption-"));
 }
