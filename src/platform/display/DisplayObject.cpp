@@ -230,6 +230,7 @@ void DisplayObject::listenersChanged(std::string_view type) {
 
 void DisplayObject::addTickedBelow(int delta) {
   for (DisplayObject* o = this; o; o = o->m_parent) o->m_tickedBelow += delta;
+  if (m_stage) m_stage->m_tickListStale = true;
 }
 
 void DisplayObject::refreshTick() {
@@ -399,6 +400,8 @@ bool DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index
   int from = getChildIndex(child);
   if (from < 0) return false;
   index = std::clamp(index, 0, numChildren() - 1);
+  if (from == index) return true;
+  if (m_stage && child->m_tickedBelow) m_stage->m_tickListStale = true;
   DisplayObjectPtr keep = m_children[static_cast<size_t>(from)];
   m_children.erase(m_children.begin() + from);
   m_children.insert(m_children.begin() + index, std::move(keep));
@@ -413,6 +416,8 @@ bool DisplayObjectContainer::swapChildren(const DisplayObject* a, const DisplayO
 
 bool DisplayObjectContainer::swapChildrenAt(int i, int j) {
   if (i < 0 || j < 0 || i >= numChildren() || j >= numChildren()) return false;
+  if (m_stage && (m_children[static_cast<size_t>(i)]->m_tickedBelow || m_children[static_cast<size_t>(j)]->m_tickedBelow))
+    m_stage->m_tickListStale = true;
   std::swap(m_children[static_cast<size_t>(i)], m_children[static_cast<size_t>(j)]);
   return true;
 }

@@ -101,9 +101,13 @@ void Stage::tick() {
   auto keep = weak_from_this().lock();
   m_ticking = true;
   ++m_ticks;
-  m_tickList.clear();
-  for (const auto& child : children())
-    if (child->m_tickedBelow) collect(child.get());
+  // A change during the tick (an object leaving, a clip set going) marks the list stale again.
+  if (m_tickListStale) {
+    m_tickListStale = false;
+    m_tickList.clear();
+    for (const auto& child : children())
+      if (child->m_tickedBelow) collect(child.get());
+  }
   // Every object in the list is owned by its container or, once taken off during the tick, by m_keptForTick.
   for (m_tickNext = 0; m_tickNext < m_tickList.size();) {
     DisplayObject* o = m_tickList[m_tickNext++];
@@ -116,7 +120,6 @@ void Stage::tick() {
     DisplayObject* o = m_tickList[m_tickNext++];
     if (o->m_enterFrameListeners && o->m_stage == this) o->dispatchAtTarget(enterFrame);
   }
-  m_tickList.clear();
   m_ticking = false;
   std::vector<DisplayObjectPtr> released;
   released.swap(m_keptForTick);
@@ -132,6 +135,7 @@ void Stage::clipWokeDuringTick(DisplayObject* clip) {
   size_t at = 0;
   while (at < m_tickList.size() && !(m_tickList[at]->m_stage == this && before(clip, m_tickList[at]))) ++at;
   m_tickList.insert(m_tickList.begin() + static_cast<std::ptrdiff_t>(at), clip);
+  m_tickListStale = true;
   if (at < m_tickNext) ++m_tickNext;  // it stands before the object being ticked: this pass has gone by it
 }
 

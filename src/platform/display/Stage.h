@@ -118,7 +118,10 @@ class Stage : public DisplayObjectContainer {
   std::optional<Rectangle> m_dragBounds;
   void moveDragged();
   std::shared_ptr<const TextMeasurer> m_measurer;
+  // The objects the tick reaches, in display-list order. Kept from tick to tick: it is made again only after the set
+  // of ticked objects on this stage or their order changed (m_tickListStale).
   std::vector<DisplayObject*> m_tickList;
+  bool m_tickListStale { true };
   size_t m_tickNext { 0 };  // the index in m_tickList of the next object the running pass of the tick reaches
   std::vector<DisplayObjectPtr> m_keptForTick;
   std::vector<const DisplayObject*> m_pathA, m_pathB;

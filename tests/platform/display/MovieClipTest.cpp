@@ -341,3 +341,89 @@ TEST(MovieClip, TheTickReachesTheClipsThatCanMoveInDisplayOrder) {
   stage->tick();
   EXPECT_EQ(deep->currentFrame(), 3);
 }
+
+// The tick keeps its list of clips from one tick to the next; every change between two ticks that moves, takes off,
+// brings on, stops or sets going a clip shows in the next tick's order, and a tick after no change keeps the order.
+TEST(MovieClip, TheTickFollowsEveryChangeOfTheClipsBetweenTicks) {
+  struct TickOrderCase {
+    const char* change;
+    const char* order;
+  };
+  const TickOrderCase cases[] = {
+    { "none", "a b c " },
+    { "raise b to the bottom", "b a c " },
+    { "swap a and the box", "c b a " },
+    { "move a into the box", "b c a " },
+    { "take b off", "a c " },
+    { "stop b", "a c " },
+    { "stop b then play it", "a b c " },
+    { "put d into the box below c", "a b d c " },
+    { "put d on the stage first", "d a b c " },
+    { "swap c and d in the box", "a b d c " },
+  };
+  for (const TickOrderCase& tc : cases) {
+    std::string log;
+    auto clipNamed = [&](const std::string& name) {
+      auto t = std::make_shared<Timeline>();
+      t->frames.resize(4);
+      t->states.resize(1);
+      t->scenes.push_back({ "Scene 1", 0, 4, {} });
+      auto clip = std::make_shared<MovieClip>(t, nullptr);
+      for (int i = 0; i < 4; ++i) clip->addFrameScript(i, [&log, name] { log += name + " "; });
+      return clip;
+    };
+    auto stage = Stage::create(nullptr);
+    auto a = clipNamed("a"), b = clipNamed("b"), c = clipNamed("c"), d = clipNamed("d");
+    auto box = std::make_shared<Sprite>();
+    box->addChild(c);
+    for (const auto& o : std::vector<DisplayObjectPtr> { a, b, box }) stage->addChild(o);
+    const std::string change = tc.change;
+    if (change == "swap c and d in the box") box->addChild(d);
+    stage->tick();
+    stage->tick();
+    log.clear();
+    if (change == "raise b to the bottom") stage->setChildIndex(b.get(), 0);
+    if (change == "swap a and the box") stage->swapChildren(a.get(), box.get());
+    if (change == "move a into the box") box->addChild(a);
+    if (change == "take b off") stage->removeChild(b);
+    if (change == "stop b" || change == "stop b then play it") b->stop();
+    if (change == "stop b then play it") b->play();
+    if (change == "put d into the box below c") box->addChildAt(d, 0);
+    if (change == "put d on the stage first") stage->addChildAt(d, 0);
+    if (change == "swap c and d in the box") box->swapChildren(c.get(), d.get());
+    stage->tick();
+    EXPECT_EQ(log, tc.order) << tc.change;
+    log.clear();
+    stage->tick();
+    EXPECT_EQ(log, tc.order) << tc.change << ", the tick after";
+  }
+}
+
+// A listener of a child the new frame adds may take off a child the frame keeps at a higher depth: that child is not
+// put back, and the frame stands with the others.
+TEST(MovieClip, AChildTakenOffByAListenerWhileItsFrameIsBuiltStaysOff) {
+  auto maker = std::make_shared<Maker>();
+  auto t = std::make_shared<Timeline>();
+  t->states.push_back({ place(2, 0, "kept"), place(3, 0, "top") });
+  t->states.push_back({ place(1, 0, "added"), place(2, 0, "kept"), place(3, 0, "top") });
+  t->frames.resize(2);
+  t->frames[1].state = 1;
+  t->scenes.push_back({ "Scene 1", 0, 2, {} });
+  auto clip = std::make_shared<MovieClip>(t, maker);
+  std::weak_ptr<DisplayObject> kept = clip->getChildByName("kept");
+  ASSERT_FALSE(kept.expired());
+  bool once = false;
+  clip->addEventListener(Event::ADDED, [&](Event& e) {
+    if (e.targetObject() && e.targetObject()->name() == "added" && !std::exchange(once, true))
+      clip->removeChild(clip->getChildByName("kept"));
+  });
+  clip->gotoAndStop(2);
+  EXPECT_TRUE(kept.expired());
+  ASSERT_EQ(clip->numChildren(), 2);
+  EXPECT_EQ(clip->getChildAt(0)->name(), "added");
+  EXPECT_EQ(clip->getChildAt(1)->name(), "top");
+  // The child comes back with its frame.
+  clip->gotoAndStop(1);
+  clip->gotoAndStop(2);
+  EXPECT_NE(clip->getChildByName("kept"), nullptr);
+}
