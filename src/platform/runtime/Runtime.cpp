@@ -112,33 +112,27 @@ int64_t Runtime::frameDueAt(int64_t frame) const {
 
 ListenerId Runtime::addFrameListener(std::function<void()> listener) {
   ListenerId id = m_nextListener++;
-  m_frameListeners.emplace_back(id, std::make_shared<std::function<void()>>(std::move(listener)));
+  m_frameListeners.add(id, std::move(listener));
   return id;
 }
 
-void Runtime::removeFrameListener(ListenerId id) {
-  std::erase_if(m_frameListeners, [id](const auto& entry) { return entry.first == id; });
-}
+void Runtime::removeFrameListener(ListenerId id) { m_frameListeners.remove(id); }
 
 ListenerId Runtime::addPoller(std::function<void()> poller) {
   ListenerId id = m_nextListener++;
-  m_pollers.emplace_back(id, std::make_shared<std::function<void()>>(std::move(poller)));
+  m_pollers.add(id, std::move(poller));
   return id;
 }
 
-void Runtime::removePoller(ListenerId id) {
-  std::erase_if(m_pollers, [id](const auto& entry) { return entry.first == id; });
-}
+void Runtime::removePoller(ListenerId id) { m_pollers.remove(id); }
 
 ListenerId Runtime::addWaitSource(std::function<void(WaitSet&)> source) {
   ListenerId id = m_nextListener++;
-  m_waitSources.emplace_back(id, std::make_shared<std::function<void(WaitSet&)>>(std::move(source)));
+  m_waitSources.add(id, std::move(source));
   return id;
 }
 
-void Runtime::removeWaitSource(ListenerId id) {
-  std::erase_if(m_waitSources, [id](const auto& entry) { return entry.first == id; });
-}
+void Runtime::removeWaitSource(ListenerId id) { m_waitSources.remove(id); }
 
 void Runtime::post(std::function<void()> work) {
   {
@@ -164,8 +158,7 @@ bool Runtime::waitForEvents(int64_t maxMs) {
   set.m_capMs = std::min(std::max<int64_t>(0, maxMs), msUntilNextEvent());
   // Without the pipe nothing tells the loop that work was posted: it looks again after a millisecond.
   if (m_wakeRead < 0) set.capMs(1);
-  auto sources = m_waitSources;
-  for (auto& [id, fn] : sources) (*fn)(set);
+  m_waitSources.walk(false, set);
   std::vector<pollfd> fds;
   fds.reserve(set.m_fds.size() + 1);
   if (m_wakeRead >= 0) fds.push_back({ m_wakeRead, POLLIN, 0 });
@@ -219,62 +212,18 @@ void Runtime::fireTimers() {
   }
 }
 
-namespace {
-// The listener list a step walks, as it stood when the walk began (a listener may add or remove listeners). The
-// copy goes into a list kept from step to step, so that a step allocates nothing; a walk begun inside another one
-// (a listener that steps, or another runtime of the same thread) copies into a list of its own.
-template <class List>
-class Snapshot {
- public:
-  Snapshot(const List& from, List& kept, bool& busy) : m_busy(busy), m_own(!busy), m_list(m_own ? kept : m_local) {
-    m_list = from;
-    if (m_own) m_busy = true;
-  }
-  ~Snapshot() {
-    if (!m_own) return;
-    m_list.clear();  // the listeners go now, as a copy of the walk's own would; the room stays
-    m_busy = false;
-  }
-  Snapshot(const Snapshot&) = delete;
-  Snapshot& operator=(const Snapshot&) = delete;
-  List& list() { return m_list; }
-
- private:
-  bool& m_busy;
-  bool m_own;
-  List m_local;
-  List& m_list;
-};
-
-using Listeners = std::vector<std::pair<ListenerId, std::shared_ptr<std::function<void()>>>>;
-}  // namespace
-
 void Runtime::tickFrame() {
   int64_t t = now();
   if (frameDueAt(m_framesSinceOrigin + 1) > t) return;
   // One tick however many frames were missed: a slow frame delays the next one, it does not replay them.
   while (frameDueAt(m_framesSinceOrigin + 1) <= t) ++m_framesSinceOrigin;
   ++m_frames;
-  {
-    thread_local Listeners kept;
-    thread_local bool busy = false;
-    Snapshot<Listeners> listeners(m_frameListeners, kept, busy);
-    for (auto& [id, fn] : listeners.list()) {
-      bool alive = std::any_of(m_frameListeners.begin(), m_frameListeners.end(),
-                               [&](const auto& e) { return e.first == id; });
-      if (alive) (*fn)();
-    }
-  }
+  m_frameListeners.walk(true);
   if (m_render) m_render();
 }
 
 void Runtime::step() {
-  {
-    thread_local Listeners kept;
-    thread_local bool busy = false;
-    Snapshot<Listeners> pollers(m_pollers, kept, busy);
-    for (auto& [id, fn] : pollers.list()) (*fn)();
-  }
+  m_pollers.walk(false);
   drainPosted();
   fireTimers();
   tickFrame();

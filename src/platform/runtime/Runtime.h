@@ -138,9 +138,63 @@ class Runtime {
   uint64_t m_queued { 0 };
   TimerId m_nextTimer { 1 };
   ListenerId m_nextListener { 1 };
-  std::vector<std::pair<ListenerId, std::shared_ptr<std::function<void()>>>> m_frameListeners;
-  std::vector<std::pair<ListenerId, std::shared_ptr<std::function<void()>>>> m_pollers;
-  std::vector<std::pair<ListenerId, std::shared_ptr<std::function<void(WaitSet&)>>>> m_waitSources;
+  // Listeners in the order they were added. A walk calls those that stood when it began, without a copy of the
+  // list: a removal during a walk only marks the entry, which goes when the outermost walk ends, so a listener may
+  // remove itself or others and add new ones (those wait for the next walk). Frame listeners removed during the walk
+  // are passed over; pollers and wait sources run as the list stood when the walk began.
+  template <class... Args>
+  class Listeners {
+   public:
+    void add(ListenerId id, std::function<void(Args...)> fn) {
+      m_entries.push_back({ id, std::make_unique<std::function<void(Args...)>>(std::move(fn)), 0, true });
+    }
+    void remove(ListenerId id) {
+      for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].id != id || !m_entries[i].listed) continue;
+        if (m_walking) {
+          m_entries[i].listed = false;
+          m_entries[i].unlistedIn = m_walks;  // the walks begun so far still see it
+          m_unlisted = true;
+        } else {
+          m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        return;
+      }
+    }
+    void walk(bool passUnlisted, Args... args) {
+      ++m_walking;
+      const uint64_t walk = ++m_walks;
+      struct End {
+        Listeners& list;
+        ~End() {
+          if (--list.m_walking > 0 || !list.m_unlisted) return;
+          list.m_unlisted = false;
+          std::erase_if(list.m_entries, [](const Entry& e) { return !e.listed; });
+        }
+      } end { *this };
+      for (size_t i = 0, n = m_entries.size(); i < n; ++i) {
+        const Entry& e = m_entries[i];
+        if (!e.listed && (passUnlisted || e.unlistedIn < walk)) continue;
+        std::function<void(Args...)>& fn = *e.fn;  // stays put however the list grows
+        fn(args...);
+      }
+    }
+
+   private:
+    struct Entry {
+      ListenerId id;
+      std::unique_ptr<std::function<void(Args...)>> fn;
+      uint64_t unlistedIn;
+      bool listed;
+    };
+    std::vector<Entry> m_entries;
+    int m_walking { 0 };
+    uint64_t m_walks { 0 };
+    bool m_unlisted { false };
+  };
+  Listeners<> m_frameListeners;
+  Listeners<> m_pollers;
+  Listeners<WaitSet&> m_waitSources;
   std::function<void()> m_render;
   double m_frameRate { DEFAULT_FRAME_RATE };
   int64_t m_frameOrigin { 0 };

@@ -207,3 +207,38 @@ TEST_F(Fixture, WaitEndsOnPostedWorkWakeOrAReadyDescriptor) {
   ::close(ends[0]);
   ::close(ends[1]);
 }
+
+// Frame listeners that leave and come during ticks, tick after tick: one that removes itself and adds another runs
+// once, the new one from the next tick on; one removed by an earlier one in the same tick does not run then or
+// later; pollers removed during a step still run in that step (the walk's list as it began) and never after.
+TEST_F(Fixture, ListenersThatLeaveAndComeDuringWalksRunAsTheListStoodTickAfterTick) {
+  std::string log;
+  ListenerId dropped = 0;
+  ListenerId first = 0;
+  first = runtime.addFrameListener([&] {
+    log += "A ";
+    runtime.removeFrameListener(first);
+    runtime.addFrameListener([&] { log += "B "; });
+    runtime.removeFrameListener(dropped);
+  });
+  dropped = runtime.addFrameListener([&] { log += "X "; });
+  runtime.addFrameListener([&] { log += "C "; });
+  for (int i = 0; i < 3; ++i) {
+    runtime.advance(25);
+    log += "| ";
+  }
+  EXPECT_EQ(log, "A C | C B | C B | ");
+
+  log.clear();
+  ListenerId later = 0;
+  ListenerId poller = 0;
+  poller = runtime.addPoller([&] {
+    log += "p ";
+    runtime.removePoller(poller);
+    runtime.removePoller(later);
+  });
+  later = runtime.addPoller([&] { log += "q "; });
+  runtime.step();
+  runtime.step();
+  EXPECT_EQ(log, "p q ");
+}
