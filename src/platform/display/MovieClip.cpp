@@ -139,29 +139,27 @@ void MovieClip::prevScene() {
   if (s > 0) goTo(m_timeline->scenes[static_cast<size_t>(s - 1)].firstFrame, true);
 }
 
-namespace {
-// A frame script as the clip keeps it: the running of a frame holds the script by this pointer, so that a script that
-// replaces itself runs to its end without the whole script being copied at every frame it runs on.
-struct SharedScript {
-  std::shared_ptr<const std::function<void()>> script;
-  void operator()() const { (*script)(); }
-};
-}  // namespace
-
 void MovieClip::addFrameScript(int frameIndex, std::function<void()> script) {
   if (frameIndex < 0 || frameIndex >= totalFrames()) return;
-  if (!script) {
-    m_scripts[frameIndex] = nullptr;
-    return;
-  }
-  m_scripts[frameIndex] = SharedScript { std::make_shared<const std::function<void()>>(std::move(script)) };
+  if (m_scripts.empty()) m_scripts.resize(static_cast<size_t>(totalFrames()));
+  FrameScript& slot = m_scripts[static_cast<size_t>(frameIndex)];
+  slot.set = true;
+  slot.script = script ? std::make_shared<const std::function<void()>>(std::move(script)) : nullptr;
 }
 
 bool MovieClip::hasFrameScript(int frameIndex) const {
-  auto it = m_scripts.find(frameIndex);
-  if (it != m_scripts.end()) return static_cast<bool>(it->second);
-  return frameIndex >= 0 && frameIndex < totalFrames() &&
-         !m_timeline->frames[static_cast<size_t>(frameIndex)].actions.empty();
+  if (frameIndex < 0 || frameIndex >= totalFrames()) return false;
+  if (!m_scripts.empty() && m_scripts[static_cast<size_t>(frameIndex)].set)
+    return m_scripts[static_cast<size_t>(frameIndex)].script != nullptr;
+  return !m_timeline->frames[static_cast<size_t>(frameIndex)].actions.empty();
+}
+
+bool MovieClip::frameActs(int frameIndex) const {
+  const TimelineFrame& frame = m_timeline->frames[static_cast<size_t>(frameIndex)];
+  if (!frame.sound.empty() && soundHandler()) return true;
+  if (!m_scripts.empty() && m_scripts[static_cast<size_t>(frameIndex)].set)
+    return m_scripts[static_cast<size_t>(frameIndex)].script != nullptr;
+  return !frame.actions.empty();
 }
 
 void MovieClip::goTo(int index, bool playing) {
@@ -188,6 +186,12 @@ void MovieClip::advanceFrame() {
 
 void MovieClip::runPendingActions() {
   if (m_inAction) return;  // the outer loop runs it when the current action returns
+  if (!frameActs(m_frame)) {
+    // Most frames do nothing when entered.
+    m_pending = false;
+    updateActive();
+    return;
+  }
   auto keep = weak_from_this().lock();
   m_inAction = true;
   for (int n = 0; m_pending && n < MAX_CHAINED_ACTIONS; ++n) {
@@ -202,12 +206,9 @@ void MovieClip::runPendingActions() {
 void MovieClip::runActions(int frameIndex) {
   const TimelineFrame& frame = m_timeline->frames[static_cast<size_t>(frameIndex)];
   if (!frame.sound.empty() && soundHandler()) soundHandler()(*this, frame.sound);
-  auto it = m_scripts.find(frameIndex);
-  if (it != m_scripts.end()) {
-    if (const auto* shared = it->second.target<SharedScript>()) {
-      const auto script = shared->script;  // the script may replace itself
+  if (!m_scripts.empty() && m_scripts[static_cast<size_t>(frameIndex)].set) {
+    if (const auto script = m_scripts[static_cast<size_t>(frameIndex)].script)  // the script may replace itself
       (*script)();
-    }
     return;
   }
   runMovieActions(frameIndex);
@@ -239,12 +240,10 @@ void MovieClip::runMovieActions(int frameIndex) {
 }
 
 void MovieClip::childRemoved(DisplayObject* child) {
-  m_timelineChildren.erase(std::remove_if(m_timelineChildren.begin(), m_timelineChildren.end(),
-                                          [&](const TimelineChild& c) {
-                                            auto o = c.object.lock();
-                                            return !o || o.get() == child;
-                                          }),
-                           m_timelineChildren.end());
+  std::erase_if(m_timelineChildren, [&](const TimelineChild& c) { return c.object == child; });
+  for (FrameInBuild* b = m_building; b; b = b->outer)
+    for (TimelineChild& c : b->before)
+      if (c.object == child) c.object = nullptr;
 }
 
 void MovieClip::buildFrame() {
@@ -258,12 +257,11 @@ void MovieClip::buildFrame() {
     return it != wanted.end() && it->depth == c.depth && it->symbol == c.symbol;
   };
 
-  // Children the new frame does not hold leave; childRemoved drops them from the list.
+  // Children the new frame does not hold leave; childRemoved drops them from the list. Their removal runs
+  // listeners, which may take others off too: each is held while they run.
   std::vector<DisplayObjectPtr> leaving;
-  for (const TimelineChild& c : m_timelineChildren) {
-    auto obj = c.object.lock();
-    if (obj && obj->parent() == this && !matches(c)) leaving.push_back(obj);
-  }
+  for (const TimelineChild& c : m_timelineChildren)
+    if (c.object->parent() == this && !matches(c)) leaving.push_back(c.object->shared_from_this());
   for (auto& obj : leaving) removeChild(obj.get());
 
   auto apply = [](DisplayObject& o, const Placement& p) {
@@ -280,21 +278,26 @@ void MovieClip::buildFrame() {
   thread_local std::vector<TimelineChild> spare;
   std::vector<TimelineChild> stay = std::exchange(m_timelineChildren, std::move(spare));
   m_timelineChildren.clear();
+  if (m_timelineChildren.capacity() < wanted.size()) m_timelineChildren.reserve(wanted.size());
+  FrameInBuild building { stay, m_building };
+  m_building = &building;
   struct GiveBack {
+    MovieClip& clip;
     std::vector<TimelineChild>& stay;
+    FrameInBuild& building;
     ~GiveBack() {
+      clip.m_building = building.outer;
       stay.clear();
       if (stay.capacity() > spare.capacity()) spare = std::move(stay);
     }
-  } giveBack { stay };
+  } giveBack { *this, stay, building };
   size_t s = 0;
   for (const Placement& p : wanted) {
     while (s < stay.size() && stay[s].depth < p.depth) ++s;
     if (s < stay.size() && stay[s].depth == p.depth && stay[s].symbol == p.symbol) {
       TimelineChild c = stay[s];
-      auto obj = c.object.lock();
-      if (obj && obj->parent() == this) {
-        if (!c.applied || !(*c.applied == p)) apply(*obj, p);
+      if (c.object && c.object->parent() == this) {
+        if (!c.applied || !(*c.applied == p)) apply(*c.object, p);
         c.applied = &p;
         m_timelineChildren.push_back(c);
       }
@@ -306,18 +309,18 @@ void MovieClip::buildFrame() {
     // Above the timeline child of the nearest lower depth, else below the nearest higher one, else on top.
     int index = numChildren();
     if (!m_timelineChildren.empty()) {
-      if (auto below = m_timelineChildren.back().object.lock(); below && below->parent() == this)
-        index = getChildIndex(below.get()) + 1;
+      if (DisplayObject* below = m_timelineChildren.back().object; below->parent() == this)
+        index = getChildIndex(below) + 1;
     } else {
       for (size_t i = s; i < stay.size(); ++i) {
-        auto above = stay[i].object.lock();
+        DisplayObject* above = stay[i].object;
         if (above && above->parent() == this) {
-          index = getChildIndex(above.get());
+          index = getChildIndex(above);
           break;
         }
       }
     }
-    m_timelineChildren.push_back({ p.depth, p.symbol, obj, &p });
+    m_timelineChildren.push_back({ p.depth, p.symbol, obj.get(), &p });
     insertChild(obj, index);
   }
 }

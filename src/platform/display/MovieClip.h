@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/display/DisplayObject.h"
@@ -87,11 +86,25 @@ class MovieClip : public Sprite {
   void childRemoved(DisplayObject* child) override;
 
  private:
+  // A child the timeline placed. The object is a child of this clip for as long as it is listed: childRemoved
+  // drops it from the list (and from the lists of a frame being built) as it leaves.
   struct TimelineChild {
     int depth;
     int symbol;
-    std::weak_ptr<DisplayObject> object;
+    DisplayObject* object;
     const Placement* applied;
+  };
+  // The children of the frame shown before the one being built, while it is built (a chain: a frame built from inside
+  // another one, by a listener of the children added).
+  struct FrameInBuild {
+    std::vector<TimelineChild>& before;
+    FrameInBuild* outer;
+  };
+  // A frame's script as set by addFrameScript: set without a script leaves the frame without any action. Shared, so
+  // that a script that replaces itself runs to its end without the script being copied at every frame it runs on.
+  struct FrameScript {
+    bool set { false };
+    std::shared_ptr<const std::function<void()>> script;
   };
   // Goes to a 0-based frame of the whole timeline.
   void goTo(int index, bool playing);
@@ -101,6 +114,8 @@ class MovieClip : public Sprite {
   void buildFrame();
   void runPendingActions();
   void runActions(int frameIndex);
+  // Whether entering the frame runs anything: a sound, a script, or the movie's own actions.
+  bool frameActs(int frameIndex) const;
   // Whether the next frame tick can do anything for this clip.
   void updateActive() { setClipActive(m_pending || (m_playing && totalFrames() > 1)); }
 
@@ -112,7 +127,8 @@ class MovieClip : public Sprite {
   bool m_inAction { false };
   uint32_t m_builtState { 0xFFFFFFFF };
   std::vector<TimelineChild> m_timelineChildren;  // by depth
-  std::unordered_map<int, std::function<void()>> m_scripts;
+  FrameInBuild* m_building { nullptr };
+  std::vector<FrameScript> m_scripts;  // by frame index; empty until a script is set
 };
 
 }  // namespace platform::display
