@@ -17,17 +17,33 @@ uint64_t Graphics::nextVersion() {
   return ++counter;
 }
 
+const Graphics::Drawing& Graphics::drawing() const {
+  static const Drawing none;
+  return m_drawing ? *m_drawing : none;
+}
+
+Graphics::Drawing& Graphics::own() {
+  if (!m_drawing) m_drawing = std::make_shared<Drawing>();
+  else if (m_drawing.use_count() > 1) m_drawing = std::make_shared<Drawing>(*m_drawing);
+  return *m_drawing;
+}
+
 void Graphics::push(GraphicsCommand c) {
-  m_commands.push_back(c);
+  own().commands.push_back(c);
   m_version = nextVersion();
   m_boundsValid = false;
 }
 
 void Graphics::clear() {
   m_version = nextVersion();
-  m_commands.clear();
-  m_fills.clear();
-  m_lines.clear();
+  if (m_drawing && m_drawing.use_count() == 1) {
+    // The room stays for the drawing that follows.
+    m_drawing->commands.clear();
+    m_drawing->fills.clear();
+    m_drawing->lines.clear();
+  } else {
+    m_drawing.reset();
+  }
   m_boundsValid = false;
 }
 
@@ -35,16 +51,18 @@ void Graphics::beginFill(uint32_t color, double alpha) {
   FillStyle f;
   f.color = color & 0xFFFFFF;
   f.alpha = std::clamp(alpha, 0.0, 1.0);
-  m_fills.push_back(std::move(f));
-  push({ GraphicsCommand::Op::BeginFill, static_cast<int>(m_fills.size() - 1) });
+  Drawing& d = own();
+  d.fills.push_back(std::move(f));
+  push({ GraphicsCommand::Op::BeginFill, static_cast<int>(d.fills.size() - 1) });
 }
 
 void Graphics::beginGradientFill(GradientStyle gradient) {
   FillStyle f;
   f.kind = FillStyle::Kind::Gradient;
   f.gradient = std::move(gradient);
-  m_fills.push_back(std::move(f));
-  push({ GraphicsCommand::Op::BeginFill, static_cast<int>(m_fills.size() - 1) });
+  Drawing& d = own();
+  d.fills.push_back(std::move(f));
+  push({ GraphicsCommand::Op::BeginFill, static_cast<int>(d.fills.size() - 1) });
 }
 
 void Graphics::beginBitmapFill(std::shared_ptr<const BitmapData> bitmap, const Matrix& matrix, bool repeat,
@@ -55,8 +73,9 @@ void Graphics::beginBitmapFill(std::shared_ptr<const BitmapData> bitmap, const M
   f.bitmapMatrix = matrix;
   f.repeat = repeat;
   f.smooth = smooth;
-  m_fills.push_back(std::move(f));
-  push({ GraphicsCommand::Op::BeginFill, static_cast<int>(m_fills.size() - 1) });
+  Drawing& d = own();
+  d.fills.push_back(std::move(f));
+  push({ GraphicsCommand::Op::BeginFill, static_cast<int>(d.fills.size() - 1) });
 }
 
 void Graphics::endFill() { push({ GraphicsCommand::Op::EndFill }); }
@@ -66,8 +85,9 @@ void Graphics::lineStyle(double thickness, uint32_t color, double alpha) {
     push({ GraphicsCommand::Op::LineStyle, -1 });
     return;
   }
-  m_lines.push_back({ thickness, color & 0xFFFFFF, std::clamp(alpha, 0.0, 1.0) });
-  push({ GraphicsCommand::Op::LineStyle, static_cast<int>(m_lines.size() - 1) });
+  Drawing& d = own();
+  d.lines.push_back({ thickness, color & 0xFFFFFF, std::clamp(alpha, 0.0, 1.0) });
+  push({ GraphicsCommand::Op::LineStyle, static_cast<int>(d.lines.size() - 1) });
 }
 
 void Graphics::moveTo(double x, double y) { push({ GraphicsCommand::Op::MoveTo, -1, { x, y } }); }
@@ -211,7 +231,7 @@ double distanceToSegment(Point p, Point a, Point b) {
 
 Rectangle Graphics::bounds(bool withStrokes) const {
   if (!m_boundsValid) {
-    Flat f = flatten(m_commands, m_lines);
+    Flat f = flatten(commands(), lines());
     Rectangle fill, stroke;
     auto add = [](Rectangle& r, bool& any, double l, double t, double rr, double b) {
       if (!any) { r = { l, t, rr - l, b - t }; any = true; return; }
@@ -238,11 +258,11 @@ Rectangle Graphics::bounds(bool withStrokes) const {
 }
 
 bool Graphics::hitTest(Point p) const {
-  if (m_commands.empty()) return false;
+  if (empty()) return false;
   // Edges count (a hairline on the bounds is still a hit).
   Rectangle b = bounds(true);
   if (!(p.x >= b.x && p.x <= b.right() && p.y >= b.y && p.y <= b.bottom())) return false;
-  Flat f = flatten(m_commands, m_lines);
+  Flat f = flatten(commands(), lines());
   for (const auto& block : f.fills)
     if (insideEvenOdd(block, p)) return true;
   for (const auto& s : f.strokes)

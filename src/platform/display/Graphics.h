@@ -60,6 +60,8 @@ struct GraphicsCommand {
   double v[6] {};
 };
 
+// Copies share one list of commands and styles until one of them draws or clears: a movie's symbols hand their
+// drawing to every instance made of them without copying it.
 class Graphics {
  public:
   void clear();
@@ -79,13 +81,13 @@ class Graphics {
   void drawCircle(double x, double y, double radius);
   void drawEllipse(double x, double y, double w, double h);
 
-  const std::vector<GraphicsCommand>& commands() const { return m_commands; }
-  const std::vector<FillStyle>& fills() const { return m_fills; }
-  const std::vector<LineStyle>& lines() const { return m_lines; }
-  bool empty() const { return m_commands.empty(); }
+  const std::vector<GraphicsCommand>& commands() const { return drawing().commands; }
+  const std::vector<FillStyle>& fills() const { return drawing().fills; }
+  const std::vector<LineStyle>& lines() const { return drawing().lines; }
+  bool empty() const { return !m_drawing || m_drawing->commands.empty(); }
   // Gives a bitmap fill its pixels after the commands were read (a movie's bitmaps may come after its shapes).
   void setFillBitmap(size_t fill, std::shared_ptr<const BitmapData> bitmap) {
-    if (fill < m_fills.size()) m_fills[fill].bitmap = std::move(bitmap);
+    if (fill < fills().size()) own().fills[fill].bitmap = std::move(bitmap);
     m_version = nextVersion();
   }
   // Changes with every drawing command and clear, and is never shared by two drawings: renderers cache by it.
@@ -97,11 +99,17 @@ class Graphics {
   bool hitTest(Point p) const;
 
  private:
+  struct Drawing {
+    std::vector<GraphicsCommand> commands;
+    std::vector<FillStyle> fills;
+    std::vector<LineStyle> lines;
+  };
   void push(GraphicsCommand c);
+  const Drawing& drawing() const;
+  // The drawing to change: this object's own, copied first if another one shares it.
+  Drawing& own();
 
-  std::vector<GraphicsCommand> m_commands;
-  std::vector<FillStyle> m_fills;
-  std::vector<LineStyle> m_lines;
+  std::shared_ptr<Drawing> m_drawing;  // none until the first command
   static uint64_t nextVersion();
   uint64_t m_version { nextVersion() };
   mutable bool m_boundsValid { false };

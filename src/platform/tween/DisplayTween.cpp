@@ -1,6 +1,9 @@
 #include "platform/tween/DisplayTween.h"
 
+#include <array>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/log/Log.h"
 
@@ -59,8 +62,12 @@ std::optional<TweenProperty> ownedProperty(DisplayObject* object, std::string_vi
 TweenId tween(Tweener& tweener, const display::DisplayObjectPtr& object, double seconds,
               std::initializer_list<std::pair<std::string_view, double>> properties, TweenOptions options,
               bool from) {
-  std::vector<TweenProperty> list;
-  list.reserve(properties.size());
+  // A few properties stand in room of their own here; the tweener moves them into the tween's kept list.
+  constexpr size_t FEW = 4;
+  std::array<TweenProperty, FEW> few;
+  std::vector<TweenProperty> many;
+  if (properties.size() > FEW) many.reserve(properties.size());
+  size_t count = 0;
   for (const auto& [name, value] : properties) {
     auto p = object ? ownedProperty(object.get(), name, value) : std::nullopt;
     if (!p) {
@@ -71,11 +78,15 @@ TweenId tween(Tweener& tweener, const display::DisplayObjectPtr& object, double 
       p->from = value;
       p->to = p->get();
     }
-    list.push_back(std::move(*p));
+    if (properties.size() > FEW) many.push_back(std::move(*p));
+    else few[count] = std::move(*p);
+    ++count;
   }
   options.target = object.get();
   options.owner = object;
-  return tweener.to(seconds, std::move(list), std::move(options));
+  const std::span<TweenProperty> list = properties.size() > FEW ? std::span<TweenProperty>(many)
+                                                                : std::span<TweenProperty>(few.data(), count);
+  return tweener.to(seconds, list, std::move(options));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace platform {
 
@@ -74,9 +75,13 @@ Tweener::Tweens::const_iterator Tweener::find(TweenId id) const {
 void Tweener::makeShared() { g_shared = this; }
 
 TweenId Tweener::to(double seconds, std::vector<TweenProperty> properties, TweenOptions options) {
+  return to(seconds, std::span<TweenProperty>(properties), std::move(options));
+}
+
+TweenId Tweener::to(double seconds, std::span<TweenProperty> properties, TweenOptions options) {
   TweenId id = m_next++;
   std::shared_ptr<Tween> tween = takeTween<Tween>();
-  tween->properties = std::move(properties);
+  tween->properties.assign(std::make_move_iterator(properties.begin()), std::make_move_iterator(properties.end()));
   tween->durationMs = toMs(seconds);
   tween->hasOwner = !options.owner.expired();
   tween->options = std::move(options);
@@ -97,7 +102,7 @@ TweenId Tweener::delayedCall(double seconds, std::function<void()> callback, con
   options.onComplete = std::move(callback);
   options.target = target;
   options.overwrite = false;
-  return to(0, {}, std::move(options));
+  return to(0, std::span<TweenProperty>(), std::move(options));
 }
 
 bool Tweener::ownerGone(const Tween& tween) const { return tween.hasOwner && tween.options.owner.expired(); }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +59,9 @@ class Tweener {
 
   // Animates properties to their targets over the given seconds.
   TweenId to(double seconds, std::vector<TweenProperty> properties, TweenOptions options = {});
+  // The same, the properties moved out of the given ones into the tween's own list, which keeps its room from one
+  // tween to the next.
+  TweenId to(double seconds, std::span<TweenProperty> properties, TweenOptions options = {});
   // Calls back after the given seconds (a tween of nothing), killable like any tween.
   TweenId delayedCall(double seconds, std::function<void()> callback, const void* target = nullptr);
 

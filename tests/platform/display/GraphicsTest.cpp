@@ -73,3 +73,67 @@ TEST(BitmapData, StoresPremultipliedAndReadsPlain) {
   EXPECT_TRUE(BitmapData(BitmapData::MAX_SIDE + 1, 1).empty());
   EXPECT_EQ(o.getPixel32(5, 5), 0u);
 }
+
+// Copies share their drawing until one of them draws, clears or gets a fill's bitmap: what one does never shows in
+// the other.
+TEST(Graphics, ACopyDrawsApartFromItsOriginal) {
+  auto square = [] {
+    Graphics g;
+    g.beginBitmapFill(nullptr);
+    g.drawRect(0, 0, 10, 10);
+    g.endFill();
+    return g;
+  };
+  struct CopyCase {
+    const char* change;
+    bool onCopy;
+  };
+  for (const CopyCase& c : { CopyCase { "draw", true }, CopyCase { "draw", false }, CopyCase { "clear", true },
+                             CopyCase { "clear", false }, CopyCase { "bitmap", true }, CopyCase { "bitmap", false },
+                             CopyCase { "line", true }, CopyCase { "line", false } }) {
+    const std::string change = c.change;
+    Graphics original = square();
+    Graphics copy;
+    copy = original;
+    EXPECT_EQ(copy.commands().size(), 3u);
+    Graphics& changed = c.onCopy ? copy : original;
+    const Graphics& other = c.onCopy ? original : copy;
+    const uint64_t otherVersion = other.version();
+    auto pixels = std::make_shared<BitmapData>(1, 1);
+    if (change == "draw") {
+      changed.beginFill(0x0000FF);
+      changed.drawRect(50, 50, 10, 10);
+    }
+    if (change == "clear") changed.clear();
+    if (change == "bitmap") changed.setFillBitmap(0, pixels);
+    if (change == "line") changed.lineStyle(2, 0xFF0000);
+    const std::string which = change + (c.onCopy ? " on the copy" : " on the original");
+    EXPECT_EQ(other.commands().size(), 3u) << which;
+    EXPECT_EQ(other.fills().size(), 1u) << which;  // a new fill of the changed one stays its own
+    EXPECT_EQ(other.fills()[0].bitmap, nullptr) << which;
+    EXPECT_TRUE(other.lines().empty()) << which;
+    EXPECT_EQ(other.version(), otherVersion) << which;
+    EXPECT_TRUE(other.hitTest({ 5, 5 })) << which;
+    EXPECT_FALSE(other.hitTest({ 55, 55 })) << which;
+    EXPECT_NE(changed.version(), otherVersion) << which;
+    if (change == "draw") {
+      EXPECT_TRUE(changed.hitTest({ 55, 55 })) << which;
+    } else if (change == "clear") {
+      EXPECT_TRUE(changed.empty()) << which;
+    } else if (change == "bitmap") {
+      EXPECT_EQ(changed.fills()[0].bitmap, pixels) << which;
+    } else {
+      EXPECT_EQ(changed.lines().size(), 1u) << which;
+    }
+  }
+  // A cleared drawing draws anew, and its copy keeps what it had.
+  Graphics g = square();
+  Graphics kept = g;
+  g.clear();
+  g.beginFill(0x00FF00);
+  g.drawCircle(100, 100, 5);
+  EXPECT_TRUE(g.hitTest({ 100, 100 }));
+  EXPECT_FALSE(g.hitTest({ 5, 5 }));
+  EXPECT_TRUE(kept.hitTest({ 5, 5 }));
+  EXPECT_EQ(kept.fills()[0].kind, FillStyle::Kind::Bitmap);
+}

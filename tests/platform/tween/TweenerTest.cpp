@@ -226,3 +226,43 @@ TEST_F(Fixture, TweensStartedAfterOthersEndedCarryNothingOfThem) {
   for (double v : values) EXPECT_DOUBLE_EQ(v, 25);
   EXPECT_EQ(tweens.activeCount(), 0u);
 }
+
+// However many names a display tween is given (a few stand in room of their own, more in a list), each known one
+// moves and lands, an unknown one is left out, and so is every one of a tween made again in the room of an ended one.
+TEST_F(Fixture, DisplayTweensOfFewAndManyPropertiesMoveEachOneTheyKnow) {
+  struct ManyCase {
+    std::initializer_list<std::pair<std::string_view, double>> properties;
+    size_t known;
+  };
+  const ManyCase cases[] = {
+    { { { "x", 100 } }, 1 },
+    { { { "x", 100 }, { "y", 50 }, { "rotation", 90 }, { "alpha", 0.5 } }, 4 },
+    { { { "x", 100 }, { "nope", 3 }, { "y", 50 }, { "rotation", 90 }, { "alpha", 0.5 } }, 4 },
+    { { { "x", 100 }, { "y", 50 }, { "rotation", 90 }, { "alpha", 0.5 }, { "scaleX", 2 }, { "scaleY", 3 } }, 6 },
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const ManyCase& c : cases) {
+      auto clip = std::make_shared<display::Sprite>();
+      TweenOptions o;
+      o.ease = ease::linear;
+      tweenTo(tweens, clip, 0.5, c.properties, o);
+      runtime.advance(250);
+      size_t halfway = 0;
+      for (const auto& [name, to] : c.properties) {
+        const auto p = displayProperty(clip, name, to);
+        if (!p) continue;
+        const double start = name == "alpha" || name == "scaleX" || name == "scaleY" ? 1 : 0;
+        EXPECT_NEAR(p->get(), start + (to - start) / 2, 1e-9) << name << " of " << c.properties.size();
+        ++halfway;
+      }
+      EXPECT_EQ(halfway, c.known);
+      runtime.advance(250);
+      for (const auto& [name, to] : c.properties) {
+        if (const auto p = displayProperty(clip, name, to)) {
+          EXPECT_NEAR(p->get(), to, 1e-9) << name;
+        }
+      }
+      EXPECT_EQ(tweens.activeCount(), 0u);
+    }
+  }
+}
