@@ -239,6 +239,16 @@ void MovieClip::runMovieActions(int frameIndex) {
   }
 }
 
+namespace {
+// Placement's ==, in the order that finds a difference soonest: what a timeline changes from frame to frame is
+// mostly the transform.
+bool samePlacement(const Placement& a, const Placement& b) {
+  return a.matrix == b.matrix && a.colorTransform == b.colorTransform && a.visible == b.visible &&
+         a.blendMode == b.blendMode && a.depth == b.depth && a.symbol == b.symbol && a.name == b.name &&
+         a.filters == b.filters;
+}
+}  // namespace
+
 void MovieClip::childRemoved(DisplayObject* child) {
   std::erase_if(m_timelineChildren, [&](const TimelineChild& c) { return c.object == child; });
   for (FrameInBuild* b = m_building; b; b = b->outer)
@@ -265,10 +275,10 @@ void MovieClip::buildFrame() {
   for (auto& obj : leaving) removeChild(obj.get());
 
   auto apply = [](DisplayObject& o, const Placement& p) {
-    o.setName(p.name);
+    if (o.name() != p.name) o.setName(p.name);
     o.setMatrix(p.matrix);
     o.setColorTransform(p.colorTransform);
-    o.setFilters(p.filters);
+    if (o.filters() != p.filters) o.setFilters(p.filters);
     o.setBlendMode(p.blendMode);
     o.setVisible(p.visible);
   };
@@ -297,7 +307,7 @@ void MovieClip::buildFrame() {
     if (s < stay.size() && stay[s].depth == p.depth && stay[s].symbol == p.symbol) {
       TimelineChild c = stay[s];
       if (c.object && c.object->parent() == this) {
-        if (!c.applied || !(*c.applied == p)) apply(*c.object, p);
+        if (!c.applied || !samePlacement(*c.applied, p)) apply(*c.object, p);
         c.applied = &p;
         m_timelineChildren.push_back(c);
       }

@@ -427,3 +427,47 @@ TEST(MovieClip, AChildTakenOffByAListenerWhileItsFrameIsBuiltStaysOff) {
   clip->gotoAndStop(2);
   EXPECT_NE(clip->getChildByName("kept"), nullptr);
 }
+
+// A kept child's placement is set again when any one of its parts differs in the next frame (the screen's own change
+// to the child then goes), and left alone when the next frame places it the same way.
+TEST(MovieClip, AKeptChildIsPlacedAgainWhenAnyPartOfItsPlacementChanges) {
+  struct PlacementCase {
+    const char* part;
+    void (*change)(Placement&);
+  };
+  const PlacementCase cases[] = {
+    { "nothing", [](Placement&) {} },
+    { "name", [](Placement& p) { p.name = "renamed"; } },
+    { "matrix", [](Placement& p) { p.matrix.ty = 5; } },
+    { "colour", [](Placement& p) { p.colorTransform.alphaMultiplier = 0.5; } },
+    { "filters", [](Placement& p) { p.filters.push_back(BlurFilter {}); } },
+    { "blend", [](Placement& p) { p.blendMode = BlendMode::Add; } },
+    { "visible", [](Placement& p) { p.visible = false; } },
+  };
+  for (const PlacementCase& c : cases) {
+    auto maker = std::make_shared<Maker>();
+    auto t = std::make_shared<Timeline>();
+    Placement first = place(1, 0, "kid", 10);
+    Placement second = first;
+    c.change(second);
+    t->states.push_back({ first });
+    t->states.push_back({ second });
+    t->frames.resize(2);
+    t->frames[1].state = 1;
+    t->scenes.push_back({ "Scene 1", 0, 2, {} });
+    auto clip = std::make_shared<MovieClip>(t, maker);
+    ASSERT_EQ(clip->numChildren(), 1);
+    auto kid = clip->getChildAt(0);
+    kid->setX(777);
+    clip->gotoAndStop(2);
+    ASSERT_EQ(clip->getChildAt(0), kid) << c.part;
+    const bool placedAgain = std::string(c.part) != "nothing";
+    EXPECT_DOUBLE_EQ(kid->x(), placedAgain ? 10 : 777) << c.part;
+    EXPECT_EQ(kid->name(), second.name) << c.part;
+    EXPECT_EQ(kid->filters(), second.filters) << c.part;
+    EXPECT_EQ(kid->blendMode(), second.blendMode) << c.part;
+    EXPECT_EQ(kid->visible(), second.visible) << c.part;
+    EXPECT_DOUBLE_EQ(kid->colorTransform().alphaMultiplier, second.colorTransform.alphaMultiplier) << c.part;
+    EXPECT_EQ(maker->made, 1) << c.part;
+  }
+}
