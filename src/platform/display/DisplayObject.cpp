@@ -11,6 +11,7 @@
 namespace platform::display {
 
 namespace {
+constexpr size_t FIRST_ROOM = 4;
 constexpr const char* BLEND_NAMES[] = { "normal", "layer", "multiply", "screen", "lighten", "darken", "difference",
                                         "add", "subtract", "invert", "alpha", "erase", "overlay", "hardlight" };
 }
@@ -296,7 +297,7 @@ DisplayObjectPtr DisplayObjectContainer::addChild(DisplayObjectPtr child) {
 
 DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int index) {
   if (!child) return nullptr;
-  if (dynamic_cast<Stage*>(child.get())) {
+  if (child->m_stage == child.get()) {  // only a stage stands on itself
     Log::error("display: the stage cannot be a child");
     return child;
   }
@@ -318,6 +319,8 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
 
 void DisplayObjectContainer::insertChild(DisplayObjectPtr child, int index) {
   index = std::clamp(index, 0, numChildren());
+  // A container that holds one child mostly comes to hold a few: room for them at once.
+  if (m_children.capacity() == 0) m_children.reserve(FIRST_ROOM);
   m_children.insert(m_children.begin() + index, child);
   child->m_parent = this;
   if (child->m_tickedBelow) addTickedBelow(child->m_tickedBelow);
@@ -360,8 +363,8 @@ void DisplayObjectContainer::removeChildren(int begin, int end) {
   begin = std::max(begin, 0);
   end = std::min(end, numChildren() - 1);
   if (begin > end) return;
-  std::vector<DisplayObjectPtr> doomed(m_children.begin() + begin, m_children.begin() + end + 1);
-  for (auto& c : doomed) removeChild(c.get());
+  const ChildSnapshot doomed(*this);  // as they stood: a listener of one may reshape the list
+  for (int i = begin; i <= end; ++i) removeChild(doomed.children()[static_cast<size_t>(i)].get());
 }
 
 DisplayObjectPtr DisplayObjectContainer::getChildAt(int index) const {

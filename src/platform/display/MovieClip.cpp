@@ -1,6 +1,7 @@
 #include "platform/display/MovieClip.h"
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <utility>
 
@@ -29,12 +30,20 @@ std::shared_ptr<Timeline> Timeline::single() {
 
 void MovieClip::setFrameSoundHandler(FrameSoundHandler handler) { soundHandler() = std::move(handler); }
 
-MovieClip::MovieClip() : MovieClip(Timeline::single(), nullptr) {}
+namespace {
+// The timeline of every clip made without one: nothing changes a clip's timeline, so they all share it.
+const std::shared_ptr<const Timeline>& oneEmptyFrame() {
+  static const std::shared_ptr<const Timeline> one = Timeline::single();
+  return one;
+}
+}  // namespace
+
+MovieClip::MovieClip() : MovieClip(oneEmptyFrame(), nullptr) {}
 
 MovieClip::MovieClip(std::shared_ptr<const Timeline> timeline, std::shared_ptr<const SymbolMaker> maker)
     : m_timeline(std::move(timeline)), m_maker(std::move(maker)) {
   m_isClip = true;
-  if (!m_timeline || m_timeline->frames.empty() || m_timeline->scenes.empty()) m_timeline = Timeline::single();
+  if (!m_timeline || m_timeline->frames.empty() || m_timeline->scenes.empty()) m_timeline = oneEmptyFrame();
   // Children of frame 1 exist as soon as the clip does, so a screen can wire them in its constructor.
   buildFrame();
   updateActive();
@@ -240,6 +249,31 @@ void MovieClip::runMovieActions(int frameIndex) {
 }
 
 namespace {
+// The children leaving a frame being built, in a list kept for that depth of building from one frame to the next (a
+// frame built by a listener of a leaving child takes the next depth's list; a deque moves none of those in use).
+class LeavingList {
+ public:
+  LeavingList() : list(level(depth()++)) {}
+  ~LeavingList() {
+    list.clear();
+    --depth();
+  }
+  LeavingList(const LeavingList&) = delete;
+  LeavingList& operator=(const LeavingList&) = delete;
+  std::vector<DisplayObjectPtr>& list;
+
+ private:
+  static size_t& depth() {
+    thread_local size_t building = 0;
+    return building;
+  }
+  static std::vector<DisplayObjectPtr>& level(size_t at) {
+    thread_local std::deque<std::vector<DisplayObjectPtr>> lists;
+    while (lists.size() <= at) lists.emplace_back();
+    return lists[at];
+  }
+};
+
 // Placement's ==, in the order that finds a difference soonest: what a timeline changes from frame to frame is
 // mostly the transform.
 bool samePlacement(const Placement& a, const Placement& b) {
@@ -269,10 +303,10 @@ void MovieClip::buildFrame() {
 
   // Children the new frame does not hold leave; childRemoved drops them from the list. Their removal runs
   // listeners, which may take others off too: each is held while they run.
-  std::vector<DisplayObjectPtr> leaving;
+  const LeavingList leaving;  // they go with the frame's build, as a list of the build's own would
   for (const TimelineChild& c : m_timelineChildren)
-    if (c.object->parent() == this && !matches(c)) leaving.push_back(c.object->shared_from_this());
-  for (auto& obj : leaving) removeChild(obj.get());
+    if (c.object->parent() == this && !matches(c)) leaving.list.push_back(c.object->shared_from_this());
+  for (auto& obj : leaving.list) removeChild(obj.get());
 
   auto apply = [](DisplayObject& o, const Placement& p) {
     if (o.name() != p.name) o.setName(p.name);

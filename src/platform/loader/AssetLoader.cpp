@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -284,10 +285,41 @@ bool LoaderQueue::holds(const LoaderItem* item) const {
   return std::any_of(m_items.begin(), m_items.end(), [&](const auto& i) { return i.get() == item; });
 }
 
+namespace {
+// The listeners a dispatch walks, as they stood when it began. The list is kept for that depth of dispatching from one
+// dispatch to the next, so a dispatch allocates no list where dispatches have been as deep before (a deque: a deeper
+// level's new list moves none of the lists in use).
+template <class Entry>
+class ListenerSnapshot {
+ public:
+  explicit ListenerSnapshot(const std::vector<Entry>& from) : m_list(level(depth()++)) { m_list = from; }
+  ~ListenerSnapshot() {
+    m_list.clear();  // the listeners go now, as a copy of the dispatch's own would; the room stays
+    --depth();
+  }
+  ListenerSnapshot(const ListenerSnapshot&) = delete;
+  ListenerSnapshot& operator=(const ListenerSnapshot&) = delete;
+  const std::vector<Entry>& list() const { return m_list; }
+
+ private:
+  static size_t& depth() {
+    thread_local size_t dispatching = 0;
+    return dispatching;
+  }
+  static std::vector<Entry>& level(size_t at) {
+    thread_local std::deque<std::vector<Entry>> lists;
+    while (lists.size() <= at) lists.emplace_back();
+    return lists[at];
+  }
+  std::vector<Entry>& m_list;
+};
+}  // namespace
+
 void LoaderQueue::dispatch(LoaderEventKind kind, std::shared_ptr<LoaderItem> item) {
   auto self = shared_from_this();  // a listener may clear the queue and drop the last outside reference
   LoaderEvent event { kind, this, std::move(item) };
-  std::vector<Entry> listeners = m_listeners;
+  const ListenerSnapshot<Entry> snapshot(m_listeners);
+  const std::vector<Entry>& listeners = snapshot.list();
   ++m_dispatching;
   for (const auto& entry : listeners) {
     if (entry.kind != kind) continue;

@@ -53,6 +53,37 @@ TEST(Container, ChildListOperations) {
   EXPECT_EQ(a->parent(), nullptr);
 }
 
+// removeChildren takes off the children that stood in the range when it began (clamped), also when a listener of
+// one of them reshapes the list meanwhile.
+TEST(Container, RemoveChildrenTakesOffTheRangeAsItStood) {
+  struct RangeCase {
+    int begin, end;
+    bool reshaping;  // taking off "b" takes "d" off too and adds "x" on top
+    std::vector<std::string> left;
+  };
+  const RangeCase cases[] = {
+    { 0, 0x7fffffff, false, {} },
+    { 1, 3, false, { "a", "e" } },
+    { -4, 1, false, { "c", "d", "e" } },
+    { 3, 99, false, { "a", "b", "c" } },
+    { 3, 2, false, { "a", "b", "c", "d", "e" } },
+    { 0, 3, true, { "e", "x" } },
+    { 1, 1, true, { "a", "c", "e", "x" } },
+  };
+  for (const RangeCase& c : cases) {
+    auto box = named("box");
+    for (const char* n : { "a", "b", "c", "d", "e" }) box->addChild(named(n));
+    if (c.reshaping) {
+      box->getChildByName("b")->addEventListener(Event::REMOVED, [holder = box.get()](Event&) {
+        holder->removeChild(holder->getChildByName("d"));
+        holder->addChild(named("x"));
+      });
+    }
+    box->removeChildren(c.begin, c.end);
+    EXPECT_EQ(names(*box), c.left) << c.begin << ".." << c.end << (c.reshaping ? " reshaping" : "");
+  }
+}
+
 TEST(Container, ContainsPathsAndCycles) {
   auto root = named("root"), txtMc = named("txtMc"), txt = named("txt");
   root->addChild(txtMc);
@@ -67,6 +98,21 @@ TEST(Container, ContainsPathsAndCycles) {
   txt->addChild(root);  // would make a cycle: refused
   EXPECT_EQ(root->parent(), nullptr);
   EXPECT_EQ(txt->numChildren(), 0);
+
+  // No stage is anyone's child, not even another stage's; what stands on a stage is still a child like any other.
+  auto stage = Stage::create(nullptr), other = Stage::create(nullptr);
+  other->addChild(root);
+  for (DisplayObjectContainer* holder : { static_cast<DisplayObjectContainer*>(root.get()),
+                                          static_cast<DisplayObjectContainer*>(other.get()) }) {
+    holder->addChild(stage);
+    holder->addChildAt(stage, 0);
+    EXPECT_EQ(stage->parent(), nullptr);
+    EXPECT_FALSE(holder->contains(stage.get()));
+  }
+  EXPECT_EQ(root->stage(), other.get());
+  stage->addChild(root);
+  EXPECT_EQ(root->parent(), stage.get());
+  EXPECT_EQ(txt->stage(), stage.get());
 }
 
 TEST(Container, StageEventsReachTheWholeSubtree) {

@@ -471,3 +471,31 @@ TEST(MovieClip, AKeptChildIsPlacedAgainWhenAnyPartOfItsPlacementChanges) {
     EXPECT_EQ(maker->made, 1) << c.part;
   }
 }
+
+// Clips made without a timeline (or with an empty one) each show one empty frame of their own: what one is given,
+// scripts and children, and where it plays, is its own.
+TEST(MovieClip, ClipsMadeWithoutATimelineStandApart) {
+  auto stage = Stage::create(nullptr);
+  auto first = std::make_shared<MovieClip>();
+  auto second = std::make_shared<MovieClip>(std::make_shared<Timeline>(), nullptr);
+  auto third = std::make_shared<MovieClip>();
+  int ran = 0;
+  first->addFrameScript(0, [&] { ++ran; });
+  first->addChild(std::make_shared<Sprite>());
+  second->stop();
+  for (const auto& clip : { first, second, third }) {
+    stage->addChild(clip);
+    EXPECT_EQ(clip->totalFrames(), 1);
+    EXPECT_EQ(clip->currentScene().name, "Scene 1");
+  }
+  stage->tick();
+  stage->tick();
+  EXPECT_EQ(ran, 1);
+  EXPECT_TRUE(first->hasFrameScript(0));
+  EXPECT_FALSE(second->hasFrameScript(0));
+  EXPECT_FALSE(third->hasFrameScript(0));
+  EXPECT_EQ(first->numChildren(), 1);
+  EXPECT_EQ(third->numChildren(), 0);
+  EXPECT_FALSE(second->isPlaying());
+  EXPECT_TRUE(third->isPlaying());
+}
