@@ -699,7 +699,10 @@ bool Battle::handleDisperse(const Value& effects, const UnitPtr& target) {
   EffectsManager& manager = *target->effects_manager;
   const std::string team = target->isPet() ? target->getPlayerTeam() + "_pet" : target->getPlayerTeam();
   for (const Value& record : effects) {
-    const std::string id = platform::getString(record, "effect");
+    // Compared in place: only a text id can name one of the disperses.
+    const Value& effect = platform::at(record, "effect");
+    const std::string_view id =
+        effect.is_string() ? std::string_view(effect.get_ref<const std::string&>()) : std::string_view();
     if ((id == "disperse" || id == "disperse_all") && chanceHolds(record)) {
       const size_t before = manager.dataBuff.size();
       std::erase_if(manager.dataBuff, [&](const EffectRecord& buff) { return removable(buff, id); });

@@ -161,9 +161,9 @@ void Battle::handleDamageAndEffects() {
 
 void Battle::handlePurify(const Value& effects, UnitPtr receiver) {
   for (const Value& record : effects) {
-    const std::string id = platform::getString(record, "effect");
+    const std::string_view id = effectfields::textOf(record, "effect");
     if (id != "purify" && id != "sensation" && id != "debuff_clear") continue;
-    if ((platform::getBool(record, "is_master_buff") || platform::getString(record, "target") == "master") &&
+    if ((platform::getBool(record, "is_master_buff") || effectfields::textIs(record, "target", "master")) &&
         master_model)
       receiver = master_model;
     if (!receiver || !receiver->effects_manager || !receiver->health_manager) continue;
@@ -467,7 +467,7 @@ void Battle::handlePassiveToActiveEffect(const Value& gearRecord) {
 void Battle::handlingEffect(const Value& effects) {
   for (const Value& record : effects) {
     if (platform::getBool(record, "passive")) continue;
-    if (platform::getString(record, "effect") == "internal_injury" && platform::getString(record, "target") != "self")
+    if (effectfields::textIs(record, "effect", "internal_injury") && !effectfields::textIs(record, "target", "self"))
       continue;
     try {
       setEffect(platform::getString(record, "target"), record);

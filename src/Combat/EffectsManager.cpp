@@ -292,14 +292,20 @@ void EffectsManager::setModel(const std::shared_ptr<Combatant>& unit) {
 }
 
 void EffectsManager::rebuildLists(const EffectList& records) {
-  EffectList buffs;
-  EffectList debuffs;
+  // Sorted into two kept lists that then trade places with the unit's own, so that the lists' room is reused (the
+  // game thread's; nothing here calls out while they are in use). The records let go are released at the end, as
+  // the replaced lists released them before.
+  static EffectList buffs, debuffs;
+  buffs.clear();
+  debuffs.clear();
   for (const auto& record : records) {
     if (!record) continue;
     (belongsInBuffs(*record) ? buffs : debuffs).push_back(record);
   }
-  dataBuff = std::move(buffs);
-  dataDebuff = std::move(debuffs);
+  dataBuff.swap(buffs);
+  dataDebuff.swap(debuffs);
+  buffs.clear();
+  debuffs.clear();
 }
 
 void EffectsManager::removeEffect(std::string_view id) {

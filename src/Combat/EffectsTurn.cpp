@@ -2,6 +2,7 @@
 // of maxima that ended effects raised or cut, the per-turn gear and passive effects, the skill-use rules, purify and
 // wake, and the talent and senjutsu cooldown cuts.
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <vector>
 
@@ -177,8 +178,14 @@ std::string EffectsManager::showActiveEffects() {
 }
 
 void EffectsManager::deductDurationOfEffects() {
-  EffectList all = getActiveEffects();
-  EffectList kept;
+  // Both lists in kept room (the game thread's), taken out for the count-down and put back.
+  thread_local EffectList spareAll, spareKept;
+  EffectList all = std::exchange(spareAll, {});
+  EffectList kept = std::exchange(spareKept, {});
+  all.clear();
+  kept.clear();
+  all.insert(all.end(), dataBuff.begin(), dataBuff.end());
+  all.insert(all.end(), dataDebuff.begin(), dataDebuff.end());
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     const auto& record = *it;
     if (!record) continue;
@@ -206,6 +213,11 @@ void EffectsManager::deductDurationOfEffects() {
   }
   rebuildLists(kept);
   refreshBuffDebuffIcons();
+  // The records counted out are let go only now, after the icons were given the new lists.
+  all.clear();
+  kept.clear();
+  if (all.capacity() > spareAll.capacity()) spareAll = std::move(all);
+  if (kept.capacity() > spareKept.capacity()) spareKept = std::move(kept);
 }
 
 void EffectsManager::checkPurifyOnRoundStart() {
@@ -356,9 +368,14 @@ void EffectsManager::checkPassiveEffects() {
   HealthManager& h = *unit->health_manager;
   const int32_t hp = h.current_hp, maxHp = h.max_hp, cp = h.current_cp, maxCp = h.max_cp, maxSp = h.max_sp;
 
-  // The gear's rows, then the set bonus rows, read where they stand rather than copied each turn.
-  std::vector<const Value*> rows;
-  std::vector<GearBuffTable::Ptr> held;
+  // The gear's rows, then the set bonus rows, read where they stand rather than copied each turn; the two lists
+  // live in kept room, taken out for this turn start (one asked from inside it makes its own) and put back.
+  thread_local std::vector<const Value*> spareRows;
+  thread_local std::vector<GearBuffTable::Ptr> spareHeld;
+  std::vector<const Value*> rows = std::exchange(spareRows, {});
+  std::vector<GearBuffTable::Ptr> held = std::exchange(spareHeld, {});
+  rows.clear();
+  held.clear();
   SetBonusCalculator::Rows setRows;
   if (!hadEffect("disable_items_effect")) {
     const bool weaponOff = hadEffect("disable_weapon_effect");
@@ -460,6 +477,10 @@ void EffectsManager::checkPassiveEffects() {
   hpLoss = std::min(hpLoss, h.current_hp - 1);
   if (hpLoss > 0) h.reduceHealth(hpLoss, "Drain -");
   if (cpLoss > 0) h.reduceCP(cpLoss, "Drain -");
+  rows.clear();
+  held.clear();
+  if (rows.capacity() > spareRows.capacity()) spareRows = std::move(rows);
+  if (held.capacity() > spareHeld.capacity()) spareHeld = std::move(held);
 }
 
 // --- skill-use rules, purify, wake ----------------------------------------------------------------------------------
