@@ -1,10 +1,10 @@
 #include "platform/display/MovieClip.h"
 
 #include <algorithm>
-#include <deque>
 #include <memory>
 #include <utility>
 
+#include "platform/core/KeptList.h"
 #include "platform/display/Timeline.h"
 #include "platform/log/Log.h"
 
@@ -250,29 +250,9 @@ void MovieClip::runMovieActions(int frameIndex) {
 
 namespace {
 // The children leaving a frame being built, in a list kept for that depth of building from one frame to the next (a
-// frame built by a listener of a leaving child takes the next depth's list; a deque moves none of those in use).
-class LeavingList {
- public:
-  LeavingList() : list(level(depth()++)) {}
-  ~LeavingList() {
-    list.clear();
-    --depth();
-  }
-  LeavingList(const LeavingList&) = delete;
-  LeavingList& operator=(const LeavingList&) = delete;
-  std::vector<DisplayObjectPtr>& list;
-
- private:
-  static size_t& depth() {
-    thread_local size_t building = 0;
-    return building;
-  }
-  static std::vector<DisplayObjectPtr>& level(size_t at) {
-    thread_local std::deque<std::vector<DisplayObjectPtr>> lists;
-    while (lists.size() <= at) lists.emplace_back();
-    return lists[at];
-  }
-};
+// frame built by a listener of a leaving child takes the next depth's list: platform/core/KeptList.h).
+struct LeavingChildren {};
+using LeavingList = KeptList<DisplayObjectPtr, LeavingChildren>;
 
 // Placement's ==, in the order that finds a difference soonest: what a timeline changes from frame to frame is
 // mostly the transform.
@@ -305,8 +285,8 @@ void MovieClip::buildFrame() {
   // listeners, which may take others off too: each is held while they run.
   const LeavingList leaving;  // they go with the frame's build, as a list of the build's own would
   for (const TimelineChild& c : m_timelineChildren)
-    if (c.object->parent() == this && !matches(c)) leaving.list.push_back(c.object->shared_from_this());
-  for (auto& obj : leaving.list) removeChild(obj.get());
+    if (c.object->parent() == this && !matches(c)) leaving.list().push_back(c.object->shared_from_this());
+  for (auto& obj : leaving.list()) removeChild(obj.get());
 
   auto apply = [](DisplayObject& o, const Placement& p) {
     if (o.name() != p.name) o.setName(p.name);

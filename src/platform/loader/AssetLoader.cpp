@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <optional>
 #include <thread>
 
+#include "platform/core/KeptList.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Runtime.h"
 
@@ -286,32 +286,16 @@ bool LoaderQueue::holds(const LoaderItem* item) const {
 }
 
 namespace {
-// The listeners a dispatch walks, as they stood when it began. The list is kept for that depth of dispatching from one
-// dispatch to the next, so a dispatch allocates no list where dispatches have been as deep before (a deque: a deeper
-// level's new list moves none of the lists in use).
+// The listeners a dispatch walks, as they stood when it began, in a list kept for that depth of dispatching from one
+// dispatch to the next (platform/core/KeptList.h); the listeners go when the dispatch ends, the room stays.
 template <class Entry>
 class ListenerSnapshot {
  public:
-  explicit ListenerSnapshot(const std::vector<Entry>& from) : m_list(level(depth()++)) { m_list = from; }
-  ~ListenerSnapshot() {
-    m_list.clear();  // the listeners go now, as a copy of the dispatch's own would; the room stays
-    --depth();
-  }
-  ListenerSnapshot(const ListenerSnapshot&) = delete;
-  ListenerSnapshot& operator=(const ListenerSnapshot&) = delete;
-  const std::vector<Entry>& list() const { return m_list; }
+  explicit ListenerSnapshot(const std::vector<Entry>& from) { m_kept.list() = from; }
+  const std::vector<Entry>& list() const { return m_kept.list(); }
 
  private:
-  static size_t& depth() {
-    thread_local size_t dispatching = 0;
-    return dispatching;
-  }
-  static std::vector<Entry>& level(size_t at) {
-    thread_local std::deque<std::vector<Entry>> lists;
-    while (lists.size() <= at) lists.emplace_back();
-    return lists[at];
-  }
-  std::vector<Entry>& m_list;
+  KeptList<Entry, ListenerSnapshot> m_kept;
 };
 }  // namespace
 
