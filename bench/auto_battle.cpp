@@ -11,6 +11,12 @@
 #include "CountedAllocations.h"
 
 #include <chrono>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define DW_STEADY_PROFILE_START() CALLGRIND_ZERO_STATS
+#else
+#define DW_STEADY_PROFILE_START() ((void)0)
+#endif
 
 #include "shell/PM_PRNG.h"
 #include "support/PlayedBattle.h"
@@ -27,13 +33,21 @@ void BM_BattleAsPlayed(benchmark::State& state) {
   int64_t actions = 0, steps = 0, steadyActions = 0, steadyAllocations = 0, battles = 0, won = 0, virtualMs = 0;
   size_t effects = 0, casts = 0, revived = 0;
   for (auto _ : state) {
-    long secondAction = -1;
+    long secondAction = -1, end = -1;
     test::PlayedBattle::Hooks hooks;
     hooks.onAction = [&](int64_t action, const Combatant&) {
-      if (action == 2) secondAction = bench::allocations();
+      if (action != 2) return;
+      secondAction = bench::allocations();
+      // Under callgrind, the counts from here on are the turns' steady path alone (a no-op otherwise).
+      DW_STEADY_PROFILE_START();
+      bench::startAllocationTrace();
+    };
+    // The battle's teardown is not part of its turns.
+    hooks.atEnd = [&] {
+      end = bench::allocations();
+      bench::stopAllocationTrace();
     };
     const test::PlayedBattle::Result r = battle.playOne(hooks);
-    const long end = bench::allocations();
     if (!r.loaded) {
       state.SkipWithError("the battle's units did not load");
       break;
@@ -46,7 +60,7 @@ void BM_BattleAsPlayed(benchmark::State& state) {
     playedCpu += r.playedCpu;
     actions += r.actions;
     steps += r.steps;
-    if (secondAction >= 0) {
+    if (secondAction >= 0 && end >= secondAction) {
       steadyActions += r.actions - 1;
       steadyAllocations += end - secondAction;
     }

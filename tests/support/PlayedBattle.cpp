@@ -218,6 +218,7 @@ PlayedBattle::Result PlayedBattle::playOne(const Hooks& hooks) {
     }
     result.virtualMs = now() - startMs;
   }
+  if (hooks.atEnd) hooks.atEnd();
   screen->onPlayerTurn = nullptr;
   screen->onBattleEnd = nullptr;
   screen->destroy();

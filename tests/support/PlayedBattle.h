@@ -43,6 +43,7 @@ class PlayedBattle : public UnitsWithSkillsTest {
     // At the start of every action (the first is 1), with the unit that acts.
     std::function<void(int64_t action, const Combatant& unit)> onAction;
     std::function<void(Battle&)> afterStep;        // after every 25 ms step of the battle's turns (not timed)
+    std::function<void()> atEnd;                   // after the last step, before the battle is taken down
   };
 
   // One battle from its set-up to its end, or to half an hour of virtual time; loading is not part of the turns.
