@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "Panels/ClanData.h"
+#include "platform/display/TextField.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/runtime/Runtime.h"
 #include "shell/Screen.h"
