@@ -11,6 +11,7 @@
 
 namespace {
 
+using dw::EffectList;
 using dw::EffectsManager;
 using platform::Value;
 
@@ -66,8 +67,8 @@ BENCHMARK(BM_BuildEngine);
 void BM_ApplyAndRefresh(benchmark::State& state) {
   auto unit = makeUnit();
   for (auto _ : state) {
-    unit->effects_manager->dataBuff.clear();
-    unit->effects_manager->dataDebuff.clear();
+    unit->effects_manager->editBuffs([](EffectList& buffs) { buffs.clear(); });
+    unit->effects_manager->editDebuffs([](EffectList& debuffs) { debuffs.clear(); });
     for (const Value& record : kRecords) apply(*unit->effects_manager, record);
     for (const Value& record : kRecords) apply(*unit->effects_manager, record);
   }
@@ -80,8 +81,8 @@ void BM_TurnStart(benchmark::State& state) {
   auto unit = makeUnit();
   for (auto _ : state) {
     state.PauseTiming();
-    unit->effects_manager->dataBuff.clear();
-    unit->effects_manager->dataDebuff.clear();
+    unit->effects_manager->editBuffs([](EffectList& buffs) { buffs.clear(); });
+    unit->effects_manager->editDebuffs([](EffectList& debuffs) { debuffs.clear(); });
     for (const Value& record : kRecords) apply(*unit->effects_manager, record);
     state.ResumeTiming();
     benchmark::DoNotOptimize(unit->effects_manager->showActiveEffects());

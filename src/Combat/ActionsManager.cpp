@@ -348,7 +348,7 @@ bool ActionsManager::shouldAiUseClassSkill() const {
   if (!can_use_class_skill || !class_skill || !unit) return false;
   if (class_skill_id == "skill_4001") {
     if (!unit->effects_manager) return false;
-    for (const auto& debuff : unit->effects_manager->dataDebuff)
+    for (const auto& debuff : unit->effects_manager->debuffs())
       if (debuff && platform::getNumber(*debuff, "duration") > 0) return true;
     return false;
   }

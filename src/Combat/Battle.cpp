@@ -704,15 +704,17 @@ bool Battle::handleDisperse(const Value& effects, const UnitPtr& target) {
     const std::string_view id =
         effect.is_string() ? std::string_view(effect.get_ref<const std::string&>()) : std::string_view();
     if ((id == "disperse" || id == "disperse_all") && chanceHolds(record)) {
-      const size_t before = manager.dataBuff.size();
-      std::erase_if(manager.dataBuff, [&](const EffectRecord& buff) { return removable(buff, id); });
-      const bool resisted = before > 0 && manager.dataBuff.size() == before;
+      const size_t before = manager.buffs().size();
+      manager.editBuffs([&](EffectList& buffs) {
+        std::erase_if(buffs, [&](const EffectRecord& buff) { return removable(buff, id); });
+      });
+      const bool resisted = before > 0 && manager.buffs().size() == before;
       showEffectInfo(team, target->getPlayerNumber(),
                      resisted ? "Resisted" : id == "disperse_all" ? "Disperse All" : "Disperse");
       manager.refreshBuffDebuffIcons();
     } else if (id == "single_disperse_all" && chanceHolds(record)) {
-      removeOneRandomEffect(manager.dataBuff, "disperse");
-      removeOneRandomEffect(manager.dataDebuff, "purify");
+      manager.editBuffs([&](EffectList& buffs) { removeOneRandomEffect(buffs, "disperse"); });
+      manager.editDebuffs([&](EffectList& debuffs) { removeOneRandomEffect(debuffs, "purify"); });
       showEffectInfo(team, target->getPlayerNumber(), "Single Disperse All");
       manager.refreshBuffDebuffIcons();
     }

@@ -171,8 +171,8 @@ void Battle::handlePurify(const Value& effects, UnitPtr receiver) {
     manager.checkRecoverHPAfterPurified();
     manager.checkDecreaseMaxCPFinish();
     receiver->health_manager->createDisplay("Purify");
-    if (id == "sensation") manager.dataDebuff.clear();
-    else removeEffect(manager.dataDebuff, "purify");
+    if (id == "sensation") manager.editDebuffs([](EffectList& debuffs) { debuffs.clear(); });
+    else manager.editDebuffs([](EffectList& debuffs) { removeEffect(debuffs, "purify"); });
   }
 }
 

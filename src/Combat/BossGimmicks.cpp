@@ -192,7 +192,7 @@ void BossGimmicks::addWheelFlame(Combatant& target, const Value& settings) {
   const int32_t most = wholeOr(settings, "max", 10);
   const int32_t turns = wholeOr(settings, "duration", 3);
   EffectsManager& engine = *target.effects_manager;
-  EffectRecord record = lastOf(engine.dataDebuff, WHEEL_FLAME);
+  EffectRecord record = lastOf(engine.debuffs(), WHEEL_FLAME);
   if (!record) {
     record = makeEffectRecord(Value { { "effect", WHEEL_FLAME },
                                       { "type", "Debuff" },
@@ -203,7 +203,7 @@ void BossGimmicks::addWheelFlame(Combatant& target, const Value& settings) {
                                       { "no_disperse", true },
                                       { "duration", turns },
                                       { "effect_name", "Wheel Flame x0" } });
-    engine.dataDebuff.push_back(record);
+    engine.pushDebuff(record);
   }
   const int32_t stacks =
       std::min(most, platform::toInt(platform::roundHalfUp(number(*record, "amount") / step)) + 1);
@@ -285,7 +285,7 @@ void BossGimmicks::onPartDeath(Combatant& dead) {
 
 double BossGimmicks::buffAmount(const Combatant& unit, std::string_view id) {
   if (!unit.effects_manager) return 0;
-  for (const auto& record : unit.effects_manager->dataBuff)
+  for (const auto& record : unit.effects_manager->buffs())
     if (record && platform::getString(*record, "effect") == id && platform::toInt(number(*record, "duration")) > 0)
       return number(*record, "amount");
   return 0;
@@ -294,7 +294,7 @@ double BossGimmicks::buffAmount(const Combatant& unit, std::string_view id) {
 void BossGimmicks::setBuff(Combatant& unit, std::string_view id, double amount, std::string_view name) {
   if (!unit.effects_manager) return;
   EffectsManager& engine = *unit.effects_manager;
-  EffectRecord record = lastOf(engine.dataBuff, id);
+  EffectRecord record = lastOf(engine.buffs(), id);
   if (amount <= 0) {
     if (record) {
       engine.removeEffect(id);
@@ -312,7 +312,7 @@ void BossGimmicks::setBuff(Combatant& unit, std::string_view id, double amount, 
                                       { "no_disperse", true },
                                       { "amount", amount },
                                       { "effect_name", name } });
-    engine.dataBuff.push_back(record);
+    engine.pushBuff(record);
   }
   (*record)["amount"] = amount;
   (*record)["duration"] = 99;

@@ -76,9 +76,9 @@ Value Battle::buildEffectReport(Combatant& unit) {
   Value report = Value::array();
   if (!unit.effects_manager) return report;
   try {
-    for (const EffectRecord& record : unit.effects_manager->dataBuff)
+    for (const EffectRecord& record : unit.effects_manager->buffs())
       if (isReconcilableEffect(record.get())) report.push_back(packEffect(*record, true));
-    for (const EffectRecord& record : unit.effects_manager->dataDebuff)
+    for (const EffectRecord& record : unit.effects_manager->debuffs())
       if (isReconcilableEffect(record.get())) report.push_back(packEffect(*record, false));
   } catch (const std::exception& error) { Log::warning("buildEffectReport", error.what()); }
   return report;
@@ -89,7 +89,7 @@ Value Battle::buildCcReport(Combatant& unit) {
   double skipChance = 0;
   if (unit.effects_manager) {
     const auto& locks = Effects::lock_effects();
-    for (const EffectRecord& record : unit.effects_manager->dataDebuff) {
+    for (const EffectRecord& record : unit.effects_manager->debuffs()) {
       if (!record || platform::getNumber(*record, "duration") <= 0) continue;
       const std::string id = platform::getString(*record, "effect");
       if (lock.empty() && std::find(locks.begin(), locks.end(), id) != locks.end()) lock = id;
@@ -199,8 +199,8 @@ void Battle::reconcileEffects(Combatant& unit, const Value& packed) {
     auto indexed = [&](const std::string& id) {
       return std::any_of(index.begin(), index.end(), [&](const auto& item) { return item.first == id; });
     };
-    EffectList held = manager.dataBuff;
-    held.insert(held.end(), manager.dataDebuff.begin(), manager.dataDebuff.end());
+    EffectList held = manager.buffs();
+    held.insert(held.end(), manager.debuffs().begin(), manager.debuffs().end());
     for (const EffectRecord& record : held) {
       if (!isReconcilableEffect(record.get())) continue;
       const std::string id = platform::getString(*record, "effect");

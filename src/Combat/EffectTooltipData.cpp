@@ -229,8 +229,8 @@ EffectTooltipData EffectTooltipView::forUnit(Combatant* unit, bool withStats) {
       data.rows.push_back(row(*record, isDebuff, turns));
     }
   };
-  add(unit->effects_manager->dataBuff, false);
-  add(unit->effects_manager->dataDebuff, true);
+  add(unit->effects_manager->buffs(), false);
+  add(unit->effects_manager->debuffs(), true);
   return data;
 }
 

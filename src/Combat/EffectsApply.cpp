@@ -125,10 +125,10 @@ EffectRecord EffectsManager::storeEffect(Value&& record) {
   return stored;
 }
 
-bool EffectsManager::replaceEffect(EffectList& list, const Value& incoming, Combatant& unit, bool lockFlag) {
+bool EffectsManager::replaceEffect(const EffectList& list, const Value& incoming, Combatant& unit, bool lockFlag) {
   const std::string id = idOf(incoming);
   const bool titan = id == "titan_mode";
-  for (auto& stored : list) {
+  for (const auto& stored : list) {
     if (!stored || idOf(*stored) != id) continue;
     if (titan && titanCopyOf(*stored) != titanCopyOf(incoming)) continue;
     Value& r = *stored;
@@ -223,7 +223,7 @@ void EffectsManager::applyBuff(Incoming& incoming, const std::shared_ptr<Combata
   const EffectEntry* named = Effects::all_buffs().find(id);
   if (id == "titan_mode") named = nullptr;
   if (named && !incoming.lent()) incoming.write()["effect_name"] = std::string(named->effect_name);
-  if (replaceEffect(dataBuff, incoming.read(), *unit)) return;
+  if (replaceEffect(dataBuff_, incoming.read(), *unit)) return;
   const Value& landing = incoming.read();
   const bool typed = !platform::getString(landing, "type").empty() || platform::has(landing, "is_debuff");
   const bool lent = incoming.lent();
@@ -232,7 +232,7 @@ void EffectsManager::applyBuff(Incoming& incoming, const std::shared_ptr<Combata
   // From here on only fields the stored form keeps as given are read.
   const Value& kept = incoming.kept(stored);
   if (!typed) (*stored)["type"] = "Buff";
-  dataBuff.push_back(stored);
+  dataBuff_.push_back(stored);
   if (PositionLabLog::open()) labLine("+BUFF ", *stored);
 
   auto battle = UnitBattle::current();
@@ -299,7 +299,7 @@ void EffectsManager::applyDebuff(Incoming& incoming, const std::shared_ptr<Comba
   if (battle && battle->refusesEffect(*unit, incoming.read())) return;
   if (idOf(incoming.read()) == "ultra_burning_im") {
     int32_t running = 0;
-    for (const auto& r : dataDebuff) {
+    for (const auto& r : dataDebuff_) {
       if (r && platform::getNumber(*r, "duration") > 0) ++running;
     }
     // Resolved on a copy of our own: the caller's record is left as it came.
@@ -338,7 +338,7 @@ void EffectsManager::applyDebuff(Incoming& incoming, const std::shared_ptr<Comba
     if (lockFlag) record["add_in_array"] = true;
     record["effect_name"] = std::string(named->effect_name);
   }
-  if (id == "cosmic_flame" && !dataDebuff.empty()) {
+  if (id == "cosmic_flame" && !dataDebuff_.empty()) {
     Value injury { {"effect", "internal_injury"}, {"effect_name", "Internal Injury"}, {"duration", 3}, {"amount", 0},
                    {"calc_type", ""}, {"chance", 100} };
     addDebuff(injury, unit);
@@ -359,7 +359,7 @@ void EffectsManager::applyDebuff(Incoming& incoming, const std::shared_ptr<Comba
   }
   onDebuffLanded(*unit);
   const bool lent = incoming.lent();
-  if (replaceEffect(dataDebuff, incoming.read(), *unit, lent && lockFlag)) return;
+  if (replaceEffect(dataDebuff_, incoming.read(), *unit, lent && lockFlag)) return;
   // The log tells the turns as given, before the stored form counts one more.
   if (PositionLabLog::open()) labLine("+DEBUFF ", incoming.read());
   const EffectRecord stored = incoming.store();
@@ -367,7 +367,7 @@ void EffectsManager::applyDebuff(Incoming& incoming, const std::shared_ptr<Comba
     if (lockFlag) (*stored)["add_in_array"] = true;
     (*stored)["effect_name"] = std::string(named->effect_name);
   }
-  dataDebuff.push_back(stored);
+  dataDebuff_.push_back(stored);
   // From here on only fields the stored form keeps as given are read.
   const Value& kept = incoming.kept(stored);
   if (auto* health = unit->health_manager.get()) cutMaxima(id, kept, *unit, *health);

@@ -185,7 +185,7 @@ void EffectsManager::handleInstantEffect(Incoming& incoming, Combatant& unit) {
   } else if (id == "add_debuff_duration") {
     engine->handleAddDebuffDuration(record);
   } else if (id == "increase_buff_duration") {
-    for (const auto& r : engine->dataBuff) {
+    for (const auto& r : engine->buffs()) {
       (*r)["duration"] = platform::getInt(*r, "duration") + turns;
       const std::string shown = platform::getString(*r, "effect_name");
       health->createDisplay(shown.empty() ? platform::getString(*r, "effect") : shown);

@@ -196,7 +196,7 @@ EffectsManager::EffectsManager(std::string team, int32_t slot)
 bool EffectsManager::hadEffect(std::string_view id) const { return activeRecord(id) != nullptr; }
 
 Value* EffectsManager::activeRecord(std::string_view id) const {
-  for (const auto* list : {&dataBuff, &dataDebuff}) {
+  for (const auto* list : {&dataBuff_, &dataDebuff_}) {
     for (const auto& record : *list) {
       if (isId(record, id) && durationOf(*record) > 0) return record.get();
     }
@@ -207,7 +207,7 @@ Value* EffectsManager::activeRecord(std::string_view id) const {
 uint32_t EffectsManager::activeEffects(std::initializer_list<std::string_view> ids) const {
   uint32_t found = 0;
   const uint32_t all = ids.size() >= 32 ? ~0u : (1u << ids.size()) - 1;
-  for (const auto* list : {&dataBuff, &dataDebuff}) {
+  for (const auto* list : {&dataBuff_, &dataDebuff_}) {
     for (const auto& record : *list) {
       if (!record) continue;
       const Value& effect = memberOf(*record, "effect");
@@ -225,7 +225,7 @@ uint32_t EffectsManager::activeEffects(std::initializer_list<std::string_view> i
 }
 
 EffectRecord EffectsManager::getEffect(std::string_view id) const {
-  for (const auto* list : {&dataBuff, &dataDebuff}) {
+  for (const auto* list : {&dataBuff_, &dataDebuff_}) {
     for (const auto& record : *list) {
       if (isId(record, id) && durationOf(*record) > 0) return record;
     }
@@ -234,8 +234,8 @@ EffectRecord EffectsManager::getEffect(std::string_view id) const {
 }
 
 EffectList EffectsManager::getActiveEffects() const {
-  EffectList out = dataBuff;
-  out.insert(out.end(), dataDebuff.begin(), dataDebuff.end());
+  EffectList out = dataBuff_;
+  out.insert(out.end(), dataDebuff_.begin(), dataDebuff_.end());
   return out;
 }
 
@@ -252,11 +252,11 @@ std::span<const std::string_view> EffectsManager::getEnabledDebuffsFor(std::stri
 }
 
 EffectList EffectsManager::getActiveBuff(std::string_view family) const {
-  return recordsOf(dataBuff, getEnabledBuffsFor(family));
+  return recordsOf(dataBuff_, getEnabledBuffsFor(family));
 }
 
 EffectList EffectsManager::getActiveDebuff(std::string_view family) const {
-  return recordsOf(dataDebuff, getEnabledDebuffsFor(family));
+  return recordsOf(dataDebuff_, getEnabledDebuffsFor(family));
 }
 
 bool EffectsManager::isUnderLockDebuffs() const {
@@ -302,11 +302,15 @@ void EffectsManager::rebuildLists(const EffectList& records) {
     if (!record) continue;
     (belongsInBuffs(*record) ? buffs : debuffs).push_back(record);
   }
-  dataBuff.swap(buffs);
-  dataDebuff.swap(debuffs);
+  dataBuff_.swap(buffs);
+  dataDebuff_.swap(debuffs);
   buffs.clear();
   debuffs.clear();
 }
+
+void EffectsManager::pushBuff(EffectRecord record) { dataBuff_.push_back(std::move(record)); }
+
+void EffectsManager::pushDebuff(EffectRecord record) { dataDebuff_.push_back(std::move(record)); }
 
 void EffectsManager::removeEffect(std::string_view id) {
   EffectList kept;
@@ -318,8 +322,8 @@ void EffectsManager::removeEffect(std::string_view id) {
 }
 
 void EffectsManager::clearAllEffect() {
-  dataBuff.clear();
-  dataDebuff.clear();
+  dataBuff_.clear();
+  dataDebuff_.clear();
   // The maxima the removed records raised or cut go back now, not at a turn start that a dead unit never reaches.
   restoreEndedMaxima();
   refreshBuffDebuffIcons();
@@ -335,7 +339,7 @@ void EffectsManager::refreshBuffDebuffIcons() {
   thread_local std::vector<const Value*> spareBuffs, spareDebuffs;
   std::vector<const Value*> buffs = std::exchange(spareBuffs, {});
   std::vector<const Value*> debuffs = std::exchange(spareDebuffs, {});
-  for (const auto& [list, out] : { std::pair { &dataBuff, &buffs }, std::pair { &dataDebuff, &debuffs } }) {
+  for (const auto& [list, out] : { std::pair { &dataBuff_, &buffs }, std::pair { &dataDebuff_, &debuffs } }) {
     out->clear();
     for (const auto& record : *list)
       if (record) out->push_back(record.get());
@@ -776,13 +780,13 @@ double EffectsManager::getIncreaseMaxCPByTalent() {
 
 void EffectsManager::getActiveBuff(std::string_view kind, std::vector<const Value*>& out) const {
   const auto ids = getEnabledBuffsFor(kind);
-  for (const auto& record : dataBuff)
+  for (const auto& record : dataBuff_)
     if (inIds(record, ids)) out.push_back(record.get());
 }
 
 void EffectsManager::getActiveDebuff(std::string_view kind, std::vector<const Value*>& out) const {
   const auto ids = getEnabledDebuffsFor(kind);
-  for (const auto& record : dataDebuff)
+  for (const auto& record : dataDebuff_)
     if (inIds(record, ids)) out.push_back(record.get());
 }
 
@@ -813,8 +817,8 @@ void EffectsManager::destroy() {
   all_buffs_name_array = {};
   all_debuffs_name_array = {};
   builtGear_ = false;
-  dataBuff.clear();
-  dataDebuff.clear();
+  dataBuff_.clear();
+  dataDebuff_.clear();
   model_.reset();
   hasModel_ = false;
 }

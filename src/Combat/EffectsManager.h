@@ -4,7 +4,8 @@
 //
 // What a caller may rely on:
 //   - Records are open key-value objects shared by reference: a change made through any reader is the record's
-//     change. dataBuff and dataDebuff keep insertion order and may be read and spliced directly.
+//     change. buffs() and debuffs() keep insertion order; they are read in place and changed only through the
+//     manager's own calls (pushBuff, pushDebuff, editBuffs, editDebuffs and the list maintenance below).
 //   - A record is active while its `duration` is above 0; one at 0 stays listed until the next countdown removes it
 //     (so it still counts in its stat family).
 //   - Queries never fail: an absent id gives false, an empty record (never none), or an empty list.
@@ -44,8 +45,21 @@ class EffectsManager : public BattleStatEffects {
 
   std::string user_team;
   int32_t user_number { 0 };
-  EffectList dataBuff;
-  EffectList dataDebuff;
+  // The stored records, in the order they landed.
+  const EffectList& buffs() const { return dataBuff_; }
+  const EffectList& debuffs() const { return dataDebuff_; }
+  // A record stored as it is, at the end of its list (no refusal, refresh or copy: that is addBuff's work).
+  void pushBuff(EffectRecord record);
+  void pushDebuff(EffectRecord record);
+  // f(list) may erase, reorder or add records of that list.
+  template <class F>
+  void editBuffs(F&& f) {
+    f(dataBuff_);
+  }
+  template <class F>
+  void editDebuffs(F&& f) {
+    f(dataDebuff_);
+  }
   // Passives stay off while the unit lies dead after dying under disabled passives.
   bool passives_off_at_death { false };
   // Blank copies of every catalogue entry and the catalogue's ids. The copies are never written, so every unit reads
@@ -547,7 +561,7 @@ class EffectsManager : public BattleStatEffects {
   void applyBuff(Incoming& record, const std::shared_ptr<Combatant>& given);
   void applyDebuff(Incoming& record, const std::shared_ptr<Combatant>& given);
   // lockFlag: the record counts as carrying `add_in_array` (a lent record is not given the field).
-  bool replaceEffect(EffectList& list, const platform::Value& incoming, Combatant& unit, bool lockFlag = false);
+  bool replaceEffect(const EffectList& list, const platform::Value& incoming, Combatant& unit, bool lockFlag = false);
   // A maximum-CP raise takes the record's `amount_cp` when above 0, else its `amount`; the record is only read.
   void raiseMaxima(const std::string& id, const platform::Value& record, HealthManager& health);
   void cutMaxima(const std::string& id, const platform::Value& record, Combatant& unit, HealthManager& health);
@@ -602,6 +616,8 @@ class EffectsManager : public BattleStatEffects {
   // The talent and senjutsu list texts of a character whose passives are on; false for any other unit.
   bool triggerLists(const Combatant* model, std::string_view (&lists)[2]) const;
 
+  EffectList dataBuff_;
+  EffectList dataDebuff_;
   std::weak_ptr<Combatant> model_;
   bool hasModel_ { false };
 };

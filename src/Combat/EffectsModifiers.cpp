@@ -76,7 +76,7 @@ void scanFamily(const Combatant* unit, bool buffs, bool debuffs, Ids ids, Effect
                 Special&& special) {
   if (!unit || !unit->effects_manager) return;
   const EffectsManager& engine = *unit->effects_manager;
-  for (const EffectList* list : {buffs ? &engine.dataBuff : nullptr, debuffs ? &engine.dataDebuff : nullptr}) {
+  for (const EffectList* list : {buffs ? &engine.buffs() : nullptr, debuffs ? &engine.debuffs() : nullptr}) {
     if (!list) continue;
     for (const EffectRecord& record : *list) {
       if (!record) continue;
@@ -380,7 +380,7 @@ void EffectsManager::collectActiveRaising(Combatant* attacker, Combatant* defend
     if (current && current->isCharacter()) faints = kElementFaints[static_cast<size_t>(type)];
   }
   if (defender && defender->effects_manager) {
-    for (const EffectList* list : {&defender->effects_manager->dataBuff, &defender->effects_manager->dataDebuff}) {
+    for (const EffectList* list : {&defender->effects_manager->buffs(), &defender->effects_manager->debuffs()}) {
       for (const EffectRecord& record : *list) {
         if (!record) continue;
         const std::string_view id = textOf(*record, "effect");

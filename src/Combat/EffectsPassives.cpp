@@ -166,7 +166,7 @@ int32_t EffectsManager::getAttackExtraAccuracy(const Combatant* attacker, const 
   if (!row) return 0;
   const double amount = platform::getNumber(*row, "amount");
   if (amount <= 0) return 0;
-  return platform::toInt(amount * static_cast<double>(defender->effects_manager->dataBuff.size()));
+  return platform::toInt(amount * static_cast<double>(defender->effects_manager->buffs().size()));
 }
 
 bool EffectsManager::isTaijutsuAttack() const {

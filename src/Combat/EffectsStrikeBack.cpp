@@ -44,12 +44,12 @@ int32_t EffectsManager::getReactiveForceChance(const UnitRef& model) {
   if (model->effects_manager) {
     const EffectsManager& engine = *model->effects_manager;
     for (const std::string_view id : kReactiveBuffs) {
-      for (const EffectRecord& record : engine.dataBuff) {
+      for (const EffectRecord& record : engine.buffs()) {
         if (record && textIs(*record, "effect", id) && num(*record, "duration") > 0) chance += num(*record, "amount");
       }
     }
     for (const std::string_view id : kReactiveDebuffs) {
-      for (const EffectRecord& record : engine.dataDebuff) {
+      for (const EffectRecord& record : engine.debuffs()) {
         if (record && textIs(*record, "effect", id) && num(*record, "duration") > 0) chance -= num(*record, "amount");
       }
     }

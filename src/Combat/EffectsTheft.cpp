@@ -67,7 +67,7 @@ std::vector<std::string> EffectsManager::checkEnemiesSkill(const Combatant& mode
 
 int32_t EffectsManager::stealBuffsFrom(const UnitRef& thief, const UnitRef& victim, int32_t max) {
   if (!thief || !victim || !thief->effects_manager || !victim->effects_manager || thief == victim || max <= 0) return 0;
-  EffectList& from = victim->effects_manager->dataBuff;
+  const EffectList& from = victim->effects_manager->buffs();
   EffectList candidates;
   for (const EffectRecord& record : from) {
     if (!record || platform::toBoolean(platform::at(*record, "no_disperse")) ||
@@ -81,8 +81,9 @@ int32_t EffectsManager::stealBuffsFrom(const UnitRef& thief, const UnitRef& vict
                                candidates.size() - 1);
     const EffectRecord record = candidates[pick];
     candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
-    from.erase(std::find(from.begin(), from.end(), record));
-    thief->effects_manager->dataBuff.push_back(record);
+    victim->effects_manager->editBuffs(
+        [&](EffectList& list) { list.erase(std::find(list.begin(), list.end(), record)); });
+    thief->effects_manager->pushBuff(record);
     ++moved;
   }
   if (moved > 0) {

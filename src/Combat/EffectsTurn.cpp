@@ -159,7 +159,7 @@ std::string EffectsManager::showActiveEffects() {
     if (Effects::doesEffectSkipTurns(id)) stunned = true;
     if (unit && unit->health_manager) unit->health_manager->createDisplay(text);
   }
-  if (!dataBuff.empty()) {
+  if (!dataBuff_.empty()) {
     checkAddHealthAfterGotBuff();
     checkAddCPAfterGotBuff();
   }
@@ -184,8 +184,8 @@ void EffectsManager::deductDurationOfEffects() {
   EffectList kept = std::exchange(spareKept, {});
   all.clear();
   kept.clear();
-  all.insert(all.end(), dataBuff.begin(), dataBuff.end());
-  all.insert(all.end(), dataDebuff.begin(), dataDebuff.end());
+  all.insert(all.end(), dataBuff_.begin(), dataBuff_.end());
+  all.insert(all.end(), dataDebuff_.begin(), dataDebuff_.end());
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     const auto& record = *it;
     if (!record) continue;
@@ -541,12 +541,12 @@ void EffectsManager::purifyPlayer(std::string_view text, std::string_view source
   auto unit = getCurrentModel();
   if (unit && unit->health_manager) unit->health_manager->createDisplay(std::string(text));
   const bool sensation = source == "sensation";
-  for (size_t i = dataDebuff.size(); i-- > 0;) {
-    const auto& record = dataDebuff[i];
+  for (size_t i = dataDebuff_.size(); i-- > 0;) {
+    const auto& record = dataDebuff_[i];
     if (!record) continue;
     if (sensation || (!platform::toBoolean(platform::at(*record, "no_disperse")) &&
                       !Effects::doesEffectCannotPurified(idOf(*record)))) {
-      dataDebuff.erase(dataDebuff.begin() + static_cast<std::ptrdiff_t>(i));
+      dataDebuff_.erase(dataDebuff_.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
   if (!sensation) refreshBuffDebuffIcons();

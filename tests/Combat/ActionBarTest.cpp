@@ -138,7 +138,7 @@ class BasicActions : public ActionBar {
     BattleTimer::startTurnTimer();
   }
   void give(const std::string& effect) {
-    unit->effects_manager->dataDebuff.push_back(
+    unit->effects_manager->pushDebuff(
         makeEffectRecord({ { "effect", effect }, { "duration", 2 }, { "type", "Debuff" } }));
   }
   std::shared_ptr<BarUnit> unit;
@@ -173,7 +173,7 @@ TEST_F(BasicActions, RefusedClicksShowTheirMessageAndLeaveTheTurnRunning) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.effect) + " " + c.button);
-    unit->effects_manager->dataDebuff.clear();
+    unit->effects_manager->editDebuffs([](EffectList& debuffs) { debuffs.clear(); });
     give(c.effect);
     openTurn();
     takeMessages();
@@ -212,7 +212,7 @@ TEST_F(BasicActions, CodeFallsBackWithoutMessagesAndEndsInADodgeAtWorst) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.result);
-    unit->effects_manager->dataDebuff.clear();
+    unit->effects_manager->editDebuffs([](EffectList& debuffs) { debuffs.clear(); });
     for (const char* e : c.effects) give(e);
     openTurn();
     takeMessages();

@@ -23,8 +23,8 @@ class SkillUse : public ActionBar {
   // Every case starts from a ready, rich, unaffected lead on its own open turn.
   void reset() {
     auto& bar = *lead->actions_manager;
-    lead->effects_manager->dataBuff.clear();
-    lead->effects_manager->dataDebuff.clear();
+    lead->effects_manager->editBuffs([](EffectList& buffs) { buffs.clear(); });
+    lead->effects_manager->editDebuffs([](EffectList& debuffs) { debuffs.clear(); });
     lead->health_manager->current_cp = 500;
     lead->health_manager->current_sp = 0;
     lead->IS_CHAOS = false;
@@ -44,7 +44,7 @@ class SkillUse : public ActionBar {
     takeMessages();
   }
   void give(const std::string& effect) {
-    lead->effects_manager->dataDebuff.push_back(
+    lead->effects_manager->pushDebuff(
         makeEffectRecord({ { "effect", effect }, { "duration", 2 }, { "type", "Debuff" } }));
   }
   ActionsManager& bar() { return *lead->actions_manager; }

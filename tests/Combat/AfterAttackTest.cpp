@@ -43,7 +43,7 @@ class AfterAttack : public BattleTest {
     battle->weaponAttackFinish();
   }
   static void give(FieldUnit& unit, const std::string& effect) {
-    unit.effects_manager->dataBuff.push_back(
+    unit.effects_manager->pushBuff(
         makeEffectRecord({ { "effect", effect }, { "duration", 5 }, { "type", "Buff" } }));
   }
   // The times of the journal lines after the strike, relative to it.
@@ -257,7 +257,7 @@ class CoopChain : public AfterAttack {
     teammate->character_manager =
         std::make_shared<CharacterManager>(platform::Value::parse(R"({"character_sets":{"weapon":"wpn_1"}})"));
     teammate->character_manager->setModel(teammate);
-    teammate->effects_manager->dataBuff.push_back(makeEffectRecord(
+    teammate->effects_manager->pushBuff(makeEffectRecord(
         { { "effect", "titan_mode" }, { "duration", 5 }, { "type", "Buff" }, { "copy_skill", "skill_1022" } }));
     battle->agility_bar_manager->ambush_team = "player";
     battle->agility_bar_manager->ambush_num = 1;

@@ -83,7 +83,7 @@ TEST_F(EffectTooltips, TheLeadAloneCarriesTheSevenLiveStats) {
 
   // A unit without a health manager: zeros and no stats, its effects still listed.
   lead->health_manager = nullptr;
-  lead->effects_manager->dataBuff.push_back(makeEffectRecord({ { "effect", "strengthen" }, { "duration", 2 } }));
+  lead->effects_manager->pushBuff(makeEffectRecord({ { "effect", "strengthen" }, { "duration", 2 } }));
   const EffectTooltipData bare = battle->getEffectTooltipData("character", 0);
   EXPECT_EQ(bare.maxHp, 0);
   EXPECT_FALSE(bare.stats);
@@ -115,14 +115,14 @@ TEST_F(EffectTooltips, EffectsAreListedBuffsFirstForTheirDisplayDuration) {
 
   field();
   auto enemy = at("enemy", 0);
-  enemy->effects_manager->dataDebuff.push_back(
+  enemy->effects_manager->pushDebuff(
       makeEffectRecord({ { "effect", "poison" }, { "effect_name", "Poison" }, { "duration", 2 } }));
-  enemy->effects_manager->dataBuff.push_back(
+  enemy->effects_manager->pushBuff(
       makeEffectRecord({ { "effect", "strengthen" }, { "effect_name", "Power" }, { "duration", 1 } }));
-  enemy->effects_manager->dataBuff.push_back(
+  enemy->effects_manager->pushBuff(
       makeEffectRecord({ { "effect", "protection" }, { "effect_name", "Guard" }, { "display_duration", 0 },
                          { "duration", 4 } }));
-  enemy->effects_manager->dataBuff.push_back(
+  enemy->effects_manager->pushBuff(
       makeEffectRecord({ { "effect", "dodge_up" }, { "effect_name", "Swift" }, { "duration", 3 } }));
   enemy->die();
   const EffectTooltipData data = battle->getEffectTooltipData("enemy", 0);
@@ -160,7 +160,7 @@ TEST_F(EffectTooltips, TheInfoButtonsShowTheLiveRecordWhileThePointerRests) {
   const double tall = EffectTooltipView::panelHeight();
   // The panel follows the battle while the pointer rests: debuffs arrive and their rows are drawn.
   for (const char* id : { "poison", "bleeding", "burn" })
-    at("player", 0)->effects_manager->dataDebuff.push_back(
+    at("player", 0)->effects_manager->pushDebuff(
         makeEffectRecord({ { "effect", id }, { "effect_name", id }, { "duration", 2 } }));
   runtime.advance(EffectTooltipView::REFRESH_MS + 10);
   EXPECT_GT(EffectTooltipView::panelHeight(), tall);

@@ -170,7 +170,7 @@ TEST_F(BattleRolls, RandomTargetsPreferTheAwakeAndPassOverTheDead) {
       const std::string slot = std::to_string(i);
       if (std::find(c.dead.begin(), c.dead.end(), slot) != c.dead.end()) unit->die();
       if (std::find(c.asleep.begin(), c.asleep.end(), slot) != c.asleep.end())
-        unit->effects_manager->dataDebuff.push_back(
+        unit->effects_manager->pushDebuff(
             makeEffectRecord({ { "effect", "sleep" }, { "duration", 2 }, { "type", "Debuff" } }));
     }
     std::set<int> seen;

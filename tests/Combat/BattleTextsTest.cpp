@@ -77,7 +77,7 @@ TEST_F(BattleTexts, TheDebugSwitchGivesAHolderItsStripOfEffectPills) {
   auto enemy = std::static_pointer_cast<FieldUnit>(battle->getUnit("enemy", 0));
   auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(battle->getObjectHolder("enemy", 0));
   auto& effects = *enemy->effects_manager;
-  effects.dataDebuff.push_back(makeEffectRecord(
+  effects.pushDebuff(makeEffectRecord(
       {{"effect", "pet_burn"}, {"effect_name", "Burn"}, {"duration", 3}, {"display_duration", 2}, {"type", "Debuff"}}));
   effects.refreshBuffDebuffIcons();
   EXPECT_FALSE(holder->getChildByName(BattleUnitLink::PILLS_NAME));  // switch off: none

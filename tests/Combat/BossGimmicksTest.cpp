@@ -59,7 +59,7 @@ class BossRules : public EnemyBattleTest {
     battle->hitEnemyNpc();
   }
   const Value* wheelFlame() {
-    for (const auto& record : player->effects_manager->dataDebuff)
+    for (const auto& record : player->effects_manager->debuffs())
       if (platform::getString(*record, "effect") == "wheel_flame") return record.get();
     return nullptr;
   }
@@ -139,7 +139,7 @@ TEST_F(BossRules, EveryHitStacksWheelFlameAndHealsTheVampire) {
   EXPECT_EQ(platform::getInt(*wheelFlame(), "duration"), 3);
 
   health(0, 10000, 20000);
-  part(0)->effects_manager->dataDebuff.push_back(
+  part(0)->effects_manager->pushDebuff(
       makeEffectRecord({ { "effect", "internal_injury" }, { "type", "Debuff" }, { "duration", 2 } }));
   enemyHits(0, 100);
   EXPECT_EQ(part(0)->health_manager->getCurrentHP(), 10000);
@@ -154,7 +154,7 @@ TEST_F(BossRules, NoStackForTheUnyieldingTheDodgingOrTheFallen) {
   } cases[] = {
       { "unyielding",
         [](BossRules& t) {
-          t.player->effects_manager->dataBuff.push_back(
+          t.player->effects_manager->pushBuff(
               makeEffectRecord({ { "effect", "unyielding" }, { "type", "Buff" }, { "duration", 2 } }));
         } },
       { "dodged", [](BossRules& t) { t.player->IS_DODGED = true; } },
@@ -237,7 +237,7 @@ TEST_F(BossRules, OnACoopGuestTheRulesChangeNothingButRefusalsStand) {
   BossGimmicks::onPartDeath(*part(1));
   EXPECT_EQ(part(0)->health_manager->getCurrentHP(), 100);
   EXPECT_EQ(wheelFlame(), nullptr);
-  EXPECT_TRUE(part(0)->effects_manager->dataBuff.empty());
+  EXPECT_TRUE(part(0)->effects_manager->buffs().empty());
   const Value kill { { "effect", "instant_kill" } };
   EXPECT_TRUE(BossGimmicks::refusesEffect(*part(0), &kill));
   BattleVars::IS_ONLINE_HOST = true;

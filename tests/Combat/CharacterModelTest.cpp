@@ -181,7 +181,7 @@ TEST_F(CharacterModelTest, StatsComeFromTheAttributePoints) {
     EXPECT_EQ(own->getDodgeRate(), c.dodge) << c.wind;
     EXPECT_EQ(own->getCriticalChance(), c.critical) << c.lightning;
     EXPECT_EQ(own->getCombustionChance(), c.combustion) << c.fire;
-    own->effects_manager->dataBuff.push_back(
+    own->effects_manager->pushBuff(
         makeEffectRecord({ { "effect", "increase_dodge" }, { "duration", 2 }, { "amount", 4 }, { "type", "Buff" } }));
     EXPECT_EQ(own->getDodgeRate(), c.dodge + 4) << "a dodge buff counts as points";
     if (auto b = BattleManager::getBattle()) b->destroy();
@@ -454,7 +454,7 @@ TEST_F(CharacterModelTest, DefenceScriptSwitchesAndFallbacks) {
     bar->skills = { { "skill_A", true } };
     bar->classId = c.classId;
     if (c.asleep)
-      own->effects_manager->dataDebuff.push_back(
+      own->effects_manager->pushDebuff(
           makeEffectRecord({ { "effect", "sleep" }, { "duration", 2 }, { "type", "Debuff" } }));
     enemy->health_manager->current_hp = enemy->health_manager->max_hp * c.hpPercent / 100;
     enemy->getAttack();
@@ -510,7 +510,7 @@ TEST_F(CharacterModelTest, RandomChoiceIsBoundedAndFallsBackToTheWeapon) {
   bar->done.clear();
   bar->skills.clear();
   character("player", 0)
-      ->effects_manager->dataDebuff.push_back(
+      ->effects_manager->pushDebuff(
           makeEffectRecord({ { "effect", "sleep" }, { "duration", 2 }, { "type", "Debuff" } }));
   enemy->getAttack();
   EXPECT_EQ(bar->done, std::vector<std::string> { "charge" });
@@ -525,13 +525,13 @@ TEST_F(CharacterModelTest, ABarredWeaponChargesAndABarredChargeSkips) {
   loadDuel();
   auto enemy = character("enemy", 0);
   ASSERT_TRUE(enemy);
-  enemy->effects_manager->dataDebuff.push_back(
+  enemy->effects_manager->pushDebuff(
       makeEffectRecord({ { "effect", "dismantle" }, { "duration", 2 }, { "type", "Debuff" } }));
   const int32_t cp = enemy->health_manager->current_cp = 0;
   enemy->actions().weaponAttack();
   EXPECT_GT(enemy->health_manager->current_cp, cp) << "the weapon attack became a charge";
   EXPECT_EQ(enemy->body()->currentLabel(), "charge");
-  enemy->effects_manager->dataDebuff.push_back(
+  enemy->effects_manager->pushDebuff(
       makeEffectRecord({ { "effect", "charge_disable" }, { "duration", 2 }, { "type", "Debuff" } }));
   enemy->body()->gotoAndStop("standby");
   enemy->actions().weaponAttack();

@@ -56,7 +56,7 @@ class ClassSkills : public ActionBar {
     return text ? text->text() : "?";
   }
   void give(BarUnit& unit, const std::string& effect) {
-    unit.effects_manager->dataDebuff.push_back(
+    unit.effects_manager->pushDebuff(
         makeEffectRecord({ { "effect", effect }, { "duration", 2 }, { "type", "Debuff" } }));
   }
   void openTurn(BarUnit& unit) {
@@ -207,8 +207,8 @@ TEST_F(ClassSkills, TheShadowWarSquadEffectGoesByTheStandings) {
   ActionsManager& bar = *unit->actions_manager;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.playerPlace) + " vs " + std::to_string(c.enemyPlace));
-    unit->effects_manager->dataBuff.clear();
-    unit->effects_manager->dataDebuff.clear();
+    unit->effects_manager->editBuffs([](EffectList& buffs) { buffs.clear(); });
+    unit->effects_manager->editDebuffs([](EffectList& debuffs) { debuffs.clear(); });
     Character::shadow_war_battle_data =
         Value { { "ranks", Value::array({ c.playerPlace, c.enemyPlace }) }, { "player", 0 }, { "enemy", 1 },
                 { "rank_1", c.leader } };
@@ -241,7 +241,7 @@ TEST_F(ClassSkills, DigitKeysUseTheJutsuOfTheirSlotOrSayWhyNot) {
   };
   for (const Case& c : refusals) {
     SCOPED_TRACE(c.message);
-    unit->effects_manager->dataDebuff.clear();
+    unit->effects_manager->editDebuffs([](EffectList& debuffs) { debuffs.clear(); });
     if (*c.effect) give(*unit, c.effect);
     openTurn(*unit);
     ASSERT_TRUE(bar.keyboard_enabled);
@@ -252,7 +252,7 @@ TEST_F(ClassSkills, DigitKeysUseTheJutsuOfTheirSlotOrSayWhyNot) {
     EXPECT_TRUE(BattleTimer::isTurnTimerRunning());
   }
   // A taijutsu passes the restriction; its use stops the timer and hides the bar (and the keyboard with it).
-  unit->effects_manager->dataDebuff.clear();
+  unit->effects_manager->editDebuffs([](EffectList& debuffs) { debuffs.clear(); });
   give(*unit, "restriction");
   openTurn(*unit);
   press(50);
@@ -261,7 +261,7 @@ TEST_F(ClassSkills, DigitKeysUseTheJutsuOfTheirSlotOrSayWhyNot) {
   EXPECT_FALSE(BattleTimer::isTurnTimerRunning());
   EXPECT_FALSE(bar.keyboard_enabled);
   EXPECT_EQ(bar.character_skills_mc[1], bar.last_used_skill_mc);
-  unit->effects_manager->dataDebuff.clear();
+  unit->effects_manager->editDebuffs([](EffectList& debuffs) { debuffs.clear(); });
   runtime.advance(2000);
 
   // A slot cooling down, a greyed-out slot, and typing into a text field.

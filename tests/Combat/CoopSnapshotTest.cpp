@@ -33,7 +33,8 @@ class CoopSnapshot : public BattleTest {
     auto& unit = *(std::string(team) == "player" ? engine.character_team_players : engine.enemy_team_players)[0];
     auto stored = makeEffectRecord(std::move(record));
     const bool debuff = platform::getString(*stored, "type") == "Debuff";
-    (debuff ? unit.effects_manager->dataDebuff : unit.effects_manager->dataBuff).push_back(stored);
+    if (debuff) unit.effects_manager->pushDebuff(stored);
+    else unit.effects_manager->pushBuff(stored);
     return stored;
   }
   static Combatant& player(Battle& engine) { return *engine.character_team_players[0]; }

@@ -100,7 +100,7 @@ TEST_F(DeathPrevention, FlagsAndDisabledPassives) {
     unit->fill(1000, 100);
     unit->give("disable_passives", 2, 0, true);
     unit->health_manager->reduceHealth(2000);
-    EXPECT_TRUE(unit->effects_manager->dataDebuff.empty()) << "its effects were cleared at death";
+    EXPECT_TRUE(unit->effects_manager->debuffs().empty()) << "its effects were cleared at death";
     EXPECT_TRUE(unit->effects_manager->getActivateUnyielding().empty());
     EXPECT_TRUE(unit->effects_manager->getActivateEOMRevive().empty());
     EXPECT_TRUE(unit->effects_manager->getActivateDeathTrigger().empty());

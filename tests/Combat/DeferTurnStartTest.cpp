@@ -16,7 +16,7 @@ TEST_F(DeferTurnStart, TheBankIsPaidWithItsHealBlockOnceTheBuffHasEnded) {
   auto& engine = *enemy->effects_manager;
   EffectRecord defer = makeEffectRecord({ { "effect", "defer" }, { "duration", 5 }, { "amount", 50 },
                                           { "calc_type", "number" }, { "type", "Buff" } });
-  engine.dataBuff.push_back(defer);
+  engine.pushBuff(defer);
   EXPECT_EQ(engine.bankDeferredDamage(80), 30);
   engine.deferred_heal_block = 2;
 

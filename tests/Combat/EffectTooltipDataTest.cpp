@@ -92,7 +92,7 @@ TEST(EffectTooltipData, UnitDataTakesBarsStatsAndShownRowsInListOrder) {
   auto debuff = unit->give("poison", 1, 10, true);
   (*debuff)["calc_type"] = "percent";
   (*debuff)["display_duration"] = 5;  // shown over duration
-  unit->effects_manager->dataDebuff.push_back(nullptr);
+  unit->effects_manager->pushDebuff(nullptr);
 
   const EffectTooltipData data = EffectTooltipView::forUnit(unit.get(), true);
   EXPECT_EQ(data.hp, 800);

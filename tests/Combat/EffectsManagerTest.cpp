@@ -65,7 +65,7 @@ TEST(EffectsManagerTest, ApplyStoresByCountdownTypeAndRefreshesInPlace) {
     auto& engine = *unit->effects_manager;
     Value first { {"effect", c.id}, {"duration", 2}, {"amount", 10}, {"effect_name", ""} };
     c.debuff ? engine.addDebuff(first) : engine.addBuff(first);
-    const EffectList& list = c.debuff ? engine.dataDebuff : engine.dataBuff;
+    const EffectList& list = c.debuff ? engine.debuffs() : engine.buffs();
     ASSERT_EQ(list.size(), 1u) << c.id;
     EXPECT_EQ(platform::getInt(*list[0], "duration"), c.stored) << c.id;
     EXPECT_EQ(platform::getInt(*list[0], "display_duration"), 2) << c.id;
@@ -85,9 +85,9 @@ TEST(EffectsManagerTest, ApplyStoresByCountdownTypeAndRefreshesInPlace) {
     engine.addBuff(Value { {"effect", "titan_mode"}, {"duration", 2}, {"copy_skill", "skill_1"} });
     engine.addBuff(Value { {"effect", "titan_mode"}, {"duration", 2}, {"copy_skill", "skill_2"} });
     engine.addBuff(Value { {"effect", "titan_mode"}, {"duration", 5}, {"copy_skill", "skill_1"} });
-    EXPECT_EQ(engine.dataBuff.size(), 2u);
+    EXPECT_EQ(engine.buffs().size(), 2u);
     EXPECT_EQ(engine.getTitanCopySkills(), (std::vector<std::string> {"skill_1", "skill_2"}));
-    EXPECT_EQ(platform::getInt(*engine.dataBuff[0], "duration"), 3);
+    EXPECT_EQ(platform::getInt(*engine.buffs()[0], "duration"), 3);
   }
 }
 
@@ -98,8 +98,8 @@ TEST(EffectsManagerTest, ActiveEffectsAnswersSeveralIdsInOneWalk) {
   unit->give("stun", 2, 0, true);
   unit->give("power_up", 0);  // listed, but run out
   unit->give("burn", 1, 0, true);
-  engine.dataBuff.push_back(makeEffectRecord(Value { {"effect", 7}, {"duration", 1} }));
-  engine.dataBuff.push_back(nullptr);
+  engine.pushBuff(makeEffectRecord(Value { {"effect", 7}, {"duration", 1} }));
+  engine.pushBuff(nullptr);
   struct Case {
     std::initializer_list<std::string_view> ids;
     uint32_t active;
@@ -163,8 +163,8 @@ TEST(EffectsManagerTest, RefusalsResistancesAndRebounds) {
     target->effects_manager->addDebuff(record);
     EXPECT_NE(std::find(b->texts.begin(), b->texts.end(), c.text), b->texts.end())
         << c.debuff << " " << c.guard << c.talents << ": " << (b->texts.empty() ? "" : b->texts.front());
-    EXPECT_EQ(stored(target->effects_manager->dataDebuff, c.debuff) != nullptr, c.stays) << c.debuff;
-    EXPECT_EQ(stored(attacker->effects_manager->dataDebuff, c.debuff) != nullptr, c.onAttacker) << c.debuff;
+    EXPECT_EQ(stored(target->effects_manager->debuffs(), c.debuff) != nullptr, c.stays) << c.debuff;
+    EXPECT_EQ(stored(attacker->effects_manager->debuffs(), c.debuff) != nullptr, c.onAttacker) << c.debuff;
   }
   {  // two rebounding units: the rebounded record is not sent back
     BattleScope b;
@@ -172,8 +172,8 @@ TEST(EffectsManagerTest, RefusalsResistancesAndRebounds) {
     auto attacker = character(b, "skill_1200:1", "", 2);
     b->attacker = attacker;
     target->effects_manager->addDebuff(Value { {"effect", "blind"}, {"duration", 2} });
-    EXPECT_EQ(stored(attacker->effects_manager->dataDebuff, "blind") != nullptr, true);
-    EXPECT_EQ(stored(target->effects_manager->dataDebuff, "blind"), nullptr);
+    EXPECT_EQ(stored(attacker->effects_manager->debuffs(), "blind") != nullptr, true);
+    EXPECT_EQ(stored(target->effects_manager->debuffs(), "blind"), nullptr);
   }
   {  // the status resistance sums number and percent passives and the gear rows, rolled on a seeded generator
     for (uint32_t seed : {1u, 7u, 99u, 12345u}) {
@@ -272,8 +272,8 @@ TEST(EffectsManagerTest, HandedOverAndLentRecordsLandAsTheCallersCopyWould) {
       if (route == Route::Lent) EXPECT_EQ(again.dump(), before) << "a lent record is left as it was";
     }
     std::string buffs, debuffs, texts;
-    for (const auto& r : engine.dataBuff) buffs += r->dump();
-    for (const auto& r : engine.dataDebuff) debuffs += r->dump();
+    for (const auto& r : engine.buffs()) buffs += r->dump();
+    for (const auto& r : engine.debuffs()) debuffs += r->dump();
     for (const auto& t : b->texts) texts += t + "|";
     const HealthManager& h = *unit->health_manager;
     return Landed { buffs, debuffs, texts, b->background, h.max_hp, h.max_cp, h.current_hp, h.current_cp };
@@ -304,7 +304,7 @@ TEST(EffectsManagerTest, HandedOverAndLentRecordsLandAsTheCallersCopyWould) {
   unit->effects_manager->addBuff(Value { {"effect", "max_cp_up"}, {"duration", 2}, {"amount", 10}, {"amount_cp", 40},
                                          {"calc_type", "number"} });
   EXPECT_EQ(unit->health_manager->max_cp, 540);
-  const Value* kept = stored(unit->effects_manager->dataBuff, "max_cp_up");
+  const Value* kept = stored(unit->effects_manager->buffs(), "max_cp_up");
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(platform::getInt(*kept, "amount"), 10);
   EXPECT_EQ(platform::getInt(*kept, "duration"), 3);
@@ -346,8 +346,8 @@ TEST(EffectsManagerTest, InstantRecordsActAsTheCallersCopyWouldWhetherOwnHandedO
     else if (route == Route::Lent) c.debuff ? engine.addDebuff(lent) : engine.addBuff(lent);
     else c.debuff ? engine.addDebuff(own) : engine.addBuff(own);
     std::string buffs, debuffs, texts;
-    for (const auto& r : engine.dataBuff) buffs += r->dump();
-    for (const auto& r : engine.dataDebuff) debuffs += r->dump();
+    for (const auto& r : engine.buffs()) buffs += r->dump();
+    for (const auto& r : engine.debuffs()) debuffs += r->dump();
     for (const auto& t : b->texts) texts += t + "|";
     return Landed { buffs, debuffs, texts, unit->health_manager->current_hp, unit->health_manager->current_cp };
   };
@@ -378,8 +378,8 @@ TEST(EffectsManagerTest, ARefreshWritesTheNewFieldsIntoTheStoredRecord) {
   auto& engine = *unit->effects_manager;
   engine.addBuff(Value { {"effect", "power_up"}, {"duration", 2}, {"amount", 10}, {"calc_type", "number"},
                          {"display_name", "Battle Cry"}, {"amount_cp", 3}, {"chaos_duration", 2}, {"oil_increase", true} });
-  ASSERT_EQ(engine.dataBuff.size(), 1u);
-  const Value* kept = engine.dataBuff[0].get();
+  ASSERT_EQ(engine.buffs().size(), 1u);
+  const Value* kept = engine.buffs()[0].get();
   struct Case {
     Value refresh;
     const char* fields;  // the stored record's refreshed fields afterwards
@@ -395,8 +395,8 @@ TEST(EffectsManagerTest, ARefreshWritesTheNewFieldsIntoTheStoredRecord) {
   };
   for (const auto& c : cases) {
     engine.addBuff(c.refresh);
-    ASSERT_EQ(engine.dataBuff.size(), 1u);
-    EXPECT_EQ(engine.dataBuff[0].get(), kept) << "refreshed in place";
+    ASSERT_EQ(engine.buffs().size(), 1u);
+    EXPECT_EQ(engine.buffs()[0].get(), kept) << "refreshed in place";
     Value fields = Value::object();
     for (const char* key : {"amount", "amount_cp", "calc_type", "chaos_duration", "display_duration", "display_name",
                             "duration", "no_disperse", "oil_increase"})
@@ -417,7 +417,7 @@ TEST(EffectsManagerTest, UltraBurningCountsRunningDebuffs) {
     for (int32_t i = 0; i < c.running; ++i) unit->give("blind_" + std::to_string(i), 2, 0, true);
     unit->effects_manager->addDebuff(Value { {"effect", "ultra_burning_im"}, {"duration", 2}, {"amount", 7},
                                              {"amount_prc", 5} });
-    const Value* landed = stored(unit->effects_manager->dataDebuff, c.becomes);
+    const Value* landed = stored(unit->effects_manager->debuffs(), c.becomes);
     ASSERT_NE(landed, nullptr) << c.becomes;
     EXPECT_EQ(platform::getInt(*landed, "amount"), c.amount);
   }
@@ -458,9 +458,9 @@ TEST(EffectsManagerTest, TurnStartTicksAndExpiresByCountdownType) {
       if (text.find(" HP") == std::string::npos) shown.push_back(text);
     }
     EXPECT_EQ(shown, t.texts) << "turn " << n;
-    EXPECT_EQ(stored(engine.dataDebuff, "burn") != nullptr, t.burn) << "turn " << n;
-    EXPECT_EQ(stored(engine.dataBuff, "power_up") != nullptr, t.power) << "turn " << n;
-    EXPECT_EQ(stored(engine.dataBuff, "rampage") != nullptr, t.rampage) << "turn " << n;
+    EXPECT_EQ(stored(engine.debuffs(), "burn") != nullptr, t.burn) << "turn " << n;
+    EXPECT_EQ(stored(engine.buffs(), "power_up") != nullptr, t.power) << "turn " << n;
+    EXPECT_EQ(stored(engine.buffs(), "rampage") != nullptr, t.rampage) << "turn " << n;
   }
   {  // a stun of one turn costs exactly the next turn
     BattleScope b2;
@@ -601,9 +601,9 @@ TEST(EffectsManagerTest, InstantEffects) {
     EXPECT_EQ(attacker->health_manager->current_cp, c.attackerCp) << what;
     EXPECT_EQ(attacker->health_manager->current_sp, c.attackerSp) << what;
     if (*c.stored) {
-      EXPECT_NE(stored(target->effects_manager->dataDebuff, c.stored), nullptr) << id;
+      EXPECT_NE(stored(target->effects_manager->debuffs(), c.stored), nullptr) << id;
     } else {
-      EXPECT_TRUE(target->effects_manager->dataDebuff.empty()) << id << ": an instant effect stores no record";
+      EXPECT_TRUE(target->effects_manager->debuffs().empty()) << id << ": an instant effect stores no record";
     }
   }
   {  // a shield replaces what is left of the last one
@@ -612,7 +612,7 @@ TEST(EffectsManagerTest, InstantEffects) {
     unit->health_manager->amount_shield = 500;
     unit->effects_manager->addBuff(Value { {"effect", "shield"}, {"amount", 80} });
     EXPECT_EQ(unit->health_manager->amount_shield, 80);
-    EXPECT_TRUE(unit->effects_manager->dataBuff.empty());
+    EXPECT_TRUE(unit->effects_manager->buffs().empty());
   }
   {  // a heal of 10 percent of 2000 under "plus_extra_hp" 50 heals 300
     BattleScope b;
@@ -843,7 +843,7 @@ TEST(EffectsManagerTest, OneUnitsTeardownLeavesTheOthersTexts) {
   gone->health_manager->destroy();
   staying->effects_manager->addBuff(Value { {"effect", "power_up"}, {"duration", 2}, {"amount", 10} });
   EXPECT_EQ(b->texts, (std::vector<std::string> {"enemy1 Strengthen"}));
-  EXPECT_TRUE(gone->effects_manager->dataBuff.empty());
+  EXPECT_TRUE(gone->effects_manager->buffs().empty());
   EXPECT_TRUE(gone->effects_manager->getActiveBuff("").empty());
 }
 

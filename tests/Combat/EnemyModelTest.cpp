@@ -292,7 +292,7 @@ TEST_F(EnemyChoice, ARaidTurnPlaysTheServersEnemyActionOnceAndABadOneNotAtAll) {
 TEST_F(EnemyChoice, ASleepingSideOrNoAttackGivesUpTheTurn) {
   auto unit = foe();
   for (const char* id : { "char_1", "npc_2" })
-    this->unit(id)->effects_manager->dataDebuff.push_back(
+    this->unit(id)->effects_manager->pushDebuff(
         makeEffectRecord({ { "effect", "sleep" }, { "duration", 2 }, { "type", "Debuff" } }));
   const Value passed = Value::array({ 0, Value::array(), false, false });
   setAttacks(*unit, plainAttacks(2));

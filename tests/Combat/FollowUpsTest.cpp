@@ -48,7 +48,7 @@ class FollowUps : public BattleTest {
   static void give(FieldUnit& unit, const std::string& effect, Value extra = Value::object()) {
     Value record { { "effect", effect }, { "duration", 5 }, { "type", "Buff" } };
     for (const auto& [k, v] : extra.items()) record[k] = v;
-    unit.effects_manager->dataBuff.push_back(makeEffectRecord(record));
+    unit.effects_manager->pushBuff(makeEffectRecord(record));
   }
   std::vector<std::string> casts() const { return linesStarting("cast "); }
   std::shared_ptr<Battle> battle;

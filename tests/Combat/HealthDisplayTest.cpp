@@ -133,12 +133,12 @@ TEST_F(HealthDisplays, TheCpBorderShowsWhileACpShieldLastsAndIsKeptAfter) {
   unit->health_manager->fillHealth(Value::parse(R"({"character_level":5,"character_name":"B","character_hp":800})"));
   EXPECT_FALSE(kept("charMc_1", "_cpBorder"));
   auto& effects = *unit->effects_manager;
-  effects.dataBuff.push_back(makeEffectRecord({ { "effect", "cp_shield" }, { "duration", 2 }, { "type", "Buff" } }));
+  effects.pushBuff(makeEffectRecord({ { "effect", "cp_shield" }, { "duration", 2 }, { "type", "Buff" } }));
   unit->health_manager->updateHealthBar();
   auto border = kept("charMc_1", "_cpBorder");
   ASSERT_TRUE(border);
   EXPECT_TRUE(border->visible());
-  effects.dataBuff.clear();
+  effects.editBuffs([](EffectList& buffs) { buffs.clear(); });
   unit->health_manager->updateHealthBar();
   EXPECT_EQ(kept("charMc_1", "_cpBorder"), border);
   EXPECT_FALSE(border->visible());
@@ -159,7 +159,7 @@ TEST_F(HealthDisplays, TheCpBorderCoversTheWholeBarWhenItComesWhileTheBarIsEmpty
     health.fillHealth(Value::parse(R"({"enemy_level":1,"enemy_name":"A","enemy_hp":1000})"));
     health.current_hp = c.hpWhenItComes;
     health.updateHealthBar();
-    unit->effects_manager->dataBuff.push_back(
+    unit->effects_manager->pushBuff(
         makeEffectRecord({ { "effect", "cp_shield" }, { "duration", 2 }, { "type", "Buff" } }));
     health.updateHealthBar();
     const std::string holder = "enemyMc_" + std::to_string(c.slot);

@@ -247,7 +247,7 @@ TEST(HealthManagerTest, DeathsAreQueuedByKind) {
     if (pet) pet->fill(80, 0);
     unit->health_manager->reduceHealth(150);
     EXPECT_EQ(b->deaths, (std::vector<std::string> {c.queued}));
-    EXPECT_TRUE(unit->effects_manager->dataDebuff.empty()) << "death clears the effects";
+    EXPECT_TRUE(unit->effects_manager->debuffs().empty()) << "death clears the effects";
     EXPECT_TRUE(unit->effects_manager->passives_off_at_death);
     EXPECT_TRUE(unit->health_manager->play_dead_animation);
     if (pet) {

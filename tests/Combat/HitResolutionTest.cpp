@@ -46,7 +46,8 @@ class Hits : public BattleTest {
   static EffectRecord give(FieldUnit& unit, const std::string& effect, bool debuff, double amount = 0) {
     auto record = makeEffectRecord(
         { { "effect", effect }, { "duration", 2 }, { "amount", amount }, { "type", debuff ? "Debuff" : "Buff" } });
-    (debuff ? unit.effects_manager->dataDebuff : unit.effects_manager->dataBuff).push_back(record);
+    if (debuff) unit.effects_manager->pushDebuff(record);
+    else unit.effects_manager->pushBuff(record);
     return record;
   }
   bool textQueued(const std::string& text) {
@@ -443,7 +444,7 @@ TEST_F(Hits, AGearPassiveTurnsActiveOnEveryWeaponHitAndTheGearRowKeepsItsId) {
   record->setModel(attacker());
   for (int hit = 1; hit <= 2; ++hit) {
     SCOPED_TRACE(hit);
-    target()->effects_manager->dataDebuff.clear();
+    target()->effects_manager->editDebuffs([](EffectList& debuffs) { debuffs.clear(); });
     attacker()->attack_result = { 10, platform::Value::array(), false, false };
     battle->weaponAttack();
     EXPECT_TRUE(target()->effects_manager->hadEffect("poison"));

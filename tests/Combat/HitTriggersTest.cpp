@@ -33,7 +33,7 @@ void loadHitTriggerTables() {
 }
 
 const Value* debuffOf(TestUnit& unit, const std::string& id) {
-  for (const auto& record : unit.effects_manager->dataDebuff) {
+  for (const auto& record : unit.effects_manager->debuffs()) {
     if (platform::getString(*record, "effect") == id) return record.get();
   }
   return nullptr;
@@ -41,7 +41,7 @@ const Value* debuffOf(TestUnit& unit, const std::string& id) {
 
 std::vector<std::string> debuffIds(TestUnit& unit) {
   std::vector<std::string> ids;
-  for (const auto& record : unit.effects_manager->dataDebuff) ids.push_back(platform::getString(*record, "effect"));
+  for (const auto& record : unit.effects_manager->debuffs()) ids.push_back(platform::getString(*record, "effect"));
   return ids;
 }
 
@@ -143,7 +143,7 @@ TEST(HitTriggersTest, ReactiveDebuffsOnTheAttacker) {
     s.b->attacker = pet;
     give(*s.defender, "random_debuff", "number", 2, false);
     s.defender->effects_manager->checkRandomLock();
-    EXPECT_TRUE(pet->effects_manager->dataDebuff.empty());
+    EXPECT_TRUE(pet->effects_manager->debuffs().empty());
   }
 }
 

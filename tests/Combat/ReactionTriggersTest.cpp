@@ -98,14 +98,14 @@ TEST_F(ReactionTriggers, AHitCharacterFiresItsOnHitTakenTriggers) {
   Scene s(&attackerLook, &defenderLook);
   s.defender->effects_manager->checkPassiveEffectsAfterBeingHit(s.defender, s.attacker);
 
-  const Value* bless = find(s.defender->effects_manager->dataBuff, "bless");
+  const Value* bless = find(s.defender->effects_manager->buffs(), "bless");
   ASSERT_NE(bless, nullptr) << "target self: a buff on the hit character";
   EXPECT_EQ(platform::getInt(*bless, "amount"), 15);
   EXPECT_EQ(platform::getString(*bless, "calc_type"), "percent");
 
-  EXPECT_EQ(ids(s.attacker->effects_manager->dataDebuff), (std::vector<std::string> {"burn", "slow"}))
+  EXPECT_EQ(ids(s.attacker->effects_manager->debuffs()), (std::vector<std::string> {"burn", "slow"}))
       << "other targets: debuffs on the attacker, in scan order; the empty effect is skipped";
-  const Value* burn = find(s.attacker->effects_manager->dataDebuff, "burn");
+  const Value* burn = find(s.attacker->effects_manager->debuffs(), "burn");
   ASSERT_NE(burn, nullptr);
   EXPECT_EQ(platform::getInt(*burn, "duration"), 4);
   EXPECT_EQ(platform::getString(*burn, "calc_type"), "number");
@@ -184,9 +184,9 @@ TEST_F(ReactionTriggers, BlindAndNumbTalent) {
     Scene s(nullptr, &look);
     FirstRoll roll(c.roll);
     s.defender->effects_manager->checkBlindAttackerPassive(s.defender, s.attacker);
-    EXPECT_EQ(ids(s.attacker->effects_manager->dataDebuff), c.given);
+    EXPECT_EQ(ids(s.attacker->effects_manager->debuffs()), c.given);
     if (!c.given.empty()) {
-      const Value* blind = find(s.attacker->effects_manager->dataDebuff, "blind");
+      const Value* blind = find(s.attacker->effects_manager->debuffs(), "blind");
       EXPECT_EQ(platform::getInt(*blind, "amount"), 20);
     }
   }

@@ -143,11 +143,11 @@ TEST_F(Theft, MovingBuffs) {
   EXPECT_EQ(EffectsManager::stealBuffsFrom(s.attacker, s.defender, 0), 0);
   EXPECT_EQ(EffectsManager::stealBuffsFrom(s.attacker, s.attacker, 5), 0) << "never from itself";
   EXPECT_EQ(EffectsManager::stealBuffsFrom(s.attacker, s.defender, 1), 1);
-  EXPECT_EQ(s.defender->effects_manager->dataBuff.size(), 3u);
+  EXPECT_EQ(s.defender->effects_manager->buffs().size(), 3u);
   EXPECT_EQ(EffectsManager::stealBuffsFrom(s.attacker, s.defender, INT32_MAX), 1);
   std::vector<std::string> left, taken;
-  for (const auto& r : s.defender->effects_manager->dataBuff) left.push_back(platform::getString(*r, "effect"));
-  for (const auto& r : s.attacker->effects_manager->dataBuff) taken.push_back(platform::getString(*r, "effect"));
+  for (const auto& r : s.defender->effects_manager->buffs()) left.push_back(platform::getString(*r, "effect"));
+  for (const auto& r : s.attacker->effects_manager->buffs()) taken.push_back(platform::getString(*r, "effect"));
   EXPECT_EQ(left, (std::vector<std::string> { "unyielding", "bless" }));
   std::sort(taken.begin(), taken.end());
   EXPECT_EQ(taken, (std::vector<std::string> { "plus_accuracy", "plus_accuracy", "strengthen" }))
@@ -159,8 +159,8 @@ TEST_F(Theft, MovingBuffs) {
   (*instant.defender->give("plus_accuracy"))["no_disperse"] = true;
   Value steal { { "effect", "steal_buff" }, { "type", "Debuff" } };
   instant.defender->effects_manager->addDebuff(steal, instant.defender);
-  EXPECT_EQ(instant.defender->effects_manager->dataBuff.size(), 1u) << "steal_buff takes every buff it may";
-  EXPECT_EQ(instant.attacker->effects_manager->dataBuff.size(), 2u);
+  EXPECT_EQ(instant.defender->effects_manager->buffs().size(), 1u) << "steal_buff takes every buff it may";
+  EXPECT_EQ(instant.attacker->effects_manager->buffs().size(), 2u);
 }
 
 TEST_F(Theft, HitSideChecksAndTheItemBonus) {

@@ -31,7 +31,7 @@ TEST_F(TurnStart, ASkipTurnEffectTakesWholeTurnsAndCountsItselfDown) {
   auto enemy = at("enemy", 0);
   EffectRecord skip = makeEffectRecord({ { "effect", "skip_turn" }, { "duration", 2 }, { "chance", 100 },
                                          { "type", "Debuff" } });
-  enemy->effects_manager->dataDebuff.push_back(skip);
+  enemy->effects_manager->pushDebuff(skip);
   for (int turn = 1; turn <= 3; ++turn) {
     battle->setupViewForAmbush("enemy", 0);
     EXPECT_EQ(enemy->attacks, turn == 3 ? 1 : 0) << "turn " << turn;
@@ -89,13 +89,13 @@ TEST_F(TurnStart, ThePurifyRollTakesRemovableDebuffsAtTheTurnOpening) {
     auto enemy = at("enemy", 0);
     enemy->purify = c.purify;
     for (const char* id : { "poison", "weaken_unpurify" })
-      enemy->effects_manager->dataDebuff.push_back(
+      enemy->effects_manager->pushDebuff(
           makeEffectRecord({ { "effect", id }, { "duration", 3 }, { "type", "Debuff" } }));
-    enemy->effects_manager->dataDebuff.push_back(makeEffectRecord(
+    enemy->effects_manager->pushDebuff(makeEffectRecord(
         { { "effect", "bleeding" }, { "duration", 3 }, { "type", "Debuff" }, { "no_disperse", true } }));
     battle->setupViewForAmbush("enemy", 0);
     std::vector<std::string> left;
-    for (const auto& record : enemy->effects_manager->dataDebuff) left.push_back(platform::getString(*record, "effect"));
+    for (const auto& record : enemy->effects_manager->debuffs()) left.push_back(platform::getString(*record, "effect"));
     EXPECT_EQ(left, c.left);
     battle->destroy();
   }
@@ -185,18 +185,18 @@ TEST_F(TurnStart, DisperseRecordsThinTheTargetsBuffsByTheirRules) {
     auto target = at("enemy", 0);
     auto& manager = *target->effects_manager;
     for (const std::string& id : c.buffs)
-      manager.dataBuff.push_back(makeEffectRecord(
+      manager.pushBuff(makeEffectRecord(
           { { "effect", id }, { "duration", 3 }, { "type", "Buff" }, { "no_disperse", id == "kept" } }));
     for (const std::string& id : c.debuffs)
-      manager.dataDebuff.push_back(makeEffectRecord({ { "effect", id }, { "duration", 3 }, { "type", "Debuff" } }));
+      manager.pushDebuff(makeEffectRecord({ { "effect", id }, { "duration", 3 }, { "type", "Debuff" } }));
     EXPECT_FALSE(battle->handleDisperse(platform::Value::array({ platform::Value::parse(c.record) }), target));
     auto ids = [](const EffectList& list) {
       std::vector<std::string> out;
       for (const auto& r : list) out.push_back(platform::getString(*r, "effect"));
       return out;
     };
-    EXPECT_EQ(ids(manager.dataBuff), c.buffsLeft);
-    EXPECT_EQ(ids(manager.dataDebuff), c.debuffsLeft);
+    EXPECT_EQ(ids(manager.buffs()), c.buffsLeft);
+    EXPECT_EQ(ids(manager.debuffs()), c.debuffsLeft);
     // The captions wait in the battle's queue of floating texts, over the target's holder.
     std::vector<std::string> captions;
     const auto holder = battle->getObjectHolder("enemy", 0);

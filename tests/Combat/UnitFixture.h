@@ -55,7 +55,8 @@ class TestUnit : public Combatant {
   EffectRecord give(const std::string& effect, int32_t duration = 2, double amount = 0, bool debuff = false) {
     auto record = makeEffectRecord({{"effect", effect}, {"duration", duration}, {"amount", amount},
                                     {"type", debuff ? "Debuff" : "Buff"}});
-    (debuff ? effects_manager->dataDebuff : effects_manager->dataBuff).push_back(record);
+    if (debuff) effects_manager->pushDebuff(record);
+    else effects_manager->pushBuff(record);
     return record;
   }
 

@@ -152,7 +152,7 @@ void PlayedBattle::note(Battle& screen, Result& result) {
   for (const auto* side : { &screen.character_team_players, &screen.enemy_team_players })
     for (const auto& unit : *side) {
       if (!unit || !unit->effects_manager) continue;
-      for (const auto* list : { &unit->effects_manager->dataBuff, &unit->effects_manager->dataDebuff })
+      for (const auto* list : { &unit->effects_manager->buffs(), &unit->effects_manager->debuffs() })
         for (const auto& record : *list)
           if (record && platform::getNumber(*record, "duration") > 0)
             result.effects.insert(platform::getString(*record, "effect"));
