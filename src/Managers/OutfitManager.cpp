@@ -53,6 +53,25 @@ platform::movie::Movie::Result parseOutfit(const std::string& url, std::string b
   return loaded;
 }
 
+// The movie parsed from the bytes last read for an item's file, at the address the loader gives it under base:
+// base, folder, id and extension one after another (an item id has no "/" nor scheme). None when it has not loaded.
+std::shared_ptr<platform::movie::Movie> keptOutfit(std::string_view base, std::string_view folder, std::string_view id) {
+  constexpr std::string_view extension = AssetsLoader::MOVIE_EXTENSION;
+  auto& parsed = parsedOutfits();
+  auto it = std::find_if(parsed.begin(), parsed.end(), [&](const ParsedOutfit& p) {
+    std::string_view url = p.url;
+    if (url.size() != base.size() + folder.size() + id.size() + extension.size()) return false;
+    for (std::string_view piece : { base, folder, id, extension }) {
+      if (!url.starts_with(piece)) return false;
+      url.remove_prefix(piece.size());
+    }
+    return true;
+  });
+  if (it == parsed.end()) return nullptr;
+  std::rotate(it, it + 1, parsed.end());  // the latest used last
+  return parsed.back().movie;
+}
+
 std::optional<uint32_t> colourOf(std::string_view text) {
   if (text == "null") return std::nullopt;
   return static_cast<uint32_t>(platform::toInt(platform::parseNumber(text))) & 0xFFFFFF;
@@ -165,8 +184,10 @@ OutfitManager::~OutfitManager() {
     for (uint64_t token : m_listenerTokens) q->removeListener(token);
     for (const Request& r : m_requests) q->remove(r.key);
   }
-  if (auto* runtime = platform::Runtime::current())
+  if (auto* runtime = platform::Runtime::current()) {
     for (uint64_t timer : m_timers) runtime->clearTimer(timer);
+    if (m_keptTimer) runtime->clearTimer(m_keptTimer);
+  }
 }
 
 int OutfitManager::currentGender() const {
@@ -230,19 +251,47 @@ void OutfitManager::request(Kind kind, const ContainerPtr& target, const std::st
     if (kind == HeadHair) headDone();
     return;
   }
+  Request r { {}, kind, target, serial, id, std::move(hairColors), std::move(skinColors) };
+  if (reuseLoaded && dressFromKept(r, folder)) return;
   auto q = queue();
   if (!q) {
     if (kind == HeadHair) headDone();
     return;
   }
   // Each request brings its own copy of the movie: a part has one parent, so one movie dresses one figure.
-  Request r { "outfit:" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ":" + std::to_string(serial) + ":" +
-                  folder + id,
-              kind, target, serial, id, std::move(hairColors), std::move(skinColors) };
+  r.key = "outfit:" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ":" + std::to_string(serial) + ":" + folder +
+          id;
   platform::LoadOptions options;
   options.key = r.key;
   q->add(folder + id + std::string(AssetsLoader::MOVIE_EXTENSION), options);
   m_requests.push_back(std::move(r));
+}
+
+bool OutfitManager::dressFromKept(Request& r, const std::string& folder) {
+  auto* runtime = platform::Runtime::current();
+  if (!runtime) return false;
+  MoviePtr movie = keptOutfit(AssetLoaders::loader().baseUrl(), folder, r.id);
+  if (!movie) return false;
+  // Dressed on a later step, all that wait at once, in the order asked.
+  if (!m_keptTimer) {
+    std::weak_ptr<OutfitManager> weak = weak_from_this();
+    m_keptTimer = runtime->setTimeout(0, [weak] {
+      if (auto self = weak.lock()) self->deliverKept();
+    });
+  }
+  if (m_kept.empty()) m_kept.reserve(KINDS);
+  m_kept.push_back({ std::move(r), std::move(movie) });
+  return true;
+}
+
+void OutfitManager::deliverKept() {
+  m_keptTimer = 0;
+  m_keptDelivering.swap(m_kept);
+  for (const Kept& kept : m_keptDelivering) {
+    if (m_destroyed) break;
+    dressWith(kept.request, kept.movie);
+  }
+  m_keptDelivering.clear();
 }
 
 bool OutfitManager::isLatest(const Request& r) const {
@@ -273,13 +322,17 @@ void OutfitManager::onLoaderEvent(const platform::LoaderEvent& event) {
     if (r.kind == HeadHair) headDone();
     return;
   }
-  auto root = movie.movie->makeRoot();
+  dressWith(r, movie.movie);
+}
+
+void OutfitManager::dressWith(const Request& r, const MoviePtr& movie) {
+  auto root = movie->makeRoot();
   if (!root) {
     if (r.kind == HeadHair) headDone();
     return;
   }
   root->gotoAndStop(1);
-  complete(r, *root, movie.movie);
+  complete(r, *root, movie);
 }
 
 void OutfitManager::complete(const Request& r, DisplayObjectContainer& root, const MoviePtr& movie) {
@@ -315,9 +368,9 @@ void OutfitManager::headDone() { m_headLoaded = true; }
 void OutfitManager::dropLostRequests() {
   auto q = m_queue.lock();
   std::erase_if(m_requests, [&](const Request& r) { return !q || !q->hasItem(r.key); });
-  if (!m_headLoaded && std::none_of(m_requests.begin(), m_requests.end(), [](const Request& r) {
-        return r.kind == HeadHair;
-      }))
+  if (!m_headLoaded &&
+      std::none_of(m_requests.begin(), m_requests.end(), [](const Request& r) { return r.kind == HeadHair; }) &&
+      std::none_of(m_kept.begin(), m_kept.end(), [](const Kept& k) { return k.request.kind == HeadHair; }))
     headDone();
 }
 
@@ -596,10 +649,14 @@ void OutfitManager::destroy() {
   }
   m_listenerTokens.clear();
   m_requests.clear();
+  m_kept.clear();
   m_queue.reset();
-  if (auto* runtime = platform::Runtime::current())
+  if (auto* runtime = platform::Runtime::current()) {
     for (uint64_t timer : m_timers) runtime->clearTimer(timer);
+    if (m_keptTimer) runtime->clearTimer(m_keptTimer);
+  }
   m_timers.clear();
+  m_keptTimer = 0;
   m_figure.reset();
   m_head.reset();
   m_headLoaded = true;

@@ -31,6 +31,9 @@
 // - A newer weapon removes the gauntlet layer of an earlier one; a logo load overtaken by a newer loadLogo is
 //   dropped.
 // - After destroy() nothing that arrives changes anything.
+// - With reuseLoaded set (jutsu casts, which dress a new clip at every cast), an item whose movie this session has
+//   already loaded and read dresses from that movie, without loading the file again; it still arrives after the
+//   call, on a later step of the runtime, as a load does. An item not loaded yet, or one that failed, loads as usual.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -138,6 +141,8 @@ class OutfitManager : public std::enable_shared_from_this<OutfitManager> {
   Text hair_colors, skin_colors, face_colors;
   int genderOverride { -1 };
   bool freezeParts { false };
+  // Items already loaded this session dress from the movie kept of them (see above).
+  bool reuseLoaded { false };
 
   // Paints `hair_color_1` and `hair_color_2` wherever they lie inside the hair or back-hair part.
   void addHairColor(DisplayObject* part) const;
@@ -164,7 +169,7 @@ class OutfitManager : public std::enable_shared_from_this<OutfitManager> {
   const DisplayObjectPtr& armLogo() const { return m_logo; }
   bool destroyed() const { return m_destroyed; }
   // Movie requests waiting for their completion, and head fills waiting for their turn.
-  size_t pendingLoads() const { return m_requests.size() + m_timers.size(); }
+  size_t pendingLoads() const { return m_requests.size() + m_kept.size() + m_timers.size(); }
 
  private:
   enum Kind { Weapon, Back, Set, Hair, Face, HeadHair, HeadFace, Logo, KINDS };
@@ -181,12 +186,22 @@ class OutfitManager : public std::enable_shared_from_this<OutfitManager> {
     std::array<uint64_t, KINDS> serial {};
   };
 
+  using MoviePtr = std::shared_ptr<platform::movie::Movie>;
+  // A request served from a movie already loaded, waiting for its step.
+  struct Kept {
+    Request request;
+    MoviePtr movie;
+  };
+
   std::shared_ptr<platform::LoaderQueue> queue();
   void request(Kind kind, const ContainerPtr& target, const std::string& folder, const std::string& id,
                std::string hairColors = {}, std::string skinColors = {});
   void onLoaderEvent(const platform::LoaderEvent& event);
   bool isLatest(const Request& r) const;
-  using MoviePtr = std::shared_ptr<platform::movie::Movie>;
+  bool dressFromKept(Request& r, const std::string& folder);
+  void deliverKept();
+  // Makes a root of the movie and dresses with it (a head fill waiting for its hair ends when there is none).
+  void dressWith(const Request& r, const MoviePtr& movie);
   void complete(const Request& r, DisplayObjectContainer& root, const MoviePtr& movie);
   void headDone();
   void dropLostRequests();
@@ -228,6 +243,9 @@ class OutfitManager : public std::enable_shared_from_this<OutfitManager> {
   std::weak_ptr<platform::LoaderQueue> m_queue;
   std::vector<uint64_t> m_listenerTokens;
   std::vector<Request> m_requests;
+  std::vector<Kept> m_kept;
+  std::vector<Kept> m_keptDelivering;  // the batch being dressed (its room kept for the next)
+  uint64_t m_keptTimer { 0 };
   std::vector<Latest> m_latest;
   uint64_t m_serial { 0 };
   uint64_t m_logoSerial { 0 };

@@ -370,6 +370,89 @@ TEST_F(OutfitManagerTest, AnItemFileThatChangedDressesAsItsNewBytesSay) {
   std::filesystem::remove_all(dir);
 }
 
+// A jutsu cast dresses a new clip at every cast: an item read already dresses from the movie read then, with parts of
+// its own, without loading again (so a file changed since does not show), and still after the call; an item not read
+// yet loads, and one that cannot load leaves its slot as it was. A fill without reuse reads the file again.
+TEST_F(OutfitManagerTest, ACastDressesFromTheItemsReadAlready) {
+  const auto dir = std::filesystem::temp_directory_path() / ("dw-outfit-kept-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "items");
+  auto put = [&](const char* file) {
+    std::filesystem::copy_file(CONTENT + "items/" + file + ".dwm", dir / "items" / "wpn_01.dwm",
+                               std::filesystem::copy_options::overwrite_existing);
+  };
+  put("wpn_02");
+  serveAssets(dir.string() + "/");
+  auto caster = [] {
+    auto m = OutfitManager::create(false);
+    m->reuseLoaded = true;
+    return m;
+  };
+  auto weapon = [](const Figure& f) { return slot(f, "weapon")->getChildAt(0); };
+  auto size = [&](const Figure& f) {
+    const Rectangle r = weapon(f)->boundsThrough(Matrix {}, true);
+    return std::pair { r.width, r.height };
+  };
+  auto loading = [] {
+    auto q = AssetLoaders::loader().queue("assets");
+    return q ? q->itemsTotal() : 0u;
+  };
+
+  auto first = caster();
+  auto f1 = figure();
+  first->fillOutfit(f1, "wpn_01", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  EXPECT_EQ(loading(), 1u) << "not read yet: it loads";
+  settle(first);
+  ASSERT_EQ(kids(f1, "weapon"), 1);
+  const auto wpn02 = size(f1);
+
+  put("wpn_03");
+  std::vector<Figure> casts;
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    auto m = caster();
+    auto f = casts.emplace_back(figure());
+    const DisplayObjectPtr drawn = slot(f, "weapon")->numChildren() ? weapon(f) : nullptr;
+    m->fillOutfit(f, "wpn_01", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    EXPECT_EQ(loading(), 0u) << "nothing loads again";
+    EXPECT_EQ(m->pendingLoads(), 1u);
+    EXPECT_EQ(slot(f, "weapon")->numChildren() ? weapon(f) : nullptr, drawn) << "dressed after the call";
+    settle(m);
+    ASSERT_EQ(kids(f, "weapon"), 1);
+    EXPECT_EQ(size(f), wpn02) << "the movie read first, not the file as it is now";
+    EXPECT_NE(weapon(f), weapon(f1));
+  }
+  EXPECT_NE(weapon(casts[0]), weapon(casts[1]));
+
+  auto plain = OutfitManager::create(false);
+  auto f2 = figure();
+  plain->fillOutfit(f2, "wpn_01", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  settle(plain);
+  ASSERT_EQ(kids(f2, "weapon"), 1);
+  const auto wpn03 = size(f2);
+  EXPECT_NE(wpn03, wpn02) << "the two weapons of the fixture differ in size";
+  auto after = caster();
+  auto f3 = figure();
+  after->fillOutfit(f3, "wpn_01", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  settle(after);
+  EXPECT_EQ(size(f3), wpn03) << "the bytes read last";
+
+  // Not there: loaded, failed, and the slot keeps what it had; a dresser gone before its step changes nothing.
+  auto missing = caster();
+  auto f4 = figure();
+  const DisplayObjectPtr drawn = slot(f4, "weapon")->numChildren() ? weapon(f4) : nullptr;
+  missing->fillOutfit(f4, "wpn_404", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  EXPECT_EQ(loading(), 1u);
+  settle(missing);
+  EXPECT_EQ(slot(f4, "weapon")->numChildren() ? weapon(f4) : nullptr, drawn);
+  auto gone = caster();
+  gone->fillOutfit(f4, "wpn_01", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  gone->destroy();
+  EXPECT_EQ(gone->pendingLoads(), 0u);
+  runtime.advance(100);
+  EXPECT_EQ(slot(f4, "weapon")->numChildren() ? weapon(f4) : nullptr, drawn);
+  std::filesystem::remove_all(dir);
+}
+
 // A battle figure: its standby animation row names the label the layer calibrates on; in any other pose the layer
 // rides on the hand nearer to the weapon slot and turns with that forearm, wherever the weapon slot has gone.
 TEST_F(OutfitManagerTest, TheGauntletLayerCalibratesInStandbyAndThenRidesOnTheHand) {
