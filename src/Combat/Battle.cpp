@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Combat/ActionsManager.h"
 #include "Combat/AgilityBarManager.h"
@@ -35,6 +36,12 @@ using platform::display::Shape;
 using platform::display::Sprite;
 
 namespace {
+
+// Whether a text is the given name: of a known length, so the compare is made in place instead of by a call.
+template <size_t N>
+bool isText(std::string_view text, const char (&name)[N]) {
+  return text.size() == N - 1 && std::memcmp(text.data(), name, N - 1) == 0;
+}
 
 std::string holderName(std::string_view team, int slot) {
   std::string prefix;
@@ -161,8 +168,14 @@ void Battle::placeUnit(std::string_view team, int slot, const UnitPtr& unit, con
 Battle::HolderSlot* Battle::holderSlot(std::string_view team, int32_t slot) {
   static constexpr std::string_view TEAMS[] = { "player", "enemy", "player_pet", "enemy_pet" };
   constexpr int32_t SIZE = BattleVars::TEAM_SIZE;
-  const auto side = std::find(std::begin(TEAMS), std::end(TEAMS), team) - std::begin(TEAMS);
-  if (side == std::ssize(TEAMS) || slot < 0 || slot >= SIZE) return nullptr;
+  // Asked on every unit look-up: each side name compared in place.
+  size_t side = 0;
+  if (isText(team, "player")) side = 0;
+  else if (isText(team, "enemy")) side = 1;
+  else if (isText(team, "player_pet")) side = 2;
+  else if (isText(team, "enemy_pet")) side = 3;
+  else return nullptr;
+  if (slot < 0 || slot >= SIZE) return nullptr;
   if (m_holderSlots.empty()) {
     m_holderSlots.resize(std::size(TEAMS) * SIZE);
     for (size_t s = 0; s < std::size(TEAMS); ++s)
@@ -199,8 +212,12 @@ Battle::UnitPtr Battle::getUnit(std::string_view team, int32_t slot) {
     found = std::dynamic_pointer_cast<DisplayObjectContainer>(part(name));
     holder = found.get();
   }
-  // A holder whose body was taken away no longer carries its unit.
-  if (!holder || !holder->getChildByName("charMc")) return nullptr;
+  // A holder whose body was taken away no longer carries its unit. The body is put in at the bottom, where the
+  // first look finds it; any other order is searched.
+  if (!holder) return nullptr;
+  const auto& children = holder->children();
+  if ((children.empty() || !isText(children.front()->name(), "charMc")) && !holder->getChildByName("charMc"))
+    return nullptr;
   return *unit;
 }
 

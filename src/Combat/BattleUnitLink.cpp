@@ -18,28 +18,33 @@ std::shared_ptr<Battle> BattleUnitLink::battle() const {
   return b && !b->destroyed() ? b : nullptr;
 }
 
+Battle* BattleUnitLink::live() const {
+  if (m_battle.expired() || !m_raw || m_raw->destroyed()) return nullptr;
+  return m_raw;
+}
+
 std::shared_ptr<Combatant> BattleUnitLink::getUnit(std::string_view team, int32_t slot) {
-  auto b = battle();
+  Battle* b = live();
   return b ? b->getUnit(team, slot) : nullptr;
 }
 
 std::shared_ptr<Combatant> BattleUnitLink::getAttacker() {
-  auto b = battle();
+  Battle* b = live();
   return b ? b->attacker_model : nullptr;
 }
 
 std::shared_ptr<Combatant> BattleUnitLink::getDefender() {
-  auto b = battle();
+  Battle* b = live();
   return b ? b->defender_model : nullptr;
 }
 
 std::shared_ptr<Combatant> BattleUnitLink::getMasterModel() {
-  auto b = battle();
+  Battle* b = live();
   return b ? b->master_model : nullptr;
 }
 
 int32_t BattleUnitLink::getTotalDamage() {
-  auto b = battle();
+  Battle* b = live();
   return b ? b->total_damage : 0;
 }
 
@@ -95,7 +100,7 @@ void BattleUnitLink::showMessage(std::string_view text) { BattleManager::showMes
 void BattleUnitLink::getNotice(std::string_view text) { BattleManager::getNotice(text); }
 
 void BattleUnitLink::setTotalDamage(int32_t amount) {
-  if (auto b = battle()) b->total_damage = amount;
+  if (Battle* b = live()) b->total_damage = amount;
 }
 
 void BattleUnitLink::addToTotalDamageDoneToEnemies(int32_t amount) {

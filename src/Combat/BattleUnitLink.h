@@ -20,7 +20,7 @@ class BattleUnitLink : public UnitBattle {
  public:
   static constexpr std::string_view PILLS_NAME = "buffDebuffDisplay";
 
-  explicit BattleUnitLink(std::weak_ptr<Battle> battle) : m_battle(std::move(battle)) {}
+  explicit BattleUnitLink(std::weak_ptr<Battle> battle) : m_battle(std::move(battle)), m_raw(m_battle.lock().get()) {}
 
   std::shared_ptr<Combatant> getUnit(std::string_view team, int32_t slot) override;
   std::shared_ptr<Combatant> getAttacker() override;
@@ -78,8 +78,12 @@ class BattleUnitLink : public UnitBattle {
 
  private:
   std::shared_ptr<Battle> battle() const;
+  // The battle for a question that runs nothing of the battle's own (a look-up or a plain field): no hold is taken,
+  // the battle only has to be alive, which the weak reference tells without locking it. Null like battle().
+  Battle* live() const;
 
   std::weak_ptr<Battle> m_battle;
+  Battle* m_raw;  // what m_battle refers to, read only while m_battle has not expired
   DeathTrigger m_orphanTrigger;
 };
 

@@ -2,6 +2,7 @@
 // teams on the virtual clock, the loads that never finish, the background and the screen's hidden starting state.
 #include "support/BattleFixture.h"
 
+#include "Combat/BattleUnitLink.h"
 #include "Storage/Character.h"
 #include "platform/display/TextField.h"
 #include "shell/FeedbackServices.h"
@@ -204,8 +205,42 @@ TEST_F(BattleTest, AHolderCarriesTheUnitLastPlacedInItWhileItHasABody) {
   EXPECT_FALSE(battle->getUnit("enemy", 0));
   battle->placeUnit("enemy", 0, first, nullptr);
   EXPECT_EQ(battle->getUnit("enemy", 0), first);
+  holder->addChildAt(std::make_shared<platform::display::Sprite>(), 0);
+  EXPECT_EQ(battle->getUnit("enemy", 0), first) << "a body no longer at the bottom of its holder still counts";
   battle->placeUnit("enemy", 2, first, nullptr);
   EXPECT_EQ(battle->getUnit("enemy", 2), first) << "a slot that had none carries the unit placed in it";
+}
+
+// The link that the units' managers ask: it answers from the battle while it runs, and like no battle once the
+// battle is closed (or for a battle that never was), writing nothing into it.
+TEST_F(BattleTest, TheUnitLinkOfAClosedBattleAnswersLikeNoBattle) {
+  auto battle = openBattle("MISSION", { "char_1" }, { "ene_1" });
+  BattleManager::startBattle();
+  runtime.advance(5000);
+  const std::shared_ptr<UnitBattle> link = UnitBattle::current();
+  ASSERT_TRUE(link);
+  ASSERT_EQ(battle->enemy_team_players.size(), 1u);
+  const auto enemy = battle->enemy_team_players[0];
+  EXPECT_EQ(link->getUnit("enemy", 0), enemy);
+  battle->attacker_model = enemy;
+  link->setTotalDamage(7);
+  EXPECT_EQ(link->getAttacker(), enemy);
+  EXPECT_EQ(link->getTotalDamage(), 7);
+
+  battle->destroy();
+  const int32_t leftAt = battle->total_damage;
+  battle->attacker_model = enemy;  // a late write into the closed battle is not handed out
+  EXPECT_FALSE(link->getUnit("enemy", 0));
+  EXPECT_FALSE(link->getAttacker());
+  EXPECT_EQ(link->getTotalDamage(), 0);
+  link->setTotalDamage(9);
+  EXPECT_EQ(battle->total_damage, leftAt);
+  battle->attacker_model = nullptr;
+
+  BattleUnitLink never { std::weak_ptr<Battle>() };
+  EXPECT_FALSE(never.getUnit("player", 0));
+  EXPECT_FALSE(never.getDefender());
+  EXPECT_EQ(never.getTotalDamage(), 0);
 }
 
 TEST_F(BattleTest, WithNoEnemiesTheBarIsSetUpTwoHundredMsAfterThePlayerSide) {
