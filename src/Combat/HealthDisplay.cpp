@@ -71,6 +71,45 @@ void showName(const std::shared_ptr<TextField>& field, const Value& charId, cons
   }
 }
 
+// The child of that name of `parent` as a T, through the kept part while it is still that child; searched and kept
+// otherwise (only a child that is a T is kept).
+template <class T>
+T* keptChild(HealthManager::DrawnPart& part, DisplayObject* parent, std::string_view name) {
+  if (!parent) return nullptr;
+  if (part.raw && !part.kept.expired() && part.raw->parent() == parent && part.raw->name() == name)
+    return static_cast<T*>(part.raw);
+  auto* container = dynamic_cast<DisplayObjectContainer*>(parent);
+  DisplayObjectPtr found = container ? container->getChildByName(name) : nullptr;
+  T* typed = dynamic_cast<T*>(found.get());
+  part.kept = typed ? found : nullptr;
+  part.raw = typed;
+  return typed;
+}
+
+void setKeptText(HealthManager::DrawnPart& part, DisplayObject* panel, std::string_view name, const std::string& text) {
+  if (auto* field = keptChild<TextField>(part, panel, name)) field->setText(text);
+}
+
+void scaleKeptBar(HealthManager::DrawnPart& part, DisplayObject* parent, std::string_view name, double scale) {
+  if (auto* bar = keptChild<DisplayObject>(part, parent, name)) bar->setScaleX(scale);
+}
+
+// An overlay kept as a property of its target: through the kept part while the target is the one it was read from
+// (a target's overlay, once made, stays the same); read again otherwise.
+DisplayObject* keptOverlay(HealthManager::DrawnPart& part, bool sameTarget, DisplayObject& target,
+                           std::string_view name) {
+  if (sameTarget && part.raw && !part.kept.expired()) return part.raw;
+  auto* stored = target.property<DisplayObjectPtr>(name);
+  part.kept = stored ? *stored : nullptr;
+  part.raw = stored ? stored->get() : nullptr;
+  return part.raw;
+}
+
+void keep(HealthManager::DrawnPart& part, const DisplayObjectPtr& object) {
+  part.kept = object;
+  part.raw = object.get();
+}
+
 double property(DisplayObject& target, std::string_view name) {
   const double* value = target.property<double>(name);
   return value ? *value : 0;
@@ -99,6 +138,64 @@ std::string_view unitHolderName(std::string_view team, int32_t slot, std::string
   if (slot >= 0 && slot < KEPT_SLOTS) return names[holderKind(team)][static_cast<size_t>(slot)];
   scratch = std::string(HOLDER_PREFIXES[holderKind(team)]) + std::to_string(slot);
   return scratch;
+}
+
+// The white HP-shield overlay and the blue CP-shield border of one bar, made on first need and kept on its target.
+void syncShieldOverlays(const DisplayObjectPtr& target, HealthManager::DrawnBar& drawn, HealthManager& health,
+                        bool cpShield) {
+  if (!target) return;
+  DisplayObject* bar = keptChild<DisplayObject>(drawn.bar, target.get(), "hpBar");
+  if (!bar || !bar->parent()) return;
+  const bool sameTarget = drawn.owner.raw == target.get() && !drawn.owner.kept.expired();
+  if (!sameTarget) keep(drawn.owner, target);
+  DisplayObject* shield = keptOverlay(drawn.shield, sameTarget, *target, "_shieldBar");
+  DisplayObject* border = keptOverlay(drawn.border, sameTarget, *target, "_cpBorder");
+  // The overlays are drawn to the bar's unscaled size, remembered while the bar can be measured (so that an empty
+  // bar still gets a full overlay). Measuring walks the bar's drawing, so it is done only while an overlay is still
+  // to be made; once made, an overlay only changes its scale and visibility.
+  double width = 0, height = 0;
+  if (!shield || (cpShield && !border)) {
+    if (bar->scaleX() != 0) target->setProperty("_barW", bar->width() / std::fabs(bar->scaleX()));
+    if (bar->scaleY() != 0) target->setProperty("_barH", bar->height() / std::fabs(bar->scaleY()));
+    width = property(*target, "_barW");
+    height = property(*target, "_barH");
+    if (!(width > 0) || !(height > 0)) return;
+  }
+  DisplayObjectContainer* parent = bar->parent();
+
+  if (!shield) {
+    auto shape = std::make_shared<Shape>();
+    shape->graphics().beginFill(HealthDisplay::SHIELD_COLOR, HealthDisplay::SHIELD_ALPHA);
+    shape->graphics().drawRect(0, 0, width, height);
+    shape->graphics().endFill();
+    shape->setPosition(bar->x(), bar->y());
+    parent->addChildAt(shape, parent->getChildIndex(bar) + 1);
+    target->setProperty("_shieldBar", DisplayObjectPtr(shape));
+    keep(drawn.shield, shape);
+    shield = shape.get();
+  }
+  const double share = health.max_hp == 0 ? 0 : static_cast<double>(health.amount_shield) / health.max_hp;
+  shield->setScaleX(std::clamp(share, 0.0, 1.0));
+  shield->setVisible(health.amount_shield > 0);
+
+  if (cpShield && !border) {
+    auto shape = std::make_shared<Shape>();
+    shape->graphics().lineStyle(2, HealthDisplay::CP_BORDER_COLOR, HealthDisplay::CP_BORDER_ALPHA);
+    shape->graphics().drawRect(0, 0, width, height);
+    platform::display::GlowFilter glow;
+    glow.color = HealthDisplay::CP_BORDER_COLOR;
+    glow.alpha = 0.9;
+    glow.blurX = glow.blurY = 6;
+    glow.strength = 2;
+    glow.quality = 1;
+    shape->setFilters({ glow });
+    shape->setPosition(bar->x(), bar->y());
+    parent->addChild(shape);
+    target->setProperty("_cpBorder", DisplayObjectPtr(shape));
+    keep(drawn.border, shape);
+    border = shape.get();
+  }
+  if (border) border->setVisible(cpShield);
 }
 
 }  // namespace
@@ -203,21 +300,24 @@ void HealthDisplay::fillMainHealthBarInfo(Battle& battle, HealthManager& health)
 void HealthDisplay::updateHealthBar(Battle& battle, HealthManager& health) {
   std::string scratch;
   DisplayObjectPtr holder = battle.part(unitHolderName(health.player_team, health.player_number, scratch));
-  if (holder) scaleBar(childOf(holder, "hpBar"), barScale(health.current_hp, health.max_hp));
+  HealthManager::DrawnParts& drawn = health.drawn_parts;
+  scaleKeptBar(drawn.holder.bar, holder.get(), "hpBar", barScale(health.current_hp, health.max_hp));
+  DisplayObjectPtr panel;
   if (isLocalPanelUnit(health)) {
-    if (DisplayObjectPtr panel = battle.part("char_hpcp")) {
-      setText(panel, "txt_hp", ratio(health.current_hp, health.max_hp));
-      setText(panel, "txt_cp", ratio(health.current_cp, health.max_cp));
-      setText(panel, "txt_sp", ratio(health.current_sp, health.max_sp));
-      scaleBar(childOf(panel, "hpBar"), barScale(health.current_hp, health.max_hp));
-      scaleBar(childOf(panel, "cpBar"), barScale(health.current_cp, health.max_cp));
-      scaleBar(childOf(panel, "spBar"), barScale(health.current_sp, health.max_sp));
+    panel = battle.part("char_hpcp");
+    if (DisplayObject* at = panel.get()) {
+      setKeptText(drawn.txtHp, at, "txt_hp", ratio(health.current_hp, health.max_hp));
+      setKeptText(drawn.txtCp, at, "txt_cp", ratio(health.current_cp, health.max_cp));
+      setKeptText(drawn.txtSp, at, "txt_sp", ratio(health.current_sp, health.max_sp));
+      scaleKeptBar(drawn.panel.bar, at, "hpBar", barScale(health.current_hp, health.max_hp));
+      scaleKeptBar(drawn.cpBar, at, "cpBar", barScale(health.current_cp, health.max_cp));
+      scaleKeptBar(drawn.spBar, at, "spBar", barScale(health.current_sp, health.max_sp));
     }
     auto unit = battle.getUnit(health.player_team, health.player_number);
     if (unit && platform::toInt(platform::at(unit->character_info, "character_rank")) > 7)
       isSenjutsuActive(battle, health);
   }
-  refreshShieldVisuals(battle, health);
+  drawShields(battle, health, holder, panel);
 }
 
 // --- sage mode ----------------------------------------------------------------------------------------------------
@@ -262,70 +362,24 @@ void HealthDisplay::useSageMode(Battle& battle, HealthManager& health) {
 // --- shields ------------------------------------------------------------------------------------------------------
 
 void HealthDisplay::refreshShieldVisuals(Battle& battle, HealthManager& health) {
-  auto unit = battle.getUnit(health.player_team, health.player_number);
   std::string scratch;
-  syncShieldOverlays(battle.part(unitHolderName(health.player_team, health.player_number, scratch)), health,
-                     unit.get());
-  if (isLocalPanelUnit(health)) syncShieldOverlays(battle.part("char_hpcp"), health, unit.get());
+  DisplayObjectPtr holder = battle.part(unitHolderName(health.player_team, health.player_number, scratch));
+  DisplayObjectPtr panel = isLocalPanelUnit(health) ? battle.part("char_hpcp") : nullptr;
+  drawShields(battle, health, holder, panel);
+}
+
+void HealthDisplay::drawShields(Battle& battle, HealthManager& health, const DisplayObjectPtr& holder,
+                                const DisplayObjectPtr& panel) {
+  // Whether the CP shield shows is the unit's, the same for both bars: asked once.
+  auto unit = battle.getUnit(health.player_team, health.player_number);
+  const bool cpShield = isCpShieldActive(unit.get());
+  syncShieldOverlays(holder, health.drawn_parts.holder, health, cpShield);
+  if (isLocalPanelUnit(health)) syncShieldOverlays(panel, health.drawn_parts.panel, health, cpShield);
 }
 
 bool HealthDisplay::isCpShieldActive(Combatant* unit) {
   if (!unit || !unit->effects_manager) return false;
   return unit->effects_manager->hadAnyEffect({ "cp_shield", "cp_shield_and_increase_purify", "pet_cp_shield" });
-}
-
-void HealthDisplay::syncShieldOverlays(const DisplayObjectPtr& target, HealthManager& health, Combatant* unit) {
-  DisplayObjectPtr bar = childOf(target, "hpBar");
-  if (!target || !bar || !bar->parent()) return;
-  auto* kept = target->property<DisplayObjectPtr>("_shieldBar");
-  DisplayObjectPtr shield = kept ? *kept : nullptr;
-  auto* keptBorder = target->property<DisplayObjectPtr>("_cpBorder");
-  DisplayObjectPtr border = keptBorder ? *keptBorder : nullptr;
-  const bool cpShield = isCpShieldActive(unit);
-  // The overlays are drawn to the bar's unscaled size, remembered while the bar can be measured (so that an empty
-  // bar still gets a full overlay). Measuring walks the bar's drawing, so it is done only while an overlay is still
-  // to be made; once made, an overlay only changes its scale and visibility.
-  double width = 0, height = 0;
-  if (!shield || (cpShield && !border)) {
-    if (bar->scaleX() != 0) target->setProperty("_barW", bar->width() / std::fabs(bar->scaleX()));
-    if (bar->scaleY() != 0) target->setProperty("_barH", bar->height() / std::fabs(bar->scaleY()));
-    width = property(*target, "_barW");
-    height = property(*target, "_barH");
-    if (!(width > 0) || !(height > 0)) return;
-  }
-  DisplayObjectContainer* parent = bar->parent();
-
-  if (!shield) {
-    auto shape = std::make_shared<Shape>();
-    shape->graphics().beginFill(SHIELD_COLOR, SHIELD_ALPHA);
-    shape->graphics().drawRect(0, 0, width, height);
-    shape->graphics().endFill();
-    shape->setPosition(bar->x(), bar->y());
-    parent->addChildAt(shape, parent->getChildIndex(bar.get()) + 1);
-    target->setProperty("_shieldBar", DisplayObjectPtr(shape));
-    shield = shape;
-  }
-  const double share = health.max_hp == 0 ? 0 : static_cast<double>(health.amount_shield) / health.max_hp;
-  shield->setScaleX(std::clamp(share, 0.0, 1.0));
-  shield->setVisible(health.amount_shield > 0);
-
-  if (cpShield && !border) {
-    auto shape = std::make_shared<Shape>();
-    shape->graphics().lineStyle(2, CP_BORDER_COLOR, CP_BORDER_ALPHA);
-    shape->graphics().drawRect(0, 0, width, height);
-    platform::display::GlowFilter glow;
-    glow.color = CP_BORDER_COLOR;
-    glow.alpha = 0.9;
-    glow.blurX = glow.blurY = 6;
-    glow.strength = 2;
-    glow.quality = 1;
-    shape->setFilters({ glow });
-    shape->setPosition(bar->x(), bar->y());
-    parent->addChild(shape);
-    target->setProperty("_cpBorder", DisplayObjectPtr(shape));
-    border = shape;
-  }
-  if (border) border->setVisible(cpShield);
 }
 
 }  // namespace dw

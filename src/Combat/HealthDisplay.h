@@ -62,7 +62,9 @@ class HealthDisplay {
 
  private:
   static void updateRemainingStatus(Battle& battle, HealthManager& health, Combatant* unit);
-  static void syncShieldOverlays(const DisplayObjectPtr& target, HealthManager& health, Combatant* unit);
+  // The shields of the holder and, for the local player's unit, of the status panel, both already found.
+  static void drawShields(Battle& battle, HealthManager& health, const DisplayObjectPtr& holder,
+                          const DisplayObjectPtr& panel);
   static bool isCpShieldActive(Combatant* unit);
   static bool isLocalPanelUnit(const HealthManager& health);
 };

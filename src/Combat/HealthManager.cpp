@@ -660,6 +660,7 @@ void HealthManager::destroy() {
   current_sp = max_sp = original_max_sp = 0;
   amount_shield = 0;
   listeners.reset();
+  drawn_parts = {};
 }
 
 }  // namespace dw

@@ -21,6 +21,10 @@
 #include "Managers/BattleStatUnit.h"
 #include "platform/value/Value.h"
 
+namespace platform::display {
+class DisplayObject;
+}
+
 namespace dw {
 
 class Combatant;
@@ -117,6 +121,23 @@ class HealthManager : public BattleStatHealth {
   // Floating text over this unit's holder (kind "Health", "CP" or "").
   void createDisplay(const std::string& text, std::string_view kind = "");
   void updateHealthBar();
+
+  // The parts of the battle screen this unit's health was drawn to, kept by HealthDisplay so that a redraw does not
+  // search the screen for them again. A kept part is used only while it lives and is still the child of that name
+  // of the part it was found in; otherwise it is searched again. Emptied by destroy().
+  struct DrawnPart {
+    std::weak_ptr<platform::display::DisplayObject> kept;
+    platform::display::DisplayObject* raw { nullptr };  // what `kept` refers to, read only while it has not expired
+  };
+  // One bar with its overlays: the bar in its holder or panel, and the shield and CP-shield overlays kept on it.
+  struct DrawnBar {
+    DrawnPart owner, bar, shield, border;
+  };
+  struct DrawnParts {
+    DrawnBar holder, panel;
+    DrawnPart txtHp, txtCp, txtSp, cpBar, spBar;
+  };
+  DrawnParts drawn_parts;
 
   void destroy();
 

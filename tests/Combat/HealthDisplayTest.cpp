@@ -249,6 +249,53 @@ TEST_F(HealthDisplays, ACarriedGapKeepsEveryLaterSlotOnItsOwnRecord) {
   EXPECT_EQ(third->health_manager->current_hp, 120);
 }
 
+// A redraw draws to the parts the art has at that moment: a bar or a figure put in place of another is the one that
+// changes, and the one taken out keeps what it showed. One shield overlay per holder, whichever unit draws to it.
+TEST_F(HealthDisplays, ARedrawFollowsThePartsTheArtHasNow) {
+  auto lead = place("player", 0, UnitKind::Character);
+  auto& health = *lead->health_manager;
+  health.fillHealth(Value::parse(R"({"character_level":3,"character_name":"Rin","character_hp":1000,
+      "character_cp":200,"character_max_hp":1000,"character_max_cp":200})"));
+  health.current_hp = 500;
+  health.updateHealthBar();
+  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(battle->part("charMc_0"));
+  auto panel = std::dynamic_pointer_cast<DisplayObjectContainer>(battle->part("char_hpcp"));
+  ASSERT_TRUE(holder && panel);
+  auto oldBar = holder->getChildByName("hpBar");
+  auto oldText = std::dynamic_pointer_cast<TextField>(panel->getChildByName("txt_hp"));
+  ASSERT_TRUE(oldBar && oldText);
+  EXPECT_DOUBLE_EQ(oldBar->scaleX(), 0.5);
+  EXPECT_EQ(oldText->text(), "500/1000");
+
+  holder->removeChild(oldBar.get());
+  auto newBar = std::make_shared<platform::display::Sprite>();
+  newBar->setName("hpBar");
+  holder->addChild(newBar);
+  oldText->setName("txt_old");
+  auto newText = std::make_shared<TextField>();
+  newText->setName("txt_hp");
+  panel->addChild(newText);
+  health.current_hp = 250;
+  health.updateHealthBar();
+  EXPECT_DOUBLE_EQ(newBar->scaleX(), 0.25);
+  EXPECT_DOUBLE_EQ(oldBar->scaleX(), 0.5);
+  EXPECT_EQ(newText->text(), "250/1000");
+  EXPECT_EQ(oldText->text(), "500/1000");
+
+  // Another unit placed in the holder draws to the same overlay as the first.
+  health.amount_shield = 300;
+  health.updateHealthBar();
+  auto overlay = kept("charMc_0", "_shieldBar");
+  ASSERT_TRUE(overlay);
+  EXPECT_TRUE(overlay->visible());
+  auto next = place("player", 0, UnitKind::Character);
+  next->health_manager->fillHealth(Value::parse(R"({"character_level":3,"character_name":"Ao","character_hp":800})"));
+  next->health_manager->amount_shield = 0;
+  next->health_manager->updateHealthBar();
+  EXPECT_EQ(kept("charMc_0", "_shieldBar"), overlay);
+  EXPECT_FALSE(overlay->visible());
+}
+
 TEST_F(HealthDisplays, HolderNamesFollowTheTeam) {
   struct Case {
     const char* team;
