@@ -232,7 +232,7 @@ void EffectsManager::applyBuff(Incoming& incoming, const std::shared_ptr<Combata
   // From here on only fields the stored form keeps as given are read.
   const Value& kept = incoming.kept(stored);
   if (!typed) (*stored)["type"] = "Buff";
-  dataBuff_.push_back(stored);
+  pushBuff(stored);
   if (PositionLabLog::open()) labLine("+BUFF ", *stored);
 
   auto battle = UnitBattle::current();
@@ -367,7 +367,7 @@ void EffectsManager::applyDebuff(Incoming& incoming, const std::shared_ptr<Comba
     if (lockFlag) (*stored)["add_in_array"] = true;
     (*stored)["effect_name"] = std::string(named->effect_name);
   }
-  dataDebuff_.push_back(stored);
+  pushDebuff(stored);
   // From here on only fields the stored form keeps as given are read.
   const Value& kept = incoming.kept(stored);
   if (auto* health = unit->health_manager.get()) cutMaxima(id, kept, *unit, *health);

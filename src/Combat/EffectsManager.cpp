@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "Combat/Combatant.h"
@@ -104,6 +105,26 @@ bool isId(const EffectRecord& record, std::string_view id) {
   return effect.is_string() ? effect.get_ref<const std::string&>() == id : platform::toString(effect) == id;
 }
 
+// The index key of an id text: its length and its first and last eight bytes, mixed. Equal texts give equal keys;
+// a key match is confirmed on the record, so texts that share a key only cost that second look.
+uint64_t idKey(std::string_view id) {
+  const size_t n = id.size();
+  uint64_t head = 0, tail = 0;
+  if (n >= 8) {
+    std::memcpy(&head, id.data(), 8);
+    std::memcpy(&tail, id.data() + n - 8, 8);
+  } else {
+    for (size_t i = 0; i < n; ++i) head |= uint64_t(static_cast<unsigned char>(id[i])) << (8 * i);
+  }
+  return (head * 0x9E3779B97F4A7C15ull) ^ ((tail + n) * 0xC2B2AE3D27D4EB4Full);
+}
+
+// The key of a record's id as isId compares it: the text of a text `effect`, else the effect as text.
+uint64_t recordKey(const Value& record) {
+  const Value& effect = memberOf(record, "effect");
+  return effect.is_string() ? idKey(effect.get_ref<const std::string&>()) : idKey(platform::toString(effect));
+}
+
 // The text of a record's "effect", read in place; a record whose effect is not text is compared as its text.
 bool inIds(const EffectRecord& record, std::span<const std::string_view> ids) {
   if (!record) return false;
@@ -195,11 +216,21 @@ EffectsManager::EffectsManager(std::string team, int32_t slot)
 
 bool EffectsManager::hadEffect(std::string_view id) const { return activeRecord(id) != nullptr; }
 
-Value* EffectsManager::activeRecord(std::string_view id) const {
+const std::vector<EffectsManager::Indexed>& EffectsManager::index() const {
+  if (!indexStale_) return index_;
+  index_.clear();
   for (const auto* list : {&dataBuff_, &dataDebuff_}) {
-    for (const auto& record : *list) {
-      if (isId(record, id) && durationOf(*record) > 0) return record.get();
-    }
+    for (const auto& record : *list)
+      if (record) index_.push_back({ recordKey(*record), record });
+  }
+  indexStale_ = false;
+  return index_;
+}
+
+Value* EffectsManager::activeRecord(std::string_view id) const {
+  const uint64_t key = idKey(id);
+  for (const Indexed& entry : index()) {
+    if (entry.key == key && isId(entry.record, id) && durationOf(*entry.record) > 0) return entry.record.get();
   }
   return nullptr;
 }
@@ -207,28 +238,33 @@ Value* EffectsManager::activeRecord(std::string_view id) const {
 uint32_t EffectsManager::activeEffects(std::initializer_list<std::string_view> ids) const {
   uint32_t found = 0;
   const uint32_t all = ids.size() >= 32 ? ~0u : (1u << ids.size()) - 1;
-  for (const auto* list : {&dataBuff_, &dataDebuff_}) {
-    for (const auto& record : *list) {
-      if (!record) continue;
-      const Value& effect = memberOf(*record, "effect");
-      const std::string text = effect.is_string() ? std::string() : platform::toString(effect);
-      const std::string_view id = effect.is_string() ? std::string_view(effect.get_ref<const std::string&>()) : text;
-      uint32_t bit = 1;
-      for (const std::string_view wanted : ids) {
-        if (!(found & bit) && wanted == id && durationOf(*record) > 0) found |= bit;
-        bit <<= 1;
-      }
-      if (found == all) return found;
+  const std::vector<Indexed>& entries = index();
+  if (entries.empty()) return 0;
+  std::array<uint64_t, 32> keys;
+  size_t count = 0;
+  for (const std::string_view wanted : ids) {
+    if (count == keys.size()) break;
+    keys[count++] = idKey(wanted);
+  }
+  for (const Indexed& entry : entries) {
+    uint32_t bit = 1;
+    size_t i = 0;
+    for (const std::string_view wanted : ids) {
+      if (i == count) break;
+      if (!(found & bit) && keys[i] == entry.key && isId(entry.record, wanted) && durationOf(*entry.record) > 0)
+        found |= bit;
+      bit <<= 1;
+      ++i;
     }
+    if (found == all) return found;
   }
   return found;
 }
 
 EffectRecord EffectsManager::getEffect(std::string_view id) const {
-  for (const auto* list : {&dataBuff_, &dataDebuff_}) {
-    for (const auto& record : *list) {
-      if (isId(record, id) && durationOf(*record) > 0) return record;
-    }
+  const uint64_t key = idKey(id);
+  for (const Indexed& entry : index()) {
+    if (entry.key == key && isId(entry.record, id) && durationOf(*entry.record) > 0) return entry.record;
   }
   return makeEffectRecord(Value::object());
 }
@@ -281,9 +317,9 @@ std::shared_ptr<Combatant> EffectsManager::getCurrentModel() const {
   if (hasModel_) return model_.lock();
   auto battle = UnitBattle::current();
   if (!battle) return nullptr;
-  const bool known = user_team == "player" || user_team == "enemy" || user_team == "player_pet" ||
-                     user_team == "enemy_pet";
-  return battle->getUnit(known ? std::string_view(user_team) : std::string_view("player"), user_number);
+  const std::string_view team = user_team;
+  const bool known = team == "player" || team == "enemy" || team == "player_pet" || team == "enemy_pet";
+  return battle->getUnit(known ? team : std::string_view("player"), user_number);
 }
 
 void EffectsManager::setModel(const std::shared_ptr<Combatant>& unit) {
@@ -304,13 +340,20 @@ void EffectsManager::rebuildLists(const EffectList& records) {
   }
   dataBuff_.swap(buffs);
   dataDebuff_.swap(debuffs);
+  listsChanged();
   buffs.clear();
   debuffs.clear();
 }
 
-void EffectsManager::pushBuff(EffectRecord record) { dataBuff_.push_back(std::move(record)); }
+void EffectsManager::pushBuff(EffectRecord record) {
+  dataBuff_.push_back(std::move(record));
+  listsChanged();
+}
 
-void EffectsManager::pushDebuff(EffectRecord record) { dataDebuff_.push_back(std::move(record)); }
+void EffectsManager::pushDebuff(EffectRecord record) {
+  dataDebuff_.push_back(std::move(record));
+  listsChanged();
+}
 
 void EffectsManager::removeEffect(std::string_view id) {
   EffectList kept;
@@ -324,6 +367,7 @@ void EffectsManager::removeEffect(std::string_view id) {
 void EffectsManager::clearAllEffect() {
   dataBuff_.clear();
   dataDebuff_.clear();
+  listsChanged();
   // The maxima the removed records raised or cut go back now, not at a turn start that a dead unit never reaches.
   restoreEndedMaxima();
   refreshBuffDebuffIcons();
@@ -819,6 +863,7 @@ void EffectsManager::destroy() {
   builtGear_ = false;
   dataBuff_.clear();
   dataDebuff_.clear();
+  listsChanged();
   model_.reset();
   hasModel_ = false;
 }

@@ -5,7 +5,9 @@
 // What a caller may rely on:
 //   - Records are open key-value objects shared by reference: a change made through any reader is the record's
 //     change. buffs() and debuffs() keep insertion order; they are read in place and changed only through the
-//     manager's own calls (pushBuff, pushDebuff, editBuffs, editDebuffs and the list maintenance below).
+//     manager's own calls (pushBuff, pushDebuff, editBuffs, editDebuffs and the list maintenance below). The
+//     manager finds records by their `effect`, which a stored record keeps: an effect of another id is another
+//     record.
 //   - A record is active while its `duration` is above 0; one at 0 stays listed until the next countdown removes it
 //     (so it still counts in its stat family).
 //   - Queries never fail: an absent id gives false, an empty record (never none), or an empty list.
@@ -54,11 +56,15 @@ class EffectsManager : public BattleStatEffects {
   // f(list) may erase, reorder or add records of that list.
   template <class F>
   void editBuffs(F&& f) {
+    listsChanged();
     f(dataBuff_);
+    listsChanged();
   }
   template <class F>
   void editDebuffs(F&& f) {
+    listsChanged();
     f(dataDebuff_);
+    listsChanged();
   }
   // Passives stay off while the unit lies dead after dying under disabled passives.
   bool passives_off_at_death { false };
@@ -616,8 +622,23 @@ class EffectsManager : public BattleStatEffects {
   // The talent and senjutsu list texts of a character whose passives are on; false for any other unit.
   bool triggerLists(const Combatant* model, std::string_view (&lists)[2]) const;
 
+  // The stored records by id, buffs first and each list in its order: the queries compare keys here instead of
+  // reading every record's `effect`, and read a record itself only where the key matches. Made again on the first
+  // query after the lists change.
+  struct Indexed {
+    uint64_t key;
+    EffectRecord record;
+  };
+  const std::vector<Indexed>& index() const;
+  void listsChanged() {
+    index_.clear();
+    indexStale_ = true;
+  }
+
   EffectList dataBuff_;
   EffectList dataDebuff_;
+  mutable std::vector<Indexed> index_;
+  mutable bool indexStale_ { true };
   std::weak_ptr<Combatant> model_;
   bool hasModel_ { false };
 };

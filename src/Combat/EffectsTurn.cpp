@@ -547,6 +547,7 @@ void EffectsManager::purifyPlayer(std::string_view text, std::string_view source
     if (sensation || (!platform::toBoolean(platform::at(*record, "no_disperse")) &&
                       !Effects::doesEffectCannotPurified(idOf(*record)))) {
       dataDebuff_.erase(dataDebuff_.begin() + static_cast<std::ptrdiff_t>(i));
+      listsChanged();
     }
   }
   if (!sensation) refreshBuffDebuffIcons();

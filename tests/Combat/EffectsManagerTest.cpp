@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 #include "Combat/BattleRoll.h"
@@ -121,6 +122,54 @@ TEST(EffectsManagerTest, ActiveEffectsAnswersSeveralIdsInOneWalk) {
     }
     EXPECT_EQ(oneByOne, c.active) << "the same answers as one question per id";
   }
+}
+
+// The queries find records through what the manager keeps of its lists: every way of changing a list, and a
+// record's turns changed through a shared reader, must show in the very next answer.
+TEST(EffectsManagerTest, QueriesFollowEveryChangeOfTheLists) {
+  BattleScope b;
+  auto unit = enemy(b);
+  auto& engine = *unit->effects_manager;
+  auto record = [](const char* id, const char* type) {
+    return makeEffectRecord(Value { {"effect", id}, {"duration", 2}, {"type", type} });
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::pair<const char*, bool>> active;
+  } steps[] = {
+      {"pushed", [&] { engine.pushBuff(record("power_up", "Buff")); }, {{"power_up", true}}},
+      {"erased by an edit", [&] { engine.editBuffs([](EffectList& l) { l.clear(); }); }, {{"power_up", false}}},
+      {"applied", [&] { engine.addDebuff(Value { {"effect", "burn"}, {"duration", 2}, {"amount", 5} }); },
+       {{"burn", true}}},
+      {"turns run out through a shared reader", [&] { (*engine.getEffect("burn"))["duration"] = 0; },
+       {{"burn", false}}},
+      {"turns given back", [&] { (*engine.debuffs()[0])["duration"] = 1; }, {{"burn", true}}},
+      {"removed", [&] { engine.removeEffect("burn"); }, {{"burn", false}}},
+      {"sorted anew",
+       [&] {
+         engine.pushDebuff(record("stun", "Debuff"));
+         engine.rebuildLists({ record("power_up", "Buff") });
+       },
+       {{"stun", false}, {"power_up", true}}},
+      {"purified", [&] { engine.pushDebuff(record("poison", "Debuff")); engine.purifyPlayer(); },
+       {{"poison", false}, {"power_up", true}}},
+      {"cleared", [&] { engine.clearAllEffect(); }, {{"power_up", false}}},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    for (const auto& [id, active] : step.active) {
+      EXPECT_EQ(engine.hadEffect(id), active) << step.what << ": " << id;
+      EXPECT_EQ(engine.activeRecord(id) != nullptr, active) << step.what << ": " << id;
+      EXPECT_EQ(engine.activeEffects({ "missing", id }), active ? 2u : 0u) << step.what << ": " << id;
+    }
+  }
+  // Ids alike in length, head and tail are still told apart.
+  engine.pushBuff(record("abcdefgh1ijklmnop", "Buff"));
+  EXPECT_TRUE(engine.hadEffect("abcdefgh1ijklmnop"));
+  EXPECT_FALSE(engine.hadEffect("abcdefgh2ijklmnop"));
+  EXPECT_TRUE(engine.getEffect("abcdefgh2ijklmnop")->empty());
+  EXPECT_EQ(engine.activeEffects({ "abcdefgh2ijklmnop", "abcdefgh1ijklmnop" }), 2u);
 }
 
 TEST(EffectsManagerTest, RefusalsResistancesAndRebounds) {
