@@ -251,6 +251,8 @@ class ActionsManager : public std::enable_shared_from_this<ActionsManager> {
     std::vector<AutoEntry> normal, talent, senjutsu;
   };
   AutoPools autoPools() const;
+  // The same, into pools given (their room kept from turn to turn).
+  void fillAutoPools(AutoPools& pools) const;
   bool autoClassWanted() const;
   std::vector<std::string> autoBrokeIds() const;
   // SP full, the weapon slot on, the status panel's sage-mode button showing and live, and not in sage mode yet.
@@ -351,17 +353,27 @@ class ActionsManager : public std::enable_shared_from_this<ActionsManager> {
   void releaseSlot(const DisplayObjectPtr& slot);
   void showCooldownText(std::string_view slotName, int32_t counter);
   void showSlotCooldown(std::string_view slotName, int32_t counter);
+  // helpForActionBar's looks; a live slot refreshed is dimmed and made live again in one step.
+  enum class SlotLook { Dimmed, Live, DimmedThenLive };
+  void showSlotLook(std::string_view slotName, SlotLook look);
   void greyOutPassives(const std::function<bool(const std::string& skillId)>& dims);
   std::vector<HandlerPtr> allSkillHandlers() const;
   void showCooldownEffect(const std::string& text, bool toPet);
   // The fields of a talent's level row that a use reads (CP costs, target, name), with its CP cost as a use spends
   // it (the row's cost times the unit's level).
   platform::Value talentCostRecord(const HandlerPtr& handler) const;
+  // Only the two cost fields of talentCostRecord, into a record kept from call to call: what the CP test reads.
+  void talentCostFields(const HandlerPtr& handler, platform::Value& into) const;
   bool autoSlotOn(std::string_view name) const;
   bool autoTalentSlotOn(const HandlerPtr& handler) const;
   bool autoAffordable(const AutoEntry& entry) const;
   HandlerPtr autoHandler(const AutoEntry& entry) const;
   std::string autoEntryId(const AutoEntry& entry) const;
+
+  // The auto picker's lists, kept from turn to turn.
+  AutoPools m_autoPools;
+  std::vector<AutoEntry> m_autoPool, m_autoCandidates;
+  mutable platform::Value m_autoTalentCost;
 
   EventHandler m_events;
   std::weak_ptr<Battle> m_battle;

@@ -81,7 +81,10 @@ bool ActionsManager::autoAffordable(const AutoEntry& entry) const {
   HandlerPtr handler = autoHandler(entry);
   if (!unit || !unit->health_manager || !handler) return false;
   // The cost is tested as the use will spend it.
-  if (entry.kind == "talent") return unit->health_manager->hasEnoughCPForSkill(talentCostRecord(handler));
+  if (entry.kind == "talent") {
+    talentCostFields(handler, m_autoTalentCost);
+    return unit->health_manager->hasEnoughCPForSkill(m_autoTalentCost);
+  }
   return unit->health_manager->hasEnoughCPForSkill(handler->skill_info);
 }
 
@@ -123,6 +126,14 @@ bool ActionsManager::autoClassWanted() const {
 
 ActionsManager::AutoPools ActionsManager::autoPools() const {
   AutoPools pools;
+  fillAutoPools(pools);
+  return pools;
+}
+
+void ActionsManager::fillAutoPools(AutoPools& pools) const {
+  pools.normal.clear();
+  pools.talent.clear();
+  pools.senjutsu.clear();
   auto ready = [](const HandlerPtr& handler) {
     return handler && handler->skill_info.is_object() && handler->getCurrentCooldown() == 0;
   };
@@ -146,7 +157,6 @@ ActionsManager::AutoPools ActionsManager::autoPools() const {
         autoAffordable(entry))
       pools.senjutsu.push_back(entry);
   }
-  return pools;
 }
 
 std::vector<std::string> ActionsManager::autoBrokeIds() const {
@@ -231,28 +241,46 @@ void ActionsManager::autoSelectAction() {
   if (!BattleVars::AUTO_BATTLE || !BattleVars::MATCH_RUNNING || !unit || !b) return;
   const Value& config = Character::auto_cfg;
   const bool configured = config.is_object() && !config.empty();
+  // What a delayed step does, small enough that the step's callback holds it beside the bar's weak reference.
+  enum class Step : uint8_t { LowChakra, NoPick, Attack, Charge, Sage, Class, Skill, Talent, Senjutsu, Other };
+  static constexpr auto perform = [](ActionsManager& bar, Step step, int idx) {
+    if (!bar.canStillAct()) return;
+    switch (step) {
+      case Step::LowChakra: bar.stopTurnTimer(); return bar.onChargeUsed();
+      case Step::NoPick: return bar.autoFallbackAction();
+      case Step::Attack: return bar.autoFallbackAction(1);
+      case Step::Charge: return bar.autoFallbackAction(2);
+      case Step::Sage: return bar.autoFallbackAction(3);
+      default: break;
+    }
+    bar.stopTurnTimer();
+    bool used = false;
+    if (step == Step::Class) used = bar.onUseClassSkill();
+    else if (step == Step::Skill) used = bar.onUseSkill(idx, false);
+    else if (step == Step::Talent) used = bar.useTalentSkill(idx, false);
+    else if (step == Step::Senjutsu) used = bar.useSenjutsuSkill(idx, false);
+    if (!used) bar.autoFallbackAction();
+  };
   std::weak_ptr<ActionsManager> weak = weakSelf();
-  auto later = [&b, weak](int64_t ms, std::function<void(ActionsManager&)> step) {
-    b->scheduleTimeout(ms, [weak, step = std::move(step)] {
+  auto later = [&b, &weak](int64_t ms, Step step, int idx = 0) {
+    b->scheduleTimeout(ms, [weak, step, idx] {
       auto self = weak.lock();
-      if (self && !self->m_destroyed) step(*self);
+      if (self && !self->m_destroyed) perform(*self, step, idx);
     });
   };
 
   if (!configured && unit->health_manager && unit->health_manager->max_cp > 0 &&
       static_cast<double>(unit->health_manager->current_cp) / unit->health_manager->max_cp < 0.1 &&
       autoSlotOn("btnCharge")) {
-    later(delayMs(0.2, 0.3), [](ActionsManager& bar) {
-      if (!bar.canStillAct()) return;
-      bar.stopTurnTimer();
-      bar.onChargeUsed();
-    });
+    later(delayMs(0.2, 0.3), Step::LowChakra);
     return;
   }
 
-  const AutoPools pools = autoPools();
-  std::string poolName;
-  std::vector<AutoEntry> pool;
+  AutoPools& pools = m_autoPools;
+  fillAutoPools(pools);
+  std::string_view poolName;
+  std::vector<AutoEntry>& pool = m_autoPool;
+  pool.clear();
   if (!pools.normal.empty()) poolName = "normal", pool = pools.normal;
   else if (!pools.talent.empty()) poolName = "talent", pool = pools.talent;
   else if (!pools.senjutsu.empty()) poolName = "senjutsu", pool = pools.senjutsu;
@@ -264,7 +292,8 @@ void ActionsManager::autoSelectAction() {
     poolName = "priority";
   }
   if (!pick && !pool.empty()) {
-    std::vector<AutoEntry> candidates;
+    std::vector<AutoEntry>& candidates = m_autoCandidates;
+    candidates.clear();
     for (const AutoEntry& entry : pool)
       if (!listed(auto_recent, entry.key())) candidates.push_back(entry);
     if (candidates.empty()) candidates = pool;
@@ -273,28 +302,22 @@ void ActionsManager::autoSelectAction() {
     auto_recent.push_back(pick->key());
     if (auto_recent.size() > 2) auto_recent.erase(auto_recent.begin());
   }
-  TurnTrace::mark("AUTO", pick ? "pool=" + poolName + "(" + std::to_string(pool.size()) + ") chose " + pick->kind +
-                                     "#" + std::to_string(pick->idx)
-                               : std::string("no usable skill -> weapon attack"));
+  if (TurnTrace::ENABLED)
+    TurnTrace::mark("AUTO", pick ? "pool=" + std::string(poolName) + "(" + std::to_string(pool.size()) + ") chose " +
+                                       pick->kind + "#" + std::to_string(pick->idx)
+                                 : std::string("no usable skill -> weapon attack"));
   if (!pick) {
-    later(delayMs(0.2, 0.3), [](ActionsManager& bar) {
-      if (bar.canStillAct()) bar.autoFallbackAction();
-    });
+    later(delayMs(0.2, 0.3), Step::NoPick);
     return;
   }
-  later(delayMs(0.3, 0.5), [entry = *pick](ActionsManager& bar) {
-    if (!bar.canStillAct()) return;
-    if (entry.kind == "attack") return bar.autoFallbackAction(1);
-    if (entry.kind == "charge") return bar.autoFallbackAction(2);
-    if (entry.kind == "sage") return bar.autoFallbackAction(3);
-    bar.stopTurnTimer();
-    bool used = false;
-    if (entry.kind == "class") used = bar.onUseClassSkill();
-    else if (entry.kind == "skill") used = bar.onUseSkill(entry.idx, false);
-    else if (entry.kind == "talent") used = bar.useTalentSkill(entry.idx, false);
-    else if (entry.kind == "senjutsu") used = bar.useSenjutsuSkill(entry.idx, false);
-    if (!used) bar.autoFallbackAction();
-  });
+  static constexpr std::pair<std::string_view, Step> KINDS[] = {
+    { "attack", Step::Attack }, { "charge", Step::Charge }, { "sage", Step::Sage },           { "class", Step::Class },
+    { "skill", Step::Skill },   { "talent", Step::Talent }, { "senjutsu", Step::Senjutsu },
+  };
+  Step step = Step::Other;  // a kind of no use: the turn falls back
+  for (const auto& [kind, s] : KINDS)
+    if (pick->kind == kind) step = s;
+  later(delayMs(0.3, 0.5), step, pick->idx);
 }
 
 void ActionsManager::autoFallbackAction(int mode) {

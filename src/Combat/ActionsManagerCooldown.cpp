@@ -46,13 +46,21 @@ const char* elementName(int32_t type) {
 // --- the slots ----------------------------------------------------------------------------------------------------
 
 void ActionsManager::helpForActionBar(std::string_view action, std::string_view slotName) {
+  if (action == "disable") showSlotLook(slotName, SlotLook::Dimmed);
+  else if (action == "enable") showSlotLook(slotName, SlotLook::Live);
+}
+
+void ActionsManager::showSlotLook(std::string_view slotName, SlotLook look) {
   if (!isControllable() || !action_bar) return;
   auto slot = barPart(slotName);
   auto holder = slot ? slot->getChildByName("holder") : nullptr;
   auto shell = BattleManager::getMain();
   if (!holder || !shell) return;
-  if (action == "disable") shell->disableButton(*holder);
-  else if (action == "enable") shell->enableButton(*holder);
+  switch (look) {
+    case SlotLook::Dimmed: shell->disableButton(*holder); break;
+    case SlotLook::Live: shell->enableButton(*holder); break;
+    case SlotLook::DimmedThenLive: shell->disableThenEnableButton(*holder); break;
+  }
 }
 
 void ActionsManager::showCooldownText(std::string_view slotName, int32_t counter) {
@@ -63,8 +71,7 @@ void ActionsManager::showCooldownText(std::string_view slotName, int32_t counter
 }
 
 void ActionsManager::showSlotCooldown(std::string_view slotName, int32_t counter) {
-  helpForActionBar("disable", slotName);
-  if (counter == 0) helpForActionBar("enable", slotName);
+  showSlotLook(slotName, counter == 0 ? SlotLook::DimmedThenLive : SlotLook::Dimmed);
   showCooldownText(slotName, counter);
 }
 

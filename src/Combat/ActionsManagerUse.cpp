@@ -380,6 +380,34 @@ Value ActionsManager::talentCostRecord(const HandlerPtr& handler) const {
   return record;
 }
 
+void ActionsManager::talentCostFields(const HandlerPtr& handler, Value& into) const {
+  if (!into.is_object()) into = Value::object();
+  auto unit = playerModel();
+  if (!handler || !unit) {
+    into.clear();
+    return;
+  }
+  const std::string id = recordId(handler->skill_info);
+  const int32_t level = unit->character_manager ? unit->character_manager->getTalentLevel(id) : 0;
+  const std::shared_ptr<Value> row = TalentSkillLevel::getTalentSkillLevels(id, Field(level));
+  // A field the row lacks is absent here too; one it has takes its value in the place the last talent's left.
+  auto field = [&](const char* name) -> const Value* {
+    if (!row || !row->is_object()) return nullptr;
+    auto it = row->find(name);
+    return it != row->end() && !it->is_discarded() && !it->is_binary() ? &*it : nullptr;
+  };
+  if (const Value* cost = field("skill_cp_cost")) into["skill_cp_cost"] = jsonCopy(*cost);
+  else into.erase("skill_cp_cost");
+  // The figure getNumber reads from the row's copy (where a figure that is not finite is null), without the copy.
+  double base = 0;
+  if (const Value* perLevel = field("talent_skill_cp_cost"); perLevel && !perLevel->is_null()) {
+    const double d = platform::toNumber(*perLevel);
+    const bool nullInCopy = perLevel->is_number_float() && !std::isfinite(d);
+    base = nullInCopy || std::isnan(d) ? 0 : d;
+  }
+  into["talent_skill_cp_cost"] = platform::roundHalfUp(base * unit->getLevel());
+}
+
 void ActionsManager::playTheTalentSkill(const HandlerPtr& handler) {
   auto unit = playerModel();
   if (!handler || !unit || !unit->health_manager) return;

@@ -397,7 +397,8 @@ void AgilityBarManager::updateAgilityToActionBar() {
 void AgilityBarManager::checkAmbush() {
   if (destroyed || team_headMc_agility.empty()) return;
   const size_t n = team_headMc_agility.size();
-  std::vector<double> next(n);
+  std::vector<double>& next = m_nextPlaces;
+  next.assign(n, 0);
   for (int pass = 1;; ++pass) {
     double best = -1;
     size_t bestIndex = 0;

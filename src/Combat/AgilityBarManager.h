@@ -115,6 +115,8 @@ class AgilityBarManager : public std::enable_shared_from_this<AgilityBarManager>
   // calls it), the set's serial and the head's index, and takes no heap block.
   std::vector<platform::display::DisplayObjectPtr> m_movingHeads;
   int m_moveActor { -1 };
+  // Each head's place after the pass being worked out (checkAmbush's, kept from turn to turn).
+  std::vector<double> m_nextPlaces;
   struct HeadArrived {
     AgilityBarManager* manager;
     uint32_t serial;

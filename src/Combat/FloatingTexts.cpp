@@ -247,10 +247,16 @@ void FloatingTexts::displayEffect(std::string_view team, int slot, const Value& 
   queueText(*holder, className, name, color);
 }
 
+namespace {
+
+void colourByText(TextField& txt) {
+  if (auto color = Effects::textColorFor(txt.text())) txt.setTextColor(*color);
+}
+
+}  // namespace
+
 void FloatingTexts::changeBuffTextColor(const DisplayObjectPtr& clip) {
-  auto txt = textOf(clip);
-  if (!txt) return;
-  if (auto color = Effects::textColorFor(txt->text())) txt->setTextColor(*color);
+  if (auto txt = textOf(clip)) colourByText(*txt);
 }
 
 void FloatingTexts::buffOverlay() {
@@ -267,7 +273,8 @@ void FloatingTexts::buffOverlay() {
   if (!clip) return;
   clip->setPosition(item.x, item.y - raise);
   if (auto movie = std::dynamic_pointer_cast<MovieClip>(clip)) movie->gotoAndStop(1);
-  if (auto txt = textOf(clip)) {
+  const std::shared_ptr<TextField> txt = textOf(clip);
+  if (txt) {
     txt->setText(item.text);
     if (item.color) txt->setTextColor(*item.color);
   }
@@ -290,7 +297,7 @@ void FloatingTexts::buffOverlay() {
       if (auto c = weakClip.lock()) takeOff();
     });
   }
-  changeBuffTextColor(clip);
+  if (txt) colourByText(*txt);  // as changeBuffTextColor(clip), the text field already at hand
 }
 
 }  // namespace dw

@@ -2,6 +2,8 @@
 // body is hidden, the skill's clip is put in the caster's skill layer, wired to anchors at the caster and the target,
 // given a layer above the whole screen for its special effects, and started; a watchdog makes sure the turn goes on
 // even when the clip never reaches its end frame.
+#include <type_traits>
+
 #include "Combat/Battle.h"
 #include "Combat/TurnTrace.h"
 #include "Combat/BattleManager.h"
@@ -53,40 +55,57 @@ bool Battle::callSkillOperation(std::string_view name, const std::string& team, 
                                 const std::string& skillId) {
   auto it = skillOperations.find(name);
   if (it == skillOperations.end() || !it->second) return false;
-  // A copy: the operation may replace itself.
+  // A copy: the operation may replace itself (this battle's own are copied without a heap block).
   SkillOperation operation = it->second;
   operation(team, slot, skillId);
   return true;
 }
 
+namespace {
+
+using OperationBody = void (*)(Battle&, const std::string& team, int32_t slot, const std::string& skillId);
+
+// One of the battle's own operations. It lives in the battle's map (and in the copies callSkillOperation makes while
+// the battle runs it), never longer than the battle, so it holds the battle by address; small and plain, it is kept
+// inside the std::function, and copying it takes no heap block.
+struct OwnOperation {
+  Battle* battle;
+  OperationBody body;
+  void operator()(const std::string& team, int32_t slot, const std::string& skillId) const {
+    // Kept for the call: an operation may end the battle.
+    if (auto keep = battle->weak_from_this().lock(); keep && !battle->destroyed()) body(*battle, team, slot, skillId);
+  }
+};
+static_assert(std::is_trivially_copyable_v<OwnOperation> && sizeof(OwnOperation) <= 2 * sizeof(void*),
+              "held inside a std::function without a heap block");
+
+template <void (Battle::*member)(const std::string&, int, const std::string&)>
+void callMember(Battle& battle, const std::string& team, int32_t slot, const std::string& skillId) {
+  (battle.*member)(team, slot, skillId);
+}
+
+}  // namespace
+
 void Battle::registerSkillOperations() {
-  using Member = void (Battle::*)(const std::string&, int, const std::string&);
-  static constexpr std::pair<std::string_view, Member> OPERATIONS[] = {
-    { "playHitAnimation", &Battle::playHitAnimation },
-    { "hitByTalentSkill", &Battle::hitByTalentSkill },
-    { "hitBySenjutsuSkill", &Battle::hitBySenjutsuSkill },
-    { "hitBySpecialSkill", &Battle::hitBySpecialSkill },
-    { "skillAttackFinished", &Battle::skillAttackFinished },
-    { "talentSkillAttackFinished", &Battle::talentSkillAttackFinished },
-    { "senjutsuSkillAttackFinished", &Battle::senjutsuSkillAttackFinished },
-    { "specialSkillAttackFinished", &Battle::specialSkillAttackFinished },
+  static constexpr std::pair<std::string_view, OperationBody> OPERATIONS[] = {
+    { "playHitAnimation", &callMember<&Battle::playHitAnimation> },
+    { "hitByTalentSkill", &callMember<&Battle::hitByTalentSkill> },
+    { "hitBySenjutsuSkill", &callMember<&Battle::hitBySenjutsuSkill> },
+    { "hitBySpecialSkill", &callMember<&Battle::hitBySpecialSkill> },
+    { "skillAttackFinished", &callMember<&Battle::skillAttackFinished> },
+    { "talentSkillAttackFinished", &callMember<&Battle::talentSkillAttackFinished> },
+    { "senjutsuSkillAttackFinished", &callMember<&Battle::senjutsuSkillAttackFinished> },
+    { "specialSkillAttackFinished", &callMember<&Battle::specialSkillAttackFinished> },
+    { "resolveDeathTriggerDamage",
+      [](Battle& self, const std::string&, int32_t, const std::string&) { self.resolveDeathTriggerDamage(); } },
+    // The watchdog's forced finish: the caster shows again and the chain goes on as after an ended attack.
+    { "afterAttackChecks",
+      [](Battle& self, const std::string& team, int32_t slot, const std::string& skillId) {
+        self.showCasterAgain(team, slot);
+        self.afterAttackChecks(skillId, false, true);
+      } },
   };
-  std::weak_ptr<Battle> weak = weakSelf();
-  for (const auto& [name, member] : OPERATIONS)
-    skillOperations[std::string(name)] = [weak, member](const std::string& team, int32_t slot,
-                                                        const std::string& skillId) {
-      if (auto self = weak.lock(); self && !self->destroyed()) ((*self).*member)(team, slot, skillId);
-    };
-  skillOperations["resolveDeathTriggerDamage"] = [weak](const std::string&, int32_t, const std::string&) {
-    if (auto self = weak.lock(); self && !self->destroyed()) self->resolveDeathTriggerDamage();
-  };
-  // The watchdog's forced finish: the caster shows again and the chain goes on as after an ended attack.
-  skillOperations["afterAttackChecks"] = [weak](const std::string& team, int32_t slot, const std::string& skillId) {
-    auto self = weak.lock();
-    if (!self || self->destroyed()) return;
-    self->showCasterAgain(team, slot);
-    self->afterAttackChecks(skillId, false, true);
-  };
+  for (const auto& [name, body] : OPERATIONS) skillOperations[std::string(name)] = OwnOperation { this, body };
 }
 
 // --- starting a cast ------------------------------------------------------------------------------------------------
@@ -152,15 +171,30 @@ void Battle::hideCharacterAndShowSkill(const DisplayObjectPtr& casterHolder, con
   wireFxLayer(clip);
 }
 
+namespace {
+
+// A value kept on a display object, written in place when it is there already.
+template <class T>
+void keepProperty(DisplayObject& object, const char* name, T value) {
+  if (T* kept = object.property<T>(name)) *kept = std::move(value);
+  else object.setProperty(name, std::move(value));
+}
+
+void stopFxFollower(DisplayObject& layer) {
+  auto* id = layer.property<platform::display::EventListenerId>(FX_FOLLOWER);
+  if (!id || !*id) return;
+  layer.removeEventListener(*id);
+  *id = 0;
+}
+
+}  // namespace
+
 void Battle::wireFxLayer(const MovieClipPtr& clip) {
   std::shared_ptr<Sprite> layer;
   if (auto* found = skill_cast._compatFxHolders.find(clip.get())) layer = *found;
   if (!layer) layer = skill_cast._compatFxHolders.set(clip, std::make_shared<Sprite>());
-  if (auto* follower = layer->property<platform::display::EventListenerId>(FX_FOLLOWER)) {
-    layer->removeEventListener(*follower);
-    layer->deleteProperty(FX_FOLLOWER);
-  }
-  layer->setProperty(FX_SOURCE, std::weak_ptr<MovieClip>(clip));
+  stopFxFollower(*layer);
+  keepProperty(*layer, FX_SOURCE, std::weak_ptr<MovieClip>(clip));
   auto shell = BattleManager::getMain();
   auto host = shell ? shell->loader() : nullptr;
   if (!host) return;  // no screen host: the clip is not started
@@ -178,15 +212,14 @@ void Battle::wireFxLayer(const MovieClipPtr& clip) {
     const bool gone = !source || !source->stage() || !h || !h->stage() || !l->stage() || !battle ||
                       battle->destroyed() || !BattleVars::MATCH_RUNNING;
     if (gone) {
-      if (auto* id = l->property<platform::display::EventListenerId>(FX_FOLLOWER)) l->removeEventListener(*id);
-      l->deleteProperty(FX_FOLLOWER);
+      stopFxFollower(*l);
       l->removeFromParent();
       return;
     }
     const auto m = source->concatenatedMatrix().concat(h->concatenatedMatrix().inverted());
     if (!(l->matrix() == m)) l->setMatrix(m);
   };
-  layer->setProperty(FX_FOLLOWER, layer->addEventListener(Event::ENTER_FRAME, [follow](Event&) { follow(); }));
+  keepProperty(*layer, FX_FOLLOWER, layer->addEventListener(Event::ENTER_FRAME, [follow](Event&) { follow(); }));
   follow();
   if (SkillClipInterface* api = SkillClipInterface::of(clip.get()); api && api->setSpecialEffectHolder)
     api->setSpecialEffectHolder(layer);

@@ -364,6 +364,9 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   void onOverButton(platform::display::Event& event);
   void disableButton(DisplayObject& button);
   void enableButton(DisplayObject& button);
+  // disableButton and then enableButton (a live slot refreshed): the state the two leave, without the dimmed look
+  // made and dropped in between.
+  void disableThenEnableButton(DisplayObject& button);
   void disableClip(DisplayObject& object);
   void enableClip(DisplayObject& object);
   void modifyButton(const DisplayObjectPtr& button, class NLOptimizer& registry, std::string_view mode = "",

@@ -49,6 +49,22 @@ void toFrame(DisplayObject* object, int frame) {
   if (auto* clip = dynamic_cast<MovieClip*>(object)) clip->gotoAndStop(frame);
 }
 
+// A button's dimmed state is written on every cooldown refresh of a bar: values already there take the new ones in
+// the room they have, and filters already as wanted are left as they are.
+void keepFilters(DisplayObject& object, const std::string& name, const FilterList& filters) {
+  if (FilterList* kept = object.property<FilterList>(name)) *kept = filters;
+  else object.setProperty(name, filters);
+}
+
+void keepFlag(DisplayObject& object, const std::string& name, bool on) {
+  if (bool* kept = object.property<bool>(name)) *kept = on;
+  else object.setProperty(name, on);
+}
+
+void showFilters(DisplayObject& object, const FilterList& filters) {
+  if (object.filters() != filters) object.setFilters(filters);
+}
+
 }  // namespace
 
 void main::showMessage(std::string_view text) { services(*this).showMessage(text); }
@@ -124,20 +140,26 @@ void main::onOutButton(Event& event) { toFrame(event.currentTargetObject(), 1); 
 void main::onOverButton(Event& event) { toFrame(event.currentTargetObject(), 2); }
 
 void main::disableButton(DisplayObject& button) {
-  button.setProperty("last_filters", button.filters());
-  button.setProperty("is_enabled", false);
-  button.setFilters(dimFilter);
+  keepFilters(button, "last_filters", button.filters());
+  keepFlag(button, "is_enabled", false);
+  showFilters(button, dimFilter);
 }
 
 void main::enableButton(DisplayObject& button) {
-  button.setProperty("is_enabled", true);
-  button.setFilters({});
+  keepFlag(button, "is_enabled", true);
+  showFilters(button, {});
+}
+
+void main::disableThenEnableButton(DisplayObject& button) {
+  keepFilters(button, "last_filters", button.filters());
+  keepFlag(button, "is_enabled", true);
+  showFilters(button, {});
 }
 
 // The display tree has no four-state button symbol: every button is a clip, so it always keeps its filters.
 void main::disableClip(DisplayObject& object) {
-  object.setProperty("last_filters", object.filters());
-  object.setFilters(dimFilter);
+  keepFilters(object, "last_filters", object.filters());
+  showFilters(object, dimFilter);
 }
 
 void main::enableClip(DisplayObject& object) {

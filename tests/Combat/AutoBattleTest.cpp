@@ -21,7 +21,9 @@ class AutoBattle : public ActionBar {
     ])"));
     TalentSkillLevel::constructData(Value::parse(R"([
       {"id":"skill_1010:1","talent_skill_name":"Plain A","type":"extreme","cooldown":3,"skill_cooldown":3,
-       "talent_skill_cp_cost":2,"anims":{"hit":[3]}}
+       "talent_skill_cp_cost":2,"anims":{"hit":[3]}},
+      {"id":"skill_1011:1","talent_skill_name":"Plain B","type":"extreme","cooldown":3,"skill_cooldown":3,
+       "skill_cp_cost":50,"talent_skill_cp_cost":1,"anims":{"hit":[3]}}
     ])"));
     for (const char* id : { "skill_5", "skill_4001" }) movies[id] = skillMovie(id);
     // The casts play without landing: what the picker chose is what this test looks at.
@@ -193,6 +195,33 @@ TEST_F(AutoBattle, ATalentIsTestedAtTheCostItsUseWouldSpend) {
   unit->health_manager->current_cp = 90;
   cooldowns(*unit, { 3 });
   EXPECT_EQ(playTurn(*unit), "talent");
+}
+
+TEST_F(AutoBattle, EachTalentIsTestedAtItsOwnRowsCost) {
+  // "skill_1011" costs its row's skill_cp_cost (50), which comes before its cost per level; "skill_1010", tested
+  // after it, has none and costs 2 times the level (90).
+  auto unit = lead({ "skill_1" }, "", "skill_1011:1,skill_1010:1");
+  ActionsManager& bar = *unit->actions_manager;
+  ASSERT_EQ(bar.getTalentSkillsMC().size(), 2u);
+  struct Case {
+    int32_t cp;
+    std::vector<std::string> picked, broke;
+  } cases[] = {
+    { 100, { "skill_1011", "skill_1010" }, {} },
+    { 60, { "skill_1011" }, { "skill_1010" } },
+    { 50, { "skill_1011" }, { "skill_1010" } },
+    { 45, {}, { "skill_1011", "skill_1010" } },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("CP " + std::to_string(c.cp));
+    unit->health_manager->current_cp = c.cp;
+    std::vector<std::string> picked;
+    for (const ActionsManager::AutoEntry& entry : bar.autoPools().talent)
+      picked.push_back(platform::getString(bar.getTalentSkillsMC()[static_cast<size_t>(entry.idx)]->skill_info,
+                                           "skill_id"));
+    EXPECT_EQ(picked, c.picked);
+    EXPECT_EQ(bar.autoBrokeIds(), c.broke);
+  }
 }
 
 TEST_F(AutoBattle, ALateDelayedStepFindsTheTurnUsedAndDoesNothing) {

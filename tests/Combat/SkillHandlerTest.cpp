@@ -354,6 +354,39 @@ TEST_F(SkillHandlerTest, DestroyEmptiesTheClipAndStopsItsActions) {
   EXPECT_TRUE(h->log.empty());
 }
 
+// A handler whose hit ends its cast for good, as a follow-up's finish does: destroyed, and its last owner lets it go.
+class DroppedOnHitHandler : public NotingHandler {
+ public:
+  static inline std::shared_ptr<SkillHandlerBase> owner;
+  static inline std::vector<std::string> seen;
+  void handleHitAnimation() override {
+    NotingHandler::handleHitAnimation();
+    seen = log;
+    destroy();
+    owner.reset();
+  }
+  void handleEndAnimation() override { seen.push_back("end"); }
+
+ protected:
+  using NotingHandler::NotingHandler;
+  friend class SkillHandlerBase;
+};
+
+TEST_F(SkillHandlerTest, AHitThatDestroysItsHandlerEndsItsFrameThere) {
+  auto clip = skillClip(10);
+  DroppedOnHitHandler::seen.clear();
+  DroppedOnHitHandler::owner = SkillHandlerBase::create<DroppedOnHitHandler>(
+      clip, "player", 0, Value { { "skill_id", "skill_t" }, { "anims", { { "hit", { 9 } } } } }, 1.0);
+  const std::weak_ptr<SkillHandlerBase> handler = DroppedOnHitHandler::owner;
+  clip->gotoAndPlay(1);
+  for (int i = 0; i < 12; ++i) clip->advanceFrame();
+  EXPECT_EQ(DroppedOnHitHandler::seen, (std::vector<std::string> { "1:cooldown", "2:position", "9:hit" }))
+      << "the end sharing the hit's frame does not run after the handler is destroyed";
+  EXPECT_TRUE(handler.expired()) << "let go once its frame has run";
+  EXPECT_EQ(clip->numChildren(), 0);
+  EXPECT_FALSE(clip->isPlaying());
+}
+
 // Dressing asks the outfit composer for the item movies, which load on the game's runtime.
 class SkillHandlerDressTest : public SkillHandlerTest {
  protected:

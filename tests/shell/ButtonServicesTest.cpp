@@ -154,6 +154,35 @@ TEST_F(ButtonServices, DimmedLooksAndTheFiltersTheyPutBack) {
   EXPECT_EQ(second->filters(), glow);
 }
 
+TEST_F(ButtonServices, ALiveButtonRefreshedInOneStepEndsAsDimmedThenMadeLive) {
+  const FilterList glow = { platform::display::GlowFilter {} };
+  struct Case {
+    const char* what;
+    FilterList before;
+    bool dimmedBefore;
+  } cases[] = {
+    { "plain", {}, false },
+    { "glowing", glow, false },
+    { "dimmed already", {}, true },
+    { "glowing and dimmed", glow, true },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto twoSteps = button("a"), oneStep = button("b");
+    for (const auto& b : { twoSteps, oneStep }) {
+      b->setFilters(c.before);
+      if (c.dimmedBefore) shell->disableButton(*b);
+    }
+    shell->disableButton(*twoSteps);
+    shell->enableButton(*twoSteps);
+    shell->disableThenEnableButton(*oneStep);
+    EXPECT_EQ(oneStep->filters(), twoSteps->filters());
+    ASSERT_NE(oneStep->property<FilterList>("last_filters"), nullptr);
+    EXPECT_EQ(*oneStep->property<FilterList>("last_filters"), *twoSteps->property<FilterList>("last_filters"));
+    EXPECT_EQ(*oneStep->property<bool>("is_enabled"), true);
+  }
+}
+
 TEST_F(ButtonServices, AQuantityIsSplitOffARewardIdIntoTheSlot) {
   struct Case {
     const char* id;

@@ -1,6 +1,7 @@
 #include "multiplayer/battle/base/SkillHandlerBase.h"
 
 #include <algorithm>
+#include <iterator>
 #include <type_traits>
 #include <variant>
 
@@ -108,13 +109,15 @@ void SkillHandlerBase::addAction(int frame, Step step, std::function<void(SkillH
 void SkillHandlerBase::runFrame(int frame) {
   auto it = std::find_if(m_frames.begin(), m_frames.end(), [frame](const auto& f) { return f.first == frame; });
   if (it == m_frames.end()) return;
-  // A copy: an action may end the cast, and the battle may destroy this handler from there.
-  const std::vector<FrameAction> actions = it->second;
+  // Actions are installed only at set-up: the list neither grows nor moves while it runs (clearFrameScript keeps it).
+  const std::vector<FrameAction>& actions = it->second;
   auto keep = shared_from_this();
+  ++m_framesRunning;
   for (const FrameAction& action : actions) {
-    if (m_destroyed) return;
+    if (m_destroyed) break;
     action.run(*this);
   }
+  if (--m_framesRunning == 0) m_framesCleared.clear();
 }
 
 void SkillHandlerBase::setFrameScript() {
@@ -182,6 +185,11 @@ void SkillHandlerBase::setFrameScript() {
 void SkillHandlerBase::clearFrameScript() {
   if (!skill_mc) return;
   for (const auto& [frame, actions] : m_frames) skill_mc->addFrameScript(frame, nullptr);
+  if (m_framesRunning > 0) {
+    // The lists move as they stand (the running one keeps its place) and go once the running frame is done.
+    if (m_framesCleared.empty()) m_framesCleared = std::move(m_frames);
+    else std::move(m_frames.begin(), m_frames.end(), std::back_inserter(m_framesCleared));
+  }
   m_frames.clear();
   skill_mc->stop();
   GF::stopAll(skill_mc.get());
@@ -300,7 +308,7 @@ void SkillHandlerBase::handleEndAnimation() {
   skill_mc->setPosition(0, 0);
 }
 
-std::string SkillHandlerBase::getActionType(const Value& skillType, std::string_view kind) {
+std::string_view SkillHandlerBase::getActionType(const Value& skillType, std::string_view kind) {
   const std::string type = platform::toString(skillType);
   const bool hit = kind == "hit";
   if (type == "secret" || type == "extreme") return hit ? "hitByTalentSkill" : "talentSkillAttackFinished";

@@ -148,7 +148,7 @@ class SkillHandlerBase : public std::enable_shared_from_this<SkillHandlerBase> {
   static constexpr double RIP_NEAR_TARGET_DX = 150;
 
   // The battle operation a hit ("hit") or the end (any other kind) of a skill of this type calls.
-  static std::string getActionType(const platform::Value& skillType, std::string_view kind);
+  static std::string_view getActionType(const platform::Value& skillType, std::string_view kind);
   // The horizontal move of an attack position name (0 for none or an unknown name).
   static double attackPositionMove(std::string_view position);
 
@@ -173,7 +173,9 @@ class SkillHandlerBase : public std::enable_shared_from_this<SkillHandlerBase> {
   virtual void init(double scale);
   virtual void setFrameScript();
   virtual void clearFrameScript();
-  std::string getActionType(std::string_view kind) const { return getActionType(skill_info["skill_type"], kind); }
+  std::string_view getActionType(std::string_view kind) const {
+    return getActionType(platform::at(skill_info, "skill_type"), kind);
+  }
   void holdFullScreen(const std::shared_ptr<DisplayObjectContainer>& layer);
   void releaseFullScreen();
   void goToAttackPosition();
@@ -199,6 +201,10 @@ class SkillHandlerBase : public std::enable_shared_from_this<SkillHandlerBase> {
 
   double m_scale { 0 };
   std::vector<std::pair<int, std::vector<FrameAction>>> m_frames;  // by frame, in the order installed
+  // A frame's actions run where they stand. An action may end the cast and the battle destroy this handler from
+  // there: the actions cleared meanwhile wait here until the outermost frame has run.
+  int m_framesRunning { 0 };
+  std::vector<std::pair<int, std::vector<FrameAction>>> m_framesCleared;
   DisplayObjectPtr m_heldFullScreen;
   std::weak_ptr<DisplayObjectContainer> m_fullScreenLayer;
   platform::display::EventListenerId m_holdListener { 0 };
