@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
@@ -30,12 +31,15 @@ const std::array<std::string_view, 4> BossGimmicks::HEAL_BLOCKS = { "internal_in
 
 namespace {
 
-// A boss buff's shown name written into the record's own text, as `record["effect_name"] = name` leaves it.
-void setName(Value& record, std::string_view name) {
-  Value& shown = record["effect_name"];
-  if (shown.is_string()) shown.get_ref<std::string&>().assign(name);
-  else shown = std::string(name);
+// A record's text member set to that text, written into the member's own room, as `record[key] = text` leaves it.
+void setText(Value& record, const char* key, std::string_view text) {
+  Value& member = record[key];
+  if (member.is_string()) member.get_ref<std::string&>().assign(text);
+  else member = std::string(text);
 }
+
+// A boss buff's shown name.
+void setName(Value& record, std::string_view name) { setText(record, "effect_name", name); }
 
 template <size_t N>
 bool listed(const std::array<std::string_view, N>& ids, std::string_view id) {
@@ -94,11 +98,91 @@ std::string escaped(std::string_view text) {
   return out;
 }
 
+// Whether a record's `effect` is that id, read where the record holds it (text of other kinds as getString gives it).
+bool isEffect(const Value& record, std::string_view id) {
+  const Value& effect = platform::at(record, "effect");
+  if (effect.is_string()) return effect.get_ref<const std::string&>() == id;
+  return platform::getString(record, "effect") == id;
+}
+
 // The last record of that id in a list, or none.
 EffectRecord lastOf(const EffectList& list, std::string_view id) {
   for (auto it = list.rbegin(); it != list.rend(); ++it)
-    if (*it && platform::getString(**it, "effect") == id) return *it;
+    if (*it && isEffect(**it, id)) return *it;
   return nullptr;
+}
+
+// Makes target equal to model, writing over the members where they stand: texts keep their room, and only members
+// the target lacks are added.
+void overwrite(Value& target, const Value& model) {
+  if (!target.is_object() || !model.is_object()) {
+    target = model;
+    return;
+  }
+  auto& members = target.get_ref<Value::object_t&>();
+  const auto& wanted = model.get_ref<const Value::object_t&>();
+  for (auto it = members.begin(); it != members.end();) it = wanted.count(it->first) ? std::next(it) : members.erase(it);
+  for (const auto& [key, value] : wanted) {
+    Value& slot = members[key];
+    if (slot.is_string() && value.is_string()) slot.get_ref<std::string&>().assign(value.get_ref<const std::string&>());
+    else slot = value;
+  }
+}
+
+// The records the rules write, as they are first made. Both hold the same members, so that a kept record changes
+// from one to the other without a new member.
+const Value& wheelFlameModel() {
+  static const Value model { { "effect", BossGimmicks::WHEEL_FLAME },
+                             { "type", "Debuff" },
+                             { "calc_type", "percent" },
+                             { "amount", 0 },
+                             { "chance", 100 },
+                             { "duration_deduct", "immediately" },
+                             { "no_disperse", true },
+                             { "duration", 0 },
+                             { "effect_name", "Wheel Flame x0" } };
+  return model;
+}
+const Value& bossBuffModel() {
+  static const Value model { { "effect", "" },
+                             { "type", "Buff" },
+                             { "calc_type", "percent" },
+                             { "chance", 100 },
+                             { "duration", 99 },
+                             { "duration_deduct", "never" },
+                             { "no_disperse", true },
+                             { "amount", 0.0 },
+                             { "effect_name", "" } };
+  return model;
+}
+
+// The rules' records, kept beyond the battle's lists: one that no list and no other holder keeps any more is
+// written over and handed out again instead of a new one.
+constexpr size_t KEPT_RECORDS = 16;
+std::vector<EffectRecord>& keptRecords() {
+  thread_local std::vector<EffectRecord> kept;
+  return kept;
+}
+
+// A record as the model holds it.
+EffectRecord freshRecord(const Value& model) {
+  std::vector<EffectRecord>& kept = keptRecords();
+  for (const EffectRecord& record : kept)
+    if (record.use_count() == 1) {
+      overwrite(*record, model);
+      return record;
+    }
+  EffectRecord record = makeEffectRecord(model);
+  if (kept.size() < KEPT_RECORDS) kept.push_back(record);
+  return record;
+}
+
+// A rule's shown name and count ("Wheel Flame x3") in kept room.
+std::string_view counted(std::string_view name, int32_t count) {
+  thread_local std::string text;
+  text.assign(name);
+  text += std::to_string(count);
+  return text;
 }
 
 
@@ -115,12 +199,10 @@ const Value* BossGimmicks::of(const Combatant* unit) {
 
 bool BossGimmicks::authoritative() { return !BattleVars::IS_ONLINE_PVE || BattleVars::IS_ONLINE_HOST; }
 
-std::vector<std::shared_ptr<Combatant>> BossGimmicks::parts() {
-  std::vector<std::shared_ptr<Combatant>> found;
-  if (auto battle = BattleManager::getBattle())
-    for (const auto& unit : battle->enemy_team_players)
-      if (unit) found.push_back(unit);
-  return found;
+const std::vector<std::shared_ptr<Combatant>>& BossGimmicks::parts(std::shared_ptr<Battle>& holder) {
+  static const std::vector<std::shared_ptr<Combatant>> none;
+  holder = BattleManager::getBattle();
+  return holder ? holder->enemy_team_players : none;
 }
 
 // --- refusals ------------------------------------------------------------------------------------------------------
@@ -143,12 +225,13 @@ bool BossGimmicks::refusesPercentHpDamage(const Combatant& unit) {
 bool BossGimmicks::refusesDamage(Combatant& unit) {
   const Value* gimmick = of(&unit);
   if (!gimmick || !platform::getBool(*gimmick, "shielded_by_parts")) return false;
-  const auto all = parts();
-  const bool othersAlive =
-      std::any_of(all.begin(), all.end(), [&](const auto& part) { return part.get() != &unit && alive(*part); });
+  std::shared_ptr<Battle> battle;
+  const auto& all = parts(battle);
+  const bool othersAlive = std::any_of(all.begin(), all.end(),
+                                       [&](const auto& part) { return part && part.get() != &unit && alive(*part); });
   if (!othersAlive) return false;
   say(unit, "Immune");
-  auto battle = BattleManager::getBattle();
+  battle = BattleManager::getBattle();
   if (battle && s_messageShownIn.lock() != battle) {
     s_messageShownIn = battle;
     const std::string message = platform::getString(*gimmick, "message");
@@ -167,11 +250,20 @@ void BossGimmicks::afterEnemyHits(Combatant& enemy, const std::vector<std::share
                                   int32_t damage) {
   const Value* gimmick = of(&enemy);
   if (!gimmick || !alive(enemy) || !authoritative()) return;
-  std::vector<std::shared_ptr<Combatant>> hit;
+  // The struck targets in kept room, taken out for this call.
+  thread_local std::vector<Combatant*> spare;
+  std::vector<Combatant*> hit = std::exchange(spare, {});
+  hit.clear();
   for (const auto& target : targets)
-    if (target && alive(*target) && !target->IS_DODGED) hit.push_back(target);
+    if (target && alive(*target) && !target->IS_DODGED) hit.push_back(target.get());
+  struckBy(enemy, *gimmick, hit, damage);
+  spare = std::move(hit);
+}
+
+void BossGimmicks::struckBy(Combatant& enemy, const Value& gimmick, const std::vector<Combatant*>& hit,
+                            int32_t damage) {
   if (hit.empty()) return;
-  const double vampire = number(*gimmick, "vampire_heal");
+  const double vampire = number(gimmick, "vampire_heal");
   if (vampire > 0 && damage > 0) {
     const bool blocked = std::any_of(HEAL_BLOCKS.begin(), HEAL_BLOCKS.end(),
                                      [&](std::string_view id) { return active(enemy, id); });
@@ -182,8 +274,8 @@ void BossGimmicks::afterEnemyHits(Combatant& enemy, const std::vector<std::share
       if (heal > 0) enemy.health_manager->addHealth(heal, "Vampire +");
     }
   }
-  if (given(*gimmick, "stack_burn"))
-    for (const auto& target : hit) addWheelFlame(*target, config(*gimmick, "stack_burn"));
+  if (given(gimmick, "stack_burn"))
+    for (Combatant* target : hit) addWheelFlame(*target, config(gimmick, "stack_burn"));
 }
 
 void BossGimmicks::addWheelFlame(Combatant& target, const Value& settings) {
@@ -194,22 +286,14 @@ void BossGimmicks::addWheelFlame(Combatant& target, const Value& settings) {
   EffectsManager& engine = *target.effects_manager;
   EffectRecord record = lastOf(engine.debuffs(), WHEEL_FLAME);
   if (!record) {
-    record = makeEffectRecord(Value { { "effect", WHEEL_FLAME },
-                                      { "type", "Debuff" },
-                                      { "calc_type", "percent" },
-                                      { "amount", 0 },
-                                      { "chance", 100 },
-                                      { "duration_deduct", "immediately" },
-                                      { "no_disperse", true },
-                                      { "duration", turns },
-                                      { "effect_name", "Wheel Flame x0" } });
+    record = freshRecord(wheelFlameModel());
     engine.pushDebuff(record);
   }
   const int32_t stacks =
       std::min(most, platform::toInt(platform::roundHalfUp(number(*record, "amount") / step)) + 1);
   (*record)["amount"] = stacks * step;
   (*record)["duration"] = turns;
-  const std::string name = "Wheel Flame x" + std::to_string(stacks);
+  const std::string_view name = counted("Wheel Flame x", stacks);
   setName(*record, name);
   say(target, name);
   engine.refreshBuffDebuffIcons();
@@ -226,9 +310,11 @@ void BossGimmicks::checkHpBand(const Value& gimmick) {
   const Value& settings = config(gimmick, "hp_band");
   const double band = positiveOr(settings, "band", 10);
   const double enrage = positiveOr(settings, "enrage", 100);
-  const auto all = parts();
+  std::shared_ptr<Battle> battle;
+  const auto& all = parts(battle);
   double lowest = 100, highest = 0;
   for (const auto& part : all) {
+    if (!part) continue;
     double percent = 0;
     if (alive(*part)) {
       const double maxHp = part->health_manager->getMaxHP();
@@ -239,6 +325,7 @@ void BossGimmicks::checkHpBand(const Value& gimmick) {
   }
   const bool enraged = highest - lowest > band;
   for (const auto& part : all) {
+    if (!part) continue;
     const Value* own = of(part.get());
     if (!alive(*part) || !own || !given(*own, "hp_band")) continue;
     const bool was = buffAmount(*part, ENRAGED) > 0;
@@ -252,23 +339,25 @@ void BossGimmicks::addRageStack(Combatant& enemy, const Value& settings) {
   const double step = positiveOr(settings, "step", 10);
   const int32_t most = wholeOr(settings, "max", 10);
   double current = 0, maximum = 0;
-  for (const auto& part : parts()) {
-    if (!part->health_manager) continue;
+  std::shared_ptr<Battle> battle;
+  for (const auto& part : parts(battle)) {
+    if (!part || !part->health_manager) continue;
     if (!part->isDead()) current += part->health_manager->getCurrentHP();
     maximum += part->health_manager->getMaxHP();
   }
   if (maximum <= 0 || current * 100 / maximum >= below) return;
   const int32_t stacks =
       std::min(most, platform::toInt(platform::roundHalfUp(buffAmount(enemy, RAGE) / step)) + 1);
-  const std::string name = "Labyrinth Rage x" + std::to_string(stacks);
+  const std::string_view name = counted("Labyrinth Rage x", stacks);
   setBuff(enemy, RAGE, stacks * step, name);
   say(enemy, name);
 }
 
 void BossGimmicks::onPartDeath(Combatant& dead) {
   if (!dynamic_cast<EnemyModel*>(&dead) || !authoritative()) return;
-  for (const auto& part : parts()) {
-    if (part.get() == &dead || !alive(*part)) continue;
+  std::shared_ptr<Battle> battle;
+  for (const auto& part : parts(battle)) {
+    if (!part || part.get() == &dead || !alive(*part)) continue;
     const Value* gimmick = of(part.get());
     if (!gimmick || !given(*gimmick, "part_death_buff")) continue;
     const Value& settings = config(*gimmick, "part_death_buff");
@@ -283,10 +372,16 @@ void BossGimmicks::onPartDeath(Combatant& dead) {
 
 // --- boss buffs ----------------------------------------------------------------------------------------------------
 
+void BossGimmicks::keepRoom() {
+  wheelFlameModel();
+  std::vector<EffectRecord>& kept = keptRecords();
+  while (kept.size() < KEPT_RECORDS) kept.push_back(makeEffectRecord(bossBuffModel()));
+}
+
 double BossGimmicks::buffAmount(const Combatant& unit, std::string_view id) {
   if (!unit.effects_manager) return 0;
   for (const auto& record : unit.effects_manager->buffs())
-    if (record && platform::getString(*record, "effect") == id && platform::toInt(number(*record, "duration")) > 0)
+    if (record && isEffect(*record, id) && platform::toInt(number(*record, "duration")) > 0)
       return number(*record, "amount");
   return 0;
 }
@@ -303,15 +398,8 @@ void BossGimmicks::setBuff(Combatant& unit, std::string_view id, double amount, 
     return;
   }
   if (!record) {
-    record = makeEffectRecord(Value { { "effect", id },
-                                      { "type", "Buff" },
-                                      { "calc_type", "percent" },
-                                      { "chance", 100 },
-                                      { "duration", 99 },
-                                      { "duration_deduct", "never" },
-                                      { "no_disperse", true },
-                                      { "amount", amount },
-                                      { "effect_name", name } });
+    record = freshRecord(bossBuffModel());
+    setText(*record, "effect", id);
     engine.pushBuff(record);
   }
   (*record)["amount"] = amount;

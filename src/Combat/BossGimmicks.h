@@ -66,6 +66,9 @@ class BossGimmicks {
   static double buffAmount(const Combatant& unit, std::string_view id);
   // Sets the buff's amount (0 or below removes it), 99 turns and its shown name.
   static void setBuff(Combatant& unit, std::string_view id, double amount, std::string_view name);
+  // Makes the room for the records that the rules write (boss buffs, Wheel Flame stacks) ahead of the battle's
+  // turns; a record that has left every list is written over for the next one. Once a boss with a gimmick loads.
+  static void keepRoom();
 
   // --- the information panel ----------------------------------------------------------------------------------------
   static std::vector<std::string> gimmickLines(const platform::Value& gimmick);
@@ -84,7 +87,11 @@ class BossGimmicks {
 
  private:
   static bool authoritative();
-  static std::vector<std::shared_ptr<Combatant>> parts();
+  // The battle's enemy team (empty without a battle), its battle held in `holder` while the list is walked.
+  static const std::vector<std::shared_ptr<Combatant>>& parts(std::shared_ptr<Battle>& holder);
+  // The vampire heal and Wheel Flame of a hit, for the targets it struck.
+  static void struckBy(Combatant& enemy, const platform::Value& gimmick, const std::vector<Combatant*>& hit,
+                       int32_t damage);
   static void addWheelFlame(Combatant& target, const platform::Value& config);
   static void checkHpBand(const platform::Value& gimmick);
   static void addRageStack(Combatant& enemy, const platform::Value& config);

@@ -19,6 +19,7 @@
 // Defaults below are those of a kind that has nothing to say: 0 chances, no conversion, no block, no animation.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,23 @@ class AttackEffects {
  private:
   static const platform::Value& noRows();
   std::shared_ptr<const platform::Value> m_rows;
+};
+
+// The effect rows of a unit's attacks (a list, else none) as its attack results share them: one copy per attack of
+// its list, made again when the rows differ from the copy.
+class KeptAttackEffects {
+ public:
+  const AttackEffects& of(size_t index, const platform::Value& rows) {
+    static const platform::Value none = platform::Value::array();
+    const platform::Value& wanted = rows.is_array() ? rows : none;
+    if (m_kept.size() <= index) m_kept.resize(index + 1);
+    std::optional<AttackEffects>& kept = m_kept[index];
+    if (!kept || kept->value() != wanted) kept = AttackEffects(wanted);
+    return *kept;
+  }
+
+ private:
+  std::vector<std::optional<AttackEffects>> m_kept;
 };
 
 // The attack the unit is making: base damage (0 or less deals none), the effect rows riding on it (each naming its

@@ -1,6 +1,7 @@
 // An enemy's body: its idle loop, the labels the battle asks for, the frame scripts that report hits and the end
 // of an attack, the walk to the attack position, and the guards that end every attack exactly once.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <exception>
 
@@ -158,15 +159,36 @@ int EnemyModel::idlePhaseOffset(int start, int end) {
   return n * (k % 6) / 6;
 }
 
+void EnemyModel::noteLayout(std::string_view prefix, int32_t slot, std::string_view label) {
+  char key[32];
+  const size_t length = std::min(prefix.size(), sizeof key - 12);
+  std::copy_n(prefix.data(), length, key);
+  const auto end = std::to_chars(key + length, key + sizeof key, slot).ptr;
+  const std::string_view slotKey(key, static_cast<size_t>(end - key));
+  if (auto found = layoutLabels.find(slotKey); found != layoutLabels.end()) found->second.assign(label);
+  else layoutLabels.emplace(std::string(slotKey), std::string(label));
+}
+
+const EnemyModel::Offset* EnemyModel::labelOffset(std::string_view id, std::string_view label) {
+  // Built in kept room: the standby loop asks at every turn of its frames.
+  thread_local std::string key;
+  key.assign(id);
+  key += '@';
+  key += label;
+  const auto found = BATTLE_OFFSET.find(key);
+  return found == BATTLE_OFFSET.end() ? nullptr : &found->second;
+}
+
 void EnemyModel::applyBattleOffset(std::string_view label) {
-  layoutLabels[(player_team == "enemy" ? "ene" : "npc") + std::to_string(player_number)] = std::string(label);
+  noteLayout(player_team == "enemy" ? "ene" : "npc", player_number, label);
   if (!object_mc) return;
-  auto found = BATTLE_OFFSET.end();
-  if (!label.empty()) found = BATTLE_OFFSET.find(player_identification + "@" + std::string(label));
-  if (found == BATTLE_OFFSET.end()) found = BATTLE_OFFSET.find(player_identification);
-  if (found == BATTLE_OFFSET.end()) return;
-  object_mc->setX(object_mc->x() + found->second.x);
-  object_mc->setY(object_mc->y() + found->second.y);
+  const Offset* offset = label.empty() ? nullptr : labelOffset(player_identification, label);
+  if (!offset)
+    if (const auto found = BATTLE_OFFSET.find(player_identification); found != BATTLE_OFFSET.end())
+      offset = &found->second;
+  if (!offset) return;
+  object_mc->setX(object_mc->x() + offset->x);
+  object_mc->setY(object_mc->y() + offset->y);
 }
 
 void EnemyModel::standByFrameEnd() {

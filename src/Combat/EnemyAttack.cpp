@@ -24,6 +24,13 @@ const Value& passedTurn() {
 
 int32_t counterAt(const Value& counters, size_t i) { return i < counters.size() ? platform::toInt(counters[i]) : 0; }
 
+// The record's member as `record[key]` gives it, found without making a key when the member stands.
+Value& member(Value& record, std::string_view key) {
+  if (record.is_object())
+    if (auto found = record.find(key); found != record.end()) return *found;
+  return record[std::string(key)];
+}
+
 }  // namespace
 
 const Value& EnemyModel::attacks() const {
@@ -35,7 +42,7 @@ const Value& EnemyModel::attacks() const {
 size_t EnemyModel::attackCount() const { return attacks().size(); }
 
 Value& EnemyModel::counters() {
-  Value& list = enemy_info["curr_skill_cooldowns"];
+  Value& list = member(enemy_info, "curr_skill_cooldowns");
   if (!list.is_array()) list = Value::array();
   while (list.size() < attackCount()) list.push_back(0);
   return list;
@@ -56,12 +63,12 @@ int EnemyModel::findSkillByOrder() {
   const Value& list = attacks();
   if (list.empty() || !platform::has(list[0], "order")) return -1;
   const int count = static_cast<int>(list.size());
-  Value& used = enemy_info["used_skill_order"];
+  Value& used = member(enemy_info, "used_skill_order");
   if (!used.is_array()) used = Value::array();
   while (static_cast<int>(used.size()) < count) used.push_back(false);
   if (platform::getInt(enemy_info, "order_used_count") >= count) {
     for (auto& flag : used) flag = false;
-    enemy_info["order_used_count"] = 0;
+    member(enemy_info, "order_used_count") = 0;
   }
   const Value& cooldowns = counters();
   for (int place = 0; place < count; ++place)
@@ -71,7 +78,7 @@ int EnemyModel::findSkillByOrder() {
       if (counterAt(cooldowns, static_cast<size_t>(j)) >= 1 || platform::toBoolean(used[static_cast<size_t>(j)]))
         continue;
       used[static_cast<size_t>(j)] = true;
-      enemy_info["order_used_count"] = platform::getInt(enemy_info, "order_used_count") + 1;
+      member(enemy_info, "order_used_count") = platform::getInt(enemy_info, "order_used_count") + 1;
       return j;
     }
   return -1;
@@ -195,7 +202,7 @@ const Value& EnemyModel::getAttack(bool decrement, int retries, int index) {
   gotoAttackPos(attack, playerSide ? BattleVars::PLAYER_TARGET : BattleVars::ENEMY_TARGET, multiHit);
   attack_result = {};
   attack_result.damage = damage;
-  attack_result.effects = effects.is_array() ? effects : Value::array();
+  attack_result.effects = m_keptEffects.of(static_cast<size_t>(i), effects);
   attack_result.multi_hit = multiHit;
   attack_result.self_target = selfTarget;
   startAttackAnimation(attack);

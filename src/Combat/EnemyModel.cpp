@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
+#include "Combat/BossGimmicks.h"
 #include "Combat/BossTables.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
@@ -101,6 +103,9 @@ platform::TimerId EnemyModel::schedule(int64_t ms, std::function<void()> callbac
     if (!self || self->m_destroyed) return;
     callback();
   });
+  // Only the timers still to come are kept for destroy() to clear.
+  platform::Runtime& rt = b->runtime();
+  std::erase_if(m_timers, [&rt](platform::TimerId kept) { return !rt.hasTimer(kept); });
   m_timers.push_back(id);
   return id;
 }
@@ -306,6 +311,7 @@ void EnemyModel::prepareEnemyInfo() {
   applyDifficultyScaling(record);
   if (is_torment_spirit) applyTormentSpiritInfo(record);
   enemy_info = std::move(record);
+  if (BossGimmicks::of(this)) BossGimmicks::keepRoom();
 }
 
 void EnemyModel::applyCustomOverride(Value& record) {
@@ -455,12 +461,18 @@ EnemyModel::DisplayObjectPtr EnemyModel::wrapLimb(const DisplayObjectPtr& limb) 
 
 int32_t EnemyModel::statWith(std::string_view family, double base, std::string_view stat) {
   if (!effects_manager) return platform::toInt(base);
-  const auto buffs = effects_manager->getActiveBuff(family);
-  const auto debuffs = effects_manager->getActiveDebuff(family);
-  const auto up = recordPointers(buffs);
-  const auto down = recordPointers(debuffs);
+  // The family's records in kept room, taken out for this call.
+  thread_local std::vector<const Value*> spareUp, spareDown;
+  std::vector<const Value*> up = std::exchange(spareUp, {}), down = std::exchange(spareDown, {});
+  up.clear();
+  down.clear();
+  effects_manager->getActiveBuff(family, up);
+  effects_manager->getActiveDebuff(family, down);
   const int32_t raised = BattleManager::modifyChance(up, "ADD", base, stat);
-  return BattleManager::modifyChance(down, "RM", raised, stat);
+  const int32_t value = BattleManager::modifyChance(down, "RM", raised, stat);
+  spareUp = std::move(up);
+  spareDown = std::move(down);
+  return value;
 }
 
 bool EnemyModel::bothElements(std::string_view element) const {

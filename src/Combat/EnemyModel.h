@@ -83,6 +83,10 @@ class EnemyModel : public Combatant {
                                                                            { "ene_570@standby", { 55, 0 } } };
   // The label a unit slot ("ene0", "npc1", ...) was last positioned for.
   static inline std::map<std::string, std::string, std::less<>> layoutLabels;
+  // Notes that label for the slot of that prefix ("ene", "npc") and number.
+  static void noteLayout(std::string_view prefix, int32_t slot, std::string_view label);
+  // The body offset listed for an id at a label ("id@label"), or none.
+  static const Offset* labelOffset(std::string_view id, std::string_view label);
 
   // --- the unit ---------------------------------------------------------------------------------------------------
   EnemyModel(std::string team, int32_t slot, std::string id);
@@ -296,6 +300,7 @@ class EnemyModel : public Combatant {
   platform::LoaderQueue::ListenerToken m_loadComplete { 0 }, m_loadError { 0 };
   std::string m_loadKey;
   std::vector<platform::TimerId> m_timers;
+  KeptAttackEffects m_keptEffects;
   bool m_destroyed { false };
 };
 

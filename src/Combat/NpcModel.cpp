@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
@@ -158,12 +159,17 @@ void NpcModel::standByFrameEnd() {
 
 void NpcModel::applyBattleOffset(std::string_view label) {
   if (!m_body || player_identification.empty()) return;
-  EnemyModel::layoutLabels["npc" + std::to_string(player_number)] = std::string(label);
-  const std::string key = label.empty() ? player_identification : player_identification + "@" + std::string(label);
-  auto found = EnemyModel::BATTLE_OFFSET.find(key);
-  if (found == EnemyModel::BATTLE_OFFSET.end()) return;
-  m_body->setX(m_body->x() + found->second.x);
-  m_body->setY(m_body->y() + found->second.y);
+  EnemyModel::noteLayout("npc", player_number, label);
+  const EnemyModel::Offset* offset = nullptr;
+  if (!label.empty()) {
+    offset = EnemyModel::labelOffset(player_identification, label);
+  } else if (const auto found = EnemyModel::BATTLE_OFFSET.find(player_identification);
+             found != EnemyModel::BATTLE_OFFSET.end()) {
+    offset = &found->second;
+  }
+  if (!offset) return;
+  m_body->setX(m_body->x() + offset->x);
+  m_body->setY(m_body->y() + offset->y);
 }
 
 // --- stats ------------------------------------------------------------------------------------------------------
@@ -193,16 +199,20 @@ int32_t NpcModel::levelFactor(int32_t level) {
   return platform::toInt(platform::roundHalfUp(20 + level / 2.0 * (1 + 0.06 * level)));
 }
 
-Value NpcModel::getAttack(bool countDown) {
+const Value& NpcModel::getAttack(bool countDown) {
+  static const Value passed;
   if (m_destroyed || !m_body) {
     BattleManager::startRun();
-    return nullptr;
+    return passed;
   }
   if (countDown)
     for (int32_t& counter : curr_skill_cooldowns)
       if (counter > 0) --counter;
   const Value& attacks = platform::at(npc_info, "attacks");
-  std::vector<int32_t> ready;
+  // The ready attacks in kept room, taken out for this call.
+  thread_local std::vector<int32_t> spareReady;
+  std::vector<int32_t> ready = std::exchange(spareReady, {});
+  ready.clear();
   if (attacks.is_array())
     for (size_t i = 0; i < attacks.size(); ++i)
       if (i >= curr_skill_cooldowns.size() || curr_skill_cooldowns[i] <= 0) ready.push_back(static_cast<int32_t>(i));
@@ -210,11 +220,14 @@ Value NpcModel::getAttack(bool countDown) {
     attack_result = {};
     BattleManager::startRun();
   };
-  if (ready.empty()) {
+  const int32_t index =
+      ready.empty() ? -1
+                    : ready[static_cast<size_t>(BattleVars::randomInt(0, static_cast<int32_t>(ready.size()) - 1))];
+  spareReady = std::move(ready);
+  if (index < 0) {
     pass();
-    return nullptr;
+    return passed;
   }
-  const int32_t index = ready[static_cast<size_t>(BattleVars::randomInt(0, static_cast<int32_t>(ready.size()) - 1))];
   const Value& attack = attacks[static_cast<size_t>(index)];
   if (player_team == "player") BattleVars::getRandomPlayerTarget();
   if (static_cast<size_t>(index) >= curr_skill_cooldowns.size())
@@ -222,7 +235,7 @@ Value NpcModel::getAttack(bool countDown) {
   curr_skill_cooldowns[static_cast<size_t>(index)] = platform::getInt(attack, "cooldown");
 
   auto b = battle();
-  if (!b) return nullptr;
+  if (!b) return passed;
   const int32_t target = BattleVars::PLAYER_TARGET;
   b->setDefender("enemy", target);
   const double dmg = platform::getNumber(attack, "dmg");
@@ -231,17 +244,17 @@ Value NpcModel::getAttack(bool countDown) {
   const int32_t damage = platform::getBool(attack, "is_static") ? platform::toInt(std::floor(dmg))
                                                                 : platform::toInt(std::floor(dmg * levelFactor(level)));
   const bool multiHit = platform::getBool(attack, "multi_hit");
-  Value effects = platform::at(attack, "effects").is_array() ? platform::at(attack, "effects") : Value::array();
-  effects = Battle::checkForDisperse(effects);
+  const AttackEffects& kept = m_keptEffects.of(static_cast<size_t>(index), platform::at(attack, "effects"));
+  const Value& effects = Battle::checkForDisperse(kept);
   const bool selfTarget = dmg == 0;
   if (targetIsSleeping() && !selfTarget) {
     pass();
-    return nullptr;
+    return passed;
   }
   gotoAttackPos(attack, target, multiHit);
   attack_result = {};
   attack_result.damage = damage;
-  attack_result.effects = effects;
+  attack_result.effects = kept;
   attack_result.multi_hit = multiHit;
   attack_result.self_target = selfTarget;
   m_attackFinished = false;

@@ -62,7 +62,7 @@ class NpcModel : public Combatant {
   void handleChaos() override;
   void getAttack() override { getAttack(true); }
   // The attack row chosen, or null when the turn passed.
-  platform::Value getAttack(bool countDown);
+  const platform::Value& getAttack(bool countDown);
   void viceRapidCooldown(int32_t turns, std::string_view text) override;
   void randomOblivion(int32_t turns, std::string_view text, int32_t tries = 0) override;
   void playAnimation(std::string_view label) override;
@@ -120,6 +120,7 @@ class NpcModel : public Combatant {
   bool m_retarget { false };
   uint64_t m_retargetListener { 0 };
   std::map<std::string, double, std::less<>> m_rememberedY;
+  KeptAttackEffects m_keptEffects;
 };
 
 }  // namespace dw

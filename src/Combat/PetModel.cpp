@@ -155,11 +155,12 @@ bool PetModel::usable(size_t index) const {
   return index < m_cooldowns.size() && m_cooldowns[index] == 0 && !off;
 }
 
-Value PetModel::getAttack(bool countDown, int32_t tries) {
-  auto pass = [this] {
+const Value& PetModel::getAttack(bool countDown, int32_t tries) {
+  auto pass = [this]() -> const Value& {
+    static const Value passed;
     attack_result = {};
     BattleManager::startRun();
-    return Value();
+    return passed;
   };
   if (m_destroyed || !m_placed) return pass();
   if (countDown)
@@ -194,11 +195,11 @@ Value PetModel::getAttack(bool countDown, int32_t tries) {
       m_cooldowns[index] = 0;
       continue;
     }
-    effects = Battle::checkForDisperse(effects);
+    if (const Value& checked = Battle::checkForDisperse(effects); &checked != &effects) effects = checked;
     gotoAttackPos(target, platform::getString(attack, "posType"));
     attack_result = {};
     attack_result.damage = damage;
-    attack_result.effects = effects;
+    attack_result.effects = std::move(effects);
     attack_result.multi_hit = multiHit;
     attack_result.self_target = selfTarget;
     attack_result.has_full_accuracy = true;

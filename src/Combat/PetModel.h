@@ -44,7 +44,9 @@ class PetModel : public Combatant, public PetModelBase {
 
   // --- contract ---------------------------------------------------------------------------------------------------
   void getAttack() override { getAttack(true, 0); }
-  platform::Value getAttack(bool countDown, int32_t tries);
+  // The attack row chosen, where the pet's record holds it (read it before the record changes), or null when the
+  // turn passed.
+  const platform::Value& getAttack(bool countDown, int32_t tries);
   void handleChaos() override;
   bool targetIsSleeping() override;
   void viceRapidCooldown(int32_t turns, std::string_view text) override;

@@ -207,10 +207,12 @@ void TurnTrace::mark(std::string_view tag, std::string_view text) {
 }
 
 void TurnTrace::fail(std::string_view tag, std::string_view what, std::string_view error) {
+  if (!ENABLED) return;
   mark(tag, "!! " + std::string(what) + " -> " + (error.empty() ? std::string("?") : std::string(error)));
 }
 
 void TurnTrace::actor(std::string_view team, int slot) {
+  if (!ENABLED) return;
   mark("TURN", "actor=" + std::string(team) + "#" + std::to_string(slot) +
                    " autoBattle=" + (BattleVars::AUTO_BATTLE ? "true" : "false") +
                    " match=" + (BattleVars::MATCH_RUNNING ? "true" : "false"));

@@ -177,6 +177,42 @@ TEST_F(BossRules, NoStackForTheUnyieldingTheDodgingOrTheFallen) {
   EXPECT_EQ(platform::getNumber(*wheelFlame(), "amount"), 3);
 }
 
+TEST_F(BossRules, ARecordMadeAgainAfterItsListDroppedItStartsFresh) {
+  open(("[" + row("ene_13", R"({"stack_burn":{}})") + "]").c_str(), { "ene_13" });
+  EffectsManager& engine = *player->effects_manager;
+  const EffectList& debuffs = engine.debuffs();
+  const auto drop = [&] { engine.editDebuffs([](EffectList& list) { list.clear(); }); };
+  const auto flame = [](int32_t stacks) {
+    return Value { { "effect", "wheel_flame" },       { "type", "Debuff" },
+                   { "calc_type", "percent" },        { "amount", 3 * stacks },
+                   { "chance", 100 },                 { "duration_deduct", "immediately" },
+                   { "no_disperse", true },           { "duration", 3 },
+                   { "effect_name", "Wheel Flame x" + std::to_string(stacks) } };
+  };
+  BossGimmicks::afterEnemyHits(*part(0), { player }, 100);
+  BossGimmicks::afterEnemyHits(*part(0), { player }, 100);
+  ASSERT_EQ(debuffs.size(), 1u);
+  const EffectRecord held = debuffs[0];  // as a snapshot would hold it
+  (*held)["turn_marked"] = 4;            // a member the engine wrote
+  const Value heldAs = *held;
+  drop();
+  BossGimmicks::afterEnemyHits(*part(0), { player }, 100);
+  ASSERT_EQ(debuffs.size(), 1u);
+  EXPECT_EQ(*debuffs[0], flame(1));
+  EXPECT_EQ(*held, heldAs) << "a record still held elsewhere is not written over";
+
+  const Value* dropped = debuffs[0].get();
+  (*debuffs[0])["turn_marked"] = 5;
+  drop();
+  BossGimmicks::setBuff(*player, BossGimmicks::FURY, 25, "Grief");
+  ASSERT_EQ(engine.buffs().size(), 1u);
+  EXPECT_EQ(engine.buffs()[0].get(), dropped) << "the dropped record's room serves again";
+  EXPECT_EQ(*engine.buffs()[0],
+            (Value { { "effect", "boss_fury" }, { "type", "Buff" }, { "calc_type", "percent" }, { "chance", 100 },
+                     { "duration", 99 }, { "duration_deduct", "never" }, { "no_disperse", true }, { "amount", 25 },
+                     { "effect_name", "Grief" } }));
+}
+
 TEST_F(BossRules, PartsDriftingApartAreEnraged) {
   const std::string band = R"({"hp_band":{"band":10,"enrage":50}})";
   open(("[" + row("ene_14", band) + "," + row("ene_15", band) + "," + row("ene_155", band) + "]").c_str(),

@@ -322,6 +322,21 @@ TEST_F(EnemyChoice, CooldownEffectsOnTheCounters) {
   EXPECT_EQ(unit->enemy_info["curr_skill_cooldowns"], Value({ 0, 0, 0 }));
 }
 
+TEST_F(EnemyChoice, TheAttackCarriesItsEffectRowsAsTheRecordHoldsThemNow) {
+  auto unit = foe();
+  setAttacks(*unit, plainAttacks(2, Value::parse(R"([{"effects":[{"effect":"burn","amount":5}]},{"effects":7}])")));
+  unit->getAttack(true, 0, 0);
+  EXPECT_EQ(unit->attack_result.effects.value(), unit->enemy_info["attacks"][0]["effects"]);
+  const AttackResult before = unit->attack_result;
+
+  unit->enemy_info["attacks"][0]["effects"].push_back({ { "effect", "stun" } });
+  unit->getAttack(true, 0, 0);
+  EXPECT_EQ(unit->attack_result.effects.size(), 2u) << "a row added since the last attack rides on it";
+  EXPECT_EQ(before.effects.size(), 1u) << "an earlier result keeps its rows";
+  unit->getAttack(true, 0, 1);
+  EXPECT_EQ(unit->attack_result.effects.value(), Value::array()) << "rows that are no list give none";
+}
+
 TEST_F(EnemyChoice, TheAttackPositionBySlots) {
   auto unit = foe();
   const Value melee = { { "posType", "melee_2" }, { "offset_x", 5 } };
