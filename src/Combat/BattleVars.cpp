@@ -1,6 +1,7 @@
 #include "Combat/BattleVars.h"
 
 #include <algorithm>
+#include <array>
 
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
@@ -112,19 +113,26 @@ int32_t BattleVars::skillAccuracyBonus(const Combatant* defender, const Combatan
 }
 
 namespace {
+// The slots of one side that a random pick chooses among, in slot order: at most a side's size, so held in place.
+struct SlotPool {
+  std::array<int32_t, BattleVars::TEAM_SIZE> slots {};
+  int32_t size { 0 };
+  void add(int32_t slot) { slots[static_cast<size_t>(size++)] = slot; }
+};
+
 void randomTarget(std::string_view team, int32_t& target, bool zeroWhenNone) {
   auto battle = BattleManager::getBattle();
-  std::vector<int32_t> awake, sleeping;
+  SlotPool awake, sleeping;
   if (battle)
     for (int32_t i = 0; i < BattleVars::TEAM_SIZE; ++i) {
       auto unit = battle->getUnit(team, i);
       if (!unit || !unit->health_manager || unit->isDead()) continue;
       const bool asleep = unit->effects_manager &&
                           (unit->effects_manager->hadEffect("sleep") || unit->effects_manager->hadEffect("pet_sleep"));
-      (asleep ? sleeping : awake).push_back(i);
+      (asleep ? sleeping : awake).add(i);
     }
-  const std::vector<int32_t>& pool = !awake.empty() ? awake : sleeping;
-  if (!pool.empty()) target = pool[static_cast<size_t>(BattleVars::randomInt(0, static_cast<int32_t>(pool.size()) - 1))];
+  const SlotPool& pool = awake.size > 0 ? awake : sleeping;
+  if (pool.size > 0) target = pool.slots[static_cast<size_t>(BattleVars::randomInt(0, pool.size - 1))];
   else if (zeroWhenNone) target = 0;
 }
 }  // namespace

@@ -96,7 +96,7 @@ Value CharacterManager::getAllCharacterInfo() {
   const Value& d = data();
   const Value& s = sets();
   Value characterClass = platform::at(d, "character_class");
-  if (getPlayerTeam() == "player" && getPlayerNumber() == 0) {
+  if (isOwnLead()) {
     auto battle = UnitBattle::current();
     characterClass = examClassOverride(battle ? battle->shellFlags() : nullptr, characterClass);
   }
@@ -144,13 +144,18 @@ std::string_view CharacterManager::ownList(std::string_view field, std::string& 
   return cache;
 }
 
+bool CharacterManager::isOwnLead() const {
+  auto unit = model();
+  return unit && unit->getPlayerNumber() == 0 && unit->getPlayerTeam() == "player";
+}
+
 std::string_view CharacterManager::getTalentSkillsString() const {
-  if (getPlayerTeam() == "player" && getPlayerNumber() == 0) return Character::character_talent_skills;
+  if (isOwnLead()) return Character::character_talent_skills;
   return ownList("char_talent_skills", talentCache_);
 }
 
 std::string_view CharacterManager::getSenjutsuSkillsString() const {
-  if (getPlayerTeam() == "player" && getPlayerNumber() == 0) return Character::character_senjutsu_skills;
+  if (isOwnLead()) return Character::character_senjutsu_skills;
   return ownList("char_senjutsu_skills", senjutsuCache_);
 }
 

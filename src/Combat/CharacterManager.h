@@ -61,6 +61,9 @@ class CharacterManager : public CharacterManagerBase, public BattleStatUnit {
 
  private:
   std::string_view ownList(std::string_view field, std::string& cache) const;
+  // The player's own unit (side "player", slot 0), whose talent and senjutsu lists are the character's own; asked
+  // on every passive check, so the unit is looked up once.
+  bool isOwnLead() const;
 
   std::weak_ptr<Combatant> model_;
   mutable std::string talentCache_;

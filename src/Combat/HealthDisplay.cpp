@@ -86,8 +86,11 @@ T* keptChild(HealthManager::DrawnPart& part, DisplayObject* parent, std::string_
   return typed;
 }
 
+// A figure is written only when it reads differently: the status panel's fields are only ever set whole, so one
+// that already reads the text is as setText would leave it.
 void setKeptText(HealthManager::DrawnPart& part, DisplayObject* panel, std::string_view name, const std::string& text) {
-  if (auto* field = keptChild<TextField>(part, panel, name)) field->setText(text);
+  auto* field = keptChild<TextField>(part, panel, name);
+  if (field && field->text() != text) field->setText(text);
 }
 
 void scaleKeptBar(HealthManager::DrawnPart& part, DisplayObject* parent, std::string_view name, double scale) {

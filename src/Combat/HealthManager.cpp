@@ -1,5 +1,6 @@
 #include "Combat/HealthManager.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -23,9 +24,14 @@ constexpr int32_t kLimbHeadSlot = 1;
 
 int32_t absInt(double amount) { return platform::toInt(std::fabs(amount)); }
 
-std::string withAmount(std::string_view label, int32_t amount, std::string_view unit = "") {
-  std::string text(label);
-  text += std::to_string(amount);
+// The label and the amount as one floating text, written into the game thread's kept room: createDisplay reads it
+// at once and copies what it keeps, so a text with a long label makes no new block.
+const std::string& withAmount(std::string_view label, int32_t amount, std::string_view unit = "") {
+  static std::string text;
+  char digits[16];
+  char* end = std::to_chars(digits, digits + sizeof digits, amount).ptr;
+  text.assign(label);
+  text.append(digits, static_cast<size_t>(end - digits));
   text += unit;
   return text;
 }
@@ -102,6 +108,10 @@ void HealthManager::fillHealth(const Value& info) {
 
 void HealthManager::setCurrentHP(double value) {
   auto owner = unit();
+  setCurrentHPOf(owner.get(), value);
+}
+
+void HealthManager::setCurrentHPOf(Combatant* owner, double value) {
   if (owner) {
     const std::string& id = owner->player_identification;
     auto battle = UnitBattle::current();
@@ -274,7 +284,7 @@ void HealthManager::reduceHealth(double rawAmount, std::string label) {
     amount_shield = 0;
     amount = std::max(amount, 0);
   }
-  setCurrentHP(static_cast<double>(current_hp) - amount);
+  setCurrentHPOf(owner.get(), static_cast<double>(current_hp) - amount);
   if (current_hp < 0) current_hp = 0;
   // The damage-taken hooks run only for a plain hit that really lowered HP.
   if (plainHit && engine && amount > 0) {
@@ -369,7 +379,7 @@ void HealthManager::addHealth(double rawAmount, std::string_view label) {
     const int32_t water = owner->character_manager->getWaterAttributes();
     amount += roundedInt(static_cast<double>(amount) * water / 100);
   }
-  setCurrentHP(static_cast<double>(current_hp) + amount);
+  setCurrentHPOf(owner.get(), static_cast<double>(current_hp) + amount);
   createDisplay(withAmount(label, amount, " HP"), "Health");
   if (current_hp > max_hp) current_hp = max_hp;
   updateHealthBar();

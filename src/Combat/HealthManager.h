@@ -143,6 +143,8 @@ class HealthManager : public BattleStatHealth {
 
  private:
   void initMaxStatusEffect();
+  // setCurrentHP for the unit already looked up by the caller (null: none).
+  void setCurrentHPOf(Combatant* owner, double value);
   bool isProtectedLimbHead();
   void deadReset(Combatant* unit);
   bool unitHas(std::string_view effect);
