@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -128,10 +130,88 @@ HttpResponse readRegularFile(const std::string& url, size_t maxBytes) {
 
 }  // namespace
 
-// Local reads run on threads of their own; their results come back through the runtime, while the loader lives.
-struct AssetLoader::Worker {
+// Local reads, one after another on one thread of the loader's, started at the first read. Their results come back
+// to the game thread through the runtime, all that are in at once, while the loader lives; a refusal comes back the
+// same way, without the thread.
+struct AssetLoader::Worker : std::enable_shared_from_this<Worker> {
+  struct Read {
+    std::weak_ptr<LoaderQueue> queue;
+    std::shared_ptr<LoaderItem> item;  // only the game thread looks into it
+    uint64_t id;
+    std::string url;
+    size_t maxBytes;
+    HttpResponse response;
+  };
+
   std::mutex mutex;
-  Runtime* runtime = nullptr;
+  std::condition_variable wake;
+  Runtime* runtime = nullptr;  // none once the loader is gone
+  bool stopping = false;
+  bool drainPosted = false;
+  std::deque<Read> waiting;
+  std::vector<Read> done;
+  std::thread thread;
+
+  // Game thread.
+  void read(Read job) {
+    {
+      std::lock_guard lock(mutex);
+      if (!runtime) return;
+      waiting.push_back(std::move(job));
+      if (!thread.joinable()) thread = std::thread([this] { run(); });
+    }
+    wake.notify_one();
+  }
+  void answer(Read job) {
+    std::lock_guard lock(mutex);
+    finish(std::move(job));
+  }
+  // Game thread: stops the thread once its read in hand is done; nothing more comes back.
+  void stop() {
+    {
+      std::lock_guard lock(mutex);
+      runtime = nullptr;
+      stopping = true;
+      waiting.clear();
+      done.clear();
+    }
+    wake.notify_one();
+    if (thread.joinable()) thread.join();
+  }
+
+ private:
+  // With the mutex held.
+  void finish(Read job) {
+    if (!runtime) return;
+    done.push_back(std::move(job));
+    if (drainPosted) return;
+    drainPosted = true;
+    runtime->post([self = shared_from_this()] { self->deliver(); });
+  }
+  void run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      wake.wait(lock, [&] { return stopping || !waiting.empty(); });
+      if (stopping) return;
+      Read job = std::move(waiting.front());
+      waiting.pop_front();
+      lock.unlock();
+      job.response = readRegularFile(job.url, job.maxBytes);
+      lock.lock();
+      finish(std::move(job));
+    }
+  }
+  // Game thread. A listener may run the loop, and so a delivery, inside this one: each takes its own batch.
+  void deliver() {
+    std::vector<Read> batch;
+    {
+      std::lock_guard lock(mutex);
+      batch.swap(done);
+      drainPosted = false;
+    }
+    for (Read& r : batch)
+      if (auto queue = r.queue.lock()) queue->endWith(r.item, r.id, r.response);
+  }
 };
 
 // --- queue ---------------------------------------------------------------------------------------------------------
@@ -300,6 +380,7 @@ class ListenerSnapshot {
 }  // namespace
 
 void LoaderQueue::dispatch(LoaderEventKind kind, std::shared_ptr<LoaderItem> item) {
+  if (!hasListener(kind)) return;  // nobody to tell: no event, no snapshot
   auto self = shared_from_this();  // a listener may clear the queue and drop the last outside reference
   LoaderEvent event { kind, this, std::move(item) };
   const ListenerSnapshot<Entry> snapshot(m_listeners);
@@ -366,25 +447,17 @@ void LoaderQueue::startItem(const std::shared_ptr<LoaderItem>& item) {
 void LoaderQueue::readLocal(const std::shared_ptr<LoaderItem>& item) {
   const uint64_t id = m_nextLocal++;
   m_localReads[item.get()] = id;
-  std::weak_ptr<LoaderQueue> weak = weak_from_this();
-  auto deliver = [weak, item, id](const std::shared_ptr<HttpResponse>& response) {
-    if (auto queue = weak.lock()) queue->endWith(item, id, *response);
-  };
-  std::shared_ptr<AssetLoader::Worker> worker = m_owner->m_worker;
+  AssetLoader::Worker::Read job { weak_from_this(), item, id, {}, item->maxBytes, {} };
   if (item->refused) {
     item->tries = item->maxTries;  // trying again would not change the address
-    auto response = std::make_shared<HttpResponse>();
-    response->url = item->url;
-    response->error = HttpError::Invalid;
-    response->errorText = "address refused: " + item->url;
-    worker->runtime->post([deliver, response] { deliver(response); });
+    job.response.url = item->url;
+    job.response.error = HttpError::Invalid;
+    job.response.errorText = "address refused: " + item->url;
+    m_owner->m_worker->answer(std::move(job));
     return;
   }
-  std::thread([worker, deliver, url = item->url, maxBytes = item->maxBytes] {
-    auto response = std::make_shared<HttpResponse>(readRegularFile(url, maxBytes));
-    std::lock_guard lock(worker->mutex);
-    if (worker->runtime) worker->runtime->post([deliver, response] { deliver(response); });
-  }).detach();
+  job.url = item->url;
+  m_owner->m_worker->read(std::move(job));
 }
 
 void LoaderQueue::endWith(const std::shared_ptr<LoaderItem>& item, uint64_t id, HttpResponse& response) {
@@ -427,10 +500,7 @@ AssetLoader::AssetLoader(HttpClient& http, std::string baseUrl) : m_http(http), 
 }
 
 AssetLoader::~AssetLoader() {
-  {
-    std::lock_guard lock(m_worker->mutex);
-    m_worker->runtime = nullptr;
-  }
+  m_worker->stop();
   for (auto& [name, queue] : m_queues) {
     queue->removeAll();
     queue->m_owner = nullptr;

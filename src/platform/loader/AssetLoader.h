@@ -9,7 +9,8 @@
 // folder) loads from below that base, never above it. A full "file:" address loads only when the item says it
 // names one of the client's own files (LoadOptions::localFile: set by code that made the address itself, never for
 // an address from the server or from game data); any other address is refused and its item fails. Local files are
-// read on a worker thread, and only regular files (no pipes or devices), so a load never blocks the game thread.
+// read one after another on the loader's worker thread, and only regular files (no pipes or devices), so a load
+// never blocks the game thread; like downloads, their results arrive on a later step, never inside add() or start().
 //
 // Everything else runs on the game thread: downloads go through HttpClient, and listeners run inside
 // Runtime::step().
@@ -184,7 +185,7 @@ class AssetLoader {
 
   struct Worker;
   HttpClient& m_http;
-  std::shared_ptr<Worker> m_worker;  // what local reads post their results through
+  std::shared_ptr<Worker> m_worker;  // the thread local files are read on, and the way their results come back
   std::string m_base;
   std::map<std::string, std::shared_ptr<LoaderQueue>, std::less<>> m_queues;
   uint64_t m_unique = 0;

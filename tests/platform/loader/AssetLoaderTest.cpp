@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "../net_http/LoopbackHttpServer.h"
 #include "platform/loader/AssetLoader.h"
@@ -303,5 +304,57 @@ TEST(LoaderFiles, LocalFilesLoadOnlyWhereTheClientNamedThemAndNeverBlock) {
       EXPECT_TRUE(item->content.empty());
     }
   }
+  std::filesystem::remove_all(dir);
+}
+
+// Local reads come back on a later step, never inside add() or start(), each once; a read whose item went meanwhile
+// tells nothing, and reads still waiting when their loader goes tell nothing either.
+TEST(LoaderFiles, LocalReadsArriveLaterEachOnceAndNotAfterTheirItemOrLoaderWent) {
+  std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
+  Runtime runtime { clock };
+  HttpClient http { runtime };
+  const std::string dir = std::string(DW_BINARY_DIR) + "/loader_reads";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  constexpr int FILES = 12;
+  for (int i = 0; i < FILES; ++i) std::ofstream(dir + "/" + std::to_string(i) + ".bin") << "bytes of " << i;
+  auto add = [&](LoaderQueue& q) {
+    for (int i = 0; i < FILES; ++i) q.add(std::to_string(i) + ".bin");
+  };
+  std::map<std::string, int> arrived;
+  auto count = [&](LoaderQueue& q) {
+    q.addListener(LoaderEventKind::ItemComplete, [&](const LoaderEvent& e) { ++arrived[e.item->key]; });
+  };
+
+  AssetLoader loader(http, dir);
+  auto q = loader.createQueue("files", 3);
+  count(*q);
+  add(*q);
+  q->start();
+  EXPECT_TRUE(arrived.empty());
+  ASSERT_TRUE(runtime.runUntil([&] { return q->isFinished(); }, 5000));
+  runtime.runUntil([] { return false; }, 30);
+  ASSERT_EQ(arrived.size(), size_t(FILES));
+  for (int i = 0; i < FILES; ++i) {
+    EXPECT_EQ(arrived[std::to_string(i) + ".bin"], 1) << i;
+    EXPECT_EQ(q->get(std::to_string(i) + ".bin")->content, "bytes of " + std::to_string(i));
+  }
+
+  arrived.clear();
+  q->add("gone.bin", { "gone" });
+  std::ofstream(dir + "/gone.bin") << "bytes";
+  q->start();
+  EXPECT_TRUE(q->remove("gone"));
+  std::shared_ptr<LoaderQueue> orphan;
+  {
+    AssetLoader short_lived(http, dir);
+    orphan = short_lived.createQueue("orphan", 4);
+    count(*orphan);
+    add(*orphan);
+    orphan->start();
+  }
+  runtime.runUntil([] { return false; }, 100);
+  EXPECT_TRUE(arrived.empty());
+  EXPECT_EQ(orphan->itemsTotal(), 0u);
   std::filesystem::remove_all(dir);
 }
