@@ -493,9 +493,9 @@ void Battle::setupViewForAmbush(const std::string& team, int slot) {
   resetVarsForNextTurn(team, slot);
   if (unit->health_manager) unit->health_manager->addSP("turn");
 
-  const size_t before = effects.getActiveEffects().size();
+  const size_t before = effects.buffs().size() + effects.debuffs().size();
   effects.checkPurifyOnRoundStart();
-  if (effects.getActiveEffects().size() != before) word = effects.skipStatusStillActive(word);
+  if (effects.buffs().size() + effects.debuffs().size() != before) word = effects.skipStatusStillActive(word);
   effects.checkPassiveEffects();
   effects.checkMeridianCutOffFinish();
   effects.checkDecreaseMaxCPFinish();

@@ -13,6 +13,7 @@
 #include "Combat/HealthManager.h"
 #include "Combat/UnitBattle.h"
 #include "com/utils/NumberUtil.h"
+#include "platform/value/ValueText.h"
 #include "tools/PositionLabLog.h"
 
 namespace dw {
@@ -129,7 +130,7 @@ bool EffectsManager::replaceEffect(const EffectList& list, const Value& incoming
   const std::string id = idOf(incoming);
   const bool titan = id == "titan_mode";
   for (const auto& stored : list) {
-    if (!stored || idOf(*stored) != id) continue;
+    if (!stored || !platform::textIs(*stored, "effect", id)) continue;
     if (titan && titanCopyOf(*stored) != titanCopyOf(incoming)) continue;
     Value& r = *stored;
     putMember(r, "calc_type", platform::at(incoming, "calc_type"));
@@ -168,10 +169,12 @@ std::string EffectsManager::titanCopyOf(const Value& record) {
 
 std::vector<std::string> EffectsManager::getTitanCopySkills() const {
   std::vector<std::string> skills;
-  for (const auto& record : getActiveEffects()) {
-    if (!record || idOf(*record) != "titan_mode" || platform::getNumber(*record, "duration") <= 0) continue;
-    const std::string skill = titanCopyOf(*record);
-    if (std::find(skills.begin(), skills.end(), skill) == skills.end()) skills.push_back(skill);
+  for (const EffectList* list : {&dataBuff_, &dataDebuff_}) {
+    for (const auto& record : *list) {
+      if (!record || idOf(*record) != "titan_mode" || platform::getNumber(*record, "duration") <= 0) continue;
+      const std::string skill = titanCopyOf(*record);
+      if (std::find(skills.begin(), skills.end(), skill) == skills.end()) skills.push_back(skill);
+    }
   }
   return skills;
 }

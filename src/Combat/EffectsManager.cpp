@@ -87,6 +87,11 @@ const Family* familyOf(std::string_view name) {
   return nullptr;
 }
 
+constexpr size_t kMostFamilyIds = 16;
+static_assert(std::all_of(kFamilies.begin(), kFamilies.end(), [](const Family& f) {
+  return f.buffs.size() <= kMostFamilyIds && f.debuffs.size() <= kMostFamilyIds;
+}));
+
 // A member of a record: every query scans the lists and reads each record's "effect" (and a match's "duration"),
 // so this lookup is the engine's most frequent one. platform::at walks the record's map with its keys compared
 // inline; a missing member reads as null.
@@ -137,14 +142,53 @@ bool inIds(const EffectRecord& record, std::span<const std::string_view> ids) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-EffectList recordsOf(const EffectList& list, std::span<const std::string_view> ids) {
-  EffectList out;
-  for (const auto& record : list)
-    if (inIds(record, ids)) out.push_back(record);
-  return out;
+// The index keys of a family's ids, worked out once.
+struct FamilyKeys {
+  std::array<uint64_t, kMostFamilyIds> keys[2] {};
+};
+
+const FamilyKeys& familyKeys(const Family& family) {
+  static const auto all = [] {
+    std::array<FamilyKeys, kFamilies.size()> made {};
+    for (size_t f = 0; f < kFamilies.size(); ++f) {
+      for (size_t i = 0; i < kFamilies[f].buffs.size(); ++i) made[f].keys[0][i] = idKey(kFamilies[f].buffs[i]);
+      for (size_t i = 0; i < kFamilies[f].debuffs.size(); ++i) made[f].keys[1][i] = idKey(kFamilies[f].debuffs[i]);
+    }
+    return made;
+  }();
+  return all[static_cast<size_t>(&family - kFamilies.data())];
 }
 
 }  // namespace
+
+std::span<const EffectsManager::Indexed> EffectsManager::indexed(bool debuffs) const {
+  const std::vector<Indexed>& entries = index();
+  const std::span<const Indexed> all(entries);
+  return debuffs ? all.subspan(indexedBuffs_) : all.first(indexedBuffs_);
+}
+
+template <class F>
+void EffectsManager::eachOfFamily(bool debuffs, std::string_view family, F&& f) const {
+  const Family* found = family.empty() ? nullptr : familyOf(family);
+  if (!found) {
+    // Every catalogue id (or none): the records are read as they stand.
+    const auto ids = debuffs ? getEnabledDebuffsFor(family) : getEnabledBuffsFor(family);
+    if (ids.empty()) return;
+    for (const auto& record : debuffs ? dataDebuff_ : dataBuff_)
+      if (inIds(record, ids)) f(record);
+    return;
+  }
+  const std::span<const std::string_view> ids = debuffs ? found->debuffs : found->buffs;
+  const auto& keys = familyKeys(*found).keys[debuffs ? 1 : 0];
+  for (const Indexed& entry : indexed(debuffs)) {
+    for (size_t i = 0; i < ids.size(); ++i) {
+      if (keys[i] == entry.key && isId(entry.record, ids[i])) {
+        f(entry.record);
+        break;
+      }
+    }
+  }
+}
 
 std::vector<std::pair<std::string, std::string>> EffectsManager::skillEntries(std::string_view list) {
   std::vector<std::pair<std::string, std::string>> out;
@@ -222,6 +266,7 @@ const std::vector<EffectsManager::Indexed>& EffectsManager::index() const {
   for (const auto* list : {&dataBuff_, &dataDebuff_}) {
     for (const auto& record : *list)
       if (record) index_.push_back({ recordKey(*record), record });
+    if (list == &dataBuff_) indexedBuffs_ = index_.size();
   }
   indexStale_ = false;
   return index_;
@@ -288,11 +333,15 @@ std::span<const std::string_view> EffectsManager::getEnabledDebuffsFor(std::stri
 }
 
 EffectList EffectsManager::getActiveBuff(std::string_view family) const {
-  return recordsOf(dataBuff_, getEnabledBuffsFor(family));
+  EffectList out;
+  eachOfFamily(false, family, [&](const EffectRecord& record) { out.push_back(record); });
+  return out;
 }
 
 EffectList EffectsManager::getActiveDebuff(std::string_view family) const {
-  return recordsOf(dataDebuff_, getEnabledDebuffsFor(family));
+  EffectList out;
+  eachOfFamily(true, family, [&](const EffectRecord& record) { out.push_back(record); });
+  return out;
 }
 
 bool EffectsManager::isUnderLockDebuffs() const {
@@ -305,11 +354,11 @@ bool EffectsManager::isUnderLockDebuffs() const {
 double EffectsManager::getNetStatModifier(std::string_view family) const {
   const std::string_view name = family == "reactive_force" ? std::string_view("reactive") : family;
   double sum = 0;
-  for (const auto& record : getActiveBuff(name)) {
+  eachOfFamily(false, name, [&](const EffectRecord& record) {
     const bool meditation = platform::getString(*record, "effect") == "meditation";
     sum += platform::getNumber(*record, meditation ? "amount_dodge" : "amount");
-  }
-  for (const auto& record : getActiveDebuff(name)) sum -= platform::getNumber(*record, "amount");
+  });
+  eachOfFamily(true, name, [&](const EffectRecord& record) { sum -= platform::getNumber(*record, "amount"); });
   return sum;
 }
 
@@ -356,11 +405,18 @@ void EffectsManager::pushDebuff(EffectRecord record) {
 }
 
 void EffectsManager::removeEffect(std::string_view id) {
-  EffectList kept;
-  for (const auto& record : getActiveEffects()) {
-    if (!isId(record, id)) kept.push_back(record);
+  // The records kept, in kept room of the game thread's (taken out while in use, so a removal that a refresh sets
+  // off makes its own).
+  thread_local EffectList spare;
+  EffectList kept = std::exchange(spare, {});
+  kept.clear();
+  for (const auto* list : {&dataBuff_, &dataDebuff_}) {
+    for (const auto& record : *list)
+      if (!isId(record, id)) kept.push_back(record);
   }
   rebuildLists(kept);
+  kept.clear();
+  if (kept.capacity() > spare.capacity()) spare = std::move(kept);
   refreshBuffDebuffIcons();
 }
 
@@ -745,14 +801,26 @@ Value EffectsManager::getEquippedSetForEffects(std::string_view family, bool rai
 void EffectsManager::getEquippedSetForEffects(std::string_view family, bool raising, std::vector<const Value*>& out) {
   const GearIds ids = gearIds(family, raising);
   if (ids.empty()) return;
-  for (const Value& group : getAllCharacterSetEffects()) {
-    for (const Value& row : group) {
-      const Value& effect = memberOf(row, "effect");
-      const std::string_view id =
-          effect.is_string() ? std::string_view(effect.get_ref<const std::string&>()) : std::string_view();
-      if (std::find(ids.begin(), ids.end(), id) != ids.end()) out.push_back(&row);
-    }
+  const Value& lists = getAllCharacterSetEffects();
+  if (gearFamiliesOf_ != allSetEffects) {
+    gearFamilies_.clear();
+    gearFamiliesOf_ = allSetEffects;
   }
+  auto known = std::find_if(gearFamilies_.begin(), gearFamilies_.end(),
+                            [&](const GearFamily& g) { return g.raising == raising && g.family == family; });
+  if (known == gearFamilies_.end()) {
+    GearFamily made { std::string(family), raising, {} };
+    for (const Value& group : lists) {
+      for (const Value& row : group) {
+        const Value& effect = memberOf(row, "effect");
+        const std::string_view id =
+            effect.is_string() ? std::string_view(effect.get_ref<const std::string&>()) : std::string_view();
+        if (std::find(ids.begin(), ids.end(), id) != ids.end()) made.rows.push_back(&row);
+      }
+    }
+    known = gearFamilies_.insert(gearFamilies_.end(), std::move(made));
+  }
+  out.insert(out.end(), known->rows.begin(), known->rows.end());
 }
 
 // --- stored damage --------------------------------------------------------------------------------------------------
@@ -823,15 +891,11 @@ double EffectsManager::getIncreaseMaxCPByTalent() {
 }
 
 void EffectsManager::getActiveBuff(std::string_view kind, std::vector<const Value*>& out) const {
-  const auto ids = getEnabledBuffsFor(kind);
-  for (const auto& record : dataBuff_)
-    if (inIds(record, ids)) out.push_back(record.get());
+  eachOfFamily(false, kind, [&](const EffectRecord& record) { out.push_back(record.get()); });
 }
 
 void EffectsManager::getActiveDebuff(std::string_view kind, std::vector<const Value*>& out) const {
-  const auto ids = getEnabledDebuffsFor(kind);
-  for (const auto& record : dataDebuff_)
-    if (inIds(record, ids)) out.push_back(record.get());
+  eachOfFamily(true, kind, [&](const EffectRecord& record) { out.push_back(record.get()); });
 }
 
 int32_t EffectsManager::checkForIncreasePurifyFromHPPercentage() const {
@@ -858,6 +922,8 @@ double EffectsManager::getGearAgilityFromMaxHp() {
 
 void EffectsManager::destroy() {
   allSetEffects = std::make_shared<const Value>(Value::array());
+  gearFamiliesOf_.reset();
+  gearFamilies_.clear();
   all_buffs_name_array = {};
   all_debuffs_name_array = {};
   builtGear_ = false;

@@ -229,8 +229,9 @@ class EffectsManager : public BattleStatEffects {
   double getReboundAsDamageByTalent() const;
   double getStunChanceAfterReboundByTalent() const;
   int32_t getIgnoreDodgeBySenjutsu() const;
-  // The first (every passive, duration 0) effect row of that id in the learned talents' level rows.
-  std::optional<platform::Value> getTalentPassiveEffect(const Combatant* unit, std::string_view effectId) const;
+  // The first (every passive, duration 0) effect row of that id in the learned talents' level rows, read in place
+  // (it stands until the level tables are filled anew), or null.
+  const platform::Value* getTalentPassiveEffect(const Combatant* unit, std::string_view effectId) const;
   platform::Value getTalentPassiveEffects(const Combatant* unit, std::string_view effectId) const;
   // The effect row of that id for a skill: from the caster's talent or senjutsu level row, else the skill's rows.
   std::optional<platform::Value> getCastSkillEffect(const Combatant* unit, std::string_view skillId,
@@ -555,6 +556,15 @@ class EffectsManager : public BattleStatEffects {
   bool passiveRowInScope(const platform::Value& row) const;
   double sumPassiveStatIn(std::string_view list, bool isTalent, std::string_view field, std::string_view kind) const;
   bool builtGear_ { false };
+  // The gear rows of each family asked for, worked out once per gear lists. The lists they were read from are held,
+  // so lists made anew can never be taken for them.
+  struct GearFamily {
+    std::string family;
+    bool raising { true };
+    std::vector<const platform::Value*> rows;
+  };
+  std::shared_ptr<const platform::Value> gearFamiliesOf_;
+  std::vector<GearFamily> gearFamilies_;
   // The skill that scopes the passive stat sums while a cast heal is worked out.
   std::string _passiveScopeSkill;
 
@@ -630,6 +640,11 @@ class EffectsManager : public BattleStatEffects {
     EffectRecord record;
   };
   const std::vector<Indexed>& index() const;
+  // The entries of the buffs (the first ones) or of the debuffs.
+  std::span<const Indexed> indexed(bool debuffs) const;
+  // f(record) for each record of the buffs (debuffs) whose id is one of the stat family's, in list order.
+  template <class F>
+  void eachOfFamily(bool debuffs, std::string_view family, F&& f) const;
   void listsChanged() {
     index_.clear();
     indexStale_ = true;
@@ -638,6 +653,7 @@ class EffectsManager : public BattleStatEffects {
   EffectList dataBuff_;
   EffectList dataDebuff_;
   mutable std::vector<Indexed> index_;
+  mutable size_t indexedBuffs_ { 0 };
   mutable bool indexStale_ { true };
   std::weak_ptr<Combatant> model_;
   bool hasModel_ { false };

@@ -139,15 +139,36 @@ struct TextHash {
 const EffectsManager::LevelRows& EffectsManager::levelRows(std::string_view list, bool talents) {
   // One game thread reads these; the level tables only change between battles (and in tests).
   static std::unordered_map<std::string, LevelRows, TextHash, std::equal_to<>> kept[2];
+  // The last lists found, checked before the map: a battle asks about its few characters on every hit, and a
+  // comparison of the texts is cheaper than hashing them. The views are the map's own keys, which stand until the
+  // map is cleared (and these with it).
+  struct Recent {
+    std::string_view text;
+    const LevelRows* rows { nullptr };
+  };
+  static std::array<Recent, 8> recent[2];
+  static size_t nextRecent[2] {};
   static uint64_t keptGeneration = ~uint64_t { 0 };
   if (const uint64_t generation = SkillLevelTable::generation(); generation != keptGeneration) {
     kept[0].clear();
     kept[1].clear();
+    recent[0] = {};
+    recent[1] = {};
     keptGeneration = generation;
   }
+  auto& seen = recent[talents ? 1 : 0];
+  for (const Recent& r : seen)
+    if (r.rows && r.text == list) return *r.rows;
   auto& lists = kept[talents ? 1 : 0];
-  if (auto found = lists.find(list); found != lists.end()) return found->second;
-  LevelRows& cache = lists[std::string(list)];
+  auto remember = [&](const std::string& text, const LevelRows& rows) -> const LevelRows& {
+    size_t& next = nextRecent[talents ? 1 : 0];
+    seen[next] = { text, &rows };
+    next = (next + 1) % seen.size();
+    return rows;
+  };
+  if (auto found = lists.find(list); found != lists.end()) return remember(found->first, found->second);
+  auto [slot, added] = lists.try_emplace(std::string(list));
+  LevelRows& cache = slot->second;
   for (auto& [id, level] : skillEntries(list)) {
     const Field key { std::string_view(level) };
     auto row = talents ? TalentSkillLevel::getTalentSkillLevels(id, key)
@@ -167,7 +188,7 @@ const EffectsManager::LevelRows& EffectsManager::levelRows(std::string_view list
     }
     cache.rows.emplace_back(std::move(id), std::move(row));
   }
-  return cache;
+  return remember(slot->first, cache);
 }
 
 void EffectsManager::forEachLevelRow(std::string_view list, bool talents,

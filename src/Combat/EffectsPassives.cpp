@@ -113,13 +113,12 @@ int32_t EffectsManager::getIgnoreDodgeBySenjutsu() const {
   return platform::toInt(platform::roundHalfUp(platform::getNumber(senjutsuLevel(unit.get(), "skill_3104"), "ignore_dodge")));
 }
 
-std::optional<Value> EffectsManager::getTalentPassiveEffect(const Combatant* unit, std::string_view effectId) const {
+const Value* EffectsManager::getTalentPassiveEffect(const Combatant* unit, std::string_view effectId) const {
   const CharacterManager* record = recordOf(unit);
-  if (!record || arePassivesDisabled(unit)) return std::nullopt;
-  // The level rows are read in place; only the effect found is copied.
+  if (!record || arePassivesDisabled(unit)) return nullptr;
   for (const auto& [id, row] : levelRows(record->getTalentSkillsString(), true).rows)
-    if (const Value* found = findEffectRow(platform::at(*row, "effects"), effectId)) return jsonCopy(*found);
-  return std::nullopt;
+    if (const Value* found = findEffectRow(platform::at(*row, "effects"), effectId)) return found;
+  return nullptr;
 }
 
 Value EffectsManager::getTalentPassiveEffects(const Combatant* unit, std::string_view effectId) const {
@@ -162,7 +161,7 @@ int32_t EffectsManager::getAttackExtraAccuracy(const Combatant* attacker, const 
   if (!attacker || !defender || !attacker->isCharacter() || !attacker->effects_manager || !defender->effects_manager) {
     return 0;
   }
-  const auto row = attacker->effects_manager->getTalentPassiveEffect(attacker, "attack_extra_accuracy");
+  const Value* row = attacker->effects_manager->getTalentPassiveEffect(attacker, "attack_extra_accuracy");
   if (!row) return 0;
   const double amount = platform::getNumber(*row, "amount");
   if (amount <= 0) return 0;

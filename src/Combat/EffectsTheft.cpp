@@ -98,7 +98,7 @@ void EffectsManager::checkStealBuffPassiveAfterDidDamage() {
   const auto attacker = battleAttacker();
   const auto defender = battleDefender();
   if (!battle || battle->attackType() != "weapon" || !attacker || !defender || !attacker->effects_manager) return;
-  const auto row = attacker->effects_manager->getTalentPassiveEffect(attacker.get(), "chance_to_absorb_buff");
+  const Value* row = attacker->effects_manager->getTalentPassiveEffect(attacker.get(), "chance_to_absorb_buff");
   if (!row) return;
   const int32_t chance = platform::has(*row, "amount_cp") ? whole(*row, "amount_cp") : 0;
   const int32_t count = platform::has(*row, "amount") ? whole(*row, "amount") : 1;

@@ -88,7 +88,7 @@ void EffectsManager::checkLowCpTrigger(int32_t currentCP) {
 
 void EffectsManager::checkBlindAttackerPassive(const UnitRef& defender, const UnitRef& attacker) {
   if (!defender || !attacker) return;
-  const auto row = getTalentPassiveEffect(defender.get(), "chance_to_blind_and_numb");
+  const Value* row = getTalentPassiveEffect(defender.get(), "chance_to_blind_and_numb");
   if (!row) return;
   const int32_t chance = platform::toInt(fieldOr(*row, "amount_cp", 0));
   const int32_t amount = platform::toInt(fieldOr(*row, "amount", 0));

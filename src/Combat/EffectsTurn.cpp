@@ -132,7 +132,14 @@ std::string EffectsManager::showActiveEffects() {
   auto unit = getCurrentModel();
   std::vector<std::string> status;
   bool stunned = false;
-  for (const auto& record : getActiveEffects()) {
+  // What each record does may add or remove records, so the tick walks a snapshot of both lists, in kept room of
+  // the game thread's (taken out while in use, so a tick set off from inside this one makes its own).
+  thread_local EffectList spare;
+  EffectList records = std::exchange(spare, {});
+  records.clear();
+  records.insert(records.end(), dataBuff_.begin(), dataBuff_.end());
+  records.insert(records.end(), dataDebuff_.begin(), dataDebuff_.end());
+  for (const auto& record : records) {
     if (!record) continue;
     Value& r = *record;
     handleEffectIfImmediately(record, status);
@@ -159,6 +166,8 @@ std::string EffectsManager::showActiveEffects() {
     if (Effects::doesEffectSkipTurns(id)) stunned = true;
     if (unit && unit->health_manager) unit->health_manager->createDisplay(text);
   }
+  records.clear();
+  if (records.capacity() > spare.capacity()) spare = std::move(records);
   if (!dataBuff_.empty()) {
     checkAddHealthAfterGotBuff();
     checkAddCPAfterGotBuff();
@@ -230,8 +239,9 @@ void EffectsManager::checkPurifyOnRoundStart() {
 std::string EffectsManager::skipStatusStillActive(const std::string& status) const {
   if (status.empty()) return "";
   auto present = [&](auto test) {
-    for (const auto& record : getActiveEffects()) {
-      if (record && platform::getNumber(*record, "duration") >= 0 && test(idOf(*record))) return true;
+    for (const EffectList* list : {&dataBuff_, &dataDebuff_}) {
+      for (const auto& record : *list)
+        if (record && platform::getNumber(*record, "duration") >= 0 && test(idOf(*record))) return true;
     }
     return false;
   };

@@ -754,6 +754,7 @@ TEST(EffectsManagerTest, PassiveQueriesFromTalentsSenjutsuAndGear) {
   unit->give("disable_weapon_effect", 2, 0, true);
   EXPECT_EQ(engine.getAllCharacterSetEffects().size(), 2u);
   EXPECT_EQ(held->size(), 3u) << "lists held through a rebuild stand as they were";
+  EXPECT_TRUE(engine.getEquippedSetForEffects("accuracy").empty()) << "a family's rows follow the rebuilt lists";
   unit->give("disable_items_effect", 2, 0, true);
   EXPECT_TRUE(engine.getAllCharacterSetEffects().empty());
 
