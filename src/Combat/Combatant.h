@@ -66,6 +66,11 @@ class KeptAttackEffects {
     if (!kept || kept->value() != wanted) kept = AttackEffects(wanted);
     return *kept;
   }
+  // The copies of a whole list of attacks, made ahead of its turns.
+  void prepare(const platform::Value& attacks) {
+    if (!attacks.is_array()) return;
+    for (size_t i = 0; i < attacks.size(); ++i) of(i, platform::at(attacks[i], "effects"));
+  }
 
  private:
   std::vector<std::optional<AttackEffects>> m_kept;

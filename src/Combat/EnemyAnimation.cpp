@@ -169,13 +169,17 @@ void EnemyModel::noteLayout(std::string_view prefix, int32_t slot, std::string_v
   else layoutLabels.emplace(std::string(slotKey), std::string(label));
 }
 
-const EnemyModel::Offset* EnemyModel::labelOffset(std::string_view id, std::string_view label) {
+std::string_view EnemyModel::labelKey(std::string_view id, std::string_view label) {
   // Built in kept room: the standby loop asks at every turn of its frames.
   thread_local std::string key;
   key.assign(id);
   key += '@';
   key += label;
-  const auto found = BATTLE_OFFSET.find(key);
+  return key;
+}
+
+const EnemyModel::Offset* EnemyModel::labelOffset(std::string_view id, std::string_view label) {
+  const auto found = BATTLE_OFFSET.find(labelKey(id, label));
   return found == BATTLE_OFFSET.end() ? nullptr : &found->second;
 }
 
@@ -259,10 +263,9 @@ void EnemyModel::armWatchdog() {
   auto body = bodyClip();
   owner._wdMaxFrame = body ? body->currentFrame() : 0;
   owner._wdExtends = 0;
-  std::weak_ptr<EnemyModel> weak = owner.weakSelf();
-  owner.schedule(ATTACK_WATCHDOG_MS, [weak, token] {
-    if (auto self = weak.lock()) self->watchdogCheck(token);
-  });
+  // schedule() calls back only while the owner lives, and holds it for the call.
+  EnemyModel* self = &owner;
+  owner.schedule(ATTACK_WATCHDOG_MS, [self, token] { self->watchdogCheck(token); });
 }
 
 void EnemyModel::watchdogCheck(uint64_t token) {
@@ -272,10 +275,7 @@ void EnemyModel::watchdogCheck(uint64_t token) {
   if (frame > _wdMaxFrame && _wdExtends < ATTACK_WATCHDOG_MAX_EXTENDS) {
     _wdMaxFrame = frame;
     ++_wdExtends;
-    std::weak_ptr<EnemyModel> weak = weakSelf();
-    schedule(ATTACK_WATCHDOG_MS, [weak, token] {
-      if (auto self = weak.lock()) self->watchdogCheck(token);
-    });
+    schedule(ATTACK_WATCHDOG_MS, [this, token] { watchdogCheck(token); });
     return;
   }
   if (!_attackFinished && object_mc) {

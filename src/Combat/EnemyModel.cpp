@@ -311,6 +311,7 @@ void EnemyModel::prepareEnemyInfo() {
   applyDifficultyScaling(record);
   if (is_torment_spirit) applyTormentSpiritInfo(record);
   enemy_info = std::move(record);
+  m_keptEffects.prepare(attacks());
   if (BossGimmicks::of(this)) BossGimmicks::keepRoom();
 }
 
@@ -459,20 +460,25 @@ EnemyModel::DisplayObjectPtr EnemyModel::wrapLimb(const DisplayObjectPtr& limb) 
 
 // --- stats ----------------------------------------------------------------------------------------------------------
 
-int32_t EnemyModel::statWith(std::string_view family, double base, std::string_view stat) {
-  if (!effects_manager) return platform::toInt(base);
+int32_t EnemyModel::statWith(const EffectsManager* effects, std::string_view family, double base,
+                             std::string_view stat) {
+  if (!effects) return platform::toInt(base);
   // The family's records in kept room, taken out for this call.
   thread_local std::vector<const Value*> spareUp, spareDown;
   std::vector<const Value*> up = std::exchange(spareUp, {}), down = std::exchange(spareDown, {});
   up.clear();
   down.clear();
-  effects_manager->getActiveBuff(family, up);
-  effects_manager->getActiveDebuff(family, down);
+  effects->getActiveBuff(family, up);
+  effects->getActiveDebuff(family, down);
   const int32_t raised = BattleManager::modifyChance(up, "ADD", base, stat);
   const int32_t value = BattleManager::modifyChance(down, "RM", raised, stat);
   spareUp = std::move(up);
   spareDown = std::move(down);
   return value;
+}
+
+int32_t EnemyModel::statWith(std::string_view family, double base, std::string_view stat) {
+  return statWith(effects_manager.get(), family, base, stat);
 }
 
 bool EnemyModel::bothElements(std::string_view element) const {

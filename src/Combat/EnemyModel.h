@@ -126,6 +126,9 @@ class EnemyModel : public Combatant {
   double getPurify() override;
   int32_t getReactiveForce() override;
   int32_t getLevel() override;
+  // A stat through the chance rules: the base raised by the unit's active buffs of the family, then lowered by its
+  // debuffs of it (the base cut to a whole figure without effects).
+  static int32_t statWith(const EffectsManager* effects, std::string_view family, double base, std::string_view stat);
   bool isEnemy() const override { return true; }
   void handleChaos() override;
   std::string getPlayerTeam() const override { return player_team; }
@@ -264,6 +267,8 @@ class EnemyModel : public Combatant {
   void showText(const std::string& text);
   void raiseLimbBody();
   static void lowerRaisedBody();
+  // "id@label", the key of the tables by attack, in room kept for the next one.
+  static std::string_view labelKey(std::string_view id, std::string_view label);
   // At an attack's start: a listed heavy attack lowers the stage's quality until the attack ends.
   void beginLowQuality(std::string_view label);
   static inline std::optional<std::string> _qualityHeld;

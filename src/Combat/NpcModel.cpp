@@ -65,6 +65,7 @@ void NpcModel::start() {
 void NpcModel::onNpcLoaded(const std::shared_ptr<const platform::movie::Movie>& movie) {
   m_load.reset();
   npc_info = NpcInfo::getCopy(player_identification).toValue();
+  m_keptEffects.prepare(platform::at(npc_info, "attacks"));
   curr_skill_cooldowns.assign(COOLDOWN_SLOTS, 0);
   m_body = std::dynamic_pointer_cast<MovieClip>(movie ? movie->make(player_identification) : nullptr);
   auto b = battle();
@@ -175,11 +176,7 @@ void NpcModel::applyBattleOffset(std::string_view label) {
 // --- stats ------------------------------------------------------------------------------------------------------
 
 int32_t NpcModel::chanceStat(std::string_view field, std::string_view stat) const {
-  double value = platform::getNumber(npc_info, field);
-  if (!effects_manager) return platform::toInt(value);
-  const int32_t raised =
-      BattleManager::modifyChance(recordPointers(effects_manager->getActiveBuff(stat)), "ADD", value, stat);
-  return BattleManager::modifyChance(recordPointers(effects_manager->getActiveDebuff(stat)), "RM", raised, stat);
+  return EnemyModel::statWith(effects_manager.get(), stat, platform::getNumber(npc_info, field), stat);
 }
 
 bool NpcModel::targetIsSleeping() {

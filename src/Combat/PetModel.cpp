@@ -7,6 +7,7 @@
 #include "Combat/BattleVars.h"
 #include "Combat/Effects.h"
 #include "Combat/EffectsManager.h"
+#include "Combat/EnemyModel.h"
 #include "Combat/HealthManager.h"
 #include "Storage/PetInfo.h"
 #include "com/utils/GF.h"
@@ -128,11 +129,7 @@ DisplayObjectPtr PetModel::getPetHolder() const {
 // --- stats ------------------------------------------------------------------------------------------------------
 
 int32_t PetModel::chanceStat(std::string_view field, std::string_view stat) const {
-  const double value = std::trunc(platform::getNumber(pet_info, field));
-  if (!effects_manager) return platform::toInt(value);
-  const int32_t raised =
-      BattleManager::modifyChance(recordPointers(effects_manager->getActiveBuff(stat)), "ADD", value, stat);
-  return BattleManager::modifyChance(recordPointers(effects_manager->getActiveDebuff(stat)), "RM", raised, stat);
+  return EnemyModel::statWith(effects_manager.get(), stat, std::trunc(platform::getNumber(pet_info, field)), stat);
 }
 
 bool PetModel::targetIsSleeping() {

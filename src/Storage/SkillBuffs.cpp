@@ -10,6 +10,16 @@ Catalogue<SkillBuffRow>& table() {
   static Catalogue<SkillBuffRow> t;
   return t;
 }
+
+// The stored row's effect list, given its defaults in place: once, and again only if its length has changed.
+platform::Value& defaultedRows(SkillBuffRow& row) {
+  platform::Value& list = row.skill_effect.value();
+  if (row.defaulted != list.size()) {
+    applyEffectDefaultsToList(list, gearEffectDefaults());
+    row.defaulted = list.size();
+  }
+  return list;
+}
 }  // namespace
 
 const RecordSpec<SkillBuffRow>& SkillBuffRow::spec() {
@@ -31,7 +41,7 @@ bool SkillBuffs::constructed() { return table().constructed(); }
 SkillBuffs::Ptr SkillBuffs::getSkillBuff(std::string_view skillId) {
   auto row = table().find(skillId);
   if (!row) return Catalogue<SkillBuffRow>::fresh();
-  if (row->skill_effect.isArray()) applyEffectDefaultsToList(row->skill_effect.value(), gearEffectDefaults());
+  if (row->skill_effect.isArray()) defaultedRows(*row);
   return row;
 }
 
@@ -39,9 +49,7 @@ const platform::Value& SkillBuffs::effectRows(std::string_view skillId) {
   static const platform::Value none = platform::Value::array();
   const auto row = table().find(skillId);
   if (!row || !row->skill_effect.isArray()) return none;
-  platform::Value& list = row->skill_effect.value();
-  applyEffectDefaultsToList(list, gearEffectDefaults());
-  return list;
+  return defaultedRows(*row);
 }
 
 SkillBuffRow SkillBuffs::getCopy(std::string_view skillId) {

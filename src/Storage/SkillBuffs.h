@@ -10,6 +10,9 @@ namespace dw {
 struct SkillBuffRow {
   static constexpr std::string_view kRowKey = "skill_id";
   Field skill_id, skill_effect;
+  // How many effect rows the list held when it last got its defaults: a list that has changed its length since gets
+  // them again.
+  size_t defaulted = 0;
   static const RecordSpec<SkillBuffRow>& spec();
   platform::Value toValue() const { return spec().toValue(*this); }
 };

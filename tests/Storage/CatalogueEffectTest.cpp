@@ -108,6 +108,11 @@ TEST_F(EffectCatalogueTest, SkillEffectRowsReadInPlaceAreTheStoredRowsList) {
   SkillBuffs::setSkillEffect("skill_9", Value::parse(R"([{"effect":"heal"}])"));
   EXPECT_EQ(SkillBuffs::effectRows("skill_9")[0]["effect"], "heal");
   EXPECT_TRUE(SkillBuffs::effectRows("skill_2").empty());
+
+  // A row added to the stored list since it got its defaults gets them at the next read.
+  SkillBuffs::getSkillBuff("skill_1")->skill_effect.value().push_back(Value { { "effect", "stun" } });
+  EXPECT_EQ(SkillBuffs::effectRows("skill_1")[2]["chance"], 100);
+  EXPECT_EQ(SkillBuffs::getSkillBuff("skill_1")->skill_effect.toValue()[2]["reduce_type"], "MAX");
 }
 
 TEST_F(EffectCatalogueTest, GearCopiesAreCachedUntilCleared) {
