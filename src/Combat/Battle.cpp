@@ -16,6 +16,7 @@
 #include "Combat/Effects.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/EnemyModel.h"
+#include "Combat/HealthDisplay.h"
 #include "Combat/HealthManager.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
@@ -41,6 +42,16 @@ namespace {
 template <size_t N>
 bool isText(std::string_view text, const char (&name)[N]) {
   return text.size() == N - 1 && std::memcmp(text.data(), name, N - 1) == 0;
+}
+
+// The side of a unit holder's team name, in the order "player", "enemy", "player_pet", "enemy_pet"; -1 for another
+// name. Asked on every unit look-up: each name compared in place.
+[[gnu::always_inline]] inline int holderSide(std::string_view team) {
+  if (isText(team, "player")) return 0;
+  if (isText(team, "enemy")) return 1;
+  if (isText(team, "player_pet")) return 2;
+  if (isText(team, "enemy_pet")) return 3;
+  return -1;
 }
 
 std::string holderName(std::string_view team, int slot) {
@@ -145,8 +156,10 @@ bool Battle::isAutoBattleAllowed() const {
 // --- units ------------------------------------------------------------------------------------------------------
 
 Battle::DisplayObjectPtr Battle::getObjectHolder(std::string_view team, int slot) const {
-  const std::string name = holderName(team, slot);
-  return name.empty() ? nullptr : part(name);
+  // The same names as holderName writes (none for another team), read from the kept ones.
+  if (holderSide(team) < 0) return nullptr;
+  std::string scratch;
+  return part(HealthDisplay::unitHolderName(team, slot, scratch));
 }
 
 void Battle::placeUnit(std::string_view team, int slot, const UnitPtr& unit, const DisplayObjectPtr& body) {
@@ -168,14 +181,8 @@ void Battle::placeUnit(std::string_view team, int slot, const UnitPtr& unit, con
 Battle::HolderSlot* Battle::holderSlot(std::string_view team, int32_t slot) {
   static constexpr std::string_view TEAMS[] = { "player", "enemy", "player_pet", "enemy_pet" };
   constexpr int32_t SIZE = BattleVars::TEAM_SIZE;
-  // Asked on every unit look-up: each side name compared in place.
-  size_t side = 0;
-  if (isText(team, "player")) side = 0;
-  else if (isText(team, "enemy")) side = 1;
-  else if (isText(team, "player_pet")) side = 2;
-  else if (isText(team, "enemy_pet")) side = 3;
-  else return nullptr;
-  if (slot < 0 || slot >= SIZE) return nullptr;
+  const int side = holderSide(team);
+  if (side < 0 || slot < 0 || slot >= SIZE) return nullptr;
   if (m_holderSlots.empty()) {
     m_holderSlots.resize(std::size(TEAMS) * SIZE);
     for (size_t s = 0; s < std::size(TEAMS); ++s)

@@ -127,9 +127,10 @@ size_t holderKind(std::string_view team) {
   return 0;
 }
 
-// The unit's holder name as getUnitHolder writes it; the names of the usual slots are written once, others into
-// `scratch`. A health change asks for it every time.
-std::string_view unitHolderName(std::string_view team, int32_t slot, std::string& scratch) {
+}  // namespace
+
+// A health change and a look-up of a holder ask for the name every time.
+std::string_view HealthDisplay::unitHolderName(std::string_view team, int32_t slot, std::string& scratch) {
   constexpr int32_t KEPT_SLOTS = 8;
   static const auto names = [] {
     std::array<std::array<std::string, KEPT_SLOTS>, std::size(HOLDER_PREFIXES)> out;
@@ -142,6 +143,8 @@ std::string_view unitHolderName(std::string_view team, int32_t slot, std::string
   scratch = std::string(HOLDER_PREFIXES[holderKind(team)]) + std::to_string(slot);
   return scratch;
 }
+
+namespace {
 
 // The white HP-shield overlay and the blue CP-shield border of one bar, made on first need and kept on its target.
 void syncShieldOverlays(const DisplayObjectPtr& target, HealthManager::DrawnBar& drawn, HealthManager& health,

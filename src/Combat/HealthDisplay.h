@@ -38,6 +38,9 @@ class HealthDisplay {
   // The holder of the unit's team ("player_pet" -> charPetMc_, "enemy" -> enemyMc_, "enemy_pet" -> enemyPetMc_, any
   // other -> charMc_) and slot; the pet holder on the unit's side; the character holder on the unit's side.
   static std::string getUnitHolder(std::string_view team, int32_t slot);
+  // The same name without a new string: the usual slots' names are written once and kept; another slot's is written
+  // into `scratch`, which the view then refers to.
+  static std::string_view unitHolderName(std::string_view team, int32_t slot, std::string& scratch);
   static std::string getPetHolder(std::string_view team, int32_t slot);
   static std::string getCharacterForDisplayEffect(std::string_view team, int32_t slot);
 

@@ -211,6 +211,28 @@ TEST_F(BattleTest, AHolderCarriesTheUnitLastPlacedInItWhileItHasABody) {
   EXPECT_EQ(battle->getUnit("enemy", 2), first) << "a slot that had none carries the unit placed in it";
 }
 
+// A holder is the part named for its side and slot; another side name or a slot without a part has none.
+TEST_F(BattleTest, AHolderIsThePartNamedForItsSideAndSlot) {
+  auto battle = openBattle("MISSION", {}, {});
+  struct Case {
+    const char* team;
+    int slot;
+    const char* part;  // null: none
+  } cases[] = { { "player", 0, "charMc_0" },       { "enemy", 2, "enemyMc_2" },  { "player_pet", 1, "charPetMc_1" },
+                { "enemy_pet", 0, "enemyPetMc_0" }, { "nobody", 0, nullptr },     { "enemy", 7, nullptr },
+                { "enemy", -1, nullptr },           { "Enemy", 0, nullptr } };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.team) + " " + std::to_string(c.slot));
+    const auto holder = battle->getObjectHolder(c.team, c.slot);
+    if (!c.part) {
+      EXPECT_FALSE(holder);
+      continue;
+    }
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder, battle->part(c.part));
+  }
+}
+
 // The link that the units' managers ask: it answers from the battle while it runs, and like no battle once the
 // battle is closed (or for a battle that never was), writing nothing into it.
 TEST_F(BattleTest, TheUnitLinkOfAClosedBattleAnswersLikeNoBattle) {
