@@ -141,7 +141,6 @@ DisplayObjectPtr FloatingTexts::takeSpare(std::string_view className) {
   if (!spare || spare->clips.empty()) return nullptr;
   DisplayObjectPtr clip = std::move(spare->clips.back());
   spare->clips.pop_back();
-  if (auto txt = textOf(clip)) txt->setTextColor(spare->color);
   return clip;
 }
 
@@ -247,16 +246,10 @@ void FloatingTexts::displayEffect(std::string_view team, int slot, const Value& 
   queueText(*holder, className, name, color);
 }
 
-namespace {
-
-void colourByText(TextField& txt) {
-  if (auto color = Effects::textColorFor(txt.text())) txt.setTextColor(*color);
-}
-
-}  // namespace
-
 void FloatingTexts::changeBuffTextColor(const DisplayObjectPtr& clip) {
-  if (auto txt = textOf(clip)) colourByText(*txt);
+  auto txt = textOf(clip);
+  if (!txt) return;
+  if (auto color = Effects::textColorFor(txt->text())) txt->setTextColor(*color);
 }
 
 void FloatingTexts::buffOverlay() {
@@ -269,14 +262,21 @@ void FloatingTexts::buffOverlay() {
   const double raise = STACK_PX * static_cast<double>(m_queued - m_first);
   if (++m_first == m_queued) m_first = m_queued = 0;
   if (!layer) return;
-  DisplayObjectPtr clip = clipOf(*host, item.className);
+  DisplayObjectPtr clip = takeSpare(item.className);
+  const bool kept = clip != nullptr;
+  if (!kept) clip = clipOf(*host, item.className);
   if (!clip) return;
   clip->setPosition(item.x, item.y - raise);
   if (auto movie = std::dynamic_pointer_cast<MovieClip>(clip)) movie->gotoAndStop(1);
-  const std::shared_ptr<TextField> txt = textOf(clip);
-  if (txt) {
+  if (const std::shared_ptr<TextField> txt = textOf(clip)) {
     txt->setText(item.text);
-    if (item.color) txt->setTextColor(*item.color);
+    // Its colour, set once: a kept clip's is a new one's, the record's type colour comes over it, and the colour
+    // that belongs to its words over both.
+    std::optional<uint32_t> color;
+    if (const Spare* spare = kept ? spareOf(item.className) : nullptr) color = spare->color;
+    if (item.color) color = item.color;
+    if (auto own = Effects::textColorFor(txt->text())) color = own;
+    if (color) txt->setTextColor(*color);
   }
   layer->addChild(clip);
   clip->setVisible(host->showsInterface());
@@ -297,7 +297,6 @@ void FloatingTexts::buffOverlay() {
       if (auto c = weakClip.lock()) takeOff();
     });
   }
-  if (txt) colourByText(*txt);  // as changeBuffTextColor(clip), the text field already at hand
 }
 
 }  // namespace dw

@@ -112,7 +112,7 @@ class FloatingTexts : public std::enable_shared_from_this<FloatingTexts> {
   platform::display::DisplayObjectPtr clipOf(FloatingTextHost& host, std::string_view className);
   void buffOverlay();
   void queueOver(std::string_view team, int slot, std::string_view text);
-  // A kept clip of the class, its text given back the colour of a new one; none when none is kept.
+  // A kept clip of the class, none when none is kept; where it appears its text is given back the colour of a new one.
   platform::display::DisplayObjectPtr takeSpare(std::string_view className);
   void keepSpare(std::string_view className, const platform::display::DisplayObjectPtr& clip);
   void keepSpare(size_t spareIndex, const platform::display::DisplayObjectPtr& clip);

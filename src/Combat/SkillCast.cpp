@@ -2,6 +2,7 @@
 // body is hidden, the skill's clip is put in the caster's skill layer, wired to anchors at the caster and the target,
 // given a layer above the whole screen for its special effects, and started; a watchdog makes sure the turn goes on
 // even when the clip never reaches its end frame.
+#include <algorithm>
 #include <type_traits>
 
 #include "Combat/Battle.h"
@@ -122,11 +123,17 @@ void Battle::playTheSkillAnimation(const MovieClipPtr& clip, const DisplayObject
   armCastWatchdog(castId, clip);
   if (auto* surface = art().get(); surface && casterHolder->parent() == surface)
     surface->setChildIndex(casterHolder.get(), surface->numChildren() - 1);
-  std::weak_ptr<MovieClip> weakClip = clip;
-  std::weak_ptr<DisplayObject> weakCaster = casterHolder, weakDefender = defenderHolder;
-  std::weak_ptr<Battle> weak = weakSelf();
-  scheduleTimeout(CAST_START_DELAY_MS, [weak, weakClip, weakCaster, weakDefender] {
-    if (auto self = weak.lock()) self->hideCharacterAndShowSkill(weakCaster.lock(), weakClip.lock(), weakDefender.lock());
+  // The objects wait here, weakly held; the timer's callback holds only the battle's address (a timeout of the battle
+  // runs only while the battle stands) and the token, without a heap block.
+  const uint64_t token = ++skill_cast._castStartToken;
+  skill_cast._castStarts.push_back({ token, clip, casterHolder, defenderHolder });
+  scheduleTimeout(CAST_START_DELAY_MS, [this, token] {
+    auto& starts = skill_cast._castStarts;
+    auto it = std::find_if(starts.begin(), starts.end(), [token](const auto& s) { return s.token == token; });
+    if (it == starts.end()) return;
+    const SkillCastState::PendingStart start = std::move(*it);
+    starts.erase(it);
+    hideCharacterAndShowSkill(start.caster.lock(), start.clip.lock(), start.defender.lock());
   });
 }
 
@@ -415,6 +422,7 @@ void Battle::finishCast(const std::string&) {
 
 void Battle::teardownSkillCast() {
   clearCastWatchdog();
+  skill_cast._castStarts.clear();
   clearCopySkillMC();
   skill_cast._compatAnchors.clear();
   skill_cast._compatTargetClips.clear();

@@ -57,6 +57,14 @@ struct SkillCastState {
   WeakObjectMap<std::shared_ptr<platform::display::MovieClip>> _compatAnchors;
   WeakObjectMap<std::weak_ptr<DisplayObject>> _compatTargetClips;
   WeakObjectMap<std::shared_ptr<platform::display::Sprite>> _compatFxHolders;
+  // casts waiting for their start (playTheSkillAnimation's delay), each under its token; the list keeps its room
+  struct PendingStart {
+    uint64_t token { 0 };
+    std::weak_ptr<platform::display::MovieClip> clip;
+    std::weak_ptr<DisplayObject> caster, defender;
+  };
+  std::vector<PendingStart> _castStarts;
+  uint64_t _castStartToken { 0 };
   // the watchdog
   platform::TimerId _castWatchId { 0 };
   uint64_t _castWatchToken { 0 };
