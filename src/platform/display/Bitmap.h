@@ -20,6 +20,13 @@ class Bitmap : public DisplayObject {
   bool isInteractive() const override { return false; }
   Rectangle ownBounds(bool) const override { return m_data ? m_data->rect() : Rectangle {}; }
 
+ protected:
+  void resetForReuse() override {
+    m_data.reset();
+    m_smoothing = false;
+    DisplayObject::resetForReuse();
+  }
+
  private:
   std::shared_ptr<BitmapData> m_data;
   bool m_smoothing;

@@ -31,6 +31,36 @@ DisplayObject::~DisplayObject() {
   if (m_maskOf) m_maskOf->m_mask.reset();
 }
 
+void DisplayObject::resetForReuse() {
+  dropAllListeners();
+  m_parent = nullptr;
+  m_stage = nullptr;
+  m_clipActive = false;
+  m_ticked = false;
+  m_tickedBelow = 0;
+  m_joinedTick = 0;
+  m_name.clear();  // the room of the strings and lists stays for the next use
+  m_x = m_y = 0;
+  m_scaleX = m_scaleY = 1;
+  m_rotation = 0;
+  m_skewed.reset();
+  m_alpha = 1;
+  m_visible = true;
+  m_mouseEnabled = true;
+  m_cacheAsBitmap = false;
+  m_cacheAsBitmapMatrix.reset();
+  m_enterFrameListeners = false;
+  m_blendMode = BlendMode::Normal;
+  m_colorTransform = ColorTransform {};
+  m_filters.clear();
+  if (DisplayObjectPtr mask = std::move(m_mask)) mask->m_maskOf = nullptr;
+  if (m_maskOf) m_maskOf->m_mask.reset();
+  m_maskOf = nullptr;
+  m_hitAreaOf = nullptr;
+  if (m_properties) m_properties->clear();
+  m_scrollRect.reset();
+}
+
 void DisplayObject::setProperty(const std::string& name, std::any value) {
   if (!m_properties) m_properties = std::make_unique<std::unordered_map<std::string, std::any, NameHash, std::equal_to<>>>();
   (*m_properties)[name] = std::move(value);
@@ -472,9 +502,26 @@ void DisplayObjectContainer::setStage(Stage* stage) {
     if (c->m_parent == this) c->setStage(stage);
 }
 
+void DisplayObjectContainer::resetForReuse() {
+  // The children go as they would with the container's end: let go without events.
+  for (auto& c : m_children) c->m_parent = nullptr;
+  m_children.clear();
+  m_mouseChildren = true;
+  DisplayObject::resetForReuse();
+}
+
 // --- sprite ------------------------------------------------------------------------------------------------------
 
 Sprite::Sprite() = default;
+
+void Sprite::resetForReuse() {
+  if (std::shared_ptr<Sprite> area = std::move(m_hitArea)) area->m_hitAreaOf = nullptr;
+  m_graphics.reset();
+  m_buttonMode = false;
+  m_useHandCursor = true;
+  m_soundVolume = 1;
+  DisplayObjectContainer::resetForReuse();
+}
 
 Sprite::~Sprite() {
   if (m_hitArea) m_hitArea->m_hitAreaOf = nullptr;

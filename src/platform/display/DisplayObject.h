@@ -22,6 +22,7 @@ namespace platform::display {
 
 class DisplayObject;
 class DisplayObjectContainer;
+class InstancePool;
 class Stage;
 class Graphics;
 
@@ -33,7 +34,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   ~DisplayObject() override;
 
   const std::string& name() const { return m_name; }
-  void setName(std::string name) { m_name = std::move(name); }
+  void setName(const std::string& name) { m_name = name; }
+  void setName(std::string&& name) { m_name = std::move(name); }
 
   DisplayObjectContainer* parent() const { return m_parent; }
   Stage* stage() const { return m_stage; }
@@ -78,7 +80,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   const ColorTransform& colorTransform() const { return m_colorTransform; }
   void setColorTransform(const ColorTransform& ct) { m_colorTransform = ct; }
   const FilterList& filters() const { return m_filters; }
-  void setFilters(FilterList filters) { m_filters = std::move(filters); }
+  void setFilters(const FilterList& filters) { m_filters = filters; }
+  void setFilters(FilterList&& filters) { m_filters = std::move(filters); }
   const DisplayObjectPtr& mask() const { return m_mask; }
   // The mask's shape (in its own place in the tree) clips this object; the mask itself is then not drawn.
   void setMask(DisplayObjectPtr mask);
@@ -151,6 +154,12 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
  protected:
   friend class DisplayObjectContainer;
   friend class Stage;
+  friend class InstancePool;
+  // Puts an object that nobody holds any more back as it was made: off any tree, no listeners, no properties, no
+  // mask, the default transform and look; a container lets its children go. Every field a caller can change is
+  // set back here, so that an instance handed out again cannot be told from a new one. The objects that an
+  // InstancePool hands out come back through this.
+  virtual void resetForReuse();
   void listenersChanged(std::string_view type) override;
   void propagationPath(std::vector<EventDispatcher*>& path) const override;
   std::shared_ptr<void> keepAlive() override;
@@ -211,6 +220,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   };
   std::unique_ptr<std::unordered_map<std::string, std::any, NameHash, std::equal_to<>>> m_properties;
   std::optional<Rectangle> m_scrollRect;
+  DisplayObject* m_nextKept { nullptr };  // the next object an InstancePool keeps for the same slot
 };
 
 class DisplayObjectContainer : public DisplayObject {
@@ -255,6 +265,7 @@ class DisplayObjectContainer : public DisplayObject {
 
  protected:
   void setStage(Stage* stage) override;
+  void resetForReuse() override;
   // Hooks for subclasses that keep their own bookkeeping of children (the movie clip's timeline children).
   virtual void childRemoved(DisplayObject* child) {}
   // Inserts without the checks and events of addChildAt, for timeline children; dispatches the same events.
@@ -296,6 +307,9 @@ class Sprite : public DisplayObjectContainer {
 
   Rectangle ownBounds(bool withStrokes) const override;
   bool hitOwnContent(Point local) const override;
+
+ protected:
+  void resetForReuse() override;
 
  private:
   std::unique_ptr<Graphics> m_graphics;

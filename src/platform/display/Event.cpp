@@ -19,6 +19,13 @@ EventDispatcher::~EventDispatcher() {
     for (auto& e : t.entries) e->alive = false;
 }
 
+void EventDispatcher::dropAllListeners() {
+  for (auto& t : m_listeners)
+    for (auto& e : t.entries) e->alive = false;
+  m_listeners.clear();
+  m_retired.clear();
+}
+
 EventDispatcher::TypeListeners* EventDispatcher::find(std::string_view type) {
   for (auto& t : m_listeners)
     if (t.type == type) return &t;

@@ -190,6 +190,9 @@ class EventDispatcher {
   virtual std::shared_ptr<void> keepAlive() { return {}; }
   // Called when the first listener of a type is added or the last removed (display objects track "enterFrame").
   virtual void listenersChanged(std::string_view type) {}
+  // Drops every listener without telling listenersChanged, as the destructor does (for an object put back for
+  // reuse; no dispatch may be running on it).
+  void dropAllListeners();
 
  private:
   friend class Stage;

@@ -51,6 +51,25 @@ MovieClip::MovieClip(std::shared_ptr<const Timeline> timeline, std::shared_ptr<c
 
 MovieClip::~MovieClip() = default;
 
+void MovieClip::resetForReuse() {
+  Sprite::resetForReuse();
+  m_timelineChildren.clear();
+  m_frame = 0;
+  m_playing = true;
+  m_pending = true;
+  m_inAction = false;
+  m_builtState = 0xFFFFFFFF;
+  m_building = nullptr;
+  m_scripts.clear();
+  m_maker.reset();  // last: it may be what kept the movie, and the pool with it
+}
+
+void MovieClip::restart(std::shared_ptr<const SymbolMaker> maker) {
+  m_maker = std::move(maker);
+  buildFrame();
+  updateActive();
+}
+
 int MovieClip::sceneIndexOf(int frameIndex) const {
   const auto& scenes = m_timeline->scenes;
   for (size_t i = scenes.size(); i-- > 0;)
@@ -298,10 +317,13 @@ void MovieClip::buildFrame() {
   };
   // The new list is built in a spare buffer, handed back when the frame stands: a clip changing frames every tick
   // allocates no list. A frame built from inside this one (a listener of the children added) takes a buffer of its
-  // own.
+  // own. A clip that holds no timeline child yet builds in its own list when it has the room.
   thread_local std::vector<TimelineChild> spare;
-  std::vector<TimelineChild> stay = std::exchange(m_timelineChildren, std::move(spare));
-  m_timelineChildren.clear();
+  std::vector<TimelineChild> stay;
+  if (!m_timelineChildren.empty() || m_timelineChildren.capacity() < wanted.size()) {
+    stay = std::exchange(m_timelineChildren, std::move(spare));
+    m_timelineChildren.clear();
+  }
   if (m_timelineChildren.capacity() < wanted.size()) m_timelineChildren.reserve(wanted.size());
   FrameInBuild building { stay, m_building };
   m_building = &building;

@@ -84,8 +84,12 @@ class MovieClip : public Sprite {
 
  protected:
   void childRemoved(DisplayObject* child) override;
+  void resetForReuse() override;
 
  private:
+  friend class InstancePool;
+  // A clip put back for reuse shows its first frame again, with children the maker makes, as a new one does.
+  void restart(std::shared_ptr<const SymbolMaker> maker);
   // A child the timeline placed. The object is a child of this clip for as long as it is listed: childRemoved
   // drops it from the list (and from the lists of a frame being built) as it leaves.
   struct TimelineChild {

@@ -14,6 +14,12 @@ class Shape : public DisplayObject {
   Rectangle ownBounds(bool withStrokes) const override { return m_graphics.bounds(withStrokes); }
   bool hitOwnContent(Point local) const override { return m_graphics.hitTest(local); }
 
+ protected:
+  void resetForReuse() override {
+    m_graphics = Graphics();
+    DisplayObject::resetForReuse();
+  }
+
  private:
   Graphics m_graphics;
 };

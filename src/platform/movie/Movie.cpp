@@ -11,6 +11,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
+#include "platform/display/InstancePool.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
@@ -554,6 +555,7 @@ class MovieBuilder {
     if (m.m_root >= 0 && m.m_symbols[static_cast<size_t>(m.m_root)].kind != SymbolData::Kind::Clip)
       throw MovieError("the root symbol is not a clip");
     for (auto& [sym, sc] : m_scenes) m_sceneList[sym].push_back(sc);
+    m.m_pool = std::make_shared<display::InstancePool>(n);  // none of its instances exists yet
     for (size_t i = 0; i < n; ++i) {
       SymbolData& s = m.m_symbols[i];
       if (!s.className.empty() && !m.m_classes.emplace(s.className, static_cast<int>(i)).second)
@@ -672,8 +674,8 @@ class MovieBuilder {
   std::vector<size_t> m_made;
 };
 
-Movie::Movie() = default;
-Movie::~Movie() = default;
+Movie::Movie() : m_pool(std::make_shared<display::InstancePool>()) {}
+Movie::~Movie() { m_pool->close(); }
 
 size_t Movie::symbolCount() const { return m_symbols.size(); }
 
@@ -774,21 +776,36 @@ std::vector<uint8_t> Movie::pack(std::string_view json, bool compress) {
 std::shared_ptr<display::DisplayObject> Movie::makeSymbol(int symbol) const {
   if (symbol < 0 || symbol >= static_cast<int>(m_symbols.size())) return nullptr;
   const SymbolData& s = m_symbols[static_cast<size_t>(symbol)];
+  const auto slot = static_cast<size_t>(symbol);
+  // Plain clips, shapes and bitmaps come back to the movie's pool when nobody holds them, and are handed out again
+  // as new ones; a clip of a class of the program is always made new.
   switch (s.kind) {
     case SymbolData::Kind::Clip: {
-      std::shared_ptr<display::MovieClip> clip;
-      if (!s.className.empty()) clip = ClipClasses::instance().make(s.className, s.timeline, shared_from_this());
-      if (!clip) clip = std::make_shared<display::MovieClip>(s.timeline, shared_from_this());
+      if (!s.className.empty()) {
+        if (auto clip = ClipClasses::instance().make(s.className, s.timeline, shared_from_this())) {
+          if (!s.graphics.empty()) clip->graphics() = s.graphics;
+          return clip;
+        }
+      }
+      auto* clip = static_cast<display::MovieClip*>(m_pool->take(slot, shared_from_this()));
+      if (!clip) clip = new display::MovieClip(s.timeline, shared_from_this());
+      auto shared = m_pool->share(clip, slot);
       if (!s.graphics.empty()) clip->graphics() = s.graphics;
-      return clip;
+      return shared;
     }
     case SymbolData::Kind::Shape: {
-      auto shape = std::make_shared<display::Shape>();
+      auto* shape = static_cast<display::Shape*>(m_pool->take(slot, nullptr));
+      auto shared = m_pool->share(shape ? shape : (shape = new display::Shape()), slot);
       shape->graphics() = s.graphics;
-      return shape;
+      return shared;
     }
-    case SymbolData::Kind::Bitmap:
-      return std::make_shared<display::Bitmap>(m_bitmaps[static_cast<size_t>(s.bitmap)], s.smoothing);
+    case SymbolData::Kind::Bitmap: {
+      auto* bitmap = static_cast<display::Bitmap*>(m_pool->take(slot, nullptr));
+      auto shared = m_pool->share(bitmap ? bitmap : (bitmap = new display::Bitmap()), slot);
+      bitmap->setBitmapData(m_bitmaps[static_cast<size_t>(s.bitmap)]);
+      bitmap->setSmoothing(s.smoothing);
+      return shared;
+    }
     case SymbolData::Kind::Text: {
       const TextData& t = s.text;
       auto f = std::make_shared<display::TextField>();

@@ -19,6 +19,7 @@ class BitmapData;
 class DisplayObject;
 class MovieClip;
 class Graphics;
+class InstancePool;
 class TextField;
 }  // namespace platform::display
 
@@ -81,6 +82,8 @@ class Movie : public display::SymbolMaker, public std::enable_shared_from_this<M
   std::unordered_map<std::string, int> m_classes;
   std::vector<std::shared_ptr<display::BitmapData>> m_bitmaps;
   std::vector<std::string> m_sounds;
+  // Instances nobody holds any more, by symbol, to be handed out again.
+  std::shared_ptr<display::InstancePool> m_pool;
 };
 
 }  // namespace platform::movie

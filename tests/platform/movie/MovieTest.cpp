@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "platform/display/Bitmap.h"
@@ -347,4 +348,149 @@ TEST(ClassRegistry, MakesRegisteredClassesByName) {
   EXPECT_EQ(reg.make("Panels.Nowhere", 1, ""), nullptr);
   EXPECT_FALSE(reg.add("Panels.Village", [](int, std::string) { return std::shared_ptr<Screen>(); }));
   EXPECT_EQ(reg.make("Panels.Village", 1, "x")->describe(), "village 1 x");
+}
+
+namespace {
+
+// A hit effect's art: a clip with a nested clip, a shape and a bitmap on its first frame, a second frame, and an
+// action on frame 1.
+std::string effectJson() {
+  return R"({
+  "format": "dwmovie", "version": 1, "frameRate": 40, "root": 0,
+  "bitmaps": [ { "png": ")" + base64(pngOf2x1()) + R"(" } ],
+  "symbols": [
+    { "type": "clip",
+      "frames": [
+        { "actions": [ { "op": "dispatch", "event": "began" } ],
+          "children": [ { "symbol": 1, "name": "a_long_name_for_the_spark", "x": 3, "rotation": 30,
+                          "filters": [ { "type": "glow", "color": "#ffcc00" } ] },
+                        { "symbol": 2, "name": "glow", "scale": 2, "tint": "#336699" },
+                        { "symbol": 3, "name": "pic", "depth": 4, "blendMode": "add" } ] },
+        { "children": [ { "symbol": 2, "name": "glow" } ] }
+      ] },
+    { "type": "clip", "frames": [ { "children": [ { "symbol": 2, "name": "inner" } ] }, {} ] },
+    { "type": "shape", "draw": [ ["beginFill", 0], ["drawRect", 0, 0, 4, 4] ] },
+    { "type": "bitmap", "bitmap": 0, "smoothing": true }
+  ]
+})";
+}
+
+// What a caller can see of an object and its subtree.
+std::string described(const DisplayObject& o) {
+  std::ostringstream out;
+  const Matrix m = o.matrix();
+  const ColorTransform& ct = o.colorTransform();
+  out << '{' << o.name() << ' ' << m.a << ',' << m.b << ',' << m.c << ',' << m.d << ',' << m.tx << ',' << m.ty << ' '
+      << o.scaleX() << ',' << o.scaleY() << ',' << o.rotation() << " a" << o.alpha() << " v" << o.visible() << " m"
+      << o.mouseEnabled() << " c" << o.cacheAsBitmap() << o.cacheAsBitmapMatrix().has_value() << " b"
+      << blendModeName(o.blendMode()) << " ct" << ct.redMultiplier << ',' << ct.alphaMultiplier << ',' << ct.blueOffset
+      << " f" << o.filters().size() << (o.filters() == FilterList { GlowFilter { 0xFFCC00 } }) << " mask"
+      << (o.mask() != nullptr) << o.isMask() << o.isHitArea() << " sr" << o.scrollRect().has_value() << " p"
+      << o.hasProperty("hp") << " l" << o.listenerCount() << o.hasEnterFrameListener() << " up"
+      << (o.parent() != nullptr) << (o.stage() != nullptr);
+  if (auto* s = dynamic_cast<const Sprite*>(&o)) {
+    out << " s" << s->buttonMode() << s->useHandCursor() << s->soundVolume() << (s->hitArea() != nullptr) << " g"
+        << (s->graphicsIfAny() ? int(s->graphicsIfAny()->commands().size()) : -1) << " mc" << s->mouseChildren();
+  }
+  if (auto* clip = dynamic_cast<const MovieClip*>(&o)) {
+    out << " frame" << clip->currentFrame() << " playing" << clip->isPlaying() << " script"
+        << clip->hasFrameScript(0) << clip->hasFrameScript(1);
+  }
+  if (auto* shape = dynamic_cast<const Shape*>(&o)) out << " draw" << shape->graphics().commands().size();
+  if (auto* bitmap = dynamic_cast<const Bitmap*>(&o))
+    out << " bits" << (bitmap->bitmapData() != nullptr) << bitmap->smoothing();
+  if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+    for (const auto& child : c->children()) out << ' ' << described(*child);
+  out << '}';
+  return out.str();
+}
+
+// Everything a caller can change on an instance, its children included.
+void scribbleOn(const std::shared_ptr<MovieClip>& clip, const std::shared_ptr<Stage>& stage) {
+  stage->addChild(clip);
+  stage->tick();
+  clip->gotoAndStop(2);
+  clip->gotoAndStop(1);
+  clip->setName("used");
+  clip->setMatrix({ 1, 0.5, 0.2, 1, 7, 8 });
+  clip->setAlpha(0.3);
+  clip->setVisible(false);
+  clip->setMouseEnabled(false);
+  clip->setMouseChildren(false);
+  clip->setCacheAsBitmap(true);
+  clip->setCacheAsBitmapMatrix(Matrix {});
+  clip->setBlendMode(BlendMode::Screen);
+  clip->setColorTransform(ColorTransform { 0.5, 1, 1, 0.5, 0, 0, 9, 0 });
+  clip->setFilters({ BlurFilter {} });
+  clip->setScrollRect(Rectangle { 0, 0, 5, 5 });
+  clip->setProperty("hp", 12);
+  clip->addEventListener(Event::ENTER_FRAME, [](Event&) {});
+  clip->addEventListener("began", [](Event&) {});
+  clip->setButtonMode(true);
+  clip->setUseHandCursor(false);
+  clip->setSoundVolume(0.25);
+  clip->graphics().drawRect(0, 0, 1, 1);
+  clip->addFrameScript(1, [] {});
+  auto mask = std::make_shared<Shape>();
+  clip->addChild(mask);
+  clip->setMask(mask);
+  auto area = std::make_shared<Sprite>();
+  clip->setHitArea(area);
+  auto spark = clip->getChild<MovieClip>("a_long_name_for_the_spark");
+  spark->setName("renamed");
+  spark->setX(99);
+  spark->addEventListener("x", [](Event&) {});
+  spark->getChildByName("inner")->setProperty("hp", 1);
+  std::static_pointer_cast<Shape>(spark->getChildByName("inner"))->graphics().clear();
+  clip->removeChild(clip->getChildByName("glow"));
+  clip->getChild<Bitmap>("pic")->setSmoothing(false);
+  clip->play();
+  stage->removeChild(clip);
+}
+
+}  // namespace
+
+TEST(Movie, AnInstanceLetGoComesBackAsANewOneWouldBe) {
+  auto r = Movie::load(std::string_view(effectJson()));
+  auto fresh = Movie::load(std::string_view(effectJson()));  // its instances are new ones
+  ASSERT_TRUE(r && fresh) << r.error;
+  auto movie = r.movie;
+  auto stage = Stage::create(nullptr);
+
+  auto used = std::dynamic_pointer_cast<MovieClip>(movie->makeSymbol(0));
+  ASSERT_TRUE(used);
+  const DisplayObject* address = used.get();
+  std::weak_ptr<MovieClip> old = used;
+  scribbleOn(used, stage);
+  used.reset();
+  EXPECT_TRUE(old.expired());  // holders of the old instance see it gone
+
+  auto again = std::dynamic_pointer_cast<MovieClip>(movie->makeSymbol(0));
+  auto made = std::dynamic_pointer_cast<MovieClip>(fresh.movie->makeSymbol(0));
+  ASSERT_TRUE(again && made);
+  EXPECT_EQ(again.get(), address);  // kept and handed out again
+  EXPECT_TRUE(old.expired());
+  EXPECT_EQ(described(*again), described(*made));
+  EXPECT_EQ(again->getChildAt(1)->name(), "glow");  // its children in the timeline's order again
+
+  // It plays as a new one: frame 1's action on the first tick, then on to frame 2.
+  int began = 0;
+  stage->addEventListener("began", [&](Event&) { ++began; }, true);
+  stage->addChild(again);
+  stage->addChild(made);
+  stage->tick();
+  EXPECT_EQ(began, 2);
+  stage->tick();
+  EXPECT_EQ(described(*again), described(*made));
+  EXPECT_EQ(again->currentFrame(), 2);
+  EXPECT_EQ(again->numChildren(), 1);
+
+  // An instance that outlives its movie goes with its last holder.
+  auto shape = movie->makeSymbol(2);
+  r.movie.reset();
+  movie.reset();
+  stage->removeChildren();
+  again.reset();
+  EXPECT_TRUE(std::dynamic_pointer_cast<Shape>(shape));
+  shape.reset();
 }

@@ -1,0 +1,46 @@
+#pragma once
+// Display objects kept for reuse, by slot (a movie keeps one slot per symbol). An object handed out through the
+// pool is shared as any other; when its last holder lets it go, it is reset as a new one is made (resetForReuse)
+// and kept for its slot, and the holders' weak pointers expire as they would. The next instance of the slot is that
+// object again: a timeline that places and drops the same symbols as it plays makes no new blocks for them, nor for
+// the counts of their shared pointers. Game thread only.
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "platform/display/DisplayObject.h"
+
+namespace platform::display {
+
+class SymbolMaker;
+
+class InstancePool : public std::enable_shared_from_this<InstancePool> {
+ public:
+  // slots: how many the owner has (more are added as they come).
+  explicit InstancePool(size_t slots = 0) : m_kept(slots, nullptr) {}
+  ~InstancePool();
+  InstancePool(const InstancePool&) = delete;
+  InstancePool& operator=(const InstancePool&) = delete;
+
+  // An object kept for the slot, nullptr when none is. A clip shows its first frame again, with children made by
+  // the maker. The caller gives it its content as to a new one and hands it out through share.
+  DisplayObject* take(size_t slot, const std::shared_ptr<const SymbolMaker>& maker);
+  // Shares an object (new, or from take) so that it comes back to the slot when nobody holds it.
+  DisplayObjectPtr share(DisplayObject* object, size_t slot);
+  // The owner of the pool goes: what is kept is deleted, and so is every object let go from now on.
+  void close();
+
+ private:
+  struct PutBack {
+    std::shared_ptr<InstancePool> pool;
+    size_t slot;
+    void operator()(DisplayObject* object) const { pool->putBack(object, slot); }
+  };
+  void putBack(DisplayObject* object, size_t slot);
+
+  // By slot, the last object kept, linked to the others through DisplayObject::m_nextKept.
+  std::vector<DisplayObject*> m_kept;
+  bool m_open { true };
+};
+
+}  // namespace platform::display
