@@ -512,11 +512,21 @@ TEST_F(EnemyBattleTest, TheBodysRequestIsKeyedByItsMovie) {
   auto queue = shell->getLoader("combat");
   ASSERT_TRUE(queue);
   std::string key;
+  const auto see = [&key](const platform::LoaderItem& item) {
+    if (item.path == "enemy/ene_1.dwm") key = item.key;
+  };
+  // Seen while it waits in the queue or as it ends there: a local file can be read and handed over, and its item
+  // let go, between two looks at the queue.
+  std::vector<platform::LoaderQueue::ListenerToken> tokens;
+  for (const auto kind : { platform::LoaderEventKind::ItemComplete, platform::LoaderEventKind::Error })
+    tokens.push_back(queue->addListener(kind, [&see](const platform::LoaderEvent& e) {
+      if (e.item) see(*e.item);
+    }));
   for (int i = 0; i < 200 && key.empty(); ++i) {
-    for (const auto& item : queue->items())
-      if (item->path == "enemy/ene_1.dwm") key = item->key;
+    for (const auto& item : queue->items()) see(*item);
     if (key.empty()) runtime.advance(1);
   }
+  for (const auto token : tokens) queue->removeListener(token);
   ASSERT_FALSE(key.empty()) << "the body was asked for";
   EXPECT_EQ(key.rfind("unit_enemy/ene_1_", 0), 0u) << key;
   EXPECT_EQ(key.find("enemy_enemy"), std::string::npos) << key;
