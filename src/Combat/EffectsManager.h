@@ -626,6 +626,8 @@ class EffectsManager : public BattleStatEffects {
   struct LevelRows {
     std::vector<std::pair<std::string, std::shared_ptr<platform::Value>>> rows;
     std::vector<PassiveStat> stats;
+    // The first `effects` row of each effect id (as findEffectRow compares it) over the levels, in list order.
+    std::vector<std::pair<std::string, const platform::Value*>> firstEffects;
   };
   // Kept per list text for every unit alike, and dropped whenever a level table is filled anew.
   static const LevelRows& levelRows(std::string_view list, bool talents);

@@ -186,6 +186,17 @@ const EffectsManager::LevelRows& EffectsManager::levelRows(std::string_view list
         cache.stats.push_back(std::move(laid));
       }
     }
+    if (const Value& effects = platform::at(*row, "effects"); effects.is_array()) {
+      for (const Value& effect : effects) {
+        if (effect.is_null()) continue;
+        const Value& named = platform::at(effect, "effect");
+        const std::string text = named.is_string() || named.is_number() || named.is_boolean() ? platform::toString(named)
+                                                                                               : std::string();
+        const bool seen = std::any_of(cache.firstEffects.begin(), cache.firstEffects.end(),
+                                      [&](const auto& known) { return known.first == text; });
+        if (!seen) cache.firstEffects.emplace_back(text, &effect);
+      }
+    }
     cache.rows.emplace_back(std::move(id), std::move(row));
   }
   return remember(slot->first, cache);

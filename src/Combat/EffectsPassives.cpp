@@ -116,8 +116,8 @@ int32_t EffectsManager::getIgnoreDodgeBySenjutsu() const {
 const Value* EffectsManager::getTalentPassiveEffect(const Combatant* unit, std::string_view effectId) const {
   const CharacterManager* record = recordOf(unit);
   if (!record || arePassivesDisabled(unit)) return nullptr;
-  for (const auto& [id, row] : levelRows(record->getTalentSkillsString(), true).rows)
-    if (const Value* found = findEffectRow(platform::at(*row, "effects"), effectId)) return found;
+  for (const auto& [id, row] : levelRows(record->getTalentSkillsString(), true).firstEffects)
+    if (id == effectId) return row;
   return nullptr;
 }
 

@@ -23,6 +23,28 @@ using platform::Value;
 namespace {
 
 std::string idOf(const Value& record) { return platform::getString(record, "effect"); }
+
+// The id as idOf reads it, in place when it is text (as good as always); an id of another kind is written out into
+// `made`. The view stands while the record keeps its `effect`, which a stored record always does.
+std::string_view idIn(const Value& record, std::string& made) {
+  const Value& effect = platform::at(record, "effect");
+  if (effect.is_string()) return effect.get_ref<const std::string&>();
+  made = idOf(record);
+  return made;
+}
+
+// Writes a figure as `record[key] = figure` does, in place when the member is there: the tick writes the turns shown
+// into every record, and a key as long as "display_duration" would be made anew for every write.
+void putFigure(Value& record, std::string_view key, int32_t figure) {
+  if (record.is_object()) {
+    auto& members = record.get_ref<Value::object_t&>();
+    if (auto it = members.find(key); it != members.end()) {
+      it->second = figure;
+      return;
+    }
+  }
+  record[std::string(key)] = figure;
+}
 int32_t floorInt(double figure) { return platform::toInt(std::floor(figure)); }
 
 bool isNumber(const Value& v) { return v.is_number(); }
@@ -57,7 +79,8 @@ std::vector<std::string>& EffectsManager::handleEffectIfImmediately(const Effect
   auto unit = getCurrentModel();
   HealthManager* health = unit ? unit->health_manager.get() : nullptr;
   if (!health) return statusIds;
-  const std::string id = idOf(r);
+  std::string made;
+  const std::string_view id = idIn(r, made);
   const std::string name = platform::getString(r, "effect_name");
   const bool skipping = hadEffect("skip_turn");
   const double maxHp = health->max_hp, maxCp = health->max_cp, maxSp = health->max_sp;
@@ -96,7 +119,7 @@ std::vector<std::string>& EffectsManager::handleEffectIfImmediately(const Effect
   if (hpLoss > 0) health->reduceHealth(hpLoss, name + " -");
   if (cpLoss > 0) health->reduceCP(cpLoss, name + " -");
   if (spLoss > 0) health->reduceSP(spLoss, name + " -");
-  if (platform::toBoolean(platform::at(r, "add_in_array"))) statusIds.push_back(id);
+  if (platform::toBoolean(platform::at(r, "add_in_array"))) statusIds.emplace_back(id);
   return statusIds;
 }
 
@@ -145,14 +168,15 @@ std::string EffectsManager::showActiveEffects() {
     handleEffectIfImmediately(record, status);
     const double duration = platform::getNumber(r, "duration");
     if (duration < 1) {
-      r["duration"] = 0;
-      r["display_duration"] = 0;
+      putFigure(r, "duration", 0);
+      putFigure(r, "display_duration", 0);
       continue;
     }
-    const std::string id = idOf(r);
+    std::string made;
+    const std::string_view id = idIn(r, made);
     const bool afterAttack = Effects::getEffectDeductType(id) == EffectCountdown::AfterAttack;
     const int32_t shown = platform::toInt(duration < 999 && afterAttack ? duration - 1 : duration);
-    r["display_duration"] = shown;
+    putFigure(r, "display_duration", shown);
     if (Effects::dont_need_to_show().contains(id)) continue;
     std::string text;
     const std::string name = platform::getString(r, "effect_name");
@@ -199,7 +223,8 @@ void EffectsManager::deductDurationOfEffects() {
     const auto& record = *it;
     if (!record) continue;
     Value& r = *record;
-    const std::string id = idOf(r);
+    std::string made;
+    const std::string_view id = idIn(r, made);
     if (id == "ultra_bleeding" && platform::has(r, "amount_prc")) {
       r["amount"] = platform::getNumber(r, "amount") + platform::getNumber(r, "amount_prc");
     }
