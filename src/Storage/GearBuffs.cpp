@@ -27,7 +27,14 @@ GearBuffTable::Ptr GearBuffTable::getCopy(std::string_view id) {
   }
   GearBuffRow& row = *it->second;
   if (!row.effects.present() || row.effects.isNull()) row.effects = Field::emptyArray();
-  else if (row.effects.isArray()) applyEffectDefaultsToList(row.effects.value(), gearEffectDefaults());
+  else if (row.effects.isArray()) {
+    // Once for the copy, and again only when its list has changed its length.
+    platform::Value& list = row.effects.value();
+    if (row.defaulted != list.size()) {
+      applyEffectDefaultsToList(list, gearEffectDefaults());
+      row.defaulted = list.size();
+    }
+  }
   return it->second;
 }
 

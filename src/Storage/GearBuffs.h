@@ -13,6 +13,9 @@ namespace dw {
 
 struct GearBuffRow {
   Field id, effects;
+  // How many effect rows a cached copy's list held when it last got its defaults: a list that has changed its
+  // length since gets them again.
+  size_t defaulted = 0;
   static const RecordSpec<GearBuffRow>& spec();
   platform::Value toValue() const { return spec().toValue(*this); }
 };

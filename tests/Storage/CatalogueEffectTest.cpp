@@ -127,6 +127,8 @@ TEST_F(EffectCatalogueTest, GearCopiesAreCachedUntilCleared) {
   auto second = WeaponBuffs::getCopy("wpn_1");
   EXPECT_EQ(first.get(), second.get());
   EXPECT_EQ(second->effects.toValue()[0]["amount"], 9);
+  second->effects.value().push_back(Value { { "effect", "stun" } });
+  EXPECT_EQ(WeaponBuffs::getCopy("wpn_1")->effects.toValue()[1]["chance"], 100) << "a row added gets its defaults";
   WeaponBuffs::clearCached();
   EXPECT_NE(WeaponBuffs::getCopy("wpn_1").get(), first.get());
   EXPECT_EQ(WeaponBuffs::getCopy("wpn_1")->effects.toValue()[0]["amount"], 0);
