@@ -58,9 +58,9 @@ std::shared_ptr<Battle> ActionsManager::battle() const {
 }
 
 std::shared_ptr<DisplayObjectContainer> ActionsManager::barPart(std::string_view name) const {
-  auto bar = std::dynamic_pointer_cast<DisplayObjectContainer>(action_bar);
+  auto bar = platform::display::displayCast<DisplayObjectContainer>(action_bar);
   if (!bar) return nullptr;
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(bar->getChildByName(name));
+  return platform::display::displayCast<DisplayObjectContainer>(bar->getChildByName(name));
 }
 
 ActionsManager::DisplayObjectPtr ActionsManager::screenPart(std::string_view name) const {

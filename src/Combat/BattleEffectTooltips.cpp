@@ -32,7 +32,7 @@ using platform::display::MovieClip;
 namespace {
 
 DisplayObjectPtr childOf(const DisplayObjectPtr& parent, std::string_view name) {
-  auto* container = dynamic_cast<DisplayObjectContainer*>(parent.get());
+  auto* container = platform::display::displayCast<DisplayObjectContainer>(parent.get());
   return container ? container->getChildByName(name) : nullptr;
 }
 

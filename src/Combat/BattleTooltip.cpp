@@ -83,7 +83,7 @@ std::shared_ptr<Combatant> actingCharacter() {
 }
 
 DisplayObjectPtr childOf(const DisplayObjectPtr& parent, std::string_view name) {
-  auto* container = dynamic_cast<DisplayObjectContainer*>(parent.get());
+  auto* container = platform::display::displayCast<DisplayObjectContainer>(parent.get());
   return container ? container->getChildByName(name) : nullptr;
 }
 

@@ -81,7 +81,7 @@ std::shared_ptr<Battle> EnemyModel::battle() const { return BattleManager::getBa
 
 std::weak_ptr<EnemyModel> EnemyModel::weakSelf() { return std::static_pointer_cast<EnemyModel>(shared_from_this()); }
 
-EnemyModel::ClipPtr EnemyModel::bodyClip() const { return std::dynamic_pointer_cast<MovieClip>(object_mc); }
+EnemyModel::ClipPtr EnemyModel::bodyClip() const { return platform::display::displayCast<MovieClip>(object_mc); }
 
 std::shared_ptr<DisplayObjectContainer> EnemyModel::holder() const {
   auto b = battle();

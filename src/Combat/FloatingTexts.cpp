@@ -22,7 +22,7 @@ using platform::display::TextField;
 namespace {
 
 std::shared_ptr<TextField> textOf(const DisplayObjectPtr& clip) {
-  auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(clip);
+  auto container = platform::display::displayCast<DisplayObjectContainer>(clip);
   return container ? container->getChild<TextField>("txt") : nullptr;
 }
 

@@ -33,12 +33,12 @@ namespace {
 using DisplayObjectPtr = platform::display::DisplayObjectPtr;
 
 DisplayObjectPtr childOf(const DisplayObjectPtr& parent, std::string_view name) {
-  auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(parent);
+  auto container = platform::display::displayCast<DisplayObjectContainer>(parent);
   return container ? container->getChildByName(name) : nullptr;
 }
 
 std::shared_ptr<TextField> textOf(const DisplayObjectPtr& parent, std::string_view name) {
-  return std::dynamic_pointer_cast<TextField>(childOf(parent, name));
+  return platform::display::displayCast<TextField>(childOf(parent, name));
 }
 
 void setText(const DisplayObjectPtr& parent, std::string_view name, const std::string& text) {

@@ -18,9 +18,11 @@ using platform::display::Sprite;
 
 namespace {
 
-DisplayObjectContainer* asContainer(GF::DisplayObject* object) { return dynamic_cast<DisplayObjectContainer*>(object); }
+DisplayObjectContainer* asContainer(GF::DisplayObject* object) {
+  return platform::display::displayCast<DisplayObjectContainer>(object);
+}
 const DisplayObjectContainer* asContainer(const GF::DisplayObject* object) {
-  return dynamic_cast<const DisplayObjectContainer*>(object);
+  return platform::display::displayCast<DisplayObjectContainer>(object);
 }
 
 // Every object of the subtree, the top one first.
@@ -39,7 +41,7 @@ void walkArt(GF::DisplayObject* object, int depth, bool play) {
   if (!container || depth > GF::ART_DEPTH_LIMIT) return;
   const platform::display::ChildSnapshot children(*container);
   for (const auto& child : children.children()) {
-    if (auto* clip = dynamic_cast<MovieClip*>(child.get()); clip && clip->totalFrames() > 1) {
+    if (auto* clip = platform::display::displayCast<MovieClip>(child.get()); clip && clip->totalFrames() > 1) {
       if (play) clip->play();
       else clip->stop();
     }
@@ -70,7 +72,7 @@ void GF::removeAllChild(DisplayObject* clip) {
 
 void GF::stopAll(DisplayObject* clip) {
   eachInTree(clip, [](DisplayObject& o) {
-    if (auto* c = dynamic_cast<MovieClip*>(&o)) c->stop();
+    if (auto* c = platform::display::displayCast<MovieClip>(&o)) c->stop();
   });
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -23,10 +24,24 @@ namespace platform::display {
 class DisplayObject;
 class DisplayObjectContainer;
 class InstancePool;
+class MovieClip;
 class Stage;
+class TextField;
 class Graphics;
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
+
+// dynamic_cast for display objects: whether an object is a container, a movie clip or a text field (what walks of
+// the tree mostly look for) is read from the object's own kind, without a search of its class hierarchy; any other
+// class is looked up by dynamic_cast. nullptr in, nullptr out.
+template <class T>
+T* displayCast(DisplayObject* object);
+template <class T>
+const T* displayCast(const DisplayObject* object) {
+  return displayCast<T>(const_cast<DisplayObject*>(object));
+}
+template <class T>
+std::shared_ptr<T> displayCast(const DisplayObjectPtr& object);
 
 class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
  public:
@@ -135,7 +150,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   bool willTrigger(std::string_view type) const override;
 
   template <class T>
-  std::shared_ptr<T> as() { return std::dynamic_pointer_cast<T>(shared_from_this()); }
+  std::shared_ptr<T> as() { return displayCast<T>(shared_from_this()); }
 
   // --- named values a screen keeps on an object (the state art code keeps on its clips) ------------------------
   void setProperty(const std::string& name, std::any value);
@@ -155,6 +170,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   friend class DisplayObjectContainer;
   friend class Stage;
   friend class InstancePool;
+  template <class T>
+  friend T* displayCast(DisplayObject* object);
   // Puts an object that nobody holds any more back as it was made: off any tree, no listeners, no properties, no
   // mask, the default transform and look; a container lets its children go. Every field a caller can change is
   // set back here, so that an instance handed out again cannot be told from a new one. The objects that an
@@ -185,6 +202,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   Stage* m_stage { nullptr };
   bool m_isClip { false };       // a movie clip, ticked by the stage
   bool m_isContainer { false };  // saves a cast on every object of every frame tick
+  bool m_isText { false };       // a text field
   // The frame tick visits only the subtrees that hold an object it has to reach: an active clip or an object
   // listening for "enterFrame" (m_ticked). m_tickedBelow counts such objects in the subtree, this one included.
   bool m_clipActive { false };
@@ -246,7 +264,7 @@ class DisplayObjectContainer : public DisplayObject {
   // The first child of that name, nullptr when there is none.
   DisplayObjectPtr getChildByName(std::string_view name) const;
   template <class T>
-  std::shared_ptr<T> getChild(std::string_view name) const { return std::dynamic_pointer_cast<T>(getChildByName(name)); }
+  std::shared_ptr<T> getChild(std::string_view name) const { return displayCast<T>(getChildByName(name)); }
   // A dotted path of child names ("txtMc.txt"), nullptr when a step is missing.
   DisplayObjectPtr getChildByPath(std::string_view path) const;
   int getChildIndex(const DisplayObject* child) const;
@@ -318,5 +336,24 @@ class Sprite : public DisplayObjectContainer {
   bool m_useHandCursor { true };
   double m_soundVolume { 1 };
 };
+
+template <class T>
+T* displayCast(DisplayObject* object) {
+  if constexpr (std::is_same_v<T, DisplayObjectContainer>) {
+    return object && object->m_isContainer ? static_cast<T*>(object) : nullptr;
+  } else if constexpr (std::is_same_v<T, MovieClip>) {
+    return object && object->m_isClip ? static_cast<T*>(object) : nullptr;
+  } else if constexpr (std::is_same_v<T, TextField>) {
+    return object && object->m_isText ? static_cast<T*>(object) : nullptr;
+  } else {
+    return dynamic_cast<T*>(object);
+  }
+}
+
+template <class T>
+std::shared_ptr<T> displayCast(const DisplayObjectPtr& object) {
+  T* cast = displayCast<T>(object.get());
+  return cast ? std::shared_ptr<T>(object, cast) : nullptr;
+}
 
 }  // namespace platform::display

@@ -238,7 +238,7 @@ class HtmlReader {
 
 }  // namespace
 
-TextField::TextField() = default;
+TextField::TextField() { m_isText = true; }
 TextField::~TextField() = default;
 
 const TextMeasurer& TextField::measurer() const {

@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Graphics.h"
+#include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 
 using namespace platform::display;
 
@@ -264,4 +267,37 @@ TEST(Container, MatrixRoundTrip) {
   EXPECT_NEAR(turned.b, 2, 1e-9);
   EXPECT_NEAR(turned.c, -1, 1e-9);
   EXPECT_NEAR(turned.d, 0.5, 1e-9);
+}
+
+namespace {
+class TitledClip : public MovieClip {};
+class NamedField : public TextField {};
+}  // namespace
+
+TEST(Container, DisplayCastsAnswerAsDynamicCastsDo) {
+  const std::vector<DisplayObjectPtr> objects { std::make_shared<Shape>(),     std::make_shared<Bitmap>(),
+                                                std::make_shared<Sprite>(),    std::make_shared<MovieClip>(),
+                                                std::make_shared<TitledClip>(), std::make_shared<TextField>(),
+                                                std::make_shared<NamedField>(), Stage::create(nullptr) };
+  for (const auto& o : objects) {
+    DisplayObject* raw = o.get();
+    const DisplayObject* constRaw = raw;
+    SCOPED_TRACE(typeid(*raw).name());
+    EXPECT_EQ(displayCast<DisplayObjectContainer>(raw), dynamic_cast<DisplayObjectContainer*>(raw));
+    EXPECT_EQ(displayCast<MovieClip>(raw), dynamic_cast<MovieClip*>(raw));
+    EXPECT_EQ(displayCast<TextField>(raw), dynamic_cast<TextField*>(raw));
+    EXPECT_EQ(displayCast<Sprite>(raw), dynamic_cast<Sprite*>(raw));
+    EXPECT_EQ(displayCast<MovieClip>(constRaw), dynamic_cast<const MovieClip*>(constRaw));
+    // A shared cast shares the object's ownership.
+    auto clip = displayCast<MovieClip>(o);
+    EXPECT_EQ(clip.get(), dynamic_cast<MovieClip*>(raw));
+    if (clip) EXPECT_FALSE(clip.owner_before(o) || o.owner_before(clip));
+    EXPECT_EQ(o->as<DisplayObjectContainer>().get(), dynamic_cast<DisplayObjectContainer*>(raw));
+  }
+  EXPECT_EQ(displayCast<MovieClip>(static_cast<DisplayObject*>(nullptr)), nullptr);
+  EXPECT_EQ(displayCast<TextField>(DisplayObjectPtr()), nullptr);
+  auto parent = std::make_shared<Sprite>();
+  parent->addChild(objects[5])->setName("txt");
+  EXPECT_EQ(parent->getChild<TextField>("txt"), objects[5]);
+  EXPECT_EQ(parent->getChild<MovieClip>("txt"), nullptr);
 }
