@@ -17,6 +17,9 @@
 namespace dw::bench {
 inline std::atomic<long> g_allocations { 0 };
 inline long allocations() { return g_allocations.load(std::memory_order_relaxed); }
+// While set, this thread's allocations are not counted: the benchmark's own bookkeeping between the measured steps.
+inline thread_local bool t_uncounted = false;
+inline void countThisThread(bool counted) { t_uncounted = !counted; }
 
 struct AllocationStack {
   void* frames[24];
@@ -56,8 +59,10 @@ inline void stopAllocationTrace() {
 }  // namespace dw::bench
 
 void* operator new(std::size_t size) {
-  dw::bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
-  dw::bench::traceAllocation();
+  if (!dw::bench::t_uncounted) {
+    dw::bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    dw::bench::traceAllocation();
+  }
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }

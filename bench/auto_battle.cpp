@@ -42,7 +42,8 @@ void BM_BattleAsPlayed(benchmark::State& state) {
       DW_STEADY_PROFILE_START();
       bench::startAllocationTrace();
     };
-    // The battle's teardown is not part of its turns.
+    // What the harness notes between the steps is not part of the turns, nor is the battle's teardown.
+    hooks.looking = [](bool looking) { bench::countThisThread(!looking); };
     hooks.atEnd = [&] {
       end = bench::allocations();
       bench::stopAllocationTrace();

@@ -213,8 +213,10 @@ PlayedBattle::Result PlayedBattle::playOne(const Hooks& hooks) {
       result.played += std::chrono::steady_clock::now() - start;
       ++result.steps;
       if (result.ended) break;
+      if (hooks.looking) hooks.looking(true);
       note(*screen, result);
       if (hooks.afterStep) hooks.afterStep(*screen);
+      if (hooks.looking) hooks.looking(false);
     }
     result.virtualMs = now() - startMs;
   }

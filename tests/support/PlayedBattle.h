@@ -44,6 +44,8 @@ class PlayedBattle : public UnitsWithSkillsTest {
     std::function<void(int64_t action, const Combatant& unit)> onAction;
     std::function<void(Battle&)> afterStep;        // after every 25 ms step of the battle's turns (not timed)
     std::function<void()> atEnd;                   // after the last step, before the battle is taken down
+    // True while the harness reads the battle between two steps (its own bookkeeping, not the turns'), false after.
+    std::function<void(bool)> looking;
   };
 
   // One battle from its set-up to its end, or to half an hour of virtual time; loading is not part of the turns.
