@@ -4,19 +4,18 @@
 #include <algorithm>
 #include <iterator>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace dw {
 
 namespace {
 
-// Membership of a fixed list: a scan for the short ones, a set built on first use for the others.
+// Membership of a fixed list: a scan for the short ones, slots filled at compile time for the others.
 template <const auto& Ids>
 bool member(std::string_view id) {
   if constexpr (std::size(Ids) <= 8) {
     return std::find(std::begin(Ids), std::end(Ids), id) != std::end(Ids);
   } else {
-    static const std::unordered_set<std::string_view> members(std::begin(Ids), std::end(Ids));
+    static constexpr EffectIdList members(Ids);
     return members.contains(id);
   }
 }

@@ -364,26 +364,12 @@ platform::Value EffectEntry::toValue() const {
   return v;
 }
 
-EffectTable::EffectTable(std::span<const EffectEntry> entries) : m_entries(entries) {
-  m_index.reserve(entries.size());
-  for (const EffectEntry& e : entries) m_index.emplace(e.effect, &e);
-}
-
-const EffectEntry* EffectTable::find(std::string_view id) const {
-  const auto it = m_index.find(id);
-  return it == m_index.end() ? nullptr : it->second;
-}
-
-EffectIdList::EffectIdList(std::span<const std::string_view> ids) : m_ids(ids), m_members(ids.begin(), ids.end()) {}
-
-bool EffectIdList::contains(std::string_view id) const { return m_members.contains(id); }
-
 namespace {
 
-// A table or list built from its data on first use.
+// The tables and lists, filled at compile time.
 template <class T, const auto& Data>
 const T& built() {
-  static const T value(Data);
+  static constexpr T value(Data);
   return value;
 }
 

@@ -15,7 +15,10 @@
 // - A name never identifies an effect ("Muddy" names both `muddy` and `decrease_purify_active`); only the id does.
 // - The countdown type of a record is always its id's type here; a `duration_deduct` that a record carries itself is
 //   for display only.
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -57,35 +60,101 @@ struct EffectEntry {
   platform::Value toValue() const;
 };
 
+// The ids' hash for the fixed tables below: the same figure at compile time, where the tables are filled, and at
+// run time, where they are asked. Eight bytes at a time, so an id of twenty letters costs three steps.
+constexpr uint64_t idHash(std::string_view id) {
+  auto word = [&](size_t at, size_t count) {
+    uint64_t w = 0;
+    if (!std::is_constant_evaluated() && count == 8 && std::endian::native == std::endian::little) {
+      std::memcpy(&w, id.data() + at, 8);  // the same word as the byte by byte reading below
+      return w;
+    }
+    for (size_t i = 0; i < count; ++i) w |= uint64_t(static_cast<unsigned char>(id[at + i])) << (8 * i);
+    return w;
+  };
+  auto mix = [](uint64_t h, uint64_t w) {
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+  };
+  uint64_t h = id.size();
+  if (id.size() < 8) return mix(h, word(0, id.size()));
+  for (size_t at = 0; at + 8 < id.size(); at += 8) h = mix(h, word(at, 8));
+  return mix(h, word(id.size() - 8, 8));  // the last eight bytes, overlapping the step before where they must
+}
+
+// Open-addressed slots over a fixed sequence of ids, filled when it is made (at compile time for the catalogue's
+// own data): a slot holds an id's position plus one, 0 is empty. At most half the slots are used, so a look-up
+// reads one slot or two and compares at most the ids that share them.
+template <class Slot, size_t Slots>
+class IdSlots {
+ public:
+  template <class IdAt>
+  constexpr IdSlots(size_t count, IdAt idAt) {
+    if (count > Slots / 2 || count >= size_t(Slot(~Slot(0)))) throw "IdSlots: too many ids for the room";
+    while (m_mask + 1 < 2 * count) m_mask = m_mask * 2 + 1;
+    for (size_t i = 0; i < count; ++i) {
+      const std::string_view id = idAt(i);
+      size_t at = idHash(id) & m_mask;
+      while (m_slots[at] != 0) {
+        if (idAt(m_slots[at] - 1) == id) break;  // a repeated id keeps its first position
+        at = (at + 1) & m_mask;
+      }
+      if (m_slots[at] == 0) m_slots[at] = static_cast<Slot>(i + 1);
+    }
+  }
+
+  // The position of the id, or -1.
+  template <class IdAt>
+  constexpr std::ptrdiff_t find(std::string_view id, IdAt idAt) const {
+    for (size_t at = idHash(id) & m_mask;; at = (at + 1) & m_mask) {
+      const Slot slot = m_slots[at];
+      if (slot == 0) return -1;
+      if (idAt(slot - 1) == id) return slot - 1;
+    }
+  }
+
+ private:
+  Slot m_slots[Slots] = {};
+  size_t m_mask = 1;
+};
+
 // One table, in catalogue order.
 class EffectTable {
  public:
-  explicit EffectTable(std::span<const EffectEntry> entries);
-  const EffectEntry* find(std::string_view id) const;
-  bool contains(std::string_view id) const { return find(id) != nullptr; }
-  size_t size() const { return m_entries.size(); }
-  std::span<const EffectEntry> entries() const { return m_entries; }
-  auto begin() const { return m_entries.begin(); }
-  auto end() const { return m_entries.end(); }
+  constexpr explicit EffectTable(std::span<const EffectEntry> entries)
+      : m_entries(entries), m_index(entries.size(), [entries](size_t i) { return entries[i].effect; }) {}
+  constexpr const EffectEntry* find(std::string_view id) const {
+    const std::ptrdiff_t at = m_index.find(id, [this](size_t i) { return m_entries[i].effect; });
+    return at < 0 ? nullptr : &m_entries[static_cast<size_t>(at)];
+  }
+  constexpr bool contains(std::string_view id) const { return find(id) != nullptr; }
+  constexpr size_t size() const { return m_entries.size(); }
+  constexpr std::span<const EffectEntry> entries() const { return m_entries; }
+  constexpr auto begin() const { return m_entries.begin(); }
+  constexpr auto end() const { return m_entries.end(); }
 
  private:
   std::span<const EffectEntry> m_entries;
-  std::unordered_map<std::string_view, const EffectEntry*> m_index;
+  IdSlots<uint16_t, 512> m_index;
 };
 
-// A fixed ordered list of ids; membership is what the engine asks.
+// A fixed ordered list of ids; membership is what the engine asks. Made from constant data it is filled at compile
+// time and costs nothing at run time but its look-ups.
 class EffectIdList {
  public:
-  explicit EffectIdList(std::span<const std::string_view> ids);
-  bool contains(std::string_view id) const;
-  size_t size() const { return m_ids.size(); }
-  std::span<const std::string_view> ids() const { return m_ids; }
-  auto begin() const { return m_ids.begin(); }
-  auto end() const { return m_ids.end(); }
+  constexpr explicit EffectIdList(std::span<const std::string_view> ids)
+      : m_ids(ids), m_members(ids.size(), [ids](size_t i) { return ids[i]; }) {}
+  constexpr bool contains(std::string_view id) const {
+    return m_members.find(id, [this](size_t i) { return m_ids[i]; }) >= 0;
+  }
+  constexpr size_t size() const { return m_ids.size(); }
+  constexpr std::span<const std::string_view> ids() const { return m_ids; }
+  constexpr auto begin() const { return m_ids.begin(); }
+  constexpr auto end() const { return m_ids.end(); }
 
  private:
   std::span<const std::string_view> m_ids;
-  std::unordered_set<std::string_view> m_members;
+  IdSlots<uint8_t, 256> m_members;
 };
 
 class Effects {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -154,6 +155,31 @@ TEST(EffectCatalogue, FixedListsAnswerMembership) {
                                         "rapid_cooldown", "reduce_cd", "pet_reduce_cd", "disperse", "oblivion",
                                         "add_cooldown"}));
   EXPECT_EQ(inCatalogue(Effects::dont_need_to_show()).size(), 36u);
+}
+
+// Lists of constant ids are filled by the compiler and asked at run time: both must read an id alike, whatever its
+// length against the eight-byte steps of the hash, and near misses (a letter more or less, another last letter, a
+// repeat) must stay apart.
+constexpr std::string_view kNearMisses[] = {
+    "",         "a",        "abcdefg",  "abcdefgh",          "abcdefgi",          "abcdefghi",
+    "abcdefgh_", "burn",    "pet_burn", "pet_burn_",         "abcdefghijklmnop",  "abcdefghijklmnoq",
+    "abcdefghijklmnopq",    "illuminated_chakra_mode",        "illuminated_chakra_modE", "burn",
+};
+constexpr EffectIdList kNearMissList(kNearMisses);
+static_assert(kNearMissList.contains("abcdefgh") && !kNearMissList.contains("abcdefgj"));
+
+TEST(EffectCatalogue, ConstantListsAnswerAtRunTimeAsTheCompilerFilledThem) {
+  for (std::string_view id : kNearMisses) {
+    const std::string asked(id);  // made at run time, read through the run-time hash
+    EXPECT_TRUE(kNearMissList.contains(asked)) << asked;
+    for (const std::string& other : {asked + "x", asked.empty() ? std::string("x") : asked.substr(1),
+                                     asked.empty() ? std::string("?") : asked.substr(0, asked.size() - 1) + "?"}) {
+      if (std::find(std::begin(kNearMisses), std::end(kNearMisses), other) == std::end(kNearMisses)) {
+        EXPECT_FALSE(kNearMissList.contains(other)) << other;
+      }
+    }
+  }
+  EXPECT_EQ(kNearMissList.size(), std::size(kNearMisses));  // the repeat stays in the list, asked as one id
 }
 
 TEST(EffectCatalogue, BlankCopiesTakeIdNameAndFlagsOnly) {
