@@ -138,6 +138,10 @@ void Battle::checkPlayDeadAnimation() {
       if (unit->health_manager) unit->health_manager->playDeadAnimation();
     } catch (const std::exception& error) { Log::warning(this, "checkPlayDeadAnimation", error.what()); }
   }
+  // The queue's room back to it when nothing was queued meanwhile, so that a later death makes no new list.
+  deaths.clear();
+  if (BattleVars::PENDING_DEATHS.empty() && BattleVars::PENDING_DEATHS.capacity() < deaths.capacity())
+    BattleVars::PENDING_DEATHS.swap(deaths);
 }
 
 }  // namespace dw

@@ -38,6 +38,9 @@ const Value& listOrEmpty(const Value& list) {
   return list.is_array() ? list : empty;
 }
 
+// The elemental rules' rows of a hit: the game thread's, made with the program so that a hit allocates nothing.
+Value elementalRows = Value::array();
+
 // A record without `chance` always holds; one with it holds when the chance is at least a fresh roll.
 bool chanceHolds(const Value& record) {
   return !platform::has(record, "chance") || platform::getNumber(record, "chance") >= BattleVars::roll();
@@ -92,6 +95,8 @@ void Battle::handleDamageAndEffects() {
   thread_local std::vector<UnitPtr> spareTargets;
   std::vector<UnitPtr> targets = std::exchange(spareTargets, {});
   targets.clear();
+  // Room for a whole side from the first hit on, so that the first area hit later in the fight makes no new list.
+  if (targets.capacity() < BattleVars::TEAM_SIZE) targets.reserve(2 * BattleVars::TEAM_SIZE);
   targets.push_back(result.self_target ? attacker_model : defender_model);
   fillPlayers("attacker");
   fillPlayers("defender");
@@ -193,7 +198,7 @@ void Battle::handlingExtraEffects(const std::string& skillId) {
   // add to a list of their own, whose first row counts only when the skill has none. The rules run on every hit
   // (they roll and may land a buff); the first row is looked up only by the four skills below that read it.
   const int32_t type = SkillLibrary::read(skillId).skill_type.toInt();
-  static Value added = Value::array();  // the game thread's, kept so that a hit allocates nothing
+  Value& added = elementalRows;
   added.clear();
   getElementalEffects(added, type);
   SkillBuffs::Ptr buff;

@@ -201,6 +201,8 @@ void BattleVars::resetForBattle() {
   ENEMY_ICM = {};
   ENEMY_LEFT_REDUCE_CD = { 2, 2, 2 };
   PENDING_DEATHS.clear();
+  // Room for a death of every unit of the four sides (a queued death is not queued twice), made before the fight.
+  PENDING_DEATHS.reserve(4 * TEAM_SIZE);
   PLAYER_TEAM_LOADED = false;
   ENEMY_TEAM_LOADED = false;
   PLAYER_TARGET = 0;

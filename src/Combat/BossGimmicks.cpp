@@ -65,18 +65,34 @@ bool given(const Value& gimmick, std::string_view key) {
   return platform::has(gimmick, key) && !platform::at(gimmick, key).is_null();
 }
 
+// The room a rule's texts are written into: the longest built-in name with its count ("Labyrinth Rage x10") fits.
+constexpr size_t TEXT_ROOM = 48;
+
+const Value& noConfig() {
+  static const Value empty = Value::object();
+  return empty;
+}
+
 // The sub-object of a rule; an empty one when the rule is given in another form.
 const Value& config(const Value& gimmick, std::string_view key) {
-  static const Value empty = Value::object();
   const Value& found = platform::at(gimmick, key);
-  return found.is_object() ? found : empty;
+  return found.is_object() ? found : noConfig();
 }
 
 bool alive(const Combatant& unit) { return unit.health_manager && !unit.isDead(); }
 
+// The text a rule shows, in kept room: createDisplay reads it at once and copies what it keeps.
+std::string& shownText() {
+  thread_local std::string text;
+  return text;
+}
+
 void say(Combatant& unit, std::string_view text) {
   try {
-    if (unit.health_manager) unit.health_manager->createDisplay(std::string(text));
+    if (!unit.health_manager) return;
+    std::string& shown = shownText();
+    shown.assign(text);
+    unit.health_manager->createDisplay(shown);
   } catch (const std::exception&) {
     // A text that cannot be shown changes no rule.
   }
@@ -178,11 +194,22 @@ EffectRecord freshRecord(const Value& model) {
 }
 
 // A rule's shown name and count ("Wheel Flame x3") in kept room.
-std::string_view counted(std::string_view name, int32_t count) {
+std::string& countedText() {
   thread_local std::string text;
+  return text;
+}
+
+std::string_view counted(std::string_view name, int32_t count) {
+  std::string& text = countedText();
   text.assign(name);
   text += std::to_string(count);
   return text;
+}
+
+// The struck targets of an enemy's hit, in kept room.
+std::vector<Combatant*>& struckRoom() {
+  thread_local std::vector<Combatant*> spare;
+  return spare;
 }
 
 
@@ -251,7 +278,7 @@ void BossGimmicks::afterEnemyHits(Combatant& enemy, const std::vector<std::share
   const Value* gimmick = of(&enemy);
   if (!gimmick || !alive(enemy) || !authoritative()) return;
   // The struck targets in kept room, taken out for this call.
-  thread_local std::vector<Combatant*> spare;
+  std::vector<Combatant*>& spare = struckRoom();
   std::vector<Combatant*> hit = std::exchange(spare, {});
   hit.clear();
   for (const auto& target : targets)
@@ -374,8 +401,18 @@ void BossGimmicks::onPartDeath(Combatant& dead) {
 
 void BossGimmicks::keepRoom() {
   wheelFlameModel();
+  noConfig();
   std::vector<EffectRecord>& kept = keptRecords();
   while (kept.size() < KEPT_RECORDS) kept.push_back(makeEffectRecord(bossBuffModel()));
+  // The kept records' ids and names, the shown texts and the struck list get their room now, not at the first
+  // rule that writes one in the fight.
+  for (const EffectRecord& record : kept)
+    for (const char* key : { "effect", "effect_name" })
+      if (Value& member = (*record)[key]; member.is_string()) member.get_ref<std::string&>().reserve(TEXT_ROOM);
+  shownText().reserve(TEXT_ROOM);
+  countedText().reserve(TEXT_ROOM);
+  std::vector<Combatant*>& struck = struckRoom();
+  if (struck.capacity() < 2 * BattleVars::TEAM_SIZE) struck.reserve(2 * BattleVars::TEAM_SIZE);
 }
 
 double BossGimmicks::buffAmount(const Combatant& unit, std::string_view id) {

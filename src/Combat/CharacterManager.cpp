@@ -16,7 +16,10 @@ using platform::Value;
 
 CharacterManager::CharacterManager(Value record) : CharacterManagerBase(std::move(record)) {}
 
-void CharacterManager::setModel(const std::shared_ptr<Combatant>& unit) { model_ = unit; }
+void CharacterManager::setModel(const std::shared_ptr<Combatant>& unit) {
+  model_ = unit;
+  modelRaw_ = unit.get();
+}
 
 std::string CharacterManager::getPlayerTeam() const {
   auto unit = model();
@@ -145,8 +148,9 @@ std::string_view CharacterManager::ownList(std::string_view field, std::string& 
 }
 
 bool CharacterManager::isOwnLead() const {
-  auto unit = model();
-  return unit && unit->getPlayerNumber() == 0 && unit->getPlayerTeam() == "player";
+  // Two plain getters of the unit: it only has to be alive, which the weak reference tells without taking a hold.
+  if (!modelRaw_ || model_.expired()) return false;
+  return modelRaw_->getPlayerNumber() == 0 && modelRaw_->getPlayerTeam() == "player";
 }
 
 std::string_view CharacterManager::getTalentSkillsString() const {
@@ -182,6 +186,7 @@ const BattleStatHealth* CharacterManager::health() const {
 void CharacterManager::destroy() {
   CharacterManagerBase::destroy();
   model_.reset();
+  modelRaw_ = nullptr;
 }
 
 }  // namespace dw

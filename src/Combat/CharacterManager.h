@@ -66,6 +66,7 @@ class CharacterManager : public CharacterManagerBase, public BattleStatUnit {
   bool isOwnLead() const;
 
   std::weak_ptr<Combatant> model_;
+  Combatant* modelRaw_ { nullptr };  // what model_ refers to, read only while model_ has not expired
   mutable std::string talentCache_;
   mutable std::string senjutsuCache_;
 };

@@ -364,11 +364,9 @@ double EffectsManager::getNetStatModifier(std::string_view family) const {
 
 std::shared_ptr<Combatant> EffectsManager::getCurrentModel() const {
   if (hasModel_) return model_.lock();
-  auto battle = UnitBattle::current();
-  if (!battle) return nullptr;
   const std::string_view team = user_team;
   const bool known = team == "player" || team == "enemy" || team == "player_pet" || team == "enemy_pet";
-  return battle->getUnit(known ? team : std::string_view("player"), user_number);
+  return UnitBattle::unitOf(known ? team : std::string_view("player"), user_number);
 }
 
 void EffectsManager::setModel(const std::shared_ptr<Combatant>& unit) {

@@ -27,7 +27,11 @@ int32_t absInt(double amount) { return platform::toInt(std::fabs(amount)); }
 // The label and the amount as one floating text, written into the game thread's kept room: createDisplay reads it
 // at once and copies what it keeps, so a text with a long label makes no new block.
 const std::string& withAmount(std::string_view label, int32_t amount, std::string_view unit = "") {
-  static std::string text;
+  static std::string text = [] {
+    std::string room;
+    room.reserve(64);  // the longest labels with their figure and unit
+    return room;
+  }();
   char digits[16];
   char* end = std::to_chars(digits, digits + sizeof digits, amount).ptr;
   text.assign(label);
@@ -60,10 +64,7 @@ void HealthManager::initMaxStatusEffect() {
   effectAddMaxSP["N/A"] = {};
 }
 
-std::shared_ptr<Combatant> HealthManager::unit() {
-  auto battle = UnitBattle::current();
-  return battle ? battle->getUnit(player_team, player_number) : nullptr;
-}
+std::shared_ptr<Combatant> HealthManager::unit() { return UnitBattle::unitOf(player_team, player_number); }
 
 EffectsManager* HealthManager::effects(Combatant* owner) {
   return owner && owner->effects_manager ? owner->effects_manager.get() : nullptr;

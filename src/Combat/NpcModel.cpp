@@ -25,6 +25,16 @@ using platform::display::DisplayObjectContainer;
 using platform::display::MovieClip;
 using platform::display::Sprite;
 
+namespace {
+
+// The attacks ready at a turn, in kept room: sized for the unit's attacks when it loads.
+std::vector<int32_t>& readyRoom() {
+  thread_local std::vector<int32_t> spare;
+  return spare;
+}
+
+}  // namespace
+
 std::shared_ptr<NpcModel> NpcModel::create(std::string team, int32_t slot, std::string identifier) {
   std::shared_ptr<NpcModel> unit(new NpcModel(std::move(team), slot, std::move(identifier)));
   unit->start();
@@ -66,6 +76,8 @@ void NpcModel::onNpcLoaded(const std::shared_ptr<const platform::movie::Movie>& 
   m_load.reset();
   npc_info = NpcInfo::getCopy(player_identification).toValue();
   m_keptEffects.prepare(platform::at(npc_info, "attacks"));
+  if (const Value& attacks = platform::at(npc_info, "attacks"); attacks.is_array() && readyRoom().capacity() < attacks.size())
+    readyRoom().reserve(attacks.size());
   curr_skill_cooldowns.assign(COOLDOWN_SLOTS, 0);
   m_body = std::dynamic_pointer_cast<MovieClip>(movie ? movie->make(player_identification) : nullptr);
   auto b = battle();
@@ -207,7 +219,7 @@ const Value& NpcModel::getAttack(bool countDown) {
       if (counter > 0) --counter;
   const Value& attacks = platform::at(npc_info, "attacks");
   // The ready attacks in kept room, taken out for this call.
-  thread_local std::vector<int32_t> spareReady;
+  std::vector<int32_t>& spareReady = readyRoom();
   std::vector<int32_t> ready = std::exchange(spareReady, {});
   ready.clear();
   if (attacks.is_array())

@@ -3,14 +3,30 @@
 namespace dw {
 
 namespace {
-std::weak_ptr<UnitBattle>& installed() {
-  static std::weak_ptr<UnitBattle> battle;
-  return battle;
+struct Installed {
+  std::weak_ptr<UnitBattle> battle;
+  UnitBattle* raw { nullptr };  // what `battle` refers to, read only while it has not expired
+};
+Installed& installed() {
+  static Installed current;
+  return current;
 }
 }  // namespace
 
-std::shared_ptr<UnitBattle> UnitBattle::current() { return installed().lock(); }
+std::shared_ptr<UnitBattle> UnitBattle::current() { return installed().battle.lock(); }
 
-void UnitBattle::setCurrent(const std::shared_ptr<UnitBattle>& battle) { installed() = battle; }
+void UnitBattle::setCurrent(const std::shared_ptr<UnitBattle>& battle) {
+  Installed& current = installed();
+  current.battle = battle;
+  current.raw = battle.get();
+}
+
+std::shared_ptr<Combatant> UnitBattle::unitOf(std::string_view team, int32_t slot) {
+  // A look-up runs nothing of the battle's own, so the battle only has to be alive: the weak reference tells that
+  // without taking a hold.
+  const Installed& current = installed();
+  if (!current.raw || current.battle.expired()) return nullptr;
+  return current.raw->getUnit(team, slot);
+}
 
 }  // namespace dw

@@ -43,6 +43,9 @@ class UnitBattle {
 
   static std::shared_ptr<UnitBattle> current();
   static void setCurrent(const std::shared_ptr<UnitBattle>& battle);
+  // The unit of that side and slot in the battle in progress (none without one), for a caller that only looks it
+  // up: asked for on every step of a hit, so the battle is not held for the question.
+  static std::shared_ptr<Combatant> unitOf(std::string_view team, int32_t slot);
 
   // --- units and the action in progress -----------------------------------------------------------------------
   virtual std::shared_ptr<Combatant> getUnit(std::string_view team, int32_t slot) = 0;

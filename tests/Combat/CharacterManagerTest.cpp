@@ -131,5 +131,26 @@ TEST(CharacterManagerTest, ContractKindsAndAttackerTypes) {
   }
 }
 
+// The player's own unit reads the character's talent and senjutsu lists; once its unit is gone, the manager reads
+// its record like any other unit's.
+TEST(CharacterManagerTest, TheOwnUnitsListsAreTheCharactersOnlyWhileTheUnitLives) {
+  const Value record { {"character_inventory", {{"char_talent_skills", "skill_1003:1"}, {"char_senjutsu_skills", "skill_3001"}}} };
+  Character::character_talent_skills = "skill_1:1";
+  Character::character_senjutsu_skills = "skill_3002";
+  std::shared_ptr<CharacterManager> manager;
+  {
+    BattleScope b;
+    auto unit = b->add(Kind::Character, "player", 0, "char_42");
+    unit->record(record);
+    manager = unit->character_manager;
+    EXPECT_EQ(manager->getTalentSkillsString(), "skill_1:1");
+    EXPECT_EQ(manager->getSenjutsuSkillsString(), "skill_3002");
+  }
+  EXPECT_EQ(manager->getTalentSkillsString(), "skill_1003:1");
+  EXPECT_EQ(manager->getSenjutsuSkillsString(), "skill_3001");
+  Character::character_talent_skills.clear();
+  Character::character_senjutsu_skills.clear();
+}
+
 }  // namespace
 }  // namespace dw::test

@@ -433,5 +433,24 @@ TEST(HealthManagerTest, CpDrainFromARecord) {
   }
 }
 
+// A manager that outlives its battle finds no unit: its values still change, and nothing of the battle is asked.
+TEST(HealthManagerTest, AManagerOutlivingItsBattleActsOnItsOwnValues) {
+  BattleScope b;
+  auto unit = b->add(Kind::Enemy, "enemy", 1, "ene_1");
+  unit->fill(500, 100);
+  EXPECT_EQ(unit->effects_manager->getCurrentModel(), unit);
+  unit->health_manager->reduceHealth(40);
+  EXPECT_EQ(unit->health_manager->current_hp, 460);
+  EXPECT_EQ(b->barRedraws, 1);
+  ASSERT_EQ(b->texts.size(), 1u);
+
+  b.battle.reset();  // released while still installed
+  EXPECT_FALSE(UnitBattle::current());
+  EXPECT_FALSE(UnitBattle::unitOf("enemy", 1));
+  EXPECT_FALSE(unit->effects_manager->getCurrentModel());
+  unit->health_manager->reduceHealth(60);
+  EXPECT_EQ(unit->health_manager->current_hp, 400);
+}
+
 }  // namespace
 }  // namespace dw::test
