@@ -1,7 +1,6 @@
 // The hit frame of an ordinary jutsu, the ends of skill casts, and the after-attack chain: one follow-up cast 250 ms
 // after an action (each one's own end runs the chain again) or the hand-over to the agility bar.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -18,6 +17,7 @@
 #include "shell/Log.h"
 #include "Storage/SkillBuffs.h"
 #include "Storage/SkillLibrary.h"
+#include "platform/value/ValueText.h"
 
 namespace dw {
 
@@ -31,62 +31,16 @@ bool hasEffect(const Battle::UnitPtr& unit, std::string_view id) {
   return unit && unit->effects_manager && unit->effects_manager->hadEffect(id);
 }
 
-// Whether two values are the same to the last detail: same kinds all the way down (1 and 1.0 differ, as their texts
-// do), same keys in the same order, floating-point figures bit for bit.
-bool sameToTheBit(const Value& a, const Value& b) {
-  if (a.type() != b.type()) return false;
-  switch (a.type()) {
-    case Value::value_t::array: {
-      if (a.size() != b.size()) return false;
-      for (size_t i = 0; i < a.size(); ++i)
-        if (!sameToTheBit(a[i], b[i])) return false;
-      return true;
-    }
-    case Value::value_t::object: {
-      if (a.size() != b.size()) return false;
-      for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
-        if (x.key() != y.key() || !sameToTheBit(x.value(), y.value())) return false;
-      return true;
-    }
-    case Value::value_t::number_float:
-      return std::bit_cast<uint64_t>(a.get<double>()) == std::bit_cast<uint64_t>(b.get<double>());
-    default: return a == b;
-  }
-}
-
-// The skill's stored effect rows (an empty list when it has none) as a hit's result carries them. Every hit of a
-// battle used to copy the list; the list is kept per skill now and shared by the results, and kept anew when the
-// stored rows are no longer the same (a replaced row, a new catalogue).
-const AttackEffects& storedSkillEffects(std::string_view skillId) {
-  struct Kept {
-    std::string skillId;
-    AttackEffects rows;
-  };
-  static constexpr size_t KEPT_SKILLS = 64;  // more than a battle casts; past it the oldest kept goes
-  static std::vector<Kept> kept;             // the game thread's
-  static size_t next = 0;
-  static const Value none = Value::array();
-  const SkillBuffs::Ptr row = SkillBuffs::getSkillBuff(skillId);
-  // getSkillBuff has made a stored list a value in place, so reading it copies nothing.
-  const Value& stored = row->skill_effect.isArray() ? std::as_const(row->skill_effect.value()) : none;
-  Kept* slot = nullptr;
-  for (Kept& k : kept) {
-    if (k.skillId != skillId) continue;
-    if (sameToTheBit(k.rows.value(), stored)) return k.rows;
-    slot = &k;
-    break;
-  }
-  if (!slot) {
-    if (kept.size() < KEPT_SKILLS) {
-      slot = &kept.emplace_back();
-    } else {
-      slot = &kept[next];
-      next = (next + 1) % KEPT_SKILLS;
-    }
-    slot->skillId = std::string(skillId);
-  }
-  slot->rows = AttackEffects(stored);
-  return slot->rows;
+// The skill's stored effect rows (an empty list when it has none) as a hit's result carries them: the result shares
+// the stored list itself. A stored row is not changed in place (a replaced row is a new record, and a record handed
+// out stays as it was while it is held), so the shared list reads as a copy would, without the copy.
+AttackEffects storedSkillEffects(std::string_view skillId) {
+  static const AttackEffects none = AttackEffects(Value::array());
+  SkillBuffs::Ptr row = SkillBuffs::getSkillBuff(skillId);
+  if (!row->skill_effect.isArray()) return none;
+  // getSkillBuff has made the stored list a value in place (its defaults given).
+  const Value& stored = row->skill_effect.value();
+  return AttackEffects::sharing(std::shared_ptr<const Value>(std::move(row), &stored));
 }
 
 // A stored field as the record's copy would hold it: null when the row lacks it.
@@ -126,10 +80,16 @@ void Battle::playHitAnimation(const std::string& team, int slot, const std::stri
 
   // The three figures of the stored skill the cast reads, not a copy of the whole record.
   const SkillLibrary::Ptr skill = SkillLibrary::getSkillInfo(skillId);
-  const Value targetField = fieldValue(skill->skill_target);
-  const std::string target = targetField.is_string() || targetField.is_number() || targetField.is_boolean()
-                                 ? platform::toString(targetField)
-                                 : std::string("Target");
+  // The target read in place when it is a text (as it is in the game data); any other figure as its text.
+  std::string_view target = "Target";
+  std::string targetText;
+  if (skill->skill_target.kind() == Field::Kind::Text) {
+    target = skill->skill_target.text();
+  } else if (const Value targetField = fieldValue(skill->skill_target);
+             targetField.is_string() || targetField.is_number() || targetField.is_boolean()) {
+    targetText = platform::toString(targetField);
+    target = targetText;
+  }
   const bool selfSkill = target == "Self";
   const int32_t type = platform::toInt(fieldValue(skill->skill_type));
   BattleVars::IS_GENJUTSU = type == 7;
@@ -145,7 +105,7 @@ void Battle::playHitAnimation(const std::string& team, int slot, const std::stri
   damage = em.addElementalDamage(damage, type, defender);
 
   // The stored rows are shared as they are; a list of the hit's own is made only when rows are added or dropped.
-  const AttackEffects& storedRows = storedSkillEffects(skillId);
+  AttackEffects storedRows = storedSkillEffects(skillId);
   std::optional<Value> own;
   {
     // What the elemental rules add goes after the stored rows (the list of additions keeps its room).
@@ -173,7 +133,7 @@ void Battle::playHitAnimation(const std::string& team, int slot, const std::stri
   } else if (skillId == "skill_2010") {
     const int32_t roll = BattleVars::roll();
     for (const Value& record : effects) {
-      if (platform::getString(record, "effect") != "sacrifice_self_health_chance") continue;
+      if (!platform::textIs(record, "effect", "sacrifice_self_health_chance")) continue;
       if (platform::getNumber(record, "chance") >= roll) sacrifice(3900);
       break;
     }
@@ -182,7 +142,7 @@ void Battle::playHitAnimation(const std::string& team, int slot, const std::stri
     if (overloadActive && defender) defender->IS_DODGED = false;
     else if (!overloadActive && defender && !defender->IS_DODGED) handlingEffect(effects);
   }
-  if (!effects.empty() && platform::getString(effects[0], "effect") == "critical_on_heavy_voltage" &&
+  if (!effects.empty() && platform::textIs(effects[0], "effect", "critical_on_heavy_voltage") &&
       em.hadEffect("heavy_voltage"))
     BattleVars::IS_CRITICAL = true;
   if (!overloadActive && caster->health_manager) caster->health_manager->temp_damage_taken = 0;
@@ -193,11 +153,11 @@ void Battle::playHitAnimation(const std::string& team, int slot, const std::stri
   if (isTitanFollowup(skillId)) {
     Value kept = Value::array();
     for (const Value& record : effects)
-      if (platform::getString(record, "target") != "self") kept.push_back(record);
+      if (!platform::textIs(record, "target", "self")) kept.push_back(record);
     own = std::move(kept);
   }
   caster->attack_result = own ? AttackResult { damage, std::move(*own), multiHit, selfSkill }
-                              : AttackResult { damage, storedRows, multiHit, selfSkill };
+                              : AttackResult { damage, std::move(storedRows), multiHit, selfSkill };
   attacker_model = caster;
   handleDamageAndEffects();
 }
@@ -332,8 +292,17 @@ void Battle::copySkill(const std::string& skillId, const UnitPtr& caster) {
   for (const auto& [id, caption] : captions)
     if (id == skillId) BattleVars::COPY_SKILL_TEXT = caption;
   if (BattleVars::COPY_SKILL_TEXT.empty())
-    if (auto row = SkillLibrary::getSkillInfo(skillId))
-      BattleVars::COPY_SKILL_TEXT = platform::getString(row->toValue(), "skill_name");
+    if (auto row = SkillLibrary::getSkillInfo(skillId)) {
+      // The name read in place: a text as it stands, any other figure as its text, nothing when it has none.
+      const Field& name = row->skill_name;
+      if (name.kind() == Field::Kind::Text) {
+        BattleVars::COPY_SKILL_TEXT = name.text();
+      } else {
+        const Value value = fieldValue(name);
+        if (value.is_string() || value.is_number() || value.is_boolean())
+          BattleVars::COPY_SKILL_TEXT = platform::toString(value);
+      }
+    }
   BattleVars::COPY_SKILL_ID = skillId;
   if (skillId == "skill_4002") {
     BattleManager::startRun();

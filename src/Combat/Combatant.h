@@ -43,6 +43,12 @@ class AttackEffects {
  public:
   AttackEffects() = default;  // no rows
   AttackEffects(platform::Value rows);  // NOLINT: results are written from lists
+  // Rows held elsewhere that nobody changes in place (a catalogue's stored list), shared as they stand.
+  static AttackEffects sharing(std::shared_ptr<const platform::Value> rows) {
+    AttackEffects out;
+    out.m_rows = std::move(rows);
+    return out;
+  }
   const platform::Value& value() const { return m_rows ? *m_rows : noRows(); }
   operator const platform::Value&() const { return value(); }  // NOLINT
   bool is_array() const { return value().is_array(); }

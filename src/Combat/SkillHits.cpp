@@ -12,6 +12,7 @@
 #include "Storage/SkillBuffs.h"
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillLibrary.h"
+#include "platform/value/ValueText.h"
 
 namespace dw {
 
@@ -26,8 +27,8 @@ bool hasEffect(const Battle::UnitPtr& unit, std::string_view id) {
 }
 
 bool isPercentOfHp(const Value& record) {
-  const std::string id = platform::getString(record, "effect");
-  return id == "reduce_hp_as_damage" || id == "insta_reduce_curr_hp";
+  return platform::textIs(record, "effect", "reduce_hp_as_damage") ||
+         platform::textIs(record, "effect", "insta_reduce_curr_hp");
 }
 
 }  // namespace

@@ -342,6 +342,13 @@ TEST_F(Hits, AJutsuHitCarriesItsSkillsStoredRowsAsTheyStandAtThatHit) {
     std::vector<std::string> carried;  // "effect target amount" of every row the hit carries
   };
   const auto none = [](Hits&) {};
+  const auto carriedBy = [](const AttackEffects& effects) {
+    std::vector<std::string> carried;
+    for (const platform::Value& row : effects.value())
+      carried.push_back(platform::getString(row, "effect") + " " + platform::getString(row, "target") + " " +
+                        platform::at(row, "amount").dump());
+    return carried;
+  };
   const Case cases[] = {
     { "first hit", both, none, { "burn enemy 20", "strengthen self 10" } },
     { "the same rows again", "", none, { "burn enemy 20", "strengthen self 10" } },
@@ -370,18 +377,26 @@ TEST_F(Hits, AJutsuHitCarriesItsSkillsStoredRowsAsTheyStandAtThatHit) {
     { "no rows", "null", none, {} },
   };
   BattleVars::PLAYER_TARGET = 0;
+  AttackEffects held;            // the first hit's rows, held while the stored rows are replaced
+  platform::Value heldAsCarried;  // a copy of them as that hit carried them
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (!c.stored.empty()) store(c.stored);
     c.arrange(*this);
     target()->health_manager->current_hp = 1000;
     battle->playHitAnimation("player", 0, "skill_1022");
-    std::vector<std::string> carried;
-    for (const platform::Value& row : attacker()->attack_result.effects.value())
-      carried.push_back(platform::getString(row, "effect") + " " + platform::getString(row, "target") + " " +
-                        platform::at(row, "amount").dump());
-    EXPECT_EQ(carried, c.carried);
+    EXPECT_EQ(carriedBy(attacker()->attack_result.effects), c.carried);
+    if (&c == &cases[0]) {
+      held = attacker()->attack_result.effects;
+      heldAsCarried = held.value();
+    }
   }
+  // One row replaced on its own: the next hit carries it, and what an earlier hit holds stays as it was.
+  SkillBuffs::setSkillEffect("skill_1022", platform::Value::parse(R"([{"effect":"poison","target":"enemy","amount":4}])"));
+  battle->playHitAnimation("player", 0, "skill_1022");
+  EXPECT_EQ(carriedBy(attacker()->attack_result.effects), std::vector<std::string> { "poison enemy 4" });
+  EXPECT_EQ(carriedBy(held), (std::vector<std::string> { "burn enemy 20", "strengthen self 10" }));
+  EXPECT_EQ(held.value(), heldAsCarried);
   BattleVars::TITAN_COPY_SKILL = "skill_1022";
 }
 
