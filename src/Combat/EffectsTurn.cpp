@@ -2,12 +2,15 @@
 // of maxima that ended effects raised or cut, the per-turn gear and passive effects, the skill-use rules, purify and
 // wake, and the talent and senjutsu cooldown cuts.
 #include <algorithm>
-#include <utility>
+#include <charconv>
 #include <cmath>
+#include <utility>
 #include <vector>
 
+#include "Combat/ActionsManager.h"
 #include "Combat/BattleRoll.h"
 #include "Combat/CharacterManager.h"
+#include "Combat/CharacterModel.h"
 #include "Combat/Combatant.h"
 #include "Combat/Effects.h"
 #include "Combat/EffectsManager.h"
@@ -45,7 +48,35 @@ void putFigure(Value& record, std::string_view key, int32_t figure) {
   }
   record[std::string(key)] = figure;
 }
+// Writes getString(record, key) into `out`, keeping its room: a text member is copied straight from where it lies.
+void assignText(std::string& out, const Value& record, std::string_view key) {
+  const Value& member = platform::at(record, key);
+  if (member.is_string()) out.assign(member.get_ref<const std::string&>());
+  else out.assign(platform::getString(record, key));
+}
+
 int32_t floorInt(double figure) { return platform::toInt(std::floor(figure)); }
+
+// Kept room of the game thread's for one call: taken out of `spare` empty, and put back when the call is done if it
+// has grown beyond what is kept, so a call set off from inside another makes its own and none reaches the heap once
+// the room has grown to a battle's needs.
+template <class T>
+class KeptRoom {
+ public:
+  explicit KeptRoom(T& spare) : m_spare(spare), m_room(std::exchange(spare, {})) { m_room.clear(); }
+  ~KeptRoom() {
+    m_room.clear();
+    if (m_room.capacity() > m_spare.capacity()) m_spare = std::move(m_room);
+  }
+  KeptRoom(const KeptRoom&) = delete;
+  KeptRoom& operator=(const KeptRoom&) = delete;
+  T& operator*() { return m_room; }
+  T* operator->() { return &m_room; }
+
+ private:
+  T& m_spare;
+  T m_room;
+};
 
 bool isNumber(const Value& v) { return v.is_number(); }
 
@@ -81,7 +112,11 @@ std::vector<std::string>& EffectsManager::handleEffectIfImmediately(const Effect
   if (!health) return statusIds;
   std::string made;
   const std::string_view id = idIn(r, made);
-  const std::string name = platform::getString(r, "effect_name");
+  // The name is copied (what the changes below set off may rewrite the record), into kept room like the labels.
+  thread_local std::string spareName, spareLabel;
+  KeptRoom<std::string> name(spareName), label(spareLabel);
+  assignText(*name, r, "effect_name");
+  auto labelled = [&](std::string_view sign) -> std::string_view { return label->assign(*name).append(sign); };
   const bool skipping = hadEffect("skip_turn");
   const double maxHp = health->max_hp, maxCp = health->max_cp, maxSp = health->max_sp;
   int32_t hpGain = 0, hpLoss = 0, cpGain = 0, cpLoss = 0, spGain = 0, spLoss = 0;
@@ -113,12 +148,12 @@ std::vector<std::string>& EffectsManager::handleEffectIfImmediately(const Effect
     }
     if (Effects::doesEffectIncreaseSP(id) && !skipping) spGain = increaseOrDecreaseByObject(0, maxSp, &r);
   }
-  if (hpGain > 0) health->addHealth(hpGain, name + " +");
-  if (cpGain > 0) health->addCP(cpGain, name + " +");
-  if (spGain > 0) health->addSP(name + " +", spGain);
-  if (hpLoss > 0) health->reduceHealth(hpLoss, name + " -");
-  if (cpLoss > 0) health->reduceCP(cpLoss, name + " -");
-  if (spLoss > 0) health->reduceSP(spLoss, name + " -");
+  if (hpGain > 0) health->addHealth(hpGain, labelled(" +"));
+  if (cpGain > 0) health->addCP(cpGain, labelled(" +"));
+  if (spGain > 0) health->addSP(labelled(" +"), spGain);
+  if (hpLoss > 0) health->reduceHealth(hpLoss, std::string(labelled(" -")));
+  if (cpLoss > 0) health->reduceCP(cpLoss, labelled(" -"));
+  if (spLoss > 0) health->reduceSP(spLoss, labelled(" -"));
   if (platform::toBoolean(platform::at(r, "add_in_array"))) statusIds.emplace_back(id);
   return statusIds;
 }
@@ -153,16 +188,20 @@ void EffectsManager::checkForSnakeShadow(const std::shared_ptr<Combatant>& unit)
 
 std::string EffectsManager::showActiveEffects() {
   auto unit = getCurrentModel();
-  std::vector<std::string> status;
-  bool stunned = false;
-  // What each record does may add or remove records, so the tick walks a snapshot of both lists, in kept room of
-  // the game thread's (taken out while in use, so a tick set off from inside this one makes its own).
+  // What each record does may add or remove records, so the tick walks a snapshot of both lists; it, the ids of the
+  // turn state and the texts shown live in kept room.
   thread_local EffectList spare;
-  EffectList records = std::exchange(spare, {});
-  records.clear();
-  records.insert(records.end(), dataBuff_.begin(), dataBuff_.end());
-  records.insert(records.end(), dataDebuff_.begin(), dataDebuff_.end());
-  for (const auto& record : records) {
+  thread_local std::vector<std::string> spareStatus;
+  thread_local std::string spareText;
+  KeptRoom<EffectList> records(spare);
+  KeptRoom<std::vector<std::string>> kept(spareStatus);
+  KeptRoom<std::string> keptText(spareText);
+  std::vector<std::string>& status = *kept;
+  std::string& text = *keptText;
+  bool stunned = false;
+  records->insert(records->end(), dataBuff_.begin(), dataBuff_.end());
+  records->insert(records->end(), dataDebuff_.begin(), dataDebuff_.end());
+  for (const auto& record : *records) {
     if (!record) continue;
     Value& r = *record;
     handleEffectIfImmediately(record, status);
@@ -178,20 +217,18 @@ std::string EffectsManager::showActiveEffects() {
     const int32_t shown = platform::toInt(duration < 999 && afterAttack ? duration - 1 : duration);
     putFigure(r, "display_duration", shown);
     if (Effects::dont_need_to_show().contains(id)) continue;
-    std::string text;
-    const std::string name = platform::getString(r, "effect_name");
-    if (Effects::dont_need_show_duration().contains(id)) {
-      text = name;
-    } else if (shown > 0) {
-      text = name + " " + std::to_string(shown);
-    } else {
-      continue;
+    const bool nameOnly = Effects::dont_need_show_duration().contains(id);
+    if (!nameOnly && shown <= 0) continue;
+    assignText(text, r, "effect_name");
+    if (!nameOnly) {
+      char figure[12];
+      const auto written = std::to_chars(figure, figure + sizeof figure, shown);
+      text.append(" ").append(figure, written.ptr);
     }
     if (Effects::doesEffectSkipTurns(id)) stunned = true;
     if (unit && unit->health_manager) unit->health_manager->createDisplay(text);
   }
-  records.clear();
-  if (records.capacity() > spare.capacity()) spare = std::move(records);
+  records->clear();  // the snapshot lets go of the records before the checks below, as they expect
   if (!dataBuff_.empty()) {
     checkAddHealthAfterGotBuff();
     checkAddCPAfterGotBuff();
@@ -211,15 +248,13 @@ std::string EffectsManager::showActiveEffects() {
 }
 
 void EffectsManager::deductDurationOfEffects() {
-  // Both lists in kept room (the game thread's), taken out for the count-down and put back.
+  // Both lists in kept room. The records counted out are let go only when the room is put back, after the icons were
+  // given the new lists.
   thread_local EffectList spareAll, spareKept;
-  EffectList all = std::exchange(spareAll, {});
-  EffectList kept = std::exchange(spareKept, {});
-  all.clear();
-  kept.clear();
-  all.insert(all.end(), dataBuff_.begin(), dataBuff_.end());
-  all.insert(all.end(), dataDebuff_.begin(), dataDebuff_.end());
-  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+  KeptRoom<EffectList> all(spareAll), kept(spareKept);
+  all->insert(all->end(), dataBuff_.begin(), dataBuff_.end());
+  all->insert(all->end(), dataDebuff_.begin(), dataDebuff_.end());
+  for (auto it = all->rbegin(); it != all->rend(); ++it) {
     const auto& record = *it;
     if (!record) continue;
     Value& r = *record;
@@ -243,15 +278,10 @@ void EffectsManager::deductDurationOfEffects() {
         keep = false;
       }
     }
-    if (keep) kept.insert(kept.begin(), record);
+    if (keep) kept->insert(kept->begin(), record);
   }
-  rebuildLists(kept);
+  rebuildLists(*kept);
   refreshBuffDebuffIcons();
-  // The records counted out are let go only now, after the icons were given the new lists.
-  all.clear();
-  kept.clear();
-  if (all.capacity() > spareAll.capacity()) spareAll = std::move(all);
-  if (kept.capacity() > spareKept.capacity()) spareKept = std::move(kept);
 }
 
 void EffectsManager::checkPurifyOnRoundStart() {
@@ -407,10 +437,10 @@ void EffectsManager::checkPassiveEffects() {
   // live in kept room, taken out for this turn start (one asked from inside it makes its own) and put back.
   thread_local std::vector<const Value*> spareRows;
   thread_local std::vector<GearBuffTable::Ptr> spareHeld;
-  std::vector<const Value*> rows = std::exchange(spareRows, {});
-  std::vector<GearBuffTable::Ptr> held = std::exchange(spareHeld, {});
-  rows.clear();
-  held.clear();
+  KeptRoom<std::vector<const Value*>> keptRows(spareRows);
+  KeptRoom<std::vector<GearBuffTable::Ptr>> keptHeld(spareHeld);
+  std::vector<const Value*>& rows = *keptRows;
+  std::vector<GearBuffTable::Ptr>& held = *keptHeld;
   SetBonusCalculator::Rows setRows;
   if (!hadEffect("disable_items_effect")) {
     const bool weaponOff = hadEffect("disable_weapon_effect");
@@ -512,10 +542,6 @@ void EffectsManager::checkPassiveEffects() {
   hpLoss = std::min(hpLoss, h.current_hp - 1);
   if (hpLoss > 0) h.reduceHealth(hpLoss, "Drain -");
   if (cpLoss > 0) h.reduceCP(cpLoss, "Drain -");
-  rows.clear();
-  held.clear();
-  if (rows.capacity() > spareRows.capacity()) spareRows = std::move(rows);
-  if (held.capacity() > spareHeld.capacity()) spareHeld = std::move(held);
 }
 
 // --- skill-use rules, purify, wake ----------------------------------------------------------------------------------
@@ -549,7 +575,8 @@ double gearPercent(EffectsManager& engine, std::string_view id) {
   double sum = 0;
   for (const Value& group : engine.getAllCharacterSetEffects()) {
     for (const Value& row : group) {
-      if (idOf(row) == id) sum += platform::getNumber(row, "amount");
+      std::string made;
+      if (idIn(row, made) == id) sum += platform::getNumber(row, "amount");
     }
   }
   return sum;
@@ -576,11 +603,12 @@ void EffectsManager::purifyPlayer(std::string_view text, std::string_view source
   auto unit = getCurrentModel();
   if (unit && unit->health_manager) unit->health_manager->createDisplay(std::string(text));
   const bool sensation = source == "sensation";
+  std::string made;
   for (size_t i = dataDebuff_.size(); i-- > 0;) {
     const auto& record = dataDebuff_[i];
     if (!record) continue;
     if (sensation || (!platform::toBoolean(platform::at(*record, "no_disperse")) &&
-                      !Effects::doesEffectCannotPurified(idOf(*record)))) {
+                      !Effects::doesEffectCannotPurified(idIn(*record, made)))) {
       dataDebuff_.erase(dataDebuff_.begin() + static_cast<std::ptrdiff_t>(i));
       listsChanged();
     }
@@ -633,9 +661,16 @@ bool EffectsManager::getCooldownReduceFromTalent(std::string_view skillId) {
 int32_t EffectsManager::getCooldownReduceBySenjutsu(std::string_view skillId) {
   auto unit = getCurrentModel();
   if (!recordOf(unit.get())) return 0;
+  // A character's senjutsu passives are read where its action bar keeps them, rather than made into a list at every
+  // cast; any other unit answers as it lists them.
   bool found = false;
-  const Value passives = unit->getSenjutsuPassiveSkills();
-  if (passives.is_array()) {
+  const auto* character = unit->isCharacter() ? dynamic_cast<const CharacterModel*>(unit.get()) : nullptr;
+  if (character) {
+    if (character->actions_manager) {
+      for (const auto& entry : character->actions_manager->getSenjutsuPassiveSkills())
+        found = found || entry.item_id == "skill_3101";
+    }
+  } else if (const Value passives = unit->getSenjutsuPassiveSkills(); passives.is_array()) {
     for (const Value& entry : passives) found = found || platform::getString(entry, "item_id") == "skill_3101";
   }
   const int32_t amount = found ? platform::getInt(senjutsuLevel(unit.get(), "skill_3101"), "cooldown_decrease") : 0;
