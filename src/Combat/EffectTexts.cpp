@@ -107,21 +107,25 @@ std::optional<uint32_t> Effects::textColorFor(std::string_view text) {
     key += c;
   }
   // The colour is a matter of the key alone (the names and lists never change), and a battle's texts come down to a
-  // few dozen keys: the latest keys keep their colours.
+  // few dozen keys: the latest keys keep their colours, in room of their own (a longer key is not kept).
+  constexpr size_t KEY_ROOM = 40;
   struct Known {
-    std::string key;
+    std::array<char, KEY_ROOM> text;
+    size_t size = 0;
     std::optional<uint32_t> color;
+    std::string_view key() const { return std::string_view(text.data(), size); }
   };
   constexpr size_t KNOWN_KEYS = 32;
   thread_local std::array<Known, KNOWN_KEYS> known;
   thread_local size_t knownCount = 0, nextKnown = 0;
   for (size_t i = 0; i < knownCount; ++i)
-    if (known[i].key == key) return known[i].color;
+    if (known[i].key() == key) return known[i].color;
   head.assign(key, 0, key.find('+'));
   std::optional<uint32_t> color;
   const auto& buffs = getAllBuffsEffectNames();
   if (buffs.contains(key) || listed(kBuffTexts, key) || buffs.contains(head)) color = BUFF_TEXT_COLOR;
   else if (getAllDebuffsEffectNames().contains(key) || listed(kDebuffTexts, key)) color = DEBUFF_TEXT_COLOR;
+  if (key.size() > KEY_ROOM) return color;
   Known* slot = nullptr;
   if (knownCount < KNOWN_KEYS) {
     slot = &known[knownCount++];
@@ -129,7 +133,7 @@ std::optional<uint32_t> Effects::textColorFor(std::string_view text) {
     slot = &known[nextKnown];  // the oldest goes
     nextKnown = (nextKnown + 1) % KNOWN_KEYS;
   }
-  slot->key.assign(key);
+  slot->size = key.copy(slot->text.data(), KEY_ROOM);
   slot->color = color;
   return color;
 }

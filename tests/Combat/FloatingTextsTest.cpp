@@ -226,6 +226,7 @@ TEST(FloatingTextColours, KeysOfNamesAndTextsPickGreenOrRed) {
       {"Dodge", std::nullopt},
       {"strengthen 2", std::nullopt},  // letter case matters
       {"Strength\ten\n 2", G},         // any white space goes
+      {"Illuminated Chakra Mode + a text of more letters than any key kept", G},  // a long key, never kept
   };
   // Asked again, after enough other texts that the latest keys known have all changed, the colours are the same.
   std::vector<std::string> others;
