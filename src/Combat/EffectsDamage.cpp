@@ -29,6 +29,15 @@ int32_t minusAtLeastZero(int32_t damage, int32_t points) {
   return std::max(platform::toInt(static_cast<double>(damage) - points), 0);
 }
 
+// Empties a manager's kept terms; room for the terms of a busy hit is made once, at the manager's first hit, rather
+// than grown a step at a time over its first hits.
+void emptyTerms(EffectsManager::ModifierPair& terms) {
+  constexpr size_t TERMS_ROOM = 16;
+  terms.additive = 0;
+  terms.multiplicative.clear();
+  if (terms.multiplicative.capacity() < TERMS_ROOM) terms.multiplicative.reserve(TERMS_ROOM);
+}
+
 }  // namespace
 
 int32_t EffectsManager::calculateDamage(int32_t damage, const UnitRef& defender) {
@@ -42,14 +51,12 @@ int32_t EffectsManager::calculateDamage(int32_t damage, const UnitRef& defender)
 int32_t EffectsManager::increaseDamage(int32_t damage, Combatant* defender) {
   auto attacker = getCurrentModel();
   ModifierPair& terms = scratch_;
-  terms.additive = 0;
-  terms.multiplicative.clear();
+  emptyTerms(terms);
   collectPassiveRaising(attacker.get(), terms);
   int32_t d = plus(damage, terms.additive);
   for (const double percent : terms.multiplicative) d = raiseBy(d, std::trunc(percent));
 
-  terms.additive = 0;
-  terms.multiplicative.clear();
+  emptyTerms(terms);
   collectActiveRaising(attacker.get(), defender, terms);
   d = plus(d, terms.additive);
   for (const double percent : terms.multiplicative) d = raiseBy(d, std::trunc(percent));
@@ -97,8 +104,7 @@ int32_t EffectsManager::decreaseDamage(int32_t damage, Combatant* defender) {
   }
   auto attacker = getCurrentModel();
   ModifierPair& terms = scratch_;
-  terms.additive = 0;
-  terms.multiplicative.clear();
+  emptyTerms(terms);
   collectPassiveCutting(defender, terms);
   int32_t d = minusAtLeastZero(damage, terms.additive);
   // The passive percentages cut once, by their capped sum.
@@ -107,8 +113,7 @@ int32_t EffectsManager::decreaseDamage(int32_t damage, Combatant* defender) {
   sum = std::min(sum, PASSIVE_DAMAGE_REDUCTION_CAP);
   if (sum > 0) d = cutBy(d, sum);
 
-  terms.additive = 0;
-  terms.multiplicative.clear();
+  emptyTerms(terms);
   collectActiveCutting(attacker.get(), defender, terms);
   d = minusAtLeastZero(d, terms.additive);
   // Active cuts are not capped and keep their fractions; the first that empties the hit ends it.

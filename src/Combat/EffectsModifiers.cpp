@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "Combat/BattleVars.h"
+#include "Combat/Effects.h"
 #include "Combat/EffectFields.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
@@ -69,11 +70,18 @@ void addPoints(EffectsManager::ModifierPair& out, double points) {
   out.additive = platform::toInt(static_cast<double>(out.additive) + platform::toInt(points));
 }
 
+// The families as lists filled at compile time, for the walks below.
+constexpr EffectIdList kAttackerDamageBuffList(kAttackerDamageBuffs);
+constexpr EffectIdList kDefenderRageList(kDefenderRage);
+constexpr EffectIdList kDefenderProtectiveBuffList(kDefenderProtectiveBuffs);
+constexpr EffectIdList kAttackerWeakeningList(kAttackerWeakening);
+constexpr EffectIdList kDefenderProtectiveDebuffList(kDefenderProtectiveDebuffs);
+
 // Walks the records of a unit's lists whose id the family holds, in list order; special(id, record, out) returns
 // true when it valued the record itself.
 template <class Special>
-void scanFamily(const Combatant* unit, bool buffs, bool debuffs, Ids ids, EffectsManager::ModifierPair& out,
-                Special&& special) {
+void scanFamily(const Combatant* unit, bool buffs, bool debuffs, const EffectIdList& ids,
+                EffectsManager::ModifierPair& out, Special&& special) {
   if (!unit || !unit->effects_manager) return;
   const EffectsManager& engine = *unit->effects_manager;
   for (const EffectList* list : {buffs ? &engine.buffs() : nullptr, debuffs ? &engine.debuffs() : nullptr}) {
@@ -81,7 +89,7 @@ void scanFamily(const Combatant* unit, bool buffs, bool debuffs, Ids ids, Effect
     for (const EffectRecord& record : *list) {
       if (!record) continue;
       const std::string_view id = textOf(*record, "effect");
-      if (!listed(ids, id)) continue;
+      if (!ids.contains(id)) continue;
       if (!special(id, *record, out)) plainTerm(*record, out);
     }
   }
@@ -390,7 +398,7 @@ void EffectsManager::collectActiveRaising(Combatant* attacker, Combatant* defend
   auto battle = UnitBattle::current();
   const int32_t type = battle ? battle->skillUsedType() : 0;
   // The attacker's damage buffs.
-  scanFamily(attacker, true, true, kAttackerDamageBuffs, out, [&](std::string_view id, const Value& r, ModifierPair& o) {
+  scanFamily(attacker, true, true, kAttackerDamageBuffList, out, [&](std::string_view id, const Value& r, ModifierPair& o) {
     if (id == "senjutsu_strengthen") {
       const double sp = attacker->health_manager ? attacker->health_manager->max_sp : 0;
       addPoints(o, platform::roundHalfUp(sp * num(r, "amount") / 100));
@@ -404,7 +412,7 @@ void EffectsManager::collectActiveRaising(Combatant* attacker, Combatant* defend
     return false;
   });
   // The defender's rage; the attacker's raising debuffs are an empty family.
-  scanFamily(defender, true, true, kDefenderRage, out, kNoSpecial);
+  scanFamily(defender, true, true, kDefenderRageList, out, kNoSpecial);
   // The defender's raising debuffs, the faints of the current jutsu, then its own gear's exposure.
   std::array<std::string_view, 2> faints {};
   if (battle && battle->attackType() == "skill" && type >= 1 && type <= 5) {
@@ -441,7 +449,7 @@ void EffectsManager::gearExposeDefence(Combatant* defender, ModifierPair& out) {
 
 void EffectsManager::collectActiveCutting(Combatant* attacker, Combatant* defender, ModifierPair& out) {
   // The attacker's cutting buffs are an empty family. The defender's protective buffs, from its buff list only:
-  scanFamily(defender, true, false, kDefenderProtectiveBuffs, out, [](std::string_view id, const Value& r, ModifierPair& o) {
+  scanFamily(defender, true, false, kDefenderProtectiveBuffList, out, [](std::string_view id, const Value& r, ModifierPair& o) {
     if (id == "stealth") {
       if (textIs(r, "calc_type", "percent")) {
         o.multiplicative.push_back(num(r, "amount_protection"));
@@ -464,13 +472,13 @@ void EffectsManager::collectActiveCutting(Combatant* attacker, Combatant* defend
     return false;
   });
   // The attacker's weakening effects.
-  scanFamily(attacker, true, true, kAttackerWeakening, out, [](std::string_view id, const Value& r, ModifierPair& o) {
+  scanFamily(attacker, true, true, kAttackerWeakeningList, out, [](std::string_view id, const Value& r, ModifierPair& o) {
     if (id != "infection") return false;
     o.multiplicative.push_back(num(r, "amount_reduce"));
     return true;
   });
   // The defender's protective debuffs, from its debuff list only.
-  scanFamily(defender, false, true, kDefenderProtectiveDebuffs, out, [](std::string_view id, const Value&, ModifierPair& o) {
+  scanFamily(defender, false, true, kDefenderProtectiveDebuffList, out, [](std::string_view id, const Value&, ModifierPair& o) {
     if (id == "petrify") {
       o.multiplicative.push_back(100);
       return true;
