@@ -2,6 +2,7 @@
 // loss, and the Meridian Kekkai talent after a CP loss. Strike-back damage carries its own labels, so it never runs
 // the attacker's incoming-damage stage or damage-taken hooks.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "Combat/BattleRoll.h"
@@ -21,6 +22,31 @@ namespace {
 constexpr std::string_view kReactiveBuffs[] = {"reactive_force", "plus_reactive"};
 constexpr std::string_view kReactiveDebuffs[] = {"decrease_reactive_chance", "disorient", "disorient_2",
                                                  "pet_disorient", "weak_body"};
+
+// Adds (sign 1) or takes away (sign -1) the amounts of the running records of the ids, id by id in the order given
+// and records in list order within each id, so the sum is made in the same order whatever the lists hold. Each
+// record's id is read once: `matched` holds the position of its id, for lists of the usual length.
+template <size_t N>
+double sumReactiveRecords(double chance, const EffectList& records, const std::string_view (&ids)[N], double sign) {
+  constexpr size_t ROOM = 64;
+  constexpr uint8_t NONE = 0xFF;
+  std::array<uint8_t, ROOM> matched;
+  const size_t count = std::min(records.size(), ROOM);
+  for (size_t i = 0; i < count; ++i) {
+    matched[i] = NONE;
+    if (!records[i]) continue;
+    const auto at = std::find(std::begin(ids), std::end(ids), textOf(*records[i], "effect"));
+    if (at != std::end(ids)) matched[i] = static_cast<uint8_t>(at - std::begin(ids));
+  }
+  for (size_t k = 0; k < N; ++k) {
+    for (size_t i = 0; i < records.size(); ++i) {
+      const EffectRecord& record = records[i];
+      const bool isId = i < count ? matched[i] == k : record && textIs(*record, "effect", ids[k]);
+      if (isId && num(*record, "duration") > 0) chance += sign * num(*record, "amount");
+    }
+  }
+  return chance;
+}
 
 }  // namespace
 
@@ -43,16 +69,8 @@ int32_t EffectsManager::getReactiveForceChance(const UnitRef& model) {
   }
   if (model->effects_manager) {
     const EffectsManager& engine = *model->effects_manager;
-    for (const std::string_view id : kReactiveBuffs) {
-      for (const EffectRecord& record : engine.buffs()) {
-        if (record && textIs(*record, "effect", id) && num(*record, "duration") > 0) chance += num(*record, "amount");
-      }
-    }
-    for (const std::string_view id : kReactiveDebuffs) {
-      for (const EffectRecord& record : engine.debuffs()) {
-        if (record && textIs(*record, "effect", id) && num(*record, "duration") > 0) chance -= num(*record, "amount");
-      }
-    }
+    chance = sumReactiveRecords(chance, engine.buffs(), kReactiveBuffs, 1);
+    chance = sumReactiveRecords(chance, engine.debuffs(), kReactiveDebuffs, -1);
   }
   return platform::toInt(chance);
 }

@@ -342,6 +342,22 @@ TEST(HitTriggersTest, StrikeBackAfterTheHit) {
     Scene s(nullptr, &earth);
     EXPECT_EQ(s.defender->effects_manager->getReactiveForceChance(s.defender), 5);
   }
+  {  // on those 5: running reactive buffs add and lowering debuffs take away; a record run out, a debuff of a buff's
+     // id and other ids count nothing. Past the usual length of a list the records still count.
+    const Look earth { .earth = 13 };
+    for (const int32_t others : { 0, 70 }) {
+      Scene s(nullptr, &earth);
+      TestUnit& d = *s.defender;
+      for (int32_t i = 0; i < others; ++i) d.give("power_up", 2, 50);
+      d.give("plus_reactive", 2, 4.5);
+      d.give("reactive_force", 0, 100);
+      d.give("reactive_force", 3, 10);
+      d.give("weak_body", 2, 2.5, true);
+      d.give("reactive_force", 2, 7, true);
+      d.give("disorient", 1, 3, true);
+      EXPECT_EQ(d.effects_manager->getReactiveForceChance(s.defender), 14) << others;
+    }
+  }
   {  // gear reflect: the percent row without a chance, not the row of chance 0; none onto the unit itself
     Scene s(nullptr, &reflector);
     s.defender->effects_manager->checkReboundAfterHPDeduct(200);
