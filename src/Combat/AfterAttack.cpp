@@ -78,7 +78,7 @@ void Battle::playHitAnimation(const std::string& team, int slot, const std::stri
   for (const int32_t cut : { senjutsuCut, talentDecrease, talentHalving })
     if (cut > 0) updateCooldown(team, slot, cut);
 
-  // The three figures of the stored skill the cast reads, not a copy of the whole record.
+  // The fields of the stored skill the cast reads, each in place, not a copy of the whole record.
   const SkillLibrary::Ptr skill = SkillLibrary::getSkillInfo(skillId);
   // The target read in place when it is a text (as it is in the game data); any other figure as its text.
   std::string_view target = "Target";
@@ -91,7 +91,7 @@ void Battle::playHitAnimation(const std::string& team, int slot, const std::stri
     target = targetText;
   }
   const bool selfSkill = target == "Self";
-  const int32_t type = platform::toInt(fieldValue(skill->skill_type));
+  const int32_t type = skill->skill_type.toInt();
   BattleVars::IS_GENJUTSU = type == 7;
   BattleVars::SKILL_USED_TYPE = type;
   BattleVars::IS_SELF_SKILL = selfSkill;
@@ -99,7 +99,7 @@ void Battle::playHitAnimation(const std::string& team, int slot, const std::stri
   if (defender && defender->isCharacter() && !selfSkill && type == 7 && defender->effects_manager)
     BattleVars::GENJUTSU_REBOUND = defender->effects_manager->checkReboundEffects();
 
-  int32_t damage = platform::toInt(fieldValue(skill->skill_damage));
+  int32_t damage = skill->skill_damage.toInt();
   if (overloadActive && BattleVars::OVERLOAD_MODE && caster->health_manager)
     damage += std::min(caster->health_manager->temp_damage_taken, 1000);
   damage = em.addElementalDamage(damage, type, defender);
@@ -147,8 +147,7 @@ void Battle::playHitAnimation(const std::string& team, int slot, const std::stri
     BattleVars::IS_CRITICAL = true;
   if (!overloadActive && caster->health_manager) caster->health_manager->temp_damage_taken = 0;
 
-  const Value multiField = fieldValue(skill->multi_hit);
-  const bool multiHit = target == "All" || (!multiField.is_null() && platform::toBoolean(multiField));
+  const bool multiHit = target == "All" || skill->multi_hit.toBoolean();
   if (multiHit && selfSkill) BattleVars::SWITCH_ATTACK_MODELS = true;
   if (isTitanFollowup(skillId)) {
     Value kept = Value::array();

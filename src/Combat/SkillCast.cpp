@@ -31,7 +31,6 @@ namespace {
 constexpr int64_t CAST_START_DELAY_MS = 250;
 constexpr double ANCHOR_DEFAULT_DY = 600;
 constexpr int32_t NUDGE_TICKS = 90;
-constexpr const char* FX_SOURCE = "__fxSource";
 constexpr const char* FX_FOLLOWER = "__fxFollower";
 
 bool isScripted(DisplayObject* clip) {
@@ -201,7 +200,6 @@ void Battle::wireFxLayer(const MovieClipPtr& clip) {
   if (auto* found = skill_cast._compatFxHolders.find(clip.get())) layer = *found;
   if (!layer) layer = skill_cast._compatFxHolders.set(clip, std::make_shared<Sprite>());
   stopFxFollower(*layer);
-  keepProperty(*layer, FX_SOURCE, std::weak_ptr<MovieClip>(clip));
   auto shell = BattleManager::getMain();
   auto host = shell ? shell->loader() : nullptr;
   if (!host) return;  // no screen host: the clip is not started

@@ -400,6 +400,37 @@ TEST_F(Hits, AJutsuHitCarriesItsSkillsStoredRowsAsTheyStandAtThatHit) {
   BattleVars::TITAN_COPY_SKILL = "skill_1022";
 }
 
+// A jutsu's hit takes its kind, base damage, target and spread from the stored skill, whatever form the game data
+// gives them in: figures as texts or numbers, a missing field as its default, any text as a true spread.
+TEST_F(Hits, AJutsuHitReadsItsSkillsFiguresInWhateverFormTheyAreStored) {
+  struct Case {
+    const char* row;  // the skill's stored fields
+    int32_t type, damage;
+    bool multiHit, selfTarget;
+  };
+  const Case cases[] = {
+    { R"("type":"3","damage":"120","target":"Enemy")", 3, 120, false, false },
+    { R"("type":7,"damage":80.9,"target":"Self","multi_hit":true)", 7, 80, true, true },
+    { R"("target":"All")", 0, 0, true, false },
+    { R"("type":"4","damage":50,"multi_hit":"0")", 4, 50, true, false },
+    { R"("type":"5","damage":50,"multi_hit":null)", 5, 50, false, false },
+    { R"("type":"x","damage":"lots","multi_hit":0)", 0, 0, false, false },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    SkillLibrary::constructData(platform::Value::parse(std::string(R"([{"id":"skill_1022",)") + c.row + "}]"));
+    SkillBuffs::constructData(platform::Value::parse(R"([])"));
+    BattleVars::SKILL_USED_TYPE = -1;
+    battle->playHitAnimation("player", 0, "skill_1022");
+    EXPECT_EQ(BattleVars::SKILL_USED_TYPE, c.type);
+    EXPECT_EQ(BattleVars::IS_GENJUTSU, c.type == 7);
+    const AttackResult& result = attacker()->attack_result;
+    EXPECT_EQ(result.damage, c.damage);
+    EXPECT_EQ(result.multi_hit, c.multiHit);
+    EXPECT_EQ(result.self_target, c.selfTarget);
+  }
+}
+
 // A transformed unit pays CP for every hit it takes, a percent-of-HP hit and an assault's as much as any.
 TEST_F(Hits, ATransformCostsCpOnPercentOfHpAndAssaultHitsToo) {
   struct Case {
