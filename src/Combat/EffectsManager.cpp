@@ -438,7 +438,9 @@ void EffectsManager::refreshBuffDebuffIcons() {
   std::vector<const Value*> buffs = std::exchange(spareBuffs, {});
   std::vector<const Value*> debuffs = std::exchange(spareDebuffs, {});
   for (const auto& [list, out] : { std::pair { &dataBuff_, &buffs }, std::pair { &dataDebuff_, &debuffs } }) {
+    constexpr size_t ROOM = 32;  // made at once at the first refresh rather than grown a step at a time
     out->clear();
+    if (out->capacity() < ROOM) out->reserve(ROOM);
     for (const auto& record : *list)
       if (record) out->push_back(record.get());
   }

@@ -59,11 +59,18 @@ int32_t floorInt(double figure) { return platform::toInt(std::floor(figure)); }
 
 // Kept room of the game thread's for one call: taken out of `spare` empty, and put back when the call is done if it
 // has grown beyond what is kept, so a call set off from inside another makes its own and none reaches the heap once
-// the room has grown to a battle's needs.
+// the room has grown to a battle's needs. Room for `least` is made at once rather than grown a step at a time.
+// Room made at once for the walks over a unit's records, and for its texts.
+constexpr size_t RECORDS_ROOM = 32;
+constexpr size_t TEXT_ROOM = 48;
+
 template <class T>
 class KeptRoom {
  public:
-  explicit KeptRoom(T& spare) : m_spare(spare), m_room(std::exchange(spare, {})) { m_room.clear(); }
+  explicit KeptRoom(T& spare, size_t least = 0) : m_spare(spare), m_room(std::exchange(spare, {})) {
+    m_room.clear();
+    if (m_room.capacity() < least) m_room.reserve(least);
+  }
   ~KeptRoom() {
     m_room.clear();
     if (m_room.capacity() > m_spare.capacity()) m_spare = std::move(m_room);
@@ -114,7 +121,7 @@ std::vector<std::string>& EffectsManager::handleEffectIfImmediately(const Effect
   const std::string_view id = idIn(r, made);
   // The name is copied (what the changes below set off may rewrite the record), into kept room like the labels.
   thread_local std::string spareName, spareLabel;
-  KeptRoom<std::string> name(spareName), label(spareLabel);
+  KeptRoom<std::string> name(spareName, TEXT_ROOM), label(spareLabel, TEXT_ROOM);
   assignText(*name, r, "effect_name");
   auto labelled = [&](std::string_view sign) -> std::string_view { return label->assign(*name).append(sign); };
   const bool skipping = hadEffect("skip_turn");
@@ -193,9 +200,9 @@ std::string EffectsManager::showActiveEffects() {
   thread_local EffectList spare;
   thread_local std::vector<std::string> spareStatus;
   thread_local std::string spareText;
-  KeptRoom<EffectList> records(spare);
-  KeptRoom<std::vector<std::string>> kept(spareStatus);
-  KeptRoom<std::string> keptText(spareText);
+  KeptRoom<EffectList> records(spare, RECORDS_ROOM);
+  KeptRoom<std::vector<std::string>> kept(spareStatus, RECORDS_ROOM);
+  KeptRoom<std::string> keptText(spareText, TEXT_ROOM);
   std::vector<std::string>& status = *kept;
   std::string& text = *keptText;
   bool stunned = false;
@@ -251,7 +258,7 @@ void EffectsManager::deductDurationOfEffects() {
   // Both lists in kept room. The records counted out are let go only when the room is put back, after the icons were
   // given the new lists.
   thread_local EffectList spareAll, spareKept;
-  KeptRoom<EffectList> all(spareAll), kept(spareKept);
+  KeptRoom<EffectList> all(spareAll, RECORDS_ROOM), kept(spareKept, RECORDS_ROOM);
   all->insert(all->end(), dataBuff_.begin(), dataBuff_.end());
   all->insert(all->end(), dataDebuff_.begin(), dataDebuff_.end());
   for (auto it = all->rbegin(); it != all->rend(); ++it) {
@@ -437,8 +444,8 @@ void EffectsManager::checkPassiveEffects() {
   // live in kept room, taken out for this turn start (one asked from inside it makes its own) and put back.
   thread_local std::vector<const Value*> spareRows;
   thread_local std::vector<GearBuffTable::Ptr> spareHeld;
-  KeptRoom<std::vector<const Value*>> keptRows(spareRows);
-  KeptRoom<std::vector<GearBuffTable::Ptr>> keptHeld(spareHeld);
+  KeptRoom<std::vector<const Value*>> keptRows(spareRows, RECORDS_ROOM);
+  KeptRoom<std::vector<GearBuffTable::Ptr>> keptHeld(spareHeld, RECORDS_ROOM);
   std::vector<const Value*>& rows = *keptRows;
   std::vector<GearBuffTable::Ptr>& held = *keptHeld;
   SetBonusCalculator::Rows setRows;
