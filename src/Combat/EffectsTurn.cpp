@@ -639,6 +639,10 @@ void EffectsManager::showCombustion() {
 namespace {
 bool firstTime(std::vector<std::string>& list, std::vector<bool>& flags, std::string_view skillId) {
   if (skillId.empty() || std::find(list.begin(), list.end(), skillId) != list.end()) return false;
+  // Room for a battle's usual count of skills is made at the first, rather than grown a step at a time.
+  constexpr size_t SKILLS_ROOM = 16;
+  if (list.capacity() < SKILLS_ROOM) list.reserve(SKILLS_ROOM);
+  if (flags.capacity() < SKILLS_ROOM) flags.reserve(SKILLS_ROOM);
   list.emplace_back(skillId);
   flags.push_back(true);
   return true;
