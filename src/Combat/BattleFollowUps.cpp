@@ -166,7 +166,7 @@ void Battle::onSkillSWFLoaded(const std::string& skillId, const std::shared_ptr<
     if (releaseDeathTriggerOf(skillId)) BattleVars::DEATH_TRIGGER_ANIM_ID.clear();
     return;
   }
-  const Value record = followUpRecord(skillId);
+  Value record = followUpRecord(skillId);
   platform::display::DisplayObjectPtr made;
   if (movie && movie->hasClass(skillId)) made = movie->make(skillId);
   if (!made && content) {
@@ -184,7 +184,7 @@ void Battle::onSkillSWFLoaded(const std::string& skillId, const std::shared_ptr<
   const std::string team = agility_bar_manager ? agility_bar_manager->ambush_team : attacker->getPlayerTeam();
   const int32_t slot = agility_bar_manager ? agility_bar_manager->ambush_num : attacker->getPlayerNumber();
   clearCopySkillMC();
-  copySkillMC = SkillHandler::create(clip, team, slot, record);
+  copySkillMC = SkillHandler::create(clip, team, slot, std::move(record));
   if (attacker->character_manager && !copySkillMC->isOutfitFilled() && !Character::is_stickman) {
     const auto& manager = *attacker->character_manager;
     copySkillMC->fillOutfit(manager.getWeapon(), manager.getBackItem(), manager.getClothing(), manager.getHair(),
