@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
@@ -148,22 +149,35 @@ void BattleVars::queueDeath(std::string kind, std::string team, int32_t slot) {
 }
 
 namespace {
-std::string talentKey(std::string_view team, int32_t slot, std::string_view talent) {
-  std::string key(team);
-  key += '_';
-  key += std::to_string(slot);
-  key += '_';
-  key += talent;
-  return key;
-}
+// The key of a locked talent, team + "_" + slot + "_" + talent: written in place when it fits (the action bar asks
+// about every passive at every turn), else as a text of its own.
+class TalentKey {
+ public:
+  TalentKey(std::string_view team, int32_t slot, std::string_view talent) {
+    char digits[12];
+    const char* end = std::to_chars(digits, digits + sizeof digits, slot).ptr;
+    const std::string_view number(digits, static_cast<size_t>(end - digits));
+    const size_t size = team.size() + number.size() + talent.size() + 2;
+    char* at = size <= m_room.size() ? m_room.data() : m_spill.assign(size, '\0').data();
+    m_text = std::string_view(at, size);
+    for (const std::string_view part : { team, std::string_view("_"), number, std::string_view("_"), talent })
+      at = std::copy(part.begin(), part.end(), at);
+  }
+  std::string_view text() const { return m_text; }
+
+ private:
+  std::array<char, 64> m_room;
+  std::string m_spill;
+  std::string_view m_text;
+};
 }  // namespace
 
 void BattleVars::lockTalent(std::string_view team, int32_t slot, std::string_view talent) {
-  LOCKED_TALENTS.insert(talentKey(team, slot, talent));
+  LOCKED_TALENTS.emplace(TalentKey(team, slot, talent).text());
 }
 
 bool BattleVars::isTalentLocked(std::string_view team, int32_t slot, std::string_view talent) {
-  return LOCKED_TALENTS.contains(talentKey(team, slot, talent));
+  return LOCKED_TALENTS.contains(TalentKey(team, slot, talent).text());
 }
 
 int32_t BattleVars::localPlayerSlot() { return IS_ONLINE_PVE ? IS_ONLINE_SLOT : 0; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "Combat/BattleRoll.h"
@@ -60,6 +62,34 @@ TEST_F(BattleVarsTest, DeathsQueueOnceAndTalentLocksAreKeyedBySideAndSlot) {
   BattleVars::resetForBattle();
   EXPECT_FALSE(BattleVars::isTalentLocked("player", 0, "skill_1050"));
   EXPECT_TRUE(BattleVars::PENDING_DEATHS.empty());
+}
+
+TEST_F(BattleVarsTest, TalentLockKeysOfAnyLengthKeepTheirTextAndAreFoundWhole) {
+  // Keys up to and past the length a lookup writes in place: 63, 64 and 65 characters, and a long one.
+  const struct {
+    std::string team;
+    int32_t slot;
+    std::string talent;
+  } cases[] = {
+    { "player", 12, "skill_1050" },
+    { "enemy_pet", -1, "skill_7" },
+    { "player", 0, "skill_" + std::string(63 - 15, '9') },
+    { "player", 0, "skill_" + std::string(64 - 15, '9') },
+    { "player", 0, "skill_" + std::string(65 - 15, '9') },
+    { "enemy", 2, std::string(300, 'x') },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.talent.size());
+    BattleVars::resetForBattle();
+    BattleVars::lockTalent(c.team, c.slot, c.talent);
+    const std::string key = c.team + "_" + std::to_string(c.slot) + "_" + c.talent;
+    EXPECT_EQ(BattleVars::LOCKED_TALENTS, (std::set<std::string, std::less<>> { key }));
+    EXPECT_TRUE(BattleVars::isTalentLocked(c.team, c.slot, c.talent));
+    std::string other = c.talent;
+    other.back() = other.back() == '9' ? '8' : '9';
+    EXPECT_FALSE(BattleVars::isTalentLocked(c.team, c.slot, other));
+    EXPECT_FALSE(BattleVars::isTalentLocked(c.team, c.slot, c.talent + "0"));
+  }
 }
 
 TEST_F(BattleVarsTest, LocalPlayerSlotIsTheRoomSlotOnlyInCoop) {
