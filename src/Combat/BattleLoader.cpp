@@ -3,8 +3,10 @@
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
+#include "Combat/CharacterManager.h"
 #include "Combat/Combatant.h"
 #include "Storage/Character.h"
+#include "Storage/SkillBuffs.h"
 #include "com/utils/GF.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
@@ -29,6 +31,27 @@ BattleLoader::~BattleLoader() {
 
 // --- units ------------------------------------------------------------------------------------------------------
 
+namespace {
+
+// The effect rows of every skill a character of the battle owns (its jutsu, talents and senjutsu), given their
+// defaults while the battle loads rather than at the first cast of each, in the middle of a turn. A read is all it
+// takes: a row gets its defaults in place once, the same as at any later first read, and a row the catalogue puts
+// later is a new row that gets them at its own first read.
+void readSkillEffectRows(const Battle& battle) {
+  for (const auto* side : { &battle.character_team_players, &battle.enemy_team_players })
+    for (const auto& unit : *side) {
+      if (!unit || !unit->character_manager) continue;
+      const CharacterManager& manager = *unit->character_manager;
+      for (const std::string& id : manager.getEquippedSkills()) SkillBuffs::effectRows(id);
+      // Owned entries are "id:level".
+      for (const auto& owned : { manager.getTalentsSkills(), manager.getSenjutsuSkills() })
+        for (const std::string& entry : owned)
+          SkillBuffs::effectRows(std::string_view(entry).substr(0, entry.find(':')));
+    }
+}
+
+}  // namespace
+
 void BattleLoader::loadPlayerTeam(int slot) {
   auto battle = BattleManager::getBattle();
   if (!battle || battle->destroyed() || !BattleManager::BATTLE_VARS) return;
@@ -50,6 +73,7 @@ void BattleLoader::loadEnemyTeam(int slot) {
   m_watchdog = 0;
   const auto& team = BattleManager::BATTLE_VARS->ENEMY_TEAM;
   if (static_cast<int>(team.size()) <= slot) {
+    readSkillEffectRows(*battle);
     BattleVars::ENEMY_TEAM_LOADED = true;
     if (Character::is_jounin_stage_4) battle->setElementsForStage4();
     return;
