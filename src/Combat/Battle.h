@@ -414,7 +414,19 @@ class Battle : public Screen, public FloatingTextHost {
                         const std::shared_ptr<platform::display::DisplayObjectContainer>& content);
   // The cast record of a follow-up: the caster's talent or senjutsu level row when it owns the skill so, else the
   // skill record.
-  platform::Value followUpRecord(const std::string& skillId) const;
+  platform::Value followUpRecord(const std::string& skillId);
+  // The records of the follow-ups a character casts at most once a battle (its EOM revive and Unyielding stand),
+  // copied from its level rows while the battle loads; a cast takes the one of its row when the row still reads the
+  // same, else it copies the row then.
+  struct PreparedRecord {
+    std::string skill_id;
+    bool senjutsu { false };
+    int32_t level { 0 };
+    uint64_t generation { 0 };  // SkillLevelTable::generation() of the copy
+    platform::Value record;
+  };
+  std::vector<PreparedRecord> prepared_records;
+  void prepareFollowUpRecords();
   // The Titan, Emberstep and Overload follow-ups after an action with a skill id ("weapon" after a weapon attack).
   int32_t resolveSkillBaseDamage(const std::string& skillId);
   bool checkTitanMode(const std::string& skillId);

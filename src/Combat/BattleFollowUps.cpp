@@ -3,6 +3,7 @@
 // Emberstep and Overload, counter strikes, copied and stolen jutsu). Each loads its skill's movie, becomes the
 // acting unit's cast and plays through the battle's skill casting; the tests that grant the three mode follow-ups
 // are here too.
+#include <algorithm>
 #include <cmath>
 
 #include "Combat/ActionsManager.h"
@@ -42,6 +43,81 @@ bool hasEffect(const Battle::UnitPtr& unit, std::string_view id) {
 }
 
 bool isHellboundStrike(std::string_view id) { return id == "skill_7042" || id == "skill_7043"; }
+
+// The follow-ups a character casts at most once a battle: its EOM revive and its Unyielding Saint stand.
+constexpr std::string_view ONCE_A_BATTLE[] = { "skill_1023", "skill_1050" };
+
+// The level row a caster's follow-up reads: its talent's when it has the talent, else its senjutsu's (level 0: none).
+struct LevelRowOf {
+  bool senjutsu { false };
+  int32_t level { 0 };
+};
+
+LevelRowOf levelRowOf(const CharacterManager& manager, std::string_view skillId) {
+  if (const int32_t level = manager.getTalentLevel(skillId); level > 0) return { false, level };
+  return { true, manager.getSenjutsuLevel(skillId) };
+}
+
+// A copy of the row with its skill id, or null when the row is not one to cast from (no row, or no id).
+Value levelRecord(const LevelRowOf& of, std::string_view skillId) {
+  Value row = of.senjutsu ? SenjutsuSkillLevel::getCopy(skillId, Field(of.level))
+                          : TalentSkillLevel::getCopy(skillId, Field(of.level));
+  if (!row.is_object() || !platform::has(row, "id") || platform::at(row, "id").is_null()) return nullptr;
+  row["skill_id"] = std::string(skillId);
+  return row;
+}
+
+// Whether `copy` is what jsonCopy makes of `v`, the same values of the same types, members named `skip` of the top
+// object aside on both sides.
+bool readsAs(const Value& v, const Value& copy, std::string_view skip = {}) {
+  using T = Value::value_t;
+  const auto skipped = [skip](const auto& it) { return !skip.empty() && it.key() == skip; };
+  switch (v.type()) {
+    case T::number_float:
+      if (!std::isfinite(v.get<double>())) return copy.is_null();
+      return copy.is_number_float() && copy.get<double>() == v.get<double>();
+    case T::array: {
+      if (!copy.is_array() || copy.size() != v.size()) return false;
+      for (size_t i = 0; i < v.size(); ++i) {
+        const Value& e = v[i];
+        if (e.is_discarded() || e.is_binary() ? !copy[i].is_null() : !readsAs(e, copy[i])) return false;
+      }
+      return true;
+    }
+    case T::object: {
+      if (!copy.is_object()) return false;
+      auto c = copy.begin();
+      for (auto it = v.begin(); it != v.end(); ++it) {
+        if (it->is_discarded() || it->is_binary() || skipped(it)) continue;
+        while (c != copy.end() && skipped(c)) ++c;
+        if (c == copy.end() || c.key() != it.key() || !readsAs(*it, *c)) return false;
+        ++c;
+      }
+      while (c != copy.end() && skipped(c)) ++c;
+      return c == copy.end();
+    }
+    case T::binary:
+    case T::discarded: return copy.is_null();
+    default: return copy.type() == v.type() && copy == v;
+  }
+}
+
+// The prepared record of the skill's level row, taken out of the kept ones, when the row still reads as it did when
+// it was copied; null otherwise.
+Value takePrepared(std::vector<Battle::PreparedRecord>& kept, std::string_view skillId, const LevelRowOf& of) {
+  auto found = std::find_if(kept.begin(), kept.end(), [&](const Battle::PreparedRecord& p) {
+    return p.skill_id == skillId && p.senjutsu == of.senjutsu && p.level == of.level;
+  });
+  if (found == kept.end()) return nullptr;
+  Value record = std::move(found->record);
+  const uint64_t generation = found->generation;
+  kept.erase(found);
+  if (generation != SkillLevelTable::generation()) return nullptr;
+  const auto row = of.senjutsu ? SenjutsuSkillLevel::getSenjutsuSkillLevels(skillId, Field(of.level))
+                               : TalentSkillLevel::getTalentSkillLevels(skillId, Field(of.level));
+  if (!row || !readsAs(*row, record, "skill_id")) return nullptr;
+  return record;
+}
 
 }  // namespace
 
@@ -139,18 +215,28 @@ void Battle::loadFollowUpCast(const std::string& skillId) {
   });
 }
 
-Value Battle::followUpRecord(const std::string& skillId) const {
+void Battle::prepareFollowUpRecords() {
+  prepared_records.clear();
+  for (const auto* side : { &character_team_players, &enemy_team_players })
+    for (const UnitPtr& unit : *side) {
+      if (!unit || !unit->character_manager) continue;
+      for (const std::string_view skillId : ONCE_A_BATTLE) {
+        const LevelRowOf of = levelRowOf(*unit->character_manager, skillId);
+        if (of.level <= 0) continue;
+        if (Value record = levelRecord(of, skillId); !record.is_null())
+          prepared_records.push_back(
+              { std::string(skillId), of.senjutsu, of.level, SkillLevelTable::generation(), std::move(record) });
+      }
+    }
+}
+
+Value Battle::followUpRecord(const std::string& skillId) {
   // The caster's talent or senjutsu level row when it has one; the skill's record is made only otherwise.
   if (const UnitPtr attacker = attacker_model; attacker && attacker->character_manager) {
-    const auto& manager = *attacker->character_manager;
-    Value row;
-    if (const int32_t level = manager.getTalentLevel(skillId); level > 0)
-      row = TalentSkillLevel::getCopy(skillId, Field(level));
-    else if (const int32_t senjutsu = manager.getSenjutsuLevel(skillId); senjutsu > 0)
-      row = SenjutsuSkillLevel::getCopy(skillId, Field(senjutsu));
-    if (row.is_object() && platform::has(row, "id") && !platform::at(row, "id").is_null()) {
-      row["skill_id"] = skillId;
-      return row;
+    const LevelRowOf of = levelRowOf(*attacker->character_manager, skillId);
+    if (of.level > 0) {
+      if (Value prepared = takePrepared(prepared_records, skillId, of); !prepared.is_null()) return prepared;
+      if (Value record = levelRecord(of, skillId); !record.is_null()) return record;
     }
   }
   Value record = SkillLibrary::getCopy(skillId).toValue();

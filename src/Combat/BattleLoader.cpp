@@ -74,6 +74,7 @@ void BattleLoader::loadEnemyTeam(int slot) {
   const auto& team = BattleManager::BATTLE_VARS->ENEMY_TEAM;
   if (static_cast<int>(team.size()) <= slot) {
     readSkillEffectRows(*battle);
+    battle->prepareFollowUpRecords();
     BattleVars::ENEMY_TEAM_LOADED = true;
     if (Character::is_jounin_stage_4) battle->setElementsForStage4();
     return;

@@ -337,5 +337,56 @@ TEST_F(LoadedFollowUps, AFollowUpWithoutAClipHandsTheTurnOn) {
   EXPECT_EQ(linesStarting("turn ").back(), "turn enemy 0");
 }
 
+TEST_F(LoadedFollowUps, ARevivesRecordIsItsLevelRowAsTheRowReadsAtTheCast) {
+  // The record is copied while the battle loads; whatever befell the row after that, the cast reads the row as it is.
+  const struct {
+    const char* what;
+    std::function<void(Value& row)> change;
+  } cases[] = {
+    { "unchanged", [](Value&) {} },
+    { "given its skill id", [](Value& row) { row["skill_id"] = "skill_1023"; } },
+    { "renamed", [](Value& row) { row["talent_skill_name"] = "Eye of Mirror II"; } },
+    { "an effect given a member", [](Value& row) { row["effects"][0]["amount"] = 5; } },
+    { "its effects emptied", [](Value& row) { row["effects"] = Value::array(); } },
+    { "a figure made whole", [](Value& row) { row["cooldown"] = 3; } },
+    { "a figure JSON cannot hold still one", [](Value& row) { row["chance"] = INFINITY; } },
+    { "the table filled again", [](Value&) {
+        TalentSkillLevel::constructData(Value::parse(
+            R"([{"id":"skill_1023:1","talent_skill_name":"Eye of Mirror","effects":[{"effect":"heal"}]}])"));
+      } },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TalentSkillLevel::constructData(Value::parse(
+        R"([{"id":"skill_1023:1","talent_skill_name":"Eye of Mirror","effects":[{"effect":"recover_hp"}]}])"));
+    Value& stored = *TalentSkillLevel::getTalentSkillLevels("skill_1023", Field(1));
+    stored["cooldown"] = 3.0;
+    stored["chance"] = NAN;
+    openDuel(false);
+    auto caster = unit("char_1");
+    talents(*caster, "skill_1023:1");
+    battle->prepareFollowUpRecords();  // as the battle's load does
+    c.change(*TalentSkillLevel::getTalentSkillLevels("skill_1023", Field(1)));
+    Value expected = TalentSkillLevel::getCopy("skill_1023", Field(1));
+    expected["skill_id"] = "skill_1023";
+    battle->revivePlayer(*caster);
+    runtime.advance(250);
+    ASSERT_EQ(requested, std::vector<std::string> { "skill_1023" });
+    ASSERT_TRUE(battle->copySkillMC);
+    Value cast = battle->copySkillMC->skill_info;
+    // What the clip's driver adds for itself.
+    if (!expected.contains("skill_type")) cast.erase("skill_type");
+    if (!expected.contains("skill_cooldown")) cast.erase("skill_cooldown");
+    EXPECT_EQ(cast.dump(), expected.dump());
+    EXPECT_TRUE(battle->prepared_records.empty());
+    battle->destroy();
+    BattleManager::destroyCombat();
+    BattleVars::resetAll();
+    units.clear();
+    journal = {};
+    requested.clear();
+  }
+}
+
 }  // namespace
 }  // namespace dw::test
