@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
@@ -11,6 +10,7 @@
 #include "Combat/Effects.h"
 #include "Combat/EffectsManager.h"
 #include "Storage/SkillLibrary.h"
+#include "Storage/data/JoinedText.h"
 
 namespace dw {
 
@@ -149,26 +149,10 @@ void BattleVars::queueDeath(std::string kind, std::string team, int32_t slot) {
 }
 
 namespace {
-// The key of a locked talent, team + "_" + slot + "_" + talent: written in place when it fits (the action bar asks
-// about every passive at every turn), else as a text of its own.
-class TalentKey {
- public:
-  TalentKey(std::string_view team, int32_t slot, std::string_view talent) {
-    char digits[12];
-    const char* end = std::to_chars(digits, digits + sizeof digits, slot).ptr;
-    const std::string_view number(digits, static_cast<size_t>(end - digits));
-    const size_t size = team.size() + number.size() + talent.size() + 2;
-    char* at = size <= m_room.size() ? m_room.data() : m_spill.assign(size, '\0').data();
-    m_text = std::string_view(at, size);
-    for (const std::string_view part : { team, std::string_view("_"), number, std::string_view("_"), talent })
-      at = std::copy(part.begin(), part.end(), at);
-  }
-  std::string_view text() const { return m_text; }
-
- private:
-  std::array<char, 64> m_room;
-  std::string m_spill;
-  std::string_view m_text;
+// The key of a locked talent, team + "_" + slot + "_" + talent: the action bar asks about every passive at every turn.
+struct TalentKey : JoinedText<64> {
+  TalentKey(std::string_view team, int32_t slot, std::string_view talent)
+      : JoinedText(team, "_", DecimalText(slot).text(), "_", talent) {}
 };
 }  // namespace
 

@@ -1,8 +1,11 @@
 #include "Storage/SkillLevelTables.h"
 
+#include <cmath>
+
 #include "Storage/CatalogueStages.h"
 #include "Storage/EffectDefaults.h"
 #include "Storage/SkillLibrary.h"
+#include "Storage/data/JoinedText.h"
 
 namespace dw {
 
@@ -73,10 +76,18 @@ void SkillLevelTable::fill(TapeView doc) {
 }
 
 std::shared_ptr<platform::Value> SkillLevelTable::lookup(std::string_view skillId, const Field& level) {
-  auto stored = rows_.find(key(skillId, level));
+  // The key as key() writes it, in place for a whole-number or text level (what the battle asks with on every hit).
+  auto stored = [&] {
+    if (level.kind() == Field::Kind::Text) return rows_.find(JoinedText<48>(skillId, ":", level.text()).text());
+    if (const double n = level.number(); level.kind() == Field::Kind::Int && std::abs(n) < 0x1p53)
+      return rows_.find(JoinedText<48>(skillId, ":", DecimalText(static_cast<int64_t>(n)).text()).text());
+    return rows_.find(key(skillId, level));
+  }();
   if (!stored) return nullptr;
+  // A row stays in the catalogue's tape until its first lookup, which makes it a value and gives it its defaults.
+  const bool first = stored->row.kind() != Field::Kind::Json;
   platform::Value& row = stored->row.value();
-  fillDefaults(row);
+  if (first) fillDefaults(row);
   return std::shared_ptr<platform::Value>(stored, &row);
 }
 

@@ -258,6 +258,40 @@ TEST_F(EffectCatalogueTest, LevelRowsGetTheirDefaultsOnce) {
   EXPECT_EQ((*byNumber)["effects"][1]["duration"], 2);
 }
 
+TEST_F(EffectCatalogueTest, LevelRowsAreFoundByTheKeyTextOfALevelOfAnyKind) {
+  const std::string longId = "skill_" + std::string(60, '7');
+  const struct {
+    std::string skill;
+    Field level;
+  } cases[] = {
+    { "skill_1", Field(5) },           { "skill_1", Field(-3) },
+    { "skill_1", Field("6") },         { "skill_1", Field(7.0) },
+    { "skill_1", Field(5.5) },         { "skill_1", Field(true) },
+    { "skill_1", Field(nullptr) },     { "skill_1", Field(int64_t { 1 } << 60) },
+    { "skill_1", Field("") },          { longId, Field(12) },
+    { longId, Field("a level text") },
+  };
+  Value rows = Value::array();
+  for (size_t i = 0; i < std::size(cases); ++i)
+    rows.push_back({ { "id", SkillLevelTable::key(cases[i].skill, cases[i].level) }, { "n", i } });
+  TalentSkillLevel::constructData(rows);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(SkillLevelTable::key(cases[i].skill, cases[i].level));
+    const auto row = TalentSkillLevel::getTalentSkillLevels(cases[i].skill, cases[i].level);
+    ASSERT_TRUE(row);
+    EXPECT_EQ((*row)["n"], i);
+  }
+  // The same key texts from other kinds of the same level; none for a level of no row.
+  EXPECT_EQ(TalentSkillLevel::getTalentSkillLevels("skill_1", Field("5")),
+            TalentSkillLevel::getTalentSkillLevels("skill_1", Field(5)));
+  EXPECT_EQ(TalentSkillLevel::getTalentSkillLevels("skill_1", Field(6)),
+            TalentSkillLevel::getTalentSkillLevels("skill_1", Field("6")));
+  EXPECT_EQ(TalentSkillLevel::getTalentSkillLevels("skill_1", Field(7)),
+            TalentSkillLevel::getTalentSkillLevels("skill_1", Field(7.0)));
+  EXPECT_FALSE(TalentSkillLevel::getTalentSkillLevels("skill_1", Field(8)));
+  EXPECT_FALSE(TalentSkillLevel::getTalentSkillLevels("skill_1", Field()));
+}
+
 TEST_F(EffectCatalogueTest, SenjutsuDisplayCopyFallsBackToTheSkill) {
   SkillLibrary::constructData(Value::parse(R"([{"id":"skill_3001","name":"Senjutsu: Croak","cooldown":0,"damage":12}])"));
   SenjutsuSkillLevel::constructData(Value::parse(R"([{"id":"skill_3002:1","name":"Row","sp_cost":40}])"));
