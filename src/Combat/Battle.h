@@ -604,6 +604,7 @@ class Battle : public Screen, public FloatingTextHost {
   void closeScreensOverBattle();
   void interruptForCast(Combatant& unit);
   void castAfterDelay(const std::string& skillId);
+  void castAfterDelay(const char* skillId);  // an id of static storage: the timer holds its address
   bool isUnderSkipTurnEffect(const UnitPtr& unit);
   void handlePlayerTurn(const UnitPtr& unit);
   void handleNonControllableAttacker(const UnitPtr& unit);

@@ -134,6 +134,11 @@ void Battle::castAfterDelay(const std::string& skillId) {
   scheduleTimeout(REVIVE_CAST_DELAY_MS, [this, skillId] { copySkill(skillId); });
 }
 
+void Battle::castAfterDelay(const char* skillId) {
+  // Two words: the timer's call fits in its own room and is not put on the heap.
+  scheduleTimeout(REVIVE_CAST_DELAY_MS, [this, skillId] { copySkill(skillId); });
+}
+
 void Battle::revivePlayer(Combatant& unit) {
   if (destroyed()) return;
   const int32_t slot = unit.getPlayerNumber();
