@@ -11,6 +11,7 @@
 #include "Combat/EffectsIncoming.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
+#include "Combat/EffectRecordShelf.h"
 #include "Combat/UnitBattle.h"
 #include "com/utils/NumberUtil.h"
 #include "platform/value/ValueText.h"
@@ -36,30 +37,15 @@ void say(Combatant& unit, const std::string& text) {
 void showEffectAdded(Combatant& unit, const Value& record) {
   const std::string shown = platform::getString(record, "display_name");
   if (!shown.empty()) return say(unit, shown);
-  const std::string id = idOf(record);
-  const auto name = Effects::getEffectName(id);
-  say(unit, name ? std::string(*name) : id);
+  const EffectIdCopy id(record);
+  const auto name = Effects::getEffectName(id.view());
+  say(unit, std::string(name ? *name : id.view()));
 }
 
 struct Immunity {
   std::initializer_list<std::string_view> ids;
   const char* text;
 };
-
-// Writes a member of a stored record as `record[key] = value` does; a member already there takes a text into its
-// own room and a figure or flag in place, so refreshing a record's fields makes no new blocks.
-void putMember(Value& record, std::string_view key, const Value& value) {
-  if (record.is_object()) {
-    auto& map = record.get_ref<Value::object_t&>();
-    if (auto it = map.find(key); it != map.end()) {
-      Value& member = it->second;
-      if (member.is_string() && value.is_string()) member.get_ref<std::string&>() = value.get_ref<const std::string&>();
-      else member = value;
-      return;
-    }
-  }
-  record[std::string(key)] = value;
-}
 
 }  // namespace
 
@@ -107,54 +93,56 @@ namespace {
 // for an effect that runs down after its unit's actions.
 void settleStored(Value& stored) {
   const int32_t duration = platform::getInt(stored, "duration");
-  stored["display_duration"] = duration;
-  const bool afterAttack = Effects::getEffectDeductType(idOf(stored)) == EffectCountdown::AfterAttack;
-  stored["duration"] = afterAttack ? duration + 1 : duration;
+  putRecordMember(stored, "display_duration", Value(duration));
+  const EffectIdCopy id(stored);
+  const bool afterAttack = Effects::getEffectDeductType(id.view()) == EffectCountdown::AfterAttack;
+  putRecordMember(stored, "duration", Value(afterAttack ? duration + 1 : duration));
 }
 
 }  // namespace
 
 EffectRecord EffectsManager::cloneEffect(const Value& record) {
-  auto copy = makeEffectRecord(record);
+  auto copy = keptRecordCopy(record);
   settleStored(*copy);
   return copy;
 }
 
 EffectRecord EffectsManager::storeEffect(Value&& record) {
-  auto stored = makeEffectRecord(std::move(record));
+  auto stored = keptRecordOf(std::move(record));
   settleStored(*stored);
   return stored;
 }
 
 bool EffectsManager::replaceEffect(const EffectList& list, const Value& incoming, Combatant& unit, bool lockFlag) {
-  const std::string id = idOf(incoming);
+  const EffectIdCopy idCopy(incoming);
+  const std::string_view id = idCopy;
   const bool titan = id == "titan_mode";
   for (const auto& stored : list) {
     if (!stored || !platform::textIs(*stored, "effect", id)) continue;
     if (titan && titanCopyOf(*stored) != titanCopyOf(incoming)) continue;
     Value& r = *stored;
-    putMember(r, "calc_type", platform::at(incoming, "calc_type"));
-    putMember(r, "amount", platform::at(incoming, "amount"));
+    putRecordMember(r, "calc_type", platform::at(incoming, "calc_type"));
+    putRecordMember(r, "amount", platform::at(incoming, "amount"));
     if (platform::has(incoming, "amount_cp")) {
-      putMember(r, "amount_cp", platform::at(incoming, "amount_cp"));
+      putRecordMember(r, "amount_cp", platform::at(incoming, "amount_cp"));
     } else {
       r.erase("amount_cp");
     }
-    putMember(r, "no_disperse", platform::toBoolean(platform::at(incoming, "no_disperse")));
+    putRecordMember(r, "no_disperse", platform::toBoolean(platform::at(incoming, "no_disperse")));
     if (platform::has(incoming, "display_name")) {
-      putMember(r, "display_name", platform::at(incoming, "display_name"));
+      putRecordMember(r, "display_name", platform::at(incoming, "display_name"));
     } else {
       r.erase("display_name");
     }
-    putMember(r, "chaos_duration",
+    putRecordMember(r, "chaos_duration",
               platform::has(incoming, "chaos_duration") ? platform::at(incoming, "chaos_duration") : Value(0));
-    putMember(r, "oil_increase",
+    putRecordMember(r, "oil_increase",
               platform::has(incoming, "oil_increase") ? platform::at(incoming, "oil_increase") : Value(false));
     const int32_t duration = platform::getInt(incoming, "duration");
     const bool exact =
         lockFlag || platform::has(incoming, "add_in_array") || platform::toBoolean(platform::at(incoming, "passive"));
-    putMember(r, "duration", exact ? duration : duration + 1);
-    putMember(r, "display_duration", duration);
+    putRecordMember(r, "duration", exact ? duration : duration + 1);
+    putRecordMember(r, "display_duration", duration);
     showEffectAdded(unit, incoming);
     refreshBuffDebuffIcons();
     return true;
@@ -171,7 +159,7 @@ std::vector<std::string> EffectsManager::getTitanCopySkills() const {
   std::vector<std::string> skills;
   for (const EffectList* list : {&dataBuff_, &dataDebuff_}) {
     for (const auto& record : *list) {
-      if (!record || idOf(*record) != "titan_mode" || platform::getNumber(*record, "duration") <= 0) continue;
+      if (!record || !platform::textIs(*record, "effect", "titan_mode") || platform::getNumber(*record, "duration") <= 0) continue;
       const std::string skill = titanCopyOf(*record);
       if (std::find(skills.begin(), skills.end(), skill) == skills.end()) skills.push_back(skill);
     }
@@ -215,7 +203,8 @@ void EffectsManager::applyBuff(Incoming& incoming, const std::shared_ptr<Combata
   auto unit = unitFor(given);
   if (!unit) return;
   const Value& record = incoming.read();
-  const std::string id = idOf(record);
+  const EffectIdCopy idCopy(record);
+  const std::string_view id = idCopy;
   if (hadEffect("unyielding")) return say(*unit, "Buff Resisted");
   if (hadEffect("negate") && !in(id, {"sensation", "purify", "debuff_clear"})) return say(*unit, "Buff Negated");
   if (id == "titan_mode" && hasTitanCopy(titanCopyOf(record))) return;
@@ -225,16 +214,16 @@ void EffectsManager::applyBuff(Incoming& incoming, const std::shared_ptr<Combata
   // The catalogue name: nothing before the store reads it, so a lent record gets it on its stored copy only.
   const EffectEntry* named = Effects::all_buffs().find(id);
   if (id == "titan_mode") named = nullptr;
-  if (named && !incoming.lent()) incoming.write()["effect_name"] = std::string(named->effect_name);
+  if (named && !incoming.lent()) putRecordText(incoming.write(), "effect_name", named->effect_name);
   if (replaceEffect(dataBuff_, incoming.read(), *unit)) return;
   const Value& landing = incoming.read();
   const bool typed = !platform::getString(landing, "type").empty() || platform::has(landing, "is_debuff");
   const bool lent = incoming.lent();
   auto stored = incoming.store();
-  if (lent && named) (*stored)["effect_name"] = std::string(named->effect_name);
+  if (lent && named) putRecordText(*stored, "effect_name", named->effect_name);
   // From here on only fields the stored form keeps as given are read.
   const Value& kept = incoming.kept(stored);
-  if (!typed) (*stored)["type"] = "Buff";
+  if (!typed) putRecordText(*stored, "type", "Buff");
   pushBuff(stored);
   if (PositionLabLog::open()) labLine("+BUFF ", *stored);
 
@@ -254,25 +243,25 @@ void EffectsManager::applyBuff(Incoming& incoming, const std::shared_ptr<Combata
   refreshBuffDebuffIcons();
 }
 
-void EffectsManager::raiseMaxima(const std::string& id, const Value& record, HealthManager& health) {
+void EffectsManager::raiseMaxima(std::string_view id, const Value& record, HealthManager& health) {
   const std::string calc = platform::getString(record, "calc_type");
   if (in(id, {"slug_sage", "self_love", "domain_expansion"})) {
     const double given = platform::getNumber(record, "amount_hp") > 0 ? platform::getNumber(record, "amount_hp")
                                                                       : platform::getNumber(record, "amount");
     int32_t raise = platform::toInt(given);
     if (id != "slug_sage" && calc == "percent") raise = platform::toInt(std::floor(health.max_hp * given / 100));
-    health.effectAddMaxHP[id].change = raise;
+    health.effectAddMaxHP[std::string(id)].change = raise;
     health.max_hp = platform::toInt(static_cast<double>(health.max_hp) + raise);
     health.current_hp = platform::toInt(static_cast<double>(health.current_hp) + raise);
     health.updateHealthBar();
   }
   if (in(id, {"self_love", "wider", "domain_expansion", "max_cp_up"})) {
-    health.effectAddMaxCP[id].original = health.max_cp;
+    health.effectAddMaxCP[std::string(id)].original = health.max_cp;
     const bool ownCp = platform::getNumber(record, "amount_cp") > 0;
     const double amount = platform::getNumber(record, ownCp ? "amount_cp" : "amount");
     const int32_t raise = calc == "percent" ? platform::toInt(std::floor(health.current_cp * amount / 100))
                                             : platform::toInt(amount);
-    health.effectAddMaxCP[id].change = raise;
+    health.effectAddMaxCP[std::string(id)].change = raise;
     health.max_cp = platform::toInt(static_cast<double>(health.max_cp) + raise);
     health.current_cp = platform::toInt(static_cast<double>(health.current_cp) + raise);
     if (id == "wider") health.original_max_cp = health.max_cp;
@@ -300,7 +289,7 @@ void EffectsManager::applyDebuff(Incoming& incoming, const std::shared_ptr<Comba
   if (!unit) return;
   auto battle = UnitBattle::current();
   if (battle && battle->refusesEffect(*unit, incoming.read())) return;
-  if (idOf(incoming.read()) == "ultra_burning_im") {
+  if (platform::textIs(incoming.read(), "effect", "ultra_burning_im")) {
     int32_t running = 0;
     for (const auto& r : dataDebuff_) {
       if (r && platform::getNumber(*r, "duration") > 0) ++running;
@@ -316,7 +305,8 @@ void EffectsManager::applyDebuff(Incoming& incoming, const std::shared_ptr<Comba
       resolved["effect"] = "burn";
     }
   }
-  const std::string id = idOf(incoming.read());
+  const EffectIdCopy idCopy(incoming.read());
+  const std::string_view id = idCopy;
   if (std::find(RESIST_EXEMPT_INSTANT.begin(), RESIST_EXEMPT_INSTANT.end(), id) != RESIST_EXEMPT_INSTANT.end()) {
     return handleInstantEffect(incoming, *unit);
   }
@@ -339,7 +329,7 @@ void EffectsManager::applyDebuff(Incoming& incoming, const std::shared_ptr<Comba
   if (named && (!incoming.lent() || PositionLabLog::open())) {
     Value& record = incoming.write();
     if (lockFlag) record["add_in_array"] = true;
-    record["effect_name"] = std::string(named->effect_name);
+    putRecordText(record, "effect_name", named->effect_name);
   }
   if (id == "cosmic_flame" && !dataDebuff_.empty()) {
     Value injury { {"effect", "internal_injury"}, {"effect_name", "Internal Injury"}, {"duration", 3}, {"amount", 0},
@@ -367,8 +357,8 @@ void EffectsManager::applyDebuff(Incoming& incoming, const std::shared_ptr<Comba
   if (PositionLabLog::open()) labLine("+DEBUFF ", incoming.read());
   const EffectRecord stored = incoming.store();
   if (lent && named) {
-    if (lockFlag) (*stored)["add_in_array"] = true;
-    (*stored)["effect_name"] = std::string(named->effect_name);
+    if (lockFlag) putRecordMember(*stored, "add_in_array", Value(true));
+    putRecordText(*stored, "effect_name", named->effect_name);
   }
   pushDebuff(stored);
   // From here on only fields the stored form keeps as given are read.
@@ -427,7 +417,7 @@ bool EffectsManager::immuneToInternalInjury() {
   return false;
 }
 
-void EffectsManager::cutMaxima(const std::string& id, const Value& record, Combatant& unit, HealthManager& health) {
+void EffectsManager::cutMaxima(std::string_view id, const Value& record, Combatant& unit, HealthManager& health) {
   const std::string calc = platform::getString(record, "calc_type");
   const double amount = platform::getNumber(record, "amount");
   // A cut never raises the maximum: an amount above the maximum cuts nothing.
@@ -458,7 +448,7 @@ void EffectsManager::cutMaxima(const std::string& id, const Value& record, Comba
   if (id == "decrease_max_cp" || id == "botched") {
     const int32_t cut = cutOf(health.max_cp);
     health.status_change.decrease_cp = cut;
-    health.effectDecreaseMaxCP[id].change += cut;
+    health.effectDecreaseMaxCP[std::string(id)].change += cut;
     health.max_cp -= cut;
     health.capHealthAndCP();
     health.updateHealthBar();
@@ -481,7 +471,7 @@ void EffectsManager::cutMaxima(const std::string& id, const Value& record, Comba
   if (id == "meridian_cut_off" || id == "pet_meridian_cut_off") {
     const int32_t kept = platform::toInt(std::floor(health.max_cp * amount / 100));
     const int32_t cut = std::clamp(health.max_cp - kept, 0, std::max(health.max_cp, 0));
-    health.effectDecreaseMaxCP[id].change += cut;
+    health.effectDecreaseMaxCP[std::string(id)].change += cut;
     health.max_cp -= cut;
     health.capHealthAndCP();
     health.updateHealthBar();
@@ -525,7 +515,8 @@ bool EffectsManager::rollDebuffResist(Combatant& target) {
 }
 
 std::optional<std::string> EffectsManager::rollStatusResist(Combatant& target, const Value& record) {
-  const std::string id = idOf(record);
+  const EffectIdCopy idCopy(record);
+  const std::string_view id = idCopy;
   for (const auto& row : STATUS_RESISTS) {
     if (std::find(row.ids.begin(), row.ids.end(), id) == row.ids.end()) continue;
     const int32_t chance =

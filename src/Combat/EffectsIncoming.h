@@ -2,6 +2,9 @@
 // The record an effect is applied from and whose it is; internal to the effects engine (EffectsApply.cpp,
 // EffectsInstant.cpp).
 #include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "Combat/EffectsManager.h"
@@ -41,6 +44,32 @@ struct EffectsManager::Incoming {
   const platform::Value* m_read;
   platform::Value m_copy;
   Hand m_hand;
+};
+
+// A record's `effect` as getString gives it, copied into room of its own (only a long one goes to the heap): the
+// record may be written or let go while the id is still compared.
+class EffectIdCopy {
+ public:
+  explicit EffectIdCopy(const platform::Value& record) {
+    const platform::Value& effect = platform::at(record, "effect");
+    if (effect.is_string() && effect.get_ref<const std::string&>().size() <= sizeof(m_short)) {
+      const std::string& text = effect.get_ref<const std::string&>();
+      std::memcpy(m_short, text.data(), text.size());
+      m_view = std::string_view(m_short, text.size());
+    } else {
+      m_long = platform::getString(record, "effect");
+      m_view = m_long;
+    }
+  }
+  EffectIdCopy(const EffectIdCopy&) = delete;
+  EffectIdCopy& operator=(const EffectIdCopy&) = delete;
+  operator std::string_view() const { return m_view; }  // NOLINT: read as the id
+  std::string_view view() const { return m_view; }
+
+ private:
+  char m_short[40];
+  std::string m_long;
+  std::string_view m_view;
 };
 
 }  // namespace dw

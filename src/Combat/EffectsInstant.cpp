@@ -154,7 +154,8 @@ void EffectsManager::handleInstantEffect(Incoming& incoming, Combatant& unit) {
   HealthManager* health = unit.health_manager.get();
   EffectsManager* engine = unit.effects_manager.get();
   if (!health || !engine) return;
-  const std::string id = platform::getString(record, "effect");
+  const EffectIdCopy idCopy(record);
+  const std::string_view id = idCopy;
   const double amount = platform::getNumber(record, "amount");
   const int32_t turns = platform::toInt(amount);
   const bool percent = percentOf(record);

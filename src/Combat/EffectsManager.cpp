@@ -12,6 +12,7 @@
 #include "Combat/BattleRoll.h"
 #include "Combat/CharacterManager.h"
 #include "Combat/EffectFields.h"
+#include "Combat/EffectRecordShelf.h"
 #include "Combat/Effects.h"
 #include "Combat/UnitBattle.h"
 #include "Storage/GearBuffs.h"
@@ -232,6 +233,11 @@ struct CatalogueCopies {
   std::vector<std::string_view> buffIds, debuffIds;
 };
 
+// The records a unit's lists have room for from the start.
+constexpr size_t LIST_ROOM = 16;
+// The stored records a unit is given room for while its battle loads (room left by others is shared).
+constexpr size_t RECORD_ROOM = 4;
+
 const CatalogueCopies& catalogueCopies() {
   static const CatalogueCopies copies = [] {
     CatalogueCopies made;
@@ -256,7 +262,13 @@ EffectsManager::EffectsManager(std::string team, int32_t slot)
       user_buffs(catalogueCopies().buffs),
       user_debuffs(catalogueCopies().debuffs),
       all_buffs_name_array(catalogueCopies().buffIds),
-      all_debuffs_name_array(catalogueCopies().debuffIds) {}
+      all_debuffs_name_array(catalogueCopies().debuffIds) {
+  // Room for the effects a unit carries in a battle, taken while the battle loads rather than at its first landings.
+  dataBuff_.reserve(LIST_ROOM);
+  dataDebuff_.reserve(LIST_ROOM);
+  index_.reserve(2 * LIST_ROOM);
+  keepRecordRoom(RECORD_ROOM);
+}
 
 bool EffectsManager::hadEffect(std::string_view id) const { return activeRecord(id) != nullptr; }
 
@@ -375,21 +387,19 @@ void EffectsManager::setModel(const std::shared_ptr<Combatant>& unit) {
 }
 
 void EffectsManager::rebuildLists(const EffectList& records) {
-  // Sorted into two kept lists that then trade places with the unit's own, so that the lists' room is reused (the
-  // game thread's; nothing here calls out while they are in use). The records let go are released at the end, as
-  // the replaced lists released them before.
-  static EffectList buffs, debuffs;
-  buffs.clear();
-  debuffs.clear();
+  // Written into the unit's own lists, which keep their room; the records left out are let go as the lists are
+  // cleared (the ones sorted back are held by `records`).
+  if (&records == &dataBuff_ || &records == &dataDebuff_) {
+    const EffectList copy = records;
+    return rebuildLists(copy);
+  }
+  dataBuff_.clear();
+  dataDebuff_.clear();
   for (const auto& record : records) {
     if (!record) continue;
-    (belongsInBuffs(*record) ? buffs : debuffs).push_back(record);
+    (belongsInBuffs(*record) ? dataBuff_ : dataDebuff_).push_back(record);
   }
-  dataBuff_.swap(buffs);
-  dataDebuff_.swap(debuffs);
   listsChanged();
-  buffs.clear();
-  debuffs.clear();
 }
 
 void EffectsManager::pushBuff(EffectRecord record) {

@@ -579,8 +579,8 @@ class EffectsManager : public BattleStatEffects {
   // lockFlag: the record counts as carrying `add_in_array` (a lent record is not given the field).
   bool replaceEffect(const EffectList& list, const platform::Value& incoming, Combatant& unit, bool lockFlag = false);
   // A maximum-CP raise takes the record's `amount_cp` when above 0, else its `amount`; the record is only read.
-  void raiseMaxima(const std::string& id, const platform::Value& record, HealthManager& health);
-  void cutMaxima(const std::string& id, const platform::Value& record, Combatant& unit, HealthManager& health);
+  void raiseMaxima(std::string_view id, const platform::Value& record, HealthManager& health);
+  void cutMaxima(std::string_view id, const platform::Value& record, Combatant& unit, HealthManager& health);
   std::optional<std::string> immunityOf(Combatant& unit, std::string_view id);
   bool gearRowPresent(std::initializer_list<std::string_view> ids);
   bool immuneToInternalInjury();

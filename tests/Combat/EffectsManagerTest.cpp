@@ -155,6 +155,13 @@ TEST(EffectsManagerTest, QueriesFollowEveryChangeOfTheLists) {
       {"purified", [&] { engine.pushDebuff(record("poison", "Debuff")); engine.purifyPlayer(); },
        {{"poison", false}, {"power_up", true}}},
       {"cleared", [&] { engine.clearAllEffect(); }, {{"power_up", false}}},
+      {"sorted anew from one of its own lists",
+       [&] {
+         engine.pushBuff(record("power_up", "Buff"));
+         engine.pushDebuff(record("stun", "Debuff"));
+         engine.rebuildLists(engine.debuffs());
+       },
+       {{"stun", true}, {"power_up", false}}},
   };
   for (const auto& step : steps) {
     step.change();
