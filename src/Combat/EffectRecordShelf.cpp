@@ -55,6 +55,18 @@ void keepMember(Members::node_type&& member) {
 }
 
 void copyMembers(Members& to, const Members& from);
+void assignValue(Value& to, const Value& from);
+
+// A new member of `to` before `at` (the first greater key): a kept one where there is one.
+void insertMember(Members& to, Members::iterator at, std::string_view key, const Value& value) {
+  if (auto member = takeMember(key)) {
+    if (member.key() != key) member.key() = key;
+    assignValue(member.mapped(), value);
+    to.insert(at, std::move(member));
+  } else {
+    to.emplace_hint(at, std::string(key), value);
+  }
+}
 
 // `to = from`, keeping the room of a text written over a text and of an object written over an object.
 void assignValue(Value& to, const Value& from) {
@@ -84,13 +96,7 @@ void copyMembers(Members& to, const Members& from) {
       ++at;
       continue;
     }
-    if (auto member = takeMember(key)) {
-      if (member.key() != key) member.key() = key;
-      assignValue(member.mapped(), value);
-      to.insert(at, std::move(member));
-    } else {
-      to.emplace_hint(at, key, value);
-    }
+    insertMember(to, at, key, value);
   }
   while (at != to.end()) shed();
 }
@@ -151,13 +157,9 @@ EffectRecord keptRecordOf(Value&& value) {
 void putRecordMember(Value& record, std::string_view key, const Value& value) {
   if (record.is_object()) {
     auto& map = record.get_ref<Members&>();
-    if (auto it = map.find(key); it != map.end()) return assignValue(it->second, value);
-    if (auto member = takeMember(key)) {
-      if (member.key() != key) member.key() = key;
-      assignValue(member.mapped(), value);
-      map.insert(std::move(member));
-      return;
-    }
+    const auto it = map.lower_bound(key);
+    if (it != map.end() && it->first == key) return assignValue(it->second, value);
+    return insertMember(map, it, key, value);
   }
   record[std::string(key)] = value;
 }
@@ -171,6 +173,42 @@ void putRecordText(Value& record, std::string_view key, std::string_view text) {
     }
   }
   putRecordMember(record, key, Value(text));
+}
+
+RecordMemberReader::RecordMemberReader(const Value& record) : m_members(record.get_ptr<const Members*>()) {
+  if (m_members) m_at = m_members->begin();
+}
+
+const Value* RecordMemberReader::find(std::string_view key) {
+  if (!m_members) return nullptr;
+  while (m_at != m_members->end() && std::string_view(m_at->first) < key) ++m_at;
+  return m_at != m_members->end() && m_at->first == key ? &m_at->second : nullptr;
+}
+
+RecordMemberWriter::RecordMemberWriter(Value& record)
+    : m_members(record.get_ref<Members&>()), m_at(m_members.begin()) {}
+
+void RecordMemberWriter::seek(std::string_view key) {
+  while (m_at != m_members.end() && std::string_view(m_at->first) < key) ++m_at;
+}
+
+void RecordMemberWriter::put(std::string_view key, const Value& value) {
+  seek(key);
+  if (m_at != m_members.end() && m_at->first == key) {
+    assignValue(m_at->second, value);
+    ++m_at;
+    return;
+  }
+  // A new member goes before the first greater key, where m_at stays.
+  insertMember(m_members, m_at, key, value);
+}
+
+void RecordMemberWriter::erase(std::string_view key) {
+  seek(key);
+  if (m_at == m_members.end() || m_at->first != key) return;
+  auto next = std::next(m_at);
+  keepMember(m_members.extract(m_at));
+  m_at = next;
 }
 
 void keepRecordRoom(size_t records) {

@@ -24,6 +24,32 @@ EffectRecord keptRecordOf(platform::Value&& value);
 void putRecordMember(platform::Value& record, std::string_view key, const platform::Value& value);
 // The same with a text, written into the room of a text member already there.
 void putRecordText(platform::Value& record, std::string_view key, std::string_view text);
+// Members of a record read in ascending key order (each key after the one before): one walk of the record for all.
+class RecordMemberReader {
+ public:
+  explicit RecordMemberReader(const platform::Value& record);
+  // The member under key, or null.
+  const platform::Value* find(std::string_view key);
+
+ private:
+  const platform::Value::object_t* m_members { nullptr };
+  platform::Value::object_t::const_iterator m_at;
+};
+
+// Members of a record written and erased in ascending key order, as putRecordMember writes them; erased members are
+// kept for the next record that needs one. The record must be an object.
+class RecordMemberWriter {
+ public:
+  explicit RecordMemberWriter(platform::Value& record);
+  void put(std::string_view key, const platform::Value& value);
+  void erase(std::string_view key);
+
+ private:
+  void seek(std::string_view key);
+  platform::Value::object_t& m_members;
+  platform::Value::object_t::iterator m_at;
+};
+
 // Adds room for that many records of the usual shape (the thread's room stays bounded): taken while a battle
 // loads, so that its first landings find it.
 void keepRecordRoom(size_t records);

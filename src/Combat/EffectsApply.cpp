@@ -120,29 +120,37 @@ bool EffectsManager::replaceEffect(const EffectList& list, const Value& incoming
   for (const auto& stored : list) {
     if (!stored || !platform::textIs(*stored, "effect", id)) continue;
     if (titan && titanCopyOf(*stored) != titanCopyOf(incoming)) continue;
-    Value& r = *stored;
-    putRecordMember(r, "calc_type", platform::at(incoming, "calc_type"));
-    putRecordMember(r, "amount", platform::at(incoming, "amount"));
-    if (platform::has(incoming, "amount_cp")) {
-      putRecordMember(r, "amount_cp", platform::at(incoming, "amount_cp"));
-    } else {
-      r.erase("amount_cp");
-    }
-    putRecordMember(r, "no_disperse", platform::toBoolean(platform::at(incoming, "no_disperse")));
-    if (platform::has(incoming, "display_name")) {
-      putRecordMember(r, "display_name", platform::at(incoming, "display_name"));
-    } else {
-      r.erase("display_name");
-    }
-    putRecordMember(r, "chaos_duration",
-              platform::has(incoming, "chaos_duration") ? platform::at(incoming, "chaos_duration") : Value(0));
-    putRecordMember(r, "oil_increase",
-              platform::has(incoming, "oil_increase") ? platform::at(incoming, "oil_increase") : Value(false));
-    const int32_t duration = platform::getInt(incoming, "duration");
-    const bool exact =
-        lockFlag || platform::has(incoming, "add_in_array") || platform::toBoolean(platform::at(incoming, "passive"));
-    putRecordMember(r, "duration", exact ? duration : duration + 1);
-    putRecordMember(r, "display_duration", duration);
+    // The given fields, read in one walk before any is written (the record given may be the stored one itself),
+    // then written in one walk of the stored record.
+    static const Value none;
+    RecordMemberReader given(incoming);
+    const Value* addInArray = given.find("add_in_array");
+    const Value* amount = given.find("amount");
+    const Value* amountCp = given.find("amount_cp");
+    const Value* calcType = given.find("calc_type");
+    const Value* chaosDuration = given.find("chaos_duration");
+    const Value* displayName = given.find("display_name");
+    const Value* givenDuration = given.find("duration");
+    const Value* noDisperse = given.find("no_disperse");
+    const Value* oilIncrease = given.find("oil_increase");
+    const Value* passive = given.find("passive");
+    const int32_t duration = givenDuration ? platform::getInt(incoming, "duration") : 0;
+    const bool exact = lockFlag || addInArray || (passive && platform::toBoolean(*passive));
+    const bool disperse = noDisperse && platform::toBoolean(*noDisperse);
+
+    if (stored->is_null()) *stored = Value::object();
+    RecordMemberWriter r(*stored);
+    r.put("amount", amount ? *amount : none);
+    if (amountCp) r.put("amount_cp", *amountCp);
+    else r.erase("amount_cp");
+    r.put("calc_type", calcType ? *calcType : none);
+    r.put("chaos_duration", chaosDuration ? *chaosDuration : Value(0));
+    r.put("display_duration", Value(duration));
+    if (displayName) r.put("display_name", *displayName);
+    else r.erase("display_name");
+    r.put("duration", Value(exact ? duration : duration + 1));
+    r.put("no_disperse", Value(disperse));
+    r.put("oil_increase", oilIncrease ? *oilIncrease : Value(false));
     showEffectAdded(unit, incoming);
     refreshBuffDebuffIcons();
     return true;

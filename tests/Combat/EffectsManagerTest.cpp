@@ -92,6 +92,39 @@ TEST(EffectsManagerTest, ApplyStoresByCountdownTypeAndRefreshesInPlace) {
   }
 }
 
+// A refresh leaves every member it does not write as it was, also when the record given is the stored one itself.
+TEST(EffectsManagerTest, ARefreshLeavesTheOtherMembersAlone) {
+  struct Case {
+    const char* what;
+    bool itself;  // the second application hands in the stored record
+    Value refreshed;
+  } cases[] = {
+      {"a new record",
+       false,
+       { {"effect", "burn"}, {"effect_name", "Burn"}, {"duration", 2}, {"display_duration", 1}, {"amount", 20},
+         {"calc_type", nullptr}, {"no_disperse", false}, {"chaos_duration", 0}, {"oil_increase", false},
+         {"amount_hp", 4}, {"extra", "kept"}, {"zz_last", 1} }},
+      {"the stored record itself",
+       true,
+       { {"effect", "burn"}, {"effect_name", "Burn"}, {"duration", 3}, {"display_duration", 2}, {"amount", 10},
+         {"display_name", "Hot"}, {"calc_type", nullptr}, {"no_disperse", false}, {"chaos_duration", 0},
+         {"oil_increase", false}, {"amount_hp", 4}, {"extra", "kept"}, {"zz_last", 1} }},
+  };
+  for (const auto& c : cases) {
+    BattleScope b;
+    auto unit = enemy(b);
+    auto& engine = *unit->effects_manager;
+    engine.addDebuff(Value { {"effect", "burn"}, {"duration", 2}, {"amount", 10}, {"amount_hp", 4},
+                             {"display_name", "Hot"}, {"extra", "kept"}, {"zz_last", 1} });
+    ASSERT_EQ(engine.debuffs().size(), 1u) << c.what;
+    Value& stored = *engine.debuffs()[0];
+    if (c.itself) engine.addDebuff(stored);
+    else engine.addDebuff(Value { {"effect", "burn"}, {"duration", 1}, {"amount", 20} });
+    ASSERT_EQ(engine.debuffs().size(), 1u) << c.what;
+    EXPECT_EQ(stored, c.refreshed) << c.what << ": " << stored.dump();
+  }
+}
+
 TEST(EffectsManagerTest, ActiveEffectsAnswersSeveralIdsInOneWalk) {
   BattleScope b;
   auto unit = enemy(b);
