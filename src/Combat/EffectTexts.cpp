@@ -100,6 +100,9 @@ const std::unordered_set<std::string>& Effects::getAllDebuffsEffectNames() {
 std::optional<uint32_t> Effects::textColorFor(std::string_view text) {
   // Every text that appears is coloured here: the keys are built in room kept from call to call.
   thread_local std::string key, head;
+  constexpr size_t TEXT_ROOM = 64;  // made at the first text rather than grown with longer ones
+  if (key.capacity() < TEXT_ROOM) key.reserve(TEXT_ROOM);
+  if (head.capacity() < TEXT_ROOM) head.reserve(TEXT_ROOM);
   key.clear();
   for (char c : text) {
     const auto u = static_cast<unsigned char>(c);
