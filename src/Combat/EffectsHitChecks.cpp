@@ -9,6 +9,7 @@
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
 #include "Combat/UnitBattle.h"
+#include "platform/value/ValueText.h"
 
 namespace dw {
 
@@ -18,7 +19,7 @@ bool EffectsManager::checkSereneMind() {
   for (const Value& group : getAllCharacterSetEffects()) {
     if (!group.is_array()) continue;
     for (const Value& row : group) {
-      if (platform::getString(row, "effect") != "serene_mind_item" || !platform::has(row, "chance")) continue;
+      if (!platform::textIs(row, "effect", "serene_mind_item") || !platform::has(row, "chance")) continue;
       if (platform::getNumber(row, "chance") >= BattleVars::roll()) return true;
     }
   }
@@ -113,7 +114,7 @@ int32_t EffectsManager::increaseRecoverByEffects(int32_t amount, std::string_vie
   const std::string_view bonus = kind == "hp" ? "item_restore_hp_bonus" : kind == "cp" ? "item_restore_cp_bonus" : "";
   if (bonus.empty()) return amount;
   auto raise = [&](const Value& row) {
-    if (platform::getString(row, "effect") == bonus)
+    if (platform::textIs(row, "effect", bonus))
       amount += platform::toInt(std::floor(amount * platform::getNumber(row, "amount") / 100));
   };
   for (const Value& row : checkIncreaseRecoverItemFromTalent()) raise(row);

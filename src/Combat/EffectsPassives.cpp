@@ -8,6 +8,7 @@
 #include "Combat/UnitBattle.h"
 #include "Storage/SkillBuffs.h"
 #include "Storage/SkillLevelTables.h"
+#include "platform/value/ValueText.h"
 
 namespace dw {
 
@@ -129,7 +130,7 @@ Value EffectsManager::getTalentPassiveEffects(const Combatant* unit, std::string
     const Value& effects = platform::at(*row, "effects");
     if (!effects.is_array()) continue;
     for (const Value& effect : effects) {
-      if (!effect.is_null() && platform::getString(effect, "effect") == effectId &&
+      if (!effect.is_null() && platform::textIs(effect, "effect", effectId) &&
           platform::getNumber(effect, "duration") == 0) {
         out.push_back(jsonCopy(effect));
       }
@@ -227,7 +228,9 @@ int32_t EffectsManager::getDodgeIgnore() {
   double sum = 0;
   for (const Value& group : getAllCharacterSetEffects()) {
     for (const Value& row : group) {
-      const std::string effect = platform::getString(row, "effect");
+      // Only a text can name either id, so the id is read in place once.
+      const Value& member = platform::at(row, "effect");
+      const std::string_view effect = member.is_string() ? member.get_ref<const std::string&>() : std::string_view();
       if (effect == "dodge_ignore" || effect == "ignore_dodge") sum += platform::getNumber(row, "amount");
     }
   }
@@ -240,7 +243,7 @@ int32_t EffectsManager::getParryStunTurns() {
   int32_t turns = 0;
   for (const Value& group : getAllCharacterSetEffects()) {
     for (const Value& row : group) {
-      if (platform::getString(row, "effect") == "block_damage") turns = std::max(turns, platform::getInt(row, "duration"));
+      if (platform::textIs(row, "effect", "block_damage")) turns = std::max(turns, platform::getInt(row, "duration"));
     }
   }
   return turns;
@@ -251,7 +254,7 @@ Value EffectsManager::getRecoverHPFromPassive() {
   if (!recordOf(getCurrentModel().get())) return last;
   for (const Value& group : getAllCharacterSetEffects()) {
     for (const Value& row : group) {
-      if (platform::getString(row, "effect") == "bloodfeed_attack") last = row;
+      if (platform::textIs(row, "effect", "bloodfeed_attack")) last = row;
     }
   }
   return last;

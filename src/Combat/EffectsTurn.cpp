@@ -481,7 +481,8 @@ void EffectsManager::checkPassiveEffects() {
   const int32_t hpPercentFloor = maxHp > 0 ? floorInt(static_cast<double>(hp) / maxHp * 100) : 0;
   for (const Value* each : rows) {
     const Value& row = *each;
-    const std::string effect = idOf(row);
+    std::string made;
+    const std::string_view effect = idIn(row, made);
     const double activeWhen = platform::getNumber(row, "active_when");
     if (effect == "sp_recover") {
       spGain += recovery(row, maxSp);

@@ -8,6 +8,7 @@
 #include "Combat/Combatant.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
+#include "platform/value/ValueText.h"
 
 namespace dw {
 
@@ -41,7 +42,7 @@ void EffectsManager::getAccuracyBelowHP() {
   for (const Value& group : getAllCharacterSetEffects()) {
     if (!group.is_array()) continue;
     for (const Value& row : group) {
-      if (platform::getString(row, "effect") != "accuracy_up_below_hp") continue;
+      if (!platform::textIs(row, "effect", "accuracy_up_below_hp")) continue;
       const auto threshold = static_cast<int64_t>(health.max_hp * platform::getNumber(row, "chance") / 100);
       if (health.current_hp >= threshold) continue;
       addEffect("Buff", "increase_accuracy", "Increase Accuracy", platform::toInt(platform::getNumber(row, "amount")),
