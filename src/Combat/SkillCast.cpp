@@ -186,6 +186,24 @@ void keepProperty(DisplayObject& object, const char* name, T value) {
   else object.setProperty(name, std::move(value));
 }
 
+// A layer's transform as its follower last set it, and the transform it was set from. A transform given back to an
+// object reads back with rounding (a turn, a mirror), so the layer never reads as set; while neither the transform
+// to set nor anything the layer reads back has changed since, setting it again would leave the layer as it is.
+struct FxPlacement {
+  bool placed { false };
+  platform::display::Matrix from, shown;
+  double x { 0 }, y { 0 }, scaleX { 0 }, scaleY { 0 }, rotation { 0 };
+
+  bool standsAt(const DisplayObject& layer, const platform::display::Matrix& m,
+                const platform::display::Matrix& now) const {
+    return placed && m == from && now == shown && layer.x() == x && layer.y() == y && layer.scaleX() == scaleX &&
+           layer.scaleY() == scaleY && layer.rotation() == rotation;
+  }
+  void note(const DisplayObject& layer, const platform::display::Matrix& m) {
+    *this = { true, m, layer.matrix(), layer.x(), layer.y(), layer.scaleX(), layer.scaleY(), layer.rotation() };
+  }
+};
+
 void stopFxFollower(DisplayObject& layer) {
   auto* id = layer.property<platform::display::EventListenerId>(FX_FOLLOWER);
   if (!id || !*id) return;
@@ -208,7 +226,7 @@ void Battle::wireFxLayer(const MovieClipPtr& clip) {
   std::weak_ptr<Sprite> weakLayer = layer;
   std::weak_ptr<DisplayObjectContainer> weakHost = host;
   std::weak_ptr<MovieClip> weakClip = clip;
-  auto follow = [weakLayer, weakHost, weakClip] {
+  auto follow = [weakLayer, weakHost, weakClip, placement = FxPlacement {}]() mutable {
     auto l = weakLayer.lock();
     if (!l) return;
     auto source = weakClip.lock();
@@ -222,9 +240,13 @@ void Battle::wireFxLayer(const MovieClipPtr& clip) {
       return;
     }
     const auto m = source->concatenatedMatrix().concat(h->concatenatedMatrix().inverted());
-    if (!(l->matrix() == m)) l->setMatrix(m);
+    const auto now = l->matrix();
+    if (placement.standsAt(*l, m, now)) return;
+    if (!(now == m)) l->setMatrix(m);
+    placement.note(*l, m);
   };
-  keepProperty(*layer, FX_FOLLOWER, layer->addEventListener(Event::ENTER_FRAME, [follow](Event&) { follow(); }));
+  keepProperty(*layer, FX_FOLLOWER,
+               layer->addEventListener(Event::ENTER_FRAME, [follow](Event&) mutable { follow(); }));
   follow();
   if (SkillClipInterface* api = SkillClipInterface::of(clip.get()); api && api->setSpecialEffectHolder)
     api->setSpecialEffectHolder(layer);

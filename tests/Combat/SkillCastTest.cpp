@@ -206,6 +206,41 @@ TEST_F(SkillCast, AScriptedClipIsAimedAtAnchorsThatFollowTheirHolders) {
   EXPECT_EQ(battle->getCompatTargetClip(skillArt("skill_4")), nullptr);
 }
 
+// The special-effect layer a scripted clip is given lies over the whole screen and stands where the clip stands, frame
+// after frame: after the caster is mirrored and moved, and after something else has moved the layer.
+TEST_F(SkillCast, TheEffectLayerOfACastStandsWhereItsClipStandsEveryFrame) {
+  auto battle = battleOnPlayersTurn();
+  auto clip = skillArt("skill_2");
+  ASSERT_TRUE(clip);
+  SkillClipInterface& api = SkillClipInterface::on(*clip);
+  api.playAnimation = [](const auto&) {};
+  std::shared_ptr<DisplayObjectContainer> layer;
+  api.setSpecialEffectHolder = [&](const std::shared_ptr<DisplayObjectContainer>& l) { layer = l; };
+  auto caster = holder(battle, "player");
+  battle->playTheSkillAnimation(clip, holder(battle, "enemy"), caster);
+  runtime.advance(300);
+  ASSERT_TRUE(layer);
+  EXPECT_EQ(layer->parent(), shell->loader().get());
+  const auto expectOverClip = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const auto want = clip->concatenatedMatrix(), got = layer->concatenatedMatrix();
+    for (auto [a, b] : { std::pair { want.a, got.a }, { want.b, got.b }, { want.c, got.c }, { want.d, got.d },
+                         { want.tx, got.tx }, { want.ty, got.ty } })
+      EXPECT_NEAR(a, b, 1e-6);
+  };
+  expectOverClip("handed");
+  caster->setScaleX(-caster->scaleX());
+  caster->setX(caster->x() + 120);
+  runtime.advance(40);
+  expectOverClip("the caster mirrored and moved");
+  runtime.advance(200);
+  expectOverClip("frames later, nothing changed");
+  layer->setX(layer->x() + 50);
+  layer->setRotation(30);
+  runtime.advance(40);
+  expectOverClip("the layer moved by something else");
+}
+
 // Gear effect lists given straight, as a character's engine builds them from its weapon, back item and accessory.
 class GearEffects : public EffectsManager {
  public:
