@@ -22,6 +22,8 @@ bool isChanceStat(std::string_view stat) {
 int32_t modifyChance(std::span<const Value* const> effects, std::string_view mode, double start,
                      std::string_view stat) {
   int32_t value = platform::toInt(start);
+  // Most stats are asked with no records at all: the cut start value, without reading the mode and stat names.
+  if (effects.empty()) return value;
   const bool add = mode == "ADD";
   const bool remove = mode == "RM";
   const bool chanceStat = isChanceStat(stat);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 #include "Combat/Battle.h"
@@ -49,6 +50,18 @@ std::string text(const Value& record, std::string_view key) { return platform::t
 
 std::string ratio(int32_t value, int32_t maximum) { return std::to_string(value) + "/" + std::to_string(maximum); }
 
+// "value/maximum" as ratio writes it, in the caller's room (two whole numbers and the slash always fit).
+struct RatioText {
+  char room[2 * 11 + 1];
+  std::string_view text;
+  RatioText(int32_t value, int32_t maximum) {
+    char* end = std::to_chars(room, room + sizeof room, value).ptr;
+    *end++ = '/';
+    end = std::to_chars(end, room + sizeof room, maximum).ptr;
+    text = std::string_view(room, static_cast<size_t>(end - room));
+  }
+};
+
 void scaleBar(const DisplayObjectPtr& bar, double scale) {
   if (bar) bar->setScaleX(scale);
 }
@@ -88,7 +101,7 @@ T* keptChild(HealthManager::DrawnPart& part, DisplayObject* parent, std::string_
 
 // A figure is written only when it reads differently: the status panel's fields are only ever set whole, so one
 // that already reads the text is as setText would leave it.
-void setKeptText(HealthManager::DrawnPart& part, DisplayObject* panel, std::string_view name, const std::string& text) {
+void setKeptText(HealthManager::DrawnPart& part, DisplayObject* panel, std::string_view name, std::string_view text) {
   auto* field = keptChild<TextField>(part, panel, name);
   if (field && field->text() != text) field->setText(text);
 }
@@ -312,9 +325,9 @@ void HealthDisplay::updateHealthBar(Battle& battle, HealthManager& health) {
   if (isLocalPanelUnit(health)) {
     panel = battle.part("char_hpcp");
     if (DisplayObject* at = panel.get()) {
-      setKeptText(drawn.txtHp, at, "txt_hp", ratio(health.current_hp, health.max_hp));
-      setKeptText(drawn.txtCp, at, "txt_cp", ratio(health.current_cp, health.max_cp));
-      setKeptText(drawn.txtSp, at, "txt_sp", ratio(health.current_sp, health.max_sp));
+      setKeptText(drawn.txtHp, at, "txt_hp", RatioText(health.current_hp, health.max_hp).text);
+      setKeptText(drawn.txtCp, at, "txt_cp", RatioText(health.current_cp, health.max_cp).text);
+      setKeptText(drawn.txtSp, at, "txt_sp", RatioText(health.current_sp, health.max_sp).text);
       scaleKeptBar(drawn.panel.bar, at, "hpBar", barScale(health.current_hp, health.max_hp));
       scaleKeptBar(drawn.cpBar, at, "cpBar", barScale(health.current_cp, health.max_cp));
       scaleKeptBar(drawn.spBar, at, "spBar", barScale(health.current_sp, health.max_sp));
