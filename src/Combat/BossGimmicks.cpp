@@ -218,6 +218,8 @@ std::vector<Combatant*>& struckRoom() {
 // --- reading -------------------------------------------------------------------------------------------------------
 
 const Value* BossGimmicks::of(const Combatant* unit) {
+  // Asked of every unit a hit lands on: an enemy body always says it is one, so the others are told without a cast.
+  if (!unit || !unit->isEnemy()) return nullptr;
   const auto* enemy = dynamic_cast<const EnemyModel*>(unit);
   if (!enemy || !enemy->enemy_info.is_object()) return nullptr;
   const Value& gimmick = platform::at(enemy->enemy_info, "enemy_gimmick");

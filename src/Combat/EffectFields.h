@@ -36,11 +36,11 @@ inline std::string_view textOf(const platform::Value& v, std::string_view key) {
 
 // The battle's current attacker and defender, or none without a battle.
 inline std::shared_ptr<Combatant> battleAttacker() {
-  auto battle = UnitBattle::current();
+  UnitBattle* battle = UnitBattle::forLookUp();
   return battle ? battle->getAttacker() : nullptr;
 }
 inline std::shared_ptr<Combatant> battleDefender() {
-  auto battle = UnitBattle::current();
+  UnitBattle* battle = UnitBattle::forLookUp();
   return battle ? battle->getDefender() : nullptr;
 }
 

@@ -115,7 +115,7 @@ void HealthManager::setCurrentHP(double value) {
 void HealthManager::setCurrentHPOf(Combatant* owner, double value) {
   if (owner) {
     const std::string& id = owner->player_identification;
-    auto battle = UnitBattle::current();
+    UnitBattle* battle = UnitBattle::forLookUp();
     if (id == "ene_9001" && battle && battle->battleMode() == "TEST") {
       max_hp = original_max_hp = current_hp = TRAINING_DUMMY_HP;
       return;

@@ -184,7 +184,9 @@ const Value& PetModel::getAttack(bool countDown, int32_t tries) {
     const double dmg = platform::getNumber(attack, "dmg");
     const int32_t damage = platform::getBool(attack, "is_static") ? platform::toInt(std::floor(dmg))
                                                                   : platform::toInt(std::floor(dmg * multiplier));
-    Value effects = resolveRiftPetEffects(platform::at(attack, "effects"));
+    // An attack without rows rides on none: nothing to resolve, and no list is made for it.
+    const Value& rows = platform::at(attack, "effects");
+    Value effects = rows.is_array() && !rows.empty() ? resolveRiftPetEffects(rows) : Value();
     const bool selfTarget = platform::getBool(attack, "is_self_skill");
     const bool multiHit = platform::getBool(attack, "multi_hit");
     if (sleeping && !selfTarget) {
@@ -196,7 +198,7 @@ const Value& PetModel::getAttack(bool countDown, int32_t tries) {
     gotoAttackPos(target, platform::getString(attack, "posType"));
     attack_result = {};
     attack_result.damage = damage;
-    attack_result.effects = std::move(effects);
+    if (effects.is_array() && !effects.empty()) attack_result.effects = std::move(effects);
     attack_result.multi_hit = multiHit;
     attack_result.self_target = selfTarget;
     attack_result.has_full_accuracy = true;

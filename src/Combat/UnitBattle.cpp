@@ -21,12 +21,15 @@ void UnitBattle::setCurrent(const std::shared_ptr<UnitBattle>& battle) {
   current.raw = battle.get();
 }
 
-std::shared_ptr<Combatant> UnitBattle::unitOf(std::string_view team, int32_t slot) {
-  // A look-up runs nothing of the battle's own, so the battle only has to be alive: the weak reference tells that
-  // without taking a hold.
+UnitBattle* UnitBattle::forLookUp() {
+  // The battle only has to be alive for the question: the weak reference tells that without taking a hold.
   const Installed& current = installed();
-  if (!current.raw || current.battle.expired()) return nullptr;
-  return current.raw->getUnit(team, slot);
+  return current.battle.expired() ? nullptr : current.raw;
+}
+
+std::shared_ptr<Combatant> UnitBattle::unitOf(std::string_view team, int32_t slot) {
+  UnitBattle* battle = forLookUp();
+  return battle ? battle->getUnit(team, slot) : nullptr;
 }
 
 }  // namespace dw

@@ -43,8 +43,10 @@ class UnitBattle {
 
   static std::shared_ptr<UnitBattle> current();
   static void setCurrent(const std::shared_ptr<UnitBattle>& battle);
-  // The unit of that side and slot in the battle in progress (none without one), for a caller that only looks it
-  // up: asked for on every step of a hit, so the battle is not held for the question.
+  // The battle in progress for a question that runs nothing of the battle's own (a look-up or a plain field), or
+  // none: no hold is taken, so it is read for that question only. Asked on nearly every step of a hit.
+  static UnitBattle* forLookUp();
+  // The unit of that side and slot in the battle in progress, or none: getUnit through forLookUp.
   static std::shared_ptr<Combatant> unitOf(std::string_view team, int32_t slot);
 
   // --- units and the action in progress -----------------------------------------------------------------------

@@ -164,6 +164,30 @@ TEST_F(NpcPetModelTest, PetBattleFieldsAndDamage) {
   EXPECT_EQ(pet->getAttackResult().damage, 120);
 }
 
+// The rows a pet's attack rides on: its own rows routed, and none (an empty list) for an attack whose rows are
+// empty or missing, also right after an attack that had some.
+TEST_F(NpcPetModelTest, APetAttackRidesOnItsOwnRowsOrNone) {
+  load();
+  screen->attacker_model = pet;
+  Value& attack = pet->pet_info["attacks"][0];
+  struct Case {
+    Value rows;
+    Value wanted;
+  } cases[] = {
+      {Value::array(), Value::array()},
+      {Value::array({Value {{"effect", "stun"}, {"duration", 1}}}),
+       Value::array({Value {{"effect", "stun"}, {"duration", 1}, {"target", "enemy"}, {"type", "Debuff"}}})},
+      {Value(), Value::array()},
+  };
+  for (const Case& c : cases) {
+    if (c.rows.is_null()) attack.erase("effects");
+    else attack["effects"] = c.rows;
+    pet->cooldowns()[0] = 0;
+    ASSERT_FALSE(pet->getAttack(true, 0).is_null()) << c.rows.dump();
+    EXPECT_EQ(pet->getAttackResult().effects.value(), c.wanted) << c.rows.dump();
+  }
+}
+
 TEST_F(NpcPetModelTest, PetAvailabilityAndCooldowns) {
   load();
   Value attack = pet->pet_info["attacks"][0];
