@@ -270,18 +270,33 @@ void Battle::runAfterAbort() {
 
 // --- timers -----------------------------------------------------------------------------------------------------
 
+namespace {
+// The battle's word on one of its timeouts when it comes due: none on a destroyed screen; otherwise the timeout
+// leaves the pending list and runs.
+bool admitTimeout(const void* battle, platform::TimerId id) {
+  auto& self = *const_cast<Battle*>(static_cast<const Battle*>(battle));
+  if (self.destroyed()) return false;
+  std::erase(self.pendingTimeouts, id);
+  return true;
+}
+}  // namespace
+
 platform::TimerId Battle::scheduleTimeout(int64_t delayMs, std::function<void()> callback) {
   if (destroyed()) return 0;
-  auto id = std::make_shared<platform::TimerId>(0);
-  std::weak_ptr<Battle> weak = weakSelf();
-  *id = runtime().setTimeout(delayMs, [weak, id, callback = std::move(callback)] {
-    auto self = weak.lock();
-    if (!self || self->destroyed()) return;
-    std::erase(self->pendingTimeouts, *id);
-    callback();
-  });
-  pendingTimeouts.push_back(*id);
-  return *id;
+  // The runtime holds the battle for the call, so the callback needs no wrapper of its own.
+  const platform::TimerId id =
+      runtime().setTimeout(delayMs, std::move(callback), platform::TimerGuard { weakSelf(), &admitTimeout });
+  pendingTimeouts.push_back(id);
+  return id;
+}
+
+platform::TimerId Battle::scheduleTimeout(int64_t delayMs, std::function<void()> callback,
+                                          platform::TimerGuard owner) {
+  if (destroyed()) return 0;
+  const platform::TimerId id = runtime().setTimeout(
+      delayMs, std::move(callback), platform::TimerGuard { weakSelf(), &admitTimeout }, std::move(owner));
+  pendingTimeouts.push_back(id);
+  return id;
 }
 
 void Battle::clearTimeout(platform::TimerId id) {

@@ -274,6 +274,8 @@ class Battle : public Screen, public FloatingTextHost {
   // --- timers -----------------------------------------------------------------------------------------------------
   // A one-shot timer that the teardown cancels; the callback does not run on a destroyed screen.
   platform::TimerId scheduleTimeout(int64_t delayMs, std::function<void()> callback);
+  // The same, calling back only while the owner's guard lets it too.
+  platform::TimerId scheduleTimeout(int64_t delayMs, std::function<void()> callback, platform::TimerGuard owner);
   void clearTimeout(platform::TimerId id);
   platform::Runtime& runtime() const;
 

@@ -97,12 +97,12 @@ std::shared_ptr<DisplayObjectContainer> EnemyModel::holderBody() const {
 platform::TimerId EnemyModel::schedule(int64_t ms, std::function<void()> callback) {
   auto b = battle();
   if (!b || m_destroyed) return 0;
-  std::weak_ptr<EnemyModel> weak = weakSelf();
-  const platform::TimerId id = b->scheduleTimeout(ms, [weak, callback = std::move(callback)] {
-    auto self = weak.lock();
-    if (!self || self->m_destroyed) return;
-    callback();
-  });
+  // Called back only while this unit stands and is not destroyed, and held for the call.
+  constexpr auto admit = [](const void* self, platform::TimerId) {
+    return !static_cast<const EnemyModel*>(self)->m_destroyed;
+  };
+  const platform::TimerId id =
+      b->scheduleTimeout(ms, std::move(callback), platform::TimerGuard { weakSelf(), admit });
   // Only the timers still to come are kept for destroy() to clear.
   platform::Runtime& rt = b->runtime();
   std::erase_if(m_timers, [&rt](platform::TimerId kept) { return !rt.hasTimer(kept); });

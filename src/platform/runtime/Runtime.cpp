@@ -16,8 +16,17 @@ namespace {
 Runtime* g_current = nullptr;
 }
 
+namespace {
+// Room that a game's timers rarely outgrow, taken when the runtime is made.
+constexpr size_t TIMER_ROOM = 64;
+constexpr size_t SPARE_REPEATING = 8;
+}  // namespace
+
 Runtime::Runtime(std::shared_ptr<Clock> clock) : m_clock(std::move(clock)) {
+  m_virtualClock = dynamic_cast<VirtualClock*>(m_clock.get());
   m_frameOrigin = m_clock->nowMs();
+  m_timers.reserve(TIMER_ROOM);
+  m_queue.reserve(TIMER_ROOM);
   if (!g_current) g_current = this;
   int ends[2];
   if (::pipe(ends) == 0) {
@@ -69,28 +78,60 @@ void Runtime::popDue() const {
   m_queue.pop_back();
 }
 
-TimerId Runtime::setTimeout(int64_t delayMs, std::function<void()> callback) {
+TimerId Runtime::addTimeout(int64_t delayMs, std::function<void()>&& callback, TimerGuard* guards, uint8_t guarded) {
   TimerId id = m_nextTimer++;
   int64_t due = now() + std::max<int64_t>(0, delayMs);
-  m_timers.push_back(Timer { id, due, 0, std::move(callback), nullptr });
+  Timer& timer = m_timers.emplace_back(Timer { id, due, 0, std::move(callback), nullptr });
+  for (uint8_t i = 0; i < guarded; ++i) timer.guards[i] = std::move(guards[i]);
+  timer.guarded = guarded;
   queue(due, id);
   return id;
+}
+
+TimerId Runtime::setTimeout(int64_t delayMs, std::function<void()> callback) {
+  return addTimeout(delayMs, std::move(callback), nullptr, 0);
+}
+
+TimerId Runtime::setTimeout(int64_t delayMs, std::function<void()> callback, TimerGuard guard) {
+  return addTimeout(delayMs, std::move(callback), &guard, 1);
+}
+
+TimerId Runtime::setTimeout(int64_t delayMs, std::function<void()> callback, TimerGuard outer, TimerGuard inner) {
+  TimerGuard guards[2] = { std::move(outer), std::move(inner) };
+  return addTimeout(delayMs, std::move(callback), guards, 2);
 }
 
 TimerId Runtime::setInterval(int64_t periodMs, std::function<void()> callback) {
   TimerId id = m_nextTimer++;
   int64_t period = std::max<int64_t>(1, periodMs);
   int64_t due = now() + period;
-  m_timers.push_back(Timer { id, due, period, nullptr, std::make_shared<std::function<void()>>(std::move(callback)) });
+  std::shared_ptr<std::function<void()>> shared;
+  if (m_spareRepeating.empty()) {
+    shared = std::make_shared<std::function<void()>>(std::move(callback));
+  } else {
+    shared = std::move(m_spareRepeating.back());
+    m_spareRepeating.pop_back();
+    *shared = std::move(callback);
+  }
+  m_timers.push_back(Timer { id, due, period, nullptr, std::move(shared) });
   queue(due, id);
   return id;
+}
+
+void Runtime::keepRepeating(std::shared_ptr<std::function<void()>>&& callback) {
+  // Only a callback that nothing runs any more: one cleared from inside itself is kept when its call returns.
+  if (!callback || callback.use_count() != 1) return;
+  *callback = nullptr;
+  if (m_spareRepeating.size() < SPARE_REPEATING) m_spareRepeating.push_back(std::move(callback));
 }
 
 bool Runtime::clearTimer(TimerId id) {
   // The queue entry stays and is skipped when it comes up.
   auto it = findTimer(id);
   if (it == m_timers.end()) return false;
+  std::shared_ptr<std::function<void()>> repeating = std::move(it->repeating);
   m_timers.erase(it);
+  keepRepeating(std::move(repeating));
   return true;
 }
 
@@ -138,6 +179,7 @@ void Runtime::post(std::function<void()> work) {
   {
     std::lock_guard lock(m_postMutex);
     m_posted.push_back(std::move(work));
+    m_postPending.store(true, std::memory_order_release);
   }
   wake();
 }
@@ -182,14 +224,20 @@ void Runtime::drainWakes() {
 }
 
 void Runtime::drainPosted() {
-  std::vector<std::function<void()>> work;
+  // Work posted while this looks is seen by the next step, as is work posted after the swap below.
+  if (!m_postPending.load(std::memory_order_acquire)) return;
+  // The list taken keeps its room for the next posts; work that steps the loop drains into a list of its own.
+  std::vector<std::function<void()>> work = std::move(m_drainRoom);
   {
     std::lock_guard lock(m_postMutex);
     work.swap(m_posted);
+    m_postPending.store(false, std::memory_order_relaxed);
   }
   // The bytes their posts wrote go with them; work posted after the swap is seen by the next wait either way.
   if (!work.empty()) drainWakes();
   for (auto& w : work) w();
+  work.clear();
+  if (work.capacity() > m_drainRoom.capacity()) m_drainRoom = std::move(work);
 }
 
 void Runtime::fireTimers() {
@@ -204,10 +252,24 @@ void Runtime::fireTimers() {
       it->due = next.due + it->period;
       queue(it->due, next.id);
       (*callback)();
-    } else {
+      keepRepeating(std::move(callback));
+    } else if (it->guarded == 0) {
       std::function<void()> callback = std::move(it->once);
       m_timers.erase(it);
       callback();
+    } else {
+      std::function<void()> callback = std::move(it->once);
+      const uint8_t guarded = it->guarded;
+      TimerGuard guards[2] = { std::move(it->guards[0]), std::move(it->guards[1]) };
+      m_timers.erase(it);
+      // Held from the outer in; let go of from the inner out when the call returns, before the callback goes.
+      std::shared_ptr<const void> held[2];
+      bool admitted = true;
+      for (uint8_t i = 0; i < guarded && admitted; ++i) {
+        held[i] = guards[i].owner.lock();
+        admitted = held[i] && (!guards[i].admit || guards[i].admit(held[i].get(), next.id));
+      }
+      if (admitted) callback();
     }
   }
 }
@@ -244,7 +306,7 @@ int64_t Runtime::msUntilNextEvent() const {
 }
 
 void Runtime::advance(int64_t ms) {
-  auto* clock = dynamic_cast<VirtualClock*>(m_clock.get());
+  VirtualClock* clock = m_virtualClock;
   if (!clock) return;
   int64_t end = clock->nowMs() + std::max<int64_t>(0, ms);
   step();

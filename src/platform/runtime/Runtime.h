@@ -6,6 +6,7 @@
 // next timer or frame is due, so a reply or a worker's result is handled when it arrives rather than after a blind
 // pause.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,6 +20,15 @@ namespace platform {
 
 using TimerId = uint64_t;
 using ListenerId = uint64_t;
+
+// What a guarded one-shot needs before it calls back: its owner still standing, held until the callback returns,
+// and, when admit is given, the owner's leave (admit gets the owner and the timer's id just before the call). A timer
+// that its guard turns away is dropped uncalled. The guard spares the owner a wrapper around the callback, and the
+// wrapper's heap block.
+struct TimerGuard {
+  std::weak_ptr<const void> owner;
+  bool (*admit)(const void* owner, TimerId id) { nullptr };
+};
 
 class Runtime {
  public:
@@ -40,6 +50,9 @@ class Runtime {
 
   // One-shot and repeating timers. A callback may add or clear timers, its own included.
   TimerId setTimeout(int64_t delayMs, std::function<void()> callback);
+  // A one-shot behind one guard, or behind two (the outer asked first; both held for the call).
+  TimerId setTimeout(int64_t delayMs, std::function<void()> callback, TimerGuard guard);
+  TimerId setTimeout(int64_t delayMs, std::function<void()> callback, TimerGuard outer, TimerGuard inner);
   TimerId setInterval(int64_t periodMs, std::function<void()> callback);
   bool clearTimer(TimerId id);
   bool hasTimer(TimerId id) const;
@@ -113,6 +126,8 @@ class Runtime {
     // from inside itself.
     std::function<void()> once;
     std::shared_ptr<std::function<void()>> repeating;
+    TimerGuard guards[2];
+    uint8_t guarded { 0 };  // how many of guards apply
   };
   // A place in the firing order: the earliest due first, and of those due together the first queued.
   struct Due {
@@ -122,20 +137,25 @@ class Runtime {
   };
   std::vector<Timer>::iterator findTimer(TimerId id);
   std::vector<Timer>::const_iterator findTimer(TimerId id) const;
+  TimerId addTimeout(int64_t delayMs, std::function<void()>&& callback, TimerGuard* guards, uint8_t guarded);
   void queue(int64_t due, TimerId id);
   void popDue() const;
   void fireTimers();
+  void keepRepeating(std::shared_ptr<std::function<void()>>&& callback);
   void tickFrame();
   void drainPosted();
   void drainWakes();
   int64_t frameDueAt(int64_t frame) const;
 
   std::shared_ptr<Clock> m_clock;
+  VirtualClock* m_virtualClock { nullptr };  // the clock, when it is the virtual one
   // Timers by id, which only grows: a new one goes at the end, and a timer costs no node of its own.
   std::vector<Timer> m_timers;
   // A heap of Due; a cleared timer's entry stays until it comes up and is skipped (mutable: the wait drops those).
   mutable std::vector<Due> m_queue;
   uint64_t m_queued { 0 };
+  // The shared callbacks of cleared intervals, kept for the next ones (a turn timer starts every turn).
+  std::vector<std::shared_ptr<std::function<void()>>> m_spareRepeating;
   TimerId m_nextTimer { 1 };
   ListenerId m_nextListener { 1 };
   // Listeners in the order they were added. A walk calls those that stood when it began, without a copy of the
@@ -202,6 +222,8 @@ class Runtime {
   int64_t m_framesSinceOrigin { 0 };
   std::mutex m_postMutex;
   std::vector<std::function<void()>> m_posted;
+  std::atomic<bool> m_postPending { false };  // m_posted has work: a step without any skips the lock
+  std::vector<std::function<void()>> m_drainRoom;  // the room of the last drained list, for the next
   int m_wakeRead { -1 };  // a pipe that post() and wake() write a byte to
   int m_wakeWrite { -1 };
   bool m_quit { false };

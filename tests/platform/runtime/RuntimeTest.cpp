@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
 #include <thread>
 
 #include "platform/runtime/Runtime.h"
@@ -241,4 +243,113 @@ TEST_F(Fixture, ListenersThatLeaveAndComeDuringWalksRunAsTheListStoodTickAfterTi
   runtime.step();
   runtime.step();
   EXPECT_EQ(log, "p q ");
+}
+
+namespace {
+// An owner that writes its name to a log when it goes.
+struct Named {
+  Named(std::string n, std::string* l) : name(std::move(n)), log(l) {}
+  ~Named() { *log += name + " gone; "; }
+  std::string name;
+  std::string* log;
+};
+bool g_outerSaysNo = false;
+TimerId g_asked = 0;
+// A guard's admit that logs who is asked, and what the outer one says.
+bool ask(const void* owner, TimerId id) {
+  auto* named = static_cast<const Named*>(owner);
+  *named->log += named->name + "? ";
+  g_asked = id;
+  return named->name != "outer" || !g_outerSaysNo;
+}
+}  // namespace
+
+// A guarded one-shot asks its guards, outer first, just before it calls back; a guard whose owner is gone or whose
+// admit says no drops the timer uncalled. The owners are held for the call and let go of from the inner out, before
+// the callback itself goes.
+TEST_F(Fixture, GuardedTimeoutsCallBackOnlyWhileTheirOwnersStandAndAdmitThem) {
+  std::string log;
+  struct Case {
+    const char* name;
+    bool dropOuter, outerSaysNo, dropInner;
+    const char* expected;
+  };
+  const Case cases[] = {
+    { "both stand", false, false, false, "outer? inner? called; " },
+    { "outer says no", false, true, false, "outer? " },
+    { "outer gone", true, false, false, "" },
+    { "inner gone", false, false, true, "outer? " },
+  };
+  for (const auto& c : cases) {
+    auto outer = std::make_shared<Named>("outer", &log);
+    auto inner = std::make_shared<Named>("inner", &log);
+    g_outerSaysNo = c.outerSaysNo;
+    const TimerId id = runtime.setTimeout(10, [&log] { log += "called; "; }, TimerGuard { outer, &ask },
+                                          TimerGuard { inner, &ask });
+    if (c.dropOuter) outer.reset();
+    if (c.dropInner) inner.reset();
+    log.clear();
+    runtime.advance(10);
+    EXPECT_EQ(log, c.expected) << c.name;
+    EXPECT_FALSE(runtime.hasTimer(id)) << c.name << ": a turned-away timer is dropped";
+    if (!c.dropOuter) {
+      EXPECT_EQ(g_asked, id) << c.name << ": admit is told which timer asks";
+    }
+  }
+
+  // A callback that lets go of the owners' last outside holds sees them go only after it returns.
+  log.clear();
+  auto outer = std::make_shared<Named>("outer", &log);
+  auto inner = std::make_shared<Named>("inner", &log);
+  auto token = std::make_shared<Named>("callback", &log);
+  runtime.setTimeout(
+      5,
+      [&, token] {
+        outer.reset();
+        inner.reset();
+        log += "called; ";
+      },
+      TimerGuard { outer, nullptr }, TimerGuard { inner, nullptr });
+  token.reset();
+  runtime.advance(5);
+  EXPECT_EQ(log, "called; inner gone; outer gone; callback gone; ");
+}
+
+// An interval's callback goes when the interval is cleared, from outside at once, from inside itself when its call
+// returns; a later interval runs its own callback.
+TEST_F(Fixture, ClearedIntervalsLetGoOfTheirCallbacksAndLaterOnesRunTheirOwn) {
+  auto first = std::make_shared<int>(1);
+  std::vector<int> ran;
+  const TimerId a = runtime.setInterval(10, [&ran, first] { ran.push_back(*first); });
+  runtime.advance(10);
+  runtime.clearTimer(a);
+  EXPECT_EQ(first.use_count(), 1) << "cleared from outside";
+
+  auto second = std::make_shared<int>(2);
+  TimerId b = 0;
+  b = runtime.setInterval(10, [&, second] {
+    ran.push_back(*second);
+    runtime.clearTimer(b);
+  });
+  runtime.advance(30);
+  EXPECT_EQ(second.use_count(), 1) << "cleared from inside itself";
+
+  const TimerId c = runtime.setInterval(10, [&ran] { ran.push_back(3); });
+  runtime.advance(20);
+  runtime.clearTimer(c);
+  EXPECT_EQ(ran, (std::vector<int> { 1, 2, 3, 3 }));
+}
+
+TEST_F(Fixture, WorkPostedByPostedWorkRunsAtTheNextStep) {
+  std::vector<std::string> order;
+  runtime.post([&] {
+    order.push_back("first");
+    runtime.post([&] { order.push_back("second"); });
+  });
+  runtime.step();
+  EXPECT_EQ(order, (std::vector<std::string> { "first" }));
+  runtime.step();
+  EXPECT_EQ(order, (std::vector<std::string> { "first", "second" }));
+  runtime.step();
+  EXPECT_EQ(order.size(), 2u);
 }
