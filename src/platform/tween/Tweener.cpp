@@ -17,11 +17,27 @@ int64_t toMs(double seconds) {
 // Tweens that ended and that nothing else held, kept for the next ones with the room of their lists: a battle starts
 // hundreds of tweens.
 constexpr size_t SPARE_TWEENS = 64;
+// Made ahead when a tweener is made, with room for a few properties each: the busiest moment of a battle (every head
+// of the agility bar moving while a flight of numbers floats up) then takes no heap block.
+constexpr size_t READY_TWEENS = 32;
+constexpr size_t READY_PROPERTIES = 4;
 
 template <class T>
 std::vector<std::shared_ptr<T>>& spareTweens() {
   thread_local std::vector<std::shared_ptr<T>> spare;
   return spare;
+}
+
+template <class T>
+void makeTweensReady() {
+  auto& spare = spareTweens<T>();
+  spare.reserve(SPARE_TWEENS);
+  while (spare.size() < READY_TWEENS) {
+    auto tween = std::make_shared<T>();
+    tween->properties.reserve(READY_PROPERTIES);
+    tween->starts.reserve(READY_PROPERTIES);
+    spare.push_back(std::move(tween));
+  }
 }
 
 template <class T>
@@ -52,6 +68,9 @@ void recycleTween(std::shared_ptr<T>&& tween) {
 
 Tweener::Tweener(Runtime& runtime) : m_runtime(runtime) {
   if (!g_shared) g_shared = this;
+  makeTweensReady<Tween>();
+  m_tweens.reserve(READY_TWEENS);
+  m_leftWhileRendering.reserve(4);
   m_frameListener = m_runtime.addFrameListener([this] { onFrame(); });
 }
 
@@ -134,7 +153,8 @@ void Tweener::start(TweenId id) {
   if (ownerGone(*tween)) {
     it->second->listed = false;
     m_tweens.erase(it);
-    recycleTween(std::move(tween));
+    ++m_left;
+    release(std::move(tween));
     return;
   }
   if (tween->options.overwrite) takeOver(id, *tween);
@@ -174,8 +194,9 @@ void Tweener::finish(TweenId id) {
   m_runtime.clearTimer(tween->timer);
   it->second->listed = false;
   m_tweens.erase(it);
+  ++m_left;
   if (ownerGone(*tween)) {
-    recycleTween(std::move(tween));
+    release(std::move(tween));
     return;
   }
   if (tween->startedAt < 0) {
@@ -186,32 +207,68 @@ void Tweener::finish(TweenId id) {
   }
   render(*tween, 1.0);
   if (tween->options.onComplete) tween->options.onComplete();
-  recycleTween(std::move(tween));
+  release(std::move(tween));
 }
 
 void Tweener::onFrame() {
   int64_t now = m_runtime.now();
-  // A copy, as callbacks may start and kill tweens; a frame run from inside a callback walks a list of its own.
-  Tweens running = std::exchange(m_frameScratch, {});
-  running.assign(m_tweens.begin(), m_tweens.end());
-  for (auto& [id, tween] : running) {
-    if (!tween->listed || tween->startedAt < 0) continue;
-    if (ownerGone(*tween)) {
+  // The tweens listed when the frame began, in the order they were made, walked in place: one that a callback starts
+  // on the way waits for the next frame (its id is past the last), and one that leaves on the way is passed over (the
+  // walk finds its place again after any tween left). A frame run from inside a callback walks on its own.
+  const TweenId last = m_next - 1;
+  TweenId walked = 0;
+  size_t i = 0;
+  uint64_t left = m_left;
+  while (true) {
+    if (m_left != left) {
+      left = m_left;
+      i = static_cast<size_t>(std::upper_bound(m_tweens.begin(), m_tweens.end(), walked,
+                                               [](TweenId id, const Entry& e) { return id < e.first; }) -
+                              m_tweens.begin());
+    }
+    if (i >= m_tweens.size() || m_tweens[i].first > last) break;
+    const TweenId id = m_tweens[i].first;
+    const Tween& tween = *m_tweens[i].second;
+    walked = id;
+    ++i;
+    if (tween.startedAt < 0) continue;
+    if (ownerGone(tween)) {
       kill(id);
       continue;
     }
-    if (tween->durationMs <= 0) continue;
-    double fraction = double(now - tween->startedAt) / double(tween->durationMs);
+    if (tween.durationMs <= 0) continue;
+    double fraction = double(now - tween.startedAt) / double(tween.durationMs);
     if (fraction >= 1.0) {
       finish(id);
-    } else {
-      render(*tween, fraction);
+      continue;
     }
+    // A setter or the update callback may end it: it then stays whole until the call returns.
+    Tween& rendered = *m_tweens[i - 1].second;
+    ++rendered.rendering;
+    render(rendered, fraction);
+    --rendered.rendering;
+    if (!m_leftWhileRendering.empty()) releaseRendered();
   }
-  for (auto& [id, tween] : running)
-    if (!tween->listed) recycleTween(std::move(tween));
-  running.clear();
-  if (running.capacity() > m_frameScratch.capacity()) m_frameScratch = std::move(running);
+}
+
+void Tweener::release(std::shared_ptr<Tween>&& tween) {
+  if (tween && tween->rendering > 0) {
+    m_leftWhileRendering.push_back(std::move(tween));
+    return;
+  }
+  recycleTween(std::move(tween));
+}
+
+void Tweener::releaseRendered() {
+  for (size_t i = 0; i < m_leftWhileRendering.size();) {
+    if (m_leftWhileRendering[i]->rendering > 0) {
+      ++i;
+      continue;
+    }
+    std::shared_ptr<Tween> tween = std::move(m_leftWhileRendering[i]);
+    m_leftWhileRendering.erase(m_leftWhileRendering.begin() + static_cast<std::ptrdiff_t>(i));
+    recycleTween(std::move(tween));
+  }
 }
 
 bool Tweener::kill(TweenId id, bool complete) {
@@ -225,7 +282,8 @@ bool Tweener::kill(TweenId id, bool complete) {
   it->second->listed = false;
   std::shared_ptr<Tween> tween = std::move(it->second);
   m_tweens.erase(it);
-  recycleTween(std::move(tween));
+  ++m_left;
+  release(std::move(tween));
   return true;
 }
 
@@ -239,11 +297,16 @@ size_t Tweener::killTweensOf(const void* target, bool complete) {
 }
 
 void Tweener::killAll() {
-  for (auto& [id, tween] : m_tweens) {
+  Tweens all = std::move(m_tweens);
+  m_tweens.clear();
+  ++m_left;
+  for (auto& [id, tween] : all) {
     m_runtime.clearTimer(tween->timer);
     tween->listed = false;
   }
-  m_tweens.clear();
+  for (auto& [id, tween] : all) release(std::move(tween));
+  all.clear();
+  if (m_tweens.empty() && all.capacity() > m_tweens.capacity()) m_tweens = std::move(all);
 }
 
 bool Tweener::isTweening(const void* target) const {

@@ -84,10 +84,14 @@ class Tweener {
     TimerId timer { 0 };
     bool hasOwner { false };
     bool listed { true };  // false once killed or finished: ids are never listed again
+    int rendering { 0 };  // frames writing it now (one inside a callback of another counts too)
   };
   void start(TweenId id);
   void finish(TweenId id);
   void render(Tween& tween, double fraction);
+  // Lets go of a tween that has left the list: kept for the next one, or, while a frame writes it, once that is over.
+  void release(std::shared_ptr<Tween>&& tween);
+  void releaseRendered();
   void onFrame();
   bool ownerGone(const Tween& tween) const;
   void takeOver(TweenId id, const Tween& tween);
@@ -100,7 +104,8 @@ class Tweener {
 
   Runtime& m_runtime;
   Tweens m_tweens;
-  Tweens m_frameScratch;  // the frame's walk over the tweens, kept between frames
+  uint64_t m_left { 0 };  // how many times tweens have left the list (a frame's walk then finds its place again)
+  std::vector<std::shared_ptr<Tween>> m_leftWhileRendering;
   TweenId m_next { 1 };
   ListenerId m_frameListener { 0 };
 };

@@ -266,3 +266,47 @@ TEST_F(Fixture, DisplayTweensOfFewAndManyPropertiesMoveEachOneTheyKnow) {
     }
   }
 }
+
+// A frame walks the tweens that stood when it began: one that an update callback kills on the way is not written,
+// the ones after it still are, one it starts waits for the next frame, and the tween whose update kills it stays
+// whole until that update returns.
+TEST_F(Fixture, UpdatesThatEndAndStartTweensMidFrameLeaveTheRestOfTheFrameAsItStood) {
+  struct Logs {
+    std::string* log;
+    ~Logs() { *log += "update gone; "; }
+  };
+  std::string log;
+  double y = 0, z = 0, d = 0;
+  TweenId a = 0, b = 0, late = 0;
+  TweenOptions first;
+  first.ease = ease::linear;
+  first.onUpdate = [&, logs = std::make_shared<Logs>(Logs { &log })] {
+    if (late) return;
+    tweens.kill(b);
+    TweenOptions o;
+    o.ease = ease::linear;
+    late = tweens.to(1, { prop("d", d, 100) }, o);
+    tweens.kill(a);
+    *logs->log += "killed itself; ";
+  };
+  log.clear();  // the temporary's
+  a = tweens.to(1, { prop("x", x, 100) }, first);
+  first = {};
+  TweenOptions plain;
+  plain.ease = ease::linear;
+  b = tweens.to(1, { prop("y", y, 100) }, plain);
+  tweens.to(1, { prop("z", z, 100) }, plain);
+
+  runtime.advance(25);
+  EXPECT_EQ(log, "killed itself; update gone; ");
+  EXPECT_DOUBLE_EQ(x, 2.5) << "written before its update";
+  EXPECT_EQ(y, 0) << "killed before its turn in the frame";
+  EXPECT_DOUBLE_EQ(z, 2.5) << "the walk goes on past a tween that left";
+  EXPECT_EQ(d, 0) << "started during the frame";
+  EXPECT_FALSE(tweens.isActive(a));
+  EXPECT_FALSE(tweens.isActive(b));
+  runtime.advance(25);
+  EXPECT_DOUBLE_EQ(d, 2.5);
+  EXPECT_DOUBLE_EQ(z, 5);
+  EXPECT_DOUBLE_EQ(x, 2.5);
+}
