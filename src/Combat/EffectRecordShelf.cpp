@@ -175,26 +175,46 @@ void putRecordText(Value& record, std::string_view key, std::string_view text) {
   putRecordMember(record, key, Value(text));
 }
 
+namespace {
+
+// The order of the members' keys (std::string's), told by the first bytes where they differ there: a walk in key
+// order compares every member it passes.
+int keyOrder(const std::string& member, std::string_view key) {
+  if (!member.empty() && !key.empty() && member[0] != key[0])
+    return static_cast<unsigned char>(member[0]) < static_cast<unsigned char>(key[0]) ? -1 : 1;
+  return std::string_view(member).compare(key);
+}
+
+}  // namespace
+
 RecordMemberReader::RecordMemberReader(const Value& record) : m_members(record.get_ptr<const Members*>()) {
   if (m_members) m_at = m_members->begin();
 }
 
 const Value* RecordMemberReader::find(std::string_view key) {
   if (!m_members) return nullptr;
-  while (m_at != m_members->end() && std::string_view(m_at->first) < key) ++m_at;
-  return m_at != m_members->end() && m_at->first == key ? &m_at->second : nullptr;
+  for (; m_at != m_members->end(); ++m_at) {
+    const int order = keyOrder(m_at->first, key);
+    if (order == 0) return &m_at->second;
+    if (order > 0) break;
+  }
+  return nullptr;
 }
 
 RecordMemberWriter::RecordMemberWriter(Value& record)
     : m_members(record.get_ref<Members&>()), m_at(m_members.begin()) {}
 
-void RecordMemberWriter::seek(std::string_view key) {
-  while (m_at != m_members.end() && std::string_view(m_at->first) < key) ++m_at;
+bool RecordMemberWriter::seek(std::string_view key) {
+  for (; m_at != m_members.end(); ++m_at) {
+    const int order = keyOrder(m_at->first, key);
+    if (order == 0) return true;
+    if (order > 0) break;
+  }
+  return false;
 }
 
 void RecordMemberWriter::put(std::string_view key, const Value& value) {
-  seek(key);
-  if (m_at != m_members.end() && m_at->first == key) {
+  if (seek(key)) {
     assignValue(m_at->second, value);
     ++m_at;
     return;
@@ -204,8 +224,7 @@ void RecordMemberWriter::put(std::string_view key, const Value& value) {
 }
 
 void RecordMemberWriter::erase(std::string_view key) {
-  seek(key);
-  if (m_at == m_members.end() || m_at->first != key) return;
+  if (!seek(key)) return;
   auto next = std::next(m_at);
   keepMember(m_members.extract(m_at));
   m_at = next;

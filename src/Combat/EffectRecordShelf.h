@@ -45,7 +45,8 @@ class RecordMemberWriter {
   void erase(std::string_view key);
 
  private:
-  void seek(std::string_view key);
+  // Moves to the member under key (true) or to the first greater one.
+  bool seek(std::string_view key);
   platform::Value::object_t& m_members;
   platform::Value::object_t::iterator m_at;
 };
