@@ -233,7 +233,7 @@ void HealthManager::chargePlayer(double percent, std::string_view kind) {
 
 // --- damage intake ------------------------------------------------------------------------------------------------
 
-void HealthManager::reduceHealth(double rawAmount, std::string label) {
+void HealthManager::reduceHealth(double rawAmount, std::string_view label) {
   auto owner = unit();
   auto* engine = effects(owner.get());
   auto battle = UnitBattle::current();
@@ -467,7 +467,7 @@ void HealthManager::reduceSP(double amount, std::string_view label) {
   updateHealthBar();
 }
 
-void HealthManager::reduceHpFromDebuff(const Value& record, std::string label) {
+void HealthManager::reduceHpFromDebuff(const Value& record, std::string_view label) {
   double amount = platform::toInt(platform::at(record, "amount"));
   if (platform::has(record, "new_amount_percent")) amount = platform::toInt(platform::at(record, "amount_hp"));
   if (platform::getString(record, "prev_effect") == "kill_instant_under") label = "Instant Kill HP -";
@@ -475,7 +475,7 @@ void HealthManager::reduceHpFromDebuff(const Value& record, std::string label) {
     const double base = platform::getString(record, "reduce_type") == "MAX" ? max_hp : current_hp;
     amount = std::floor(amount * base / 100);
   }
-  reduceHealth(amount, std::move(label));
+  reduceHealth(amount, label);
 }
 
 void HealthManager::reduceCPFromDebuff(const Value& record, std::string_view label) {

@@ -96,13 +96,13 @@ class HealthManager : public BattleStatHealth {
   void chargePlayer(double percent = 25, std::string_view kind = "Charge");
 
   // --- changes --------------------------------------------------------------------------------------------------
-  void reduceHealth(double amount, std::string label = "-");
+  void reduceHealth(double amount, std::string_view label = "-");
   void addHealth(double amount, std::string_view label = "HP +");
   void addCP(double amount, std::string_view label = "CP +");
   void addSP(std::string_view mode = "turn", double amount = 0);
   void reduceCP(double amount, std::string_view label = "CP -");
   void reduceSP(double amount, std::string_view label = "SP -");
-  void reduceHpFromDebuff(const platform::Value& record, std::string label);
+  void reduceHpFromDebuff(const platform::Value& record, std::string_view label);
   void reduceCPFromDebuff(const platform::Value& record, std::string_view label);
   void resetSPOnRevive();
 
