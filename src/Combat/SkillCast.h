@@ -34,6 +34,7 @@ class WeakObjectMap {
     return m_entries.back().second;
   }
   void clear() { m_entries.clear(); }
+  void reserve(size_t n) { m_entries.reserve(n); }
   size_t size() {
     prune();
     return m_entries.size();
@@ -49,6 +50,16 @@ class WeakObjectMap {
 struct SkillCastState {
   using DisplayObject = platform::display::DisplayObject;
   using DisplayObjectContainer = platform::display::DisplayObjectContainer;
+
+  // The maps and the waiting casts get their room with the battle: a cast and the follow-ups after it hold a few
+  // clips at once, and entries of ended casts give theirs back.
+  static constexpr size_t KEPT_CASTS = 8;
+  SkillCastState() {
+    _compatAnchors.reserve(KEPT_CASTS);
+    _compatTargetClips.reserve(KEPT_CASTS);
+    _compatFxHolders.reserve(KEPT_CASTS);
+    _castStarts.reserve(KEPT_CASTS);
+  }
 
   // the caster's holder while a cast runs, and whether its clip has been seen with a child
   std::weak_ptr<DisplayObjectContainer> _castHolder;
