@@ -25,7 +25,9 @@ constexpr size_t SPARE_REPEATING = 8;
 Runtime::Runtime(std::shared_ptr<Clock> clock) : m_clock(std::move(clock)) {
   m_virtualClock = dynamic_cast<VirtualClock*>(m_clock.get());
   m_frameOrigin = m_clock->nowMs();
+  m_nextFrameAt = frameDueAt(1);
   m_timers.reserve(TIMER_ROOM);
+  m_freeSlots.reserve(TIMER_ROOM);
   m_queue.reserve(TIMER_ROOM);
   if (!g_current) g_current = this;
   int ends[2];
@@ -58,18 +60,43 @@ struct LaterDue {
 };
 }  // namespace
 
-std::vector<Runtime::Timer>::iterator Runtime::findTimer(TimerId id) {
-  auto it = std::lower_bound(m_timers.begin(), m_timers.end(), id,
-                             [](const Timer& t, TimerId wanted) { return t.id < wanted; });
-  return it != m_timers.end() && it->id == id ? it : m_timers.end();
+Runtime::Timer* Runtime::findTimer(TimerId id) {
+  if (id == 0) return nullptr;
+  for (Timer& timer : m_timers)
+    if (timer.id == id) return &timer;
+  return nullptr;
 }
 
-std::vector<Runtime::Timer>::const_iterator Runtime::findTimer(TimerId id) const {
-  return const_cast<Runtime*>(this)->findTimer(id);
+const Runtime::Timer* Runtime::findTimer(TimerId id) const { return const_cast<Runtime*>(this)->findTimer(id); }
+
+Runtime::Timer* Runtime::dueTimer(const Due& entry) const {
+  Timer& timer = m_timers[entry.slot];
+  return timer.id == entry.id && timer.due == entry.due ? &timer : nullptr;
 }
 
-void Runtime::queue(int64_t due, TimerId id) {
-  m_queue.push_back(Due { due, m_queued++, id });
+uint32_t Runtime::takeSlot() {
+  ++m_timerCount;
+  if (m_freeSlots.empty()) {
+    m_timers.emplace_back();
+    return static_cast<uint32_t>(m_timers.size() - 1);
+  }
+  const uint32_t slot = m_freeSlots.back();
+  m_freeSlots.pop_back();
+  return slot;
+}
+
+void Runtime::freeSlot(Timer& timer) {
+  timer.id = 0;
+  timer.once = nullptr;
+  timer.repeating = nullptr;
+  for (TimerGuard& guard : timer.guards) guard = {};
+  timer.guarded = 0;
+  --m_timerCount;
+  m_freeSlots.push_back(static_cast<uint32_t>(&timer - m_timers.data()));
+}
+
+void Runtime::queue(int64_t due, TimerId id, uint32_t slot) {
+  m_queue.push_back(Due { due, m_queued++, id, slot });
   std::push_heap(m_queue.begin(), m_queue.end(), LaterDue {});
 }
 
@@ -81,10 +108,15 @@ void Runtime::popDue() const {
 TimerId Runtime::addTimeout(int64_t delayMs, std::function<void()>&& callback, TimerGuard* guards, uint8_t guarded) {
   TimerId id = m_nextTimer++;
   int64_t due = now() + std::max<int64_t>(0, delayMs);
-  Timer& timer = m_timers.emplace_back(Timer { id, due, 0, std::move(callback), nullptr });
+  const uint32_t slot = takeSlot();
+  Timer& timer = m_timers[slot];
+  timer.id = id;
+  timer.due = due;
+  timer.period = 0;
+  timer.once = std::move(callback);
   for (uint8_t i = 0; i < guarded; ++i) timer.guards[i] = std::move(guards[i]);
   timer.guarded = guarded;
-  queue(due, id);
+  queue(due, id, slot);
   return id;
 }
 
@@ -113,8 +145,13 @@ TimerId Runtime::setInterval(int64_t periodMs, std::function<void()> callback) {
     m_spareRepeating.pop_back();
     *shared = std::move(callback);
   }
-  m_timers.push_back(Timer { id, due, period, nullptr, std::move(shared) });
-  queue(due, id);
+  const uint32_t slot = takeSlot();
+  Timer& timer = m_timers[slot];
+  timer.id = id;
+  timer.due = due;
+  timer.period = period;
+  timer.repeating = std::move(shared);
+  queue(due, id, slot);
   return id;
 }
 
@@ -127,15 +164,17 @@ void Runtime::keepRepeating(std::shared_ptr<std::function<void()>>&& callback) {
 
 bool Runtime::clearTimer(TimerId id) {
   // The queue entry stays and is skipped when it comes up.
-  auto it = findTimer(id);
-  if (it == m_timers.end()) return false;
-  std::shared_ptr<std::function<void()>> repeating = std::move(it->repeating);
-  m_timers.erase(it);
+  Timer* timer = findTimer(id);
+  if (!timer) return false;
+  std::shared_ptr<std::function<void()>> repeating = std::move(timer->repeating);
+  // What the callback holds goes once the timer is off the books (its going may add or clear timers).
+  std::function<void()> once = std::move(timer->once);
+  freeSlot(*timer);
   keepRepeating(std::move(repeating));
   return true;
 }
 
-bool Runtime::hasTimer(TimerId id) const { return findTimer(id) != m_timers.end(); }
+bool Runtime::hasTimer(TimerId id) const { return findTimer(id) != nullptr; }
 
 void Runtime::setFrameRate(double fps) {
   if (!std::isfinite(fps)) fps = DEFAULT_FRAME_RATE;
@@ -145,6 +184,7 @@ void Runtime::setFrameRate(double fps) {
   m_frameOrigin = frameDueAt(m_framesSinceOrigin);
   m_framesSinceOrigin = 0;
   m_frameRate = fps;
+  m_nextFrameAt = frameDueAt(1);
 }
 
 int64_t Runtime::frameDueAt(int64_t frame) const {
@@ -245,23 +285,23 @@ void Runtime::fireTimers() {
   while (!m_queue.empty() && m_queue.front().due <= t) {
     const Due next = m_queue.front();
     popDue();
-    auto it = findTimer(next.id);
-    if (it == m_timers.end() || it->due != next.due) continue;  // cleared, or a stale entry
+    Timer* it = dueTimer(next);
+    if (!it) continue;  // cleared, or a stale entry
     if (it->period > 0) {
       auto callback = it->repeating;
       it->due = next.due + it->period;
-      queue(it->due, next.id);
+      queue(it->due, next.id, next.slot);
       (*callback)();
       keepRepeating(std::move(callback));
     } else if (it->guarded == 0) {
       std::function<void()> callback = std::move(it->once);
-      m_timers.erase(it);
+      freeSlot(*it);
       callback();
     } else {
       std::function<void()> callback = std::move(it->once);
       const uint8_t guarded = it->guarded;
       TimerGuard guards[2] = { std::move(it->guards[0]), std::move(it->guards[1]) };
-      m_timers.erase(it);
+      freeSlot(*it);
       // Held from the outer in; let go of from the inner out when the call returns, before the callback goes.
       std::shared_ptr<const void> held[2];
       bool admitted = true;
@@ -276,9 +316,12 @@ void Runtime::fireTimers() {
 
 void Runtime::tickFrame() {
   int64_t t = now();
-  if (frameDueAt(m_framesSinceOrigin + 1) > t) return;
+  if (m_nextFrameAt > t) return;
   // One tick however many frames were missed: a slow frame delays the next one, it does not replay them.
-  while (frameDueAt(m_framesSinceOrigin + 1) <= t) ++m_framesSinceOrigin;
+  do {
+    ++m_framesSinceOrigin;
+    m_nextFrameAt = frameDueAt(m_framesSinceOrigin + 1);
+  } while (m_nextFrameAt <= t);
   ++m_frames;
   m_frameListeners.walk(true);
   if (m_render) m_render();
@@ -293,10 +336,9 @@ void Runtime::step() {
 
 int64_t Runtime::msUntilNextEvent() const {
   int64_t t = now();
-  int64_t next = frameDueAt(m_framesSinceOrigin + 1);
+  int64_t next = m_nextFrameAt;
   while (!m_queue.empty()) {
-    auto it = findTimer(m_queue.front().id);
-    if (it != m_timers.end() && it->due == m_queue.front().due) {
+    if (dueTimer(m_queue.front())) {
       next = std::min(next, m_queue.front().due);
       break;
     }

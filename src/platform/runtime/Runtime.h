@@ -56,7 +56,7 @@ class Runtime {
   TimerId setInterval(int64_t periodMs, std::function<void()> callback);
   bool clearTimer(TimerId id);
   bool hasTimer(TimerId id) const;
-  size_t timerCount() const { return m_timers.size(); }
+  size_t timerCount() const { return m_timerCount; }
 
   // Frame rate, clamped to 24..40; frames tick at whole multiples of 1000/rate ms.
   void setFrameRate(double fps);
@@ -119,9 +119,9 @@ class Runtime {
 
  private:
   struct Timer {
-    TimerId id;
-    int64_t due;
-    int64_t period;  // 0 for one-shot
+    TimerId id { 0 };  // 0 while the slot is free
+    int64_t due { 0 };
+    int64_t period { 0 };  // 0 for one-shot
     // A one-shot's callback is moved out when it fires; a repeating one is shared, so that it outlives a clear
     // from inside itself.
     std::function<void()> once;
@@ -134,11 +134,16 @@ class Runtime {
     int64_t due;
     uint64_t order;
     TimerId id;
+    uint32_t slot;  // where the timer stands, while it stands
   };
-  std::vector<Timer>::iterator findTimer(TimerId id);
-  std::vector<Timer>::const_iterator findTimer(TimerId id) const;
+  Timer* findTimer(TimerId id);
+  const Timer* findTimer(TimerId id) const;
+  // The timer a queue entry is for, or none when it was cleared or fired (or the entry is a stale turn of an interval).
+  Timer* dueTimer(const Due& entry) const;
+  uint32_t takeSlot();
+  void freeSlot(Timer& timer);
   TimerId addTimeout(int64_t delayMs, std::function<void()>&& callback, TimerGuard* guards, uint8_t guarded);
-  void queue(int64_t due, TimerId id);
+  void queue(int64_t due, TimerId id, uint32_t slot);
   void popDue() const;
   void fireTimers();
   void keepRepeating(std::shared_ptr<std::function<void()>>&& callback);
@@ -149,8 +154,11 @@ class Runtime {
 
   std::shared_ptr<Clock> m_clock;
   VirtualClock* m_virtualClock { nullptr };  // the clock, when it is the virtual one
-  // Timers by id, which only grows: a new one goes at the end, and a timer costs no node of its own.
-  std::vector<Timer> m_timers;
+  // Timers in slots that free ones are taken from again, so that a timer costs no node of its own and its queue
+  // entry finds it without a search.
+  mutable std::vector<Timer> m_timers;
+  std::vector<uint32_t> m_freeSlots;
+  size_t m_timerCount { 0 };
   // A heap of Due; a cleared timer's entry stays until it comes up and is skipped (mutable: the wait drops those).
   mutable std::vector<Due> m_queue;
   uint64_t m_queued { 0 };
@@ -220,6 +228,7 @@ class Runtime {
   int64_t m_frameOrigin { 0 };
   int64_t m_frames { 0 };
   int64_t m_framesSinceOrigin { 0 };
+  int64_t m_nextFrameAt { 0 };  // when the next frame is due: frameDueAt(m_framesSinceOrigin + 1)
   std::mutex m_postMutex;
   std::vector<std::function<void()>> m_posted;
   std::atomic<bool> m_postPending { false };  // m_posted has work: a step without any skips the lock

@@ -353,3 +353,27 @@ TEST_F(Fixture, WorkPostedByPostedWorkRunsAtTheNextStep) {
   runtime.step();
   EXPECT_EQ(order.size(), 2u);
 }
+
+// A cleared or fired timer's room goes to the next one: the old timer's place in the queue never fires the new one,
+// which keeps its own place among the timers due with it.
+TEST_F(Fixture, ATimerInTheRoomOfAClearedOneFiresAtItsOwnTime) {
+  std::vector<std::pair<char, int64_t>> fired;
+  auto log = [&](char name) { return [&fired, name, this] { fired.emplace_back(name, clock->nowMs()); }; };
+  const TimerId a = runtime.setTimeout(100, log('a'));
+  runtime.setTimeout(100, log('x'));
+  runtime.setTimeout(50, log('f'));
+  runtime.clearTimer(a);
+  const TimerId b = runtime.setTimeout(100, log('b'));
+  runtime.advance(60);  // 'f' fired: its room is free again
+  TimerId c = 0;
+  c = runtime.setInterval(30, [&] {
+    fired.emplace_back('c', clock->nowMs());
+    if (clock->nowMs() >= 120) runtime.clearTimer(c);
+  });
+  EXPECT_EQ(runtime.timerCount(), 3u);
+  runtime.advance(200);
+  EXPECT_EQ(fired, (std::vector<std::pair<char, int64_t>> { { 'f', 50 }, { 'c', 90 }, { 'x', 100 }, { 'b', 100 },
+                                                           { 'c', 120 } }));
+  EXPECT_EQ(runtime.timerCount(), 0u);
+  EXPECT_FALSE(runtime.hasTimer(a) || runtime.hasTimer(b) || runtime.hasTimer(c));
+}
