@@ -100,6 +100,8 @@ FloatingTexts::FloatingTexts(std::weak_ptr<FloatingTextHost> host, platform::Run
       m_runtime(runtime ? runtime : platform::Runtime::current()),
       m_tweener(tweener) {
   markAnew();
+  m_queue.reserve(KEPT_PLACES);
+  m_chars.reserve(KEPT_CHARS);
   // The names that colour the texts are worked out once in a run: at the first battle's set-up, not at its first text.
   Effects::getAllBuffsEffectNames();
   Effects::getAllDebuffsEffectNames();
@@ -126,6 +128,7 @@ void FloatingTexts::destroy() {
   if (m_timer && m_runtime) m_runtime->clearTimer(m_timer);
   m_timer = 0;
   m_first = m_queued = 0;  // the places keep their room
+  m_chars.clear();
   m_spare.clear();
   markAnew();  // texts still rising keep no clip for the spares that went
 }
@@ -182,6 +185,10 @@ bool FloatingTexts::queueText(const DisplayObject& holder, std::string_view clas
     if (!clip) return false;
     keepSpare(className, clip);
   }
+  if (m_first == m_queued) {
+    m_first = m_queued = 0;
+    m_chars.clear();
+  }
   if (m_queued == m_queue.size()) {
     // At the end of the places: once the texts gone fill half of them, the waiting ones move to the front (their
     // room trading places with the room of those gone); else one more place. Each text moves once on average.
@@ -193,13 +200,43 @@ bool FloatingTexts::queueText(const DisplayObject& holder, std::string_view clas
       m_queue.emplace_back();
     }
   }
+  const std::string_view stored = storeText(text);
   Item& item = m_queue[m_queued++];
-  item.text.assign(text);
+  item.text = stored;
   item.className.assign(className);
   item.x = holder.x() + OFFSET_X;
   item.y = holder.y() + OFFSET_Y;
   item.color = color;
   return true;
+}
+
+std::string_view FloatingTexts::storeText(std::string_view text) {
+  const char* old = m_chars.data();
+  if (text.data() >= old && text.data() < old + m_chars.capacity()) {
+    // A waiting text queued again: copied out first, since its place may move.
+    const std::string copy(text);
+    return storeText(copy);
+  }
+  if (m_chars.size() + text.size() > m_chars.capacity()) {
+    const size_t from = m_first < m_queued ? static_cast<size_t>(m_queue[m_first].text.data() - old) : m_chars.size();
+    const size_t live = m_chars.size() - from;
+    std::string grown;  // holds the old room until the items have followed their texts
+    if (from > 0 && live + text.size() <= m_chars.capacity()) {
+      m_chars.erase(0, from);
+    } else {
+      grown.reserve(std::max(2 * m_chars.capacity(), live + text.size()));
+      grown.append(m_chars, from, live);
+      m_chars.swap(grown);
+    }
+    for (size_t i = m_first; i < m_queued; ++i) {
+      Item& waiting = m_queue[i];
+      const size_t at = static_cast<size_t>(waiting.text.data() - old) - from;
+      waiting.text = std::string_view(m_chars.data() + at, waiting.text.size());
+    }
+  }
+  const size_t at = m_chars.size();
+  m_chars.append(text);
+  return std::string_view(m_chars.data() + at, text.size());
 }
 
 void FloatingTexts::showMcAndPlay(const DisplayObjectPtr& holder, std::string_view text) {

@@ -59,9 +59,10 @@ class FloatingTexts : public std::enable_shared_from_this<FloatingTexts> {
   static constexpr double OFFSET_X = 120;
   static constexpr double OFFSET_Y = -100;
 
-  // A text waiting to appear. Its clip is taken when it appears, so that a long queue holds no clips.
+  // A text waiting to appear. Its clip is taken when it appears, so that a long queue holds no clips. Its text lies
+  // in the queue's own store: read it before the next text is queued.
   struct Item {
-    std::string text;
+    std::string_view text;
     std::string className;  // the art class its clip is made of
     double x { 0 }, y { 0 };  // where it starts, before the raise
     std::optional<uint32_t> color;  // its record's type colour, over the clip's own
@@ -139,10 +140,20 @@ class FloatingTexts : public std::enable_shared_from_this<FloatingTexts> {
   std::weak_ptr<FloatingTextHost> m_host;
   platform::Runtime* m_runtime;
   platform::Tweener* m_tweener;
-  // The waiting texts are m_queue[m_first, m_queued); the places before and after keep their texts' room for the
-  // next ones, so that a battle's texts queue without heap blocks once the queue has grown to its longest.
+  // Copies the text after the waiting ones in m_chars; when the room is full, the waiting texts move to its front
+  // first, or to a room twice as large, and their items follow them.
+  std::string_view storeText(std::string_view text);
+
+  // Room for the texts of a long fight, kept from the battle's set-up: a played battle keeps a few hundred texts
+  // waiting at its busiest (several are shown each turn, one every 200 ms), and each place moves once on average.
+  static constexpr size_t KEPT_PLACES = 512;
+  static constexpr size_t KEPT_CHARS = 8192;
+
+  // The waiting texts are m_queue[m_first, m_queued); the places before and after keep their room for the next ones,
+  // and their words lie back to back in m_chars, so that a battle's texts queue without heap blocks.
   std::vector<Item> m_queue;
   size_t m_first { 0 }, m_queued { 0 };
+  std::string m_chars;
   Item m_appearing;  // the text appearing now, then the room of the next one taken out
   std::vector<Spare> m_spare;
   platform::TimerId m_timer { 0 };

@@ -378,13 +378,47 @@ TEST_F(FloatingTextsTest, TextsQueuedWhileOthersWaitAppearInTheOrderQueuedWithTh
       raised.push_back(400 - on.back().y);
     }
     std::vector<std::string> waiting;
-    for (const auto& item : texts->buff_overlay()) waiting.push_back(item.text);
+    for (const auto& item : texts->buff_overlay()) waiting.emplace_back(item.text);
     EXPECT_EQ(waiting, step.waiting);
   }
   EXPECT_EQ(appeared, (std::vector<std::string> { "a1", "a2", "a3", "b1", "c1", "c2", "c3", "c4", "d1" }));
   // 25 px for each text waiting as it appears, itself included: b1 appeared with the four c texts behind it.
   const std::vector<double> raises = { 75, 75, 50, 125, 125, 100, 75, 50, 25 };
   EXPECT_EQ(raised, raises);
+}
+
+TEST_F(FloatingTextsTest, LongBurstsKeepEveryWaitingTextWhole) {
+  // Far more words waiting than a battle's set-up keeps room for: the waiting texts move to the front of their room,
+  // then to a larger one, and each still reads as queued and appears in turn.
+  std::vector<std::string> queued;
+  auto queue = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      queued.push_back("Wheel Flame x" + std::to_string(queued.size()) + std::string(30, 'a' + queued.size() % 26));
+      texts->showEffectInfo("enemy", 0, queued.back());
+    }
+  };
+  std::vector<std::string> appeared;
+  auto pace = [&](int paces) {
+    for (int i = 0; i < paces; ++i) {
+      runtime.advance(FloatingTexts::PACE_MS);
+      appeared.push_back(shown().back().text);
+    }
+  };
+  auto waitingAreTheRest = [&] {
+    std::vector<std::string> waiting;
+    for (const auto& item : texts->buff_overlay()) waiting.emplace_back(item.text);
+    EXPECT_EQ(waiting, std::vector<std::string>(queued.begin() + static_cast<std::ptrdiff_t>(appeared.size()),
+                                                 queued.end()));
+  };
+  queue(150);
+  pace(100);
+  queue(100);
+  waitingAreTheRest();
+  queue(400);
+  waitingAreTheRest();
+  pace(static_cast<int>(queued.size() - appeared.size()));
+  EXPECT_EQ(appeared, queued);
+  EXPECT_TRUE(texts->buff_overlay().empty());
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ TEST_F(TurnStart, DisperseRecordsThinTheTargetsBuffsByTheirRules) {
     const auto holder = battle->getObjectHolder("enemy", 0);
     for (const auto& item : battle->floatingTexts().buff_overlay()) {
       EXPECT_EQ(item.x, holder->x() + FloatingTexts::OFFSET_X);
-      captions.push_back(item.text);
+      captions.emplace_back(item.text);
     }
     EXPECT_EQ(captions, c.caption.empty() ? std::vector<std::string> {} : std::vector<std::string> { c.caption });
     battle->destroy();
