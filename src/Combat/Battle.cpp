@@ -388,12 +388,27 @@ void Battle::clearDebugTargetAnchor() {
 
 // --- target arrows ----------------------------------------------------------------------------------------------
 
+namespace {
+
+// The arrow parts of the enemy holders, as the parts table declares them.
+constexpr std::string_view TARGET_ARROWS[] = { "enemyMc_0.targetArrow", "enemyMc_1.targetArrow",
+                                               "enemyMc_2.targetArrow" };
+static_assert(std::size(TARGET_ARROWS) == BattleVars::TEAM_SIZE);
+
+std::shared_ptr<MovieClip> targetArrow(const Battle& battle, int slot) {
+  if (slot >= 0 && slot < BattleVars::TEAM_SIZE)
+    return battle.part<MovieClip>(TARGET_ARROWS[static_cast<size_t>(slot)]);
+  return battle.part<MovieClip>(holderName("enemy", slot) + ".targetArrow");
+}
+
+}  // namespace
+
 void Battle::showTargetArrow(int slot) {
   const int target = slot < 0 ? BattleVars::PLAYER_TARGET : slot;
   if (target < 0) return;
   auto holder = getObjectHolder("enemy", target);
   if (!holder) return;
-  if (auto arrow = std::dynamic_pointer_cast<MovieClip>(part(holderName("enemy", target) + ".targetArrow")))
+  if (auto arrow = targetArrow(*this, target))
     arrow->gotoAndPlay("show");
   if (auto* parent = holder->parent(); parent && parent->numChildren() >= 2) {
     parent->setChildIndex(holder.get(), static_cast<int>(parent->numChildren()) - 2);
@@ -403,8 +418,7 @@ void Battle::showTargetArrow(int slot) {
 
 void Battle::resetTargetArrows() {
   for (int i = 0; i < BattleVars::TEAM_SIZE; ++i)
-    if (auto arrow = std::dynamic_pointer_cast<MovieClip>(part(holderName("enemy", i) + ".targetArrow")))
-      arrow->gotoAndStop("idle");
+    if (auto arrow = targetArrow(*this, i)) arrow->gotoAndStop("idle");
 }
 
 void Battle::targetEnemy(int32_t slot) {
