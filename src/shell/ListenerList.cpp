@@ -22,7 +22,7 @@ LiveLists& live() {
 
 }  // namespace
 
-ListenerList::ListenerList() : m_life(std::make_shared<int>(0)) {
+ListenerList::ListenerList() {
   std::lock_guard lock(live().mutex);
   live().lists.push_back(this);
 }
@@ -94,8 +94,9 @@ bool ListenerList::remove(const EventDispatcher* target, std::string_view type, 
 }
 
 void ListenerList::clear(const std::function<void(EventDispatcher&)>& visit) {
-  // Revoke first: a listener that runs while the entries are taken off finds nothing of the screen.
-  m_life = std::make_shared<int>(0);
+  // Revoke first: a listener that runs while the entries are taken off finds nothing of the screen. The next
+  // callback handed out gets a life of its own.
+  m_life.reset();
   auto entries = std::move(m_entries);
   m_entries.clear();
   for (auto& e : entries) {

@@ -67,20 +67,27 @@ class ListenerList {
   // list's end. For server replies and timers a screen starts: they cannot reach the screen after its destroy.
   template <class F>
   auto guard(F f) const {
-    return [life = std::weak_ptr<int>(m_life), f = std::move(f)](auto&&... args) mutable {
+    return [life = std::weak_ptr<int>(life()), f = std::move(f)](auto&&... args) mutable {
       if (life.expired()) return;
       f(std::forward<decltype(args)>(args)...);
     };
   }
   // Whether callbacks guarded before now still run.
-  std::weak_ptr<const int> lifeToken() const { return m_life; }
+  std::weak_ptr<const int> lifeToken() const { return life(); }
 
  private:
   static constexpr size_t kFirstSweep = 32;
 
+  // The present callbacks' life, made when the first of them is: a list that never hands one out (a popup that
+  // only shows a text) costs no heap block to make, clear or end.
+  const std::shared_ptr<int>& life() const {
+    if (!m_life) m_life = std::make_shared<int>(0);
+    return m_life;
+  }
+
   std::vector<Entry> m_entries;
   size_t m_sweepAt { kFirstSweep };
-  std::shared_ptr<int> m_life;
+  mutable std::shared_ptr<int> m_life;
 };
 
 // A screen's listener registry as code below the shell takes it (the shell's EventHandler is one): a listener

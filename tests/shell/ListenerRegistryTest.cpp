@@ -160,6 +160,28 @@ struct ListeningScreen {
   }
 };
 
+TEST(ListenerRegistries, AListClearedAndUsedAgainRunsOnlyWhatWasGuardedSinceItsLastClear) {
+  ListenerList list;
+  const auto token = list.lifeToken();  // taken before any callback was made
+  std::vector<std::string> ran;
+  auto before = list.guard([&] { ran.push_back("before"); });
+  EXPECT_FALSE(token.expired());
+  list.clear();
+  EXPECT_TRUE(token.expired());
+  auto after = list.guard([&] { ran.push_back("after"); });
+  auto target = std::make_shared<platform::display::Sprite>();
+  ASSERT_NE(list.add(target, MouseEvent::CLICK, [&](Event&) { ran.push_back("click"); }), 0u);
+  before();
+  after();
+  click(*target);
+  EXPECT_EQ(ran, (std::vector<std::string> { "after", "click" }));
+  list.clear();
+  after();
+  click(*target);
+  list.clear();  // a list with nothing handed out since its last clear
+  EXPECT_EQ(ran, (std::vector<std::string> { "after", "click" }));
+}
+
 TEST(ListenerRegistries, RepliesTimersAndEventsAfterDestroyReachNothingOfTheScreen) {
   World world;
   auto screen = std::make_unique<ListeningScreen>(world);
