@@ -10,7 +10,9 @@ namespace dw {
 using platform::display::MouseEvent;
 
 FeedbackServices::FeedbackServices(Layers layers, EventHandler& registry)
-    : m_layers(std::move(layers)), m_registry(registry) {}
+    : m_layers(std::move(layers)), m_registry(registry) {
+  m_messages.reserve(KEPT_MESSAGES);
+}
 
 void FeedbackServices::showMessage(std::string_view text) {
   if (!m_layers.host) return;
@@ -23,7 +25,18 @@ void FeedbackServices::showMessage(std::string_view text) {
 
 void FeedbackServices::giveMessage(std::string_view text) {
   if (!m_layers.host) return;
-  auto message = std::make_shared<Popup_msg>(std::string(text));
+  std::erase_if(m_messages, [](const auto& kept) { return kept->destroyed(); });
+  std::shared_ptr<Popup_msg> message;
+  for (const auto& kept : m_messages)
+    if (kept->reusable()) {
+      message = kept;
+      message->replay(text);
+      break;
+    }
+  if (!message) {
+    message = std::make_shared<Popup_msg>(std::string(text));
+    if (m_messages.size() < KEPT_MESSAGES) m_messages.push_back(message);
+  }
   message->setScale(1.9);
   m_layers.host->addChild(message);
 }

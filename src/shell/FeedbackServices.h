@@ -11,11 +11,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/display/DisplayObject.h"
 #include "shell/Confirmation.h"
 #include "shell/EventHandler.h"
 #include "shell/LoadingMC.h"
+#include "shell/Messages.h"
 
 namespace dw {
 
@@ -57,6 +59,10 @@ class FeedbackServices {
   void answer(const std::shared_ptr<Confirmation>& popup, const std::function<void()>& then);
   // Adds to the shell object, beneath a notice shown on top when one is up.
   void addToOverlay(const Container& overlayParent, const DisplayObjectPtr& object);
+
+  // The small messages that have shown, kept to show the next texts: a battle gives one at every cast.
+  static constexpr size_t KEPT_MESSAGES = 4;
+  std::vector<std::shared_ptr<Popup_msg>> m_messages;
 
   Layers m_layers;
   EventHandler& m_registry;

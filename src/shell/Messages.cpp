@@ -57,11 +57,26 @@ Popup_msg::Popup_msg(std::string text)
   // The message only tells: a click on it reaches what lies beneath, as if it were not there.
   setMouseEnabled(false);
   setMouseChildren(false);
+  m_drawn = part<TextField>("txt_msg")->text();
   m_clip->addFrameScript(SHOW_FRAME - 1, [this] {
     if (!m_text.empty()) part<TextField>("txt_msg")->setText(m_text);
   });
-  m_clip->addFrameScript(END_FRAME - 1, [this] { destroy(); });
+  m_clip->addFrameScript(END_FRAME - 1, [this] { end(); });
   m_clip->gotoAndPlay(1);
+}
+
+void Popup_msg::replay(std::string_view text) {
+  if (destroyed()) return;
+  m_text.assign(text);
+  part<TextField>("txt_msg")->setText(m_drawn);
+  m_clip->gotoAndPlay(1);
+}
+
+void Popup_msg::end() {
+  auto keep = weak_from_this().lock();  // a message nobody keeps goes with its parent
+  m_clip->stop();
+  m_text.clear();
+  removeFromParent();
 }
 
 void Popup_msg::teardown() {

@@ -4,7 +4,7 @@
 //
 // Art (fixtures/art/Popups.cpp): the toast's clip has the text field `msgTxt` and the label "show"; its frame 16
 // fills the text in, its frame 49 ends it. The small message's clip has the text field `txt_msg`; frame 14 fills
-// the text in (an empty text keeps what the art shows), frame 98 ends it.
+// the text in (an empty text keeps what the art shows), frame 98 ends it: the message stops and leaves its parent.
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,12 +38,18 @@ class Popup_msg : public Screen {
   explicit Popup_msg(std::string text);
   // The text it shows from SHOW_FRAME on.
   const std::string& text() const { return m_text; }
+  // Whether it may show another text: off the display list and not destroyed.
+  bool reusable() const { return !destroyed() && !parent(); }
+  // Shows the text from the first frame on, as a new message would: the art's own text until SHOW_FRAME.
+  void replay(std::string_view text);
 
  private:
+  void end();
   void teardown() override;
 
   std::shared_ptr<platform::display::MovieClip> m_clip;
   std::string m_text;
+  std::string m_drawn;  // what the art's text field shows before SHOW_FRAME
 };
 
 }  // namespace dw

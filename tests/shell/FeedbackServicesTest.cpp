@@ -204,6 +204,38 @@ TEST(Toasts, TheTextShowsOnItsFrameAndTheClipTakesItselfAway) {
   EXPECT_EQ(small->parent(), nullptr);
 }
 
+TEST(Toasts, ASmallMessageAfterOthersHaveEndedShowsAsANewOneWould) {
+  Shell shell;
+  auto smallAt = [&](int i) { return std::dynamic_pointer_cast<Popup_msg>(shell.host->getChildAt(i)); };
+  shell.services.giveMessage("First");
+  shell.services.giveMessage("Second");  // while the first shows: a message of its own
+  ASSERT_EQ(shell.host->numChildren(), 2);
+  const auto first = smallAt(0), second = smallAt(1);
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first, second);
+  const std::string drawn = first->art()->getChild<platform::display::TextField>("txt_msg")->text();
+  shell.frames(Popup_msg::END_FRAME);
+  ASSERT_EQ(shell.host->numChildren(), 0);
+
+  for (const std::string text : { "Third", "" }) {
+    shell.services.giveMessage(text);
+    ASSERT_EQ(shell.host->numChildren(), 1);
+    const auto next = smallAt(0);
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next == first || next == second) << "a message that has ended shows the next text";
+    EXPECT_EQ(next->scaleX(), 1.9);
+    auto txt = next->art()->getChild<platform::display::TextField>("txt_msg");
+    shell.frames(Popup_msg::SHOW_FRAME - 2);
+    EXPECT_EQ(txt->text(), drawn) << "the art's own text until the message's frame";
+    shell.frames(1);
+    EXPECT_EQ(txt->text(), text.empty() ? drawn : text);
+    shell.frames(Popup_msg::END_FRAME - Popup_msg::SHOW_FRAME - 1);
+    EXPECT_EQ(next->parent(), shell.host.get());
+    shell.frames(1);
+    EXPECT_EQ(next->parent(), nullptr);
+  }
+}
+
 TEST(Toasts, TheSmallMessageLetsAClickThroughToTheButtonBeneath) {
   Shell shell;
   auto button = std::make_shared<platform::display::Sprite>();
