@@ -47,7 +47,10 @@ class RunConfirmation : public Screen {
 ActionsManager::ActionsManager(std::string team, int32_t slot, const std::shared_ptr<Combatant>& unit)
     : player_team(std::move(team)), player_number(slot), player_model(unit) {}
 
-ActionsManager::~ActionsManager() = default;
+ActionsManager::~ActionsManager() {
+  if (!keyboard_enabled) return;
+  if (auto stage = keyboard_stage.lock()) stage->removeEventListener(keyboard_listener);
+}
 
 // --- small helpers ------------------------------------------------------------------------------------------------
 

@@ -177,10 +177,10 @@ void ActionsManager::enableKeyboardShortcuts() {
   auto kept = std::static_pointer_cast<Stage>(stage->shared_from_this());
   keyboard_enabled = true;
   keyboard_stage = kept;
-  std::weak_ptr<ActionsManager> weak = weakSelf();
   // Attached to the stage directly: the stage has key listeners of others, which a registry would not add beside.
-  keyboard_listener = kept->addEventListener(KeyboardEvent::KEY_DOWN, [weak](platform::display::Event& event) {
-    auto self = weak.lock();
+  // The listener goes before the bar does (disableKeyboardShortcuts, the destructor), so it may hold the address.
+  keyboard_listener = kept->addEventListener(KeyboardEvent::KEY_DOWN, [this](platform::display::Event& event) {
+    auto self = weakSelf().lock();
     auto* key = dynamic_cast<KeyboardEvent*>(&event);
     if (self && !self->m_destroyed && key) self->onKeyDown(*key);
   });

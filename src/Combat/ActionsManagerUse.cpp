@@ -304,13 +304,25 @@ void ActionsManager::playTheSkill(const HandlerPtr& handler) {
   // The skill's type, CP cost and name, read as the record's copy has them; nothing else of it is read.
   const SkillLibrary::Ptr info = SkillLibrary::getSkillInfo(id);
   if (textOf(info->skill_type.jsonCopy()) == "6") reduceHPForUsingTaijutsu();
-  Value cost = Value::object();
-  if (const Field figure = info->skill_cp_cost.jsonCopy(); figure.present()) cost["skill_cp_cost"] = figure.toValue();
+  // The cost as a record of its one field, kept from cast to cast (the game thread's): an empty one for a skill
+  // without it.
+  static const Value noCost = Value::object();
+  static Value withCost = Value::object({ { "skill_cp_cost", 0 } });
+  const Value* cost = &noCost;
+  if (const Field figure = info->skill_cp_cost.jsonCopy(); figure.present()) {
+    withCost["skill_cp_cost"] = figure.toValue();
+    cost = &withCost;
+  }
   HealthManager& health = *unit->health_manager;
-  health.reduceCP(health.getSkillCpAmount(cost), "skill");
-  health.getSkillCpCost(cost);
+  health.reduceCP(health.getSkillCpAmount(*cost), "skill");
+  health.getSkillCpCost(*cost);
   if (unit->effects_manager) unit->effects_manager->checkCastHeal(id);
-  if (auto b = battle(); b && b->showGUI) BattleManager::giveMessage(textOf(info->skill_name.jsonCopy()));
+  if (auto b = battle(); b && b->showGUI) {
+    // A text name is shown where it stands; any other kind as its copy reads.
+    const Field& name = info->skill_name;
+    if (name.kind() == Field::Kind::Text) BattleManager::giveMessage(name.text());
+    else BattleManager::giveMessage(textOf(name.jsonCopy()));
+  }
   startCast(handler);
 }
 

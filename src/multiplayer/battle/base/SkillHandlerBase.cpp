@@ -42,14 +42,45 @@ bool SkillClipInterface::answersSetTarget(platform::display::DisplayObject* clip
 
 // --- construction ---------------------------------------------------------------------------------------------------
 
+namespace {
+
+// The live handlers by their serials (the game thread's): a clip's frame script finds its handler here, or finds it
+// gone.
+struct LiveHandler {
+  uint32_t serial;
+  SkillHandlerBase* handler;
+};
+std::vector<LiveHandler>& liveHandlers() {
+  static std::vector<LiveHandler> live;
+  return live;
+}
+uint32_t g_lastSerial = 0;
+
+}  // namespace
+
+SkillHandlerBase* SkillHandlerBase::liveHandler(uint32_t serial) {
+  for (const LiveHandler& h : liveHandlers())
+    if (h.serial == serial) return h.handler;
+  return nullptr;
+}
+
+void SkillHandlerBase::RunFrame::operator()() const {
+  if (SkillHandlerBase* handler = liveHandler(serial)) handler->runFrame(frame);
+}
+
 SkillHandlerBase::SkillHandlerBase(MovieClipPtr clip, std::string team, int32_t slot, Value record, double scale)
     : skill_mc(std::move(clip)),
       skill_info(record.is_object() ? std::move(record) : Value::object()),
       player_team(std::move(team)),
       player_number(slot),
-      m_scale(scale) {}
+      m_scale(scale) {
+  if (++g_lastSerial == 0) ++g_lastSerial;
+  m_serial = g_lastSerial;
+  liveHandlers().push_back({ m_serial, this });
+}
 
 SkillHandlerBase::~SkillHandlerBase() {
+  std::erase_if(liveHandlers(), [this](const LiveHandler& h) { return h.serial == m_serial; });
   if (skill_mc && m_holdListener) skill_mc->removeEventListener(m_holdListener);
 }
 
@@ -90,37 +121,42 @@ void SkillHandlerBase::init(double scale) {
 
 void SkillHandlerBase::addAction(int frame, Step step, std::function<void(SkillHandlerBase&)> run) {
   if (frame < 0 || frame >= skill_mc->totalFrames()) return;
-  auto it = std::find_if(m_frames.begin(), m_frames.end(), [frame](const auto& f) { return f.first == frame; });
-  if (it == m_frames.end()) {
-    m_frames.push_back({ frame, {} });
-    it = std::prev(m_frames.end());
-    std::weak_ptr<SkillHandlerBase> weak = weak_from_this();
-    skill_mc->addFrameScript(frame, [weak, frame] {
-      if (auto self = weak.lock()) self->runFrame(frame);
-    });
+  const auto sameFrame = [frame](const FrameAction& a) { return a.frame == frame; };
+  if (std::none_of(m_actions.begin(), m_actions.end(), sameFrame)) {
+    static_assert(std::is_trivially_copyable_v<RunFrame> && sizeof(RunFrame) <= 2 * sizeof(void*),
+                  "held inside a std::function without a heap block");
+    skill_mc->addFrameScript(frame, RunFrame { m_serial, frame });
   }
-  auto& actions = it->second;
   // Stable by step: actions of one step keep the order they were installed in.
-  auto at = std::upper_bound(actions.begin(), actions.end(), step,
-                             [](Step s, const FrameAction& a) { return s < a.step; });
-  actions.insert(at, FrameAction { step, std::move(run) });
+  auto at = std::upper_bound(m_actions.begin(), m_actions.end(), std::pair { frame, step },
+                             [](const std::pair<int, Step>& key, const FrameAction& a) {
+                               return key.first != a.frame ? key.first < a.frame : key.second < a.step;
+                             });
+  m_actions.insert(at, FrameAction { frame, step, std::move(run) });
 }
 
 void SkillHandlerBase::runFrame(int frame) {
-  auto it = std::find_if(m_frames.begin(), m_frames.end(), [frame](const auto& f) { return f.first == frame; });
-  if (it == m_frames.end()) return;
+  const auto first = std::find_if(m_actions.begin(), m_actions.end(),
+                                  [frame](const FrameAction& a) { return a.frame == frame; });
+  if (first == m_actions.end()) return;
+  auto keep = weak_from_this().lock();
+  if (!keep) return;
   // Actions are installed only at set-up: the list neither grows nor moves while it runs (clearFrameScript keeps it).
-  const std::vector<FrameAction>& actions = it->second;
-  auto keep = shared_from_this();
+  const FrameAction* action = &*first;
+  const FrameAction* const end = m_actions.data() + m_actions.size();
   ++m_framesRunning;
-  for (const FrameAction& action : actions) {
+  for (; action != end && action->frame == frame; ++action) {
     if (m_destroyed) break;
-    action.run(*this);
+    action->run(*this);
   }
-  if (--m_framesRunning == 0) m_framesCleared.clear();
+  if (--m_framesRunning == 0 && m_actionsCleared) {
+    m_actions.clear();
+    m_actionsCleared = false;
+  }
 }
 
 void SkillHandlerBase::setFrameScript() {
+  m_actions.reserve(KEPT_ACTIONS);
   const Value& a = anims();
   const int last = skill_mc->totalFrames() - 1;
   const int position = platform::has(a, "position") ? platform::toInt(a["position"]) : 2;
@@ -184,13 +220,10 @@ void SkillHandlerBase::setFrameScript() {
 
 void SkillHandlerBase::clearFrameScript() {
   if (!skill_mc) return;
-  for (const auto& [frame, actions] : m_frames) skill_mc->addFrameScript(frame, nullptr);
-  if (m_framesRunning > 0) {
-    // The lists move as they stand (the running one keeps its place) and go once the running frame is done.
-    if (m_framesCleared.empty()) m_framesCleared = std::move(m_frames);
-    else std::move(m_frames.begin(), m_frames.end(), std::back_inserter(m_framesCleared));
-  }
-  m_frames.clear();
+  for (const FrameAction& action : m_actions) skill_mc->addFrameScript(action.frame, nullptr);
+  // The running frame's actions keep their place until it is done.
+  if (m_framesRunning > 0) m_actionsCleared = true;
+  else m_actions.clear();
   skill_mc->stop();
   GF::stopAll(skill_mc.get());
 }

@@ -191,20 +191,33 @@ class SkillHandlerBase : public std::enable_shared_from_this<SkillHandlerBase> {
   // The order of actions that share a frame.
   enum class Step { Stop, Cooldown, Position, Hit, Splash, FullScreen, Bunshin, Flying, End };
   struct FrameAction {
+    int frame;
     Step step;
     std::function<void(SkillHandlerBase&)> run;
   };
   void addAction(int frame, Step step, std::function<void(SkillHandlerBase&)> run);
   void runFrame(int frame);
+  // The clip's script of a frame: small enough to sit inside the clip's std::function without a heap block; it finds
+  // its handler again by its serial, or finds it gone.
+  struct RunFrame {
+    uint32_t serial;
+    int frame;
+    void operator()() const;
+  };
+  static SkillHandlerBase* liveHandler(uint32_t serial);
   void fitFullScreen(const DisplayObjectPtr& effect);
   void onFrameWhileHolding();
 
   double m_scale { 0 };
-  std::vector<std::pair<int, std::vector<FrameAction>>> m_frames;  // by frame, in the order installed
+  uint32_t m_serial { 0 };  // this handler among the live ones
+  // Every frame's actions in one list, by frame, then by step, in the order installed within a step; made once, at
+  // set-up, with room for a skill's usual actions.
+  static constexpr size_t KEPT_ACTIONS = 16;
+  std::vector<FrameAction> m_actions;
   // A frame's actions run where they stand. An action may end the cast and the battle destroy this handler from
-  // there: the actions cleared meanwhile wait here until the outermost frame has run.
+  // there: actions cleared meanwhile stay in place, their frames' scripts gone, until the outermost frame has run.
   int m_framesRunning { 0 };
-  std::vector<std::pair<int, std::vector<FrameAction>>> m_framesCleared;
+  bool m_actionsCleared { false };
   DisplayObjectPtr m_heldFullScreen;
   std::weak_ptr<DisplayObjectContainer> m_fullScreenLayer;
   platform::display::EventListenerId m_holdListener { 0 };
