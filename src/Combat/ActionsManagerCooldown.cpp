@@ -103,7 +103,7 @@ void ActionsManager::updateTalentSkillsCooldownDisplay(int32_t n) {
     const int32_t counter = lowered(handler->getCurrentCooldown(), n);
     handler->setCurrentCooldown(counter);
     const std::string id = skillIdOf(handler);
-    const int32_t number = platform::toInt(Value(info.skill_index));
+    const int32_t number = platform::toInt(platform::parseNumber(info.skill_index));
     if (id == "skill_1059") {
       helpForActionBar(counter == 0 ? "enable" : "disable", info.action_bar_prefix);
       can_use_talent_skill = counter == 0;

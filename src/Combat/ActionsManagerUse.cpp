@@ -41,7 +41,7 @@ int32_t ActionsManager::talentNumber(std::string_view skillId) {
   if (at == std::string_view::npos) return 0;
   std::string rest(skillId.substr(0, at));
   rest += skillId.substr(at + 8);
-  return platform::toInt(platform::Value(rest));
+  return platform::toInt(platform::parseNumber(rest));
 }
 
 // --- click helpers ------------------------------------------------------------------------------------------------
@@ -99,7 +99,7 @@ bool ActionsManager::useJutsu(const Click* click, int index, bool selfOnly) {
       return false;
     }
     const std::string name = slotName(*click);
-    index = name.rfind("skill_", 0) == 0 ? platform::toInt(Value(name.substr(6))) : -1;
+    index = name.rfind("skill_", 0) == 0 ? platform::toInt(platform::parseNumber(std::string_view(name).substr(6))) : -1;
   }
   if (index < 0 || index >= static_cast<int>(character_skills_mc.size())) return false;
   HandlerPtr handler = character_skills_mc[static_cast<size_t>(index)];
