@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <utility>
 
+#include "platform/core/KeptBlocks.h"
 #include "platform/display/ChildSnapshot.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
@@ -24,11 +27,18 @@ BlendMode blendModeFromName(std::string_view name) {
 
 const char* blendModeName(BlendMode mode) { return BLEND_NAMES[static_cast<size_t>(mode)]; }
 
+struct DisplayObject::Property {
+  Property* next;
+  std::string name;
+  std::any value;
+};
+
 DisplayObject::DisplayObject() = default;
 
 DisplayObject::~DisplayObject() {
   if (m_mask) m_mask->m_maskOf = nullptr;
   if (m_maskOf) m_maskOf->m_mask.reset();
+  dropProperties();
 }
 
 void DisplayObject::resetForReuse() {
@@ -57,25 +67,51 @@ void DisplayObject::resetForReuse() {
   if (m_maskOf) m_maskOf->m_mask.reset();
   m_maskOf = nullptr;
   m_hitAreaOf = nullptr;
-  if (m_properties) m_properties->clear();
+  dropProperties();
   m_scrollRect.reset();
 }
 
+void DisplayObject::dropProperties() {
+  // Unlinked first: a value's end may reach back into this object.
+  Property* p = std::exchange(m_properties, nullptr);
+  while (p) {
+    Property* next = p->next;
+    p->~Property();
+    KeptBlocks<Property> {}.deallocate(p, 1);
+    p = next;
+  }
+}
+
 void DisplayObject::setProperty(const std::string& name, std::any value) {
-  if (!m_properties) m_properties = std::make_unique<std::unordered_map<std::string, std::any, NameHash, std::equal_to<>>>();
-  (*m_properties)[name] = std::move(value);
+  if (std::any* kept = findProperty(name)) {
+    *kept = std::move(value);
+    return;
+  }
+  Property* p = KeptBlocks<Property> {}.allocate(1);
+  try {
+    new (p) Property { m_properties, name, std::move(value) };
+  } catch (...) {
+    KeptBlocks<Property> {}.deallocate(p, 1);
+    throw;
+  }
+  m_properties = p;
 }
 
 void DisplayObject::deleteProperty(std::string_view name) {
-  if (!m_properties) return;
-  auto it = m_properties->find(name);
-  if (it != m_properties->end()) m_properties->erase(it);
+  for (Property** at = &m_properties; *at; at = &(*at)->next) {
+    if ((*at)->name != name) continue;
+    Property* p = *at;
+    *at = p->next;
+    p->~Property();
+    KeptBlocks<Property> {}.deallocate(p, 1);
+    return;
+  }
 }
 
 std::any* DisplayObject::findProperty(std::string_view name) const {
-  if (!m_properties) return nullptr;
-  auto it = m_properties->find(name);
-  return it == m_properties->end() ? nullptr : &it->second;
+  for (Property* p = m_properties; p; p = p->next)
+    if (p->name == name) return &p->value;
+  return nullptr;
 }
 
 const DisplayObject* DisplayObject::root() const {

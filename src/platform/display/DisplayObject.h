@@ -232,11 +232,11 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   DisplayObject* m_maskOf { nullptr };
   DisplayObject* m_hitAreaOf { nullptr };
   friend class Sprite;
-  struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view> {}(s); }
-  };
-  std::unique_ptr<std::unordered_map<std::string, std::any, NameHash, std::equal_to<>>> m_properties;
+  // The named values, linked one to the next: a value stays where it is while others come and go, and the blocks of
+  // the list are kept by the thread for the next objects (an object mostly holds a few).
+  struct Property;
+  Property* m_properties { nullptr };
+  void dropProperties();
   std::optional<Rectangle> m_scrollRect;
   DisplayObject* m_nextKept { nullptr };  // the next object an InstancePool keeps for the same slot
 };

@@ -49,7 +49,9 @@ EventListenerId EventDispatcher::addEventListener(std::string_view type, Listene
     first = true;
   }
   EventListenerId id = g_nextListener++;
-  auto entry = std::make_shared<Entry>(Entry { id, priority, useCapture, true, std::move(listener) });
+  // Listeners come and go with the objects and screens they serve: their blocks are kept for the next ones.
+  auto entry =
+      std::allocate_shared<Entry>(KeptBlocks<Entry> {}, Entry { id, priority, useCapture, true, std::move(listener) });
   // Higher priority first; equal priorities keep the order of adding.
   auto pos = std::find_if(list->entries.begin(), list->entries.end(),
                           [&](const std::shared_ptr<Entry>& e) { return e->priority < priority; });
@@ -92,7 +94,7 @@ void EventDispatcher::removeEventListeners(std::string_view type) {
 }
 
 void EventDispatcher::removeAllEventListeners() {
-  std::vector<TypeListeners> old;
+  decltype(m_listeners) old;
   old.swap(m_listeners);
   for (auto& t : old) {
     for (auto& e : t.entries) {

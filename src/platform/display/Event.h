@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/KeptBlocks.h"
+
 namespace platform::display {
 
 class EventDispatcher;
@@ -203,9 +205,12 @@ class EventDispatcher {
     bool alive;
     Listener fn;
   };
+  // The lists of a dispatcher come from blocks kept by the thread (platform/core/KeptBlocks.h): objects that
+  // listen are made and let go all the time, and the next ones take the room of the last.
+  using Entries = std::vector<std::shared_ptr<Entry>, KeptBlocks<std::shared_ptr<Entry>>>;
   struct TypeListeners {
     std::string type;
-    std::vector<std::shared_ptr<Entry>> entries;
+    Entries entries;
   };
   // A broadcast ("enterFrame"): the target's own listeners only, no capture or bubble phase.
   void dispatchAtTarget(Event& event);
@@ -214,10 +219,10 @@ class EventDispatcher {
   TypeListeners* find(std::string_view type);
   const TypeListeners* find(std::string_view type) const;
 
-  std::vector<TypeListeners> m_listeners;
+  std::vector<TypeListeners, KeptBlocks<TypeListeners>> m_listeners;
   // While listeners run, removed entries wait here, so the running snapshot never points at a freed entry.
   int m_dispatching { 0 };
-  std::vector<std::shared_ptr<Entry>> m_retired;
+  Entries m_retired;
 };
 
 }  // namespace platform::display

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/KeptBlocks.h"
 #include "platform/core/KeptList.h"
 #include "platform/display/Timeline.h"
 #include "platform/log/Log.h"
@@ -172,7 +173,10 @@ void MovieClip::addFrameScript(int frameIndex, std::function<void()> script) {
   if (m_scripts.empty()) m_scripts.resize(static_cast<size_t>(totalFrames()));
   FrameScript& slot = m_scripts[static_cast<size_t>(frameIndex)];
   slot.set = true;
-  slot.script = script ? std::make_shared<const std::function<void()>>(std::move(script)) : nullptr;
+  // Scripts are set again with every screen or popup that uses the clip: their blocks are kept for the next ones.
+  slot.script = script ? std::allocate_shared<const std::function<void()>>(KeptBlocks<std::function<void()>> {},
+                                                                            std::move(script))
+                       : nullptr;
 }
 
 bool MovieClip::hasFrameScript(int frameIndex) const {
@@ -272,6 +276,7 @@ namespace {
 // frame built by a listener of a leaving child takes the next depth's list: platform/core/KeptList.h).
 struct LeavingChildren {};
 using LeavingList = KeptList<DisplayObjectPtr, LeavingChildren>;
+struct StayingChildren {};
 
 // Placement's ==, in the order that finds a difference soonest: what a timeline changes from frame to frame is
 // mostly the transform.
@@ -315,28 +320,21 @@ void MovieClip::buildFrame() {
     o.setBlendMode(p.blendMode);
     o.setVisible(p.visible);
   };
-  // The new list is built in a spare buffer, handed back when the frame stands: a clip changing frames every tick
-  // allocates no list. A frame built from inside this one (a listener of the children added) takes a buffer of its
-  // own. A clip that holds no timeline child yet builds in its own list when it has the room.
-  thread_local std::vector<TimelineChild> spare;
-  std::vector<TimelineChild> stay;
-  if (!m_timelineChildren.empty() || m_timelineChildren.capacity() < wanted.size()) {
-    stay = std::exchange(m_timelineChildren, std::move(spare));
-    m_timelineChildren.clear();
-  }
+  // The new list is built in the clip's own, from a copy of the old one kept for that depth of building (a frame
+  // built from inside this one, by a listener of the children added, copies into the next depth's): a clip keeps the
+  // room of its list from frame to frame, also when it is put back and handed out again.
+  const KeptList<TimelineChild, StayingChildren> staying;
+  std::vector<TimelineChild>& stay = staying.list();
+  stay.assign(m_timelineChildren.begin(), m_timelineChildren.end());
+  m_timelineChildren.clear();
   if (m_timelineChildren.capacity() < wanted.size()) m_timelineChildren.reserve(wanted.size());
   FrameInBuild building { stay, m_building };
   m_building = &building;
-  struct GiveBack {
+  struct Unlink {
     MovieClip& clip;
-    std::vector<TimelineChild>& stay;
     FrameInBuild& building;
-    ~GiveBack() {
-      clip.m_building = building.outer;
-      stay.clear();
-      if (stay.capacity() > spare.capacity()) spare = std::move(stay);
-    }
-  } giveBack { *this, stay, building };
+    ~Unlink() { clip.m_building = building.outer; }
+  } unlink { *this, building };
   size_t s = 0;
   for (const Placement& p : wanted) {
     while (s < stay.size() && stay[s].depth < p.depth) ++s;

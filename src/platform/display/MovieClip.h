@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/KeptBlocks.h"
 #include "platform/display/DisplayObject.h"
 
 namespace platform::display {
@@ -130,9 +131,10 @@ class MovieClip : public Sprite {
   bool m_pending { true };
   bool m_inAction { false };
   uint32_t m_builtState { 0xFFFFFFFF };
-  std::vector<TimelineChild> m_timelineChildren;  // by depth
+  // The lists take blocks kept by the thread (platform/core/KeptBlocks.h): clips are made and let go all the time.
+  std::vector<TimelineChild, KeptBlocks<TimelineChild>> m_timelineChildren;  // by depth
   FrameInBuild* m_building { nullptr };
-  std::vector<FrameScript> m_scripts;  // by frame index; empty until a script is set
+  std::vector<FrameScript, KeptBlocks<FrameScript>> m_scripts;  // by frame index; empty until a script is set
 };
 
 }  // namespace platform::display

@@ -241,6 +241,37 @@ class HtmlReader {
 TextField::TextField() { m_isText = true; }
 TextField::~TextField() = default;
 
+void TextField::resetForReuse() {
+  // As the constructor leaves a field; the text, the runs and the layout keep their room for the next use.
+  m_text.clear();
+  m_runs.clear();
+  m_defaultFormat = TextFormat {};
+  m_type = Type::Dynamic;
+  m_password = false;
+  m_maxChars = 0;
+  m_restrict.clear();
+  m_restrictRanges.clear();
+  m_wordWrap = false;
+  m_multiline = false;
+  m_autoSize = AutoSize::None;
+  m_selectable = true;
+  m_mouseWheelEnabled = true;
+  m_border = false;
+  m_borderColor = 0;
+  m_background = false;
+  m_backgroundColor = 0xFFFFFF;
+  m_scrollV = 1;
+  m_selBegin = m_selEnd = 0;
+  m_requestedWidth = m_requestedHeight = 100;
+  m_boxWidth = m_boxHeight = 100;
+  m_layoutValid = false;
+  m_layoutBy = nullptr;
+  m_layout.lines.clear();
+  m_layout.textWidth = m_layout.textHeight = 0;
+  m_layoutRuns.clear();
+  DisplayObject::resetForReuse();
+}
+
 const TextMeasurer& TextField::measurer() const {
   if (m_stage && m_stage->textMeasurer()) return *m_stage->textMeasurer();
   return TextMeasurer::current();

@@ -116,6 +116,9 @@ class TextField : public DisplayObject {
 
   Rectangle ownBounds(bool) const override;
 
+ protected:
+  void resetForReuse() override;
+
  private:
   void invalidate() { m_layoutValid = false; }
   void layoutNow() const;

@@ -777,8 +777,8 @@ std::shared_ptr<display::DisplayObject> Movie::makeSymbol(int symbol) const {
   if (symbol < 0 || symbol >= static_cast<int>(m_symbols.size())) return nullptr;
   const SymbolData& s = m_symbols[static_cast<size_t>(symbol)];
   const auto slot = static_cast<size_t>(symbol);
-  // Plain clips, shapes and bitmaps come back to the movie's pool when nobody holds them, and are handed out again
-  // as new ones; a clip of a class of the program is always made new.
+  // Plain clips, shapes, bitmaps and texts come back to the movie's pool when nobody holds them, and are handed out
+  // again as new ones; a clip of a class of the program is always made new.
   switch (s.kind) {
     case SymbolData::Kind::Clip: {
       if (!s.className.empty()) {
@@ -808,7 +808,8 @@ std::shared_ptr<display::DisplayObject> Movie::makeSymbol(int symbol) const {
     }
     case SymbolData::Kind::Text: {
       const TextData& t = s.text;
-      auto f = std::make_shared<display::TextField>();
+      auto* f = static_cast<display::TextField*>(m_pool->take(slot, nullptr));
+      auto shared = m_pool->share(f ? f : (f = new display::TextField()), slot);
       f->setDefaultTextFormat(t.format);
       f->setWidth(t.width);
       f->setHeight(t.height);
@@ -826,7 +827,7 @@ std::shared_ptr<display::DisplayObject> Movie::makeSymbol(int symbol) const {
       f->setAutoSize(t.autoSize);
       if (t.html) f->setHtmlText(t.text);
       else f->setText(t.text);
-      return f;
+      return shared;
     }
   }
   return nullptr;

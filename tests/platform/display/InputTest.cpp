@@ -245,3 +245,35 @@ TEST(Input, ObjectsKeepNamedValues) {
   slot.deleteProperty("__talentLogo");
   EXPECT_FALSE(slot.hasProperty("__talentLogo"));
 }
+
+// A caller may hold on to a value while other names come and go; each value goes with its name or its object.
+TEST(Input, ANamedValueStaysWhereItIsWhileOthersComeAndGo) {
+  auto counter = std::make_shared<int>(0);
+  std::weak_ptr<int> counted = counter;
+  {
+    Sprite slot;
+    slot.setProperty("hp", 10);
+    int* hp = slot.property<int>("hp");
+    ASSERT_NE(hp, nullptr);
+    for (int i = 0; i < 20; ++i) slot.setProperty("value_with_a_long_name_" + std::to_string(i), i);
+    slot.setProperty("counter", counter);
+    for (int i = 0; i < 20; i += 2) slot.deleteProperty("value_with_a_long_name_" + std::to_string(i));
+    EXPECT_EQ(slot.property<int>("hp"), hp);
+    slot.setProperty("hp", 12);  // set again in its place
+    EXPECT_EQ(slot.property<int>("hp"), hp);
+    EXPECT_EQ(*hp, 12);
+    for (int i = 0; i < 20; ++i) {
+      const int* v = slot.property<int>("value_with_a_long_name_" + std::to_string(i));
+      if (i % 2 == 0) {
+        EXPECT_EQ(v, nullptr) << i;
+      } else {
+        ASSERT_NE(v, nullptr) << i;
+        EXPECT_EQ(*v, i);
+      }
+    }
+    slot.deleteProperty("nothing");
+    counter.reset();
+    EXPECT_FALSE(counted.expired());  // the object holds it
+  }
+  EXPECT_TRUE(counted.expired());  // and lets it go with its end
+}

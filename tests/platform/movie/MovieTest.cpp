@@ -494,3 +494,93 @@ TEST(Movie, AnInstanceLetGoComesBackAsANewOneWouldBe) {
   EXPECT_TRUE(std::dynamic_pointer_cast<Shape>(shape));
   shape.reset();
 }
+
+namespace {
+
+// A label of a panel: a text field inside a clip, as screens and popups place them.
+std::string labelJson() {
+  return R"({
+  "format": "dwmovie", "version": 1, "frameRate": 40, "root": 0,
+  "symbols": [
+    { "type": "clip", "frames": [ { "children": [ { "symbol": 1, "name": "txt", "x": 4 } ] } ] },
+    { "type": "text", "width": 120, "height": 24, "text": "Ready",
+      "format": { "font": "_sans", "size": 14, "color": "#ffcc00", "align": "center" },
+      "wordWrap": true, "border": true, "borderColor": "#112233", "maxChars": 20, "restrict": "A-Z" }
+  ]
+})";
+}
+
+// What a caller can see of a text field, over what it can see of any object.
+std::string describedText(const TextField& t) {
+  std::ostringstream out;
+  const TextFormat& f = t.defaultTextFormat();
+  out << described(t) << " [" << t.text() << "] " << t.htmlText() << " runs" << t.runs().size() << " fmt"
+      << f.font.value_or("-") << f.size.value_or(-1) << ',' << f.color.value_or(1u << 30) << ',' << f.bold.has_value()
+      << f.url.has_value() << " type" << int(t.type()) << " pw" << t.displayAsPassword() << " max" << t.maxChars()
+      << " r" << t.restrict() << t.allowsChar('a') << t.allowsChar('A') << " ww" << t.wordWrap() << t.multiline()
+      << " as" << int(t.autoSize()) << " sel" << t.selectable() << t.mouseWheelEnabled() << " bd" << t.border()
+      << t.borderColor() << " bg" << t.background() << t.backgroundColor() << " box" << t.boxWidth() << ','
+      << t.boxHeight() << " w" << t.width() << ',' << t.height() << " lines" << t.numLines() << ',' << t.textWidth()
+      << " scroll" << t.scrollV() << " caret" << t.caretIndex() << ',' << t.selectionBeginIndex() << ','
+      << t.selectionEndIndex();
+  return out.str();
+}
+
+}  // namespace
+
+TEST(Movie, ATextLetGoComesBackAsANewOneWouldBe) {
+  auto r = Movie::load(std::string_view(labelJson()));
+  auto fresh = Movie::load(std::string_view(labelJson()));  // its instances are new ones
+  ASSERT_TRUE(r && fresh) << r.error;
+  auto stage = Stage::create(nullptr);
+
+  auto panel = std::dynamic_pointer_cast<MovieClip>(r.movie->makeSymbol(0));
+  ASSERT_TRUE(panel);
+  auto txt = panel->getChild<TextField>("txt");
+  ASSERT_TRUE(txt);
+  const DisplayObject* address = txt.get();
+  std::weak_ptr<TextField> old = txt;
+  stage->addChild(panel);
+  txt->setHtmlText("<font color=\"#00ff00\"><b>Long</b> text that wraps over more than one line of the box</font>");
+  txt->setTextFormat(TextFormat { .size = 30, .url = "event:x" }, 2, 6);
+  txt->setTextColor(0x445566);
+  txt->setDefaultTextFormat(TextFormat { .font = "Courier", .bold = true });
+  txt->setType(TextField::Type::Input);
+  txt->setDisplayAsPassword(true);
+  txt->setMaxChars(3);
+  txt->setRestrict("0-9");
+  txt->setWordWrap(false);
+  txt->setMultiline(true);
+  txt->setAutoSize(TextField::AutoSize::Right);
+  txt->setSelectable(false);
+  txt->setMouseWheelEnabled(false);
+  txt->setBorder(false);
+  txt->setBackground(true);
+  txt->setBackgroundColor(0x010203);
+  txt->setWidth(300);
+  txt->setHeight(5);
+  txt->setSelection(1, 4);
+  txt->setScrollV(2);
+  txt->setProperty("hp", 3);
+  txt->addEventListener(Event::CHANGE, [](Event&) {});
+  EXPECT_GT(txt->numLines(), 0);  // laid out once, in the used state
+  stage->removeChild(panel);
+  txt.reset();
+  panel.reset();
+  EXPECT_TRUE(old.expired());  // holders of the old field see it gone
+
+  auto again = std::dynamic_pointer_cast<MovieClip>(r.movie->makeSymbol(0));
+  auto made = std::dynamic_pointer_cast<MovieClip>(fresh.movie->makeSymbol(0));
+  ASSERT_TRUE(again && made);
+  auto againTxt = again->getChild<TextField>("txt");
+  auto madeTxt = made->getChild<TextField>("txt");
+  ASSERT_TRUE(againTxt && madeTxt);
+  EXPECT_EQ(againTxt.get(), address);  // kept and handed out again
+  EXPECT_TRUE(old.expired());
+  EXPECT_EQ(describedText(*againTxt), describedText(*madeTxt));
+  EXPECT_EQ(againTxt->text(), "Ready");
+  // And it takes text as a new one does.
+  againTxt->setText("Go\rnow");
+  madeTxt->setText("Go\rnow");
+  EXPECT_EQ(describedText(*againTxt), describedText(*madeTxt));
+}
