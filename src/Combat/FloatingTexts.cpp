@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "Combat/Effects.h"
+#include "platform/core/LiveMarks.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
@@ -50,19 +51,9 @@ std::string_view nameOf(const Value& record, std::string_view preferredKey, std:
 
 // The live queues by their marks (the game thread's): a risen text's callback finds its queue here, or finds it
 // gone.
-struct LiveQueue {
-  uint32_t mark;
-  FloatingTexts* queue;
-};
-std::vector<LiveQueue>& liveQueues() {
-  static std::vector<LiveQueue> live;
+platform::LiveMarks<FloatingTexts>& liveQueues() {
+  static platform::LiveMarks<FloatingTexts> live;
   return live;
-}
-uint32_t g_lastMark = 0;
-
-void forgetQueue(uint32_t mark) {
-  auto& live = liveQueues();
-  std::erase_if(live, [mark](const LiveQueue& q) { return q.mark == mark; });
 }
 
 constexpr uint32_t NO_SPARE = UINT32_MAX;
@@ -70,16 +61,12 @@ constexpr uint32_t NO_SPARE = UINT32_MAX;
 }  // namespace
 
 FloatingTexts* FloatingTexts::liveQueue(uint32_t mark) {
-  for (const LiveQueue& q : liveQueues())
-    if (q.mark == mark) return q.queue;
-  return nullptr;
+  return liveQueues().find(mark);
 }
 
 void FloatingTexts::markAnew() {
-  forgetQueue(m_mark);
-  if (++g_lastMark == 0) ++g_lastMark;
-  m_mark = g_lastMark;
-  liveQueues().push_back({ m_mark, this });
+  liveQueues().remove(m_mark);
+  m_mark = liveQueues().add(this);
 }
 
 void FloatingTexts::TakeOff::operator()() const {
@@ -109,7 +96,7 @@ FloatingTexts::FloatingTexts(std::weak_ptr<FloatingTextHost> host, platform::Run
 
 FloatingTexts::~FloatingTexts() {
   destroy();
-  forgetQueue(m_mark);
+  liveQueues().remove(m_mark);
 }
 
 void FloatingTexts::init() {

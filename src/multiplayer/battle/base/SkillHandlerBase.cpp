@@ -9,6 +9,7 @@
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
+#include "platform/core/LiveMarks.h"
 #include "platform/display/Filters.h"
 #include "platform/display/Stage.h"
 #include "platform/tween/DisplayTween.h"
@@ -46,22 +47,15 @@ namespace {
 
 // The live handlers by their serials (the game thread's): a clip's frame script finds its handler here, or finds it
 // gone.
-struct LiveHandler {
-  uint32_t serial;
-  SkillHandlerBase* handler;
-};
-std::vector<LiveHandler>& liveHandlers() {
-  static std::vector<LiveHandler> live;
+platform::LiveMarks<SkillHandlerBase>& liveHandlers() {
+  static platform::LiveMarks<SkillHandlerBase> live;
   return live;
 }
-uint32_t g_lastSerial = 0;
 
 }  // namespace
 
 SkillHandlerBase* SkillHandlerBase::liveHandler(uint32_t serial) {
-  for (const LiveHandler& h : liveHandlers())
-    if (h.serial == serial) return h.handler;
-  return nullptr;
+  return liveHandlers().find(serial);
 }
 
 void SkillHandlerBase::RunFrame::operator()() const {
@@ -74,13 +68,11 @@ SkillHandlerBase::SkillHandlerBase(MovieClipPtr clip, std::string team, int32_t 
       player_team(std::move(team)),
       player_number(slot),
       m_scale(scale) {
-  if (++g_lastSerial == 0) ++g_lastSerial;
-  m_serial = g_lastSerial;
-  liveHandlers().push_back({ m_serial, this });
+  m_serial = liveHandlers().add(this);
 }
 
 SkillHandlerBase::~SkillHandlerBase() {
-  std::erase_if(liveHandlers(), [this](const LiveHandler& h) { return h.serial == m_serial; });
+  liveHandlers().remove(m_serial);
   if (skill_mc && m_holdListener) skill_mc->removeEventListener(m_holdListener);
 }
 
