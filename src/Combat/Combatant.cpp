@@ -5,13 +5,13 @@
 #include "Combat/CharacterManager.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
-#include "Combat/KeptBlocks.h"
+#include "platform/core/KeptBlocks.h"
 
 namespace dw {
 
 // The shared list's block is kept room: an attack's rows are made and let go at every hit.
 AttackEffects::AttackEffects(platform::Value rows)
-    : m_rows(std::allocate_shared<const platform::Value>(KeptAllocator<platform::Value> {}, std::move(rows))) {}
+    : m_rows(std::allocate_shared<const platform::Value>(platform::KeptBlocks<platform::Value> {}, std::move(rows))) {}
 
 const platform::Value& AttackEffects::noRows() {
   static const platform::Value none = platform::Value::array();

@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "Combat/KeptBlocks.h"
 #include "Storage/EffectDefaults.h"
+#include "platform/core/KeptBlocks.h"
 
 namespace dw {
 
@@ -114,9 +114,8 @@ struct ShelveRecord {
 };
 
 // The records' counts have room of their own, which other shared objects do not take.
-struct RecordCounts;
 EffectRecord shared(Value* record) {
-  return EffectRecord(record, ShelveRecord {}, KeptAllocator<Value, RecordCounts> {});
+  return EffectRecord(record, ShelveRecord {}, platform::KeptBlocks<Value> {});
 }
 
 // A kept record for a copy of an object, or null.
