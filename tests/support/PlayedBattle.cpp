@@ -131,6 +131,8 @@ Value characterRecord() {
 }  // namespace
 
 PlayedBattle::PlayedBattle() {
+  // A battle is fought long after the client's start-up chain has ended: that chain does not run beside this one.
+  bootShell = false;
   SetUp();
   GameDataCatalogues::resetAll();
   for (const auto& [name, text] : gameData()) {
