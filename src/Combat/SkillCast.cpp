@@ -31,7 +31,6 @@ namespace {
 constexpr int64_t CAST_START_DELAY_MS = 250;
 constexpr double ANCHOR_DEFAULT_DY = 600;
 constexpr int32_t NUDGE_TICKS = 90;
-constexpr const char* FX_FOLLOWER = "__fxFollower";
 
 bool isScripted(DisplayObject* clip) {
   SkillClipInterface* api = SkillClipInterface::of(clip);
@@ -177,77 +176,102 @@ void Battle::hideCharacterAndShowSkill(const DisplayObjectPtr& casterHolder, con
   wireFxLayer(clip);
 }
 
-namespace {
+// --- the effect layer -----------------------------------------------------------------------------------------------
 
-// A value kept on a display object, written in place when it is there already.
-template <class T>
-void keepProperty(DisplayObject& object, const char* name, T value) {
-  if (T* kept = object.property<T>(name)) *kept = std::move(value);
-  else object.setProperty(name, std::move(value));
+void FxLayer::prepare() {
+  if (m_listener) return;
+  // The layer lives as long as its listener: the listener holds it by address, without a heap block.
+  auto onFrame = [this](Event&) { this->onFrame(); };
+  static_assert(std::is_trivially_copyable_v<decltype(onFrame)> && sizeof(onFrame) <= 2 * sizeof(void*),
+                "held inside a std::function without a heap block");
+  m_listener = addEventListener(Event::ENTER_FRAME, onFrame);
 }
 
-// A layer's transform as its follower last set it, and the transform it was set from. A transform given back to an
-// object reads back with rounding (a turn, a mirror), so the layer never reads as set; while neither the transform
-// to set nor anything the layer reads back has changed since, setting it again would leave the layer as it is.
-struct FxPlacement {
-  bool placed { false };
-  platform::display::Matrix from, shown;
-  double x { 0 }, y { 0 }, scaleX { 0 }, scaleY { 0 }, rotation { 0 };
-
-  bool standsAt(const DisplayObject& layer, const platform::display::Matrix& m,
-                const platform::display::Matrix& now) const {
-    return placed && m == from && now == shown && layer.x() == x && layer.y() == y && layer.scaleX() == scaleX &&
-           layer.scaleY() == scaleY && layer.rotation() == rotation;
-  }
-  void note(const DisplayObject& layer, const platform::display::Matrix& m) {
-    *this = { true, m, layer.matrix(), layer.x(), layer.y(), layer.scaleX(), layer.scaleY(), layer.rotation() };
-  }
-};
-
-void stopFxFollower(DisplayObject& layer) {
-  auto* id = layer.property<platform::display::EventListenerId>(FX_FOLLOWER);
-  if (!id || !*id) return;
-  layer.removeEventListener(*id);
-  *id = 0;
+void FxLayer::follow(const MovieClipPtr& clip, const std::shared_ptr<DisplayObjectContainer>& host) {
+  prepare();
+  m_clip = clip;
+  m_host = host;
+  m_placement = {};
+  m_following = true;
+  onFrame();
 }
 
-}  // namespace
+void FxLayer::resetForReuse() {
+  m_clip.reset();
+  m_host.reset();
+  m_placement = {};
+  m_following = false;
+  m_listener = 0;  // the listeners go with the reset
+  Sprite::resetForReuse();
+}
+
+bool FxLayer::standsAt(const platform::display::Matrix& m, const platform::display::Matrix& now) const {
+  const Placement& p = m_placement;
+  return p.placed && m == p.from && now == p.shown && x() == p.x && y() == p.y && scaleX() == p.scaleX &&
+         scaleY() == p.scaleY && rotation() == p.rotation;
+}
+
+void FxLayer::note(const platform::display::Matrix& m) {
+  m_placement = { true, m, matrix(), x(), y(), scaleX(), scaleY(), rotation() };
+}
+
+void FxLayer::onFrame() {
+  if (!m_following) return;
+  auto source = m_clip.lock();
+  auto h = m_host.lock();
+  auto battle = BattleManager::getBattle();
+  const bool gone = !source || !source->stage() || !h || !h->stage() || !stage() || !battle ||
+                    battle->destroyed() || !BattleVars::MATCH_RUNNING;
+  if (gone) {
+    rest();
+    removeFromParent();
+    return;
+  }
+  const auto m = source->concatenatedMatrix().concat(h->concatenatedMatrix().inverted());
+  const auto now = matrix();
+  if (standsAt(m, now)) return;
+  if (!(now == m)) setMatrix(m);
+  note(m);
+}
+
+SkillCastState::SkillCastState() : _fxLayerPool(std::make_shared<platform::display::InstancePool>(1)) {
+  _compatAnchors.reserve(KEPT_CASTS);
+  _compatTargetClips.reserve(KEPT_CASTS);
+  _compatFxHolders.reserve(KEPT_CASTS);
+  _castStarts.reserve(KEPT_CASTS);
+  // Made ready and let go at once: they wait in the pool, their listeners' room kept.
+  for (size_t i = 0; i < KEPT_FX_LAYERS; ++i) {
+    auto* made = new FxLayer();
+    std::static_pointer_cast<FxLayer>(_fxLayerPool->share(made, 0))->prepare();
+  }
+}
+
+SkillCastState::~SkillCastState() {
+  // The probe holds the battle by address: it goes with the battle, also from a clip that outlives it.
+  if (auto clip = _castClip.lock(); clip && probeListener) clip->removeEventListener(probeListener);
+}
+
+std::shared_ptr<FxLayer> SkillCastState::fxLayerFor(const MovieClipPtr& clip) {
+  if (auto* found = _compatFxHolders.find(clip.get())) return *found;
+  platform::display::DisplayObject* kept = _fxLayerPool->take(0, nullptr);
+  auto* layer = kept ? static_cast<FxLayer*>(kept) : new FxLayer();
+  auto made = std::static_pointer_cast<FxLayer>(_fxLayerPool->share(layer, 0));
+  made->prepare();
+  return _compatFxHolders.set(clip, std::move(made));
+}
+
+void Battle::keepFxLayerFor(const MovieClipPtr& clip) {
+  if (clip && !destroyed()) skill_cast.fxLayerFor(clip);
+}
 
 void Battle::wireFxLayer(const MovieClipPtr& clip) {
-  std::shared_ptr<Sprite> layer;
-  if (auto* found = skill_cast._compatFxHolders.find(clip.get())) layer = *found;
-  if (!layer) layer = skill_cast._compatFxHolders.set(clip, std::make_shared<Sprite>());
-  stopFxFollower(*layer);
+  std::shared_ptr<FxLayer> layer = skill_cast.fxLayerFor(clip);
+  layer->rest();
   auto shell = BattleManager::getMain();
   auto host = shell ? shell->loader() : nullptr;
   if (!host) return;  // no screen host: the clip is not started
   host->addChild(layer);  // on top, added or moved
-
-  std::weak_ptr<Sprite> weakLayer = layer;
-  std::weak_ptr<DisplayObjectContainer> weakHost = host;
-  std::weak_ptr<MovieClip> weakClip = clip;
-  auto follow = [weakLayer, weakHost, weakClip, placement = FxPlacement {}]() mutable {
-    auto l = weakLayer.lock();
-    if (!l) return;
-    auto source = weakClip.lock();
-    auto h = weakHost.lock();
-    auto battle = BattleManager::getBattle();
-    const bool gone = !source || !source->stage() || !h || !h->stage() || !l->stage() || !battle ||
-                      battle->destroyed() || !BattleVars::MATCH_RUNNING;
-    if (gone) {
-      stopFxFollower(*l);
-      l->removeFromParent();
-      return;
-    }
-    const auto m = source->concatenatedMatrix().concat(h->concatenatedMatrix().inverted());
-    const auto now = l->matrix();
-    if (placement.standsAt(*l, m, now)) return;
-    if (!(now == m)) l->setMatrix(m);
-    placement.note(*l, m);
-  };
-  keepProperty(*layer, FX_FOLLOWER,
-               layer->addEventListener(Event::ENTER_FRAME, [follow](Event&) mutable { follow(); }));
-  follow();
+  layer->follow(clip, host);
   if (SkillClipInterface* api = SkillClipInterface::of(clip.get()); api && api->setSpecialEffectHolder)
     api->setSpecialEffectHolder(layer);
   startSkillClip(clip);
@@ -315,14 +339,13 @@ void Battle::armCastWatchdog(const std::string& castId, const MovieClipPtr& clip
   skill_cast._castWatchExtends = 0;
   startCastProbe(clip);
   const uint64_t token = ++skill_cast._castWatchToken;
-  std::weak_ptr<Battle> weak = weakSelf();
-  skill_cast._castWatchId = runtime().setTimeout(CAST_WATCHDOG_MS, [weak, token, castId] {
-    if (auto self = weak.lock()) self->onCastWatchdogExpired(token, castId);
-  });
+  skill_cast._castWatchName = castId;
+  // A timeout of the battle (it runs only while the battle stands); the cast id waits with the watch.
+  skill_cast._castWatchId = scheduleTimeout(CAST_WATCHDOG_MS, [this, token] { onCastWatchdogExpired(token); });
 }
 
 void Battle::clearCastWatchdog() {
-  if (skill_cast._castWatchId) runtime().clearTimer(skill_cast._castWatchId);
+  clearTimeout(skill_cast._castWatchId);
   skill_cast._castWatchId = 0;
   stopCastProbe();
   skill_cast._castClip.reset();
@@ -336,10 +359,14 @@ void Battle::startCastProbe(const MovieClipPtr& clip) {
   s._castMaxFrame = s._castTicks = s._castLastFrame = s._castBackwards = 0;
   s._castNudgedAt = s._castAfterNudge = -1;
   if (!clip) return;
-  std::weak_ptr<Battle> weak = weakSelf();
-  s.probeListener = clip->addEventListener(Event::ENTER_FRAME, [weak](Event&) {
-    if (auto self = weak.lock()) self->onCastProbeFrame();
-  });
+  // Held by address, without a heap block: the probe leaves the clip before the battle goes (stopCastProbe, and the
+  // state's end for a clip that outlives the battle).
+  auto probe = [this](Event&) {
+    if (auto keep = weak_from_this().lock()) onCastProbeFrame();
+  };
+  static_assert(std::is_trivially_copyable_v<decltype(probe)> && sizeof(probe) <= 2 * sizeof(void*),
+                "held inside a std::function without a heap block");
+  s.probeListener = clip->addEventListener(Event::ENTER_FRAME, probe);
 }
 
 void Battle::stopCastProbe() {
@@ -383,19 +410,18 @@ void Battle::restoreCasterVisibility() {
   if (DisplayObjectPtr body = holder ? holder->getChildByName("charMc") : nullptr) body->setVisible(true);
 }
 
-void Battle::onCastWatchdogExpired(uint64_t token, const std::string& castId) {
+void Battle::onCastWatchdogExpired(uint64_t token) {
   auto& s = skill_cast;
   if (token == s._castWatchToken) s._castWatchId = 0;
   if (destroyed() || token != s._castWatchToken || !BattleVars::MATCH_RUNNING) return;
   if (s._castMaxFrame > s._castWatchLastMax && s._castWatchExtends < CAST_WATCHDOG_MAX_EXTENDS) {
     s._castWatchLastMax = s._castMaxFrame;
     ++s._castWatchExtends;
-    std::weak_ptr<Battle> weak = weakSelf();
-    s._castWatchId = runtime().setTimeout(CAST_WATCHDOG_MS, [weak, token, castId] {
-      if (auto self = weak.lock()) self->onCastWatchdogExpired(token, castId);
-    });
+    s._castWatchId = scheduleTimeout(CAST_WATCHDOG_MS, [this, token] { onCastWatchdogExpired(token); });
     return;
   }
+  // A copy: the finish may start the next cast, and its watch.
+  const std::string castId = s._castWatchName;
   Log::debug("[CAST_WATCHDOG] " + castId + " never reached its end frame - forcing turn finish");
   // The clip is stopped where it is: reaching its end frame later would finish the turn a second time.
   if (auto clip = s._castClip.lock()) {

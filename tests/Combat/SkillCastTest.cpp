@@ -241,6 +241,77 @@ TEST_F(SkillCast, TheEffectLayerOfACastStandsWhereItsClipStandsEveryFrame) {
   expectOverClip("the layer moved by something else");
 }
 
+// A clip keeps its effect layer from cast to cast, with what its effects left in it; between its casts the layer is off
+// the screen. The room of a layer whose clip has gone serves the next clip's, which starts as a new one.
+TEST_F(SkillCast, AClipsEffectLayerRestsBetweenItsCastsAndOneLetGoServesTheNextClipAsNew) {
+  auto battle = battleOnPlayersTurn();
+  auto caster = holder(battle, "player");
+  auto* host = shell->loader().get();
+  std::shared_ptr<DisplayObjectContainer> given;
+  const auto scripted = [&](const char* id) {
+    auto clip = skillArt(id);
+    if (!clip) return clip;
+    SkillClipInterface& api = SkillClipInterface::on(*clip);
+    api.playAnimation = [](const auto&) {};
+    api.setSpecialEffectHolder = [&given](const std::shared_ptr<DisplayObjectContainer>& l) { given = l; };
+    return clip;
+  };
+  const auto castAndEnd = [&](const std::shared_ptr<MovieClip>& clip, const std::function<void()>& whileOn) {
+    given = nullptr;
+    battle->playTheSkillAnimation(clip, holder(battle, "enemy"), caster);
+    runtime.advance(300);
+    ASSERT_TRUE(given);
+    EXPECT_EQ(given->parent(), host);
+    whileOn();
+    battle->finishCast(clip->name());
+    runtime.advance(40);
+    EXPECT_EQ(given->parent(), nullptr) << "off the screen once its clip has left it";
+  };
+
+  auto first = scripted("skill_2");
+  ASSERT_TRUE(first);
+  castAndEnd(first, [&] {
+    given->addChild(std::make_shared<platform::display::Sprite>());  // an effect the clip leaves behind
+    given->setName("used");
+    given->setAlpha(0.5);
+  });
+  auto kept = given;
+  castAndEnd(first, [&] {
+    EXPECT_EQ(given, kept) << "the clip's own layer again";
+    EXPECT_EQ(given->numChildren(), 1);
+  });
+
+  const auto* room = kept.get();
+  first = nullptr;
+  given = nullptr;
+  kept = nullptr;
+  auto second = scripted("skill_4");
+  ASSERT_TRUE(second);
+  castAndEnd(second, [&] {
+    EXPECT_EQ(given.get(), room) << "the room of the layer let go";
+    EXPECT_EQ(given->numChildren(), 0);
+    EXPECT_EQ(given->name(), "");
+    EXPECT_EQ(given->alpha(), 1);
+    const auto want = second->concatenatedMatrix(), got = given->concatenatedMatrix();
+    EXPECT_NEAR(want.tx, got.tx, 1e-6);
+    EXPECT_NEAR(want.a, got.a, 1e-6);
+  });
+}
+
+// The cast's probe listens to the clip, which may outlive the battle (the action bar keeps its clips): it leaves the
+// clip when the battle goes.
+TEST_F(SkillCast, AClipThatOutlivesItsBattleIsLeftWithoutItsProbe) {
+  auto battle = battleOnPlayersTurn();
+  auto clip = skillArt("skill_5");
+  ASSERT_TRUE(clip);
+  battle->playTheSkillAnimation(clip, holder(battle, "enemy"), holder(battle, "player"));
+  runtime.advance(300);
+  ASSERT_TRUE(clip->hasEventListener(platform::display::Event::ENTER_FRAME)) << "the probe watches the cast";
+  battle->destroy();
+  battle = nullptr;
+  EXPECT_FALSE(clip->hasEventListener(platform::display::Event::ENTER_FRAME));
+}
+
 // Gear effect lists given straight, as a character's engine builds them from its weapon, back item and accessory.
 class GearEffects : public EffectsManager {
  public:
