@@ -519,9 +519,12 @@ void Battle::setEffect(const std::string& kind, const Value& given) {
     return;
   }
   // The receivers in kept room: taken out for this effect (one landed from inside it makes its own) and put back.
+  // Room for a whole side is made at the first effect, so an effect on a side after one on a single unit finds it.
   thread_local std::vector<UnitPtr> spareReceivers;
   std::vector<UnitPtr> receivers = std::exchange(spareReceivers, {});
   receivers.clear();
+  if (receivers.capacity() == 0)
+    receivers.reserve(std::max({ attacker_models.size(), defender_models.size(), size_t { 1 } }));
   if (side) receivers.assign(side->begin(), side->end());
   else receivers.push_back(*single);
   applyEffect(receivers, record, platform::getString(record, "type"));

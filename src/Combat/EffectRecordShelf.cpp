@@ -240,9 +240,9 @@ void keepRecordRoom(size_t records) {
   while (shelf->count > 0) held[n++] = shared(shelf->records[--shelf->count]);
   const size_t made = wanted - n;
   while (n < wanted) held[n++] = shared(new Value(usualRecord()));
-  // And for each new record the members that its first refresh adds.
+  // And for each new record the members that its first refresh and its first showing add.
   for (size_t i = 0; i < made && shelf->members.size() < RecordShelf::MEMBERS; ++i) {
-    Members added { {"chaos_duration", Value(0)}, {"oil_increase", Value(false)} };
+    Members added { {"chaos_duration", Value(0)}, {"display_duration", Value(0)}, {"oil_increase", Value(false)} };
     while (!added.empty()) keepMember(added.extract(added.begin()));
   }
 }

@@ -29,13 +29,10 @@ int32_t minusAtLeastZero(int32_t damage, int32_t points) {
   return std::max(platform::toInt(static_cast<double>(damage) - points), 0);
 }
 
-// Empties a manager's kept terms; room for the terms of a busy hit is made once, at the manager's first hit, rather
-// than grown a step at a time over its first hits.
+// Empties a manager's kept terms (their room was made with the manager).
 void emptyTerms(EffectsManager::ModifierPair& terms) {
-  constexpr size_t TERMS_ROOM = 16;
   terms.additive = 0;
   terms.multiplicative.clear();
-  if (terms.multiplicative.capacity() < TERMS_ROOM) terms.multiplicative.reserve(TERMS_ROOM);
 }
 
 }  // namespace

@@ -237,6 +237,8 @@ struct CatalogueCopies {
 constexpr size_t LIST_ROOM = 16;
 // The stored records a unit is given room for while its battle loads (room left by others is shared).
 constexpr size_t RECORD_ROOM = 4;
+// The families a stat may ask the gear rows of, raising and lowering.
+constexpr size_t GEAR_FAMILY_ROOM = 16;
 
 const CatalogueCopies& catalogueCopies() {
   static const CatalogueCopies copies = [] {
@@ -267,7 +269,10 @@ EffectsManager::EffectsManager(std::string team, int32_t slot)
   dataBuff_.reserve(LIST_ROOM);
   dataDebuff_.reserve(LIST_ROOM);
   index_.reserve(2 * LIST_ROOM);
+  scratch_.multiplicative.reserve(TERMS_ROOM);
+  gearFamilies_.reserve(GEAR_FAMILY_ROOM);
   keepRecordRoom(RECORD_ROOM);
+  keepTurnRoom();
 }
 
 bool EffectsManager::hadEffect(std::string_view id) const { return activeRecord(id) != nullptr; }
@@ -900,11 +905,15 @@ double EffectsManager::getIncreaseMaxCPByTalent() {
   return value;
 }
 
+// The callers keep the list for the next ask: room for a unit's records is made at the first ask, rather than grown
+// a step at a time as records land.
 void EffectsManager::getActiveBuff(std::string_view kind, std::vector<const Value*>& out) const {
+  if (out.capacity() < LIST_ROOM) out.reserve(LIST_ROOM);
   eachOfFamily(false, kind, [&](const EffectRecord& record) { out.push_back(record.get()); });
 }
 
 void EffectsManager::getActiveDebuff(std::string_view kind, std::vector<const Value*>& out) const {
+  if (out.capacity() < LIST_ROOM) out.reserve(LIST_ROOM);
   eachOfFamily(true, kind, [&](const EffectRecord& record) { out.push_back(record.get()); });
 }
 

@@ -608,6 +608,10 @@ class EffectsManager : public BattleStatEffects {
                           std::string_view countdown, bool ownCalc);
   // The terms of the stage in progress: one pair reused by every hit, so the hot path allocates nothing.
   ModifierPair scratch_;
+  // Room for the terms of a busy hit, made with the manager.
+  static constexpr size_t TERMS_ROOM = 16;
+  // Makes the game thread's kept room for the turn start's walks and texts, while a battle loads.
+  static void keepTurnRoom();
 
   // f(id, row) for each entry of a talent or senjutsu list text that has a level row. The rows are looked up once
   // per list text and table contents and then read in place: the lists do not change within a battle.

@@ -12,6 +12,7 @@
 #include "Combat/CharacterManager.h"
 #include "Combat/CharacterModel.h"
 #include "Combat/Combatant.h"
+#include "Combat/EffectRecordShelf.h"
 #include "Combat/Effects.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
@@ -37,7 +38,8 @@ std::string_view idIn(const Value& record, std::string& made) {
 }
 
 // Writes a figure as `record[key] = figure` does, in place when the member is there: the tick writes the turns shown
-// into every record, and a key as long as "display_duration" would be made anew for every write.
+// into every record, and a key as long as "display_duration" would be made anew for every write. A record's first
+// showing adds the member, a kept one where there is one.
 void putFigure(Value& record, std::string_view key, int32_t figure) {
   if (record.is_object()) {
     auto& members = record.get_ref<Value::object_t&>();
@@ -46,7 +48,7 @@ void putFigure(Value& record, std::string_view key, int32_t figure) {
       return;
     }
   }
-  record[std::string(key)] = figure;
+  putRecordMember(record, key, Value(figure));
 }
 // Writes getString(record, key) into `out`, keeping its room: a text member is copied straight from where it lies.
 void assignText(std::string& out, const Value& record, std::string_view key) {
@@ -85,9 +87,38 @@ class KeptRoom {
   T m_room;
 };
 
+// The game thread's kept room for the turn's walks, lists and texts, each taken out by a KeptRoom for one call.
+struct TurnRoom {
+  EffectList shown, counted, kept;
+  std::vector<std::string> status;
+  std::string text, name, label;
+  std::vector<const Value*> rows;
+  std::vector<GearBuffTable::Ptr> held;
+};
+
+TurnRoom& turnRoom() {
+  thread_local TurnRoom room;
+  return room;
+}
+
+// Makes the room a call would make at its first use.
+template <class T>
+void makeRoom(T& spare, size_t least) {
+  KeptRoom<T> room(spare, least);
+}
+
 bool isNumber(const Value& v) { return v.is_number(); }
 
 }  // namespace
+
+void EffectsManager::keepTurnRoom() {
+  TurnRoom& room = turnRoom();
+  for (EffectList* list : {&room.shown, &room.counted, &room.kept}) makeRoom(*list, RECORDS_ROOM);
+  makeRoom(room.status, RECORDS_ROOM);
+  for (std::string* text : {&room.text, &room.name, &room.label}) makeRoom(*text, TEXT_ROOM);
+  makeRoom(room.rows, RECORDS_ROOM);
+  makeRoom(room.held, RECORDS_ROOM);
+}
 
 // --- per-record tick and amounts ----------------------------------------------------------------------------------
 
@@ -120,8 +151,8 @@ std::vector<std::string>& EffectsManager::handleEffectIfImmediately(const Effect
   std::string made;
   const std::string_view id = idIn(r, made);
   // The name is copied (what the changes below set off may rewrite the record), into kept room like the labels.
-  thread_local std::string spareName, spareLabel;
-  KeptRoom<std::string> name(spareName, TEXT_ROOM), label(spareLabel, TEXT_ROOM);
+  TurnRoom& room = turnRoom();
+  KeptRoom<std::string> name(room.name, TEXT_ROOM), label(room.label, TEXT_ROOM);
   assignText(*name, r, "effect_name");
   auto labelled = [&](std::string_view sign) -> std::string_view { return label->assign(*name).append(sign); };
   const bool skipping = hadEffect("skip_turn");
@@ -158,7 +189,7 @@ std::vector<std::string>& EffectsManager::handleEffectIfImmediately(const Effect
   if (hpGain > 0) health->addHealth(hpGain, labelled(" +"));
   if (cpGain > 0) health->addCP(cpGain, labelled(" +"));
   if (spGain > 0) health->addSP(labelled(" +"), spGain);
-  if (hpLoss > 0) health->reduceHealth(hpLoss, std::string(labelled(" -")));
+  if (hpLoss > 0) health->reduceHealth(hpLoss, labelled(" -"));
   if (cpLoss > 0) health->reduceCP(cpLoss, labelled(" -"));
   if (spLoss > 0) health->reduceSP(spLoss, labelled(" -"));
   if (platform::toBoolean(platform::at(r, "add_in_array"))) statusIds.emplace_back(id);
@@ -197,12 +228,10 @@ std::string EffectsManager::showActiveEffects() {
   auto unit = getCurrentModel();
   // What each record does may add or remove records, so the tick walks a snapshot of both lists; it, the ids of the
   // turn state and the texts shown live in kept room.
-  thread_local EffectList spare;
-  thread_local std::vector<std::string> spareStatus;
-  thread_local std::string spareText;
-  KeptRoom<EffectList> records(spare, RECORDS_ROOM);
-  KeptRoom<std::vector<std::string>> kept(spareStatus, RECORDS_ROOM);
-  KeptRoom<std::string> keptText(spareText, TEXT_ROOM);
+  TurnRoom& room = turnRoom();
+  KeptRoom<EffectList> records(room.shown, RECORDS_ROOM);
+  KeptRoom<std::vector<std::string>> kept(room.status, RECORDS_ROOM);
+  KeptRoom<std::string> keptText(room.text, TEXT_ROOM);
   std::vector<std::string>& status = *kept;
   std::string& text = *keptText;
   bool stunned = false;
@@ -257,8 +286,8 @@ std::string EffectsManager::showActiveEffects() {
 void EffectsManager::deductDurationOfEffects() {
   // Both lists in kept room. The records counted out are let go only when the room is put back, after the icons were
   // given the new lists.
-  thread_local EffectList spareAll, spareKept;
-  KeptRoom<EffectList> all(spareAll, RECORDS_ROOM), kept(spareKept, RECORDS_ROOM);
+  TurnRoom& room = turnRoom();
+  KeptRoom<EffectList> all(room.counted, RECORDS_ROOM), kept(room.kept, RECORDS_ROOM);
   all->insert(all->end(), dataBuff_.begin(), dataBuff_.end());
   all->insert(all->end(), dataDebuff_.begin(), dataDebuff_.end());
   for (auto it = all->rbegin(); it != all->rend(); ++it) {
@@ -442,10 +471,9 @@ void EffectsManager::checkPassiveEffects() {
 
   // The gear's rows, then the set bonus rows, read where they stand rather than copied each turn; the two lists
   // live in kept room, taken out for this turn start (one asked from inside it makes its own) and put back.
-  thread_local std::vector<const Value*> spareRows;
-  thread_local std::vector<GearBuffTable::Ptr> spareHeld;
-  KeptRoom<std::vector<const Value*>> keptRows(spareRows, RECORDS_ROOM);
-  KeptRoom<std::vector<GearBuffTable::Ptr>> keptHeld(spareHeld, RECORDS_ROOM);
+  TurnRoom& room = turnRoom();
+  KeptRoom<std::vector<const Value*>> keptRows(room.rows, RECORDS_ROOM);
+  KeptRoom<std::vector<GearBuffTable::Ptr>> keptHeld(room.held, RECORDS_ROOM);
   std::vector<const Value*>& rows = *keptRows;
   std::vector<GearBuffTable::Ptr>& held = *keptHeld;
   SetBonusCalculator::Rows setRows;

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "Combat/BattleRoll.h"
+#include "Combat/EffectRecordShelf.h"
 #include "Storage/GearBuffs.h"
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillLibrary.h"
@@ -517,6 +518,43 @@ std::string turnStart(TestUnit& unit) {
   const std::string status = unit.effects_manager->showActiveEffects();
   unit.effects_manager->deductDurationOfEffects();
   return status;
+}
+
+// A record stored as it came, without the turns shown, gains them at its first showing and nothing else; one
+// counted out before it is shown gains them and its duration at 0. The members may be made from ones that records
+// let go before had.
+TEST(EffectsManagerTest, AFirstShowingAddsOnlyTheTurnsShown) {
+  BattleScope b;
+  auto unit = enemy(b);
+  auto& engine = *unit->effects_manager;
+  keptRecordCopy(Value { {"aa_first", 1}, {"a_member_longer_than_sixteen", "text"}, {"duration_deduct", "x"} }).reset();
+  keptRecordCopy(Value::object()).reset();
+  struct Case {
+    bool buff;
+    Value record;
+    Value gained;
+  } cases[] = {
+      {false,
+       { {"effect", "wheel_flame"}, {"effect_name", "Wheel Flame x3"}, {"duration", 3}, {"amount", 9.0},
+         {"calc_type", "percent"}, {"duration_deduct", "immediately"}, {"type", "Debuff"} },
+       { {"display_duration", 3} }},
+      {true,
+       { {"effect", "boss_enraged"}, {"effect_name", "Enraged"}, {"duration", 99}, {"duration_deduct", "never"} },
+       { {"display_duration", 99} }},
+      {true, { {"effect", "power_up"}, {"effect_name", "Strengthen"}, {"duration", 3} }, { {"display_duration", 2} }},
+      {false, { {"effect", "blind"}, {"effect_name", "Blind"} }, { {"duration", 0}, {"display_duration", 0} }},
+  };
+  std::vector<EffectRecord> pushed;
+  for (const Case& c : cases) {
+    pushed.push_back(makeEffectRecord(c.record));
+    c.buff ? engine.pushBuff(pushed.back()) : engine.pushDebuff(pushed.back());
+  }
+  engine.showActiveEffects();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    Value expected = cases[i].record;
+    expected.update(cases[i].gained);
+    EXPECT_EQ(*pushed[i], expected) << cases[i].record.dump();
+  }
 }
 
 TEST(EffectsManagerTest, TurnStartTicksAndExpiresByCountdownType) {
