@@ -383,6 +383,8 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
   return child;
 }
 
+void DisplayObjectContainer::reserveChildren(size_t count) { m_children.reserve(std::max(count, FIRST_ROOM)); }
+
 void DisplayObjectContainer::insertChild(DisplayObjectPtr child, int index) {
   index = std::clamp(index, 0, numChildren());
   // A container that holds one child mostly comes to hold a few: room for them at once.

@@ -288,6 +288,8 @@ class DisplayObjectContainer : public DisplayObject {
   virtual void childRemoved(DisplayObject* child) {}
   // Inserts without the checks and events of addChildAt, for timeline children; dispatches the same events.
   void insertChild(DisplayObjectPtr child, int index);
+  // Room for that many children (and no less than the first child gets), kept when the container is reused.
+  void reserveChildren(size_t count);
 
  private:
   void detach(size_t index);

@@ -22,6 +22,13 @@ DisplayObjectPtr InstancePool::share(DisplayObject* object, size_t slot) {
   return DisplayObjectPtr(object, PutBack { shared_from_this(), slot }, KeptBlocks<DisplayObject> {});
 }
 
+size_t InstancePool::kept(size_t slot) const {
+  size_t n = 0;
+  for (const DisplayObject* object = slot < m_kept.size() ? m_kept[slot] : nullptr; object; object = object->m_nextKept)
+    ++n;
+  return n;
+}
+
 void InstancePool::putBack(DisplayObject* object, size_t slot) {
   if (m_open) object->resetForReuse();  // may let the pool's owner go, and close the pool
   if (!m_open) {

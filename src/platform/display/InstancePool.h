@@ -27,6 +27,8 @@ class InstancePool : public std::enable_shared_from_this<InstancePool> {
   DisplayObject* take(size_t slot, const std::shared_ptr<const SymbolMaker>& maker);
   // Shares an object (new, or from take) so that it comes back to the slot when nobody holds it.
   DisplayObjectPtr share(DisplayObject* object, size_t slot);
+  // How many objects are kept for the slot.
+  size_t kept(size_t slot) const;
   // The owner of the pool goes: what is kept is deleted, and so is every object let go from now on.
   void close();
 

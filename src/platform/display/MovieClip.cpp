@@ -287,6 +287,13 @@ bool samePlacement(const Placement& a, const Placement& b) {
 }
 }  // namespace
 
+void MovieClip::reserveFrameRoom() {
+  size_t most = 0;
+  for (const auto& state : m_timeline->states) most = std::max(most, state.size());
+  reserveChildren(most);
+  m_timelineChildren.reserve(most);
+}
+
 void MovieClip::childRemoved(DisplayObject* child) {
   std::erase_if(m_timelineChildren, [&](const TimelineChild& c) { return c.object == child; });
   for (FrameInBuild* b = m_building; b; b = b->outer)

@@ -77,6 +77,10 @@ class MovieClip : public Sprite {
   // One frame tick (called by the stage).
   void advanceFrame();
 
+  // Makes room in the clip's lists for the most children a frame of its timeline shows, so that no frame it goes to
+  // has to grow them (a clip kept for reuse keeps the room).
+  void reserveFrameRoom();
+
   // The sound manager starts the sounds frames name.
   using FrameSoundHandler = std::function<void(MovieClip&, const std::string& sound)>;
   static void setFrameSoundHandler(FrameSoundHandler handler);

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <set>
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
@@ -846,6 +849,112 @@ std::vector<std::string> Movie::classNames() const {
   std::sort(out.begin(), out.end());
   return out;
 }
+
+void Movie::prepare(const display::MovieClip& clip) const {
+  const auto own = std::find_if(m_symbols.begin(), m_symbols.end(),
+                                [&](const SymbolData& s) { return s.timeline && s.timeline == clip.timeline(); });
+  if (own == m_symbols.end()) return;
+  const size_t n = m_symbols.size();
+  const auto symbolData = [&](int symbol) -> const SymbolData& { return m_symbols[static_cast<size_t>(symbol)]; };
+  // A clip of a class of the program is always made new (makeSymbol), so none is kept for it; what it places is.
+  const auto pooled = [&](int symbol) {
+    const SymbolData& s = symbolData(symbol);
+    return s.kind != SymbolData::Kind::Clip || s.className.empty() || !ClipClasses::instance().has(s.className);
+  };
+  using Counts = std::map<int, size_t>;
+  // What making a symbol from nothing makes, by symbol: itself and, for a clip, what its first frame places.
+  std::vector<std::optional<Counts>> made(n);
+  const auto madeBy = [&](auto& self, int symbol) -> const Counts& {
+    auto& out = made[static_cast<size_t>(symbol)];
+    if (out) return *out;
+    Counts counts;
+    if (pooled(symbol)) counts[symbol] = 1;
+    const SymbolData& s = symbolData(symbol);
+    if (s.kind == SymbolData::Kind::Clip)
+      for (const Placement& p : s.timeline->states[s.timeline->frames[0].state])
+        for (const auto& [child, count] : self(self, p.symbol)) counts[child] += count;
+    out = std::move(counts);
+    return *out;
+  };
+  const auto add = [&](Counts& to, int symbol) {
+    for (const auto& [child, count] : madeBy(madeBy, symbol)) to[child] += count;
+  };
+  // Going from one frame to another, the children of the first are held until the second is built, and the second's
+  // children at other depths or of other symbols are made: both at once. Over the frame changes a clip makes as it
+  // plays and as it goes to its labels and scenes, in the clip and in the clips it places at any depth: the most of
+  // each symbol held at once, and the longest name a frame gives it.
+  std::vector<size_t> wanted(n, 0);
+  std::vector<const std::string*> longestName(n, nullptr);
+  std::vector<char> seen(n, 0);
+  std::vector<int> clips { static_cast<int>(own - m_symbols.begin()) };
+  seen[static_cast<size_t>(clips.back())] = 1;
+  while (!clips.empty()) {
+    const display::Timeline& t = *symbolData(clips.back()).timeline;
+    clips.pop_back();
+    std::set<std::pair<uint32_t, uint32_t>> changes;
+    for (size_t f = 0; f < t.frames.size(); ++f) changes.insert({ t.frames[f].state, t.frames[(f + 1) % t.frames.size()].state });
+    for (const display::Scene& scene : t.scenes) {
+      std::vector<uint32_t> targets { t.frames[static_cast<size_t>(scene.firstFrame)].state };
+      for (const display::FrameLabel& label : scene.labels)
+        targets.push_back(t.frames[static_cast<size_t>(scene.firstFrame + label.frame - 1)].state);
+      for (uint32_t to : targets)
+        for (uint32_t from = 0; from < t.states.size(); ++from) changes.insert({ from, to });
+    }
+    for (const auto& [from, to] : changes) {
+      const std::vector<Placement>& before = t.states[from];
+      Counts counts;
+      for (const Placement& p : before) add(counts, p.symbol);
+      for (const Placement& p : t.states[to]) {
+        const bool stays = from != to && std::any_of(before.begin(), before.end(), [&](const Placement& b) {
+          return b.depth == p.depth && b.symbol == p.symbol;
+        });
+        if (!stays && from != to) add(counts, p.symbol);
+      }
+      for (const auto& [symbol, count] : counts)
+        wanted[static_cast<size_t>(symbol)] = std::max(wanted[static_cast<size_t>(symbol)], count);
+    }
+    for (const auto& state : t.states)
+      for (const Placement& p : state) {
+        const std::string*& name = longestName[static_cast<size_t>(p.symbol)];
+        if (!name || name->size() < p.name.size()) name = &p.name;
+        if (symbolData(p.symbol).kind == SymbolData::Kind::Clip && !seen[static_cast<size_t>(p.symbol)]) {
+          seen[static_cast<size_t>(p.symbol)] = 1;
+          clips.push_back(p.symbol);
+        }
+      }
+  }
+  // The clip holds what its frame shows now; those come back to the pool as it changes frames.
+  const display::Scene& scene = clip.currentScene();
+  Counts held;
+  for (const Placement& p : own->timeline->states[own->timeline->frames[static_cast<size_t>(scene.firstFrame + clip.currentFrame() - 1)].state])
+    add(held, p.symbol);
+  // The missing ones are made bare (the pool gives them their content as it hands them out) and let go together, so
+  // that the blocks of their shared counts are kept too.
+  std::vector<display::DisplayObjectPtr> prepared;
+  for (size_t symbol = 0; symbol < n; ++symbol) {
+    const SymbolData& s = m_symbols[symbol];
+    const auto h = held.find(static_cast<int>(symbol));
+    const size_t want = wanted[symbol] - std::min(wanted[symbol], h == held.end() ? 0 : h->second);
+    for (size_t have = m_pool->kept(symbol); have < want; ++have) {
+      display::DisplayObject* object = nullptr;
+      switch (s.kind) {
+        case SymbolData::Kind::Clip: {
+          auto* c = new display::MovieClip(s.timeline, nullptr);
+          c->reserveFrameRoom();
+          object = c;
+          break;
+        }
+        case SymbolData::Kind::Shape: object = new display::Shape(); break;
+        case SymbolData::Kind::Bitmap: object = new display::Bitmap(); break;
+        case SymbolData::Kind::Text: object = new display::TextField(); break;
+      }
+      if (longestName[symbol]) object->setName(*longestName[symbol]);  // its room stays when it is reset
+      prepared.push_back(m_pool->share(object, symbol));
+    }
+  }
+}
+
+size_t Movie::kept(int symbol) const { return symbol < 0 ? 0 : m_pool->kept(static_cast<size_t>(symbol)); }
 
 std::shared_ptr<display::MovieClip> Movie::makeRoot() const {
   if (m_root >= 0) return std::dynamic_pointer_cast<display::MovieClip>(makeSymbol(m_root));

@@ -14,6 +14,7 @@
 #include "platform/display/TextField.h"
 #include "platform/movie/ClassRegistry.h"
 #include "platform/movie/ClassSpace.h"
+#include "platform/movie/ClipClasses.h"
 #include "platform/movie/Movie.h"
 #include "platform/movie/Png.h"
 
@@ -583,4 +584,93 @@ TEST(Movie, ATextLetGoComesBackAsANewOneWouldBe) {
   againTxt->setText("Go\rnow");
   madeTxt->setText("Go\rnow");
   EXPECT_EQ(describedText(*againTxt), describedText(*madeTxt));
+}
+
+namespace {
+
+// A clip of the program that art can place: never kept for reuse, since it is always made new.
+class PreparedLantern : public MovieClip {
+ public:
+  using MovieClip::MovieClip;
+};
+DW_REGISTER_CLASS(ClipClasses, "Tests.PreparedLantern", PreparedLantern);
+
+// A unit's body: standing (a torso), hit (a flash over the torso, which moves a depth up), the flash again a depth up
+// with a spark (a clip that places a dot, then a ring) and the lantern, and an action on the hit frame.
+std::string bodyJson() {
+  return R"({
+  "format": "dwmovie", "version": 1, "frameRate": 40, "root": 0,
+  "symbols": [
+    { "type": "clip", "frames": [
+        { "label": "standby", "children": [ { "symbol": 1, "name": "torso" } ] },
+        { "label": "hit", "actions": [ { "op": "dispatch", "event": "struck" } ],
+          "children": [ { "symbol": 2, "name": "flash" }, { "symbol": 1, "name": "torso", "depth": 2 } ] },
+        { "children": [ { "symbol": 1, "name": "torso", "depth": 2 }, { "symbol": 2, "name": "flash_over_the_torso", "depth": 3 },
+                        { "symbol": 3, "name": "spark", "depth": 4 }, { "symbol": 6, "name": "lantern", "depth": 5 } ] } ] },
+    { "type": "shape", "draw": [ ["beginFill", "#336699", 1], ["drawRect", 0, 0, 20, 40] ] },
+    { "type": "shape", "draw": [ ["beginFill", "#ff3030", 0.4], ["drawRect", -5, -5, 30, 50] ] },
+    { "type": "clip", "frames": [ { "children": [ { "symbol": 4, "name": "dot" } ] },
+                                  { "children": [ { "symbol": 5, "name": "ring" } ] } ] },
+    { "type": "shape", "draw": [ ["beginFill", "#ffffff", 1], ["drawCircle", 0, 0, 2] ] },
+    { "type": "shape", "draw": [ ["lineStyle", 1, "#ffffff"], ["drawCircle", 0, 0, 6] ] },
+    { "type": "clip", "class": "Tests.PreparedLantern", "frames": [ { "children": [ { "symbol": 4, "name": "dot" } ] } ] },
+    { "type": "shape", "draw": [ ["beginFill", "#000000", 1], ["drawRect", 0, 0, 1, 1] ] }
+  ]
+})";
+}
+
+}  // namespace
+
+TEST(Movie, APreparedClipGoesThroughItsFramesFromThePoolAndShowsWhatANewOneWould) {
+  auto r = Movie::load(std::string_view(bodyJson()));
+  auto fresh = Movie::load(std::string_view(bodyJson()));
+  ASSERT_TRUE(r && fresh) << r.error << fresh.error;
+  auto body = r.movie->makeRoot();
+  auto plain = fresh.movie->makeRoot();
+  int struck = 0;
+  for (const auto& clip : { body, plain }) clip->addEventListener("struck", [&](Event&) { ++struck; });
+  const std::string before = described(*body);
+
+  r.movie->prepare(*body);
+  EXPECT_EQ(struck, 0);  // nothing of the timeline runs
+  EXPECT_EQ(described(*body), before);
+  EXPECT_EQ(body->currentFrame(), 1);
+  // Of each symbol, as many as a change of frame holds at once, less what the body holds now.
+  const struct {
+    int symbol;
+    size_t kept;
+    const char* why;
+  } cases[] = {
+    { 0, 0, "the body itself" },
+    { 1, 1, "the torso moves a depth up on \"hit\": the standing one is held while the new one is made" },
+    { 2, 2, "the flash moves a depth up after \"hit\"" },
+    { 3, 1, "the spark, made with what its first frame places" },
+    { 4, 2, "a dot in the spark and one in the lantern" },
+    { 5, 1, "the spark's ring, on its own second frame" },
+    { 6, 0, "a clip of the program is always made new" },
+    { 7, 0, "placed by no frame" },
+  };
+  for (const auto& c : cases) EXPECT_EQ(r.movie->kept(c.symbol), c.kept) << c.why;
+  r.movie->prepare(*body);  // prepared once is enough: nothing more is made
+  for (const auto& c : cases) EXPECT_EQ(r.movie->kept(c.symbol), c.kept) << c.why;
+
+  // The frames show what they show on a clip of an unprepared movie, and take the kept instances.
+  auto stage = Stage::create(nullptr);
+  stage->addChild(body);
+  stage->addChild(plain);
+  for (const char* label : { "hit", "standby", "hit" }) {
+    body->gotoAndStop(label);
+    plain->gotoAndStop(label);
+    EXPECT_EQ(described(*body), described(*plain)) << label;
+  }
+  EXPECT_EQ(struck, 4);
+  body->gotoAndStop(3);
+  plain->gotoAndStop(3);
+  EXPECT_EQ(described(*body), described(*plain));
+  EXPECT_EQ(body->getChildAt(1)->name(), "flash_over_the_torso");
+  EXPECT_EQ(r.movie->kept(2), 1u);  // the flash of "hit" went back; one is shown, one waits
+  stage->tick();
+  stage->tick();
+  EXPECT_EQ(described(*body), described(*plain));  // the spark on its second frame, its ring from the pool
+  EXPECT_EQ(r.movie->kept(5), 0u);
 }
