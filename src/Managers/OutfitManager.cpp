@@ -374,6 +374,10 @@ void OutfitManager::dropLostRequests() {
     headDone();
 }
 
+void OutfitManager::record(Clips& list, const DisplayObjectPtr& part) const {
+  if (recordParts) list.push_back(part);
+}
+
 void OutfitManager::takePart(const DisplayObjectPtr& part) const {
   if (!part) return;
   part->removeFromParent();
@@ -475,7 +479,7 @@ void OutfitManager::onWeapon(const ContainerPtr& self, DisplayObjectContainer& r
       emptySlot(slot);
       slot->addChild(part);
     }
-    weapon_mc.push_back(part);
+    record(weapon_mc, part);
   }
   auto* slot = slotOf(&figure, "weapon");
   if (auto hand = root.getChildByName("handweapon"); hand && slot) {
@@ -486,7 +490,7 @@ void OutfitManager::onWeapon(const ContainerPtr& self, DisplayObjectContainer& r
     takePart(top);
     if (slot) setUpGauntlet(top, self);
     figure.addChild(top);
-    weapon_mc.push_back(top);
+    record(weapon_mc, top);
   }
 }
 
@@ -498,7 +502,7 @@ void OutfitManager::onBack(DisplayObjectContainer& figure, DisplayObjectContaine
     emptySlot(slot);
     slot->addChild(part);
   }
-  back_mc.push_back(part);
+  record(back_mc, part);
 }
 
 void OutfitManager::onSet(DisplayObjectContainer& figure, DisplayObjectContainer& root) {
@@ -509,8 +513,8 @@ void OutfitManager::onSet(DisplayObjectContainer& figure, DisplayObjectContainer
     if (!part || !slot) continue;
     takePart(part);
     slot->addChild(part);
-    set_mc.push_back(part);
-    setMC = part;
+    record(set_mc, part);
+    if (recordParts) setMC = part;
     addSkinColor(part.get());
   }
   // A set without a skirt also takes an earlier set's skirt away: it is part of the clothing being replaced.
@@ -519,7 +523,7 @@ void OutfitManager::onSet(DisplayObjectContainer& figure, DisplayObjectContainer
     if (auto skirt = root.getChildByName("skirt")) {
       takePart(skirt);
       slot->addChild(skirt);
-      set_mc.push_back(skirt);
+      record(set_mc, skirt);
     }
   }
   // Emptying the arm slot took the logo with it.
@@ -528,22 +532,23 @@ void OutfitManager::onSet(DisplayObjectContainer& figure, DisplayObjectContainer
 
 void OutfitManager::onHair(DisplayObjectContainer& figure, DisplayObjectContainer& root) {
   placeHair(slotOf(slotOf(&figure, "head"), "hair"), slotOf(&figure, "back_hair"), root,
-            hair_colors ? *hair_colors : Character::character_color_hair, hairMC, backHairMC, true);
+            hair_colors ? *hair_colors : Character::character_color_hair, recordParts ? &hairMC : nullptr,
+            recordParts ? &backHairMC : nullptr, true);
 }
 
 void OutfitManager::placeHair(DisplayObjectContainer* hairSlot, DisplayObjectContainer* backSlot,
-                              DisplayObjectContainer& root, const std::string& colours, DisplayObjectPtr& hairOut,
-                              DisplayObjectPtr& backOut, bool backNeedsSlot) {
+                              DisplayObjectContainer& root, const std::string& colours, DisplayObjectPtr* hairOut,
+                              DisplayObjectPtr* backOut, bool backNeedsSlot) {
   DisplayObjectPtr hair = root.getChildByName("hair");
   if (!hairSlot || !hair) {
     Log::error(this, "hair model error");
     return;
   }
   takePart(hair);
-  hairOut = hair;
+  if (hairOut) *hairOut = hair;
   removeFirstChild(hairSlot);
   hairSlot->addChild(hair);
-  hair_mc.push_back(hair);
+  record(hair_mc, hair);
   paintHair(hair.get(), colours);
   removeFirstChild(backSlot);
   DisplayObjectPtr back = root.getChildByName("back_hair");
@@ -554,34 +559,34 @@ void OutfitManager::placeHair(DisplayObjectContainer* hairSlot, DisplayObjectCon
     return;
   }
   takePart(back);
-  backOut = back;
+  if (backOut) *backOut = back;
   backSlot->addChild(back);
-  hair_mc.push_back(back);
+  record(hair_mc, back);
   paintHair(back.get(), colours);
 }
 
 void OutfitManager::onFace(DisplayObjectContainer& figure, DisplayObjectContainer& root) {
   placeFace(slotOf(slotOf(&figure, "head"), "face"), root, face_colors ? *face_colors : Character::character_color_skin,
-            faceMC);
+            recordParts ? &faceMC : nullptr);
 }
 
 void OutfitManager::onHeadHair(const Request& r, DisplayObjectContainer& head, DisplayObjectContainer& root) {
-  placeHair(slotOf(&head, "hair"), slotOf(&head, "back_hair"), root, r.hairColors, hairMC2, backHairMC2, false);
+  placeHair(slotOf(&head, "hair"), slotOf(&head, "back_hair"), root, r.hairColors, &hairMC2, &backHairMC2, false);
 }
 
 void OutfitManager::onHeadFace(const Request& r, DisplayObjectContainer& head, DisplayObjectContainer& root) {
-  placeFace(slotOf(&head, "face"), root, r.skinColors, faceMC2);
+  placeFace(slotOf(&head, "face"), root, r.skinColors, &faceMC2);
 }
 
 void OutfitManager::placeFace(DisplayObjectContainer* slot, DisplayObjectContainer& root, const std::string& skinColors,
-                              DisplayObjectPtr& faceOut) {
+                              DisplayObjectPtr* faceOut) {
   DisplayObjectPtr face = root.getChildByName("face");
   if (!slot || !face) return;
   takePart(face);
-  faceOut = face;
+  if (faceOut) *faceOut = face;
   emptySlot(slot);
   slot->addChild(face);
-  face_mc.push_back(face);
+  record(face_mc, face);
   // Colour 2 of the skin colours is the face's.
   if (auto* container = dynamic_cast<DisplayObjectContainer*>(face.get()))
     if (auto colour = parseColours(skinColors).second) paint(container->getChildByName("skin_color").get(), *colour);

@@ -143,6 +143,10 @@ class OutfitManager : public std::enable_shared_from_this<OutfitManager> {
   bool freezeParts { false };
   // Items already loaded this session dress from the movie kept of them (see above).
   bool reuseLoaded { false };
+  // Placed parts go to the class-wide record above (and hairMC, backHairMC, setMC, faceMC), which keeps them until
+  // clearStaticMc, for the screens that put a mannequin's parts back. Jutsu casts clear it: their clip is let go
+  // after the cast, and with it the parts, back to their movie's pool.
+  bool recordParts { true };
 
   // Paints `hair_color_1` and `hair_color_2` wherever they lie inside the hair or back-hair part.
   void addHairColor(DisplayObject* part) const;
@@ -205,6 +209,8 @@ class OutfitManager : public std::enable_shared_from_this<OutfitManager> {
   void complete(const Request& r, DisplayObjectContainer& root, const MoviePtr& movie);
   void headDone();
   void dropLostRequests();
+  // Adds a placed part to a class-wide list when this manager records its parts.
+  void record(Clips& list, const DisplayObjectPtr& part) const;
   void takePart(const DisplayObjectPtr& part) const;
   std::string resolveId(const Text& id) const;
   void fillAsPlayer(const ContainerPtr& figure, std::optional<int> gender);
@@ -215,10 +221,10 @@ class OutfitManager : public std::enable_shared_from_this<OutfitManager> {
   void onHair(DisplayObjectContainer& figure, DisplayObjectContainer& root);
   void onFace(DisplayObjectContainer& figure, DisplayObjectContainer& root);
   void placeHair(DisplayObjectContainer* hairSlot, DisplayObjectContainer* backSlot, DisplayObjectContainer& root,
-                 const std::string& colours, DisplayObjectPtr& hairOut, DisplayObjectPtr& backOut,
+                 const std::string& colours, DisplayObjectPtr* hairOut, DisplayObjectPtr* backOut,
                  bool backNeedsSlot);
   void placeFace(DisplayObjectContainer* slot, DisplayObjectContainer& root, const std::string& skinColors,
-                 DisplayObjectPtr& faceOut);
+                 DisplayObjectPtr* faceOut);
   void onHeadHair(const Request& r, DisplayObjectContainer& head, DisplayObjectContainer& root);
   void onHeadFace(const Request& r, DisplayObjectContainer& head, DisplayObjectContainer& root);
   void onLogo(const Request& r, DisplayObjectContainer& root, const MoviePtr& movie);

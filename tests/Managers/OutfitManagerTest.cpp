@@ -453,6 +453,49 @@ TEST_F(OutfitManagerTest, ACastDressesFromTheItemsReadAlready) {
   std::filesystem::remove_all(dir);
 }
 
+// A jutsu cast's dresser leaves the class-wide record alone: once its clip is emptied, the parts it placed go back
+// to their movies, and the next cast is dressed with those same objects.
+TEST_F(OutfitManagerTest, ACastsPartsStayOutOfTheRecordAndServeTheNextCast) {
+  const char* outfit[] = { "wpn_06", "back_01", "set_01_1", "hair_02_1", "face_01_1" };
+  auto fill = [&](const Manager& m, const Figure& f) {
+    m->fillOutfit(f, outfit[0], outfit[1], outfit[2], outfit[3], outfit[4]);
+    settle(m);
+  };
+  auto read = OutfitManager::create(false);  // the battle's figures read the items first
+  const Figure shown = figure();
+  fill(read, shown);
+  OutfitManager::clearStaticMc();
+
+  const char* paths[] = { "weapon", "back", "upper_body", "left_shoe", "skirt", "head.hair", "back_hair", "head.face" };
+  auto placed = [&](const Figure& f) {
+    std::vector<const void*> parts;
+    for (const char* path : paths) parts.push_back(kids(f, path) == 1 ? slot(f, path)->getChildAt(0).get() : nullptr);
+    return parts;
+  };
+  std::vector<const void*> first;
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    auto cast = OutfitManager::create(false);
+    cast->reuseLoaded = true;
+    cast->recordParts = false;
+    const Figure f = figure();
+    fill(cast, f);
+    const auto parts = placed(f);
+    for (size_t p = 0; p < parts.size(); ++p) EXPECT_NE(parts[p], nullptr) << paths[p];
+    for (const auto* list : { &OutfitManager::weapon_mc, &OutfitManager::back_mc, &OutfitManager::set_mc,
+                              &OutfitManager::hair_mc, &OutfitManager::face_mc })
+      EXPECT_TRUE(list->empty());
+    for (const auto* last : { &OutfitManager::hairMC, &OutfitManager::backHairMC, &OutfitManager::setMC,
+                              &OutfitManager::faceMC })
+      EXPECT_FALSE(*last);
+    if (i == 0) first = parts;
+    else EXPECT_EQ(parts, first) << "the first cast's parts, handed out again";
+    cast->destroy();  // the cast ends: its clip is emptied
+    f->removeFromParent();
+  }
+  EXPECT_EQ(kids(shown, "upper_body"), 1) << "a figure's own parts stay where they are shown";
+}
+
 // A battle figure: its standby animation row names the label the layer calibrates on; in any other pose the layer
 // rides on the hand nearer to the weapon slot and turns with that forearm, wherever the weapon slot has gone.
 TEST_F(OutfitManagerTest, TheGauntletLayerCalibratesInStandbyAndThenRidesOnTheHand) {

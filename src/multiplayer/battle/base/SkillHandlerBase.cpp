@@ -244,6 +244,7 @@ void SkillHandlerBase::fillOutfit(std::string_view weapon, std::string_view back
   };
   auto dresser = OutfitManager::create(false);
   dresser->reuseLoaded = true;  // every cast dresses a new clip: items loaded already are not loaded again
+  dresser->recordParts = false;  // the parts go with the clip, not into the shops' class-wide record
   dresser->fillOutfit(figure, id(weapon), id(backItem), id(clothing), id(hair), id(face), std::string(hairColor),
                       std::string(skinColor));
   outfit_filled = true;
