@@ -299,6 +299,8 @@ class ActionsManager : public std::enable_shared_from_this<ActionsManager> {
   DisplayObjectPtr specialclass_icon;
   std::shared_ptr<Screen> confirmation_mc;
   HandlerPtr last_used_skill_mc;
+  // The skill dressed last for a cast (see checkFillOutfit).
+  std::weak_ptr<SkillHandler> dressed_skill_mc;
   bool keyboard_enabled { false };
   std::weak_ptr<platform::display::Stage> keyboard_stage;
   platform::display::EventListenerId keyboard_listener { 0 };

@@ -290,6 +290,13 @@ bool ActionsManager::onUseClassSkill(const Click* click) {
 void ActionsManager::checkFillOutfit(const HandlerPtr& handler) {
   auto unit = playerModel();
   if (!handler || !unit || !unit->character_manager || handler->isOutfitFilled() || Character::is_stickman) return;
+  // The skill cast before wears its outfit no more once its clip has left the stage: its parts dress this one, and
+  // it is dressed again when it is next cast, before its clip shows. The class skill keeps its own (the class
+  // animation plays it without a fill).
+  if (auto worn = dressed_skill_mc.lock();
+      worn && worn != handler && worn != class_skill && worn->skill_mc && !worn->skill_mc->parent())
+    worn->undress();
+  dressed_skill_mc = handler;
   const auto& manager = *unit->character_manager;
   handler->fillOutfit(manager.getWeapon(), manager.getBackItem(), manager.getClothing(), manager.getHair(),
                       manager.getFace(), platform::getString(unit->character_info, "hair_color"),

@@ -151,6 +151,34 @@ TEST_F(SkillUse, AJutsuCastFromTheBarLandsItsDamageThroughTheBattlesHitResolutio
   EXPECT_FALSE(battle->skill_cast._castWatchId) << "the clip's end finished the cast and its watchdog";
 }
 
+// One jutsu clip of the bar wears the outfit at a time: a cast takes it off the clip cast before, once the battle has
+// taken that clip off the stage, and a skill cast again is dressed again.
+TEST_F(SkillUse, ACastTakesTheOutfitOffTheClipCastBeforeOnceThatClipHasLeft) {
+  auto& skills = bar().character_skills_mc;
+  auto cast = [&](int index) {
+    reset();
+    ASSERT_TRUE(bar().onUseSkill(index));
+    runtime.advance(300);  // the clip is shown
+    ASSERT_TRUE(skills[static_cast<size_t>(index)]->skill_mc->parent());
+  };
+  for (const bool finished : { false, true }) {
+    SCOPED_TRACE(finished);
+    for (auto& handler : skills) handler->undress();
+    cast(0);
+    EXPECT_TRUE(skills[0]->isOutfitFilled());
+    if (finished) battle->finishCast("skill_1");
+    cast(2);
+    EXPECT_TRUE(skills[2]->isOutfitFilled());
+    EXPECT_EQ(skills[0]->isOutfitFilled(), !finished) << "a clip still shown keeps its outfit";
+    EXPECT_EQ(skills[0]->outfits.size(), finished ? 0u : 1u);
+    battle->finishCast("skill_4");
+    cast(0);
+    EXPECT_TRUE(skills[0]->isOutfitFilled()) << "dressed again for its cast";
+    EXPECT_EQ(skills[2]->isOutfitFilled(), !finished) << "undressed only by a fill";
+    battle->finishCast("skill_1");
+  }
+}
+
 TEST_F(SkillUse, WhatACastSpends) {
   // A taijutsu costs 5 % of the maximum HP first, rounded down.
   lead->health_manager->max_hp = lead->health_manager->current_hp = 1999;

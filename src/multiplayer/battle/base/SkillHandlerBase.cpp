@@ -251,6 +251,12 @@ void SkillHandlerBase::fillOutfit(std::string_view weapon, std::string_view back
   outfits.push_back(std::move(dresser));
 }
 
+void SkillHandlerBase::undress() {
+  for (auto& outfit : outfits) outfit->destroy();
+  outfits.clear();
+  outfit_filled = false;
+}
+
 void SkillHandlerBase::setCurrentCooldown(int32_t turns) { c_skill_cooldown = turns; }
 
 int32_t SkillHandlerBase::getCurrentCooldown() const { return c_skill_cooldown; }
@@ -504,9 +510,7 @@ void SkillHandlerBase::destroy() {
   }
   skill_mc = nullptr;
   startPoint = targetPoint = point = std::nullopt;
-  for (auto& outfit : outfits) outfit->destroy();
-  outfits.clear();
-  outfit_filled = false;
+  undress();
 }
 
 }  // namespace dw

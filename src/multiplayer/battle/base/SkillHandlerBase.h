@@ -105,6 +105,9 @@ class SkillHandlerBase : public std::enable_shared_from_this<SkillHandlerBase> {
   void fillOutfit(std::string_view weapon, std::string_view backItem, std::string_view clothing,
                   std::string_view hair, std::string_view face, std::string_view hairColor,
                   std::string_view skinColor, const DisplayObjectPtr& target = nullptr);
+  // Takes the outfit off again (the parts go back to their item movies, for the next clip dressed) and lets the
+  // composers go: isOutfitFilled() is false until the next fillOutfit.
+  void undress();
   virtual void setCurrentCooldown(int32_t turns);
   virtual int32_t getCurrentCooldown() const;
   // Without force: a readiness test (false while the cooldown is above 0), the clip does not move. With force (the
