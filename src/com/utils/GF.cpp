@@ -71,9 +71,11 @@ void GF::removeAllChild(DisplayObject* clip) {
 }
 
 void GF::stopAll(DisplayObject* clip) {
-  eachInTree(clip, [](DisplayObject& o) {
-    if (auto* c = platform::display::displayCast<MovieClip>(&o)) c->stop();
-  });
+  if (!clip) return;
+  if (auto* c = platform::display::displayCast<MovieClip>(clip)) c->stop();
+  // Stopping a clip changes no list of children, so the walk reads them in place.
+  if (auto* container = asContainer(clip))
+    for (const auto& child : container->children()) stopAll(child.get());
 }
 
 void GF::freezeArt(DisplayObject* clip) {
