@@ -175,9 +175,7 @@ std::shared_ptr<OutfitManager> OutfitManager::create(bool removeCharMc) {
   return std::make_shared<OutfitManager>(removeCharMc);
 }
 
-OutfitManager::OutfitManager(bool removeCharMc) : m_removeCharMc(removeCharMc) {
-  char_bodyArray.assign(BODY_PARTS.begin(), BODY_PARTS.end());
-}
+OutfitManager::OutfitManager(bool removeCharMc) : m_removeCharMc(removeCharMc) {}
 
 OutfitManager::~OutfitManager() {
   if (auto q = m_queue.lock()) {
@@ -273,12 +271,7 @@ bool OutfitManager::dressFromKept(Request& r, const std::string& folder) {
   MoviePtr movie = keptOutfit(AssetLoaders::loader().baseUrl(), folder, r.id);
   if (!movie) return false;
   // Dressed on a later step, all that wait at once, in the order asked.
-  if (!m_keptTimer) {
-    std::weak_ptr<OutfitManager> weak = weak_from_this();
-    m_keptTimer = runtime->setTimeout(0, [weak] {
-      if (auto self = weak.lock()) self->deliverKept();
-    });
-  }
+  if (!m_keptTimer) m_keptTimer = runtime->setTimeout(0, [this] { deliverKept(); }, { weak_from_this() });
   if (m_kept.empty()) m_kept.reserve(KINDS);
   m_kept.push_back({ std::move(r), std::move(movie) });
   return true;
@@ -641,7 +634,6 @@ void OutfitManager::destroy() {
   if (m_destroyed) return;
   Log::debug(this, "DESTROY");
   clearChilds();
-  for (auto& name : char_bodyArray) name.clear();
   for (DisplayObjectPtr* part : { &hairMC2, &faceMC2, &backHairMC2 }) {
     if (*part) GF::removeAllChild(part->get());
     part->reset();
@@ -665,10 +657,22 @@ void OutfitManager::destroy() {
   m_figure.reset();
   m_head.reset();
   m_headLoaded = true;
-  char_bodyArray.clear();
   hair_colors = skin_colors = face_colors = std::nullopt;
   hair_color.clear();
   face_color.clear();
+}
+
+void OutfitManager::renew(bool removeCharMc) {
+  destroy();
+  m_destroyed = false;
+  m_removeCharMc = removeCharMc;
+  m_latest.clear();
+  m_logoId.clear();
+  _gauntletDbgTick = 0;
+  genderOverride = -1;
+  freezeParts = false;
+  reuseLoaded = false;
+  recordParts = true;
 }
 
 // --- clan logo on the arm ----------------------------------------------------------------------------------------

@@ -119,6 +119,9 @@ class OutfitManager : public std::enable_shared_from_this<OutfitManager> {
   OutfitManager& useLoader() { return *this; }
   void clearChilds();
   void destroy();
+  // Destroys the manager and takes it up again as a new one would start (the settings below at their defaults),
+  // keeping the room of its lists: for callers that dress one figure after another.
+  void renew(bool removeCharMc = true);
 
   // --- clan logo on the arm ---------------------------------------------------------------------------------------
   void loadLogo(const Text& logoId);
@@ -243,7 +246,6 @@ class OutfitManager : public std::enable_shared_from_this<OutfitManager> {
   std::string hair_color, face_color;
   std::string m_logoId;
   DisplayObjectPtr m_logo;
-  std::vector<std::string> char_bodyArray;
   int _gauntletDbgTick { 0 };
 
   std::weak_ptr<platform::LoaderQueue> m_queue;

@@ -496,6 +496,42 @@ TEST_F(OutfitManagerTest, ACastsPartsStayOutOfTheRecordAndServeTheNextCast) {
   EXPECT_EQ(kids(shown, "upper_body"), 1) << "a figure's own parts stay where they are shown";
 }
 
+// A manager taken up again forgets its earlier fill (what it asked for never arrives) and its settings, and dresses
+// the next figure as a new manager would.
+TEST_F(OutfitManagerTest, ARenewedManagerDressesTheNextFigureAsANewOne) {
+  auto shown = [](const Figure& f) {
+    auto* s = slot(f, "upper_body");
+    return s->numChildren() ? s->getChildAt(0) : nullptr;
+  };
+  auto m = OutfitManager::create(false);
+  auto first = figure();
+  m->fillOutfit(first, "wpn_06", "back_01", "set_01_1", "hair_02_1", "face_01_1");
+  settle(m);  // the items are read
+  OutfitManager::clearStaticMc();
+  m->reuseLoaded = true;
+  m->recordParts = false;
+  m->genderOverride = 0;
+  auto second = figure();
+  const DisplayObjectPtr drawn = shown(second);
+  m->fillOutfit(second, "wpn_06", "back_01", "set_01_1", "hair_02_1", "face_01_1");
+  m->renew(false);
+  EXPECT_EQ(m->pendingLoads(), 0u);
+  EXPECT_FALSE(m->destroyed());
+  EXPECT_FALSE(m->reuseLoaded);
+  EXPECT_EQ(m->genderOverride, -1);
+  runtime.advance(100);
+  EXPECT_EQ(shown(second), drawn) << "the fill before the renewal dresses nothing";
+
+  auto third = figure();
+  m->fillOutfit(third, "wpn_06", "back_01", "set_01_1", "hair_02_1", "face_01_1");
+  settle(m);
+  EXPECT_EQ(OutfitManager::set_mc.size(), 15u) << "it records its parts again";
+  EXPECT_EQ(shown(third), OutfitManager::set_mc[0]);
+  EXPECT_EQ(kids(third, "weapon"), 1);
+  EXPECT_EQ(kids(third, "head.hair"), 1);
+  EXPECT_EQ(shown(second), drawn);
+}
+
 // A battle figure: its standby animation row names the label the layer calibrates on; in any other pose the layer
 // rides on the hand nearer to the weapon slot and turns with that forearm, wherever the weapon slot has gone.
 TEST_F(OutfitManagerTest, TheGauntletLayerCalibratesInStandbyAndThenRidesOnTheHand) {

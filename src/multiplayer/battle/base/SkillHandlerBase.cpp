@@ -52,6 +52,17 @@ platform::LiveMarks<SkillHandlerBase>& liveHandlers() {
   return live;
 }
 
+// Outfit composers that undressed clips let go of, taken up again by the next clips dressed (the game thread's).
+constexpr size_t SPARE_DRESSERS = 8;
+std::vector<std::shared_ptr<OutfitManager>>& spareDressers() {
+  static std::vector<std::shared_ptr<OutfitManager>> spare = [] {
+    std::vector<std::shared_ptr<OutfitManager>> room;
+    room.reserve(SPARE_DRESSERS);
+    return room;
+  }();
+  return spare;
+}
+
 }  // namespace
 
 SkillHandlerBase* SkillHandlerBase::liveHandler(uint32_t serial) {
@@ -242,7 +253,14 @@ void SkillHandlerBase::fillOutfit(std::string_view weapon, std::string_view back
     if (v.empty()) return std::nullopt;
     return std::string(v);
   };
-  auto dresser = OutfitManager::create(false);
+  std::shared_ptr<OutfitManager> dresser;
+  if (auto& spare = spareDressers(); !spare.empty()) {
+    dresser = std::move(spare.back());
+    spare.pop_back();
+    dresser->renew(false);
+  } else {
+    dresser = OutfitManager::create(false);
+  }
   dresser->reuseLoaded = true;  // every cast dresses a new clip: items loaded already are not loaded again
   dresser->recordParts = false;  // the parts go with the clip, not into the shops' class-wide record
   dresser->fillOutfit(figure, id(weapon), id(backItem), id(clothing), id(hair), id(face), std::string(hairColor),
@@ -252,7 +270,12 @@ void SkillHandlerBase::fillOutfit(std::string_view weapon, std::string_view back
 }
 
 void SkillHandlerBase::undress() {
-  for (auto& outfit : outfits) outfit->destroy();
+  auto& spare = spareDressers();
+  for (auto& outfit : outfits) {
+    outfit->destroy();
+    // Nothing else holds it (completions and timers hold it weakly): it may serve the next clip.
+    if (outfit.use_count() == 1 && spare.size() < SPARE_DRESSERS) spare.push_back(std::move(outfit));
+  }
   outfits.clear();
   outfit_filled = false;
 }
