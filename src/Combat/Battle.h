@@ -303,9 +303,9 @@ class Battle : public Screen, public FloatingTextHost {
   static void playItemAtFrameOne(const std::shared_ptr<platform::display::MovieClip>& clip);
   // The target anchor of a clip at the target's present place; none when the clip has no registered target.
   DisplayObjectPtr getCompatTargetClip(const DisplayObjectPtr& clip);
-  // Gives a clip that this battle will cast its effect layer now (a handler made for it asks, while the battle
-  // loads), so that its first cast makes none.
-  void keepFxLayerFor(const std::shared_ptr<platform::display::MovieClip>& clip);
+  // Makes now what the casts of a clip that this battle will cast need (a handler made for it asks, while the battle
+  // loads): its effect layer, and the room of the cast's probe among the clip's listeners. Its first cast makes none.
+  void prepareSkillClip(const std::shared_ptr<platform::display::MovieClip>& clip);
   void armCastWatchdog(const std::string& castId, const std::shared_ptr<platform::display::MovieClip>& clip);
   void clearCastWatchdog();
   // Destroys the follow-up's handler.
@@ -629,6 +629,7 @@ class Battle : public Screen, public FloatingTextHost {
   void finishFailed(const platform::Value& message, const platform::Value& code, bool toErrorScreen);
   void setupCoopChat();
   void keepCoopChatOnTop();
+  platform::TimerId watchCast(uint64_t token);
   void onCastWatchdogExpired(uint64_t token);
   void startCastProbe(const std::shared_ptr<platform::display::MovieClip>& clip);
   void stopCastProbe();

@@ -212,11 +212,20 @@ void Battle::takeDefenderFor(const std::string& team) {
 }
 
 void Battle::loadFollowUpCast(const std::string& skillId) {
-  std::weak_ptr<Battle> weak = weakSelf();
-  ActionsManager::fetchSkillMovie(skillId, [weak, skillId](ActionsManager::SkillMovie loaded) {
-    auto self = weak.lock();
-    if (!self || self->destroyed()) return;
-    self->onSkillSWFLoaded(skillId, loaded.movie, loaded.content);
+  // The load may answer after this battle has gone. Its completion holds only a token, which no other battle's list
+  // of waiting loads holds (tokens are not given twice), and is kept inside the std::function without a heap block.
+  static uint64_t lastToken = 0;
+  const uint64_t token = ++lastToken;
+  skill_cast._followUpLoads.push_back({ token, skillId });
+  ActionsManager::fetchSkillMovie(skillId, [token](ActionsManager::SkillMovie loaded) {
+    auto self = BattleManager::getBattle();
+    if (!self) return;
+    auto& loads = self->skill_cast._followUpLoads;
+    auto it = std::find_if(loads.begin(), loads.end(), [token](const auto& l) { return l.token == token; });
+    if (it == loads.end()) return;
+    const std::string id = std::move(it->skillId);
+    loads.erase(it);
+    if (!self->destroyed()) self->onSkillSWFLoaded(id, loaded.movie, loaded.content);
   });
 }
 

@@ -239,6 +239,7 @@ SkillCastState::SkillCastState() : _fxLayerPool(std::make_shared<platform::displ
   _compatTargetClips.reserve(KEPT_CASTS);
   _compatFxHolders.reserve(KEPT_CASTS);
   _castStarts.reserve(KEPT_CASTS);
+  _followUpLoads.reserve(KEPT_CASTS);
   // Made ready and let go at once: they wait in the pool, their listeners' room kept.
   for (size_t i = 0; i < KEPT_FX_LAYERS; ++i) {
     auto* made = new FxLayer();
@@ -260,8 +261,12 @@ std::shared_ptr<FxLayer> SkillCastState::fxLayerFor(const MovieClipPtr& clip) {
   return _compatFxHolders.set(clip, std::move(made));
 }
 
-void Battle::keepFxLayerFor(const MovieClipPtr& clip) {
-  if (clip && !destroyed()) skill_cast.fxLayerFor(clip);
+void Battle::prepareSkillClip(const MovieClipPtr& clip) {
+  if (!clip || destroyed()) return;
+  skill_cast.fxLayerFor(clip);
+  // A listener list keeps its room when its last listener goes: the probe's place is made once, here.
+  if (!clip->hasEventListener(Event::ENTER_FRAME))
+    clip->removeEventListener(clip->addEventListener(Event::ENTER_FRAME, [](Event&) {}));
 }
 
 void Battle::wireFxLayer(const MovieClipPtr& clip) {
@@ -340,12 +345,23 @@ void Battle::armCastWatchdog(const std::string& castId, const MovieClipPtr& clip
   startCastProbe(clip);
   const uint64_t token = ++skill_cast._castWatchToken;
   skill_cast._castWatchName = castId;
-  // A timeout of the battle (it runs only while the battle stands); the cast id waits with the watch.
-  skill_cast._castWatchId = scheduleTimeout(CAST_WATCHDOG_MS, [this, token] { onCastWatchdogExpired(token); });
+  skill_cast._castWatchId = watchCast(token);
+}
+
+namespace {
+// The watch's word when it comes due: none on a destroyed battle.
+bool admitWatch(const void* battle, platform::TimerId) { return !static_cast<const Battle*>(battle)->destroyed(); }
+}  // namespace
+
+platform::TimerId Battle::watchCast(uint64_t token) {
+  // The runtime holds the battle for the call, and gives it only while the battle stands; the callback holds the
+  // battle's address and the watch's token, without a heap block (the cast id waits in the cast state).
+  return runtime().setTimeout(CAST_WATCHDOG_MS, [this, token] { onCastWatchdogExpired(token); },
+                              platform::TimerGuard { weakSelf(), &admitWatch });
 }
 
 void Battle::clearCastWatchdog() {
-  clearTimeout(skill_cast._castWatchId);
+  if (skill_cast._castWatchId) runtime().clearTimer(skill_cast._castWatchId);
   skill_cast._castWatchId = 0;
   stopCastProbe();
   skill_cast._castClip.reset();
@@ -417,7 +433,7 @@ void Battle::onCastWatchdogExpired(uint64_t token) {
   if (s._castMaxFrame > s._castWatchLastMax && s._castWatchExtends < CAST_WATCHDOG_MAX_EXTENDS) {
     s._castWatchLastMax = s._castMaxFrame;
     ++s._castWatchExtends;
-    s._castWatchId = scheduleTimeout(CAST_WATCHDOG_MS, [this, token] { onCastWatchdogExpired(token); });
+    s._castWatchId = watchCast(token);
     return;
   }
   // A copy: the finish may start the next cast, and its watch.

@@ -123,6 +123,12 @@ struct SkillCastState {
   };
   std::vector<PendingStart> _castStarts;
   uint64_t _castStartToken { 0 };
+  // follow-up casts whose movie is loading, each under its token (Battle::loadFollowUpCast)
+  struct PendingLoad {
+    uint64_t token { 0 };
+    std::string skillId;
+  };
+  std::vector<PendingLoad> _followUpLoads;
   // the watchdog
   platform::TimerId _castWatchId { 0 };
   uint64_t _castWatchToken { 0 };

@@ -15,8 +15,8 @@ using platform::Value;
 using platform::display::Event;
 
 std::shared_ptr<SkillHandler> SkillHandler::create(MovieClipPtr clip, std::string team, int32_t slot, Value record) {
-  // The battle in progress makes the clip's effect layer now, while the action bar loads its skills.
-  if (auto battle = BattleManager::getBattle(); battle && clip) battle->keepFxLayerFor(clip);
+  // The battle in progress makes what the clip's casts need now, while the action bar loads its skills.
+  if (auto battle = BattleManager::getBattle(); battle && clip) battle->prepareSkillClip(clip);
   return SkillHandlerBase::create<SkillHandler>(std::move(clip), std::move(team), slot, std::move(record));
 }
 

@@ -13,7 +13,7 @@
 //     after its battle has gone calls nothing.
 //   - The cooldown starts on frame 1 (the skill record's skill_cooldown, lowered for a lightning jutsu by the
 //     caster's "reduce_cd_lightning" gear, never below 1) and is counted down by the action bar.
-//   - Made during a battle, the clip has its effect layer from then on (Battle::keepFxLayerFor).
+//   - Made during a battle, the clip has its effect layer from then on (Battle::prepareSkillClip).
 //   - A record whose lock_position is true keeps a clip that accepts target anchors where its position frame put
 //     it, until the last frame.
 #include <memory>

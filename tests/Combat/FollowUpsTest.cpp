@@ -337,6 +337,31 @@ TEST_F(LoadedFollowUps, AFollowUpWithoutAClipHandsTheTurnOn) {
   EXPECT_EQ(linesStarting("turn ").back(), "turn enemy 0");
 }
 
+// A follow-up's movie may come after its battle has gone: then it is cast nowhere, not in the battle after it either.
+TEST_F(LoadedFollowUps, AFollowUpMovieThatComesAfterItsBattleIsCastNowhere) {
+  std::vector<ActionsManager::SkillMovieDone> waiting;
+  ActionsManager::loadSkillMovie = [&](const std::string& id, ActionsManager::SkillMovieDone done) {
+    requested.push_back(id);
+    waiting.push_back(std::move(done));
+  };
+  openDuel(false);
+  battle->attacker_model = unit("char_1");
+  battle->copySkill("skill_2113");
+  ASSERT_EQ(waiting.size(), 1u);
+  const auto gone = battle;
+  gone->destroy();
+  battle = openBattle("MISSION", { "char_1" }, { "char_2" });
+  BattleManager::startBattle();
+  runtime.advance(5000);
+  battle->attacker_model = unit("char_1");
+  auto movie = platform::movie::Movie::load(skillMovie("skill_2113", true));
+  waiting.front()({ movie.movie, movie.movie->makeRoot() });
+  runtime.advance(300);
+  EXPECT_EQ(gone->copySkillMC, nullptr);
+  EXPECT_EQ(battle->copySkillMC, nullptr) << "the battle after it casts nothing of it";
+  EXPECT_EQ(requested, std::vector<std::string> { "skill_2113" });
+}
+
 TEST_F(LoadedFollowUps, ARevivesRecordIsItsLevelRowAsTheRowReadsAtTheCast) {
   // The record is copied while the battle loads; whatever befell the row after that, the cast reads the row as it is.
   const struct {

@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/KeptBlocks.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Event.h"
 #include "platform/display/Geometry.h"
@@ -85,10 +86,15 @@ class SkillHandlerBase : public std::enable_shared_from_this<SkillHandlerBase> {
   static constexpr int FILTER_DEPTH_LIMIT = 6;
   static constexpr double FLIGHT_FRAMES_PER_SECOND = 40;
 
-  // Builds a handler of type T and installs its frame actions.
+  // Builds a handler of type T and installs its frame actions. The handler and its shared count take one block, kept
+  // by the thread for the next handler of the type when it goes (a battle makes one for each follow-up cast).
   template <class T, class... Args>
   static std::shared_ptr<T> create(Args&&... args) {
-    std::shared_ptr<T> handler(new T(std::forward<Args>(args)...));
+    // T's constructors are for create only: reached through a type of its own made here.
+    struct Made final : T {
+      explicit Made(Args&&... a) : T(std::forward<Args>(a)...) {}
+    };
+    std::shared_ptr<T> handler = std::allocate_shared<Made>(platform::KeptBlocks<Made> {}, std::forward<Args>(args)...);
     handler->setUp();
     return handler;
   }
@@ -214,9 +220,9 @@ class SkillHandlerBase : public std::enable_shared_from_this<SkillHandlerBase> {
   double m_scale { 0 };
   uint32_t m_serial { 0 };  // this handler among the live ones
   // Every frame's actions in one list, by frame, then by step, in the order installed within a step; made once, at
-  // set-up, with room for a skill's usual actions.
+  // set-up, with room for a skill's usual actions (a block the thread keeps for the next handler).
   static constexpr size_t KEPT_ACTIONS = 16;
-  std::vector<FrameAction> m_actions;
+  std::vector<FrameAction, platform::KeptBlocks<FrameAction>> m_actions;
   // A frame's actions run where they stand. An action may end the cast and the battle destroy this handler from
   // there: actions cleared meanwhile stay in place, their frames' scripts gone, until the outermost frame has run.
   int m_framesRunning { 0 };
