@@ -527,10 +527,9 @@ std::optional<std::string> EffectsManager::rollStatusResist(Combatant& target, c
   const std::string_view id = idCopy;
   for (const auto& row : STATUS_RESISTS) {
     if (std::find(row.ids.begin(), row.ids.end(), id) == row.ids.end()) continue;
+    const PassiveSums resist = sumPassiveStatsFor(&target, row.field);
     const int32_t chance =
-        platform::toInt(platform::roundHalfUp(sumPassiveStatFor(&target, row.field, "number") +
-                                              sumPassiveStatFor(&target, row.field, "percent"))) +
-        gearStatusResist(row.gear);
+        platform::toInt(platform::roundHalfUp(resist.number + resist.percent)) + gearStatusResist(row.gear);
     if (chance > 0 && chance >= battleRoll()) return std::string(row.text);
     return std::nullopt;
   }

@@ -87,9 +87,10 @@ int32_t EffectsManager::calculateCriticalDamage(int32_t damage) {
     percent += rounded(0.8 * record->getLightningAttributes());
     percent += getIncreaseCriticalByPassiveEffects("percent");
     flat += getIncreaseCriticalByPassiveEffects("number");
-    percent += rounded(sumPassiveStatFor(attacker.get(), "critical_damage", "percent"));
+    const PassiveSums stats = sumPassiveStatsFor(attacker.get(), "critical_damage");
+    percent += rounded(stats.percent);
     percent += rounded(talentCriticalDamageFor(attacker.get()));
-    flat += rounded(sumPassiveStatFor(attacker.get(), "critical_damage", "number"));
+    flat += rounded(stats.number);
   }
   return rounded(damage * (1 + percent / 100.0) + flat);
 }

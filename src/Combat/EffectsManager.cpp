@@ -591,16 +591,22 @@ bool EffectsManager::passiveRowInScope(const Value& row) const {
   return false;
 }
 
+void EffectsManager::addPassiveStatsIn(std::string_view list, bool isTalent, std::string_view field, double* number,
+                                       double* percent) const {
+  for (const PassiveStat& stat : levelRows(list, isTalent).stats) {
+    double* sum = stat.percent ? percent : number;
+    if (!sum || stat.field != field) continue;
+    if (stat.scoped && !passiveRowInScope(stat.scope)) continue;
+    *sum += stat.amount;
+  }
+}
+
 double EffectsManager::sumPassiveStatIn(std::string_view list, bool isTalent, std::string_view field,
                                         std::string_view kind) const {
   if (kind != "number" && kind != "percent") return 0;
   const bool percent = kind == "percent";
   double sum = 0;
-  for (const PassiveStat& stat : levelRows(list, isTalent).stats) {
-    if (stat.percent != percent || stat.field != field) continue;
-    if (stat.scoped && !passiveRowInScope(stat.scope)) continue;
-    sum += stat.amount;
-  }
+  addPassiveStatsIn(list, isTalent, field, percent ? nullptr : &sum, percent ? &sum : nullptr);
   return sum;
 }
 
@@ -611,9 +617,18 @@ double EffectsManager::sumPassiveStatFor(const Combatant* unit, std::string_view
          sumPassiveStatIn(record->getSenjutsuSkillsString(), false, field, kind);
 }
 
+EffectsManager::PassiveSums EffectsManager::sumPassiveStatsFor(const Combatant* unit, std::string_view field) const {
+  const CharacterManager* record = recordOf(unit);
+  if (!record || arePassivesDisabled(unit)) return {};
+  PassiveSums talents, senjutsu;
+  addPassiveStatsIn(record->getTalentSkillsString(), true, field, &talents.number, &talents.percent);
+  addPassiveStatsIn(record->getSenjutsuSkillsString(), false, field, &senjutsu.number, &senjutsu.percent);
+  return { talents.number + senjutsu.number, talents.percent + senjutsu.percent };
+}
+
+// A sheet stat is asked for on every hit: both kinds are summed in one go.
 double EffectsManager::applyPassiveSheetStat(const Combatant* unit, std::string_view field, double base) const {
-  const double number = sumPassiveStatFor(unit, field, "number");
-  const double percent = sumPassiveStatFor(unit, field, "percent");
+  const auto [number, percent] = sumPassiveStatsFor(unit, field);
   if (number == 0 && percent == 0) return base;
   return (base + number) * (1 + percent / 100);
 }

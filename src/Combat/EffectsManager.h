@@ -555,6 +555,15 @@ class EffectsManager : public BattleStatEffects {
   bool matterRoll(std::string_view talentId, std::string_view field) const;
   bool passiveRowInScope(const platform::Value& row) const;
   double sumPassiveStatIn(std::string_view list, bool isTalent, std::string_view field, std::string_view kind) const;
+  // Adds the field's "number" and "percent" stats of one list to the sums given (a kind given no sum is passed by).
+  void addPassiveStatsIn(std::string_view list, bool isTalent, std::string_view field, double* number,
+                         double* percent) const;
+  // sumPassiveStatFor of both kinds, from one look at the unit and one walk of each list.
+  struct PassiveSums {
+    double number { 0 };
+    double percent { 0 };
+  };
+  PassiveSums sumPassiveStatsFor(const Combatant* unit, std::string_view field) const;
   bool builtGear_ { false };
   // The gear rows of each family asked for, worked out once per gear lists. The lists they were read from are held,
   // so lists made anew can never be taken for them.

@@ -317,9 +317,12 @@ void EffectsManager::collectPassiveRaising(Combatant* attacker, ModifierPair& ou
         gear += num(row, "amount");
       }
     });
+    // The talent and senjutsu damage stats, both kinds at once: nothing below changes them.
+    const PassiveSums damage = sumPassiveStatsFor(attacker, "damage");
+    const PassiveSums taijutsuDamage = taijutsu ? sumPassiveStatsFor(attacker, "taijutsu_damage") : PassiveSums {};
     double talent = checkIncreaseDamageFromChakraConvergence(attacker);
-    talent += platform::roundHalfUp(sumPassiveStatFor(attacker, "damage", "number"));
-    if (taijutsu) talent += platform::roundHalfUp(sumPassiveStatFor(attacker, "taijutsu_damage", "number"));
+    talent += platform::roundHalfUp(damage.number);
+    if (taijutsu) talent += platform::roundHalfUp(taijutsuDamage.number);
     talent += checkIncreaseDamageFromUltimateEvolution(attacker);
     addPoints(out, gear);
     addPoints(out, talent);
@@ -345,11 +348,11 @@ void EffectsManager::collectPassiveRaising(Combatant* attacker, ModifierPair& ou
     }
     if (taijutsu) {
       out.multiplicative.push_back(checkIncreaseDamageFromExtrimities(attacker));
-      const double share = platform::roundHalfUp(sumPassiveStatFor(attacker, "taijutsu_damage", "percent"));
+      const double share = platform::roundHalfUp(taijutsuDamage.percent);
       if (share > 0) out.multiplicative.push_back(share);
     }
     if (type == 2 || type == 4) out.multiplicative.push_back(checkIncreaseDamageFromExplosiveLava(attacker));
-    const double share = platform::roundHalfUp(sumPassiveStatFor(attacker, "damage", "percent"));
+    const double share = platform::roundHalfUp(damage.percent);
     if (share > 0) out.multiplicative.push_back(share);
     // Senjutsu percentages, always listed.
     out.multiplicative.push_back(checkIncreaseDamageFromMountainFlavor(attacker));
@@ -368,7 +371,9 @@ void EffectsManager::collectPassiveCutting(Combatant* defender, ModifierPair& ou
     }
   });
   addPoints(out, gear);
-  addPoints(out, platform::roundHalfUp(sumPassiveStatFor(defender, "damage_reduction", "number")));
+  // The talent and senjutsu reduction stats, both kinds at once: nothing below changes them.
+  const PassiveSums reductions = sumPassiveStatsFor(defender, "damage_reduction");
+  addPoints(out, platform::roundHalfUp(reductions.number));
   forEachGearRow(defender, [&](const Value& row) {
     if (textIs(row, "effect", "damage_reduce") && textIs(row, "calc_type", "percent")) {
       out.multiplicative.push_back(num(row, "amount"));
@@ -376,7 +381,7 @@ void EffectsManager::collectPassiveCutting(Combatant* defender, ModifierPair& ou
   });
   const double taken = platform::roundHalfUp(getReduceDamageTakenByTalent(defender));
   if (taken > 0) out.multiplicative.push_back(taken);
-  const double reduction = platform::roundHalfUp(sumPassiveStatFor(defender, "damage_reduction", "percent"));
+  const double reduction = platform::roundHalfUp(reductions.percent);
   if (reduction > 0) out.multiplicative.push_back(reduction);
 }
 

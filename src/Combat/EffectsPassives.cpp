@@ -189,10 +189,10 @@ void EffectsManager::checkCastHeal(std::string_view skillId) {
   if (!recordOf(unit.get()) || !unit->health_manager) return;
   HealthManager& h = *unit->health_manager;
   _passiveScopeSkill = std::string(skillId);
-  const double hp = sumPassiveStatFor(unit.get(), "cast_heal_hp", "number") +
-                    std::floor(sumPassiveStatFor(unit.get(), "cast_heal_hp", "percent") * h.max_hp / 100);
-  const double cp = sumPassiveStatFor(unit.get(), "cast_heal_cp", "number") +
-                    std::floor(sumPassiveStatFor(unit.get(), "cast_heal_cp", "percent") * h.max_cp / 100);
+  const PassiveSums hpStats = sumPassiveStatsFor(unit.get(), "cast_heal_hp");
+  const PassiveSums cpStats = sumPassiveStatsFor(unit.get(), "cast_heal_cp");
+  const double hp = hpStats.number + std::floor(hpStats.percent * h.max_hp / 100);
+  const double cp = cpStats.number + std::floor(cpStats.percent * h.max_cp / 100);
   _passiveScopeSkill.clear();
   if (hp > 0) h.addHealth(platform::toInt(hp), "Recover HP +");
   if (cp > 0) h.addCP(platform::toInt(cp), "Recover CP +");

@@ -221,8 +221,9 @@ void EffectsManager::checkDamageToCP(const UnitRef& target, int32_t damage) {
     total += textIs(row, "calc_type", "percent") ? std::floor(num(row, "amount") * damage / 100)
                                                  : whole(row, "amount");
   });
-  total += std::floor(sumPassiveStatFor(target.get(), "damage_taken_to_cp", "percent") * damage / 100);
-  total += platform::roundHalfUp(sumPassiveStatFor(target.get(), "damage_taken_to_cp", "number"));
+  const PassiveSums stats = sumPassiveStatsFor(target.get(), "damage_taken_to_cp");
+  total += std::floor(stats.percent * damage / 100);
+  total += platform::roundHalfUp(stats.number);
   if (total > 0 && target && target->health_manager) target->health_manager->addCP(total, "Recover CP +");
 }
 
@@ -236,9 +237,8 @@ void EffectsManager::checkConsumeCPToHealth(HealthManager& health, int32_t cpCos
     total += textIs(row, "calc_type", "percent") ? std::floor(num(row, "amount") * cpCost / 100)
                                                  : whole(row, "amount");
   });
-  const double percent = sumPassiveStatFor(unit.get(), "recover_hp_by_cp_cost", "percent");
+  const auto [points, percent] = sumPassiveStatsFor(unit.get(), "recover_hp_by_cp_cost");
   if (percent > 0) total += std::floor(percent * cpCost / 100);
-  const double points = sumPassiveStatFor(unit.get(), "recover_hp_by_cp_cost", "number");
   if (points > 0) total += platform::roundHalfUp(points);
   if (total > 0) health.addHealth(total, "CP Consume HP +");
 }

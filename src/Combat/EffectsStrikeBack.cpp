@@ -94,8 +94,8 @@ void EffectsManager::checkReboundAfterHPDeduct(int32_t damage) {
   }
 
   if (damage <= 0 || !attackerHealth || attacker == unit) return;
-  double reflect = std::floor(sumPassiveStatFor(unit.get(), "damage_reflect", "percent") * damage / 100) +
-                   platform::roundHalfUp(sumPassiveStatFor(unit.get(), "damage_reflect", "number"));
+  const PassiveSums stats = sumPassiveStatsFor(unit.get(), "damage_reflect");
+  double reflect = std::floor(stats.percent * damage / 100) + platform::roundHalfUp(stats.number);
   const int32_t roll = battleRoll();
   forEachGearRow(unit.get(), [&](const Value& row) {
     if (!textIs(row, "effect", "reflect_damage_taken")) return;

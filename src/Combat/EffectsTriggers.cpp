@@ -148,11 +148,11 @@ void EffectsManager::checkFreezeEnemy() {
       return;
     }
   }
-  const int32_t chance = rounded(theirs.sumPassiveStatFor(attacker.get(), "freeze_chance", "number") +
-                                 theirs.sumPassiveStatFor(attacker.get(), "freeze_chance", "percent"));
+  const PassiveSums freezeChance = theirs.sumPassiveStatsFor(attacker.get(), "freeze_chance");
+  const int32_t chance = rounded(freezeChance.number + freezeChance.percent);
   if (chance <= 0 || chance < battleRoll()) return;
-  int32_t duration = rounded(theirs.sumPassiveStatFor(attacker.get(), "freeze_duration", "number") +
-                             theirs.sumPassiveStatFor(attacker.get(), "freeze_duration", "percent"));
+  const PassiveSums freezeDuration = theirs.sumPassiveStatsFor(attacker.get(), "freeze_duration");
+  int32_t duration = rounded(freezeDuration.number + freezeDuration.percent);
   if (duration <= 0) duration = 1;
   freeze(duration);
 }
@@ -185,9 +185,8 @@ void EffectsManager::checkRecoverHPAfterHealthDeduct(int32_t damage) {
   if (gear && battle->attackType() == "weapon" && platform::has(*gear, "chance") && num(*gear, "chance") >= roll)
     heal(*attacker, floored(num(*gear, "amount") * damage / 100), "Bloodfeed +");
   if (damage <= 0) return;
-  const int32_t lifesteal =
-      floored(theirs.sumPassiveStatFor(attacker.get(), "lifesteal", "percent") * damage / 100) +
-      rounded(theirs.sumPassiveStatFor(attacker.get(), "lifesteal", "number"));
+  const PassiveSums stats = theirs.sumPassiveStatsFor(attacker.get(), "lifesteal");
+  const int32_t lifesteal = floored(stats.percent * damage / 100) + rounded(stats.number);
   heal(*attacker, lifesteal, "Dmg Dealt HP +");
 }
 

@@ -446,8 +446,9 @@ int32_t EffectsManager::checkRecoverCPFromTalent() {
   auto unit = getCurrentModel();
   if (!recordOf(unit.get()) || !unit->health_manager) return 0;
   const HealthManager& h = *unit->health_manager;
-  double sum = sumPassiveStatFor(unit.get(), "cp_regen", "number");
-  sum += std::floor(sumPassiveStatFor(unit.get(), "cp_regen", "percent") * h.max_cp / 100);
+  const PassiveSums stats = sumPassiveStatsFor(unit.get(), "cp_regen");
+  double sum = stats.number;
+  sum += std::floor(stats.percent * h.max_cp / 100);
   if (passiveTalentOn(unit.get(), "skill_1052")) {
     const Value& row = talentLevel(unit.get(), "skill_1052");
     const double share = h.max_cp > 0 ? static_cast<double>(h.current_cp) / h.max_cp * 100 : 0;

@@ -779,6 +779,42 @@ TEST(EffectsManagerTest, SkillUseRules) {
   }
 }
 
+// A sheet stat takes the flat sum of its talent and senjutsu stats and then their summed percentage; a stat limited
+// to skills the battle is not using, and every stat while passives are off, count for nothing.
+TEST(EffectsManagerTest, ASheetStatTakesFlatAndPercentStatsOfTalentsAndSenjutsu) {
+  TalentSkillLevel::constructData(Value::parse(R"([
+    {"id":"skill_1301:1","passive_stats":[{"field":"dodge","calc":"number","amount":4},
+                                          {"field":"dodge","calc":"percent","amount":10},
+                                          {"field":"accuracy","calc":"percent","amount":50},
+                                          {"field":"dodge","calc":"number","amount":100,"skills":["skill_9"]}]}])"));
+  SenjutsuSkillLevel::constructData(Value::parse(R"([
+    {"id":"skill_3301:1","passive_stats":[{"field":"dodge","calc":"number","amount":6},
+                                          {"field":"dodge","calc":"percent","amount":20},
+                                          {"field":"critical","calc":"number","amount":3}]}])"));
+  struct Case {
+    const char* field;
+    bool passivesOff;
+    double stat;
+  } cases[] = {
+      {"dodge", false, (50 + 4 + 6) * 1.3},
+      {"accuracy", false, 50 * 1.5},
+      {"critical", false, 53},
+      {"combustion", false, 50},
+      {"dodge", true, 50},
+  };
+  for (const Case& c : cases) {
+    BattleScope b;
+    auto unit = b->add(Kind::Character, "player", 1, "char_7");
+    Value record = effectsCharacter("skill_1301:1");
+    record["character_inventory"]["char_senjutsu_skills"] = "skill_3301:1";
+    unit->record(record);
+    unit->fill(1000, 500);
+    if (c.passivesOff) unit->give("disable_passives", 2, 0, true);
+    EXPECT_DOUBLE_EQ(unit->effects_manager->applyPassiveSheetStat(unit.get(), c.field, 50), c.stat)
+        << c.field << (c.passivesOff ? ", passives off" : "");
+  }
+}
+
 TEST(EffectsManagerTest, PassiveQueriesFromTalentsSenjutsuAndGear) {
   TalentSkillLevel::constructData(Value::parse(R"([
     {"id":"skill_1003:1","increase_max_hp":10},
