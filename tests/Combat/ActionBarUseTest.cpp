@@ -177,6 +177,13 @@ TEST_F(SkillUse, ACastTakesTheOutfitOffTheClipCastBeforeOnceThatClipHasLeft) {
     EXPECT_EQ(skills[2]->isOutfitFilled(), !finished) << "undressed only by a fill";
     battle->finishCast("skill_1");
   }
+  // Cast again before the first clip is shown: it keeps its outfit for its start.
+  for (auto& handler : skills) handler->undress();
+  reset();
+  ASSERT_TRUE(bar().onUseSkill(0));
+  EXPECT_FALSE(skills[0]->skill_mc->parent());
+  cast(2);
+  EXPECT_TRUE(skills[0]->isOutfitFilled());
 }
 
 TEST_F(SkillUse, WhatACastSpends) {
