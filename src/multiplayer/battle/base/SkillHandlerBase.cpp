@@ -52,11 +52,13 @@ platform::LiveMarks<SkillHandlerBase>& liveHandlers() {
   return live;
 }
 
-// Outfit composers that undressed clips let go of, taken up again by the next clips dressed (the game thread's).
+// The composer lists that undressed clips let go of, their composers destroyed: the next clip dressed takes one up,
+// renews its first composer and keeps the list's room (the game thread's).
+using Dressers = std::vector<std::shared_ptr<OutfitManager>>;
 constexpr size_t SPARE_DRESSERS = 8;
-std::vector<std::shared_ptr<OutfitManager>>& spareDressers() {
-  static std::vector<std::shared_ptr<OutfitManager>> spare = [] {
-    std::vector<std::shared_ptr<OutfitManager>> room;
+std::vector<Dressers>& spareDressers() {
+  static std::vector<Dressers> spare = [] {
+    std::vector<Dressers> room;
     room.reserve(SPARE_DRESSERS);
     return room;
   }();
@@ -254,9 +256,12 @@ void SkillHandlerBase::fillOutfit(std::string_view weapon, std::string_view back
     return std::string(v);
   };
   std::shared_ptr<OutfitManager> dresser;
-  if (auto& spare = spareDressers(); !spare.empty()) {
-    dresser = std::move(spare.back());
+  if (auto& spare = spareDressers(); outfits.empty() && !spare.empty()) {
+    Dressers kept = std::move(spare.back());
     spare.pop_back();
+    dresser = std::move(kept.front());
+    kept.clear();
+    outfits.swap(kept);
     dresser->renew(false);
   } else {
     dresser = OutfitManager::create(false);
@@ -270,12 +275,12 @@ void SkillHandlerBase::fillOutfit(std::string_view weapon, std::string_view back
 }
 
 void SkillHandlerBase::undress() {
+  for (auto& outfit : outfits) outfit->destroy();
+  // Nothing else holds them (completions and timers hold them weakly): they may serve the next clip.
   auto& spare = spareDressers();
-  for (auto& outfit : outfits) {
-    outfit->destroy();
-    // Nothing else holds it (completions and timers hold it weakly): it may serve the next clip.
-    if (outfit.use_count() == 1 && spare.size() < SPARE_DRESSERS) spare.push_back(std::move(outfit));
-  }
+  if (!outfits.empty() && spare.size() < SPARE_DRESSERS &&
+      std::all_of(outfits.begin(), outfits.end(), [](const auto& outfit) { return outfit.use_count() == 1; }))
+    spare.push_back(std::move(outfits));
   outfits.clear();
   outfit_filled = false;
 }
