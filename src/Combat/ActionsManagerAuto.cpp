@@ -261,12 +261,14 @@ void ActionsManager::autoSelectAction() {
     else if (step == Step::Senjutsu) used = bar.useSenjutsuSkill(idx, false);
     if (!used) bar.autoFallbackAction();
   };
-  std::weak_ptr<ActionsManager> weak = weakSelf();
-  auto later = [&b, &weak](int64_t ms, Step step, int idx = 0) {
-    b->scheduleTimeout(ms, [weak, step, idx] {
-      auto self = weak.lock();
-      if (self && !self->m_destroyed) perform(*self, step, idx);
-    });
+  // The timer's guard holds the bar for the call and turns a destroyed one away, so the callback itself carries no
+  // reference of its own (and fits in the callback's own room).
+  constexpr auto admit = [](const void* bar, platform::TimerId) {
+    return !static_cast<const ActionsManager*>(bar)->m_destroyed;
+  };
+  auto later = [this, &b](int64_t ms, Step step, int idx = 0) {
+    b->scheduleTimeout(
+        ms, [bar = this, step, idx] { perform(*bar, step, idx); }, platform::TimerGuard { weakSelf(), admit });
   };
 
   if (!configured && unit->health_manager && unit->health_manager->max_cp > 0 &&

@@ -31,6 +31,8 @@ namespace {
 
 using ContainerPtr = std::shared_ptr<DisplayObjectContainer>;
 
+constexpr size_t COOLDOWN_TEXT_ROOM = 3;  // a slot's count of turns
+
 bool flag(DisplayObject& slot, std::string_view name) {
   const bool* value = slot.property<bool>(name);
   return value && *value;
@@ -203,7 +205,11 @@ void ActionsManager::putIcon(const ContainerPtr& slot, const DisplayObjectPtr& i
   auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(slot->getChildByName("holder"));
   if (!holder) return;
   holder->removeChildren();
-  if (icon) holder->addChild(icon);
+  if (!icon) return;
+  holder->addChild(icon);
+  // A filled slot counts down and dims in the fight: its count's text and its dimmed look take their room now.
+  if (auto cd = slot->getChild<platform::display::TextField>("cdTxt")) cd->reserveText(COOLDOWN_TEXT_ROOM);
+  if (auto shell = BattleManager::getMain()) shell->keepRoomToDim(*holder);
 }
 
 // Phase 1: jutsu.
@@ -487,6 +493,15 @@ void ActionsManager::onSenjutsuSkillSWFLoaded(const SkillMovie& loaded) {
 
 void ActionsManager::completeLoading() {
   all_loaded = true;
+  // The auto picker's lists take their room now that the bar's skills are known: a turn's pick grows none of them.
+  const size_t skills = character_skills_mc.size() + 1;  // and the class skill
+  const size_t all = skills + character_talent_skills_mc.size() + character_senjutsu_skills_mc.size();
+  m_autoPools.normal.reserve(skills);
+  m_autoPools.talent.reserve(character_talent_skills_mc.size());
+  m_autoPools.senjutsu.reserve(character_senjutsu_skills_mc.size());
+  m_autoPool.reserve(all);
+  m_autoCandidates.reserve(all);
+  auto_recent.reserve(3);  // the last two picks and the one that pushes the oldest out
   reloadInfo();
 }
 

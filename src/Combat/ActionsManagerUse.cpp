@@ -420,7 +420,12 @@ void ActionsManager::talentCostFields(const HandlerPtr& handler, Value& into) co
     auto it = row->find(name);
     return it != row->end() && !it->is_discarded() && !it->is_binary() ? &*it : nullptr;
   };
-  if (const Value* cost = field("skill_cp_cost")) into["skill_cp_cost"] = jsonCopy(*cost);
+  // A field the record holds already is written in place: a new entry (and its key) only for one it lacks.
+  auto put = [&into](const char* name, Value value) {
+    if (auto it = into.find(name); it != into.end()) *it = std::move(value);
+    else into[name] = std::move(value);
+  };
+  if (const Value* cost = field("skill_cp_cost")) put("skill_cp_cost", jsonCopy(*cost));
   else into.erase("skill_cp_cost");
   // The figure getNumber reads from the row's copy (where a figure that is not finite is null), without the copy.
   double base = 0;
@@ -429,7 +434,7 @@ void ActionsManager::talentCostFields(const HandlerPtr& handler, Value& into) co
     const bool nullInCopy = perLevel->is_number_float() && !std::isfinite(d);
     base = nullInCopy || std::isnan(d) ? 0 : d;
   }
-  into["talent_skill_cp_cost"] = platform::roundHalfUp(base * unit->getLevel());
+  put("talent_skill_cp_cost", platform::roundHalfUp(base * unit->getLevel()));
 }
 
 void ActionsManager::playTheTalentSkill(const HandlerPtr& handler) {

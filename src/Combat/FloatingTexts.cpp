@@ -153,8 +153,10 @@ DisplayObjectPtr FloatingTexts::clipOf(FloatingTextHost& host, std::string_view 
     platform::Log::warning("battle texts: no clip class \"" + std::string(className) + "\"");
     return nullptr;
   }
+  // A clip is kept for the texts of the whole battle: its field takes the room of a long one now.
+  auto txt = textOf(clip);
+  if (txt) txt->reserveText(TEXT_ROOM);
   if (!spareOf(className)) {
-    auto txt = textOf(clip);
     m_spare.push_back({ std::string(className), txt ? txt->textColor() : 0, {} });
     m_spare.back().clips.reserve(SPARE_CLIPS);
   }

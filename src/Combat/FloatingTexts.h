@@ -69,6 +69,8 @@ class FloatingTexts : public std::enable_shared_from_this<FloatingTexts> {
   };
   // Clips kept of each class once their text has risen and gone; the next texts of the class take them.
   static constexpr size_t SPARE_CLIPS = 8;
+  // The text room each clip's field takes when it is made: the longest names and messages that rise fit in it.
+  static constexpr size_t TEXT_ROOM = 64;
 
   // The host is held weakly: a queue whose host is gone queues and shows nothing more. Without a runtime given, the
   // current one serves; without a tweener, the shared one at each rise (none: the text stands for its time).

@@ -367,6 +367,9 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   // disableButton and then enableButton (a live slot refreshed): the state the two leave, without the dimmed look
   // made and dropped in between.
   void disableThenEnableButton(DisplayObject& button);
+  // The room the dimmed look of a button takes, made ahead (a battle's slots at its load), so that dimming it and
+  // making it live again later take none. What the button shows and answers does not change.
+  void keepRoomToDim(DisplayObject& button);
   void disableClip(DisplayObject& object);
   void enableClip(DisplayObject& object);
   void modifyButton(const DisplayObjectPtr& button, class NLOptimizer& registry, std::string_view mode = "",

@@ -156,6 +156,25 @@ void main::disableThenEnableButton(DisplayObject& button) {
   showFilters(button, {});
 }
 
+void main::keepRoomToDim(DisplayObject& button) {
+  const size_t dimmed = dimFilter.size();
+  if (button.filters().capacity() < dimmed) {
+    // A list given by reference is copied into the room the button's own already has: the dimmed look leaves its
+    // room behind when the shown filters come back.
+    const FilterList shown = button.filters();
+    button.setFilters(dimFilter);
+    button.setFilters(shown);
+  }
+  // What disableButton keeps of the shown filters: the live look's or, dimmed again, the dimmed one's.
+  if (FilterList* kept = button.property<FilterList>("last_filters")) {
+    kept->reserve(dimmed);
+  } else {
+    FilterList room;
+    room.reserve(dimmed);
+    button.setProperty("last_filters", std::move(room));
+  }
+}
+
 // The display tree has no four-state button symbol: every button is a clip, so it always keeps its filters.
 void main::disableClip(DisplayObject& object) {
   keepFilters(object, "last_filters", object.filters());

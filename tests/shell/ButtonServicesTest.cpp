@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "FeedbackFixture.h"
 #include "Managers/NLOptimizer.h"
 #include "Managers/Optimizer.h"
@@ -22,6 +24,22 @@ using feedback_test::clip;
 using feedback_test::mouse;
 using platform::display::FilterList;
 using platform::display::MouseEvent;
+
+// The states a battle slot's button is in when its look is refreshed.
+struct SlotCase {
+  const char* what;
+  FilterList before;
+  bool dimmedBefore;
+};
+std::vector<SlotCase> slotCases() {
+  const FilterList glow = { platform::display::GlowFilter {} };
+  return {
+    { "plain", {}, false },
+    { "glowing", glow, false },
+    { "dimmed already", {}, true },
+    { "glowing and dimmed", glow, true },
+  };
+}
 
 class ButtonServices : public test::ShellTest {
  protected:
@@ -155,18 +173,7 @@ TEST_F(ButtonServices, DimmedLooksAndTheFiltersTheyPutBack) {
 }
 
 TEST_F(ButtonServices, ALiveButtonRefreshedInOneStepEndsAsDimmedThenMadeLive) {
-  const FilterList glow = { platform::display::GlowFilter {} };
-  struct Case {
-    const char* what;
-    FilterList before;
-    bool dimmedBefore;
-  } cases[] = {
-    { "plain", {}, false },
-    { "glowing", glow, false },
-    { "dimmed already", {}, true },
-    { "glowing and dimmed", glow, true },
-  };
-  for (const Case& c : cases) {
+  for (const SlotCase& c : slotCases()) {
     SCOPED_TRACE(c.what);
     auto twoSteps = button("a"), oneStep = button("b");
     for (const auto& b : { twoSteps, oneStep }) {
@@ -180,6 +187,39 @@ TEST_F(ButtonServices, ALiveButtonRefreshedInOneStepEndsAsDimmedThenMadeLive) {
     ASSERT_NE(oneStep->property<FilterList>("last_filters"), nullptr);
     EXPECT_EQ(*oneStep->property<FilterList>("last_filters"), *twoSteps->property<FilterList>("last_filters"));
     EXPECT_EQ(*oneStep->property<bool>("is_enabled"), true);
+  }
+}
+
+TEST_F(ButtonServices, RoomMadeAheadForTheDimmedLookChangesNothingTheButtonShows) {
+  // What a battle slot goes through: dimmed, dimmed again, refreshed live, dimmed, made live.
+  using Step = void (main::*)(platform::display::DisplayObject&);
+  const Step steps[] = { &main::disableButton, &main::disableButton, &main::disableThenEnableButton,
+                         &main::disableButton, &main::enableButton };
+  for (const SlotCase& c : slotCases()) {
+    SCOPED_TRACE(c.what);
+    auto kept = button("a"), plain = button("b");
+    for (const auto& b : { kept, plain }) {
+      b->setFilters(c.before);
+      if (c.dimmedBefore) shell->disableButton(*b);
+    }
+    const FilterList shown = kept->filters();
+    const bool* enabled = kept->property<bool>("is_enabled");
+    const std::optional<bool> enabledBefore = enabled ? std::optional<bool>(*enabled) : std::nullopt;
+    shell->keepRoomToDim(*kept);
+    EXPECT_EQ(kept->filters(), shown);
+    ASSERT_NE(kept->property<FilterList>("last_filters"), nullptr);
+    if (c.dimmedBefore) EXPECT_EQ(*kept->property<FilterList>("last_filters"), *plain->property<FilterList>("last_filters"));
+    else EXPECT_TRUE(kept->property<FilterList>("last_filters")->empty());
+    enabled = kept->property<bool>("is_enabled");
+    EXPECT_EQ(enabled ? std::optional<bool>(*enabled) : std::nullopt, enabledBefore);
+    for (size_t i = 0; i < std::size(steps); ++i) {
+      SCOPED_TRACE("step " + std::to_string(i));
+      ((*shell).*steps[i])(*kept);
+      ((*shell).*steps[i])(*plain);
+      EXPECT_EQ(kept->filters(), plain->filters());
+      EXPECT_EQ(*kept->property<FilterList>("last_filters"), *plain->property<FilterList>("last_filters"));
+      EXPECT_EQ(*kept->property<bool>("is_enabled"), *plain->property<bool>("is_enabled"));
+    }
   }
 }
 

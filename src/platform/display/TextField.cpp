@@ -313,6 +313,11 @@ void TextField::setText(std::string_view text) {
   invalidate();
 }
 
+void TextField::reserveText(size_t bytes) {
+  m_text.reserve(bytes);
+  if (m_runs.capacity() == 0) m_runs.reserve(1);
+}
+
 void TextField::setHtmlText(std::string_view html) {
   m_text.clear();
   m_runs.clear();

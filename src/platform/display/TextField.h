@@ -25,6 +25,9 @@ class TextField : public DisplayObject {
   const std::string& text() const { return m_text; }
   // Replaces the text; it takes the default format.
   void setText(std::string_view text);
+  // Room for a text of up to `bytes` bytes in one style, made now for a field kept for texts to come: setText
+  // within it takes no new room later. What the field holds and shows does not change.
+  void reserveText(size_t bytes);
   // Simple HTML: <font color size face>, <b>, <i>, <u>, <a href target>, <p align>, <br>, <textformat leading>
   // and the entities &lt; &gt; &amp; &quot; &apos; &nbsp; &#n; &#xh;. Other tags are dropped, their text kept.
   std::string htmlText() const;

@@ -68,6 +68,37 @@ TEST(TextField, FormatsOnRanges) {
   EXPECT_EQ(*t.getTextFormat(8).color, 0x00FF00u);
 }
 
+TEST(TextField, RoomReservedChangesNeitherTextNorStyles) {
+  TextFormat big;
+  big.size = 20;
+  struct Case {
+    const char* what;
+    const char* html;
+    size_t room;
+  } cases[] = {
+    { "empty", "", 64 },
+    { "styled runs", "<b>Fire</b> Ball <font color=\"#ff0000\">x2</font>", 8 },
+    { "longer than the room", "Rewind Cooldown 2", 4 },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextField kept, plain;
+    for (TextField* f : { &kept, &plain }) {
+      f->setDefaultTextFormat(big);
+      f->setHtmlText(c.html);
+    }
+    kept.reserveText(c.room);
+    EXPECT_EQ(kept.text(), plain.text());
+    EXPECT_EQ(kept.runs(), plain.runs());
+    EXPECT_EQ(kept.htmlText(), plain.htmlText());
+    // A text set later takes the default format as in any field.
+    kept.setText("Rewind Cooldown 2");
+    plain.setText("Rewind Cooldown 2");
+    EXPECT_EQ(kept.runs(), plain.runs());
+    EXPECT_EQ(kept.text(), "Rewind Cooldown 2");
+  }
+}
+
 TEST(TextField, TypingHonoursRestrictMaxCharsAndPassword) {
   struct Case {
     const char* restrict;
