@@ -502,6 +502,9 @@ void ActionsManager::completeLoading() {
   m_autoPool.reserve(all);
   m_autoCandidates.reserve(all);
   auto_recent.reserve(3);  // the last two picks and the one that pushes the oldest out
+  // Every use from this bar is announced by a small message: they are made with the bar, not at the first casts.
+  if (auto b = battle(); b && b->showGUI && isControllable())
+    if (auto shell = BattleManager::getMain()) shell->keepMessagesReady();
   reloadInfo();
 }
 

@@ -169,17 +169,13 @@ void EnemyModel::noteLayout(std::string_view prefix, int32_t slot, std::string_v
   else layoutLabels.emplace(std::string(slotKey), std::string(label));
 }
 
-std::string_view EnemyModel::labelKey(std::string_view id, std::string_view label) {
-  // Built in kept room: the standby loop asks at every turn of its frames.
-  thread_local std::string key;
-  key.assign(id);
-  key += '@';
-  key += label;
-  return key;
+JoinedText<48> EnemyModel::labelKey(std::string_view id, std::string_view label) {
+  // No text of its own in the usual case: the standby loop asks at every turn of its frames.
+  return JoinedText<48>(id, "@", label);
 }
 
 const EnemyModel::Offset* EnemyModel::labelOffset(std::string_view id, std::string_view label) {
-  const auto found = BATTLE_OFFSET.find(labelKey(id, label));
+  const auto found = BATTLE_OFFSET.find(labelKey(id, label).text());
   return found == BATTLE_OFFSET.end() ? nullptr : &found->second;
 }
 

@@ -40,7 +40,7 @@ bool lowerQuality(std::optional<std::string>& held) {
 
 void EnemyModel::beginLowQuality(std::string_view label) {
   if (!LOW_QUALITY_ENABLED || _qualityHeld) return;
-  if (!LOW_QUALITY_ANIMS.contains(labelKey(player_identification, label))) return;
+  if (!LOW_QUALITY_ANIMS.contains(labelKey(player_identification, label).text())) return;
   lowerQuality(_qualityHeld);
 }
 

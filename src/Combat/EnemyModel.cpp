@@ -48,6 +48,7 @@ EnemyModel::EnemyModel(std::string team, int32_t slot, std::string id)
   holder_prefix = player_team == "player" ? "charMc_" : "enemyMc_";
   effects_manager = std::make_shared<EffectsManager>(player_team, player_number);
   enemy_info = Value::object();
+  m_timers.reserve(KEPT_TIMERS);
 }
 
 EnemyModel::~EnemyModel() {

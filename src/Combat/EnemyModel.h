@@ -28,6 +28,7 @@
 
 #include "Combat/BattleLoader.h"
 #include "Combat/Combatant.h"
+#include "Storage/data/JoinedText.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
@@ -267,8 +268,8 @@ class EnemyModel : public Combatant {
   void showText(const std::string& text);
   void raiseLimbBody();
   static void lowerRaisedBody();
-  // "id@label", the key of the tables by attack, in room kept for the next one.
-  static std::string_view labelKey(std::string_view id, std::string_view label);
+  // "id@label", the key of the tables by attack, written on the caller's stack (read it within the statement).
+  static JoinedText<48> labelKey(std::string_view id, std::string_view label);
   // At an attack's start: a listed heavy attack lowers the stage's quality until the attack ends.
   void beginLowQuality(std::string_view label);
   static inline std::optional<std::string> _qualityHeld;
@@ -304,6 +305,8 @@ class EnemyModel : public Combatant {
   std::shared_ptr<platform::LoaderQueue> m_queue;
   platform::LoaderQueue::ListenerToken m_loadComplete { 0 }, m_loadError { 0 };
   std::string m_loadKey;
+  // The unit's timers still to come, in room for more than an attack keeps waiting at once.
+  static constexpr size_t KEPT_TIMERS = 8;
   std::vector<platform::TimerId> m_timers;
   KeptAttackEffects m_keptEffects;
   bool m_destroyed { false };

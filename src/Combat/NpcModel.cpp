@@ -268,14 +268,20 @@ const Value& NpcModel::getAttack(bool countDown) {
   attack_result.self_target = selfTarget;
   m_attackFinished = false;
   const uint64_t token = ++m_watchdogToken;
-  std::weak_ptr<Combatant> weak = weak_from_this();
   if (m_watchdog) b->clearTimeout(m_watchdog);
-  m_watchdog = b->scheduleTimeout(ATTACK_WATCHDOG_MS, [weak, token] {
-    auto self = std::static_pointer_cast<NpcModel>(weak.lock());
-    if (!self || self->m_destroyed || token != self->m_watchdogToken || self->m_attackFinished || !self->m_body) return;
-    self->m_watchdog = 0;
-    self->attackFinish();
-  });
+  // The guard holds the unit for the call and turns a destroyed one away: the callback needs no reference of its
+  // own, and fits in the callback's own room.
+  constexpr auto standing = [](const void* self, platform::TimerId) {
+    return !static_cast<const NpcModel*>(static_cast<const Combatant*>(self))->m_destroyed;
+  };
+  m_watchdog = b->scheduleTimeout(
+      ATTACK_WATCHDOG_MS,
+      [self = this, token] {
+        if (token != self->m_watchdogToken || self->m_attackFinished || !self->m_body) return;
+        self->m_watchdog = 0;
+        self->attackFinish();
+      },
+      platform::TimerGuard { weak_from_this(), standing });
   bool buffsMaster = false;
   for (const Value& effect : effects) buffsMaster = buffsMaster || platform::getString(effect, "target") == "master";
   if (buffsMaster) setBuffRetarget(true);

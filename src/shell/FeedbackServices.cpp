@@ -41,6 +41,12 @@ void FeedbackServices::giveMessage(std::string_view text) {
   m_layers.host->addChild(message);
 }
 
+void FeedbackServices::keepMessagesReady() {
+  if (!m_layers.host) return;
+  std::erase_if(m_messages, [](const auto& kept) { return kept->destroyed(); });
+  while (m_messages.size() < KEPT_MESSAGES) m_messages.push_back(std::make_shared<Popup_msg>(std::string()));
+}
+
 namespace {
 
 // A notice's place: at (55, 55), 1950 by 1100.

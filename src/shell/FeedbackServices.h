@@ -38,6 +38,9 @@ class FeedbackServices {
 
   void showMessage(std::string_view text);
   void giveMessage(std::string_view text);
+  // Makes small messages until as many are kept as giveMessage keeps, each as a new one giveMessage would make and
+  // shown the same way when it takes one; nothing is shown now.
+  void keepMessagesReady();
   void getNotice(std::string_view text);
   // The front page of the game's web host opens from its button.
   void getUpdate(std::string frontPage);

@@ -58,6 +58,8 @@ Popup_msg::Popup_msg(std::string text)
   setMouseEnabled(false);
   setMouseChildren(false);
   m_drawn = part<TextField>("txt_msg")->text();
+  m_text.reserve(TEXT_ROOM);
+  part<TextField>("txt_msg")->reserveText(TEXT_ROOM);
   m_clip->addFrameScript(SHOW_FRAME - 1, [this] {
     if (!m_text.empty()) part<TextField>("txt_msg")->setText(m_text);
   });

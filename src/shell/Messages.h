@@ -35,6 +35,8 @@ class Popup_msg : public Screen {
  public:
   static constexpr std::string_view NAME = "Popup_msg";
   static constexpr int SHOW_FRAME = 14, END_FRAME = 98;
+  // The text room its field takes when it is made: the names a battle announces fit in it.
+  static constexpr size_t TEXT_ROOM = 64;
   explicit Popup_msg(std::string text);
   // The text it shows from SHOW_FRAME on.
   const std::string& text() const { return m_text; }

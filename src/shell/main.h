@@ -342,6 +342,8 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
 
   // --- feedback surfaces and button services (main_feedback.cpp) --------------------------------------------------
   void giveMessage(std::string_view text);
+  // The small messages that giveMessage shows made ahead (a battle announces every cast with one).
+  void keepMessagesReady();
   void getUpdate();
   void getPromotion(const platform::Value& banner);
   void showConfirmation(std::string_view text, std::function<void()> onConfirm, std::function<void()> onClose = {});

@@ -69,6 +69,7 @@ void showFilters(DisplayObject& object, const FilterList& filters) {
 
 void main::showMessage(std::string_view text) { services(*this).showMessage(text); }
 void main::giveMessage(std::string_view text) { services(*this).giveMessage(text); }
+void main::keepMessagesReady() { services(*this).keepMessagesReady(); }
 void main::getNotice(std::string_view text) { services(*this).getNotice(text); }
 void main::getPromotion(const platform::Value& banner) {
   if (!loader()) return;

@@ -236,6 +236,33 @@ TEST(Toasts, ASmallMessageAfterOthersHaveEndedShowsAsANewOneWould) {
   }
 }
 
+TEST(Toasts, SmallMessagesMadeAheadShowNothingUntilGivenAndThenShowAsNewOnesWould) {
+  Shell shell;
+  shell.services.keepMessagesReady();
+  EXPECT_EQ(shell.host->numChildren(), 0);
+  shell.frames(Popup_msg::END_FRAME + 1);  // however long they wait
+  const std::string drawn =
+      std::make_shared<Popup_msg>("")->art()->getChild<platform::display::TextField>("txt_msg")->text();
+  const std::string texts[] = { "Wind Blade", "", std::string(Popup_msg::TEXT_ROOM + 9, 'x') };
+  for (const std::string& text : texts) shell.services.giveMessage(text);  // all three show at once
+  ASSERT_EQ(shell.host->numChildren(), 3);
+  std::vector<std::shared_ptr<platform::display::TextField>> fields;
+  for (int i = 0; i < 3; ++i) {
+    auto small = std::dynamic_pointer_cast<Popup_msg>(shell.host->getChildAt(i));
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->scaleX(), 1.9);
+    fields.push_back(small->art()->getChild<platform::display::TextField>("txt_msg"));
+  }
+  shell.frames(Popup_msg::SHOW_FRAME - 2);
+  for (const auto& field : fields) EXPECT_EQ(field->text(), drawn) << "the art's own text until the message's frame";
+  shell.frames(1);
+  for (size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(fields[i]->text(), texts[i].empty() ? drawn : texts[i]);
+  shell.frames(Popup_msg::END_FRAME - Popup_msg::SHOW_FRAME - 1);
+  EXPECT_EQ(shell.host->numChildren(), 3);
+  shell.frames(1);
+  EXPECT_EQ(shell.host->numChildren(), 0);
+}
+
 TEST(Toasts, TheSmallMessageLetsAClickThroughToTheButtonBeneath) {
   Shell shell;
   auto button = std::make_shared<platform::display::Sprite>();
