@@ -37,11 +37,10 @@ void SkillHandler::handlePosition() {
     m_lockX = skill_mc->x();
     m_lockY = skill_mc->y();
     m_positionLocked = true;
-    std::weak_ptr<SkillHandlerBase> weak = weak_from_this();
-    m_lockListener = skill_mc->addEventListener(Event::ENTER_FRAME, [weak](Event&) {
-      auto self = std::static_pointer_cast<SkillHandler>(weak.lock());
-      if (self && self->m_positionLocked && self->skill_mc) self->skill_mc->setPosition(self->m_lockX, self->m_lockY);
-    });
+    m_lockListener = skill_mc->addEventListener(Event::ENTER_FRAME, onFrame([](SkillHandlerBase& h) {
+      auto& self = static_cast<SkillHandler&>(h);
+      if (self.m_positionLocked && self.skill_mc) self.skill_mc->setPosition(self.m_lockX, self.m_lockY);
+    }));
   }
   if (!answers) return;
   // The clip moved: its target anchor is asked for again, so that its own aiming starts from the new place.

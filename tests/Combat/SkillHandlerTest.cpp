@@ -154,6 +154,45 @@ TEST_F(SkillHandlerTest, TheRecordSetsScaleTypeAndCooldownAndTheCooldownStartsOn
   EXPECT_EQ(talent->skill_info["skill_cooldown"], 4);
 }
 
+// A record whose lock_position is true holds a clip that accepts target anchors where its position frame put it, frame
+// after frame, whatever else moves it, until its last frame; a plain clip is not held, nor one whose handler has gone.
+TEST_F(SkillHandlerTest, ALockedPositionHoldsAClipThatAcceptsAnchorsWhileItsHandlerPlaysIt) {
+  struct Case {
+    const char* what;
+    bool answers, handlerGoes, held;
+  };
+  for (const Case& c : { Case { "accepts anchors", true, false, true }, Case { "plain", false, false, false },
+                         Case { "its handler gone", true, true, false } }) {
+    SCOPED_TRACE(c.what);
+    auto clip = skillClip(8);
+    if (c.answers) SkillClipInterface::on(*clip).setTarget = [](const auto&) {};
+    auto h = SkillHandler::create(clip, "player", 0,
+                                  Value { { "skill_id", "skill_t" }, { "lock_position", true },
+                                          { "attack_hit_position", "meele_1" } });
+    auto step = [&] {
+      clip->advanceFrame();
+      platform::display::Event entered { std::string(platform::display::Event::ENTER_FRAME) };
+      clip->dispatchEvent(entered);
+    };
+    clip->gotoAndPlay(1);
+    step();
+    step();  // the position frame
+    const double x = clip->x(), y = clip->y();
+    ASSERT_NE(x, 0) << "at its attack position";
+    if (c.handlerGoes) h = nullptr;
+    clip->setPosition(x + 40, y - 30);
+    step();
+    EXPECT_EQ(clip->x(), c.held ? x : x + 40);
+    EXPECT_EQ(clip->y(), c.held ? y : y - 30);
+    if (c.handlerGoes) continue;
+    for (int i = 0; i < 4; ++i) step();  // the last frame
+    EXPECT_EQ(clip->x(), 0) << "back at its start";
+    clip->setPosition(12, 7);
+    step();
+    EXPECT_EQ(clip->x(), 12) << "let go at the end";
+  }
+}
+
 TEST_F(SkillHandlerTest, AttackPositionsMoveTheClipByPositionAndSlots) {
   struct Case {
     const char* position;

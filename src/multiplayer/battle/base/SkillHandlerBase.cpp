@@ -75,6 +75,13 @@ void SkillHandlerBase::RunFrame::operator()() const {
   if (SkillHandlerBase* handler = liveHandler(serial)) handler->runFrame(frame);
 }
 
+void SkillHandlerBase::OnFrame::operator()(Event&) const {
+  static_assert(std::is_trivially_copyable_v<OnFrame> && sizeof(OnFrame) <= 2 * sizeof(void*),
+                "held inside a std::function without a heap block");
+  if (SkillHandlerBase* handler = liveHandler(serial))
+    if (auto keep = handler->weak_from_this().lock()) call(*handler);
+}
+
 SkillHandlerBase::SkillHandlerBase(MovieClipPtr clip, std::string team, int32_t slot, Value record, double scale)
     : skill_mc(std::move(clip)),
       skill_info(record.is_object() ? std::move(record) : Value::object()),
@@ -424,12 +431,9 @@ void SkillHandlerBase::holdFullScreen(const std::shared_ptr<DisplayObjectContain
   }
   m_fullScreenLayer = layer;
   layer->addChild(effect);
-  if (!m_holdListener) {
-    std::weak_ptr<SkillHandlerBase> weak = weak_from_this();
-    m_holdListener = skill_mc->addEventListener(Event::ENTER_FRAME, [weak](Event&) {
-      if (auto self = weak.lock()) self->onFrameWhileHolding();
-    });
-  }
+  if (!m_holdListener)
+    m_holdListener =
+        skill_mc->addEventListener(Event::ENTER_FRAME, onFrame([](SkillHandlerBase& h) { h.onFrameWhileHolding(); }));
 }
 
 void SkillHandlerBase::onFrameWhileHolding() {

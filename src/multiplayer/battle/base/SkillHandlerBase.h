@@ -195,6 +195,14 @@ class SkillHandlerBase : public std::enable_shared_from_this<SkillHandlerBase> {
   const platform::Value& anims() const;
   // Says what the turn trace should hear about a record that cannot play as written.
   static void trace(const std::string& line);
+  // A frame listener that runs call on this handler while it lives. It finds the handler again by its serial, or
+  // finds it gone, and is small enough to sit inside the listener's std::function without a heap block.
+  struct OnFrame {
+    uint32_t serial;
+    void (*call)(SkillHandlerBase&);
+    void operator()(platform::display::Event&) const;
+  };
+  OnFrame onFrame(void (*call)(SkillHandlerBase&)) const { return { m_serial, call }; }
 
  private:
   // The order of actions that share a frame.
