@@ -758,13 +758,22 @@ std::shared_ptr<const Value> EffectsManager::heldSetEffects() {
 }
 
 const Value& EffectsManager::getAllCharacterSetEffects() {
+  // A unit without a character record wears no gear: its empty lists stand as they are, asked again each time. Until
+  // gear was built that is asked first, as the switches below only matter for gear.
+  std::shared_ptr<Combatant> unit;
+  const CharacterManager* record = nullptr;
+  auto wearsNothing = [&] {
+    unit = getCurrentModel();
+    record = recordOf(unit.get());
+    return !record && allSetEffects->empty();
+  };
+  if (!builtGear_ && wearsNothing()) return *allSetEffects;
   const uint32_t off = activeEffects({ "disable_weapon_effect", "disable_items_effect" });
   const bool weaponOff = off & 1, itemsOff = off & 2;
-  if (builtGear_ && weaponOff == lastDisableWeaponState && itemsOff == lastDisableItemsState) return *allSetEffects;
-  auto unit = getCurrentModel();
-  const CharacterManager* record = recordOf(unit.get());
-  // A unit without a character record wears no gear: its empty lists stand as they are, asked again each time.
-  if (!record && allSetEffects->empty()) return *allSetEffects;
+  if (builtGear_) {
+    if (weaponOff == lastDisableWeaponState && itemsOff == lastDisableItemsState) return *allSetEffects;
+    if (wearsNothing()) return *allSetEffects;
+  }
   auto made = std::make_shared<Value>(Value::array());
   if (record) {
     if (!itemsOff) {
