@@ -201,6 +201,8 @@ void BattleVars::resetForBattle() {
   PENDING_DEATHS.clear();
   // Room for a death of every unit of the four sides (a queued death is not queued twice), made before the fight.
   PENDING_DEATHS.reserve(4 * TEAM_SIZE);
+  // A copied jutsu's caption (a skill's name) is written into room made before the fight.
+  COPY_SKILL_TEXT.reserve(64);
   PLAYER_TEAM_LOADED = false;
   ENEMY_TEAM_LOADED = false;
   PLAYER_TARGET = 0;
