@@ -147,6 +147,9 @@ class ActionsManager : public std::enable_shared_from_this<ActionsManager> {
   bool useSenjutsuSkill(int index, bool selfOnly = false);
   bool onUseClassSkill(const Click* click = nullptr);
   void checkFillOutfit(const HandlerPtr& handler);
+  // Takes the outfit off the skill dressed last for a cast (not `next`) once its clip has left the stage: not the
+  // class skill's, nor a clip still waiting for its cast to start. Its parts then dress the next clip.
+  void undressLastCast(const HandlerPtr& next = nullptr);
   void playTheSkill(const HandlerPtr& handler);
   void playTheTalentSkill(const HandlerPtr& handler);
   void playTheSenjutsuSkill(const HandlerPtr& handler);

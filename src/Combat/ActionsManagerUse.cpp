@@ -290,22 +290,26 @@ bool ActionsManager::onUseClassSkill(const Click* click) {
 void ActionsManager::checkFillOutfit(const HandlerPtr& handler) {
   auto unit = playerModel();
   if (!handler || !unit || !unit->character_manager || handler->isOutfitFilled() || Character::is_stickman) return;
-  // The skill cast before wears its outfit no more once its clip has left the stage: its parts dress this one, and
-  // it is dressed again when it is next cast, before its clip shows. The class skill keeps its own (the class
-  // animation plays it without a fill), and so does a clip still waiting for its cast to start.
-  auto waiting = [this](const platform::display::DisplayObjectPtr& clip) {
-    auto b = battle();
-    return b && std::any_of(b->skill_cast._castStarts.begin(), b->skill_cast._castStarts.end(),
-                            [&](const SkillCastState::PendingStart& start) { return start.clip.lock() == clip; });
-  };
-  if (auto worn = dressed_skill_mc.lock(); worn && worn != handler && worn != class_skill && worn->skill_mc &&
-                                           !worn->skill_mc->parent() && !waiting(worn->skill_mc))
-    worn->undress();
+  // The skill cast before wears its outfit no more: its parts dress this one, and it is dressed again when it is
+  // next cast, before its clip shows.
+  undressLastCast(handler);
   dressed_skill_mc = handler;
   const auto& manager = *unit->character_manager;
   handler->fillOutfit(manager.getWeapon(), manager.getBackItem(), manager.getClothing(), manager.getHair(),
                       manager.getFace(), platform::getString(unit->character_info, "hair_color"),
                       platform::getString(unit->character_info, "skin_color"));
+}
+
+void ActionsManager::undressLastCast(const HandlerPtr& next) {
+  // The class skill keeps its own outfit: the class animation plays it without a fill.
+  auto worn = dressed_skill_mc.lock();
+  if (!worn || worn == next || worn == class_skill || !worn->skill_mc || worn->skill_mc->parent()) return;
+  if (auto b = battle(); b && std::any_of(b->skill_cast._castStarts.begin(), b->skill_cast._castStarts.end(),
+                                          [&](const SkillCastState::PendingStart& start) {
+                                            return start.clip.lock() == worn->skill_mc;
+                                          }))
+    return;
+  worn->undress();
 }
 
 void ActionsManager::playTheSkill(const HandlerPtr& handler) {

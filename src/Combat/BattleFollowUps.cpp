@@ -287,6 +287,8 @@ void Battle::onSkillSWFLoaded(const std::string& skillId, const std::shared_ptr<
   copySkillMC = SkillHandler::create(clip, team, slot, std::move(record));
   if (attacker->character_manager && !copySkillMC->isOutfitFilled() && !Character::is_stickman) {
     const auto& manager = *attacker->character_manager;
+    // The parts of the caster's last bar cast dress this clip.
+    if (attacker->actions_manager) attacker->actions_manager->undressLastCast();
     copySkillMC->fillOutfit(manager.getWeapon(), manager.getBackItem(), manager.getClothing(), manager.getHair(),
                             manager.getFace(), platform::getString(attacker->character_info, "hair_color"),
                             platform::getString(attacker->character_info, "skin_color"));

@@ -186,6 +186,24 @@ TEST_F(SkillUse, ACastTakesTheOutfitOffTheClipCastBeforeOnceThatClipHasLeft) {
   EXPECT_TRUE(skills[0]->isOutfitFilled());
 }
 
+// A follow-up cast's clip takes the outfit off the caster's bar clip cast before, as a bar cast does.
+TEST_F(SkillUse, AFollowUpCastTakesTheOutfitOffTheBarClipCastBefore) {
+  auto& skills = bar().character_skills_mc;
+  reset();
+  ASSERT_TRUE(bar().onUseSkill(0));
+  runtime.advance(300);
+  battle->finishCast("skill_1");
+  ASSERT_TRUE(skills[0]->isOutfitFilled());
+  BattleVars::MATCH_RUNNING = true;
+  battle->attacker_model = lead;
+  auto movie = platform::movie::Movie::load(movies["skill_2"]);
+  ASSERT_TRUE(movie);
+  battle->onSkillSWFLoaded("skill_2", movie.movie, nullptr);
+  ASSERT_TRUE(battle->copySkillMC);
+  EXPECT_TRUE(battle->copySkillMC->isOutfitFilled());
+  EXPECT_FALSE(skills[0]->isOutfitFilled());
+}
+
 TEST_F(SkillUse, WhatACastSpends) {
   // A taijutsu costs 5 % of the maximum HP first, rounded down.
   lead->health_manager->max_hp = lead->health_manager->current_hp = 1999;
