@@ -67,41 +67,6 @@ Value levelRecord(const LevelRowOf& of, std::string_view skillId) {
   return row;
 }
 
-// Whether `copy` is what jsonCopy makes of `v`, the same values of the same types, members named `skip` of the top
-// object aside on both sides.
-bool readsAs(const Value& v, const Value& copy, std::string_view skip = {}) {
-  using T = Value::value_t;
-  const auto skipped = [skip](const auto& it) { return !skip.empty() && it.key() == skip; };
-  switch (v.type()) {
-    case T::number_float:
-      if (!std::isfinite(v.get<double>())) return copy.is_null();
-      return copy.is_number_float() && copy.get<double>() == v.get<double>();
-    case T::array: {
-      if (!copy.is_array() || copy.size() != v.size()) return false;
-      for (size_t i = 0; i < v.size(); ++i) {
-        const Value& e = v[i];
-        if (e.is_discarded() || e.is_binary() ? !copy[i].is_null() : !readsAs(e, copy[i])) return false;
-      }
-      return true;
-    }
-    case T::object: {
-      if (!copy.is_object()) return false;
-      auto c = copy.begin();
-      for (auto it = v.begin(); it != v.end(); ++it) {
-        if (it->is_discarded() || it->is_binary() || skipped(it)) continue;
-        while (c != copy.end() && skipped(c)) ++c;
-        if (c == copy.end() || c.key() != it.key() || !readsAs(*it, *c)) return false;
-        ++c;
-      }
-      while (c != copy.end() && skipped(c)) ++c;
-      return c == copy.end();
-    }
-    case T::binary:
-    case T::discarded: return copy.is_null();
-    default: return copy.type() == v.type() && copy == v;
-  }
-}
-
 // The prepared record of the skill's level row, taken out of the kept ones, when the row still reads as it did when
 // it was copied; null otherwise.
 Value takePrepared(std::vector<Battle::PreparedRecord>& kept, std::string_view skillId, const LevelRowOf& of) {
@@ -115,7 +80,7 @@ Value takePrepared(std::vector<Battle::PreparedRecord>& kept, std::string_view s
   if (generation != SkillLevelTable::generation()) return nullptr;
   const auto row = of.senjutsu ? SenjutsuSkillLevel::getSenjutsuSkillLevels(skillId, Field(of.level))
                                : TalentSkillLevel::getTalentSkillLevels(skillId, Field(of.level));
-  if (!row || !readsAs(*row, record, "skill_id")) return nullptr;
+  if (!row || !readsAsJsonCopy(*row, record, "skill_id")) return nullptr;
   return record;
 }
 

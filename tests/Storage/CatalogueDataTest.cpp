@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "Storage/data/Catalogue.h"
 #include "Storage/data/DataTape.h"
@@ -409,6 +410,40 @@ TEST(Field, JsonCopyDropsWhatJsonCannotHold) {
   Value copy = f.jsonCopy().toValue();
   EXPECT_EQ(copy, Value::parse(R"({"nan":null,"inf":null,"list":[1.0,null],"kept":"x"})"));
   EXPECT_TRUE(Field(NAN).jsonCopy().isNull());
+}
+
+// The comparison without a copy reads as the copy: a value reads as its own copy, and as no copy that differs.
+TEST(Field, AValueReadsAsItsJsonCopyAndAsNoOther) {
+  Value odd = Value::object();
+  odd["nan"] = NAN;
+  odd["list"] = Value::array({ 1.0, INFINITY, Value(Value::value_t::discarded), Value::array({ 2, "x" }) });
+  odd["gone"] = Value(Value::value_t::discarded);
+  odd["skill_id"] = "skill_1";
+  const Value values[] = { Value(), Value(3), Value(2.5), Value(NAN), Value("t"), Value::array(), odd };
+  for (const Value& v : values) {
+    SCOPED_TRACE(v.dump());
+    EXPECT_TRUE(readsAsJsonCopy(v, jsonCopy(v)));
+  }
+  Value copy = jsonCopy(odd);
+  const std::pair<const char*, std::function<void(Value&)>> changes[] = {
+    { "a figure", [](Value& c) { c["list"][0] = 1.5; } },
+    { "a whole number for a figure", [](Value& c) { c["list"][0] = 1; } },
+    { "a hole filled", [](Value& c) { c["list"][2] = 0; } },
+    { "a member more", [](Value& c) { c["more"] = 1; } },
+    { "a member less", [](Value& c) { c.erase("nan"); } },
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    Value changed = copy;
+    change(changed);
+    EXPECT_FALSE(readsAsJsonCopy(odd, changed));
+  }
+  // A member left aside on both sides.
+  copy["skill_id"] = "skill_2";
+  EXPECT_FALSE(readsAsJsonCopy(odd, copy));
+  EXPECT_TRUE(readsAsJsonCopy(odd, copy, "skill_id"));
+  copy.erase("skill_id");
+  EXPECT_TRUE(readsAsJsonCopy(odd, copy, "skill_id"));
 }
 
 TEST(CatalogueIds, SortByTheNumberOfTheSecondPart) {

@@ -266,4 +266,37 @@ platform::Value jsonCopy(const platform::Value& v) {
   }
 }
 
+bool readsAsJsonCopy(const platform::Value& v, const platform::Value& copy, std::string_view skip) {
+  using T = platform::Value::value_t;
+  const auto skipped = [skip](const auto& it) { return !skip.empty() && it.key() == skip; };
+  switch (v.type()) {
+    case T::number_float:
+      if (!std::isfinite(v.get<double>())) return copy.is_null();
+      return copy.is_number_float() && copy.get<double>() == v.get<double>();
+    case T::array: {
+      if (!copy.is_array() || copy.size() != v.size()) return false;
+      for (size_t i = 0; i < v.size(); ++i) {
+        const platform::Value& e = v[i];
+        if (e.is_discarded() || e.is_binary() ? !copy[i].is_null() : !readsAsJsonCopy(e, copy[i])) return false;
+      }
+      return true;
+    }
+    case T::object: {
+      if (!copy.is_object()) return false;
+      auto c = copy.begin();
+      for (auto it = v.begin(); it != v.end(); ++it) {
+        if (it->is_discarded() || it->is_binary() || skipped(it)) continue;
+        while (c != copy.end() && skipped(c)) ++c;
+        if (c == copy.end() || c.key() != it.key() || !readsAsJsonCopy(*it, *c)) return false;
+        ++c;
+      }
+      while (c != copy.end() && skipped(c)) ++c;
+      return c == copy.end();
+    }
+    case T::binary:
+    case T::discarded: return copy.is_null();
+    default: return copy.type() == v.type() && copy == v;
+  }
+}
+
 }  // namespace dw

@@ -176,5 +176,8 @@ static_assert(sizeof(Field) == 16);
 // Copy of a JSON value as the JSON round trip gives it: non-finite figures become null, discarded and binary
 // values are dropped.
 platform::Value jsonCopy(const platform::Value& v);
+// Whether `copy` is what jsonCopy makes of `v` (the same values of the same types), without making the copy; members
+// named `skip` of the top object are left aside on both sides.
+bool readsAsJsonCopy(const platform::Value& v, const platform::Value& copy, std::string_view skip = {});
 
 }  // namespace dw
