@@ -374,6 +374,12 @@ Value CharacterModel::getSenjutsuPassiveSkills() const {
   return list;
 }
 
+bool CharacterModel::hasSenjutsuPassive(std::string_view skillId) const {
+  if (!actions_manager) return false;
+  const auto& entries = actions_manager->getSenjutsuPassiveSkills();
+  return std::any_of(entries.begin(), entries.end(), [skillId](const auto& entry) { return entry.item_id == skillId; });
+}
+
 // --- stats ------------------------------------------------------------------------------------------------------
 
 int32_t CharacterModel::getAccuracy() {

@@ -81,6 +81,7 @@ class CharacterModel : public Combatant, public CharacterModelBase {
   int32_t getLastUsedSkillCooldown() const override;
   void reduceLastUsedSkillCooldown(int32_t turns) override;
   platform::Value getSenjutsuPassiveSkills() const override;
+  bool hasSenjutsuPassive(std::string_view skillId) const override;
 
   // --- stats --------------------------------------------------------------------------------------------------------
   int32_t getAccuracy() override;

@@ -25,6 +25,14 @@ platform::Value Combatant::getAttackResults() const {
 
 bool Combatant::isDead() const { return health_manager && health_manager->isDead(); }
 
+bool Combatant::hasSenjutsuPassive(std::string_view skillId) const {
+  const platform::Value passives = getSenjutsuPassiveSkills();
+  if (!passives.is_array()) return false;
+  bool found = false;
+  for (const platform::Value& entry : passives) found = found || platform::getString(entry, "item_id") == skillId;
+  return found;
+}
+
 void Combatant::reduceHealth(int32_t amount) {
   if (health_manager) health_manager->reduceHealth(amount);
 }

@@ -204,6 +204,8 @@ class Combatant : public std::enable_shared_from_this<Combatant> {
   virtual void reduceLastUsedSkillCooldown(int32_t /*turns*/) {}
   // Characters: the action bar's passive senjutsu entries, each with its skill id in `item_id`.
   virtual platform::Value getSenjutsuPassiveSkills() const { return platform::Value::array(); }
+  // Whether one of those entries is the skill (a character reads its action bar's list in place).
+  virtual bool hasSenjutsuPassive(std::string_view skillId) const;
   virtual std::string getPlayerTeam() const = 0;
   virtual int32_t getPlayerNumber() const = 0;
 

@@ -138,7 +138,6 @@ bool EffectsManager::replaceEffect(const EffectList& list, const Value& incoming
     const bool exact = lockFlag || addInArray || (passive && platform::toBoolean(*passive));
     const bool disperse = noDisperse && platform::toBoolean(*noDisperse);
 
-    if (stored->is_null()) *stored = Value::object();
     RecordMemberWriter r(*stored);
     r.put("amount", amount ? *amount : none);
     if (amountCp) r.put("amount_cp", *amountCp);

@@ -7,10 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "Combat/ActionsManager.h"
 #include "Combat/BattleRoll.h"
 #include "Combat/CharacterManager.h"
-#include "Combat/CharacterModel.h"
 #include "Combat/Combatant.h"
 #include "Combat/EffectRecordShelf.h"
 #include "Combat/Effects.h"
@@ -40,16 +38,7 @@ std::string_view idIn(const Value& record, std::string& made) {
 // Writes a figure as `record[key] = figure` does, in place when the member is there: the tick writes the turns shown
 // into every record, and a key as long as "display_duration" would be made anew for every write. A record's first
 // showing adds the member, a kept one where there is one.
-void putFigure(Value& record, std::string_view key, int32_t figure) {
-  if (record.is_object()) {
-    auto& members = record.get_ref<Value::object_t&>();
-    if (auto it = members.find(key); it != members.end()) {
-      it->second = figure;
-      return;
-    }
-  }
-  putRecordMember(record, key, Value(figure));
-}
+void putFigure(Value& record, std::string_view key, int32_t figure) { putRecordMember(record, key, Value(figure)); }
 // Writes getString(record, key) into `out`, keeping its room: a text member is copied straight from where it lies.
 void assignText(std::string& out, const Value& record, std::string_view key) {
   const Value& member = platform::at(record, key);
@@ -59,13 +48,13 @@ void assignText(std::string& out, const Value& record, std::string_view key) {
 
 int32_t floorInt(double figure) { return platform::toInt(std::floor(figure)); }
 
-// Kept room of the game thread's for one call: taken out of `spare` empty, and put back when the call is done if it
-// has grown beyond what is kept, so a call set off from inside another makes its own and none reaches the heap once
-// the room has grown to a battle's needs. Room for `least` is made at once rather than grown a step at a time.
 // Room made at once for the walks over a unit's records, and for its texts.
 constexpr size_t RECORDS_ROOM = 32;
 constexpr size_t TEXT_ROOM = 48;
 
+// Kept room of the game thread's for one call: taken out of `spare` empty, and put back when the call is done if it
+// has grown beyond what is kept, so a call set off from inside another makes its own and none reaches the heap once
+// the room has grown to a battle's needs. Room for `least` is made at once rather than grown a step at a time.
 template <class T>
 class KeptRoom {
  public:
@@ -702,18 +691,7 @@ bool EffectsManager::getCooldownReduceFromTalent(std::string_view skillId) {
 int32_t EffectsManager::getCooldownReduceBySenjutsu(std::string_view skillId) {
   auto unit = getCurrentModel();
   if (!recordOf(unit.get())) return 0;
-  // A character's senjutsu passives are read where its action bar keeps them, rather than made into a list at every
-  // cast; any other unit answers as it lists them.
-  bool found = false;
-  const auto* character = unit->isCharacter() ? dynamic_cast<const CharacterModel*>(unit.get()) : nullptr;
-  if (character) {
-    if (character->actions_manager) {
-      for (const auto& entry : character->actions_manager->getSenjutsuPassiveSkills())
-        found = found || entry.item_id == "skill_3101";
-    }
-  } else if (const Value passives = unit->getSenjutsuPassiveSkills(); passives.is_array()) {
-    for (const Value& entry : passives) found = found || platform::getString(entry, "item_id") == "skill_3101";
-  }
+  const bool found = unit->hasSenjutsuPassive("skill_3101");
   const int32_t amount = found ? platform::getInt(senjutsuLevel(unit.get(), "skill_3101"), "cooldown_decrease") : 0;
   const bool first = checkTempForSenjutsu(skillId);
   if (!found || !first || amount <= 0) return 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 
 #include "Combat/Battle.h"
@@ -15,6 +14,7 @@
 #include "Managers/StatManager.h"
 #include "shell/EventHandler.h"
 #include "Storage/Character.h"
+#include "Storage/data/JoinedText.h"
 #include "platform/display/Filters.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
@@ -48,19 +48,12 @@ void setText(const DisplayObjectPtr& parent, std::string_view name, const std::s
 
 std::string text(const Value& record, std::string_view key) { return platform::toString(platform::at(record, key)); }
 
-std::string ratio(int32_t value, int32_t maximum) { return std::to_string(value) + "/" + std::to_string(maximum); }
+// "value/maximum", joined in the caller's room (two whole numbers and the slash always fit).
+JoinedText<23> ratioText(int32_t value, int32_t maximum) {
+  return JoinedText<23>(DecimalText(value).text(), "/", DecimalText(maximum).text());
+}
 
-// "value/maximum" as ratio writes it, in the caller's room (two whole numbers and the slash always fit).
-struct RatioText {
-  char room[2 * 11 + 1];
-  std::string_view text;
-  RatioText(int32_t value, int32_t maximum) {
-    char* end = std::to_chars(room, room + sizeof room, value).ptr;
-    *end++ = '/';
-    end = std::to_chars(end, room + sizeof room, maximum).ptr;
-    text = std::string_view(room, static_cast<size_t>(end - room));
-  }
-};
+std::string ratio(int32_t value, int32_t maximum) { return std::string(ratioText(value, maximum).text()); }
 
 void scaleBar(const DisplayObjectPtr& bar, double scale) {
   if (bar) bar->setScaleX(scale);
@@ -325,9 +318,9 @@ void HealthDisplay::updateHealthBar(Battle& battle, HealthManager& health) {
   if (isLocalPanelUnit(health)) {
     panel = battle.part("char_hpcp");
     if (DisplayObject* at = panel.get()) {
-      setKeptText(drawn.txtHp, at, "txt_hp", RatioText(health.current_hp, health.max_hp).text);
-      setKeptText(drawn.txtCp, at, "txt_cp", RatioText(health.current_cp, health.max_cp).text);
-      setKeptText(drawn.txtSp, at, "txt_sp", RatioText(health.current_sp, health.max_sp).text);
+      setKeptText(drawn.txtHp, at, "txt_hp", ratioText(health.current_hp, health.max_hp).text());
+      setKeptText(drawn.txtCp, at, "txt_cp", ratioText(health.current_cp, health.max_cp).text());
+      setKeptText(drawn.txtSp, at, "txt_sp", ratioText(health.current_sp, health.max_sp).text());
       scaleKeptBar(drawn.panel.bar, at, "hpBar", barScale(health.current_hp, health.max_hp));
       scaleKeptBar(drawn.cpBar, at, "cpBar", barScale(health.current_cp, health.max_cp));
       scaleKeptBar(drawn.spBar, at, "spBar", barScale(health.current_sp, health.max_sp));

@@ -240,7 +240,7 @@ SkillCastState::SkillCastState() : _fxLayerPool(std::make_shared<platform::displ
   _compatFxHolders.reserve(KEPT_CASTS);
   _castStarts.reserve(KEPT_CASTS);
   _followUpLoads.reserve(KEPT_CASTS);
-  // Made ready and let go at once: they wait in the pool, their listeners' room kept.
+  // Made ready and let go at once: they wait in the pool, their listener list's room kept.
   for (size_t i = 0; i < KEPT_FX_LAYERS; ++i) {
     auto* made = new FxLayer();
     std::static_pointer_cast<FxLayer>(_fxLayerPool->share(made, 0))->prepare();
@@ -250,6 +250,8 @@ SkillCastState::SkillCastState() : _fxLayerPool(std::make_shared<platform::displ
 SkillCastState::~SkillCastState() {
   // The probe holds the battle by address: it goes with the battle, also from a clip that outlives it.
   if (auto clip = _castClip.lock(); clip && probeListener) clip->removeEventListener(probeListener);
+  // Layers still held (a bar clip outliving the battle keeps its own) are deleted when let go, not kept.
+  _fxLayerPool->close();
 }
 
 std::shared_ptr<FxLayer> SkillCastState::fxLayerFor(const MovieClipPtr& clip) {

@@ -60,7 +60,6 @@ class FxLayer : public platform::display::Sprite {
   void follow(const std::shared_ptr<platform::display::MovieClip>& clip,
               const std::shared_ptr<platform::display::DisplayObjectContainer>& host);
   void rest() { m_following = false; }
-  bool following() const { return m_following; }
   // Made ready to follow, its listener included, so that a cast finds it so.
   void prepare();
 

@@ -70,11 +70,11 @@ class Movie : public display::SymbolMaker, public std::enable_shared_from_this<M
   std::vector<std::string> classNames() const;
   // The movie's main timeline (a clip), or an empty clip when the movie names none.
   std::shared_ptr<display::MovieClip> makeRoot() const;
-  // Fills the movie's pool so that a clip it made can go to any frame of its timeline, and the clips it places to
-  // any of theirs, without making new objects: of each symbol, as many as one such frame places from nothing (a
-  // clip with what its first frame places), each with room for the children and the name its frames give it. For
-  // a screen or a battle that knows, while it loads, what it is going to play. Nothing runs while it prepares: no
-  // frame action, no script, no class of the program. A clip of another movie is left as it is.
+  // Fills the movie's pool so that one instance of a clip it made can go to any frame of its timeline, and the clips
+  // it places to any of theirs, without making new objects: of each symbol, as many as one such frame places from
+  // nothing (a clip with what its first frame places), each with room for the children and the name its frames give
+  // it. For a screen or a battle that knows, while it loads, what it is going to play. Nothing runs while it
+  // prepares: no frame action, no script, no class of the program. A clip of another movie is left as it is.
   void prepare(const display::MovieClip& clip) const;
   // How many instances of a symbol the pool keeps now.
   size_t kept(int symbol) const;
