@@ -336,7 +336,7 @@ class ActionsManager : public std::enable_shared_from_this<ActionsManager> {
   DisplayObjectPtr resolveClip(const SkillMovie& loaded, const std::string& skillId, bool detach);
   static DisplayObjectPtr resolveIcon(const SkillMovie& loaded);
   static void prepareClip(const DisplayObjectPtr& clip);
-  HandlerPtr makeHandler(const DisplayObjectPtr& clip, const platform::Value& record);
+  HandlerPtr makeHandler(const SkillMovie& loaded, const DisplayObjectPtr& clip, const platform::Value& record);
   void putIcon(const std::shared_ptr<platform::display::DisplayObjectContainer>& slot, const DisplayObjectPtr& icon);
   void addClick(const DisplayObjectPtr& slot, std::function<void(const Click&)> onClick);
   // The slot's card while the pointer rests on it (BattleTooltip).

@@ -194,10 +194,16 @@ void ActionsManager::prepareClip(const DisplayObjectPtr& clip) {
   GF::stopAll(clip.get());
 }
 
-ActionsManager::HandlerPtr ActionsManager::makeHandler(const DisplayObjectPtr& clip, const Value& record) {
+ActionsManager::HandlerPtr ActionsManager::makeHandler(const SkillMovie& loaded, const DisplayObjectPtr& clip,
+                                                       const Value& record) {
   auto mc = std::dynamic_pointer_cast<MovieClip>(clip);
   if (!mc) return nullptr;
-  return SkillHandler::create(mc, player_team, player_number, record);
+  auto handler = SkillHandler::create(mc, player_team, player_number, record);
+  // A cast that holds its full-screen wash on the screen takes it out of the clip, whose next frame makes another
+  // while the first is still shown: that one is made now rather than at the first cast.
+  if (handler && loaded && handler->holdsFullScreen())
+    if (auto wash = mc->getChild<MovieClip>("fullScreenEffect")) loaded.movie->prepareAnother(*wash);
+  return handler;
 }
 
 void ActionsManager::putIcon(const ContainerPtr& slot, const DisplayObjectPtr& icon) {
@@ -243,7 +249,7 @@ void ActionsManager::onSkillSWFLoaded(const SkillMovie& loaded) {
     return;
   }
   prepareClip(clip);
-  HandlerPtr handler = makeHandler(clip, catalogueCopy(id));
+  HandlerPtr handler = makeHandler(loaded, clip, catalogueCopy(id));
   DisplayObjectPtr icon = resolveIcon(loaded);
   if (icon) skill_icons.push_back(icon);
   loaded_skill_movies.push_back(id);
@@ -338,7 +344,7 @@ void ActionsManager::onTalentSkillSWFLoaded(const SkillMovie& loaded) {
   HandlerPtr handler;
   if (clip) {
     prepareClip(clip);
-    handler = makeHandler(clip, record);
+    handler = makeHandler(loaded, clip, record);
   }
   const bool secret = platform::getString(record, "type") == "secret";
   if (!passive && secret && character_talent_skills_mc.size() < 4) {
@@ -388,7 +394,7 @@ void ActionsManager::onClassSkillSWFLoaded(const SkillMovie& loaded) {
   HandlerPtr handler;
   if (clip) {
     prepareClip(clip);
-    handler = makeHandler(clip, record);
+    handler = makeHandler(loaded, clip, record);
     if (id == "skill_4002") checkFillOutfit(handler);
   }
   class_skill = handler;
@@ -460,7 +466,7 @@ void ActionsManager::onSenjutsuSkillSWFLoaded(const SkillMovie& loaded) {
   HandlerPtr handler;
   if (clip && !passive) {
     prepareClip(clip);
-    handler = makeHandler(clip, record);
+    handler = makeHandler(loaded, clip, record);
   }
   std::string placedIn;
   if (action_bar) {

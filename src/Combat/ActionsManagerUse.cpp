@@ -383,7 +383,7 @@ void ActionsManager::debugCastLoaded(const std::string& skillId, const SkillMovi
   if (!platform::at(record["anims"], "hit").is_array()) record["anims"]["hit"] = Value::array();
   if (!platform::at(record, "effects").is_array()) record["effects"] = Value::array();
   record["skill_id"] = skillId;
-  HandlerPtr handler = makeHandler(clip, record);
+  HandlerPtr handler = makeHandler(loaded, clip, record);
   if (!handler) return;
   HealthManager& health = *unit->health_manager;
   health.addCP(health.getMaxCP() - health.getCurrentCP(), "SkillTest CP +");

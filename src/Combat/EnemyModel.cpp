@@ -284,8 +284,12 @@ void EnemyModel::onEnemyLoaded(const std::shared_ptr<const platform::movie::Movi
     sx = sy = BossTables::limbBossScaleOverride * ENEMY_SCALE;
   body->setScaleX(sx);
   body->setScaleY(sy);
-  // What the body shows when it is hit, attacks or falls is made now, not at the first showing in the turns.
-  if (auto clip = bodyClip(); clip && movie) movie->prepare(*clip);
+  // What the body shows when it is hit, attacks or falls is made now, not at the first showing in the turns, and its
+  // lists take the room of its fullest frame.
+  if (auto clip = bodyClip(); clip && movie) {
+    movie->prepare(*clip);
+    clip->reserveFrameRoom();
+  }
   startIdleAnimation();
   primeCachedParts();
   finishEnemyLoad(true);

@@ -140,6 +140,10 @@ void SkillHandler::addFullScreen() {
   if (shell) holdFullScreen(shell->loader());
 }
 
+bool SkillHandler::holdsFullScreen() const {
+  return skillId() != CENTRED_FULL_SCREEN_SKILL && platform::at(anims(), "fullscreen").is_object();
+}
+
 void SkillHandler::removeFullScreen() {
   if (skillId() == CENTRED_FULL_SCREEN_SKILL) return;
   releaseFullScreen();

@@ -41,6 +41,8 @@ class SkillHandler : public SkillHandlerBase {
   // The turns a lightning jutsu's cooldown is shortened by the caster's gear (0 for other skills or on any doubt).
   int32_t lightningCooldownBonus() const;
   bool isPositionLocked() const { return m_positionLocked; }
+  // Whether a cast takes the clip's full-screen wash onto the screen and holds it there (addFullScreen).
+  bool holdsFullScreen() const;
 
   // Where a flying object aims: the target holder's position plus this offset, on the stage.
   static constexpr double FLIGHT_AIM_DX = 125, FLIGHT_AIM_DY = 600;

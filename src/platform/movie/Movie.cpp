@@ -850,108 +850,171 @@ std::vector<std::string> Movie::classNames() const {
   return out;
 }
 
-void Movie::prepare(const display::MovieClip& clip) const {
-  const auto own = std::find_if(m_symbols.begin(), m_symbols.end(),
-                                [&](const SymbolData& s) { return s.timeline && s.timeline == clip.timeline(); });
-  if (own == m_symbols.end()) return;
-  const size_t n = m_symbols.size();
-  const auto symbolData = [&](int symbol) -> const SymbolData& { return m_symbols[static_cast<size_t>(symbol)]; };
-  // A clip of a class of the program is always made new (makeSymbol), so none is kept for it; what it places is.
-  const auto pooled = [&](int symbol) {
-    const SymbolData& s = symbolData(symbol);
-    return s.kind != SymbolData::Kind::Clip || s.className.empty() || !ClipClasses::instance().has(s.className);
-  };
+// What preparing a movie's pool counts and makes: of each symbol, what making it from nothing makes, and the
+// instances the pool is missing.
+class Preparation {
+ public:
   using Counts = std::map<int, size_t>;
-  // What making a symbol from nothing makes, by symbol: itself and, for a clip, what its first frame places.
-  std::vector<std::optional<Counts>> made(n);
-  const auto madeBy = [&](auto& self, int symbol) -> const Counts& {
-    auto& out = made[static_cast<size_t>(symbol)];
+
+  explicit Preparation(const Movie& movie)
+      : m(movie), n(movie.m_symbols.size()), m_made(n), wanted(n, 0), longestName(n, nullptr) {}
+
+  const SymbolData& symbol(int index) const { return m.m_symbols[static_cast<size_t>(index)]; }
+  // The symbol whose instance the clip is, -1 for a clip of another movie.
+  int symbolOf(const display::MovieClip& clip) const {
+    const auto own = std::find_if(m.m_symbols.begin(), m.m_symbols.end(),
+                                  [&](const SymbolData& s) { return s.timeline && s.timeline == clip.timeline(); });
+    return own == m.m_symbols.end() ? -1 : static_cast<int>(own - m.m_symbols.begin());
+  }
+  // A clip of a class of the program is always made new (makeSymbol), so none is kept for it; what it places is.
+  bool pooled(int index) const {
+    const SymbolData& s = symbol(index);
+    return s.kind != SymbolData::Kind::Clip || s.className.empty() || !ClipClasses::instance().has(s.className);
+  }
+  // Adds what making the symbol from nothing makes: itself and, for a clip, what its first frame places.
+  void add(Counts& to, int index) {
+    for (const auto& [child, count] : madeBy(index)) to[child] += count;
+  }
+  void raise(const Counts& counts) {
+    for (const auto& [index, count] : counts)
+      wanted[static_cast<size_t>(index)] = std::max(wanted[static_cast<size_t>(index)], count);
+  }
+  // The name a placement gives a symbol's instance is kept with it, the longest one noted.
+  void noteName(int index, const std::string& name) {
+    const std::string*& longest = longestName[static_cast<size_t>(index)];
+    if (!longest || longest->size() < name.size()) longest = &name;
+  }
+  // The wanted instances the pool is missing, less those held in the counts, are made bare (the pool gives them
+  // their content as it hands them out) and let go together, so that the blocks of their shared counts are kept too.
+  void makeMissing(const Counts& held) {
+    std::vector<display::DisplayObjectPtr> prepared;
+    for (size_t index = 0; index < n; ++index) {
+      const SymbolData& s = m.m_symbols[index];
+      const auto h = held.find(static_cast<int>(index));
+      const size_t want = wanted[index] - std::min(wanted[index], h == held.end() ? 0 : h->second);
+      for (size_t have = m.m_pool->kept(index); have < want; ++have) {
+        display::DisplayObject* object = nullptr;
+        switch (s.kind) {
+          case SymbolData::Kind::Clip: {
+            auto* c = new display::MovieClip(s.timeline, nullptr);
+            c->reserveFrameRoom();
+            object = c;
+            break;
+          }
+          case SymbolData::Kind::Shape: object = new display::Shape(); break;
+          case SymbolData::Kind::Bitmap: object = new display::Bitmap(); break;
+          case SymbolData::Kind::Text: object = new display::TextField(); break;
+        }
+        if (longestName[index]) object->setName(*longestName[index]);  // its room stays when it is reset
+        prepared.push_back(m.m_pool->share(object, index));
+      }
+    }
+  }
+
+ private:
+  const Counts& madeBy(int index) {
+    auto& out = m_made[static_cast<size_t>(index)];
     if (out) return *out;
     Counts counts;
-    if (pooled(symbol)) counts[symbol] = 1;
-    const SymbolData& s = symbolData(symbol);
+    if (pooled(index)) counts[index] = 1;
+    const SymbolData& s = symbol(index);
     if (s.kind == SymbolData::Kind::Clip)
-      for (const Placement& p : s.timeline->states[s.timeline->frames[0].state])
-        for (const auto& [child, count] : self(self, p.symbol)) counts[child] += count;
+      for (const Placement& p : s.timeline->states[s.timeline->frames[0].state]) {
+        noteName(p.symbol, p.name);
+        for (const auto& [child, count] : madeBy(p.symbol)) counts[child] += count;
+      }
     out = std::move(counts);
     return *out;
-  };
-  const auto add = [&](Counts& to, int symbol) {
-    for (const auto& [child, count] : madeBy(madeBy, symbol)) to[child] += count;
-  };
+  }
+
+  const Movie& m;
+  const size_t n;
+  std::vector<std::optional<Counts>> m_made;
+  std::vector<size_t> wanted;
+  std::vector<const std::string*> longestName;
+};
+
+void Movie::prepare(const display::MovieClip& clip) const {
+  Preparation prep(*this);
+  const int own = prep.symbolOf(clip);
+  if (own < 0) return;
+  using Counts = Preparation::Counts;
   // Going from one frame to another, the children of the first are held until the second is built, and the second's
   // children at other depths or of other symbols are made: both at once. Over the frame changes a clip makes as it
   // plays and as it goes to its labels and scenes, in the clip and in the clips it places at any depth: the most of
   // each symbol held at once, and the longest name a frame gives it.
-  std::vector<size_t> wanted(n, 0);
-  std::vector<const std::string*> longestName(n, nullptr);
-  std::vector<char> seen(n, 0);
-  std::vector<int> clips { static_cast<int>(own - m_symbols.begin()) };
-  seen[static_cast<size_t>(clips.back())] = 1;
+  std::vector<char> seen(symbolCount(), 0);
+  std::vector<int> clips { own };
+  seen[static_cast<size_t>(own)] = 1;
   while (!clips.empty()) {
-    const display::Timeline& t = *symbolData(clips.back()).timeline;
+    const display::Timeline& t = *prep.symbol(clips.back()).timeline;
     clips.pop_back();
-    std::set<std::pair<uint32_t, uint32_t>> changes;
-    for (size_t f = 0; f < t.frames.size(); ++f) changes.insert({ t.frames[f].state, t.frames[(f + 1) % t.frames.size()].state });
-    for (const display::Scene& scene : t.scenes) {
-      std::vector<uint32_t> targets { t.frames[static_cast<size_t>(scene.firstFrame)].state };
-      for (const display::FrameLabel& label : scene.labels)
-        targets.push_back(t.frames[static_cast<size_t>(scene.firstFrame + label.frame - 1)].state);
-      for (uint32_t to : targets)
-        for (uint32_t from = 0; from < t.states.size(); ++from) changes.insert({ from, to });
-    }
-    for (const auto& [from, to] : changes) {
+    // What going from one frame to another makes: the children of the second that do not stay from the first.
+    const auto addNew = [&](Counts& counts, uint32_t from, uint32_t to) {
+      if (from == to) return;
       const std::vector<Placement>& before = t.states[from];
-      Counts counts;
-      for (const Placement& p : before) add(counts, p.symbol);
       for (const Placement& p : t.states[to]) {
-        const bool stays = from != to && std::any_of(before.begin(), before.end(), [&](const Placement& b) {
+        const bool stays = std::any_of(before.begin(), before.end(), [&](const Placement& b) {
           return b.depth == p.depth && b.symbol == p.symbol;
         });
-        if (!stays && from != to) add(counts, p.symbol);
+        if (!stays) prep.add(counts, p.symbol);
       }
-      for (const auto& [symbol, count] : counts)
-        wanted[static_cast<size_t>(symbol)] = std::max(wanted[static_cast<size_t>(symbol)], count);
+    };
+    std::set<uint32_t> targets;
+    for (const display::Scene& scene : t.scenes) {
+      targets.insert(t.frames[static_cast<size_t>(scene.firstFrame)].state);
+      for (const display::FrameLabel& label : scene.labels)
+        targets.insert(t.frames[static_cast<size_t>(scene.firstFrame + label.frame - 1)].state);
     }
+    std::set<std::pair<uint32_t, uint32_t>> changes;
+    for (size_t f = 0; f < t.frames.size(); ++f) changes.insert({ t.frames[f].state, t.frames[(f + 1) % t.frames.size()].state });
+    for (uint32_t to : targets)
+      for (uint32_t from = 0; from < t.states.size(); ++from) changes.insert({ from, to });
+    for (const auto& [from, to] : changes) {
+      Counts counts;
+      for (const Placement& p : t.states[from]) prep.add(counts, p.symbol);
+      addNew(counts, from, to);
+      prep.raise(counts);
+    }
+    // Children that leave a clip while a frame tick runs are held by the stage until the tick ends: a clip sent from
+    // one of its labels to another and back within one tick (two hits on one step) makes the first one's new
+    // children again while the first ones are still held.
+    for (uint32_t there : targets)
+      for (uint32_t away : targets) {
+        if (there == away) continue;
+        Counts counts;
+        for (const Placement& p : t.states[there]) prep.add(counts, p.symbol);
+        addNew(counts, there, away);
+        addNew(counts, away, there);
+        prep.raise(counts);
+      }
     for (const auto& state : t.states)
       for (const Placement& p : state) {
-        const std::string*& name = longestName[static_cast<size_t>(p.symbol)];
-        if (!name || name->size() < p.name.size()) name = &p.name;
-        if (symbolData(p.symbol).kind == SymbolData::Kind::Clip && !seen[static_cast<size_t>(p.symbol)]) {
+        prep.noteName(p.symbol, p.name);
+        if (prep.symbol(p.symbol).kind == SymbolData::Kind::Clip && !seen[static_cast<size_t>(p.symbol)]) {
           seen[static_cast<size_t>(p.symbol)] = 1;
           clips.push_back(p.symbol);
         }
       }
   }
   // The clip holds what its frame shows now; those come back to the pool as it changes frames.
+  const display::Timeline& ownTimeline = *prep.symbol(own).timeline;
   const display::Scene& scene = clip.currentScene();
   Counts held;
-  for (const Placement& p : own->timeline->states[own->timeline->frames[static_cast<size_t>(scene.firstFrame + clip.currentFrame() - 1)].state])
-    add(held, p.symbol);
-  // The missing ones are made bare (the pool gives them their content as it hands them out) and let go together, so
-  // that the blocks of their shared counts are kept too.
-  std::vector<display::DisplayObjectPtr> prepared;
-  for (size_t symbol = 0; symbol < n; ++symbol) {
-    const SymbolData& s = m_symbols[symbol];
-    const auto h = held.find(static_cast<int>(symbol));
-    const size_t want = wanted[symbol] - std::min(wanted[symbol], h == held.end() ? 0 : h->second);
-    for (size_t have = m_pool->kept(symbol); have < want; ++have) {
-      display::DisplayObject* object = nullptr;
-      switch (s.kind) {
-        case SymbolData::Kind::Clip: {
-          auto* c = new display::MovieClip(s.timeline, nullptr);
-          c->reserveFrameRoom();
-          object = c;
-          break;
-        }
-        case SymbolData::Kind::Shape: object = new display::Shape(); break;
-        case SymbolData::Kind::Bitmap: object = new display::Bitmap(); break;
-        case SymbolData::Kind::Text: object = new display::TextField(); break;
-      }
-      if (longestName[symbol]) object->setName(*longestName[symbol]);  // its room stays when it is reset
-      prepared.push_back(m_pool->share(object, symbol));
-    }
-  }
+  for (const Placement& p : ownTimeline.states[ownTimeline.frames[static_cast<size_t>(scene.firstFrame + clip.currentFrame() - 1)].state])
+    prep.add(held, p.symbol);
+  prep.makeMissing(held);
+}
+
+void Movie::prepareAnother(const display::MovieClip& clip) const {
+  Preparation prep(*this);
+  const int own = prep.symbolOf(clip);
+  if (own < 0 || !prep.pooled(own)) return;
+  Preparation::Counts counts;
+  prep.add(counts, own);
+  prep.raise(counts);
+  prep.noteName(own, clip.name());
+  prep.makeMissing({});
 }
 
 size_t Movie::kept(int symbol) const { return symbol < 0 ? 0 : m_pool->kept(static_cast<size_t>(symbol)); }

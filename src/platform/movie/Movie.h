@@ -71,11 +71,17 @@ class Movie : public display::SymbolMaker, public std::enable_shared_from_this<M
   // The movie's main timeline (a clip), or an empty clip when the movie names none.
   std::shared_ptr<display::MovieClip> makeRoot() const;
   // Fills the movie's pool so that one instance of a clip it made can go to any frame of its timeline, and the clips
-  // it places to any of theirs, without making new objects: of each symbol, as many as one such frame places from
-  // nothing (a clip with what its first frame places), each with room for the children and the name its frames give
-  // it. For a screen or a battle that knows, while it loads, what it is going to play. Nothing runs while it
-  // prepares: no frame action, no script, no class of the program. A clip of another movie is left as it is.
+  // it places to any of theirs, without making new objects: of each symbol, as many as one such frame change holds
+  // at once (a clip with what its first frame places), or a trip from one label to another and back within one
+  // frame tick (the stage holds what leaves a clip until its tick ends), each with room for the children and the
+  // name its frames give it. For a screen or a battle that knows, while it loads, what it is going to play. Nothing
+  // runs while it prepares: no frame action, no script, no class of the program. A clip of another movie is left as
+  // it is.
   void prepare(const display::MovieClip& clip) const;
+  // Keeps at least one instance of the clip's symbol in the pool, with what its first frame places and the clip's
+  // name: for a clip the program takes out of the clip whose timeline placed it, which then makes another at its next
+  // frame while the one taken is still shown. Nothing runs while it prepares, as for prepare.
+  void prepareAnother(const display::MovieClip& clip) const;
   // How many instances of a symbol the pool keeps now.
   size_t kept(int symbol) const;
 
@@ -84,6 +90,7 @@ class Movie : public display::SymbolMaker, public std::enable_shared_from_this<M
 
  private:
   friend class MovieBuilder;
+  friend class Preparation;
   double m_frameRate { 40 };
   int m_root { -1 };
   std::vector<SymbolData> m_symbols;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -642,7 +643,8 @@ TEST(Movie, APreparedClipGoesThroughItsFramesFromThePoolAndShowsWhatANewOneWould
     const char* why;
   } cases[] = {
     { 0, 0, "the body itself" },
-    { 1, 1, "the torso moves a depth up on \"hit\": the standing one is held while the new one is made" },
+    { 1, 2, "the torso moves a depth up on \"hit\" and back on \"standby\": sent there and back within one tick, "
+            "the standing one, the raised one and a new standing one are held at once" },
     { 2, 2, "the flash moves a depth up after \"hit\"" },
     { 3, 1, "the spark, made with what its first frame places" },
     { 4, 2, "a dot in the spark and one in the lantern" },
@@ -673,4 +675,103 @@ TEST(Movie, APreparedClipGoesThroughItsFramesFromThePoolAndShowsWhatANewOneWould
   stage->tick();
   EXPECT_EQ(described(*body), described(*plain));  // the spark on its second frame, its ring from the pool
   EXPECT_EQ(r.movie->kept(5), 0u);
+}
+
+TEST(Movie, APreparedClipSentToALabelAndBackWithinOneTickTakesBothFromThePool) {
+  auto r = Movie::load(std::string_view(bodyJson()));
+  auto fresh = Movie::load(std::string_view(bodyJson()));
+  ASSERT_TRUE(r && fresh) << r.error << fresh.error;
+  auto body = r.movie->makeRoot();
+  auto plain = fresh.movie->makeRoot();
+  r.movie->prepare(*body);
+  // The torsos the pool keeps, seen by taking them all and letting them go again.
+  std::set<const DisplayObject*> kept;
+  {
+    std::vector<DisplayObjectPtr> taken;
+    while (r.movie->kept(1) > 0) taken.push_back(r.movie->makeSymbol(1));
+    for (const auto& torso : taken) kept.insert(torso.get());
+  }
+  EXPECT_EQ(kept.size(), 2u);
+
+  // Hit, then back to standing, in one frame tick: the stage holds what leaves the body until the tick ends.
+  auto stage = Stage::create(nullptr);
+  stage->addChild(body);
+  stage->addChild(plain);
+  const DisplayObject* raised = nullptr;
+  const DisplayObject* standing = nullptr;
+  stage->addEventListener(Event::ENTER_FRAME, [&](Event&) {
+    for (const auto& clip : { body, plain }) clip->gotoAndStop("hit");
+    raised = body->getChildByName("torso").get();
+    EXPECT_EQ(described(*body), described(*plain));
+    for (const auto& clip : { body, plain }) clip->gotoAndStop("standby");
+    standing = body->getChildByName("torso").get();
+    EXPECT_EQ(described(*body), described(*plain));
+  });
+  stage->tick();
+  EXPECT_TRUE(kept.count(raised));
+  EXPECT_TRUE(kept.count(standing));
+  EXPECT_NE(raised, standing);
+  EXPECT_EQ(r.movie->kept(1), 2u);  // the first standing torso and the raised one came back when the tick ended
+}
+
+namespace {
+
+// A skill's clip with a wash over the screen on both its frames (a clip that places a shape), which the program
+// takes out of the clip to show it on a layer of its own.
+std::string castJson() {
+  return R"({
+  "format": "dwmovie", "version": 1, "frameRate": 40, "root": 0,
+  "symbols": [
+    { "type": "clip", "frames": [
+        { "children": [ { "symbol": 1, "name": "fullScreenEffect", "x": 0 } ] },
+        { "children": [ { "symbol": 1, "name": "fullScreenEffect", "x": 4 } ] } ] },
+    { "type": "clip", "frames": [ { "children": [ { "symbol": 2, "name": "wash" } ] } ] },
+    { "type": "shape", "draw": [ ["beginFill", "#ffffff", 0.5], ["drawRect", 0, 0, 800, 600] ] }
+  ]
+})";
+}
+
+}  // namespace
+
+TEST(Movie, AnotherInstanceOfATakenOutClipIsKeptAndLooksAsANewOneWould) {
+  auto r = Movie::load(std::string_view(castJson()));
+  auto fresh = Movie::load(std::string_view(castJson()));
+  ASSERT_TRUE(r && fresh) << r.error << fresh.error;
+  auto cast = r.movie->makeRoot();
+  auto plain = fresh.movie->makeRoot();
+  auto wash = cast->getChild<MovieClip>("fullScreenEffect");
+  ASSERT_TRUE(wash);
+  r.movie->prepare(*cast);
+  EXPECT_EQ(r.movie->kept(1), 0u);  // the wash stays at its depth from frame to frame: prepare keeps none
+  r.movie->prepareAnother(*wash);
+  EXPECT_EQ(r.movie->kept(1), 1u);
+  EXPECT_EQ(r.movie->kept(2), 1u);  // with what its first frame places
+  r.movie->prepareAnother(*wash);   // at least one: nothing more is made
+  EXPECT_EQ(r.movie->kept(1), 1u);
+  const DisplayObject* another = nullptr;
+  const DisplayObject* inside = nullptr;
+  {
+    auto one = std::dynamic_pointer_cast<MovieClip>(r.movie->makeSymbol(1));
+    ASSERT_TRUE(one && one->numChildren() == 1);
+    another = one.get();
+    inside = one->getChildAt(0).get();
+  }
+
+  // Taken out to a layer, as a cast holds it; the next frame places a new wash, the one kept.
+  auto stage = Stage::create(nullptr);
+  auto layer = std::make_shared<Sprite>();
+  stage->addChild(cast);
+  stage->addChild(plain);
+  stage->addChild(layer);
+  layer->addChild(wash);
+  layer->addChild(plain->getChildByName("fullScreenEffect"));
+  cast->gotoAndStop(2);
+  plain->gotoAndStop(2);
+  auto made = cast->getChild<MovieClip>("fullScreenEffect");
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made.get(), another);
+  EXPECT_EQ(made->getChildAt(0).get(), inside);
+  EXPECT_NE(made, wash);
+  EXPECT_EQ(described(*cast), described(*plain));
+  EXPECT_EQ(r.movie->kept(1), 0u);
 }
