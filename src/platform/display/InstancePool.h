@@ -3,9 +3,10 @@
 // pool is shared as any other; when its last holder lets it go, it is reset as a new one is made (resetForReuse)
 // and kept for its slot, and the holders' weak pointers expire as they would. The next instance of the slot is that
 // object again: a timeline that places and drops the same symbols as it plays makes no new blocks for them, nor for
-// the counts of their shared pointers. Game thread only.
+// the counts of their shared pointers, whatever other objects are made meanwhile (CountBlocks). Game thread only.
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/display/DisplayObject.h"
@@ -38,6 +39,30 @@ class InstancePool : public std::enable_shared_from_this<InstancePool> {
     size_t slot;
     void operator()(DisplayObject* object) const { pool->putBack(object, slot); }
   };
+  // The blocks of the counts of the objects pools hand out, kept by the thread (platform/core/KeptBlocks.h keeps
+  // others alike). A kept object still holds the block of its last count (its own weak pointer to itself) until it is
+  // shared again, which takes a new block before the old one comes back: a new object never takes the last free
+  // block, so that handing a kept object out again finds one, whatever was made meanwhile.
+  template <class T>
+  struct CountBlocks {
+    using value_type = T;
+    CountBlocks() = default;
+    template <class U>
+    CountBlocks(const CountBlocks<U>&) {}  // NOLINT(google-explicit-constructor): rebinding
+    T* allocate(size_t n) {
+      static_assert(sizeof(T) <= BLOCK_BYTES && alignof(T) <= alignof(std::max_align_t));
+      return static_cast<T*>(n == 1 ? takeBlock() : ::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, size_t n) noexcept {
+      if (n == 1) giveBlock(p);
+      else ::operator delete(p);
+    }
+    template <class U>
+    bool operator==(const CountBlocks<U>&) const { return true; }
+  };
+  static constexpr size_t BLOCK_BYTES = 64;
+  static void* takeBlock();
+  static void giveBlock(void* block) noexcept;
   void putBack(DisplayObject* object, size_t slot);
 
   // By slot, the last object kept, linked to the others through DisplayObject::m_nextKept.
