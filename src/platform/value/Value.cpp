@@ -316,6 +316,27 @@ namespace {
 constexpr size_t kMaxJsonDepth = 512;
 }  // namespace
 
+namespace {
+
+constexpr size_t kEmptiedLevels = 64;
+
+void emptyInnermostFirst(Value& v, size_t level) {
+  if (level >= kEmptiedLevels) return;
+  if (v.is_object()) {
+    auto& members = v.get_ref<Value::object_t&>();
+    for (auto& member : members) emptyInnermostFirst(member.second, level + 1);
+    members.clear();
+  } else if (v.is_array()) {
+    auto& items = v.get_ref<Value::array_t&>();
+    for (Value& item : items) emptyInnermostFirst(item, level + 1);
+    items.clear();
+  }
+}
+
+}  // namespace
+
+void emptyInnermostFirst(Value& v) { emptyInnermostFirst(v, 0); }
+
 bool jsonNestsDeeperThan(std::string_view text, size_t maxDepth) {
   size_t depth = 0;
   bool inString = false;

@@ -46,6 +46,13 @@ std::string numberToString(double figure);
 std::string toString(const Value& v);
 bool toBoolean(const Value& v);
 
+// --- letting go ----------------------------------------------------------------------------------------------------
+
+// Empties the arrays and objects of a value from the innermost out, leaving v an empty array or object (other values
+// stay as they are). The JSON library lets go of a value that holds arrays or objects through a working list on the
+// heap; a value emptied so needs none. Levels past the first 64 are left to the library's own way.
+void emptyInnermostFirst(Value& v);
+
 // --- lenient look-ups ----------------------------------------------------------------------------------------------
 
 // The member under key, or null when v is not an object or lacks it.

@@ -1,9 +1,26 @@
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 
 #include <gtest/gtest.h>
 
 #include "platform/value/Value.h"
 #include "platform/value/ValueText.h"
+
+namespace {
+std::atomic<size_t> g_allocations { 0 };
+}  // namespace
+
+// Counts this program's heap blocks; replacing the global operator new pairs it with free() below.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 using namespace platform;
 
@@ -124,4 +141,25 @@ TEST(Value, ParseJsonNeverThrows) {
   EXPECT_TRUE(parseJson("{\"a\":", &error).is_discarded());
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(parseJson("[1,2]").size(), 2u);
+}
+
+// A record emptied innermost first is let go without a block of working room, however its members nest; what nests
+// past the levels emptied is still let go whole.
+TEST(Value, AValueEmptiedInnermostFirstIsLetGoWithoutRoom) {
+  const Value record = Value::parse(R"({"id":"skill_1023:5","skill_id":"skill_1023","name":"Eye of Mirror",
+      "anims":{"hit":[24,30],"splash":{"add":3,"remove":9},"effects":[{"add":4,"name":"ball"}]},
+      "effects":[{"effect":"recover_hp","amount":[1,[2,[3]]]}],"empty":{},"none":[]})");
+  for (Value v : { record, record["anims"]["effects"], Value("a text longer than a short one") }) {
+    const Value kept = v;
+    const size_t before = g_allocations.load();
+    emptyInnermostFirst(v);
+    if (kept.is_structured()) EXPECT_TRUE(v.empty() && v.type() == kept.type());
+    else EXPECT_EQ(v, kept);
+    v = nullptr;
+    EXPECT_EQ(g_allocations.load(), before);
+  }
+  Value deep = Value::array();
+  for (int i = 0; i < 200; ++i) deep = Value::array({ std::move(deep), i });
+  emptyInnermostFirst(deep);
+  EXPECT_TRUE(deep.is_array() && deep.empty());
 }

@@ -94,6 +94,8 @@ SkillHandlerBase::SkillHandlerBase(MovieClipPtr clip, std::string team, int32_t 
 SkillHandlerBase::~SkillHandlerBase() {
   liveHandlers().remove(m_serial);
   if (skill_mc && m_holdListener) skill_mc->removeEventListener(m_holdListener);
+  // A follow-up's handler goes in the middle of a turn: its record is let go without taking room to do it.
+  platform::emptyInnermostFirst(skill_info);
 }
 
 void SkillHandlerBase::setUp() {
