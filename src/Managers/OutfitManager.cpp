@@ -272,7 +272,11 @@ bool OutfitManager::dressFromKept(Request& r, const std::string& folder) {
   if (!movie) return false;
   // Dressed on a later step, all that wait at once, in the order asked.
   if (!m_keptTimer) m_keptTimer = runtime->setTimeout(0, [this] { deliverKept(); }, { weak_from_this() });
-  if (m_kept.empty()) m_kept.reserve(KINDS);
+  // Both lists take their room with the first part dressed so: they trade places at every delivery.
+  if (m_kept.empty()) {
+    m_kept.reserve(KINDS);
+    m_keptDelivering.reserve(KINDS);
+  }
   m_kept.push_back({ std::move(r), std::move(movie) });
   return true;
 }
