@@ -417,21 +417,36 @@ class Battle : public Screen, public FloatingTextHost {
   void loadFollowUpCast(const std::string& skillId);
   void onSkillSWFLoaded(const std::string& skillId, const std::shared_ptr<const platform::movie::Movie>& movie,
                         const std::shared_ptr<platform::display::DisplayObjectContainer>& content);
+  // The cast of a follow-up whose clip is made (null: none could be).
+  void castFollowUpClip(const std::string& skillId, const std::shared_ptr<platform::display::MovieClip>& clip);
   // The cast record of a follow-up: the caster's talent or senjutsu level row when it owns the skill so, else the
   // skill record.
   platform::Value followUpRecord(const std::string& skillId);
   // The records of the follow-ups a character casts at most once a battle (its EOM revive and Unyielding stand),
   // copied from its level rows while the battle loads; a cast takes the one of its row when the row still reads the
-  // same, else it copies the row then.
+  // same (but for the members added to it), else it copies the row then.
   struct PreparedRecord {
     std::string skill_id;
     bool senjutsu { false };
     int32_t level { 0 };
     uint64_t generation { 0 };  // SkillLevelTable::generation() of the copy
-    platform::Value record;
+    platform::Value record;  // with the members its clip's driver adds for itself (SkillHandlerBase::addOwnMembers)
+    uint8_t added { 0 };     // those of them the row did not have, a bit each
   };
   std::vector<PreparedRecord> prepared_records;
   void prepareFollowUpRecords();
+  // The movies of those follow-ups, fetched while the battle loads (one for each caster and skill), each with the clip
+  // its cast takes, made then with the room of its frame scripts. A cast takes one that has arrived, as its movie
+  // would come again: at once when the fetch answered at once, else after a timer pass, as the shell answers for a
+  // movie it holds. Without one (not arrived, or no clip in it) the cast fetches its movie then.
+  struct KeptFollowUpMovie {
+    std::string skill_id;
+    std::shared_ptr<const platform::movie::Movie> movie;
+    std::shared_ptr<platform::display::MovieClip> clip;
+    bool answered_at_once { false };
+  };
+  std::vector<KeptFollowUpMovie> kept_follow_up_movies;
+  void keepFollowUpMovies();
   // The Titan, Emberstep and Overload follow-ups after an action with a skill id ("weapon" after a weapon attack).
   int32_t resolveSkillBaseDamage(const std::string& skillId);
   bool checkTitanMode(const std::string& skillId);

@@ -4,6 +4,7 @@
 // acting unit's cast and plays through the battle's skill casting; the tests that grant the three mode follow-ups
 // are here too.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "Combat/ActionsManager.h"
@@ -76,11 +77,22 @@ Value takePrepared(std::vector<Battle::PreparedRecord>& kept, std::string_view s
   if (found == kept.end()) return nullptr;
   Value record = std::move(found->record);
   const uint64_t generation = found->generation;
+  const uint8_t added = found->added;
   kept.erase(found);
   if (generation != SkillLevelTable::generation()) return nullptr;
   const auto row = of.senjutsu ? SenjutsuSkillLevel::getSenjutsuSkillLevels(skillId, Field(of.level))
                                : TalentSkillLevel::getTalentSkillLevels(skillId, Field(of.level));
-  if (!row || !readsAsJsonCopy(*row, record, "skill_id")) return nullptr;
+  if (!row || !row->is_object()) return nullptr;
+  // The members added to the copy that the row still does not have stand aside while the two are compared.
+  auto& members = record.get_ref<Value::object_t&>();
+  std::array<Value::object_t::node_type, std::size(SkillHandlerBase::OWN_MEMBERS)> aside;
+  for (size_t i = 0; i < aside.size(); ++i)
+    if (const std::string name(SkillHandlerBase::OWN_MEMBERS[i]); (added >> i & 1) && !row->contains(name))
+      aside[i] = members.extract(name);
+  const bool same = readsAsJsonCopy(*row, record, "skill_id");
+  for (auto& member : aside)
+    if (member) members.insert(std::move(member));
+  if (!same) return nullptr;
   return record;
 }
 
@@ -176,22 +188,87 @@ void Battle::takeDefenderFor(const std::string& team) {
   else setDefender("player", BattleVars::ENEMY_TARGET);
 }
 
+namespace {
+
+// The clip a follow-up's movie gives: the symbol of the skill's class, else the content's child of the skill's name
+// (taken out of it).
+std::shared_ptr<MovieClip> followUpClipOf(const std::string& skillId,
+                                          const std::shared_ptr<const platform::movie::Movie>& movie,
+                                          const std::shared_ptr<platform::display::DisplayObjectContainer>& content) {
+  platform::display::DisplayObjectPtr made;
+  if (movie && movie->hasClass(skillId)) made = movie->make(skillId);
+  if (!made && content) {
+    made = content->getChildByName(skillId);
+    if (made) made->removeFromParent();
+  }
+  return std::dynamic_pointer_cast<MovieClip>(made);
+}
+
+// The follow-up's frame scripts: the frames a skill's usual actions take.
+constexpr size_t FOLLOW_UP_SCRIPT_ROOM = 16;
+
+// The end of a follow-up's load. The load may answer after its battle has gone: it holds only a token, which no other
+// battle's list of waiting loads holds (tokens are not given twice).
+void finishFollowUpLoad(uint64_t token, const ActionsManager::SkillMovie& loaded) {
+  auto self = BattleManager::getBattle();
+  if (!self) return;
+  auto& loads = self->skill_cast._followUpLoads;
+  auto it = std::find_if(loads.begin(), loads.end(), [token](const auto& l) { return l.token == token; });
+  if (it == loads.end()) return;
+  const std::string id = std::move(it->skillId);
+  const std::shared_ptr<MovieClip> kept = std::move(it->keptClip);
+  loads.erase(it);
+  if (self->destroyed()) return;
+  if (kept) self->castFollowUpClip(id, kept);
+  else self->onSkillSWFLoaded(id, loaded.movie, loaded.content);
+}
+
+}  // namespace
+
 void Battle::loadFollowUpCast(const std::string& skillId) {
-  // The load may answer after this battle has gone. Its completion holds only a token, which no other battle's list
-  // of waiting loads holds (tokens are not given twice), and is kept inside the std::function without a heap block.
   static uint64_t lastToken = 0;
   const uint64_t token = ++lastToken;
-  skill_cast._followUpLoads.push_back({ token, skillId });
-  ActionsManager::fetchSkillMovie(skillId, [token](ActionsManager::SkillMovie loaded) {
-    auto self = BattleManager::getBattle();
-    if (!self) return;
-    auto& loads = self->skill_cast._followUpLoads;
-    auto it = std::find_if(loads.begin(), loads.end(), [token](const auto& l) { return l.token == token; });
-    if (it == loads.end()) return;
-    const std::string id = std::move(it->skillId);
-    loads.erase(it);
-    if (!self->destroyed()) self->onSkillSWFLoaded(id, loaded.movie, loaded.content);
-  });
+  const auto kept = std::find_if(kept_follow_up_movies.begin(), kept_follow_up_movies.end(),
+                                 [&](const KeptFollowUpMovie& k) { return k.skill_id == skillId; });
+  if (kept != kept_follow_up_movies.end()) {
+    const std::shared_ptr<MovieClip> clip = std::move(kept->clip);
+    const bool atOnce = kept->answered_at_once;
+    kept_follow_up_movies.erase(kept);
+    if (atOnce) {
+      castFollowUpClip(skillId, clip);
+      return;
+    }
+    skill_cast._followUpLoads.push_back({ token, skillId, clip });
+    scheduleTimeout(0, [token] { finishFollowUpLoad(token, {}); });
+    return;
+  }
+  skill_cast._followUpLoads.push_back({ token, skillId, nullptr });
+  // The completion's token is kept inside the std::function without a heap block.
+  ActionsManager::fetchSkillMovie(skillId, [token](ActionsManager::SkillMovie loaded) { finishFollowUpLoad(token, loaded); });
+}
+
+void Battle::keepFollowUpMovies() {
+  kept_follow_up_movies.clear();
+  std::weak_ptr<Battle> weak = weakSelf();
+  for (const auto* side : { &character_team_players, &enemy_team_players })
+    for (const UnitPtr& unit : *side) {
+      if (!unit || !unit->character_manager) continue;
+      for (const std::string_view id : ONCE_A_BATTLE) {
+        if (levelRowOf(*unit->character_manager, id).level <= 0) continue;
+        // Whether the fetch answers inside its own call: the answer sees the flag still up.
+        auto inCall = std::make_shared<bool>(true);
+        const std::string skillId(id);
+        ActionsManager::fetchSkillMovie(skillId, [weak, inCall, skillId](ActionsManager::SkillMovie loaded) {
+          auto self = weak.lock();
+          if (!self || self->destroyed()) return;
+          std::shared_ptr<MovieClip> clip = followUpClipOf(skillId, loaded.movie, loaded.content);
+          if (!clip) return;  // the cast fetches it again
+          clip->keepScriptRoom(FOLLOW_UP_SCRIPT_ROOM);
+          self->kept_follow_up_movies.push_back({ skillId, loaded.movie, std::move(clip), *inCall });
+        });
+        *inCall = false;
+      }
+    }
 }
 
 void Battle::prepareFollowUpRecords() {
@@ -202,9 +279,15 @@ void Battle::prepareFollowUpRecords() {
       for (const std::string_view skillId : ONCE_A_BATTLE) {
         const LevelRowOf of = levelRowOf(*unit->character_manager, skillId);
         if (of.level <= 0) continue;
-        if (Value record = levelRecord(of, skillId); !record.is_null())
-          prepared_records.push_back(
-              { std::string(skillId), of.senjutsu, of.level, SkillLevelTable::generation(), std::move(record) });
+        if (Value record = levelRecord(of, skillId); !record.is_null()) {
+          // With the members its clip's driver adds, made now rather than at the cast.
+          uint8_t added = 0;
+          for (size_t i = 0; i < std::size(SkillHandlerBase::OWN_MEMBERS); ++i)
+            if (!record.contains(SkillHandlerBase::OWN_MEMBERS[i])) added |= static_cast<uint8_t>(1u << i);
+          SkillHandlerBase::addOwnMembers(record);
+          prepared_records.push_back({ std::string(skillId), of.senjutsu, of.level, SkillLevelTable::generation(),
+                                       std::move(record), added });
+        }
       }
     }
 }
@@ -226,19 +309,16 @@ Value Battle::followUpRecord(const std::string& skillId) {
 
 void Battle::onSkillSWFLoaded(const std::string& skillId, const std::shared_ptr<const platform::movie::Movie>& movie,
                               const std::shared_ptr<platform::display::DisplayObjectContainer>& content) {
+  castFollowUpClip(skillId, BattleVars::MATCH_RUNNING ? followUpClipOf(skillId, movie, content) : nullptr);
+}
+
+void Battle::castFollowUpClip(const std::string& skillId, const std::shared_ptr<MovieClip>& clip) {
   if (!BattleVars::MATCH_RUNNING) {
     // The match ended while the movie loaded: nothing is cast, a pending strike's damage still lands.
     if (releaseDeathTriggerOf(skillId)) BattleVars::DEATH_TRIGGER_ANIM_ID.clear();
     return;
   }
   Value record = followUpRecord(skillId);
-  platform::display::DisplayObjectPtr made;
-  if (movie && movie->hasClass(skillId)) made = movie->make(skillId);
-  if (!made && content) {
-    made = content->getChildByName(skillId);
-    if (made) made->removeFromParent();
-  }
-  auto clip = std::dynamic_pointer_cast<MovieClip>(made);
   const UnitPtr attacker = attacker_model;
   if (!clip || !attacker) {
     endCastWithoutClip();

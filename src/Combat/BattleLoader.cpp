@@ -75,6 +75,7 @@ void BattleLoader::loadEnemyTeam(int slot) {
   if (static_cast<int>(team.size()) <= slot) {
     readSkillEffectRows(*battle);
     battle->prepareFollowUpRecords();
+    battle->keepFollowUpMovies();
     BattleVars::ENEMY_TEAM_LOADED = true;
     if (Character::is_jounin_stage_4) battle->setElementsForStage4();
     return;

@@ -126,6 +126,7 @@ struct SkillCastState {
   struct PendingLoad {
     uint64_t token { 0 };
     std::string skillId;
+    std::shared_ptr<platform::display::MovieClip> keptClip;  // the clip of a kept movie, cast after a timer pass
   };
   std::vector<PendingLoad> _followUpLoads;
   // the watchdog

@@ -303,6 +303,15 @@ class LoadedFollowUps : public FollowUps {
     ActionsManager::loadSkillMovie = nullptr;
     FollowUps::TearDown();
   }
+  // Ends the battle and what it left, for another in the same test.
+  void endBattle() {
+    battle->destroy();
+    BattleManager::destroyCombat();
+    BattleVars::resetAll();
+    units.clear();
+    journal = {};
+    requested.clear();
+  }
   std::vector<std::string> requested;
 };
 
@@ -367,6 +376,7 @@ TEST_F(LoadedFollowUps, ARevivesRecordIsItsLevelRowAsTheRowReadsAtTheCast) {
   const struct {
     const char* what;
     std::function<void(Value& row)> change;
+    std::function<void(Value& row)> atLoad = [](Value&) {};
   } cases[] = {
     { "unchanged", [](Value&) {} },
     { "given its skill id", [](Value& row) { row["skill_id"] = "skill_1023"; } },
@@ -375,6 +385,11 @@ TEST_F(LoadedFollowUps, ARevivesRecordIsItsLevelRowAsTheRowReadsAtTheCast) {
     { "its effects emptied", [](Value& row) { row["effects"] = Value::array(); } },
     { "a figure made whole", [](Value& row) { row["cooldown"] = 3; } },
     { "a figure JSON cannot hold still one", [](Value& row) { row["chance"] = INFINITY; } },
+    { "given a type", [](Value& row) { row["type"] = "fire"; } },
+    { "given the cooldown its clip's driver reads", [](Value& row) { row["skill_cooldown"] = 4; } },
+    { "given the skill type its copy was given", [](Value& row) { row["skill_type"] = nullptr; } },
+    { "its own skill type taken away", [](Value& row) { row.erase("skill_type"); },
+      [](Value& row) { row["skill_type"] = 7; } },
     { "the table filled again", [](Value&) {
         TalentSkillLevel::constructData(Value::parse(
             R"([{"id":"skill_1023:1","talent_skill_name":"Eye of Mirror","effects":[{"effect":"heal"}]}])"));
@@ -387,6 +402,7 @@ TEST_F(LoadedFollowUps, ARevivesRecordIsItsLevelRowAsTheRowReadsAtTheCast) {
     Value& stored = *TalentSkillLevel::getTalentSkillLevels("skill_1023", Field(1));
     stored["cooldown"] = 3.0;
     stored["chance"] = NAN;
+    c.atLoad(stored);
     openDuel(false);
     auto caster = unit("char_1");
     talents(*caster, "skill_1023:1");
@@ -394,22 +410,119 @@ TEST_F(LoadedFollowUps, ARevivesRecordIsItsLevelRowAsTheRowReadsAtTheCast) {
     c.change(*TalentSkillLevel::getTalentSkillLevels("skill_1023", Field(1)));
     Value expected = TalentSkillLevel::getCopy("skill_1023", Field(1));
     expected["skill_id"] = "skill_1023";
+    // With what the clip's driver adds for itself.
+    SkillHandlerBase::addOwnMembers(expected);
     battle->revivePlayer(*caster);
     runtime.advance(250);
     ASSERT_EQ(requested, std::vector<std::string> { "skill_1023" });
     ASSERT_TRUE(battle->copySkillMC);
-    Value cast = battle->copySkillMC->skill_info;
-    // What the clip's driver adds for itself.
-    if (!expected.contains("skill_type")) cast.erase("skill_type");
-    if (!expected.contains("skill_cooldown")) cast.erase("skill_cooldown");
-    EXPECT_EQ(cast.dump(), expected.dump());
+    EXPECT_EQ(battle->copySkillMC->skill_info.dump(), expected.dump());
     EXPECT_TRUE(battle->prepared_records.empty());
-    battle->destroy();
-    BattleManager::destroyCombat();
-    BattleVars::resetAll();
-    units.clear();
-    journal = {};
-    requested.clear();
+    endBattle();
+  }
+}
+
+// The revive's movie is fetched while the battle loads and its clip made then; the cast takes that clip at the moment
+// and in the state a movie fetched at the cast would give it.
+class KeptFollowUps : public LoadedFollowUps {
+ protected:
+  // A caster with the revive, its records and, when asked, its movies kept as the battle's load does them; its revive
+  // then, traced: when the clip came, its driver's record, the frames it showed and how the turn went on.
+  std::string reviveTraced(bool keptAtLoad) {
+    openDuel(false);
+    auto caster = unit("char_1");
+    talents(*caster, "skill_1023:1");
+    battle->prepareFollowUpRecords();
+    if (keptAtLoad) battle->keepFollowUpMovies();
+    std::string trace = "fetched " + std::to_string(requested.size()) + ";";
+    battle->revivePlayer(*caster);
+    runtime.advance(249);
+    trace += battle->copySkillMC ? " early;" : "";
+    runtime.advance(1);
+    if (!battle->copySkillMC) return trace + " no clip";
+    const auto clip = battle->copySkillMC->skill_mc;
+    trace += " " + battle->copySkillMC->skill_info.dump() + "; frames";
+    for (int step = 0; step < 40 && battle->copySkillMC; ++step, runtime.advance(25))
+      trace += " " + std::to_string(clip->currentFrame());
+    for (const std::string& turn : linesStarting("turn ")) trace += "; " + turn;
+    return trace + "; fetched " + std::to_string(requested.size()) + ", kept " +
+           std::to_string(battle->kept_follow_up_movies.size());
+  }
+};
+
+TEST_F(KeptFollowUps, AReviveFromTheMovieKeptAtLoadPlaysAsOneFetchedAtTheCast) {
+  const std::string fetchedAtCast = reviveTraced(false);
+  endBattle();
+  const std::string kept = reviveTraced(true);
+  EXPECT_NE(fetchedAtCast.find("fetched 0;"), std::string::npos) << fetchedAtCast;
+  EXPECT_NE(fetchedAtCast.find("fetched 1, kept 0"), std::string::npos) << fetchedAtCast;
+  EXPECT_NE(fetchedAtCast.find("\"skill_id\":\"skill_1023\""), std::string::npos) << fetchedAtCast;
+  EXPECT_NE(fetchedAtCast.find(" 2 3 4 5; turn player 0;"), std::string::npos) << "played to its end" << fetchedAtCast;
+  // The same but for when the one fetch was made.
+  EXPECT_EQ(kept.substr(kept.find(';')), fetchedAtCast.substr(fetchedAtCast.find(';')));
+  EXPECT_NE(kept.find("fetched 1;"), std::string::npos) << kept;
+}
+
+TEST_F(KeptFollowUps, AMovieThatDidNotComeAtLoadIsFetchedAtTheCast) {
+  // At load: no movie, a movie without the clip, or one that is still on its way at the cast.
+  std::vector<ActionsManager::SkillMovieDone> late;
+  const std::function<void(const std::string&, ActionsManager::SkillMovieDone&)> atLoad[] = {
+    [](const std::string&, ActionsManager::SkillMovieDone& done) { done({}); },
+    [](const std::string& id, ActionsManager::SkillMovieDone& done) {
+      auto movie = platform::movie::Movie::load(skillMovie(id, false));
+      done({ movie.movie, movie.movie->makeRoot() });
+    },
+    [&](const std::string&, ActionsManager::SkillMovieDone& done) { late.push_back(std::move(done)); },
+  };
+  for (const auto& answer : atLoad) {
+    ActionsManager::loadSkillMovie = [&](const std::string& id, ActionsManager::SkillMovieDone done) {
+      requested.push_back(id);
+      if (requested.size() == 1) return answer(id, done);
+      auto movie = platform::movie::Movie::load(skillMovie(id, true));
+      done({ movie.movie, movie.movie->makeRoot() });
+    };
+    const std::string trace = reviveTraced(true);
+    EXPECT_NE(trace.find("fetched 1;"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(" 2 3 4 5; turn player 0; fetched 2, kept 0"), std::string::npos) << trace;
+    endBattle();
+  }
+  ASSERT_EQ(late.size(), 1u);
+  auto movie = platform::movie::Movie::load(skillMovie("skill_1023", true));
+  late.front()({ movie.movie, movie.movie->makeRoot() });  // its battle has gone: kept nowhere
+}
+
+// A kept movie is cast as its fetch answered: inside the call when the fetch answered inside its own, else (as the
+// shell's loader answers) after a timer pass, as the shell answers for a movie it already holds. It is fetched once.
+TEST_F(KeptFollowUps, AKeptMovieIsCastAsItsFetchAnswered) {
+  for (const bool atOnce : { true, false }) {
+    SCOPED_TRACE(atOnce ? "answered at once" : "answered later");
+    std::vector<ActionsManager::SkillMovieDone> waiting;
+    ActionsManager::loadSkillMovie = [&](const std::string& id, ActionsManager::SkillMovieDone done) {
+      requested.push_back(id);
+      waiting.push_back(std::move(done));
+      if (atOnce) {
+        auto movie = platform::movie::Movie::load(skillMovie(id, true));
+        waiting.back()({ movie.movie, movie.movie->makeRoot() });
+      }
+    };
+    openDuel(false);
+    auto caster = unit("char_1");
+    talents(*caster, "skill_1023:1");
+    battle->keepFollowUpMovies();
+    ASSERT_EQ(waiting.size(), 1u);
+    if (!atOnce) {
+      auto movie = platform::movie::Movie::load(skillMovie("skill_1023", true));
+      waiting.front()({ movie.movie, movie.movie->makeRoot() });
+    }
+    ASSERT_EQ(battle->kept_follow_up_movies.size(), 1u);
+    battle->attacker_model = caster;
+    battle->loadFollowUpCast("skill_1023");
+    EXPECT_EQ(battle->copySkillMC != nullptr, atOnce) << "inside the call";
+    runtime.advance(0);
+    EXPECT_TRUE(battle->copySkillMC);
+    EXPECT_EQ(requested.size(), 1u);
+    EXPECT_TRUE(battle->kept_follow_up_movies.empty());
+    endBattle();
   }
 }
 

@@ -173,10 +173,24 @@ void MovieClip::addFrameScript(int frameIndex, std::function<void()> script) {
   if (m_scripts.empty()) m_scripts.resize(static_cast<size_t>(totalFrames()));
   FrameScript& slot = m_scripts[static_cast<size_t>(frameIndex)];
   slot.set = true;
+  if (script && !m_scriptRoom.empty()) {
+    slot.script = std::move(m_scriptRoom.back());
+    m_scriptRoom.pop_back();
+    *slot.script = std::move(script);
+    return;
+  }
   // Scripts are set again with every screen or popup that uses the clip: their blocks are kept for the next ones.
-  slot.script = script ? std::allocate_shared<const std::function<void()>>(KeptBlocks<std::function<void()>> {},
-                                                                            std::move(script))
-                       : nullptr;
+  slot.script =
+      script ? std::allocate_shared<std::function<void()>>(KeptBlocks<std::function<void()>> {}, std::move(script))
+             : nullptr;
+}
+
+void MovieClip::keepScriptRoom(size_t scripts) {
+  if (m_scripts.empty()) m_scripts.resize(static_cast<size_t>(totalFrames()));
+  scripts = std::min(scripts, static_cast<size_t>(totalFrames()));
+  m_scriptRoom.reserve(scripts);
+  while (m_scriptRoom.size() < scripts)
+    m_scriptRoom.push_back(std::allocate_shared<std::function<void()>>(KeptBlocks<std::function<void()>> {}));
 }
 
 bool MovieClip::hasFrameScript(int frameIndex) const {

@@ -68,6 +68,9 @@ class MovieClip : public Sprite {
   // movie's own actions included). A null script leaves the frame without any action.
   void addFrameScript(int frameIndex, std::function<void()> script);
   bool hasFrameScript(int frameIndex) const;
+  // Makes, now, the room of the scripts of up to `scripts` frames, which addFrameScript then takes before it makes
+  // any: for a clip made ahead of the moment it is set up.
+  void keepScriptRoom(size_t scripts);
   // Drops every script set by addFrameScript; the movie's own actions come back.
   void clearFrameScripts() { m_scripts.clear(); }
   // Runs the movie's own declarative actions of a frame (0-based), as entering it would without a script: for a
@@ -113,7 +116,7 @@ class MovieClip : public Sprite {
   // that a script that replaces itself runs to its end without the script being copied at every frame it runs on.
   struct FrameScript {
     bool set { false };
-    std::shared_ptr<const std::function<void()>> script;
+    std::shared_ptr<std::function<void()>> script;
   };
   // Goes to a 0-based frame of the whole timeline.
   void goTo(int index, bool playing);
@@ -139,6 +142,7 @@ class MovieClip : public Sprite {
   std::vector<TimelineChild, KeptBlocks<TimelineChild>> m_timelineChildren;  // by depth
   FrameInBuild* m_building { nullptr };
   std::vector<FrameScript, KeptBlocks<FrameScript>> m_scripts;  // by frame index; empty until a script is set
+  std::vector<std::shared_ptr<std::function<void()>>> m_scriptRoom;  // made by keepScriptRoom, taken by addFrameScript
 };
 
 }  // namespace platform::display

@@ -188,6 +188,27 @@ TEST(MovieClip, AScriptThatReplacesOrClearsItselfRunsToItsEnd) {
   EXPECT_EQ(log.size(), 3u);
 }
 
+// Room kept ahead for two scripts: they and those past the room run as scripts set without it do, a script that
+// replaces itself from its room included.
+TEST(MovieClip, ScriptsSetInRoomKeptForThemRunAsAnyOther) {
+  Fixture f;
+  f.clip->keepScriptRoom(2);
+  EXPECT_FALSE(f.clip->hasFrameScript(0));
+  EXPECT_TRUE(f.clip->hasFrameScript(3)) << "the movie's own action stays until a script is set";
+  std::vector<std::string> log;
+  const std::string word(40, 'w');
+  f.clip->addFrameScript(2, [&, word] {
+    f.clip->addFrameScript(2, [&] { log.push_back("its successor"); });
+    log.push_back(word);
+  });
+  f.clip->addFrameScript(3, [&] { log.push_back("own 4"); });
+  f.clip->addFrameScript(0, [&] { log.push_back("frame 1"); });
+  for (int frame : { 3, 4, 1, 3 }) f.clip->gotoAndStop(frame);
+  EXPECT_EQ(log, (std::vector<std::string> { word, "own 4", "frame 1", "its successor" }));
+  f.clip->addFrameScript(3, nullptr);
+  EXPECT_FALSE(f.clip->hasFrameScript(3));
+}
+
 TEST(MovieClip, ActionsThatJumpForeverAreCut) {
   Fixture f;
   std::vector<std::string> warnings;

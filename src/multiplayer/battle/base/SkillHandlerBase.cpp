@@ -118,17 +118,21 @@ void SkillHandlerBase::init(double scale) {
   skill_mc->setScaleX(player_team == "player" ? -scale : scale);
   skill_mc->setScaleY(scale);
   skill_attack_hit_position = platform::getString(skill_info, "attack_hit_position");
-  if (skill_info.contains("skill_type")) {
-    // kept as it is
-  } else if (skill_info.contains("type") && !skill_info["type"].is_null()) {
-    skill_info["skill_type"] = skill_info["type"];
-  } else {
-    skill_info["skill_type"] = platform::at(skill_info, "talent_type");
-  }
-  if (!skill_info.contains("skill_cooldown")) skill_info["skill_cooldown"] = platform::at(skill_info, "cooldown");
+  addOwnMembers(skill_info);
   setCurrentCooldown(0);
   installRipShim(skill_mc);
   setFrameScript();
+}
+
+void SkillHandlerBase::addOwnMembers(Value& record) {
+  if (record.contains("skill_type")) {
+    // kept as it is
+  } else if (record.contains("type") && !record["type"].is_null()) {
+    record["skill_type"] = record["type"];
+  } else {
+    record["skill_type"] = platform::at(record, "talent_type");
+  }
+  if (!record.contains("skill_cooldown")) record["skill_cooldown"] = platform::at(record, "cooldown");
 }
 
 // --- frame actions --------------------------------------------------------------------------------------------------

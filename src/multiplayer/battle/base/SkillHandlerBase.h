@@ -156,6 +156,11 @@ class SkillHandlerBase : public std::enable_shared_from_this<SkillHandlerBase> {
   static constexpr double RIP_FULL_SCREEN_SCALE_X = 4.0 / 3.0, RIP_FULL_SCREEN_SCALE_Y = 72.0 / 55.0;
   static constexpr double RIP_NEAR_TARGET_DX = 150;
 
+  // The members a handler adds to its record for itself when the record has none of them: skill_type (the record's
+  // type, else its talent_type) and skill_cooldown (its cooldown).
+  static constexpr std::string_view OWN_MEMBERS[] = { "skill_type", "skill_cooldown" };
+  static void addOwnMembers(platform::Value& record);
+
   // The battle operation a hit ("hit") or the end (any other kind) of a skill of this type calls.
   static std::string_view getActionType(const platform::Value& skillType, std::string_view kind);
   // The horizontal move of an attack position name (0 for none or an unknown name).
