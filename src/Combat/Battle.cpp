@@ -347,6 +347,8 @@ void Battle::teardown() {
   defender_models.clear();
   reset_new_amount_objects.clear();
   deathTrigger.reset();
+  // The follow-ups' movies and clips kept since the load go with the battle, not with the object.
+  kept_follow_up_movies.clear();
   if (m_unitLink && UnitBattle::current() == m_unitLink) UnitBattle::setCurrent(nullptr);
   m_unitLink = nullptr;
   BattleTimer::destroy();

@@ -526,5 +526,21 @@ TEST_F(KeptFollowUps, AKeptMovieIsCastAsItsFetchAnswered) {
   }
 }
 
+// A follow-up never cast leaves nothing behind: its kept clip goes when its battle ends, though the battle's object may
+// be held longer.
+TEST_F(KeptFollowUps, AClipKeptForAFollowUpNeverCastGoesWithItsBattle) {
+  openDuel(false);
+  auto caster = unit("char_1");
+  talents(*caster, "skill_1023:1");
+  battle->keepFollowUpMovies();
+  ASSERT_EQ(battle->kept_follow_up_movies.size(), 1u);
+  const std::weak_ptr<MovieClip> clip = battle->kept_follow_up_movies.front().clip;
+  ASSERT_FALSE(clip.expired());
+  const auto held = battle;
+  endBattle();
+  EXPECT_TRUE(held->kept_follow_up_movies.empty());
+  EXPECT_TRUE(clip.expired());
+}
+
 }  // namespace
 }  // namespace dw::test
