@@ -441,8 +441,7 @@ class Battle : public Screen, public FloatingTextHost {
   // movie it holds. Without one (not arrived, or no clip in it) the cast fetches its movie then.
   struct KeptFollowUpMovie {
     std::string skill_id;
-    std::shared_ptr<const platform::movie::Movie> movie;
-    std::shared_ptr<platform::display::MovieClip> clip;
+    std::shared_ptr<platform::display::MovieClip> clip;  // holds its movie
     bool answered_at_once { false };
   };
   std::vector<KeptFollowUpMovie> kept_follow_up_movies;

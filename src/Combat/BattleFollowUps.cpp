@@ -264,7 +264,7 @@ void Battle::keepFollowUpMovies() {
           std::shared_ptr<MovieClip> clip = followUpClipOf(skillId, loaded.movie, loaded.content);
           if (!clip) return;  // the cast fetches it again
           clip->keepScriptRoom(FOLLOW_UP_SCRIPT_ROOM);
-          self->kept_follow_up_movies.push_back({ skillId, loaded.movie, std::move(clip), *inCall });
+          self->kept_follow_up_movies.push_back({ skillId, std::move(clip), *inCall });
         });
         *inCall = false;
       }
