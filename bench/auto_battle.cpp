@@ -8,8 +8,6 @@
 // virtual time fails the benchmark.
 #include <benchmark/benchmark.h>
 
-#include "CountedAllocations.h"
-
 #include <chrono>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -19,6 +17,7 @@
 #endif
 
 #include "shell/PM_PRNG.h"
+#include "support/CountedAllocations.h"
 #include "support/PlayedBattle.h"
 
 namespace {

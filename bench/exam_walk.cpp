@@ -18,9 +18,8 @@
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/AppManager.h"
 #include "shell/main.h"
+#include "support/CountedAllocations.h"
 #include "support/GameHarness.h"
-
-#include "CountedAllocations.h"
 
 namespace {
 

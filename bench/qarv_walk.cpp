@@ -16,9 +16,8 @@
 #include "shell/AppManager.h"
 #include "shell/Dialogue.h"
 #include "shell/main.h"
+#include "support/CountedAllocations.h"
 #include "support/GameHarness.h"
-
-#include "CountedAllocations.h"
 
 namespace {
 

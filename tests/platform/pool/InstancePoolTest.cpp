@@ -2,29 +2,12 @@
 // were made in between. This program counts its allocations (it replaces the global operator new).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string_view>
 #include <vector>
 
 #include "platform/display/MovieClip.h"
 #include "platform/movie/Movie.h"
-
-namespace {
-std::atomic<bool> g_counting { false };
-std::atomic<long> g_allocations { 0 };
-}  // namespace
-
-// Replacing the global operator new pairs it with free() below, which GCC cannot see.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+#include "support/CountedAllocations.h"
 
 namespace {
 
@@ -43,11 +26,9 @@ constexpr std::string_view MOVIE = R"({
 })";
 
 long allocationsOf(const auto& step) {
-  g_allocations = 0;
-  g_counting = true;
+  const long before = dw::bench::allocations();
   step();
-  g_counting = false;
-  return g_allocations.load();
+  return dw::bench::allocations() - before;
 }
 
 TEST(InstancePool, AKeptObjectIsHandedOutAgainWithoutAllocatingWhateverWasMadeMeanwhile) {

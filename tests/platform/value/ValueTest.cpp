@@ -1,26 +1,10 @@
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
 #include <gtest/gtest.h>
 
 #include "platform/value/Value.h"
 #include "platform/value/ValueText.h"
-
-namespace {
-std::atomic<size_t> g_allocations { 0 };
-}  // namespace
-
-// Counts this program's heap blocks; replacing the global operator new pairs it with free() below.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+#include "support/CountedAllocations.h"  // this program counts its heap blocks
 
 using namespace platform;
 
@@ -151,12 +135,12 @@ TEST(Value, AValueEmptiedInnermostFirstIsLetGoWithoutRoom) {
       "effects":[{"effect":"recover_hp","amount":[1,[2,[3]]]}],"empty":{},"none":[]})");
   for (Value v : { record, record["anims"]["effects"], Value("a text longer than a short one") }) {
     const Value kept = v;
-    const size_t before = g_allocations.load();
+    const long before = dw::bench::allocations();
     emptyInnermostFirst(v);
     if (kept.is_structured()) EXPECT_TRUE(v.empty() && v.type() == kept.type());
     else EXPECT_EQ(v, kept);
     v = nullptr;
-    EXPECT_EQ(g_allocations.load(), before);
+    EXPECT_EQ(dw::bench::allocations(), before);
   }
   Value deep = Value::array();
   for (int i = 0; i < 200; ++i) deep = Value::array({ std::move(deep), i });

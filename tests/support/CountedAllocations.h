@@ -1,6 +1,7 @@
 #pragma once
-// Counts the program's heap allocations, for benchmarks that report how many a step makes: include it in the one
-// source file of a benchmark program (it replaces the global operator new and delete) and read allocations().
+// Counts the program's heap allocations, for benchmarks that report how many a step makes and for tests of code
+// that must make none: include it in one source file of a program of its own (it replaces the global operator new
+// and delete) and read allocations().
 //
 // To find where they are made: with DW_ALLOC_TRACE=<file> set, the call stacks of the allocations between
 // startAllocationTrace() and stopAllocationTrace() are written to that file, and bench/alloc-sites.py groups them
