@@ -15,7 +15,7 @@
 #include "shell/AppManager.h"
 #include "support/GameHarness.h"
 #include "village/HUD.h"
-#include "village/WorldChat.h"
+#include "components/WorldChat.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // icon rail's layout on every scrolling frame, and one map walking step against a wall.
 #include <benchmark/benchmark.h>
 
-#include "com/utils/IconCarousel.h"
+#include "components/IconCarousel.h"
 #include "com/utils/MapWalk.h"
 #include "platform/crypto/Digest.h"
 #include "platform/display/Graphics.h"

@@ -9,7 +9,7 @@
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "Storage/SkillLibrary.h"
-#include "Panels/SkillScreenKit.h"
+#include "components/SkillScreenKit.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "platform/display/TextField.h"

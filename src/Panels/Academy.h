@@ -18,7 +18,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/value/Value.h"
-#include "Panels/SkillPreviewPane.h"
+#include "components/SkillPreviewPane.h"
 #include "shell/Screen.h"
 
 namespace dw {

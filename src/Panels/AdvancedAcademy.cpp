@@ -6,7 +6,7 @@
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"
-#include "Panels/SkillScreenKit.h"
+#include "components/SkillScreenKit.h"
 #include "amf/Reply.h"
 #include "amf/ReplyBalance.h"
 #include "com/utils/GF.h"

@@ -6,7 +6,7 @@
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
-#include "Panels/OverlayReply.h"
+#include "components/OverlayReply.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
 #include "Storage/OwnedList.h"

@@ -4,7 +4,7 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
-#include "Panels/SkillScreenKit.h"
+#include "components/SkillScreenKit.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"
 #include "amf/Reply.h"

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Panels/TypedSkillList.h"
+#include "components/TypedSkillList.h"
 #include "platform/display/MovieClip.h"
 #include "platform/value/Value.h"
 

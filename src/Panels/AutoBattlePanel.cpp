@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "Managers/Tolvenhart.h"
-#include "Panels/SkillScreenKit.h"
+#include "components/SkillScreenKit.h"
 #include "Storage/Character.h"
 #include "Storage/DefenseSetupRequest.h"
 #include "com/utils/CreateFilter.h"

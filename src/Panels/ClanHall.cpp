@@ -10,7 +10,7 @@
 #include "Panels/ClanMemberRequest.h"
 #include "Panels/ClanUpgrade.h"
 #include "Panels/ClanVillage.h"
-#include "Panels/UI_Friend_Profile.h"
+#include "components/UI_Friend_Profile.h"
 #include "Storage/Character.h"
 #include "net/Clan.h"
 #include "platform/display/MovieClip.h"
@@ -18,7 +18,7 @@
 #include "platform/log/Log.h"
 #include "shell/Confirmation.h"
 #include "shell/main.h"
-#include "village/LinkMenu.h"
+#include "components/LinkMenu.h"
 
 namespace dw {
 

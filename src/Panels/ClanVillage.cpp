@@ -15,7 +15,7 @@
 #include "platform/loader/AssetLoader.h"
 #include "platform/log/Log.h"
 #include "shell/main.h"
-#include "village/WorldChat.h"
+#include "components/WorldChat.h"
 
 namespace dw {
 

@@ -7,7 +7,7 @@
 #include "Managers/AssetsLoader.h"
 #include "Managers/PreviewManager.h"
 #include "Managers/Tolvenhart.h"
-#include "Panels/SkillScreenKit.h"
+#include "components/SkillScreenKit.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"

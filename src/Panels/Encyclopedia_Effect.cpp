@@ -1,6 +1,6 @@
 #include "Panels/Encyclopedia_Effect.h"
 
-#include "Panels/SkillScreenKit.h"
+#include "components/SkillScreenKit.h"
 #include "features/EncyclopediaEffect.h"
 #include "com/utils/CreateFilter.h"
 #include "com/utils/GF.h"

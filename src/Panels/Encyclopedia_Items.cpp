@@ -6,7 +6,7 @@
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Panels/EncyclopediaBrowser.h"
-#include "Panels/SkillScreenKit.h"
+#include "components/SkillScreenKit.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
 #include "com/utils/GF.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "Managers/AmfManager.h"
-#include "Panels/OverlayReply.h"
+#include "components/OverlayReply.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "amf/amfConnect.h"

@@ -14,7 +14,7 @@
 #include "platform/display/Shape.h"
 #include "platform/runtime/Clock.h"
 #include "shell/main.h"
-#include "village/LinkMenu.h"
+#include "components/LinkMenu.h"
 
 namespace dw {
 

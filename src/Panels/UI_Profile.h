@@ -26,7 +26,7 @@
 #include <string_view>
 
 #include "Managers/StatManager.h"
-#include "Panels/StatSheet.h"
+#include "components/StatSheet.h"
 #include "shell/Screen.h"
 
 namespace dw {

@@ -2,7 +2,7 @@
 
 #include "Managers/AmfManager.h"
 #include "Panels/MarketMain.h"
-#include "Panels/OverlayReply.h"
+#include "components/OverlayReply.h"
 #include "Storage/Character.h"
 #include "shell/main.h"
 

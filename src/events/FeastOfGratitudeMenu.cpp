@@ -1,7 +1,7 @@
 #include "events/FeastOfGratitudeMenu.h"
 
 #include "Managers/AmfManager.h"
-#include "Panels/SkillPreviewPane.h"
+#include "components/SkillPreviewPane.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "Storage/GameData.h"

@@ -3,7 +3,7 @@
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
-#include "features/LoadoutKit.h"
+#include "components/LoadoutKit.h"
 #include "features/LoadoutPages.h"
 #include "features/PresetData.h"
 #include "platform/display/TextField.h"

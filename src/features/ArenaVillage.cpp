@@ -10,7 +10,7 @@
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Panels/ClanWarLeaderboard.h"
-#include "Panels/UI_Friend_Profile.h"
+#include "components/UI_Friend_Profile.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "Storage/GameData.h"

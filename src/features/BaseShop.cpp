@@ -1,6 +1,6 @@
 #include "features/BaseShop.h"
 
-#include "features/ShopIconChain.h"
+#include "components/ShopIconChain.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "Managers/AssetsLoader.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
-#include "Panels/OverlayReply.h"
+#include "components/OverlayReply.h"
 #include "Panels/UI_Gear.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
@@ -25,7 +25,7 @@
 #include "shell/ItemBuyConfirmation.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
-#include "village/LinkMenu.h"
+#include "components/LinkMenu.h"
 
 namespace dw {
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "Panels/SkillScreenKit.h"
+#include "components/SkillScreenKit.h"
 #include "Storage/GameData.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"

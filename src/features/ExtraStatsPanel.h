@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Panels/StatSheet.h"
+#include "components/StatSheet.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/TextField.h"
 #include "shell/Screen.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Managers/AmfManager.h"
-#include "Panels/OverlayReply.h"
+#include "components/OverlayReply.h"
 #include "Storage/Character.h"
 #include "shell/main.h"
 

@@ -9,7 +9,7 @@
 #include "Storage/OwnedList.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
-#include "features/LoadoutKit.h"
+#include "components/LoadoutKit.h"
 #include "features/PresetData.h"
 #include "features/Wardrobe.h"
 #include "platform/display/Event.h"

@@ -8,7 +8,7 @@
 #include "Storage/SkillTreeTexts.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
-#include "features/LoadoutKit.h"
+#include "components/LoadoutKit.h"
 #include "features/PetInventory.h"
 #include "features/PresetData.h"
 #include "platform/display/Event.h"

@@ -1,6 +1,6 @@
 #include "features/PvpLeagueShop.h"
 
-#include "features/ShopIconChain.h"
+#include "components/ShopIconChain.h"
 
 #include <algorithm>
 

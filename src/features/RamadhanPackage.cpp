@@ -2,7 +2,7 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
-#include "Panels/SkillPreviewPane.h"
+#include "components/SkillPreviewPane.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "com/utils/GF.h"

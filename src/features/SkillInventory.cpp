@@ -5,9 +5,9 @@
 #include <unordered_set>
 
 #include "Managers/PreviewManager.h"
-#include "Panels/SkillPreviewPane.h"
+#include "components/SkillPreviewPane.h"
 #include "Managers/Tolvenhart.h"
-#include "Panels/SkillScreenKit.h"
+#include "components/SkillScreenKit.h"
 #include "Storage/Character.h"
 #include "Storage/DefenseSetupRequest.h"
 #include "Storage/SkillLibrary.h"

@@ -30,8 +30,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Panels/SkillList.h"
-#include "Panels/SkillPreviewPane.h"
+#include "components/SkillList.h"
+#include "components/SkillPreviewPane.h"
 #include "features/LoadoutPages.h"
 #include "platform/display/MovieClip.h"
 #include "platform/value/Value.h"

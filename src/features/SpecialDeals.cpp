@@ -6,7 +6,7 @@
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
-#include "features/RewardScrollPane.h"
+#include "components/RewardScrollPane.h"
 #include "platform/display/TextField.h"
 #include "platform/widgets/ScrollPane.h"
 #include "shell/Confirmation.h"

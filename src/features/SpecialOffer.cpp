@@ -7,7 +7,7 @@
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
-#include "features/RewardScrollPane.h"
+#include "components/RewardScrollPane.h"
 #include "net/Deployment.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Bitmap.h"

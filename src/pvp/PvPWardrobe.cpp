@@ -2,7 +2,7 @@
 
 #include "Managers/AssetsLoader.h"
 #include "Managers/Tolvenhart.h"
-#include "Panels/GearSlots.h"
+#include "components/GearSlots.h"
 #include "features/PetInventory.h"
 #include "platform/movie/Movie.h"
 #include "pvp/BattleRoom.h"

@@ -1,7 +1,7 @@
 #include "pvp/SkillSelection.h"
 
 #include "Managers/Tolvenhart.h"
-#include "Panels/SkillScreenKit.h"
+#include "components/SkillScreenKit.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
 #include "platform/display/TextField.h"

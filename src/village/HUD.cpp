@@ -11,14 +11,14 @@
 #include "amf/Reply.h"
 #include "platform/log/Log.h"
 #include "com/utils/GF.h"
-#include "com/utils/IconCarousel.h"
+#include "components/IconCarousel.h"
 #include "platform/display/NineSlice.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/display/Timeline.h"
 #include "shell/main.h"
-#include "village/LinkMenu.h"
+#include "components/LinkMenu.h"
 
 namespace dw {
 

@@ -12,7 +12,7 @@
 #include "shell/EscapeKeyManager.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
-#include "village/LinkMenu.h"
+#include "components/LinkMenu.h"
 
 namespace dw {
 

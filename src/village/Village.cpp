@@ -13,7 +13,7 @@
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
 #include "shell/main.h"
-#include "village/LinkMenu.h"
+#include "components/LinkMenu.h"
 
 namespace dw {
 

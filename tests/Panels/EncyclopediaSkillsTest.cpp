@@ -3,7 +3,7 @@
 #include "EncyclopediaFixture.h"
 
 #include "Panels/Encyclopedia_Skills.h"
-#include "Popups/PreviewSkill.h"
+#include "components/PreviewSkill.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"
 #include "platform/display/Bitmap.h"

@@ -5,7 +5,7 @@
 
 #include "Managers/LoginManager.h"
 #include "Panels/CharacterSelect.h"
-#include "Panels/UI_Friend_Profile.h"
+#include "components/UI_Friend_Profile.h"
 #include "Panels/UI_Profile.h"
 #include "support/LoginFixture.h"
 

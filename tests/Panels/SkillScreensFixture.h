@@ -14,7 +14,7 @@
 #include "Managers/SkillIconCache.h"
 #include "Storage/GameDataCatalogues.h"
 #include "Storage/data/DataTape.h"
-#include "Panels/SkillPreviewPane.h"
+#include "components/SkillPreviewPane.h"
 #include "platform/zlib/Zlib.h"
 #include "shell/Notices.h"
 #include "support/LoginFixture.h"

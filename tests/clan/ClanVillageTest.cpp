@@ -7,7 +7,7 @@
 #include "Panels/ClanUpgrade.h"
 #include "Storage/Character.h"
 #include "support/ClanFixture.h"
-#include "village/WorldChat.h"
+#include "components/WorldChat.h"
 
 namespace dw::test {
 namespace {

@@ -2,7 +2,7 @@
 // and the click that a drag swallows.
 #include <gtest/gtest.h>
 
-#include "com/utils/IconCarousel.h"
+#include "components/IconCarousel.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Clock.h"

@@ -8,7 +8,7 @@
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "EventScreenFixture.h"
-#include "Panels/SkillPreviewPane.h"
+#include "components/SkillPreviewPane.h"
 #include "Storage/EnemyInfo.h"
 #include "Storage/Library.h"
 #include "Storage/SkillBuffs.h"

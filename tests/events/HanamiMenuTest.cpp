@@ -6,7 +6,7 @@
 
 #include "EventScreenFixture.h"
 #include "Combat/BattleManager.h"
-#include "Panels/SkillPreviewPane.h"
+#include "components/SkillPreviewPane.h"
 #include "Storage/GameData.h"
 #include "events/HanamiMenu.h"
 #include "shell/EscapeKeyManager.h"

@@ -9,9 +9,9 @@
 #include "Managers/PreviewManager.h"
 #include "Managers/Tolvenhart.h"
 #include "PackagesFixture.h"
-#include "Panels/SkillPreviewPane.h"
+#include "components/SkillPreviewPane.h"
 #include "features/PackageShowcase.h"
-#include "features/RewardScrollPane.h"
+#include "components/RewardScrollPane.h"
 #include "platform/movie/Movie.h"
 #include "platform/widgets/ScrollPane.h"
 

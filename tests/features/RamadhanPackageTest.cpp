@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "PackagesFixture.h"
-#include "Panels/SkillPreviewPane.h"
+#include "components/SkillPreviewPane.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/GameData.h"
 #include "features/RamadhanPackage.h"

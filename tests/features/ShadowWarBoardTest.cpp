@@ -6,7 +6,7 @@
 #include "../events/EventScreenFixture.h"
 #include "Panels/ClanWarLeaderboard.h"
 #include "Panels/ShadowWarBoardView.h"
-#include "Panels/UI_Friend_Profile.h"
+#include "components/UI_Friend_Profile.h"
 #include "features/ArenaVillage.h"
 
 namespace dw::test {

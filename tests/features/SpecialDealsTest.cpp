@@ -5,7 +5,7 @@
 
 #include "Managers/Tolvenhart.h"
 #include "PackagesFixture.h"
-#include "features/RewardScrollPane.h"
+#include "components/RewardScrollPane.h"
 #include "features/SpecialDeals.h"
 #include "platform/widgets/ScrollPane.h"
 

@@ -7,7 +7,7 @@
 
 #include "Managers/Tolvenhart.h"
 #include "PackagesFixture.h"
-#include "features/RewardScrollPane.h"
+#include "components/RewardScrollPane.h"
 #include "features/SpecialOffer.h"
 #include "platform/display/Stage.h"
 #include "platform/widgets/ScrollPane.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Managers/OutfitManager.h"
-#include "Panels/UI_Friend_Profile.h"
+#include "components/UI_Friend_Profile.h"
 #include "Storage/Character.h"
 #include "features/PvpHallOfFame.h"
 #include "features/PvpLeaderboard.h"

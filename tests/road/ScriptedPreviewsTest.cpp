@@ -1,7 +1,7 @@
 // The skill preview popup as the player meets it: the input script (fixtures/scripts/skill-preview.txt) opens it from
 // the sage-mode skill shop's preview button, and the selected skill's animation has played once to its end.
 #include "RoadScript.h"
-#include "Popups/PreviewSkill.h"
+#include "components/PreviewSkill.h"
 #include "shell/main.h"
 
 namespace dw::test {

@@ -6,7 +6,7 @@
 #include "../shell/FeedbackFixture.h"
 #include "Managers/AmfManager.h"
 #include "amf/amfConnect.h"
-#include "com/utils/IconCarousel.h"
+#include "components/IconCarousel.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/AppManager.h"
 #include "shell/Confirmation.h"

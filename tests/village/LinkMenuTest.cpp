@@ -13,7 +13,7 @@
 #include "shell/LoadingMC.h"
 #include "shell/Messages.h"
 #include "support/ShellFixture.h"
-#include "village/LinkMenu.h"
+#include "components/LinkMenu.h"
 
 namespace dw::test {
 namespace {

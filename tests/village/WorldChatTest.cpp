@@ -14,7 +14,7 @@
 #include "support/DevServer.h"
 #include "support/ShellFixture.h"
 #include "support/SocketWait.h"
-#include "village/WorldChat.h"
+#include "components/WorldChat.h"
 
 namespace dw::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "features/ShopIconChain.h"
+#include "components/ShopIconChain.h"
 
 #include "Managers/AssetsLoader.h"
 #include "features/BaseShop.h"

@@ -1,4 +1,4 @@
-#include "village/LinkMenu.h"
+#include "components/LinkMenu.h"
 
 #include "Managers/AmfManager.h"
 #include "Panels/ClanData.h"

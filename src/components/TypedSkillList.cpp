@@ -1,6 +1,6 @@
-#include "Panels/TypedSkillList.h"
+#include "components/TypedSkillList.h"
 
-#include "Panels/SkillScreenKit.h"
+#include "components/SkillScreenKit.h"
 
 namespace dw {
 

@@ -1,4 +1,4 @@
-#include "Panels/SkillScreenKit.h"
+#include "components/SkillScreenKit.h"
 
 #include "Managers/Tolvenhart.h"
 #include "platform/display/Event.h"

@@ -1,4 +1,4 @@
-#include "Panels/SkillIconQueue.h"
+#include "components/SkillIconQueue.h"
 
 #include <optional>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "features/RewardScrollPane.h"
+#include "components/RewardScrollPane.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "village/WorldChat.h"
+#include "components/WorldChat.h"
 
 #include "net/Deployment.h"
 #include "shell/main.h"

@@ -1,4 +1,4 @@
-#include "Panels/UI_Friend_Profile.h"
+#include "components/UI_Friend_Profile.h"
 
 #include "Combat/BattleVars.h"
 #include "Managers/OutfitManager.h"

@@ -3,8 +3,8 @@
 // and destroy.
 #include <gtest/gtest.h>
 
-#include "PackagesFixture.h"
-#include "features/RewardScrollPane.h"
+#include "../features/PackagesFixture.h"
+#include "components/RewardScrollPane.h"
 #include "platform/display/Stage.h"
 #include "platform/gesture/PanGesture.h"
 #include "platform/widgets/ScrollPane.h"

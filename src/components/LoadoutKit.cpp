@@ -1,4 +1,4 @@
-#include "features/LoadoutKit.h"
+#include "components/LoadoutKit.h"
 
 #include <cctype>
 

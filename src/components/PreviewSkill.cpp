@@ -1,4 +1,4 @@
-#include "Popups/PreviewSkill.h"
+#include "components/PreviewSkill.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 
 #include "../shell/FeedbackFixture.h"
 #include "Managers/AmfManager.h"
-#include "Panels/UI_Friend_Profile.h"
+#include "components/UI_Friend_Profile.h"
 #include "Storage/Library.h"
 #include "Storage/SkillLibrary.h"
 #include "amf/amfConnect.h"

@@ -1,4 +1,4 @@
-#include "village/RealtimeChat.h"
+#include "components/RealtimeChat.h"
 
 #include "Storage/Character.h"
 #include "com/utils/HtmlText.h"

@@ -1,4 +1,4 @@
-#include "Panels/SkillPreviewPane.h"
+#include "components/SkillPreviewPane.h"
 
 #include <exception>
 #include <utility>

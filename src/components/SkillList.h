@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Panels/SkillIconQueue.h"
+#include "components/SkillIconQueue.h"
 #include "platform/display/MovieClip.h"
 #include "shell/Screen.h"
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "platform/tween/Tweener.h"
-#include "village/RealtimeChat.h"
+#include "components/RealtimeChat.h"
 
 namespace dw {
 

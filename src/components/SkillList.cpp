@@ -1,9 +1,9 @@
-#include "Panels/SkillList.h"
+#include "components/SkillList.h"
 
 #include <algorithm>
 
 #include "Managers/Tolvenhart.h"
-#include "Panels/SkillScreenKit.h"
+#include "components/SkillScreenKit.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"
 #include "com/utils/CreateFilter.h"

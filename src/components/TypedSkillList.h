@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Panels/SkillList.h"
+#include "components/SkillList.h"
 #include "platform/value/Value.h"
 
 namespace dw {

@@ -1,4 +1,4 @@
-#include "Popups/PreviewItem.h"
+#include "components/PreviewItem.h"
 
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"

@@ -1,4 +1,4 @@
-#include "com/utils/IconCarousel.h"
+#include "components/IconCarousel.h"
 
 #include <algorithm>
 #include <cmath>
