@@ -18,7 +18,7 @@
 #include <string_view>
 #include <utility>
 
-#include "Panels/ClanData.h"
+#include "net/ClanData.h"
 #include "Panels/ClanPopup.h"
 #include "Panels/ClanTable.h"
 #include "platform/runtime/Runtime.h"

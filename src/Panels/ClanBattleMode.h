@@ -19,7 +19,7 @@
 #include <memory>
 #include <string_view>
 
-#include "Panels/ClanData.h"
+#include "net/ClanData.h"
 #include "Panels/ClanPopup.h"
 
 namespace dw {

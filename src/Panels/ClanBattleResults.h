@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "Panels/ClanData.h"
+#include "net/ClanData.h"
 #include "Panels/ClanPopup.h"
 
 namespace dw {

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Panels/ClanData.h"
+#include "net/ClanData.h"
 #include "Panels/ClanPopup.h"
 #include "shell/Screen.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "Panels/ClanData.h"
+#include "net/ClanData.h"
 #include "shell/Screen.h"
 
 namespace dw {

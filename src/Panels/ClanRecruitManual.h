@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Panels/ClanData.h"
+#include "net/ClanData.h"
 #include "Panels/ClanPopup.h"
 
 namespace dw {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "Panels/ClanData.h"
+#include "net/ClanData.h"
 #include "Panels/ClanTable.h"
 #include "shell/Screen.h"
 

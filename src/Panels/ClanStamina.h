@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "Panels/ClanData.h"
+#include "net/ClanData.h"
 #include "Panels/ClanPopup.h"
 #include "shell/Screen.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "Panels/ClanData.h"
+#include "net/ClanData.h"
 #include "amf/Reply.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/value/Value.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "Panels/ClanData.h"
+#include "net/ClanData.h"
 #include "Panels/ClanPopup.h"
 #include "platform/tween/Tweener.h"
 #include "shell/Screen.h"

@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "Panels/ClanData.h"
+#include "net/ClanData.h"
 #include "platform/runtime/Runtime.h"
 #include "shell/Screen.h"
 

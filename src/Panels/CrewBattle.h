@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Panels/CrewData.h"
+#include "net/CrewData.h"
 #include "platform/runtime/Runtime.h"
 #include "shell/PM_PRNG.h"
 #include "shell/Screen.h"

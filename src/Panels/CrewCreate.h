@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "Panels/CrewData.h"
+#include "net/CrewData.h"
 #include "shell/Screen.h"
 
 namespace dw {

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "Panels/CrewData.h"
+#include "net/CrewData.h"
 #include "platform/display/MovieClip.h"
 #include "shell/Screen.h"
 

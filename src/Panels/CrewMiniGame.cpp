@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Panels/ClanData.h"
+#include "net/ClanData.h"
 #include "Panels/CrewVillage.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"

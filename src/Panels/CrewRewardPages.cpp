@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Managers/Tolvenhart.h"
-#include "Panels/CrewData.h"
+#include "net/CrewData.h"
 #include "com/utils/GF.h"
 #include "com/utils/Util.h"
 #include "net/Crew.h"

@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "Panels/CrewData.h"
+#include "net/CrewData.h"
 #include "platform/runtime/Runtime.h"
 #include "shell/Screen.h"
 

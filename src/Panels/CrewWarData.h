@@ -4,7 +4,7 @@
 // wall recovery's offer and its result. Records are kept as received, so that fields no screen reads travel on.
 #include <string>
 
-#include "Panels/CrewData.h"
+#include "net/CrewData.h"
 
 namespace dw::crew {
 

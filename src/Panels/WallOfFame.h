@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "Panels/ClanData.h"
+#include "net/ClanData.h"
 #include "platform/display/TextField.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/runtime/Runtime.h"

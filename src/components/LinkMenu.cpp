@@ -1,8 +1,8 @@
 #include "components/LinkMenu.h"
 
 #include "Managers/AmfManager.h"
-#include "Panels/ClanData.h"
-#include "Panels/CrewData.h"
+#include "net/ClanData.h"
+#include "net/CrewData.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "net/Clan.h"

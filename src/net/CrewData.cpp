@@ -1,4 +1,4 @@
-#include "Panels/CrewData.h"
+#include "net/CrewData.h"
 
 #include "Storage/Character.h"
 

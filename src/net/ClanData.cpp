@@ -1,4 +1,4 @@
-#include "Panels/ClanData.h"
+#include "net/ClanData.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 // The records are then kept as received, so that fields a screen does not read travel on unchanged.
 #include <string_view>
 
-#include "Panels/ClanData.h"
+#include "net/ClanData.h"
 
 namespace dw::crew {
 
