@@ -10,7 +10,7 @@
 #include "Combat/BattleVars.h"
 #include "Combat/Combatant.h"
 #include "Managers/OutfitManager.h"
-#include "Panels/ClanBattleResults.h"
+#include "clan/ClanBattleResults.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "platform/log/Log.h"

@@ -4,7 +4,7 @@
 
 #include "Managers/StatManager.h"
 #include "Managers/Tolvenhart.h"
-#include "Panels/ClanVillage.h"
+#include "clan/ClanVillage.h"
 #include "Panels/CrewBattleParts.h"
 #include "Panels/CrewVillage.h"
 #include "Panels/CrewWarData.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "Managers/Tolvenhart.h"
-#include "Panels/ClanTable.h"
+#include "clan/ClanTable.h"
 #include "Panels/CrewRewardPages.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Managers/Tolvenhart.h"
-#include "Panels/ClanDonation.h"
+#include "clan/ClanDonation.h"
 #include "Panels/CrewRewardPages.h"
 #include "Panels/CrewVillage.h"
 #include "Storage/Character.h"

@@ -5,7 +5,7 @@
 
 #include "Managers/StatManager.h"
 #include "Managers/Tolvenhart.h"
-#include "Panels/ClanVillage.h"
+#include "clan/ClanVillage.h"
 #include "Panels/CrewRewardPages.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"

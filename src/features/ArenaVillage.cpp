@@ -9,7 +9,7 @@
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
-#include "Panels/ClanWarLeaderboard.h"
+#include "clan/ClanWarLeaderboard.h"
 #include "components/UI_Friend_Profile.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"

@@ -10,7 +10,7 @@
 //   - the squad panel `leaderboardMC` from the five squad buttons: the squad's debuff and buff, its standing and its
 //     best players eight a page, each opening that player's profile;
 //   - the menu `dropdownMc`: the defender presets, the statistics card, the season rewards, the league table, the
-//     leaderboard, the live board (Panels/ClanWarLeaderboard in its Shadow War view) and the world chat.
+//     leaderboard, the live board (clan/ClanWarLeaderboard in its Shadow War view) and the world chat.
 // The server decides energy, trophies and standings; the home shows what its replies say, each figure read with its
 // range, and a reply it cannot use changes nothing and says so.
 #include <cstdint>

@@ -3,7 +3,7 @@
 // a refusal that carries only a status code, and two slot purchases in a row with the offer after each.
 #include <gtest/gtest.h>
 
-#include "Panels/ClanDonation.h"
+#include "clan/ClanDonation.h"
 #include "Storage/Character.h"
 #include "support/ClanFixture.h"
 

@@ -3,9 +3,9 @@
 // on the server and nowhere, with a join request as the service received it.
 #include <gtest/gtest.h>
 
-#include "Panels/ClanCreate.h"
-#include "Panels/ClanRequest.h"
-#include "Panels/ClanTable.h"
+#include "clan/ClanCreate.h"
+#include "clan/ClanRequest.h"
+#include "clan/ClanTable.h"
 #include "Storage/Character.h"
 #include "shell/Confirmation.h"
 #include "support/ClanFixture.h"

@@ -3,7 +3,7 @@
 // the elder unmade and made, a rename, a leave and a disband, a swap lost on its way, and the close into the village.
 #include <gtest/gtest.h>
 
-#include "Panels/ClanHall.h"
+#include "clan/ClanHall.h"
 #include "Storage/Character.h"
 #include "shell/Confirmation.h"
 #include "shell/Messages.h"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "Managers/OutfitManager.h"
-#include "Panels/ClanHall.h"
-#include "Panels/ClanLogoSelection.h"
+#include "clan/ClanHall.h"
+#include "clan/ClanLogoSelection.h"
 #include "Storage/Character.h"
 #include "platform/display/MovieClip.h"
 #include "support/ClanFixture.h"

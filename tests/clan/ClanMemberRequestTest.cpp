@@ -4,7 +4,7 @@
 // box's lookups and invitation as the service receives them.
 #include <gtest/gtest.h>
 
-#include "Panels/ClanMemberRequest.h"
+#include "clan/ClanMemberRequest.h"
 #include "shell/Confirmation.h"
 #include "support/ClanFixture.h"
 

@@ -3,8 +3,8 @@
 // refusal, and the prestige boost, each as the service received it.
 #include <gtest/gtest.h>
 
-#include "Panels/ClanStamina.h"
-#include "Panels/ClanUpgrade.h"
+#include "clan/ClanStamina.h"
+#include "clan/ClanUpgrade.h"
 #include "Storage/Character.h"
 #include "platform/tween/Tweener.h"
 #include "shell/Confirmation.h"

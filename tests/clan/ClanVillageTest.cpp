@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Managers/StatManager.h"
-#include "Panels/ClanUpgrade.h"
+#include "clan/ClanUpgrade.h"
 #include "Storage/Character.h"
 #include "support/ClanFixture.h"
 #include "components/WorldChat.h"

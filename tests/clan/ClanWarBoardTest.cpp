@@ -4,8 +4,8 @@
 // logos arriving in any order.
 #include <gtest/gtest.h>
 
-#include "Panels/ClanWarLeaderboard.h"
-#include "Panels/WallOfFame.h"
+#include "clan/ClanWarLeaderboard.h"
+#include "clan/WallOfFame.h"
 #include "platform/net/socketio/SocketIo.h"
 #include "support/ClanFixture.h"
 

@@ -5,7 +5,7 @@
 // crew village with the tokens lowered by the fee.
 #include <gtest/gtest.h>
 
-#include "Panels/ClanTable.h"
+#include "clan/ClanTable.h"
 #include "Panels/CrewCreate.h"
 #include "Storage/Character.h"
 #include "shell/Confirmation.h"

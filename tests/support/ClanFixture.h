@@ -11,8 +11,8 @@
 
 #include "Managers/LoginManager.h"
 #include "Panels/CharacterSelect.h"
-#include "Panels/ClanHall.h"
-#include "Panels/ClanVillage.h"
+#include "clan/ClanHall.h"
+#include "clan/ClanVillage.h"
 #include "net/AssetLoaders.h"
 #include "net/Clan.h"
 #include "platform/display/MovieClip.h"

@@ -1,0 +1,175 @@
+#include "clan/ClanBattleResults.h"
+
+#include <cmath>
+
+#include "Managers/OutfitManager.h"
+#include "clan/ClanBattle.h"
+#include "clan/ClanBattleMode.h"
+#include "clan/ClanVillage.h"
+#include "Storage/Character.h"
+#include "net/Clan.h"
+#include "platform/display/TextField.h"
+#include "platform/loader/AssetLoader.h"
+#include "platform/log/Log.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::TextField;
+
+namespace {
+
+// clang-format off
+constexpr Screen::Part PARTS[] = {
+  { "bgHolder", Screen::Object, Screen::OPTIONAL },
+  { "winClanTxt", Screen::Text, Screen::REQUIRED },
+  { "winRepTxt", Screen::Text, Screen::REQUIRED },
+  { "winTotalRepTxt", Screen::Text, Screen::REQUIRED },
+  { "loseClanTxt", Screen::Text, Screen::REQUIRED },
+  { "loseRepTxt", Screen::Text, Screen::REQUIRED },
+  { "loseTotalRepTxt", Screen::Text, Screen::REQUIRED },
+  { "okBtn", Screen::Object, Screen::REQUIRED },
+};
+// clang-format on
+DW_REGISTER_PARTS(ClanBattleResults::NAME, PARTS);
+
+constexpr Range GAIN { "reputation gained", -dw::range::EXACT, dw::range::EXACT };
+// Shown rounded to a whole number, so read with its fraction.
+constexpr Range OPPONENT_REPUTATION { "opponent reputation", -dw::range::EXACT, dw::range::EXACT, false };
+
+// The result shown on the screen host after a settled manual attack.
+std::weak_ptr<ClanBattleResults>& shownOnHost() {
+  static std::weak_ptr<ClanBattleResults> shown;
+  return shown;
+}
+
+}  // namespace
+
+Typed<ClanBattleResults::Result> ClanBattleResults::read(const Value& record) {
+  return Reply(record).read([&](Figures& f) {
+    Result r;
+    r.gain = f.get("gain", GAIN, 0);
+    r.reputation = f.get("reputation", clan::range::reputation, 0);
+    r.opponentReputation = f.real("opponent_reputation", OPPONENT_REPUTATION, 0);
+    r.opponentName = platform::getString(record, "opponent_name");
+    if (platform::has(record, "prestige")) r.prestige = f.get("prestige", GAIN);
+    if (platform::has(record, "stamina")) r.stamina = f.get("stamina", clan::range::stamina);
+    if (platform::has(record, "clan_win_total_rep"))
+      r.totalReputation = std::trunc(f.get("clan_win_total_rep", clan::range::reputation));
+    return r;
+  });
+}
+
+std::string ClanBattleResults::wholeText(double n) { return platform::numberToString(std::round(n)); }
+
+std::shared_ptr<ClanBattleResults> ClanBattleResults::onScreenHost(main& shell) {
+  if (auto earlier = shownOnHost().lock()) earlier->destroy();
+  auto results = std::make_shared<ClanBattleResults>(shell);
+  shownOnHost() = results;
+  shell.loader()->addChild(results);
+  return results;
+}
+
+ClanBattleResults::ClanBattleResults(main& shell, ClanVillage* village, ClanBattle* list)
+    : ClanPopup(shell, NAME, PARTS, village), m_withVillage(village != nullptr) {
+  if (list) m_list = std::dynamic_pointer_cast<ClanBattle>(list->shared_from_this());
+}
+
+void ClanBattleResults::updateDisplay(const Result& result) {
+  wire("okBtn", [this] { onOk(); });
+  auto text = [this](std::string_view name, std::string_view value) { part<TextField>(name)->setText(value); };
+  text("winClanTxt", platform::getString(Character::clan_data, "name"));
+  text("winRepTxt", platform::numberToString(result.gain));
+  text("winTotalRepTxt", platform::numberToString(result.reputation));
+  text("loseClanTxt", result.opponentName);
+  text("loseRepTxt", "-");
+  text("loseTotalRepTxt", wholeText(result.opponentReputation));
+  if (result.prestige && Character::clan_char_data.is_object())
+    Character::clan_char_data["prestige"] = clan::number(Character::clan_char_data, "prestige") + *result.prestige;
+  if (auto v = village()) {
+    v->char_data = Character::clan_char_data;
+    v->setDisplay();
+  }
+}
+
+// --- OK -------------------------------------------------------------------------------------------------------------
+
+void ClanBattleResults::onOk() {
+  if (m_pressed) return;
+  m_pressed = true;
+  auto keep = shared_from_this();
+  main& m = shell();
+  if (m_withVillage) {
+    if (auto l = m_list.lock(); l && !l->destroyed()) l->setInput(true);
+    destroy();
+    return;
+  }
+  // The village's teardown would drop the clan client's sign-in, which the fresh clan data still needs.
+  Clan::instance().delayDestroy(true);
+  // The village is built anew from the fresh data, also after an attack the service settled at once.
+  if (auto mode = std::dynamic_pointer_cast<ClanBattleMode>(m.man_pan)) mode->close();
+  if (auto clanVillage = m.keptScreen(ClanVillage::NAME))
+    if (auto* open = dynamic_cast<Destroyable*>(clanVillage.get())) open->destroy();
+  m.man_pan = nullptr;
+  OutfitManager::removeChildsFromClips(m.loader().get());
+  m.loading(true);
+  // The screen host no longer holds this popup: the request keeps it until its answer.
+  Clan::instance().getClanData([self = keep](const clan::Result& r, const clan::Error& e) {
+    auto popup = std::static_pointer_cast<ClanBattleResults>(self);
+    if (!popup->destroyed()) popup->onClanData(r, e);
+  });
+}
+
+void ClanBattleResults::onClanData(const clan::Result& result, const clan::Error& error) {
+  main& m = shell();
+  m.loading(false);
+  Clan::instance().delayDestroy(false);
+  if (clan::has(result, "clan") && clan::has(result, "char")) {
+    const Typed<clan::Records> records = clan::readClanData(result);
+    if (records) {
+      Character::clan_data = records->clan;
+      Character::clan_char_data = records->member;
+      m.loadPanel(std::string(ClanVillage::NAME));
+      return destroy();
+    }
+    platform::Log::warning("clan battle results: the clan data was refused: " + records.refusal());
+  } else if (clan::has(result, "statusCode") && platform::toNumber(clan::field(result, "statusCode")) == 404) {
+    m.loadPanel("Panels.ClanCreate");
+    return destroy();
+  } else if (error || !result) {
+    m.getError(Value(""));
+    return destroy();
+  }
+  // The screen host is empty by now: a refusal or a reply of no known form takes the player to the village, told why.
+  const std::string why = clan::has(result, "errorMessage") ? platform::toString(clan::field(result, "errorMessage"))
+                                                            : std::string(UNEXPECTED);
+  m.loadPanel("Panels.Village");
+  m.loadPanel("Panels.HUD");
+  m.getNotice(why);
+  destroy();
+}
+
+// --- closing --------------------------------------------------------------------------------------------------------
+
+void ClanBattleResults::teardown() {
+  platform::Log::debug("DESTROY");
+  main& m = shell();
+  if (m.combat) {
+    if (auto* battle = dynamic_cast<Destroyable*>(m.combat.get())) battle->destroy();
+    m.combat = nullptr;
+  }
+  auto empty = [&](std::string_view name, size_t above) {
+    if (auto queue = m.getLoader(name); queue && queue->itemsTotal() > above) queue->removeAll();
+  };
+  empty("combat", 0);
+  empty("assets", 0);
+  m.battleCount = 0;
+  empty("skills", 16);
+  empty("talents", 8);
+  empty("specialclass", 0);
+  m_list.reset();
+  ClanPopup::teardown();
+}
+
+}  // namespace dw

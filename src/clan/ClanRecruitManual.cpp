@@ -1,0 +1,184 @@
+#include "clan/ClanRecruitManual.h"
+
+#include <algorithm>
+
+#include "clan/ClanBattleMode.h"
+#include "clan/ClanTable.h"
+#include "clan/ClanVillage.h"
+#include "Storage/Character.h"
+#include "net/Clan.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "platform/log/Log.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+namespace {
+
+// clang-format off
+constexpr Screen::Part PARTS[] = {
+  { "member_0", Screen::Clip, Screen::REQUIRED },
+  { "member_1", Screen::Clip, Screen::REQUIRED },
+  { "member_2", Screen::Clip, Screen::REQUIRED },
+  { "member_3", Screen::Clip, Screen::REQUIRED },
+  { "member_4", Screen::Clip, Screen::REQUIRED },
+  { "member_5", Screen::Clip, Screen::REQUIRED },
+  { "member_6", Screen::Clip, Screen::REQUIRED },
+  { "member_7", Screen::Clip, Screen::REQUIRED },
+  { "member_8", Screen::Clip, Screen::REQUIRED },
+  { "member_9", Screen::Clip, Screen::REQUIRED },
+  { "member_10", Screen::Clip, Screen::REQUIRED },
+  { "txt_page", Screen::Text, Screen::REQUIRED },
+  { "txt_recruited", Screen::Text, Screen::REQUIRED },
+  { "btn_close", Screen::Object, Screen::REQUIRED },
+  { "btn_fight", Screen::Object, Screen::REQUIRED },
+  { "btn_next", Screen::Object, Screen::REQUIRED },
+  { "btn_prev", Screen::Object, Screen::REQUIRED },
+};
+// clang-format on
+DW_REGISTER_PARTS(ClanRecruitManual::NAME, PARTS);
+
+constexpr Range LEVEL { "level", 0, 1000 };
+
+void setText(MovieClip& row, std::string_view name, std::string_view text) {
+  if (auto field = row.getChild<TextField>(name)) field->setText(text);
+}
+
+}  // namespace
+
+std::vector<int> ClanRecruitManual::choose(std::vector<int> chosen, int k, bool own) {
+  if (own || k < 0) return chosen;
+  if (auto at = std::find(chosen.begin(), chosen.end(), k); at != chosen.end()) {
+    chosen.erase(at);
+    return chosen;
+  }
+  if (chosen.size() < MOST_RECRUITS) chosen.push_back(k);
+  return chosen;
+}
+
+ClanRecruitManual::ClanRecruitManual(main& shell, ClanVillage& village, ClanBattleMode& mode)
+    : ClanPopup(shell, NAME, PARTS, &village) {
+  m_mode = std::dynamic_pointer_cast<ClanBattleMode>(mode.shared_from_this());
+  shell.loading(true);
+  wire("btn_close", [this] { close(false); });
+  wire("btn_fight", [this] { gotoBattleMode(); });
+  for (int r = 0; r < ROWS; ++r) {
+    wire(row(r), [this, r] { selectMember(r); });
+    part(row(r))->setVisible(false);
+  }
+  part<TextField>("txt_recruited")->setText("0");
+  Character::clan_recruits.clear();
+  Character::clan_recruit_names.clear();
+  Clan::instance().getDefenders(guard([this](const clan::Result& r, const clan::Error& e) { showMembersInfo(r, e); }));
+}
+
+void ClanRecruitManual::showMembersInfo(const clan::Result& result, const clan::Error& error) {
+  shell().loading(false);
+  if (clan::has(result, "errorMessage"))
+    return shell().getNotice(platform::toString(clan::field(result, "errorMessage")));
+  if (clan::has(result, "statusCode"))
+    return shell().getNotice("Error Code: " + platform::toString(clan::field(result, "statusCode")));
+  if (clan::has(result, "members")) {
+    const Typed<Value> members = clan::readEntries(*result, "members", MOST_MEMBERS, [](Figures& e) {
+      e.get("char_id", dw::range::id);
+      e.get("level", LEVEL, 0);
+      e.get("stamina", clan::range::stamina, 0);
+      e.get("reputation", clan::range::reputation, 0);
+    });
+    if (!members) return shell().getNotice(members.refusal());
+    m_members = *members;
+    m_page = 1;
+    m_pages = ClanTable::pageCount(m_members.size(), ROWS);
+    m_listed = true;
+    displayMembers();
+    wire("btn_next", [this] {
+      if (m_page < m_pages) {
+        ++m_page;
+        displayMembers();
+      }
+    });
+    wire("btn_prev", [this] {
+      if (m_page > 1) {
+        --m_page;
+        displayMembers();
+      }
+    });
+    return;
+  }
+  if (error || !result) return shell().getError(Value("Unknown erorr"));
+  // A reply of no known form: the popup stays open and empty.
+  platform::Log::warning("clan recruits: the defender list's reply was not understood");
+  shell().getNotice("The clan members could not be listed.");
+}
+
+void ClanRecruitManual::displayMembers() {
+  part<TextField>("txt_page")->setText(std::to_string(m_page) + " / " + std::to_string(m_pages));
+  for (int r = 0; r < ROWS; ++r) {
+    auto clip = part<MovieClip>(row(r));
+    const size_t k = static_cast<size_t>(r + (m_page - 1) * ROWS);
+    if (k >= m_members.size()) {
+      clip->setVisible(false);
+      continue;
+    }
+    const Value& member = m_members[k];
+    const bool chosen = std::find(m_chosen.begin(), m_chosen.end(), static_cast<int>(k)) != m_chosen.end();
+    clip->gotoAndStop(chosen ? 2 : 1);
+    setText(*clip, "member_name", platform::getString(member, "name"));
+    setText(*clip, "member_level", platform::numberToString(clan::number(member, "level")));
+    setText(*clip, "member_stamina", platform::numberToString(clan::number(member, "stamina")));
+    setText(*clip, "member_reputation", platform::numberToString(clan::number(member, "reputation")));
+    clip->setVisible(true);
+  }
+}
+
+void ClanRecruitManual::selectMember(int r) {
+  const int k = r + (m_page - 1) * ROWS;
+  if (k < 0 || static_cast<size_t>(k) >= m_members.size()) return;
+  const bool own = clan::sameId(platform::at(m_members[static_cast<size_t>(k)], "char_id"), Character::char_id);
+  m_chosen = choose(std::move(m_chosen), k, own);
+  displayMembers();
+  record();
+}
+
+void ClanRecruitManual::record() {
+  Character::clan_recruits.clear();
+  Character::clan_recruit_names.clear();
+  for (int k : m_chosen) {
+    const Value& member = m_members[static_cast<size_t>(k)];
+    Character::clan_recruits.push_back("char_" + platform::numberToString(clan::number(member, "char_id")));
+    Character::clan_recruit_names.push_back(platform::getString(member, "name"));
+  }
+  part<TextField>("txt_recruited")->setText(std::to_string(m_chosen.size()));
+}
+
+void ClanRecruitManual::gotoBattleMode() {
+  if (Character::character_skill_set.empty()) return shell().showMessage(NO_SKILL);
+  auto mode = m_mode.lock();
+  if (!mode || mode->destroyed()) return;
+  auto keep = shared_from_this();
+  ClanBattleMode::startClanBattle(shell(), mode);
+  close(false);
+}
+
+void ClanRecruitManual::close(bool withMode) {
+  m_withMode = withMode;
+  destroy();
+}
+
+void ClanRecruitManual::teardown() {
+  platform::Log::debug("DESTROY");
+  // The names go blank; the battle ids stay for the battle.
+  for (std::string& name : Character::clan_recruit_names) name.clear();
+  auto mode = m_mode.lock();
+  if (mode) mode->forgetSecondPopup(this);
+  if (m_withMode && mode) mode->close();
+  m_mode.reset();
+  ClanPopup::teardown();
+}
+
+}  // namespace dw

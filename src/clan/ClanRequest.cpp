@@ -1,0 +1,154 @@
+#include "clan/ClanRequest.h"
+
+#include "net/Clan.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::Value;
+using platform::display::DisplayObjectContainer;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+DW_REGISTER_SCREEN(ClanRequest::NAME, ClanRequest);
+
+namespace {
+
+// clang-format off
+constexpr Screen::Part PARTS[] = {
+  { "panel.clan_0", Screen::Clip, Screen::REQUIRED },
+  { "panel.clan_1", Screen::Clip, Screen::REQUIRED },
+  { "panel.clan_2", Screen::Clip, Screen::REQUIRED },
+  { "panel.clan_3", Screen::Clip, Screen::REQUIRED },
+  { "panel.clan_4", Screen::Clip, Screen::REQUIRED },
+  { "panel.clan_5", Screen::Clip, Screen::REQUIRED },
+  { "panel.txt_page", Screen::Text, Screen::REQUIRED },
+  { "panel.txt_search", Screen::Text, Screen::REQUIRED },
+  { "panel.btn_request", Screen::Object, Screen::REQUIRED },
+  { "panel.btn_search", Screen::Object, Screen::REQUIRED },
+  { "panel.btn_close", Screen::Object, Screen::REQUIRED },
+  { "panel.btn_next", Screen::Object, Screen::REQUIRED },
+  { "panel.btn_prev", Screen::Object, Screen::REQUIRED },
+};
+// clang-format on
+DW_REGISTER_PARTS(ClanRequest::NAME, PARTS);
+
+}  // namespace
+
+ClanRequest::ClanRequest(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
+  wire("panel.btn_search", [this] { onSearch(); });
+  wire("panel.btn_next", [this] {
+    if (m_table.next()) displayClans();
+  });
+  wire("panel.btn_prev", [this] {
+    if (m_table.prev()) displayClans();
+  });
+  wire("panel.btn_request", [this] { onRequest(); });
+  wire("panel.btn_close", [this] { close(); });
+  for (int r = 0; r < ROWS; ++r) wire(row(r), [this, r] { onSelectClan(r); });
+  hideRows();
+  part<TextField>("panel.txt_page")->setText(m_table.pageText());
+  getClanTable();
+}
+
+void ClanRequest::hideRows() {
+  for (int r = 0; r < ROWS; ++r) {
+    auto clip = part<MovieClip>(row(r));
+    clip->setVisible(false);
+    clip->gotoAndStop(1);
+  }
+}
+
+void ClanRequest::getClanTable() {
+  shell().loading(true);
+  Clan::instance().getClansForRequest(guard([this](const clan::Result& r, const clan::Error& e) {
+    shell().loading(false);
+    if (m_table.take(shell(), r)) displayClans();
+  }));
+}
+
+void ClanRequest::displayClans() {
+  part<TextField>("panel.txt_page")->setText(m_table.pageText());
+  hideRows();
+  m_selectedIndex = -1;
+  for (int r = 0; r < ROWS; ++r) {
+    const int entry = m_table.entryAt(r);
+    if (entry < 0) continue;
+    auto clip = part<MovieClip>(row(r));
+    ClanTable::fillRow(*clip, m_table.clans()[static_cast<size_t>(entry)]);
+    clip->setVisible(true);
+  }
+}
+
+void ClanRequest::onSelectClan(int r) {
+  if (m_selectedSlot >= 0) part<MovieClip>(row(m_selectedSlot))->gotoAndStop(1);
+  auto clip = part<MovieClip>(row(r));
+  auto id = clip->getChild<TextField>("clan_id");
+  m_selectedClanId = id ? platform::parseInt(id->text()) : -1;
+  m_selectedSlot = r;
+  m_selectedIndex = r + (m_table.page() - 1) * ROWS;
+  clip->gotoAndStop(2);
+}
+
+void ClanRequest::onSearch() {
+  const std::string text = part<TextField>("panel.txt_search")->text();
+  if (text.empty()) {
+    m_table.restore();
+    return displayClans();
+  }
+  const int64_t id = ClanTable::searchNumber(text);
+  const int found = m_table.find(id);
+  if (found >= 0) {
+    hideRows();
+    m_selectedIndex = -1;
+    part<TextField>("panel.txt_page")->setText("1 / 1");
+    auto clip = part<MovieClip>(row(0));
+    ClanTable::fillRow(*clip, m_table.clans()[static_cast<size_t>(found)]);
+    clip->setVisible(true);
+    return;
+  }
+  m_table.firstPage();
+  displayClans();
+  shell().showMessage(SEARCHING);
+  Clan::instance().searchClansForRequest(std::to_string(id), guard([this](const clan::Result& r, const clan::Error& e) {
+    if (clan::has(r, "clans")) m_table.setAsideOnce();
+    if (!m_table.take(shell(), r)) return;
+    displayClans();
+    if (m_table.empty()) shell().getNotice(NOT_FOUND);
+  }));
+}
+
+void ClanRequest::onRequest() {
+  if (m_selectedIndex < 0 || m_selectedClanId < 0) return shell().getNotice(SELECT_FIRST);
+  shell().loading(true);
+  Clan::instance().sendRequestToClan(m_selectedClanId, guard([this](const clan::Result& r, const clan::Error& e) {
+    onRequestRes(r, e);
+  }));
+}
+
+void ClanRequest::onRequestRes(const clan::Result& result, const clan::Error&) {
+  shell().loading(false);
+  if (clan::has(result, "result")) {
+    hideRows();
+    getClanTable();
+    shell().getNotice(platform::toString(clan::field(result, "result")));
+    m_selectedIndex = -1;
+    return;
+  }
+  if (clan::has(result, "errorMessage"))
+    return shell().getNotice("Error: " + platform::toString(clan::field(result, "errorMessage")));
+  shell().getError(Value("unknown error"));
+}
+
+void ClanRequest::close() {
+  auto self = shared_from_this();
+  m_table.clear();
+  shell().loadPanel("Panels.ClanCreate");
+  destroy();
+}
+
+void ClanRequest::teardown() { m_table.clear(); }
+
+}  // namespace dw

@@ -1,0 +1,147 @@
+// The live Shadow War board that the home's menu opens (clan/ClanWarLeaderboard in its Shadow War view) against a
+// scripted gateway: the tabs and their calls, fifteen players a page, the leaders' and the player's own tints, the
+// "You:" line for each kind of own position, and the profile of a row.
+#include <gtest/gtest.h>
+
+#include "../events/EventScreenFixture.h"
+#include "clan/ClanWarLeaderboard.h"
+#include "clan/ShadowWarBoardView.h"
+#include "components/UI_Friend_Profile.h"
+#include "features/ArenaVillage.h"
+
+namespace dw::test {
+namespace {
+
+constexpr const char* BOARD_SW = "ShadowWar.executeService";
+
+// Players 80001.. in rank order; the player (70001) at `own` (1-based, 0 for none).
+Value players(int count, int own, Value me = nullptr) {
+  Value list = Value::array();
+  for (int i = 1; i <= count; ++i)
+    list.push_back({ { "id", i == own ? 70001 : 80000 + i }, { "name", "P" + std::to_string(i) }, { "squad", i % 5 },
+                     { "rank", i % 8 }, { "trophy", 5000 - i } });
+  Value reply = { { "status", 1 }, { "players", list } };
+  if (!me.is_null()) reply["me"] = me;
+  return reply;
+}
+
+class ShadowWarBoardTest : public EventScreenFixture {
+ protected:
+  void SetUp() override {
+    EventScreenFixture::SetUp();
+    Character::char_id = 70001;
+    Character::shadow_war_season = { { "status", 1 }, { "active", true }, { "season", { { "num", 7 }, { "time", 600 } } } };
+    home = open<ArenaVillage>("ArenaVillage");
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(answerPending(BOARD_SW, { { "status", 1 },
+                                          { "squad", 0 },
+                                          { "rank", 3 },
+                                          { "trophy", 1240 },
+                                          { "energy", 60 },
+                                          { "squads", Value::array() } }));
+  }
+  void TearDown() override {
+    if (home) home->destroy();
+    Character::shadow_war_season = nullptr;
+    Character::squad_data = nullptr;
+    EventScreenFixture::TearDown();
+  }
+  ShadowWarBoardView& board(const Value& reply) {
+    home->openRealtimeLeaderboard();
+    EXPECT_TRUE(answerPending(BOARD_SW, reply));
+    return *home->swBoard()->view();
+  }
+  std::shared_ptr<DisplayObject> boardPart(const std::string& path) {
+    return home->swBoard()->panel()->getChildByPath(path);
+  }
+  bool youShown() {
+    for (const auto& child : home->swBoard()->panel()->children())
+      if (auto s = std::dynamic_pointer_cast<platform::display::Sprite>(child))
+        if (s->numChildren() == 1)
+          if (auto t = std::dynamic_pointer_cast<TextField>(s->getChildAt(0)))
+            if (t->text().rfind("You:", 0) == 0) return s->visible();
+    return false;
+  }
+
+  std::shared_ptr<ArenaVillage> home;
+};
+
+TEST_F(ShadowWarBoardTest, LeadersAndTheOwnRowAreTinted) {
+  const std::tuple<size_t, int64_t, std::optional<uint32_t>> cases[] = {
+    { 0, 0, 0xFFD228 }, { 1, 2, 0xD7DEEB }, { 2, 0, 0xE68C46 }, { 16, 17, 0x46A5D7 },
+    { 16, 0, std::nullopt }, { 3, 17, std::nullopt } };
+  for (const auto& [index, own, tint] : cases)
+    EXPECT_EQ(ShadowWarBoardView::tintOf(index, own), tint) << index << " own " << own;
+}
+
+TEST_F(ShadowWarBoardTest, TheYouLineForEachKindOfOwnPosition) {
+  struct Case {
+    const char* name;
+    Value reply;
+    const char* page1;  // the line on page 1, "" when hidden
+    const char* page2;
+  };
+  const Case cases[] = {
+    { "second", players(20, 2), "", "You: #2" },
+    { "seventeenth", players(20, 17), "You: #17", "" },
+    { "past the list", players(20, 0, { { "pos", 40 }, { "squad", 1 }, { "rank", 2 }, { "trophy", 10 } }), "You: #40",
+      "You: #40" },
+    { "unranked", players(20, 0), "You: Unranked", "You: Unranked" },
+    // A position from `me` on a page the list does not fill has no row: the line stays.
+    { "behind a short list", players(12, 0, { { "pos", 13 } }), "You: #13", "You: #13" },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& view = board(c.reply);
+    EXPECT_EQ(youShown() ? view.youText() : "", c.page1);
+    view.changePage(1);
+    EXPECT_EQ(youShown() ? view.youText() : "", c.page2);
+  }
+  // A click on the line of a position past the list shows the last page.
+  auto& view = board(players(20, 0, { { "pos", 40 } }));
+  view.showOwnPage();
+  EXPECT_EQ(view.page(), 2);
+}
+
+TEST_F(ShadowWarBoardTest, TabsAskTheirBoardAndAnEmptyListSaysSo) {
+  auto& view = board(players(3, 0));
+  EXPECT_EQ(lastArgs(BOARD_SW), Value::array({ "globalLeaderboard", Value::array({ 70001, "session-1" }) }));
+  EXPECT_EQ(view.tab(), -1);
+  feedback_test::click(*boardPart("swTab_3"));
+  step(60);
+  EXPECT_EQ(lastArgs(BOARD_SW), Value::array({ "squadLeaderboard", Value::array({ 70001, "session-1", 2 }) }));
+  feedback_test::click(*boardPart("swTab_4"));
+  step(60);
+  EXPECT_EQ(callsOf(BOARD_SW), 3u) << "a second tab during a pending request is ignored";
+  ASSERT_TRUE(answerPending(BOARD_SW, { { "status", 1 }, { "players", Value::array() } }));
+  EXPECT_EQ(view.tab(), 2);
+  EXPECT_EQ(view.pages(), 1);
+  EXPECT_FALSE(home->swBoard()->row(0)->visible());
+  EXPECT_EQ(view.youText(), "You: Unranked");
+  feedback_test::click(*boardPart("swTab_3"));
+  step(60);
+  EXPECT_EQ(callsOf(BOARD_SW), 3u) << "the chosen tab does not load again";
+}
+
+TEST_F(ShadowWarBoardTest, RowsShowFifteenAPageAndOpenProfiles) {
+  auto& view = board(players(20, 0));
+  auto row = home->swBoard()->row(14);
+  EXPECT_TRUE(row->visible());
+  EXPECT_EQ(std::dynamic_pointer_cast<TextField>(row->getChildByName("txt_rank"))->text(), "15");
+  EXPECT_EQ(std::dynamic_pointer_cast<TextField>(row->getChildByName("txt_reputation"))->text(), "Assault Squad");
+  view.changePage(1);
+  EXPECT_FALSE(home->swBoard()->row(5)->visible());
+  view.changePage(1);
+  EXPECT_EQ(view.page(), 2) << "the page is clamped";
+  view.openProfile(0);
+  bool profile = false;
+  for (const auto& child : shell->loader()->children()) profile |= bool(std::dynamic_pointer_cast<UI_Friend_Profile>(child));
+  EXPECT_TRUE(profile);
+  home->openRealtimeLeaderboard();
+  EXPECT_EQ(callsOf(BOARD_SW), 3u) << "a board opened again replaces the first";
+  home->destroy();
+  EXPECT_FALSE(home->swBoard()) << "the home closes its board";
+}
+
+}  // namespace
+}  // namespace dw::test
