@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "clan/ClanTable.h"
-#include "Panels/CrewCreate.h"
+#include "crew/CrewCreate.h"
 #include "Storage/Character.h"
 #include "shell/Confirmation.h"
 #include "support/CrewFixture.h"

@@ -4,7 +4,7 @@
 // master), a kick, and a leave as the service receives them, with a leave lost on its way that changes nothing.
 #include <gtest/gtest.h>
 
-#include "Panels/CrewHall.h"
+#include "crew/CrewHall.h"
 #include "Storage/Character.h"
 #include "shell/Confirmation.h"
 #include "support/CrewFixture.h"

@@ -8,7 +8,7 @@
 #include <regex>
 #include <set>
 
-#include "Panels/CrewMiniGame.h"
+#include "crew/CrewMiniGame.h"
 #include "Storage/Character.h"
 #include "shell/GetReward.h"
 #include "support/CrewFixture.h"

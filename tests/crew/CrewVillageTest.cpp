@@ -5,7 +5,7 @@
 // minigame entry and the way back to the village.
 #include <gtest/gtest.h>
 
-#include "Panels/CrewRewardPages.h"
+#include "crew/CrewRewardPages.h"
 #include "Storage/Character.h"
 #include "shell/Confirmation.h"
 #include "support/CrewFixture.h"

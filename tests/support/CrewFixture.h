@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Panels/CrewBattle.h"
-#include "Panels/CrewVillage.h"
+#include "crew/CrewBattle.h"
+#include "crew/CrewVillage.h"
 #include "Storage/GameData.h"
 #include "net/Crew.h"
 #include "platform/render/Png.h"

@@ -1,4 +1,4 @@
-#include "Panels/CrewWarData.h"
+#include "crew/CrewWarData.h"
 
 namespace dw::crew {
 

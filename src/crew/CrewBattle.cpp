@@ -1,13 +1,13 @@
-#include "Panels/CrewBattle.h"
+#include "crew/CrewBattle.h"
 
 #include <cmath>
 
 #include "Managers/StatManager.h"
 #include "Managers/Tolvenhart.h"
 #include "clan/ClanVillage.h"
-#include "Panels/CrewBattleParts.h"
-#include "Panels/CrewVillage.h"
-#include "Panels/CrewWarData.h"
+#include "crew/CrewBattleParts.h"
+#include "crew/CrewVillage.h"
+#include "crew/CrewWarData.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "com/utils/GF.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "Managers/Tolvenhart.h"
-#include "Panels/CrewBattle.h"
-#include "Panels/CrewBattleParts.h"
-#include "Panels/CrewWarData.h"
+#include "crew/CrewBattle.h"
+#include "crew/CrewBattleParts.h"
+#include "crew/CrewWarData.h"
 #include "Storage/Character.h"
 #include "net/Crew.h"
 #include "net/ServiceRequest.h"

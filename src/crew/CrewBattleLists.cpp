@@ -1,9 +1,9 @@
 // The crew war screen's read-only views: a castle's reward, the reward lists of both phases, last season's rewards
 // with the castles' final owners, and the minigame popup.
 #include "Managers/Tolvenhart.h"
-#include "Panels/CrewBattle.h"
-#include "Panels/CrewBattleParts.h"
-#include "Panels/CrewVillage.h"
+#include "crew/CrewBattle.h"
+#include "crew/CrewBattleParts.h"
+#include "crew/CrewVillage.h"
 #include "com/utils/GF.h"
 #include "net/Crew.h"
 #include "platform/display/MovieClip.h"

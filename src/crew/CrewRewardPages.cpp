@@ -1,4 +1,4 @@
-#include "Panels/CrewRewardPages.h"
+#include "crew/CrewRewardPages.h"
 
 #include <cmath>
 

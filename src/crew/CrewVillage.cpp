@@ -1,4 +1,4 @@
-#include "Panels/CrewVillage.h"
+#include "crew/CrewVillage.h"
 
 #include <cmath>
 #include <map>
@@ -6,7 +6,7 @@
 #include "Managers/StatManager.h"
 #include "Managers/Tolvenhart.h"
 #include "clan/ClanVillage.h"
-#include "Panels/CrewRewardPages.h"
+#include "crew/CrewRewardPages.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "com/utils/GF.h"

@@ -1,12 +1,12 @@
-#include "Panels/CrewHall.h"
+#include "crew/CrewHall.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "Managers/Tolvenhart.h"
 #include "clan/ClanDonation.h"
-#include "Panels/CrewRewardPages.h"
-#include "Panels/CrewVillage.h"
+#include "crew/CrewRewardPages.h"
+#include "crew/CrewVillage.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
 #include "com/utils/Util.h"

@@ -1,4 +1,4 @@
-#include "Panels/CrewCreate.h"
+#include "crew/CrewCreate.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 
 #include "Managers/Tolvenhart.h"
 #include "clan/ClanTable.h"
-#include "Panels/CrewRewardPages.h"
+#include "crew/CrewRewardPages.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "com/utils/GF.h"

@@ -1,10 +1,10 @@
-#include "Panels/CrewMiniGame.h"
+#include "crew/CrewMiniGame.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "net/ClanData.h"
-#include "Panels/CrewVillage.h"
+#include "crew/CrewVillage.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "com/utils/GF.h"
