@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "Panels/PveNetworkMessage.h"
+#include "coop/PveNetworkMessage.h"
 
 using dw::PveNetworkMessage;
 using platform::Value;

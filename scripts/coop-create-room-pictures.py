@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the six pictures of the co-op create-room dialog (our own placeholder art) and prints them as the C++ text
-constants of src/Popups/CoopCreateRoomArt.cpp: 8-bit RGBA PNG files, not interlaced, as Base64 text."""
+constants of src/coop/CoopCreateRoomArt.cpp: 8-bit RGBA PNG files, not interlaced, as Base64 text."""
 import base64
 import math
 import struct

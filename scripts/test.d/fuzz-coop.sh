@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/fuzz.sh
 OUT=build-fuzz-coop
-fuzz_build "$OUT" coop_message_fuzz fuzz/coop_message_fuzz.cpp src/Panels/PveNetworkMessage.cpp \
+fuzz_build "$OUT" coop_message_fuzz fuzz/coop_message_fuzz.cpp src/coop/PveNetworkMessage.cpp \
   src/platform/value/Value.cpp
 CORPUS="$OUT/corpus"
 mkdir -p "$CORPUS"

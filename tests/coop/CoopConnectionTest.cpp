@@ -4,7 +4,7 @@
 // frame that is no JSON, a handler that throws, battle messages while no battle exists, frames over the reader's
 // bounds; and the reader's bounds as a table.
 #include "CoopFixture.h"
-#include "Panels/PveNetworkMessage.h"
+#include "coop/PveNetworkMessage.h"
 #include "platform/log/Log.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"

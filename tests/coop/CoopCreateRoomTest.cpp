@@ -5,10 +5,10 @@
 // room screen opened, a close while the pictures decode, and pictures of a three-part boss, a one-body boss and the
 // empty event tab.
 #include "CoopFixture.h"
-#include "Popups/CoopCreateRoomArt.h"
-#include "Popups/CoopCreateRoomLayout.h"
-#include "Popups/PVE_CreateRoom.h"
-#include "Popups/PVE_RoomInfo.h"
+#include "coop/CoopCreateRoomArt.h"
+#include "coop/CoopCreateRoomLayout.h"
+#include "coop/PVE_CreateRoom.h"
+#include "coop/PVE_RoomInfo.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"

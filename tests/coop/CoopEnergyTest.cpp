@@ -2,7 +2,7 @@
 // with tokens against the local server (charged here at once, the new energy only from the lobby's reload); a
 // raise the tokens cannot pay, refused before any request; a refusal of the server that changes nothing.
 #include "CoopFixture.h"
-#include "Popups/RecoverEnergy.h"
+#include "coop/RecoverEnergy.h"
 #include "platform/display/TextField.h"
 
 namespace dw::test {

@@ -11,9 +11,9 @@
 
 #include "Managers/LoginManager.h"
 #include "Panels/CharacterSelect.h"
-#include "Panels/PVE_Menu.h"
-#include "Panels/PveNetwork.h"
-#include "Popups/PVE_RoomList.h"
+#include "coop/PVE_Menu.h"
+#include "coop/PveNetwork.h"
+#include "coop/PVE_RoomList.h"
 #include "net/DeploymentCoop.h"
 #include "../shell/FeedbackFixture.h"
 #include "support/CoopPeer.h"

@@ -2,7 +2,7 @@
 // countdown on the virtual clock, the board's pages and league frames, an unranked reply and none at all; the
 // rewards popup's slots, its previews, a bare list and a reply without rewards.
 #include "CoopFixture.h"
-#include "Popups/PVE_Ranking.h"
+#include "coop/PVE_Ranking.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 

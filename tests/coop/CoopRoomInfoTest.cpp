@@ -6,7 +6,7 @@
 
 #include "CoopFixture.h"
 #include "Combat/BossGimmicks.h"
-#include "Popups/PVE_RoomInfo.h"
+#include "coop/PVE_RoomInfo.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 

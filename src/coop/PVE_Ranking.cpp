@@ -1,4 +1,4 @@
-#include "Popups/PVE_Ranking.h"
+#include "coop/PVE_Ranking.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "Popups/PVE_RoomInfo.h"
+#include "coop/PVE_RoomInfo.h"
 
 #include <algorithm>
 
 #include "Combat/BossGimmicks.h"
 #include "Combat/BossTables.h"
 #include "Managers/OutfitManager.h"
-#include "Panels/PveNetwork.h"
-#include "Popups/CoopCreateRoomArt.h"
+#include "coop/PveNetwork.h"
+#include "coop/CoopCreateRoomArt.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "platform/display/Event.h"

@@ -1,4 +1,4 @@
-#include "Popups/PVE_CreateRoom.h"
+#include "coop/PVE_CreateRoom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include "Managers/AmfManager.h"
 #include "Managers/AssetsLoader.h"
 #include "Managers/Tolvenhart.h"
-#include "Panels/PveNetwork.h"
-#include "Popups/CoopCreateRoomArt.h"
-#include "Popups/PVE_RoomInfo.h"
+#include "coop/PveNetwork.h"
+#include "coop/CoopCreateRoomArt.h"
+#include "coop/PVE_RoomInfo.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"

@@ -1,9 +1,9 @@
-#include "Popups/PVE_RoomList.h"
+#include "coop/PVE_RoomList.h"
 
 #include <algorithm>
 #include <array>
 
-#include "Panels/PveNetwork.h"
+#include "coop/PveNetwork.h"
 #include "amf/Reply.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MovieClip.h"

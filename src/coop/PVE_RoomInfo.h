@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Panels/PVE_Menu.h"
+#include "coop/PVE_Menu.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 

@@ -1,4 +1,4 @@
-#include "Panels/PveNetworkMessage.h"
+#include "coop/PveNetworkMessage.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "Panels/PveNetwork.h"
+#include "coop/PveNetwork.h"
 
 #include <exception>
 
@@ -6,8 +6,8 @@
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
 #include "Combat/BossTables.h"
-#include "Panels/PVE_Menu.h"
-#include "Panels/PveNetworkMessage.h"
+#include "coop/PVE_Menu.h"
+#include "coop/PveNetworkMessage.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/HtmlText.h"

@@ -1,10 +1,10 @@
-#include "Popups/RecoverEnergy.h"
+#include "coop/RecoverEnergy.h"
 
 #include <algorithm>
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
-#include "Panels/PVE_Menu.h"
+#include "coop/PVE_Menu.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "platform/display/TextField.h"

@@ -1,4 +1,4 @@
-#include "Popups/CoopCreateRoomLayout.h"
+#include "coop/CoopCreateRoomLayout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Panels/PVE_Menu.h"
-#include "Popups/CoopCreateRoomLayout.h"
+#include "coop/PVE_Menu.h"
+#include "coop/CoopCreateRoomLayout.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 

@@ -1,4 +1,4 @@
-#include "Popups/CoopCreateRoomArt.h"
+#include "coop/CoopCreateRoomArt.h"
 
 #include "platform/crypto/Encoding.h"
 #include "platform/display/Bitmap.h"

@@ -1,10 +1,10 @@
-#include "Panels/PVE_Menu.h"
+#include "coop/PVE_Menu.h"
 
 #include "Combat/BossTables.h"
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
-#include "Panels/PveNetwork.h"
-#include "Popups/PVE_RoomList.h"
+#include "coop/PveNetwork.h"
+#include "coop/PVE_RoomList.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/HtmlText.h"
