@@ -4,13 +4,13 @@
 
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
-#include "multiplayer/battle/CharacterManager.h"
+#include "pvp/battle/CharacterManager.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "pvp/PvP.h"
 #include "pvp/PvPBattleManager.h"
 #include "shell/main.h"
-#include "village/InviteNotices.h"
+#include "pvp/InviteNotices.h"
 
 namespace dw {
 

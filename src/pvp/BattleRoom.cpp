@@ -7,7 +7,7 @@
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
-#include "multiplayer/battle/CharacterManager.h"
+#include "pvp/battle/CharacterManager.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/display/ColorTransform.h"
 #include "platform/display/MovieClip.h"

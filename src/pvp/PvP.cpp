@@ -8,7 +8,7 @@
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
-#include "multiplayer/battle/CharacterManager.h"
+#include "pvp/battle/CharacterManager.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
@@ -21,7 +21,7 @@
 #include "pvp/TournamentPanel.h"
 #include "shell/TextScrollPane.h"
 #include "shell/main.h"
-#include "village/InviteNotices.h"
+#include "pvp/InviteNotices.h"
 
 namespace dw {
 

@@ -6,7 +6,7 @@
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
 #include "com/utils/TalentLogoFix.h"
-#include "multiplayer/battle/CharacterManager.h"
+#include "pvp/battle/CharacterManager.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"

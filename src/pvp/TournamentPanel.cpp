@@ -3,7 +3,7 @@
 
 
 #include "Managers/OutfitManager.h"
-#include "multiplayer/battle/CharacterManager.h"
+#include "pvp/battle/CharacterManager.h"
 #include "platform/display/Event.h"
 #include "platform/log/Log.h"
 #include "platform/movie/Png.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "multiplayer/battle/CharacterManager.h"
+#include "pvp/battle/CharacterManager.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Event.h"

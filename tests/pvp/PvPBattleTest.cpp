@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "Combat/EffectsTooltipButton.h"
-#include "multiplayer/battle/Battle.h"
-#include "multiplayer/battle/CharacterManager.h"
+#include "pvp/battle/Battle.h"
+#include "pvp/battle/CharacterManager.h"
 #include "net/Zlib.h"
 #include "pvp/PvPBattleManager.h"
 #include "pvp/PvPReplayPlayer.h"

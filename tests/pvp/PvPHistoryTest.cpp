@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Storage/Character.h"
-#include "multiplayer/battle/Battle.h"
+#include "pvp/battle/Battle.h"
 #include "platform/clipboard/Clipboard.h"
 #include "pvp/BattleHistory.h"
 #include "pvp/BattleResult.h"

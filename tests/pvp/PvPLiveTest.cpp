@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "Storage/Character.h"
-#include "multiplayer/battle/Battle.h"
-#include "multiplayer/battle/CharacterManager.h"
+#include "pvp/battle/Battle.h"
+#include "pvp/battle/CharacterManager.h"
 #include "pvp/BattleResult.h"
 #include "pvp/LiveMatches.h"
 #include "pvp/PvPBattleManager.h"

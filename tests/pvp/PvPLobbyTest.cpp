@@ -6,7 +6,7 @@
 #include "Storage/GameData.h"
 #include "platform/display/TextField.h"
 #include "support/PvPFixture.h"
-#include "village/InviteNotices.h"
+#include "pvp/InviteNotices.h"
 
 namespace dw::test {
 namespace {

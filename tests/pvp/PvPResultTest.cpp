@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "Storage/Character.h"
-#include "multiplayer/battle/Battle.h"
-#include "multiplayer/battle/CharacterManager.h"
+#include "pvp/battle/Battle.h"
+#include "pvp/battle/CharacterManager.h"
 #include "pvp/BattleResult.h"
 #include "pvp/PvPBattleManager.h"
 #include "support/PvPFixture.h"
-#include "village/InviteNotices.h"
+#include "pvp/InviteNotices.h"
 
 namespace dw::test {
 namespace {

@@ -4,7 +4,7 @@
 // clock; the tournament line and its leave; the create and join panels' refusals and the room gear merge.
 #include <gtest/gtest.h>
 
-#include "multiplayer/battle/Battle.h"
+#include "pvp/battle/Battle.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "multiplayer/battle/CharacterManager.h"
+#include "pvp/battle/CharacterManager.h"
 #include "pvp/BattleResult.h"
 #include "pvp/PvPBattleManager.h"
 #include "platform/clipboard/Clipboard.h"

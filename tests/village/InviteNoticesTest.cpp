@@ -9,7 +9,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/tween/Tweener.h"
 #include "shell/EventHandler.h"
-#include "village/InviteNotices.h"
+#include "pvp/InviteNotices.h"
 
 namespace dw::test {
 namespace {

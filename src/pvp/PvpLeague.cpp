@@ -1,11 +1,11 @@
-#include "features/PvpLeague.h"
+#include "pvp/PvpLeague.h"
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
-#include "features/LeagueScreens.h"
+#include "pvp/LeagueScreens.h"
 #include "platform/display/TextField.h"
 #include "shell/EscapeKeyManager.h"
 #include "shell/ScreenRegistry.h"

@@ -1,4 +1,4 @@
-#include "features/PvpHallOfFame.h"
+#include "pvp/PvpHallOfFame.h"
 
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
@@ -6,7 +6,7 @@
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
-#include "features/LeagueScreens.h"
+#include "pvp/LeagueScreens.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/EscapeKeyManager.h"

@@ -1,4 +1,4 @@
-#include "village/InviteNotices.h"
+#include "pvp/InviteNotices.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "features/LeagueScreens.h"
+#include "pvp/LeagueScreens.h"
 
 #include "com/utils/GF.h"
 #include "shell/main.h"

@@ -1,9 +1,9 @@
-#include "multiplayer/battle/Battle.h"
+#include "pvp/battle/Battle.h"
 
 #include "Combat/EffectsTooltipButton.h"
 #include "Managers/OutfitManager.h"
 #include "com/utils/GF.h"
-#include "multiplayer/battle/CharacterManager.h"
+#include "pvp/battle/CharacterManager.h"
 #include "multiplayer/battle/base/CharacterModelBase.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"

@@ -1,4 +1,4 @@
-#include "features/PvpLeaderboard.h"
+#include "pvp/PvpLeaderboard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "events/Leaderboard.h"
-#include "features/LeagueScreens.h"
+#include "pvp/LeagueScreens.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/ScreenRegistry.h"

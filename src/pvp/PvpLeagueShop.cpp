@@ -1,4 +1,4 @@
-#include "features/PvpLeagueShop.h"
+#include "pvp/PvpLeagueShop.h"
 
 #include "components/ShopIconChain.h"
 
@@ -12,7 +12,7 @@
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "features/BaseShop.h"
-#include "features/LeagueScreens.h"
+#include "pvp/LeagueScreens.h"
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"

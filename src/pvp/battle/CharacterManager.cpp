@@ -1,4 +1,4 @@
-#include "multiplayer/battle/CharacterManager.h"
+#include "pvp/battle/CharacterManager.h"
 
 #include "platform/display/DisplayObject.h"
 
