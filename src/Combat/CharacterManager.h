@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Managers/BattleStatUnit.h"
-#include "multiplayer/battle/base/CharacterManagerBase.h"
+#include "Combat/base/CharacterManagerBase.h"
 
 namespace dw {
 

@@ -25,7 +25,7 @@
 
 #include "Combat/CharacterModelActions.h"
 #include "Combat/Combatant.h"
-#include "multiplayer/battle/base/CharacterModelBase.h"
+#include "Combat/base/CharacterModelBase.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/value/Value.h"
 

@@ -14,7 +14,7 @@
 
 #include "Combat/Combatant.h"
 #include "Combat/UnitMovieLoad.h"
-#include "multiplayer/battle/base/PetModelBase.h"
+#include "Combat/base/PetModelBase.h"
 #include "platform/value/Value.h"
 
 namespace dw {

@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "multiplayer/battle/base/SkillHandlerBase.h"
+#include "Combat/base/SkillHandlerBase.h"
 
 namespace dw {
 

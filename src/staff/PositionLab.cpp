@@ -16,7 +16,7 @@
 #include "Storage/Character.h"
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillLibrary.h"
-#include "multiplayer/battle/base/SkillHandlerBase.h"
+#include "Combat/base/SkillHandlerBase.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
 #include "platform/movie/Movie.h"

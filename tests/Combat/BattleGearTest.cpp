@@ -7,7 +7,7 @@
 #include "Combat/BattleAnimationEvent.h"
 #include "Combat/CharacterManager.h"
 #include "Managers/AmfManager.h"
-#include "Panels/Battle_UI_Gear.h"
+#include "Combat/Battle_UI_Gear.h"
 #include "Storage/SkillLevelTables.h"
 #include "amf/amfConnect.h"
 #include "platform/display/TextField.h"

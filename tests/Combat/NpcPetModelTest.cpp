@@ -4,7 +4,7 @@
 
 #include "Combat/EnemyModel.h"
 #include "support/UnitsBattleFixture.h"
-#include "multiplayer/battle/base/PetModelBase.h"
+#include "Combat/base/PetModelBase.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 

@@ -9,7 +9,7 @@
 #include "Combat/BattleVars.h"
 #include "Storage/Character.h"
 #include "Combat/SkillHandler.h"
-#include "multiplayer/battle/base/SkillHandlerBase.h"
+#include "Combat/base/SkillHandlerBase.h"
 #include "platform/display/Filters.h"
 #include "platform/movie/Movie.h"
 #include "platform/runtime/Runtime.h"

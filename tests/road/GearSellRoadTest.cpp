@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "Managers/OutfitManager.h"
-#include "Panels/Battle_UI_Gear.h"
+#include "Combat/Battle_UI_Gear.h"
 #include "Panels/UI_Gear.h"
 #include "Storage/Library.h"
 #include "Storage/OwnedList.h"

@@ -4,7 +4,7 @@
 #include "Managers/OutfitManager.h"
 #include "com/utils/GF.h"
 #include "pvp/battle/CharacterManager.h"
-#include "multiplayer/battle/base/CharacterModelBase.h"
+#include "Combat/base/CharacterModelBase.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "pvp/BattleResult.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "multiplayer/battle/base/CharacterManagerBase.h"
+#include "Combat/base/CharacterManagerBase.h"
 #include "platform/display/DisplayObject.h"
 #include "pvp/PvPEvents.h"
 

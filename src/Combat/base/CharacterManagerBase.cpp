@@ -1,4 +1,4 @@
-#include "multiplayer/battle/base/CharacterManagerBase.h"
+#include "Combat/base/CharacterManagerBase.h"
 
 #include <cctype>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "multiplayer/battle/base/CharacterModelBase.h"
+#include "Combat/base/CharacterModelBase.h"
 
 #include <algorithm>
 

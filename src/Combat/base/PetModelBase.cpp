@@ -1,4 +1,4 @@
-#include "multiplayer/battle/base/PetModelBase.h"
+#include "Combat/base/PetModelBase.h"
 
 #include "Combat/BattleVars.h"
 #include "Managers/Tolvenhart.h"

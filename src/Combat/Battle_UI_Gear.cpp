@@ -1,4 +1,4 @@
-#include "Panels/Battle_UI_Gear.h"
+#include "Combat/Battle_UI_Gear.h"
 
 #include <algorithm>
 #include <cmath>

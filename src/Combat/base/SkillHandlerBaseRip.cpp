@@ -3,7 +3,7 @@
 // (setTarget, setCenter, setSpecialEffectHolder) and runs a label's commands each time its frame is entered.
 #include <cmath>
 
-#include "multiplayer/battle/base/SkillHandlerBase.h"
+#include "Combat/base/SkillHandlerBase.h"
 #include "platform/display/Timeline.h"
 #include "platform/tween/DisplayTween.h"
 

@@ -1,4 +1,4 @@
-#include "multiplayer/battle/base/SkillHandlerBase.h"
+#include "Combat/base/SkillHandlerBase.h"
 
 #include <algorithm>
 #include <iterator>
