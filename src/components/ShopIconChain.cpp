@@ -1,7 +1,7 @@
 #include "components/ShopIconChain.h"
 
 #include "Managers/AssetsLoader.h"
-#include "features/BaseShop.h"
+#include "shops/BaseShop.h"
 
 namespace dw {
 

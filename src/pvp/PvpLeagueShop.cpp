@@ -11,7 +11,7 @@
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
-#include "features/BaseShop.h"
+#include "shops/BaseShop.h"
 #include "pvp/LeagueScreens.h"
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"

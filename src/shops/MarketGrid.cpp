@@ -1,0 +1,279 @@
+#include "shops/MarketGrid.h"
+
+#include <algorithm>
+#include <set>
+
+#include "Managers/SWFLoader.h"
+#include "Managers/Tolvenhart.h"
+#include "Storage/Library.h"
+#include "Storage/PetInfo.h"
+#include "Storage/SkillLibrary.h"
+#include "com/utils/GF.h"
+#include "platform/display/Event.h"
+#include "platform/display/TextField.h"
+#include "shell/ToolTip.h"
+#include "shell/main.h"
+
+namespace dw {
+
+using platform::display::DisplayObjectContainer;
+using platform::display::Event;
+using platform::display::MouseEvent;
+using platform::display::MovieClip;
+using platform::display::TextField;
+
+namespace {
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+platform::Runtime* runtime() { return platform::Runtime::current(); }
+
+}  // namespace
+
+std::pair<std::string, std::string> MarketGrid::nameAndDescription(const std::string& id, std::string_view button) {
+  if (button == "mcSkill") {
+    const auto row = SkillLibrary::getSkillInfo(id);
+    return row ? std::pair { row->skill_name.toString(), row->skill_description.toString() } : std::pair<std::string, std::string> {};
+  }
+  if (button == "mcPet") {
+    const auto row = PetInfo::getPetStats(id);
+    return row ? std::pair { row->pet_name.toString(), row->description.toString() } : std::pair<std::string, std::string> {};
+  }
+  const auto row = Library::getItemInfo(id);
+  return row ? std::pair { row->item_name.toString(), row->item_description.toString() } : std::pair<std::string, std::string> {};
+}
+
+MarketGrid::MarketGrid(main& shell, std::string_view name, std::span<const Part> parts, int pageSize)
+    : MarketScreen(shell, name, parts), m_pageSize(pageSize) {}
+
+std::shared_ptr<MovieClip> MarketGrid::button(std::string_view name) const { return part<MovieClip>(name); }
+
+std::shared_ptr<DisplayObjectContainer> MarketGrid::slot(int n) const {
+  return art() ? std::dynamic_pointer_cast<DisplayObjectContainer>(art()->getChildByPath(iconPath(n))) : nullptr;
+}
+
+void MarketGrid::setUpGrid() {
+  for (const char* lock : { "lock_mc", "lock_mc1" })
+    if (auto clip = part(lock)) clip->setVisible(false);
+  wire("txt_search", [this] { onSearchChange(); }, Event::CHANGE);
+  wire("txt_goto_page", [this] { onGotoPage(); }, Event::CHANGE);
+  for (const market::Category& c : market::CATEGORIES)
+    if (auto b = button(c.button)) b->gotoAndStop(1);
+  hideSlots();
+  wire("btn_prev", [this] { changePage(false); });
+  wire("btn_next", [this] { changePage(true); });
+  wire("btn_close", [this] { destroy(); });
+  for (int i = 0; i < m_pageSize; ++i) {
+    auto target = art() ? art()->getChildByName(hoverTarget(i)) : nullptr;
+    if (!target) continue;
+    wire(target, [this, i] { hoverSlot(i, true); }, MouseEvent::ROLL_OVER);
+    wire(target, [this, i] { hoverSlot(i, false); }, MouseEvent::ROLL_OUT);
+  }
+}
+
+void MarketGrid::hideSlots() {
+  for (int i = 0; i < m_pageSize; ++i)
+    if (auto s = slot(i)) s->setVisible(false);
+}
+
+void MarketGrid::firstReply(const market::MarketReply& reply, std::string_view wanted) {
+  m_data = reply;
+  if (!m_otherListenersAdded || m_setUpEveryReply) {
+    const bool first = !m_otherListenersAdded;
+    m_otherListenersAdded = true;
+    std::string candidate;
+    for (const market::Category& c : market::CATEGORIES) {
+      auto b = button(c.button);
+      if (!b) continue;
+      b->gotoAndStop(1);
+      if (!available(c)) {
+        shell().disableClip(*b);
+        continue;
+      }
+      if (m_setUpEveryReply) shell().enableClip(*b);
+      if (candidate.empty()) candidate = std::string(c.button);
+      // A button keeps the handlers it got on an earlier reply (the first listener of a kind stays).
+      const std::string name(c.button);
+      wire(b, [this, name] { clickCategory(name); });
+      wire(b, [this, name] {
+        if (name != m_category) button(name)->gotoAndStop(2);
+      }, MouseEvent::ROLL_OVER);
+      wire(b, [this, name] {
+        if (name != m_category) button(name)->gotoAndStop(1);
+      }, MouseEvent::ROLL_OUT);
+    }
+    m_noneAvailable = candidate.empty();
+    if (first && !wanted.empty()) m_category = std::string(wanted);
+    if (m_category.empty()) m_category = candidate;
+  }
+  fill();
+}
+
+void MarketGrid::fill() {
+  ++m_fills;
+  m_isLoading = true;
+  hideSlots();
+  const market::Category* c = market::categoryOf(m_category);
+  if (!m_data || !c) {
+    m_currItems.clear();
+    m_isLoading = false;
+    return;
+  }
+  std::vector<std::string> ids = source(*c);
+  const std::string search = lower(part<TextField>("txt_search")->text());
+  std::vector<size_t> keep;
+  if (search.empty()) {
+    for (size_t i = 0; i < ids.size(); ++i) keep.push_back(i);
+  } else {
+    std::set<std::string> seen;
+    for (size_t i = 0; i < ids.size(); ++i) {
+      if (m_distinctWhenSearching && !seen.insert(ids[i]).second) continue;
+      const auto [name, description] = nameAndDescription(ids[i], c->button);
+      if (lower(name).find(search) != std::string::npos || lower(description).find(search) != std::string::npos)
+        keep.push_back(i);
+    }
+  }
+  m_currItems.clear();
+  for (size_t i : keep) m_currItems.push_back(ids[i]);
+  kept(keep);
+  for (int i = 0; i < m_pageSize; ++i) {
+    const size_t index = static_cast<size_t>(i + (m_currPage - 1) * m_pageSize);
+    if (index >= m_currItems.size()) break;
+    showSlot(i, index);
+  }
+  startCheck(CHECK_FIRST_MS);
+  m_totalPages = static_cast<int>((m_currItems.size() + static_cast<size_t>(m_pageSize) - 1) / static_cast<size_t>(m_pageSize));
+  part<TextField>("txt_page")->setText(std::to_string(m_currPage) + "/" + std::to_string(m_totalPages));
+  if (auto b = button(m_category)) b->gotoAndStop(3);
+}
+
+void MarketGrid::showSlot(int i, size_t index) { loadIcon(i, m_currItems[index]); }
+
+void MarketGrid::loadIcon(int i, const std::string& id) {
+  auto s = slot(i);
+  if (!s) return;
+  s->setVisible(true);
+  const bool skill = id.rfind("skill_", 0) == 0;
+  auto icon = std::dynamic_pointer_cast<DisplayObjectContainer>(s->getChildByName("icon"));
+  auto skillIcon = std::dynamic_pointer_cast<DisplayObjectContainer>(s->getChildByName("skillIcon"));
+  for (const auto& holder : { icon, skillIcon })
+    if (auto inner = holder ? std::dynamic_pointer_cast<DisplayObjectContainer>(holder->getChildByName("iconHolder")) : nullptr)
+      GF::removeAllChild(inner.get());
+  if (icon) icon->setVisible(!skill);
+  if (skillIcon) skillIcon->setVisible(skill);
+  auto target = skill ? skillIcon : icon;
+  if (target) Tolvenhart::loadIconSWF(SWFLoader::findPath(id), id, target);
+}
+
+void MarketGrid::startCheck(int delayMs) {
+  auto* rt = runtime();
+  if (!rt) return;
+  if (m_checkTimer) rt->clearTimer(m_checkTimer);
+  m_checkTimer = rt->setTimeout(delayMs, guard([this] {
+    m_checkTimer = 0;
+    checkLoaded();
+  }));
+}
+
+// Every shown slot has its icon, or no icon is on its way to it any more (a movie that failed counts as come).
+void MarketGrid::checkLoaded() {
+  for (int i = 0; i < m_pageSize; ++i) {
+    const size_t index = static_cast<size_t>(i + (m_currPage - 1) * m_pageSize);
+    if (index >= m_currItems.size()) break;
+    auto s = slot(i);
+    if (!s) continue;
+    bool drawn = false;
+    for (const char* path : { "icon.iconHolder", "skillIcon.iconHolder" })
+      if (auto h = std::dynamic_pointer_cast<DisplayObjectContainer>(s->getChildByPath(path)))
+        drawn = drawn || h->numChildren() > 0;
+    if (!drawn && Tolvenhart::waitingFor(*s)) return startCheck(CHECK_AGAIN_MS);
+  }
+  m_isLoading = false;
+}
+
+void MarketGrid::clickCategory(std::string_view name) {
+  if (name == m_category || destroyed()) return;
+  for (const market::Category& c : market::CATEGORIES)
+    if (auto b = button(c.button)) b->gotoAndStop(1);
+  part<TextField>("txt_goto_page")->setText("");
+  part<TextField>("txt_search")->setText("");
+  m_currPage = 1;
+  m_category = std::string(name);
+  fill();
+}
+
+void MarketGrid::changePage(bool next) {
+  if (next && m_totalPages > m_currPage) ++m_currPage;
+  else if (!next && m_currPage > 1) --m_currPage;
+  else return;
+  fill();
+}
+
+void MarketGrid::onGotoPage() {
+  auto field = part<TextField>("txt_goto_page");
+  const std::string text = field->text();
+  if (text.empty()) return;
+  const int n = static_cast<int>(platform::parseInt(text));
+  if (n > m_totalPages) return shell().showMessage("Max page: " + std::to_string(m_totalPages));
+  if (n < 1) return shell().showMessage("Min page: 1");
+  m_currPage = n;
+  fill();
+  field->setText("");
+}
+
+void MarketGrid::onSearchChange() {
+  m_lastSearch = part<TextField>("txt_search")->text();
+  m_lastSearchFinished = false;
+  auto* rt = runtime();
+  if (!rt) return;
+  if (m_searchTimer) rt->clearTimer(m_searchTimer);
+  m_currPage = 1;
+  m_searchTimer = rt->setTimeout(SEARCH_DELAY_MS, guard([this] { onSearchTimer(); }));
+}
+
+void MarketGrid::onSearchTimer() {
+  m_searchTimer = 0;
+  if (destroyed()) return;
+  if (m_isLoading) {
+    if (auto* rt = runtime()) m_searchTimer = rt->setTimeout(SEARCH_RETRY_MS, guard([this] { onSearchTimer(); }));
+    return;
+  }
+  if (!m_lastSearchFinished) {
+    m_lastSearchFinished = true;
+    fill();
+  }
+}
+
+void MarketGrid::hoverSlot(int i, bool over) {
+  if (!over) {
+    if (m_tooltip) m_tooltip->hide();
+    return;
+  }
+  const size_t index = static_cast<size_t>(i + (m_currPage - 1) * m_pageSize);
+  if (index >= m_currItems.size()) return;
+  if (!m_tooltip) m_tooltip = ToolTip::getInstance();
+  if (auto stage = shell().stage()) stage->addChild(m_tooltip);
+  m_tooltip->setFollowMouse(true);
+  m_tooltip->fixedWidth(TOOLTIP_WIDTH);
+  m_tooltip->multiLine(true);
+  m_tooltip->show(main::getTooltipTextForItem(m_currItems[index]));
+}
+
+void MarketGrid::release() {
+  if (auto* rt = runtime()) {
+    if (m_searchTimer) rt->clearTimer(m_searchTimer);
+    if (m_checkTimer) rt->clearTimer(m_checkTimer);
+  }
+  m_searchTimer = m_checkTimer = 0;
+  if (m_tooltip) m_tooltip->hide();
+  m_tooltip.reset();
+  if (art()) {
+    Tolvenhart::clearLoader(*art());
+    Tolvenhart::clearEventListener(*art());
+  }
+}
+
+}  // namespace dw
