@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "HermitFixture.h"
-#include "Panels/PhantomImpulse.h"
+#include "packages/PhantomImpulse.h"
 #include "Panels/ScrollOfWisdom.h"
 #include "Panels/SpecialClassChange.h"
 #include "Storage/GameData.h"

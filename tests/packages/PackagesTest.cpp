@@ -6,11 +6,11 @@
 
 #include <functional>
 
-#include "PackagesFixture.h"
+#include "../features/PackagesFixture.h"
 #include "Panels/Recharge.h"
-#include "features/ChuninPackages.h"
-#include "features/ExoticPackage.h"
-#include "features/ExoticSet.h"
+#include "packages/ChuninPackages.h"
+#include "packages/ExoticPackage.h"
+#include "packages/ExoticSet.h"
 
 namespace dw::test {
 namespace {

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "Managers/Tolvenhart.h"
-#include "PackagesFixture.h"
+#include "../features/PackagesFixture.h"
 #include "components/RewardScrollPane.h"
-#include "features/SpecialOffer.h"
+#include "packages/SpecialOffer.h"
 #include "platform/display/Stage.h"
 #include "platform/widgets/ScrollPane.h"
 

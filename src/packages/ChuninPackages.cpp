@@ -1,4 +1,4 @@
-#include "features/ChuninPackages.h"
+#include "packages/ChuninPackages.h"
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"

@@ -5,11 +5,11 @@
 // skill preview and its loading overlay, and the screen left unopened without its definition.
 #include <gtest/gtest.h>
 
-#include "PackagesFixture.h"
+#include "../features/PackagesFixture.h"
 #include "components/SkillPreviewPane.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/GameData.h"
-#include "features/RamadhanPackage.h"
+#include "packages/RamadhanPackage.h"
 #include "platform/movie/Movie.h"
 
 namespace dw::test {

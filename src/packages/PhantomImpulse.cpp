@@ -1,4 +1,4 @@
-#include "Panels/PhantomImpulse.h"
+#include "packages/PhantomImpulse.h"
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"

@@ -1,9 +1,9 @@
-#include "features/ExoticPackage.h"
+#include "packages/ExoticPackage.h"
 
 #include <string>
 
 #include "com/utils/GF.h"
-#include "features/ExoticSet.h"
+#include "packages/ExoticSet.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"

@@ -1,4 +1,4 @@
-#include "features/ExoticSet.h"
+#include "packages/ExoticSet.h"
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"

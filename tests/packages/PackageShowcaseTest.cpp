@@ -8,9 +8,9 @@
 
 #include "Managers/PreviewManager.h"
 #include "Managers/Tolvenhart.h"
-#include "PackagesFixture.h"
+#include "../features/PackagesFixture.h"
 #include "components/SkillPreviewPane.h"
-#include "features/PackageShowcase.h"
+#include "packages/PackageShowcase.h"
 #include "components/RewardScrollPane.h"
 #include "platform/movie/Movie.h"
 #include "platform/widgets/ScrollPane.h"

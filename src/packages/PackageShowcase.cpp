@@ -1,4 +1,4 @@
-#include "features/PackageShowcase.h"
+#include "packages/PackageShowcase.h"
 
 #include <algorithm>
 

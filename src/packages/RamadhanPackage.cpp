@@ -1,4 +1,4 @@
-#include "features/RamadhanPackage.h"
+#include "packages/RamadhanPackage.h"
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"

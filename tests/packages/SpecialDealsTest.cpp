@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "Managers/Tolvenhart.h"
-#include "PackagesFixture.h"
+#include "../features/PackagesFixture.h"
 #include "components/RewardScrollPane.h"
-#include "features/SpecialDeals.h"
+#include "packages/SpecialDeals.h"
 #include "platform/widgets/ScrollPane.h"
 
 namespace dw::test {

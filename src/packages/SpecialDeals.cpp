@@ -1,4 +1,4 @@
-#include "features/SpecialDeals.h"
+#include "packages/SpecialDeals.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "features/SpecialOffer.h"
+#include "packages/SpecialOffer.h"
 
 #include <algorithm>
 #include <cctype>
