@@ -4,7 +4,7 @@
 // the season countdown, the failures and a state whose figures do not stand, and the closing.
 #include <gtest/gtest.h>
 
-#include "Panels/BattlePassNew.h"
+#include "daily/BattlePassNew.h"
 #include "amf/amfConnect.h"
 #include "platform/display/MovieClip.h"
 #include "shell/Confirmation.h"

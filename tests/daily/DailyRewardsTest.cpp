@@ -4,7 +4,7 @@
 // countdown from the server's time, a claim answered after the close, and the failures.
 #include <gtest/gtest.h>
 
-#include "Panels/DailyRewards.h"
+#include "daily/DailyRewards.h"
 #include "platform/display/MovieClip.h"
 #include "shell/GetReward.h"
 #include "support/DailyFixture.h"

@@ -4,7 +4,7 @@
 // a spin whose reply comes after the close, which reaches the record and draws nothing.
 #include <gtest/gtest.h>
 
-#include "Panels/DailyRoulette.h"
+#include "daily/DailyRoulette.h"
 #include "platform/display/MovieClip.h"
 #include "shell/GetReward.h"
 #include "shell/Messages.h"

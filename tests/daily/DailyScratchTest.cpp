@@ -4,7 +4,7 @@
 // reveal and a reply after the close that still add their prize, the failures and the prize list.
 #include <gtest/gtest.h>
 
-#include "Panels/DailyScratch.h"
+#include "daily/DailyScratch.h"
 #include "Storage/GameData.h"
 #include "platform/display/MovieClip.h"
 #include "support/DailyFixture.h"

@@ -5,7 +5,7 @@
 // closing animation.
 #include <gtest/gtest.h>
 
-#include "Panels/DailyStamp.h"
+#include "daily/DailyStamp.h"
 #include "platform/display/MovieClip.h"
 #include "shell/Confirmation.h"
 #include "shell/FeedbackServices.h"

@@ -4,7 +4,7 @@
 // staff reroll key.
 #include <gtest/gtest.h>
 
-#include "Panels/DailyTask.h"
+#include "daily/DailyTask.h"
 #include "amf/amfConnect.h"
 #include "platform/display/MovieClip.h"
 #include "support/DailyFixture.h"

@@ -4,8 +4,8 @@
 // the bonus, the info overlay and the "Go" routes.
 #include <gtest/gtest.h>
 
-#include "Panels/DailyTask.h"
-#include "Panels/TaskBoardView.h"
+#include "daily/DailyTask.h"
+#include "daily/TaskBoardView.h"
 #include "amf/amfConnect.h"
 #include "platform/display/MovieClip.h"
 #include "platform/runtime/Clock.h"

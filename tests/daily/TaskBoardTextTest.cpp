@@ -2,7 +2,7 @@
 // summed by kind, and reward lines read back into entries (all or nothing).
 #include <gtest/gtest.h>
 
-#include "Panels/TaskBoardView.h"
+#include "daily/TaskBoardView.h"
 
 namespace dw::test {
 namespace {

@@ -5,8 +5,8 @@
 // mode and the failures.
 #include <gtest/gtest.h>
 
-#include "Panels/Package_Welcome.h"
-#include "Panels/WelcomeLogin.h"
+#include "daily/Package_Welcome.h"
+#include "daily/WelcomeLogin.h"
 #include "shell/GetReward.h"
 #include "support/DailyFixture.h"
 

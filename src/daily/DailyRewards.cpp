@@ -1,4 +1,4 @@
-#include "Panels/DailyRewards.h"
+#include "daily/DailyRewards.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Panels/DailyScratch.h"
+#include "daily/DailyScratch.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Panels/Package_Welcome.h"
+#include "daily/Package_Welcome.h"
 
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"

@@ -1,4 +1,4 @@
-#include "Panels/TaskBoardView.h"
+#include "daily/TaskBoardView.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,11 @@
-#include "Panels/DailyTask.h"
+#include "daily/DailyTask.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "Managers/AmfManager.h"
-#include "Panels/TaskBoardView.h"
+#include "daily/TaskBoardView.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"
 #include "platform/render/Renderer.h"

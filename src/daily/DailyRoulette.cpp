@@ -1,4 +1,4 @@
-#include "Panels/DailyRoulette.h"
+#include "daily/DailyRoulette.h"
 
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"

@@ -1,4 +1,4 @@
-#include "Panels/WelcomeLogin.h"
+#include "daily/WelcomeLogin.h"
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"

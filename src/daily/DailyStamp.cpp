@@ -1,4 +1,4 @@
-#include "Panels/DailyStamp.h"
+#include "daily/DailyStamp.h"
 
 #include <algorithm>
 #include <cmath>

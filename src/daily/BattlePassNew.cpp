@@ -1,4 +1,4 @@
-#include "Panels/BattlePassNew.h"
+#include "daily/BattlePassNew.h"
 
 #include <algorithm>
 #include <cmath>

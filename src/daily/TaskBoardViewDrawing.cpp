@@ -5,7 +5,7 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
-#include "Panels/TaskBoardView.h"
+#include "daily/TaskBoardView.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "platform/display/Bitmap.h"
