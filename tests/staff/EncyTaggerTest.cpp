@@ -4,8 +4,8 @@
 
 #include "Managers/LoginManager.h"
 #include "Panels/CharacterSelect.h"
-#include "Panels/Encyclopedia_Pets.h"
-#include "Panels/Encyclopedia_Skills.h"
+#include "encyclopedia/Encyclopedia_Pets.h"
+#include "encyclopedia/Encyclopedia_Skills.h"
 #include "Storage/SkillLibrary.h"
 #include "Storage/GameData.h"
 #include "Storage/PetInfo.h"

@@ -2,8 +2,8 @@
 // search, paging, colours and description sizes, and the older single-text page.
 #include "EncyclopediaFixture.h"
 
-#include "Panels/Encyclopedia_Effect.h"
-#include "features/EncyclopediaEffect.h"
+#include "encyclopedia/Encyclopedia_Effect.h"
+#include "encyclopedia/EncyclopediaEffect.h"
 #include "platform/display/MovieClip.h"
 
 namespace dw::test {

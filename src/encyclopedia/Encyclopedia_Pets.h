@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Panels/EncyclopediaBrowser.h"
+#include "encyclopedia/EncyclopediaBrowser.h"
 
 namespace dw {
 

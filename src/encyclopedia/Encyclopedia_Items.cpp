@@ -1,11 +1,11 @@
-#include "Panels/Encyclopedia_Items.h"
+#include "encyclopedia/Encyclopedia_Items.h"
 
 #include <algorithm>
 
 #include "Managers/AssetsLoader.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
-#include "Panels/EncyclopediaBrowser.h"
+#include "encyclopedia/EncyclopediaBrowser.h"
 #include "components/SkillScreenKit.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"

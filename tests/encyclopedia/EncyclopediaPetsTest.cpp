@@ -3,7 +3,7 @@
 #include "EncyclopediaFixture.h"
 
 #include "Managers/PreviewManager.h"
-#include "Panels/Encyclopedia_Pets.h"
+#include "encyclopedia/Encyclopedia_Pets.h"
 #include "Storage/PetInfo.h"
 
 namespace dw::test {

@@ -9,7 +9,7 @@
 //   preview.enemyMc    holder  the preview's clip
 #include <string_view>
 
-#include "Panels/EncyclopediaBrowser.h"
+#include "encyclopedia/EncyclopediaBrowser.h"
 
 namespace dw {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The older status-effect page ("Panels.Encyclopedia_Effect", art of the same name): one scrolling rich-text field
 // with every buff or every debuff of the game data's "encyclopedia" setting, in list order, and a name search. The
-// menu opens the newer page (features/EncyclopediaEffect.h); this one is kept for the screens that name it.
+// menu opens the newer page (encyclopedia/EncyclopediaEffect.h); this one is kept for the screens that name it.
 //
 // Parts: btn_buff, btn_debuff (tabs; the chosen one glows), txt_search, btn_search, btn_clearSearch, btn_close,
 // effectTxt (rich text).

@@ -1,4 +1,4 @@
-#include "Panels/Encyclopedia_Skills.h"
+#include "encyclopedia/Encyclopedia_Skills.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "Managers/AssetsLoader.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
-#include "Panels/EncyclopediaBrowser.h"
+#include "encyclopedia/EncyclopediaBrowser.h"
 #include "components/SkillScreenKit.h"
 #include "components/PreviewSkill.h"
 #include "Storage/Character.h"

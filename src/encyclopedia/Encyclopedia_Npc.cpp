@@ -1,4 +1,4 @@
-#include "Panels/Encyclopedia_Npc.h"
+#include "encyclopedia/Encyclopedia_Npc.h"
 
 #include "Storage/NpcInfo.h"
 

@@ -2,7 +2,7 @@
 // content folder (skills/skill_1 to skill_12 hold an icon); skill_9001 and above have no movie.
 #include "EncyclopediaFixture.h"
 
-#include "Panels/Encyclopedia_Skills.h"
+#include "encyclopedia/Encyclopedia_Skills.h"
 #include "components/PreviewSkill.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"

@@ -2,7 +2,7 @@
 // folder (items/wpn_01 to wpn_06, back_01, hair_01_0, set_01_0 and set_02_0, and set_05_0 that holds its upper body only); ids numbered 90 and above have no movie.
 #include "EncyclopediaFixture.h"
 
-#include "Panels/Encyclopedia_Items.h"
+#include "encyclopedia/Encyclopedia_Items.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
 

@@ -12,7 +12,7 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
-#include "Panels/EncyclopediaBrowser.h"
+#include "encyclopedia/EncyclopediaBrowser.h"
 #include "Storage/EnemyInfo.h"
 #include "Storage/GameData.h"
 #include "Storage/NpcInfo.h"

@@ -1,4 +1,4 @@
-#include "Panels/EncyclopediaBrowser.h"
+#include "encyclopedia/EncyclopediaBrowser.h"
 
 #include <algorithm>
 #include <cctype>

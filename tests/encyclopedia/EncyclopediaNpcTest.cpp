@@ -3,7 +3,7 @@
 #include "EncyclopediaFixture.h"
 
 #include "Managers/PreviewManager.h"
-#include "Panels/Encyclopedia_Npc.h"
+#include "encyclopedia/Encyclopedia_Npc.h"
 
 namespace dw::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "features/EncyclopediaEffect.h"
+#include "encyclopedia/EncyclopediaEffect.h"
 
 #include <algorithm>
 #include <cctype>

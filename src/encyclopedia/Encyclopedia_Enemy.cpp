@@ -1,4 +1,4 @@
-#include "Panels/Encyclopedia_Enemy.h"
+#include "encyclopedia/Encyclopedia_Enemy.h"
 
 #include <algorithm>
 

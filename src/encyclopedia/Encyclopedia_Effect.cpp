@@ -1,7 +1,7 @@
-#include "Panels/Encyclopedia_Effect.h"
+#include "encyclopedia/Encyclopedia_Effect.h"
 
 #include "components/SkillScreenKit.h"
-#include "features/EncyclopediaEffect.h"
+#include "encyclopedia/EncyclopediaEffect.h"
 #include "com/utils/CreateFilter.h"
 #include "com/utils/GF.h"
 #include "platform/display/TextField.h"

@@ -1,4 +1,4 @@
-#include "Panels/Encyclopedia_Pets.h"
+#include "encyclopedia/Encyclopedia_Pets.h"
 
 #include "Storage/GameData.h"
 #include "shell/EncyTaggerHook.h"

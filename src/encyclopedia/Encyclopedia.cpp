@@ -1,4 +1,4 @@
-#include "Panels/Encyclopedia.h"
+#include "encyclopedia/Encyclopedia.h"
 
 #include "com/utils/GF.h"
 #include "shell/main.h"
