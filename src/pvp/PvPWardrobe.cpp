@@ -3,7 +3,7 @@
 #include "Managers/AssetsLoader.h"
 #include "Managers/Tolvenhart.h"
 #include "components/GearSlots.h"
-#include "features/PetInventory.h"
+#include "gear/PetInventory.h"
 #include "platform/movie/Movie.h"
 #include "pvp/BattleRoom.h"
 #include "pvp/PvP.h"

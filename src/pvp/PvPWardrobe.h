@@ -5,7 +5,7 @@
 // `pet_skills_off`); on its close the whole record goes to the PvP server as "Room.gear.set" and the room redraws
 // the player's fighter from it. It changes nothing of the character's saved equipment and makes no call of its own.
 //
-// The grid, tabs, paging, search, tooltips, preview and equip are the preset wardrobe's (features/Wardrobe) over
+// The grid, tabs, paging, search, tooltips, preview and equip are the preset wardrobe's (gear/Wardrobe) over
 // this record; only what the character owns is offered. The pet tab opens the pet page in room mode on the preset
 // movie's page "PetInventory" (swfpanels/ArenaPreset, loaded once through the wardrobe's queue).
 //
@@ -21,8 +21,8 @@
 #include <string>
 #include <string_view>
 
-#include "features/LoadoutPages.h"
-#include "features/Wardrobe.h"
+#include "gear/LoadoutPages.h"
+#include "gear/Wardrobe.h"
 #include "platform/display/MovieClip.h"
 #include "platform/value/Value.h"
 

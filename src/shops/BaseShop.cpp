@@ -11,7 +11,7 @@
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
 #include "components/OverlayReply.h"
-#include "Panels/UI_Gear.h"
+#include "gear/UI_Gear.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "Storage/OwnedList.h"

@@ -8,7 +8,7 @@
 #include "Combat/BattleManager.h"
 #include "Storage/CharacterFields.h"
 #include "Storage/GearBuffs.h"
-#include "features/ArenaPreset.h"
+#include "gear/ArenaPreset.h"
 #include "features/ArenaVillage.h"
 #include "platform/store/LocalStore.h"
 #include "shell/Confirmation.h"

@@ -9,7 +9,7 @@
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "Storage/PetInfo.h"
-#include "features/PetInventory.h"
+#include "gear/PetInventory.h"
 #include "platform/display/ColorTransform.h"
 #include "pvp/BattleRoom.h"
 #include "pvp/InvitePopup.h"

@@ -4,7 +4,7 @@
 #include "../features/PresetFixture.h"
 
 #include "Storage/Library.h"
-#include "features/PetInventory.h"
+#include "gear/PetInventory.h"
 #include "platform/net/socketio/SocketIo.h"
 #include "pvp/PvPWardrobe.h"
 #include "shell/EscapeKeyManager.h"

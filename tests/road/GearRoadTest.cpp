@@ -8,7 +8,7 @@
 #include "Managers/LoginManager.h"
 #include "Managers/OutfitManager.h"
 #include "Panels/CharacterSelect.h"
-#include "Panels/UI_Gear.h"
+#include "gear/UI_Gear.h"
 #include "com/utils/Util.h"
 #include "shell/GetPromotion.h"
 #include "shell/GetReward.h"

@@ -9,7 +9,7 @@
 
 #include "Managers/OutfitManager.h"
 #include "Combat/Battle_UI_Gear.h"
-#include "Panels/UI_Gear.h"
+#include "gear/UI_Gear.h"
 #include "Storage/Library.h"
 #include "Storage/OwnedList.h"
 #include "platform/net/socketio/SocketIo.h"

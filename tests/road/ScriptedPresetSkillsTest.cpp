@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "RoadScript.h"
-#include "features/ArenaPreset.h"
+#include "gear/ArenaPreset.h"
 #include "shell/ErrorManager.h"
-#include "features/PresetData.h"
-#include "features/SkillInventory.h"
+#include "gear/PresetData.h"
+#include "gear/SkillInventory.h"
 
 namespace dw::test {
 namespace {

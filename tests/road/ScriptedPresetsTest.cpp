@@ -5,7 +5,7 @@
 
 #include "RoadScript.h"
 #include "Storage/Character.h"
-#include "features/ArenaPreset.h"
+#include "gear/ArenaPreset.h"
 #include "shell/ErrorManager.h"
 
 namespace dw::test {

@@ -1,4 +1,4 @@
-#include "features/SkillInventory.h"
+#include "gear/SkillInventory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "Storage/SkillLibrary.h"
 #include "com/utils/CreateFilter.h"
 #include "com/utils/GF.h"
-#include "features/PresetData.h"
+#include "gear/PresetData.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
 #include "platform/movie/Movie.h"

@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "Storage/Library.h"
-#include "features/LoadoutPages.h"
+#include "gear/LoadoutPages.h"
 #include "platform/display/MovieClip.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/value/Value.h"

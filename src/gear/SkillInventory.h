@@ -32,7 +32,7 @@
 
 #include "components/SkillList.h"
 #include "components/SkillPreviewPane.h"
-#include "features/LoadoutPages.h"
+#include "gear/LoadoutPages.h"
 #include "platform/display/MovieClip.h"
 #include "platform/value/Value.h"
 #include "shell/main.h"

@@ -1,4 +1,4 @@
-#include "features/Wardrobe.h"
+#include "gear/Wardrobe.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,9 +11,9 @@
 #include "Storage/OwnedList.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
-#include "features/ArenaPreset.h"
+#include "gear/ArenaPreset.h"
 #include "components/LoadoutKit.h"
-#include "features/PresetData.h"
+#include "gear/PresetData.h"
 #include "platform/display/Event.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"

@@ -1,4 +1,4 @@
-#include "Panels/Warderobe.h"
+#include "gear/Warderobe.h"
 
 #include "Storage/Character.h"
 #include "Storage/Library.h"

@@ -7,12 +7,12 @@
 #include "Managers/PreviewManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Panels/AutoBattlePanel.h"
-#include "SkillScreensFixture.h"
+#include "../Panels/SkillScreensFixture.h"
 #include "Storage/DefenseSetupRequest.h"
 #include "Storage/SkillLibrary.h"
-#include "features/LoadoutPages.h"
-#include "features/PresetData.h"
-#include "features/SkillInventory.h"
+#include "gear/LoadoutPages.h"
+#include "gear/PresetData.h"
+#include "gear/SkillInventory.h"
 #include "platform/display/TextField.h"
 
 namespace dw::test {

@@ -2,7 +2,7 @@
 // unlock calls with their replies.
 #include <functional>
 
-#include "Panels/UI_GearFixture.h"
+#include "gear/UI_GearFixture.h"
 #include "shell/Confirmation.h"
 
 namespace dw::test {

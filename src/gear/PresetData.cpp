@@ -1,4 +1,4 @@
-#include "features/PresetData.h"
+#include "gear/PresetData.h"
 
 namespace dw {
 

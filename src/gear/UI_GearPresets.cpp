@@ -13,7 +13,7 @@
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
-#include "Panels/UI_Gear.h"
+#include "gear/UI_Gear.h"
 #include "Storage/Character.h"
 #include "Storage/OwnedList.h"
 #include "amf/Reply.h"

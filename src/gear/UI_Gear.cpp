@@ -1,4 +1,4 @@
-#include "Panels/UI_Gear.h"
+#include "gear/UI_Gear.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "features/PetInventory.h"
+#include "gear/PetInventory.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,8 +10,8 @@
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "components/LoadoutKit.h"
-#include "features/PresetData.h"
-#include "features/Wardrobe.h"
+#include "gear/PresetData.h"
+#include "gear/Wardrobe.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "platform/movie/ClassSpace.h"

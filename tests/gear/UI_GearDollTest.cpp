@@ -1,7 +1,7 @@
 // The gear screen's figure side and its narrowing: preview, equip, take off and clear on the doll; the colour
 // panels; saving on close with each kind of reply; the source filter, the search and the favourites.
 #include "UI_GearFixture.h"
-#include "Panels/Warderobe.h"
+#include "gear/Warderobe.h"
 #include "shell/ErrorManager.h"
 
 namespace dw::test {

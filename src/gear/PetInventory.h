@@ -27,7 +27,7 @@
 #include <string>
 #include <string_view>
 
-#include "features/LoadoutPages.h"
+#include "gear/LoadoutPages.h"
 #include "platform/display/MovieClip.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/value/Value.h"

@@ -1,6 +1,6 @@
 // Selling and using items on the gear screen: the quantity popup's two forms, the sale and use replies and what
 // they change in the player record and on the page.
-#include "Panels/UI_GearFixture.h"
+#include "gear/UI_GearFixture.h"
 #include "shell/ItemBuyConfirmation.h"
 
 namespace dw::test {
