@@ -5,7 +5,7 @@
 
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
-#include "features/SenjutsuProfile.h"
+#include "skills/SenjutsuProfile.h"
 #include "platform/display/ColorTransform.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/movie/Movie.h"

@@ -4,7 +4,7 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
-#include "Panels/TalentShop.h"
+#include "skills/TalentShop.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"

@@ -6,7 +6,7 @@
 
 #include "Managers/PreviewManager.h"
 #include "Managers/Tolvenhart.h"
-#include "Panels/AutoBattlePanel.h"
+#include "skills/AutoBattlePanel.h"
 #include "../Panels/SkillScreensFixture.h"
 #include "Storage/DefenseSetupRequest.h"
 #include "Storage/SkillLibrary.h"

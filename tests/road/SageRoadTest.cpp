@@ -3,7 +3,7 @@
 // keeps the points, the skills and the equipped list, and the character data of the next login brings them back.
 #include "road/VillageRoad.h"
 #include "Storage/SkillLevelTables.h"
-#include "features/SenjutsuProfile.h"
+#include "skills/SenjutsuProfile.h"
 #include "platform/display/MovieClip.h"
 #include "village/HUD.h"
 

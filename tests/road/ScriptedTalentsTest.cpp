@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "app/RealStart.h"
-#include "Panels/TalentPanel.h"
-#include "Panels/TalentPopups.h"
+#include "skills/TalentPanel.h"
+#include "skills/TalentPopups.h"
 #include "Storage/Character.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"

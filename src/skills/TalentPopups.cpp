@@ -1,7 +1,7 @@
-#include "Panels/TalentPopups.h"
+#include "skills/TalentPopups.h"
 
 #include "Managers/Tolvenhart.h"
-#include "Panels/TalentPanel.h"
+#include "skills/TalentPanel.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillTreeTexts.h"

@@ -3,9 +3,9 @@
 // academy's chain cards, the upgrade gate and an upgrade.
 #include <gtest/gtest.h>
 
-#include "Panels/Academy.h"
-#include "Panels/AdvancedAcademy.h"
-#include "SkillScreensFixture.h"
+#include "skills/Academy.h"
+#include "skills/AdvancedAcademy.h"
+#include "../Panels/SkillScreensFixture.h"
 #include "Storage/GameData.h"
 
 namespace dw::test {

@@ -1,4 +1,4 @@
-#include "Panels/AdvancedAcademy.h"
+#include "skills/AdvancedAcademy.h"
 
 #include <algorithm>
 

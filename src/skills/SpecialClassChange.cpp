@@ -1,4 +1,4 @@
-#include "Panels/SpecialClassChange.h"
+#include "skills/SpecialClassChange.h"
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"

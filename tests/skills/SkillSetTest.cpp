@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "Panels/AutoBattlePanel.h"
-#include "Panels/UI_Skillset.h"
-#include "SkillScreensFixture.h"
+#include "skills/AutoBattlePanel.h"
+#include "skills/UI_Skillset.h"
+#include "../Panels/SkillScreensFixture.h"
 #include "shell/Confirmation.h"
 
 namespace dw::test {

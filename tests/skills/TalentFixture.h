@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Panels/TalentPanel.h"
-#include "Panels/TalentPopups.h"
-#include "Panels/TalentShop.h"
+#include "skills/TalentPanel.h"
+#include "skills/TalentPopups.h"
+#include "skills/TalentShop.h"
 #include "Storage/SkillLevelTables.h"
 #include "shell/Messages.h"
 #include "shell/ToolTip.h"

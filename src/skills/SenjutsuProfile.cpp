@@ -1,4 +1,4 @@
-#include "features/SenjutsuProfile.h"
+#include "skills/SenjutsuProfile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "Storage/SkillTreeTexts.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
-#include "features/SageScreen.h"
+#include "skills/SageScreen.h"
 #include "platform/display/Event.h"
 #include "platform/display/Stage.h"
 #include "shell/AppManager.h"

@@ -100,7 +100,7 @@ TEST_F(TalentPanelTest, ATreeDrawsItsSlotsLevelsAndLocks) {
   shell->loader()->removeChildren();
   shell->loader()->addChild(panel);
   platform::Renderer renderer;
-  expectMatchesSnapshot(renderer.renderStage(*stage), "tests/Panels/snapshots/talent_tree.png");
+  expectMatchesSnapshot(renderer.renderStage(*stage), "tests/skills/snapshots/talent_tree.png");
 }
 
 TEST_F(TalentPanelTest, AnOwnedSkillBelowTenWithALowPrerequisiteShowsItsLevelLocked) {

@@ -1,4 +1,4 @@
-#include "Panels/Academy.h"
+#include "skills/Academy.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // and learning one.
 #include "SenjutsuFixture.h"
 #include "Storage/SkillLibrary.h"
-#include "features/SenjutsuSkillShop.h"
+#include "skills/SenjutsuSkillShop.h"
 #include "shell/Confirmation.h"
 
 namespace dw::test {

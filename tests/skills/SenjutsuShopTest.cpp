@@ -1,8 +1,8 @@
 // The sage-mode shop: the tutorial's three pages with the drawn table and the pictures, the picker's pages, a mode's
 // page by the learned mode and the release rule, the learn confirmation and the learn reply.
 #include "SenjutsuFixture.h"
-#include "features/SenjutsuShop.h"
-#include "features/SenjutsuShopPictures.h"
+#include "skills/SenjutsuShop.h"
+#include "skills/SenjutsuShopPictures.h"
 #include "platform/render/Renderer.h"
 #include "support/Snapshot.h"
 
@@ -301,13 +301,13 @@ TEST_F(SenjutsuShopTest, ClosingShowsTheVillageAndLeavesTheHost) {
 TEST_F(SenjutsuShopTest, ThePagesAsPictures) {
   open();
   platform::Renderer renderer;
-  expectMatchesSnapshot(renderer.renderStage(*stage), "tests/features/snapshots/senjutsu_shop_1.png");
+  expectMatchesSnapshot(renderer.renderStage(*stage), "tests/skills/snapshots/senjutsu_shop_1.png");
   click(shop->nextButton());
-  expectMatchesSnapshot(renderer.renderStage(*stage), "tests/features/snapshots/senjutsu_shop_2.png");
+  expectMatchesSnapshot(renderer.renderStage(*stage), "tests/skills/snapshots/senjutsu_shop_2.png");
   click(shop->nextButton());
-  expectMatchesSnapshot(renderer.renderStage(*stage), "tests/features/snapshots/senjutsu_shop_3.png");
+  expectMatchesSnapshot(renderer.renderStage(*stage), "tests/skills/snapshots/senjutsu_shop_3.png");
   pickMode("Toad", 1);
-  expectMatchesSnapshot(renderer.renderStage(*stage), "tests/features/snapshots/senjutsu_shop_toad.png");
+  expectMatchesSnapshot(renderer.renderStage(*stage), "tests/skills/snapshots/senjutsu_shop_toad.png");
 }
 
 }  // namespace

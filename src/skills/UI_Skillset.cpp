@@ -1,4 +1,4 @@
-#include "Panels/UI_Skillset.h"
+#include "skills/UI_Skillset.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "Panels/TalentPanel.h"
+#include "skills/TalentPanel.h"
 
 #include "Managers/Tolvenhart.h"
-#include "Panels/TalentPopups.h"
+#include "skills/TalentPopups.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillTreeTexts.h"

@@ -1,4 +1,4 @@
-#include "Panels/AutoBattlePanel.h"
+#include "skills/AutoBattlePanel.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "Panels/ScrollOfWisdom.h"
+#include "skills/ScrollOfWisdom.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "features/SenjutsuShop.h"
+#include "skills/SenjutsuShop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +9,9 @@
 #include "Storage/SkillTreeTexts.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
-#include "features/SageScreen.h"
-#include "features/SenjutsuProfile.h"
-#include "features/SenjutsuShopPictures.h"
+#include "skills/SageScreen.h"
+#include "skills/SenjutsuProfile.h"
+#include "skills/SenjutsuShopPictures.h"
 #include "platform/crypto/Encoding.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Event.h"

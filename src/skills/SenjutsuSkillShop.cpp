@@ -1,4 +1,4 @@
-#include "features/SenjutsuSkillShop.h"
+#include "skills/SenjutsuSkillShop.h"
 
 #include <algorithm>
 
@@ -9,8 +9,8 @@
 #include "amf/Reply.h"
 #include "amf/ReplyBalance.h"
 #include "com/utils/GF.h"
-#include "features/SageScreen.h"
-#include "features/SenjutsuProfile.h"
+#include "skills/SageScreen.h"
+#include "skills/SenjutsuProfile.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/EscapeKeyManager.h"

@@ -1,9 +1,9 @@
-#include "Panels/TalentShop.h"
+#include "skills/TalentShop.h"
 
 #include <algorithm>
 
 #include "Managers/Tolvenhart.h"
-#include "Panels/TalentPanel.h"
+#include "skills/TalentPanel.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "Storage/SkillTreeTexts.h"

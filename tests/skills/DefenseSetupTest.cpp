@@ -3,8 +3,8 @@
 // alone; a later opening without a request edits the equipped set again.
 #include <gtest/gtest.h>
 
-#include "Panels/AutoBattlePanel.h"
-#include "SkillScreensFixture.h"
+#include "skills/AutoBattlePanel.h"
+#include "../Panels/SkillScreensFixture.h"
 #include "Storage/DefenseSetupRequest.h"
 
 namespace dw::test {

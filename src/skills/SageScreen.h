@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "features/SageModeText.h"
+#include "skills/SageModeText.h"
 #include "platform/display/DisplayObject.h"
 #include "shell/Screen.h"
 

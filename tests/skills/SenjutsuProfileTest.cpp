@@ -1,7 +1,7 @@
 // The sage-mode profile: the record's skill text from a reply, the equip slots by level, the upgrade walk, the SS
 // packages, the tree's prerequisites, the equip view's tabs, cards and slots, and the ways out.
 #include "SenjutsuFixture.h"
-#include "features/SenjutsuProfile.h"
+#include "skills/SenjutsuProfile.h"
 #include "platform/display/Event.h"
 #include "shell/ToolTip.h"
 

@@ -2,10 +2,10 @@
 // prices, the board's marks before and after a change, the scroll's tabs, pages and a claim, and the packages bought.
 #include <gtest/gtest.h>
 
-#include "HermitFixture.h"
+#include "../Panels/HermitFixture.h"
 #include "packages/PhantomImpulse.h"
-#include "Panels/ScrollOfWisdom.h"
-#include "Panels/SpecialClassChange.h"
+#include "skills/ScrollOfWisdom.h"
+#include "skills/SpecialClassChange.h"
 #include "Storage/GameData.h"
 #include "Storage/SkillLibrary.h"
 #include "platform/render/Renderer.h"
@@ -395,7 +395,7 @@ TEST_F(PhantomImpulseTest, TheSageModeResetTheScrollAndThePackagesAsPictures) {
     click(s->board("secretMc.skill_1"));
     for (int f = 0; f < 45; ++f) stage->tick();
     only(shell->extContent);
-    expectMatchesSnapshot(renderer.renderStage(*stage), "tests/Panels/snapshots/reset_senjutsu.png");
+    expectMatchesSnapshot(renderer.renderStage(*stage), "tests/skills/snapshots/reset_senjutsu.png");
     s->destroy();
   }
   {
@@ -403,14 +403,14 @@ TEST_F(PhantomImpulseTest, TheSageModeResetTheScrollAndThePackagesAsPictures) {
     ASSERT_TRUE(s);
     ASSERT_TRUE(until([&] { return s->drawn(); }));
     only(shell->extContent);
-    expectMatchesSnapshot(renderer.renderStage(*stage), "tests/Panels/snapshots/scroll_of_wisdom.png");
+    expectMatchesSnapshot(renderer.renderStage(*stage), "tests/skills/snapshots/scroll_of_wisdom.png");
     s->destroy();
   }
   auto s = openOffer();
   ASSERT_TRUE(s);
   settle();
   only(s);
-  expectMatchesSnapshot(renderer.renderStage(*stage), "tests/Panels/snapshots/phantom_impulse.png");
+  expectMatchesSnapshot(renderer.renderStage(*stage), "tests/skills/snapshots/phantom_impulse.png");
 }
 
 }  // namespace
