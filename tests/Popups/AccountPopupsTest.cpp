@@ -5,7 +5,7 @@
 #include "Panels/CharacterSelect.h"
 #include "Popups/CharacterDelete.h"
 #include "Popups/EmblemUpgrade.h"
-#include "Popups/Rename.h"
+#include "profile/Rename.h"
 #include "platform/browser/Browser.h"
 #include "shell/Confirmation.h"
 #include "shell/Messages.h"

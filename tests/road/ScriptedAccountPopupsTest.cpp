@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Popups/Rename.h"
+#include "profile/Rename.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
 #include "platform/display/TextField.h"

@@ -6,7 +6,7 @@
 #include "../Panels/AccountShopsFixture.h"
 #include "shops/Animation_Shop.h"
 #include "Panels/Recharge.h"
-#include "Panels/UI_Profile.h"
+#include "profile/UI_Profile.h"
 #include "Storage/AnimationLibrary.h"
 #include "platform/display/TextField.h"
 #include "shell/Confirmation.h"

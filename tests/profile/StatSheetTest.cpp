@@ -2,7 +2,7 @@
 // over small catalogues.
 #include <gtest/gtest.h>
 
-#include "Panels/UI_Profile.h"
+#include "profile/UI_Profile.h"
 #include "Storage/Character.h"
 #include "Storage/GearBuffs.h"
 #include "Storage/Library.h"

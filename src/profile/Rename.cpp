@@ -1,4 +1,4 @@
-#include "Popups/Rename.h"
+#include "profile/Rename.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "features/ExtraStatsPanel.h"
+#include "profile/ExtraStatsPanel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "Managers/LoginManager.h"
 #include "Panels/CharacterSelect.h"
 #include "components/UI_Friend_Profile.h"
-#include "Panels/UI_Profile.h"
+#include "profile/UI_Profile.h"
 #include "support/LoginFixture.h"
 
 namespace dw::test {

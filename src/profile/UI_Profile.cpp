@@ -1,4 +1,4 @@
-#include "Panels/UI_Profile.h"
+#include "profile/UI_Profile.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
-#include "features/ExtraStatsPanel.h"
+#include "profile/ExtraStatsPanel.h"
 #include "com/utils/GF.h"
 #include "com/utils/TalentLogoFix.h"
 #include "platform/clipboard/Clipboard.h"

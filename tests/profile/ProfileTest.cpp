@@ -4,7 +4,7 @@
 
 #include "../shell/FeedbackFixture.h"
 #include "Managers/AmfManager.h"
-#include "Panels/UI_Profile.h"
+#include "profile/UI_Profile.h"
 #include "amf/amfConnect.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/net/amf/ScriptedGateway.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "../shell/FeedbackFixture.h"
-#include "features/ExtraStatsPanel.h"
+#include "profile/ExtraStatsPanel.h"
 #include "platform/display/Stage.h"
 #include "platform/fonts/EmbeddedFonts.h"
 #include "platform/movie/ClassSpace.h"

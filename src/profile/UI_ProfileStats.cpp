@@ -9,7 +9,7 @@
 #include "Managers/StatManager.h"
 #include "Managers/StatRows.h"
 #include "Managers/Tolvenhart.h"
-#include "Panels/UI_Profile.h"
+#include "profile/UI_Profile.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
 #include "Storage/SkillLevelTables.h"
