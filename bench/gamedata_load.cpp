@@ -23,7 +23,7 @@
 #include <optional>
 #include <thread>
 
-#include "Panels/SplashScreen.h"
+#include "account/SplashScreen.h"
 #include "Storage/EnemyInfo.h"
 #include "Storage/GameDataCatalogues.h"
 #include "Storage/Library.h"

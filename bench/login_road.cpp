@@ -7,10 +7,10 @@
 #include <fstream>
 
 #include "Managers/AmfManager.h"
-#include "Managers/LoginManager.h"
-#include "Managers/LoginManagerShell.h"
-#include "Panels/CharacterSelect.h"
-#include "Panels/SplashScreen.h"
+#include "account/LoginManager.h"
+#include "account/LoginManagerShell.h"
+#include "account/CharacterSelect.h"
+#include "account/SplashScreen.h"
 #include "Storage/Character.h"
 #include "Storage/GameDataCatalogues.h"
 #include "Storage/StorageLoader.h"

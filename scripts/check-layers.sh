@@ -49,7 +49,7 @@ TIERS='
 5 pvp
 5 Popups
 5 staff
-5 Managers/LoginManager
+5 account/LoginManager
 5 multiplayer
 6 app
 6 launcher

@@ -1,6 +1,6 @@
 #include "Managers/REVAD.h"
 
-#include "Managers/LoginManagerShell.h"
+#include "account/LoginManagerShell.h"
 
 namespace dw {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Managers/Crypt.h"
-#include "Managers/LoginManagerShell.h"
+#include "account/LoginManagerShell.h"
 #include "SkillScreensFixture.h"
 #include "shell/Messages.h"
 #include "support/ShellFixture.h"

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "Managers/AmfManager.h"
-#include "Panels/SplashScreen.h"
+#include "account/SplashScreen.h"
 #include "Storage/Character.h"
 #include "Storage/EnemyInfo.h"
 #include "Storage/GameDataCatalogues.h"

@@ -2,8 +2,8 @@
 // (the failed task is passed over), and the login road still works, its screens making their calls through a call
 // layer made on first need.
 #include "support/LoginFixture.h"
-#include "Managers/LoginManager.h"
-#include "Panels/CharacterSelect.h"
+#include "account/LoginManager.h"
+#include "account/CharacterSelect.h"
 #include "StartupTasks.h"
 
 namespace dw::test {

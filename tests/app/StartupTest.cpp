@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Combat/BattleVars.h"
-#include "Panels/SplashScreen.h"
+#include "account/SplashScreen.h"
 #include "Storage/Character.h"
 #include "RealStart.h"
 #include "shell/AppManager.h"

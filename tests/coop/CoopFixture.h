@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Managers/LoginManager.h"
-#include "Panels/CharacterSelect.h"
+#include "account/LoginManager.h"
+#include "account/CharacterSelect.h"
 #include "coop/PVE_Menu.h"
 #include "coop/PveNetwork.h"
 #include "coop/PVE_RoomList.h"

@@ -4,8 +4,8 @@
 // pets.json), so every call a test makes reaches the server and changes what it keeps for the run.
 #include <gtest/gtest.h>
 
-#include "Managers/LoginManager.h"
-#include "Panels/CharacterSelect.h"
+#include "account/LoginManager.h"
+#include "account/CharacterSelect.h"
 #include "gear/ArenaPreset.h"
 #include "net/AssetLoaders.h"
 #include "gear/PresetData.h"

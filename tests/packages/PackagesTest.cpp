@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "../features/PackagesFixture.h"
-#include "Panels/Recharge.h"
+#include "account/Recharge.h"
 #include "packages/ChuninPackages.h"
 #include "packages/ExoticPackage.h"
 #include "packages/ExoticSet.h"

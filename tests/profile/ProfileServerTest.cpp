@@ -3,8 +3,8 @@
 // character, a friend and a stranger from "CharacterService.getInfo".
 #include <gtest/gtest.h>
 
-#include "Managers/LoginManager.h"
-#include "Panels/CharacterSelect.h"
+#include "account/LoginManager.h"
+#include "account/CharacterSelect.h"
 #include "components/UI_Friend_Profile.h"
 #include "profile/UI_Profile.h"
 #include "support/LoginFixture.h"

@@ -3,8 +3,8 @@
 // the content host, its controller, the story, six levels of hand seals entered on the seal buttons, the report to
 // the server, and back to the village. The server then counts the stage as passed.
 #include "road/VillageRoad.h"
-#include "Managers/LoginManager.h"
-#include "Panels/CharacterSelect.h"
+#include "account/LoginManager.h"
+#include "account/CharacterSelect.h"
 #include "amf/Reply.h"
 #include "com/utils/Util.h"
 #include "missions/Mission_132.h"

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "road/VillageRoad.h"
-#include "Managers/LoginManager.h"
+#include "account/LoginManager.h"
 #include "Managers/OutfitManager.h"
-#include "Panels/CharacterSelect.h"
+#include "account/CharacterSelect.h"
 #include "gear/UI_Gear.h"
 #include "com/utils/Util.h"
 #include "shell/GetPromotion.h"

@@ -3,8 +3,8 @@
 // server and opened by the stage loader (the hand-seal test's movie and controller), the board gone. The kekkai
 // forest is played from the board to its report, which the server counts only with all four seals; once every
 // stage is passed the board's promotion makes the character a jounin.
-#include "Managers/LoginManager.h"
-#include "Panels/CharacterSelect.h"
+#include "account/LoginManager.h"
+#include "account/CharacterSelect.h"
 #include "amf/Reply.h"
 #include "com/utils/Util.h"
 #include "missions/JouninExam.h"

@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "support/LoginFixture.h"
-#include "Managers/LoginManager.h"
+#include "account/LoginManager.h"
 #include "Managers/OutfitManager.h"
-#include "Panels/CharacterCreate.h"
-#include "Panels/CharacterSelect.h"
+#include "account/CharacterCreate.h"
+#include "account/CharacterSelect.h"
 #include "Storage/EventBanners.h"
 #include "com/utils/Util.h"
 #include "platform/render/Png.h"

@@ -3,8 +3,8 @@
 // loader), a locked chapter the server refuses, a chapter's finish as a stage reports it, and a promotion asked
 // for before the last chapter is complete.
 #include "road/VillageRoad.h"
-#include "Managers/LoginManager.h"
-#include "Panels/CharacterSelect.h"
+#include "account/LoginManager.h"
+#include "account/CharacterSelect.h"
 #include "amf/Reply.h"
 #include "com/utils/Util.h"
 #include "missions/NinjaTutorExam.h"

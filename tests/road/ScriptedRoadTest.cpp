@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "Managers/LoginManager.h"
+#include "account/LoginManager.h"
 #include "app/RealStart.h"
 #include "platform/render/Png.h"
 #include "platform/store/Credentials.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "support/LoginFixture.h"
-#include "Managers/LoginManager.h"
-#include "Panels/CharacterSelect.h"
+#include "account/LoginManager.h"
+#include "account/CharacterSelect.h"
 #include "com/utils/Util.h"
 #include "net/AssetLoaders.h"
 #include "support/TempFolder.h"

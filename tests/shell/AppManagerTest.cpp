@@ -2,7 +2,7 @@
 // after the chain, the one instance, and the window bounds kept in vey_window.
 #include <stdexcept>
 
-#include "Panels/SplashScreen.h"
+#include "account/SplashScreen.h"
 #include "support/ShellFixture.h"
 
 namespace dw::test {

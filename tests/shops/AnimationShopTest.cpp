@@ -5,7 +5,7 @@
 
 #include "../Panels/AccountShopsFixture.h"
 #include "shops/Animation_Shop.h"
-#include "Panels/Recharge.h"
+#include "account/Recharge.h"
 #include "profile/UI_Profile.h"
 #include "Storage/AnimationLibrary.h"
 #include "platform/display/TextField.h"

@@ -5,7 +5,7 @@
 
 #include "../Panels/AccountShopsFixture.h"
 #include "Managers/OutfitManager.h"
-#include "Panels/Recharge.h"
+#include "account/Recharge.h"
 #include "shops/Shop.h"
 #include "Storage/GameData.h"
 #include "platform/display/TextField.h"

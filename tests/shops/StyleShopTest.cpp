@@ -5,7 +5,7 @@
 
 #include "../Panels/AccountShopsFixture.h"
 #include "Managers/OutfitManager.h"
-#include "Panels/CharacterSelect.h"
+#include "account/CharacterSelect.h"
 #include "shops/StyleShop.h"
 #include "Storage/GameData.h"
 #include "platform/display/TextField.h"

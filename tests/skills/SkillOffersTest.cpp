@@ -11,7 +11,7 @@
 #include "platform/render/Renderer.h"
 #include "shell/GetReward.h"
 #include "support/Snapshot.h"
-#include "Panels/ResetScreens.h"
+#include "account/ResetScreens.h"
 
 namespace dw::test {
 namespace {

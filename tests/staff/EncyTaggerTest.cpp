@@ -2,8 +2,8 @@
 // devserver/fixtures/ency_tags.json: pet_2 marked, pet_4 locked), after a real login as the staff account warden.
 #include <gtest/gtest.h>
 
-#include "Managers/LoginManager.h"
-#include "Panels/CharacterSelect.h"
+#include "account/LoginManager.h"
+#include "account/CharacterSelect.h"
 #include "encyclopedia/Encyclopedia_Pets.h"
 #include "encyclopedia/Encyclopedia_Skills.h"
 #include "Storage/SkillLibrary.h"

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "Managers/LoginManager.h"
-#include "Panels/CharacterSelect.h"
+#include "account/LoginManager.h"
+#include "account/CharacterSelect.h"
 #include "Storage/SkillLevelTables.h"
 #include "platform/display/TextField.h"
 #include "platform/zlib/Zlib.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Managers/LoginManager.h"
-#include "Panels/CharacterSelect.h"
+#include "account/LoginManager.h"
+#include "account/CharacterSelect.h"
 #include "clan/ClanHall.h"
 #include "clan/ClanVillage.h"
 #include "net/AssetLoaders.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "Managers/AmfManager.h"
-#include "Managers/LoginManagerShell.h"
+#include "account/LoginManagerShell.h"
 #include "Managers/Tolvenhart.h"
-#include "Panels/SplashScreen.h"
+#include "account/SplashScreen.h"
 #include "Storage/Character.h"
 #include "amf/amfConnect.h"
 #include "net/Deployment.h"

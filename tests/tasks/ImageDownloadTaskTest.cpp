@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Panels/SplashScreen.h"
+#include "account/SplashScreen.h"
 #include "Storage/Character.h"
 #include "Storage/EventBanners.h"
 #include "amf/amfConnect.h"

@@ -5,7 +5,7 @@
 #include "Managers/AmfManager.h"
 #include "Managers/StatManager.h"
 #include "Managers/Tolvenhart.h"
-#include "Panels/SplashScreen.h"
+#include "account/SplashScreen.h"
 #include "Storage/Character.h"
 #include "net/Network.h"
 #include "platform/display/Stage.h"

@@ -3,7 +3,7 @@
 // 200 ms after the last slot.
 #include <gtest/gtest.h>
 
-#include "Panels/SplashScreen.h"
+#include "account/SplashScreen.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/runtime/Runtime.h"
 #include "support/FakeShell.h"

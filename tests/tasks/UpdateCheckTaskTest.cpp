@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Panels/SplashScreen.h"
+#include "account/SplashScreen.h"
 #include "net/Deployment.h"
 #include "net/Network.h"
 #include "platform/display/TextField.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Managers/AmfManager.h"
-#include "Panels/SplashScreen.h"
+#include "account/SplashScreen.h"
 #include "Storage/Character.h"
 #include "amf/amfConnect.h"
 #include "net/Deployment.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "../shell/FeedbackFixture.h"
-#include "Panels/SplashScreen.h"
+#include "account/SplashScreen.h"
 #include "platform/files/Files.h"
 #include "platform/render/Renderer.h"
 #include "platform/sound/SoundManager.h"

@@ -1,4 +1,4 @@
-#include "features/RedeemTicket.h"
+#include "account/RedeemTicket.h"
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"

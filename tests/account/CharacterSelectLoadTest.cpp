@@ -1,6 +1,6 @@
 // Loading a character: the orderings of the owned lists, the recruit digest, and replies that do not load.
 #include "support/LoginFixture.h"
-#include "Panels/CharacterSelect.h"
+#include "account/CharacterSelect.h"
 #include "Storage/EventBanners.h"
 #include "Storage/Library.h"
 

@@ -4,9 +4,9 @@
 // exchange of each kind down to no ticket, the refusals, and a picture.
 #include <gtest/gtest.h>
 
-#include "PackagesFixture.h"
-#include "Panels/Recharge.h"
-#include "features/RedeemTicket.h"
+#include "../features/PackagesFixture.h"
+#include "account/Recharge.h"
+#include "account/RedeemTicket.h"
 #include "platform/display/MovieClip.h"
 
 namespace dw::test {

@@ -1,4 +1,4 @@
-#include "Managers/LoginManagerShell.h"
+#include "account/LoginManagerShell.h"
 
 #include "net/Deployment.h"
 #include "platform/runtime/Runtime.h"

@@ -3,9 +3,9 @@
 // and a movie without a redeem panel.
 #include <gtest/gtest.h>
 
-#include "AccountShopsFixture.h"
-#include "Panels/Headquarter.h"
-#include "Panels/Recharge.h"
+#include "../Panels/AccountShopsFixture.h"
+#include "account/Headquarter.h"
+#include "account/Recharge.h"
 #include "platform/display/TextField.h"
 #include "shell/GetReward.h"
 

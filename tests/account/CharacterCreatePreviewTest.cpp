@@ -2,7 +2,7 @@
 // a hair without back hair keeps its front hair, and the pickers repaint the hair shown and the hairs to come.
 #include "support/LoginFixture.h"
 #include "Managers/OutfitManager.h"
-#include "Panels/CharacterCreate.h"
+#include "account/CharacterCreate.h"
 
 namespace dw::test {
 namespace {

@@ -1,10 +1,10 @@
-#include "Panels/CharacterCreate.h"
+#include "account/CharacterCreate.h"
 
 #include <cstdio>
 
 #include "Managers/AmfManager.h"
 #include "Managers/AssetsLoader.h"
-#include "Managers/LoginManagerShell.h"
+#include "account/LoginManagerShell.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"

@@ -1,4 +1,4 @@
-#include "Panels/Recharge.h"
+#include "account/Recharge.h"
 
 #include "Storage/Character.h"
 #include "com/utils/GF.h"

@@ -1,4 +1,4 @@
-#include "Panels/Headquarter.h"
+#include "account/Headquarter.h"
 
 #include <cmath>
 #include <optional>

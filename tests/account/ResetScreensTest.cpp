@@ -3,8 +3,8 @@
 // 1, and what each reset leaves in the record (an element reset ending on character select without village or HUD).
 #include <gtest/gtest.h>
 
-#include "HermitFixture.h"
-#include "Panels/ResetScreens.h"
+#include "../Panels/HermitFixture.h"
+#include "account/ResetScreens.h"
 #include "tools/TalentLogoLab.h"
 
 namespace dw::test {

@@ -1,4 +1,4 @@
-#include "Panels/ResetScreens.h"
+#include "account/ResetScreens.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The roster of the character select from the list reply: how many slots fill, the account kind, and where an
 // empty slot's create button leads on a free account.
 #include "support/LoginFixture.h"
-#include "Panels/CharacterSelect.h"
+#include "account/CharacterSelect.h"
 
 namespace dw::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "Panels/CharacterSelect.h"
+#include "account/CharacterSelect.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "Panels/SplashScreen.h"
+#include "account/SplashScreen.h"
 #include "Storage/Character.h"
 #include "platform/display/BitmapData.h"
 #include "platform/render/Renderer.h"

@@ -1,4 +1,4 @@
-#include "Popups/EmblemUpgrade.h"
+#include "account/EmblemUpgrade.h"
 
 #include "com/utils/GF.h"
 #include "shell/main.h"

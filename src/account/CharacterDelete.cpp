@@ -1,4 +1,4 @@
-#include "Popups/CharacterDelete.h"
+#include "account/CharacterDelete.h"
 
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"

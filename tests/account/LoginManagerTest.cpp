@@ -1,7 +1,7 @@
 // The login screen over the local server: the forms' checks, a login whose password the server decrypts, the
 // replies, registration, and the saved login with a protected store and without one.
 #include "support/LoginFixture.h"
-#include "Managers/LoginManager.h"
+#include "account/LoginManager.h"
 #include "Managers/OutfitManager.h"
 #include "shell/BanManager.h"
 #include "shell/Confirmation.h"

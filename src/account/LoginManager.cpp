@@ -1,10 +1,10 @@
-#include "Managers/LoginManager.h"
+#include "account/LoginManager.h"
 
 #include <array>
 
 #include "Managers/AmfManager.h"
 #include "Managers/Crypt.h"
-#include "Managers/LoginManagerShell.h"
+#include "account/LoginManagerShell.h"
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "Managers/AmfManager.h"
-#include "Managers/LoginManagerShell.h"
-#include "Panels/CharacterSelect.h"
+#include "account/LoginManagerShell.h"
+#include "account/CharacterSelect.h"
 #include "Storage/Character.h"
 #include "Storage/EventBanners.h"
 #include "amf/Reply.h"

@@ -1,10 +1,10 @@
 // The account popups against the local server after a real login: deleting a character (the password asked, sent
 // once and cleared, refusals and the character gone from the select), the rename badges and the rename, and the
 // membership offer, each opened from the screen that opens it.
-#include "Managers/LoginManager.h"
-#include "Panels/CharacterSelect.h"
-#include "Popups/CharacterDelete.h"
-#include "Popups/EmblemUpgrade.h"
+#include "account/LoginManager.h"
+#include "account/CharacterSelect.h"
+#include "account/CharacterDelete.h"
+#include "account/EmblemUpgrade.h"
 #include "profile/Rename.h"
 #include "platform/browser/Browser.h"
 #include "shell/Confirmation.h"

@@ -2,7 +2,7 @@
 // names, and the skin tint.
 #include <gtest/gtest.h>
 
-#include "Panels/CharacterSelect.h"
+#include "account/CharacterSelect.h"
 
 namespace dw::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "Panels/SplashScreen.h"
+#include "account/SplashScreen.h"
 
 #include <algorithm>
 #include <cmath>

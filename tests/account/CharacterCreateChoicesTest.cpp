@@ -1,8 +1,8 @@
 // The character creation's choices and what it sends, against a scripted gateway: the name check, the hair styles
 // wrapping, the gender switch, the argument array, and the screen that follows each reply.
 #include "support/LoginFixture.h"
-#include "Managers/LoginManager.h"
-#include "Panels/CharacterCreate.h"
+#include "account/LoginManager.h"
+#include "account/CharacterCreate.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/Notices.h"
 
