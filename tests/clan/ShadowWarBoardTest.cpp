@@ -7,7 +7,7 @@
 #include "clan/ClanWarLeaderboard.h"
 #include "clan/ShadowWarBoardView.h"
 #include "components/UI_Friend_Profile.h"
-#include "features/ArenaVillage.h"
+#include "shadowwar/ArenaVillage.h"
 
 namespace dw::test {
 namespace {

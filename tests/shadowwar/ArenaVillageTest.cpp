@@ -9,7 +9,7 @@
 #include "Storage/CharacterFields.h"
 #include "Storage/GearBuffs.h"
 #include "gear/ArenaPreset.h"
-#include "features/ArenaVillage.h"
+#include "shadowwar/ArenaVillage.h"
 #include "platform/store/LocalStore.h"
 #include "shell/Confirmation.h"
 

@@ -1,4 +1,4 @@
-#include "features/ArenaVillage.h"
+#include "shadowwar/ArenaVillage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "features/ArenaLeaderboard.h"
+#include "shadowwar/ArenaLeaderboard.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +9,7 @@
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
-#include "features/ArenaVillage.h"
+#include "shadowwar/ArenaVillage.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/ScreenRegistry.h"

@@ -5,7 +5,7 @@
 
 #include "../events/EventScreenFixture.h"
 #include "Storage/GearBuffs.h"
-#include "features/ArenaLeaderboard.h"
+#include "shadowwar/ArenaLeaderboard.h"
 
 namespace dw::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "features/ArenaRewards.h"
+#include "shadowwar/ArenaRewards.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "features/ArenaStatistic.h"
+#include "shadowwar/ArenaStatistic.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "../events/EventScreenFixture.h"
-#include "features/ArenaRewards.h"
-#include "features/ArenaStatistic.h"
+#include "shadowwar/ArenaRewards.h"
+#include "shadowwar/ArenaStatistic.h"
 #include "platform/display/Shape.h"
 
 namespace dw::test {
