@@ -13,7 +13,7 @@
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "events/EmbeddedScreen.h"
-#include "minigames/SlotMachine.h"
+#include "events/SlotMachine.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The Fortune Festival's slot screen: the five-reel machine (minigames/SlotMachine) driven by the server, which
+// The Fortune Festival's slot screen: the five-reel machine (events/SlotMachine) driven by the server, which
 // charges each spin, picks the stops and names the wins. Two openers: the festival hub builds it on its clip gambaMC
 // (embed(), with onClosed and onTokens), and the staff key F2 opens it as the external screen "SlotMachineEvent" on
 // the movie GAMBA.

@@ -11,7 +11,7 @@
 #include "events/FortuneFestival.h"
 #include "events/GachaMachine.h"
 #include "events/SlotMachineEvent.h"
-#include "minigames/SlotMachine.h"
+#include "events/SlotMachine.h"
 #include "net/Deployment.h"
 
 namespace dw::test {

@@ -7,7 +7,7 @@
 
 #include "EventScreenFixture.h"
 #include "events/SlotMachineEvent.h"
-#include "minigames/SlotMachine.h"
+#include "events/SlotMachine.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/display/Shape.h"
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "minigames/SlotMachine.h"
+#include "events/SlotMachine.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "Managers/Tolvenhart.h"
-#include "Panels/AnniversarySkillSelection.h"
-#include "SkillScreensFixture.h"
+#include "events/AnniversarySkillSelection.h"
+#include "../Panels/SkillScreensFixture.h"
 #include "platform/display/TextField.h"
 
 namespace dw::test {

@@ -1,4 +1,4 @@
-#include "Panels/AnniversarySkillSelection.h"
+#include "events/AnniversarySkillSelection.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "minigames/SlotMachine.h"
+#include "events/SlotMachine.h"
 
 #include <algorithm>
 #include <cmath>
