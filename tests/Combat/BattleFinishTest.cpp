@@ -5,7 +5,7 @@
 
 #include "support/BattleFixture.h"
 #include "FinishRecord.h"
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "Combat/BattleFinish.h"
 #include "Combat/BattleTimer.h"
 #include "Managers/AmfManager.h"

@@ -3,7 +3,7 @@
 // down while an item's steps are still to come.
 #include "support/BattleFixture.h"
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "Combat/BattleAnimationEvent.h"
 #include "Combat/CharacterManager.h"
 #include "Managers/AmfManager.h"

@@ -3,7 +3,7 @@
 // refused hit says so; without the flag, or once both Kappa are down, the boss takes its damage.
 #include "support/BattleFixture.h"
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "Combat/HealthManager.h"
 #include "Storage/Character.h"
 

@@ -3,7 +3,7 @@
 // and a movie without a redeem panel.
 #include <gtest/gtest.h>
 
-#include "../Panels/AccountShopsFixture.h"
+#include "support/AccountShopsFixture.h"
 #include "account/Headquarter.h"
 #include "account/Recharge.h"
 #include "platform/display/TextField.h"

@@ -4,7 +4,7 @@
 // exchange of each kind down to no ticket, the refusals, and a picture.
 #include <gtest/gtest.h>
 
-#include "../features/PackagesFixture.h"
+#include "support/PackagesFixture.h"
 #include "account/Recharge.h"
 #include "account/RedeemTicket.h"
 #include "platform/display/MovieClip.h"

@@ -3,7 +3,7 @@
 // 1, and what each reset leaves in the record (an element reset ending on character select without village or HUD).
 #include <gtest/gtest.h>
 
-#include "../Panels/HermitFixture.h"
+#include "support/HermitFixture.h"
 #include "account/ResetScreens.h"
 #include "tools/TalentLogoLab.h"
 

@@ -10,7 +10,7 @@
 #include "platform/sound/SoundManager.h"
 #include "platform/tween/Tweener.h"
 #include "shell/EventHandler.h"
-#include "shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 
 namespace dw {
 namespace {

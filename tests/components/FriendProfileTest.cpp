@@ -2,7 +2,7 @@
 // stranger, the refused replies, the skill slots, the detail view, the copies, and the friend requests.
 #include <gtest/gtest.h>
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "Managers/AmfManager.h"
 #include "components/UI_Friend_Profile.h"
 #include "Storage/Library.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "Managers/PreviewManager.h"
 #include "Managers/Tolvenhart.h"
 #include "components/PreviewItem.h"

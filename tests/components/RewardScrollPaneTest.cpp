@@ -3,7 +3,7 @@
 // and destroy.
 #include <gtest/gtest.h>
 
-#include "../features/PackagesFixture.h"
+#include "support/PackagesFixture.h"
 #include "components/RewardScrollPane.h"
 #include "platform/display/Stage.h"
 #include "platform/gesture/PanGesture.h"

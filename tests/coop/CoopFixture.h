@@ -15,7 +15,7 @@
 #include "coop/PveNetwork.h"
 #include "coop/PVE_RoomList.h"
 #include "net/DeploymentCoop.h"
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "support/CoopPeer.h"
 #include "support/LoginFixture.h"
 #include "support/ShellFixture.h"

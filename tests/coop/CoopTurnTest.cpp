@@ -7,7 +7,7 @@
 // village.
 #include "support/BattleFixture.h"
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 
 #include "Combat/AgilityBarManager.h"
 #include "Combat/BattleVars.h"

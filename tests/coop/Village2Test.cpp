@@ -2,7 +2,7 @@
 // kept screen held in main::pveMenu; its way back takes the map off the screen host.
 #include <gtest/gtest.h>
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "platform/movie/Movie.h"
 #include "support/ShellFixture.h"
 #include "village/Village2.h"

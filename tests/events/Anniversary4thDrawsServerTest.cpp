@@ -4,7 +4,7 @@
 // pick frame ignored, a pick the server refuses waiting at the pick, one claim an animation.
 #include <gtest/gtest.h>
 
-#include "../Panels/AccountShopsFixture.h"
+#include "support/AccountShopsFixture.h"
 #include "events/Anniversary4th_Gacha.h"
 #include "events/Anniversary4th_IceCream.h"
 #include "events/Anniversary4th_LuckyChoice.h"

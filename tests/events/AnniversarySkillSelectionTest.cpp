@@ -6,7 +6,7 @@
 
 #include "Managers/Tolvenhart.h"
 #include "events/AnniversarySkillSelection.h"
-#include "../Panels/SkillScreensFixture.h"
+#include "support/SkillScreensFixture.h"
 #include "platform/display/TextField.h"
 
 namespace dw::test {

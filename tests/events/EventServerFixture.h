@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "../Panels/AccountShopsFixture.h"
+#include "support/AccountShopsFixture.h"
 #include "platform/display/TextField.h"
 #include "shell/Screen.h"
 

@@ -1,6 +1,6 @@
 // The defender preset list against the local server: the rows, the preset in use, switching to another preset and
 // copying a preset into the record under edit (null pets included); closing keeps the record.
-#include "../features/PresetFixture.h"
+#include "support/PresetFixture.h"
 
 namespace dw::test {
 namespace {

@@ -2,7 +2,7 @@
 // the selected pet (tooltip state lines, switches, learning and its costs), equip and unequip of the loadout's pet,
 // release, rename and the rename-badge purchase; in room mode the switches stay in the room gear, which the room
 // wardrobe sends over the "/pvp" socket as "Room.gear.set" when it closes.
-#include "../features/PresetFixture.h"
+#include "support/PresetFixture.h"
 
 #include "platform/net/socketio/SocketIo.h"
 #include "pvp/PvPWardrobe.h"

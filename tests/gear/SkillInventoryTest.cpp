@@ -7,7 +7,7 @@
 #include "Managers/PreviewManager.h"
 #include "Managers/Tolvenhart.h"
 #include "skills/AutoBattlePanel.h"
-#include "../Panels/SkillScreensFixture.h"
+#include "support/SkillScreensFixture.h"
 #include "Storage/DefenseSetupRequest.h"
 #include "Storage/SkillLibrary.h"
 #include "gear/LoadoutPages.h"

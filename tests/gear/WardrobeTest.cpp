@@ -1,7 +1,7 @@
 // The preset wardrobe against the local server: what Save sends and in which order (as the server keeps it), Use,
 // a refused save, the off flags of the pet kept or cleared by a save, the worn-first order of the lists, paging and
 // search, preview and equip on the body, and a page load that another one overtakes.
-#include "../features/PresetFixture.h"
+#include "support/PresetFixture.h"
 
 #include "Storage/Library.h"
 #include "shell/ErrorManager.h"

@@ -2,7 +2,7 @@
 // darkened rows, the selected boss's detail, drops and portraits, the purchase of hunts, and the hunt's start.
 #include <gtest/gtest.h>
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "Combat/BattleManager.h"
 #include "Managers/AmfManager.h"
 #include "Storage/Library.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "Combat/BattleManager.h"
 #include "Managers/AmfManager.h"
 #include "Storage/EnemyInfo.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 #include "Combat/BattleManager.h"
 #include "Managers/AmfManager.h"

@@ -4,7 +4,7 @@
 // scripted gateway for the runners' calls.
 #include <gtest/gtest.h>
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "Combat/BattleManager.h"
 #include "Managers/AmfManager.h"
 #include "amf/amfConnect.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "missions/Mission_134_NM.h"
 #include "platform/display/TextField.h"
 #include "platform/movie/Movie.h"

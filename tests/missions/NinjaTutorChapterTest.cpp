@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "Combat/BattleLoader.h"
 #include "Combat/BattleManager.h"
 #include "Combat/CharacterModel.h"

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "Combat/BattleManager.h"
 #include "Combat/CharacterModel.h"
 #include "missions/SpecialJouninOneBattle.h"

@@ -3,7 +3,7 @@
 // the seal, each back in the village.
 #include <gtest/gtest.h>
 
-#include "../Panels/AccountShopsFixture.h"
+#include "support/AccountShopsFixture.h"
 #include "missions/TPKekkai.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"

@@ -8,7 +8,7 @@
 
 #include "Managers/PreviewManager.h"
 #include "Managers/Tolvenhart.h"
-#include "../features/PackagesFixture.h"
+#include "support/PackagesFixture.h"
 #include "components/SkillPreviewPane.h"
 #include "packages/PackageShowcase.h"
 #include "components/RewardScrollPane.h"

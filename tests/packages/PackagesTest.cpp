@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "../features/PackagesFixture.h"
+#include "support/PackagesFixture.h"
 #include "account/Recharge.h"
 #include "packages/ChuninPackages.h"
 #include "packages/ExoticPackage.h"

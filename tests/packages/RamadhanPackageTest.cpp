@@ -5,7 +5,7 @@
 // skill preview and its loading overlay, and the screen left unopened without its definition.
 #include <gtest/gtest.h>
 
-#include "../features/PackagesFixture.h"
+#include "support/PackagesFixture.h"
 #include "components/SkillPreviewPane.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/GameData.h"

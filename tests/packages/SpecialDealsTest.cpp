@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Managers/Tolvenhart.h"
-#include "../features/PackagesFixture.h"
+#include "support/PackagesFixture.h"
 #include "components/RewardScrollPane.h"
 #include "packages/SpecialDeals.h"
 #include "platform/widgets/ScrollPane.h"

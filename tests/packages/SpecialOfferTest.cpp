@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Managers/Tolvenhart.h"
-#include "../features/PackagesFixture.h"
+#include "support/PackagesFixture.h"
 #include "components/RewardScrollPane.h"
 #include "packages/SpecialOffer.h"
 #include "platform/display/Stage.h"

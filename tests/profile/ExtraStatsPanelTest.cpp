@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "profile/ExtraStatsPanel.h"
 #include "platform/display/Stage.h"
 #include "platform/fonts/EmbeddedFonts.h"

@@ -2,7 +2,7 @@
 // rank, the copies to the clipboard, and the save of the points when the profile is left.
 #include <gtest/gtest.h>
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "Managers/AmfManager.h"
 #include "profile/UI_Profile.h"
 #include "amf/amfConnect.h"

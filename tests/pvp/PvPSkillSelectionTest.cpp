@@ -3,7 +3,7 @@
 // refuses an empty list; and the room's own list, which the picker never edits.
 #include <gtest/gtest.h>
 
-#include "../Panels/SkillScreensFixture.h"
+#include "support/SkillScreensFixture.h"
 #include "Storage/SkillLibrary.h"
 #include "platform/display/TextField.h"
 #include "pvp/SkillSelection.h"

@@ -1,7 +1,7 @@
 // The room wardrobe of a PvP room on the local server's content and its "/pvp" channel: the room's gear record
 // edited in place through the five item tabs (worn first, paging, the level lock, preview, equip, search) and sent
 // whole on every close, Escape included; the order of the lists as a table.
-#include "../features/PresetFixture.h"
+#include "support/PresetFixture.h"
 
 #include "Storage/Library.h"
 #include "gear/PetInventory.h"

@@ -2,7 +2,7 @@
 // scroll indicator and the rising numbers' stop.
 #include <gtest/gtest.h>
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/TextField.h"
 #include "platform/movie/ClassSpace.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 #include "net/Clan.h"
 #include "net/Crew.h"

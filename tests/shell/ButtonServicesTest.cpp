@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "Managers/NLOptimizer.h"
 #include "Managers/Optimizer.h"
 #include "support/ShellFixture.h"

@@ -2,7 +2,7 @@
 // in the lines.
 #include <gtest/gtest.h>
 
-#include "FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 #include "shell/Dialogue.h"
 

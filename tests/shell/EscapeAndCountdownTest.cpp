@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "shell/CooldownManager.h"
 #include "shell/EscapeKeyManager.h"
 

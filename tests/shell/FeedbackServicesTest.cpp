@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Bitmap.h"
 #include "shell/FeedbackServices.h"

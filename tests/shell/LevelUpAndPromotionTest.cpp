@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/StatManager.h"
 #include "net/AssetLoaders.h"

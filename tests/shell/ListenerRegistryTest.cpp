@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "Managers/NLOptimizer.h"
 #include "Managers/Optimizer.h"
 #include "shell/EventHandler.h"

@@ -1,7 +1,7 @@
 // The login gift on entering the village, against a scripted gateway, and the reward popup it opens.
 #include <gtest/gtest.h>
 
-#include "FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "Managers/Tolvenhart.h"
 #include "support/ShellFixture.h"
 #include "amf/amfConnect.h"

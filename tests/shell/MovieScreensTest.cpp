@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "shell/FeedbackServices.h"
 #include "shell/ScreenRegistry.h"
 #include "support/LoginFixture.h"

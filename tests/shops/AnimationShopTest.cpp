@@ -3,7 +3,7 @@
 // server, opened from the profile.
 #include <gtest/gtest.h>
 
-#include "../Panels/AccountShopsFixture.h"
+#include "support/AccountShopsFixture.h"
 #include "shops/Animation_Shop.h"
 #include "account/Recharge.h"
 #include "profile/UI_Profile.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Managers/Tolvenhart.h"
-#include "../features/PackagesFixture.h"
+#include "support/PackagesFixture.h"
 #include "shops/ChainedStore.h"
 
 namespace dw::test {

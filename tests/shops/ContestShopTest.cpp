@@ -4,7 +4,7 @@
 // gold purchase and a token purchase, a refused one, and the close back to the village.
 #include <gtest/gtest.h>
 
-#include "../features/PackagesFixture.h"
+#include "support/PackagesFixture.h"
 #include "Storage/Library.h"
 #include "shops/ContestShop.h"
 #include "platform/display/MovieClip.h"

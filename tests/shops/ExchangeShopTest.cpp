@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Managers/Tolvenhart.h"
-#include "Panels/AccountShopsFixture.h"
+#include "support/AccountShopsFixture.h"
 #include "shops/ExchangeShop.h"
 #include "platform/display/TextField.h"
 #include "shell/Confirmation.h"

@@ -3,7 +3,7 @@
 // selection and the browser, a listing created from the selection, the entry popup and the price chart.
 #include <gtest/gtest.h>
 
-#include "../Panels/AccountShopsFixture.h"
+#include "support/AccountShopsFixture.h"
 #include "shops/MarketMain.h"
 #include "shops/MarketListings.h"
 #include "shops/MarketConversion.h"

@@ -3,7 +3,7 @@
 // picture of each of the five shops.
 #include <gtest/gtest.h>
 
-#include "../Panels/AccountShopsFixture.h"
+#include "support/AccountShopsFixture.h"
 #include "Managers/OutfitManager.h"
 #include "account/Recharge.h"
 #include "shops/Shop.h"

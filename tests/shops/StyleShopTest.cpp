@@ -3,7 +3,7 @@
 // lands on the character select, stick-figure mode and a reply after the shop closed.
 #include <gtest/gtest.h>
 
-#include "../Panels/AccountShopsFixture.h"
+#include "support/AccountShopsFixture.h"
 #include "Managers/OutfitManager.h"
 #include "account/CharacterSelect.h"
 #include "shops/StyleShop.h"

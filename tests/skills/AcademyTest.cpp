@@ -5,7 +5,7 @@
 
 #include "skills/Academy.h"
 #include "skills/AdvancedAcademy.h"
-#include "../Panels/SkillScreensFixture.h"
+#include "support/SkillScreensFixture.h"
 #include "Storage/GameData.h"
 
 namespace dw::test {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "skills/AutoBattlePanel.h"
-#include "../Panels/SkillScreensFixture.h"
+#include "support/SkillScreensFixture.h"
 #include "Storage/DefenseSetupRequest.h"
 
 namespace dw::test {

@@ -2,7 +2,7 @@
 // prices, the board's marks before and after a change, the scroll's tabs, pages and a claim, and the packages bought.
 #include <gtest/gtest.h>
 
-#include "../Panels/HermitFixture.h"
+#include "support/HermitFixture.h"
 #include "packages/PhantomImpulse.h"
 #include "skills/ScrollOfWisdom.h"
 #include "skills/SpecialClassChange.h"

@@ -8,7 +8,7 @@
 
 #include "skills/AutoBattlePanel.h"
 #include "skills/UI_Skillset.h"
-#include "../Panels/SkillScreensFixture.h"
+#include "support/SkillScreensFixture.h"
 #include "shell/Confirmation.h"
 
 namespace dw::test {

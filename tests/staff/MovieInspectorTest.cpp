@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "Managers/Tolvenhart.h"
 #include "platform/display/Event.h"
 #include "platform/files/FileDialog.h"

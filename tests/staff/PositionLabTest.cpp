@@ -7,7 +7,7 @@
 #include <cmath>
 #include <optional>
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "Combat/ActionsManager.h"
 #include "Combat/BattleTimer.h"
 #include "Combat/EnemyModel.h"

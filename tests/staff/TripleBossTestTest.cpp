@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BossTables.h"
 #include "Storage/Character.h"

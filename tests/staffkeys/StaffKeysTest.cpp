@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "../road/RoadScript.h"
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "Combat/BattleVars.h"
 #include "Storage/Character.h"
 #include "Combat/Battle.h"

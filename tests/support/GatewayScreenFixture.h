@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "Managers/AmfManager.h"
 #include "Storage/GameData.h"
 #include "amf/amfConnect.h"

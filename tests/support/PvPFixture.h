@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "Managers/AmfManager.h"
 #include "amf/amfConnect.h"
 #include "net/Deployment.h"

@@ -3,7 +3,7 @@
 // clock, against a scripted gateway.
 #include <gtest/gtest.h>
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "Managers/AmfManager.h"
 #include "amf/amfConnect.h"
 #include "components/IconCarousel.h"

@@ -2,7 +2,7 @@
 // press with a notice, the neutral look of enabled buttons, and the ways a menu closes.
 #include <gtest/gtest.h>
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "platform/display/ColorTransform.h"
 #include "shell/Notices.h"
 #include "support/ShellFixture.h"

@@ -4,7 +4,7 @@
 // a newly opened map, and the way back to the first village.
 #include <gtest/gtest.h>
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "Storage/Character.h"
 #include "platform/movie/Movie.h"
 #include "support/ShellFixture.h"

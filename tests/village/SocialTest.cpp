@@ -3,7 +3,7 @@
 // player found by id.
 #include <gtest/gtest.h>
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "account/SplashScreen.h"
 #include "platform/files/Files.h"
 #include "platform/render/Renderer.h"

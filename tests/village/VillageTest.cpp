@@ -2,7 +2,7 @@
 // daily claims against a scripted gateway.
 #include <gtest/gtest.h>
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "Managers/AmfManager.h"
 #include "amf/amfConnect.h"
 #include "platform/net/amf/ScriptedGateway.h"

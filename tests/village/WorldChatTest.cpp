@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "net/Deployment.h"
 #include "platform/display/TextField.h"
 #include "platform/widgets/ScrollPane.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../shell/FeedbackFixture.h"
+#include "support/FeedbackFixture.h"
 #include "Storage/GameDataCatalogues.h"
 #include "Storage/data/DataTape.h"
 #include "platform/browser/Browser.h"

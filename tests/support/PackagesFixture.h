@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Panels/AccountShopsFixture.h"
+#include "support/AccountShopsFixture.h"
 #include "platform/display/TextField.h"
 #include "platform/render/Renderer.h"
 #include "shell/Confirmation.h"

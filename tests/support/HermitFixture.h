@@ -9,7 +9,7 @@
 
 #include "Managers/Crypt.h"
 #include "account/LoginManagerShell.h"
-#include "SkillScreensFixture.h"
+#include "support/SkillScreensFixture.h"
 #include "shell/Messages.h"
 #include "support/ShellFixture.h"
 
