@@ -8,7 +8,7 @@
 
 #include "Managers/AmfManager.h"
 #include "account/LoginManager.h"
-#include "account/LoginManagerShell.h"
+#include "Managers/LoginManagerShell.h"
 #include "account/CharacterSelect.h"
 #include "account/SplashScreen.h"
 #include "Storage/Character.h"

@@ -1,6 +1,6 @@
 #include "Managers/REVAD.h"
 
-#include "account/LoginManagerShell.h"
+#include "Managers/LoginManagerShell.h"
 
 namespace dw {
 

@@ -4,7 +4,7 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/AssetsLoader.h"
-#include "account/LoginManagerShell.h"
+#include "Managers/LoginManagerShell.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"

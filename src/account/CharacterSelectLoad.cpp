@@ -3,7 +3,7 @@
 #include <set>
 
 #include "Managers/AmfManager.h"
-#include "account/LoginManagerShell.h"
+#include "Managers/LoginManagerShell.h"
 #include "account/CharacterSelect.h"
 #include "Storage/Character.h"
 #include "Storage/EventBanners.h"

@@ -4,7 +4,7 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/Crypt.h"
-#include "account/LoginManagerShell.h"
+#include "Managers/LoginManagerShell.h"
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"

@@ -5,7 +5,7 @@
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
 #include "Managers/AmfManager.h"
-#include "account/LoginManagerShell.h"
+#include "Managers/LoginManagerShell.h"
 #include "Managers/StatManager.h"
 #include "Storage/Character.h"
 #include "Storage/EnemyInfo.h"

@@ -10,7 +10,7 @@
 #include "support/ShellFixture.h"
 #include "Combat/BattleManager.h"
 #include "Managers/AmfManager.h"
-#include "account/LoginManagerShell.h"
+#include "Managers/LoginManagerShell.h"
 #include "Storage/EnemyInfo.h"
 #include "Storage/MissionLibrary.h"
 #include "amf/amfConnect.h"

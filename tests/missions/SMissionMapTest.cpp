@@ -5,7 +5,7 @@
 
 #include "Combat/BattleManager.h"
 #include "GradeSScreenFixture.h"
-#include "account/LoginManagerShell.h"
+#include "Managers/LoginManagerShell.h"
 #include "Storage/EnemyInfo.h"
 #include "Storage/MissionLibrary.h"
 #include "missions/GradeSRun.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Managers/Crypt.h"
-#include "account/LoginManagerShell.h"
+#include "Managers/LoginManagerShell.h"
 #include "shell/GetReward.h"
 #include "shell/Notices.h"
 #include "support/LoginFixture.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Managers/Crypt.h"
-#include "account/LoginManagerShell.h"
+#include "Managers/LoginManagerShell.h"
 #include "support/SkillScreensFixture.h"
 #include "shell/Messages.h"
 #include "support/ShellFixture.h"

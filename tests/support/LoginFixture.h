@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Managers/AmfManager.h"
-#include "account/LoginManagerShell.h"
+#include "Managers/LoginManagerShell.h"
 #include "Managers/Tolvenhart.h"
 #include "account/SplashScreen.h"
 #include "Storage/Character.h"

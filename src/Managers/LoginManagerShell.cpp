@@ -1,4 +1,4 @@
-#include "account/LoginManagerShell.h"
+#include "Managers/LoginManagerShell.h"
 
 #include "net/Deployment.h"
 #include "platform/runtime/Runtime.h"
