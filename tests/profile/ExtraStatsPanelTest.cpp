@@ -250,7 +250,7 @@ TEST_F(ExtraStatsPanelTest, PicturesOfEachTab) {
       platform::Renderer renderer;
       platform::display::BitmapData picture(960, 540, false);
       renderer.renderStage(*stage, picture);
-      test::expectMatchesSnapshot(picture, std::string("tests/features/snapshots/stats_") + names[tab] +
+      test::expectMatchesSnapshot(picture, std::string("tests/profile/snapshots/stats_") + names[tab] +
                                                (borrowed ? "" : "_drawn") + ".png");
     }
     panel->close();

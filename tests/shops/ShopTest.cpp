@@ -451,7 +451,7 @@ TEST_F(ShopTest, EachShopAsAPicture) {
     runtime.advance(300);
     for (const auto& child : std::vector(shell->loader()->children()))
       if (child != shop) child->removeFromParent();
-    expectMatchesSnapshot(renderer.renderStage(*stage), std::string("tests/Panels/snapshots/") + picture + ".png");
+    expectMatchesSnapshot(renderer.renderStage(*stage), std::string("tests/shops/snapshots/") + picture + ".png");
     shop->closePanel();
   }
 }

@@ -4,6 +4,7 @@
 #include "skills/SenjutsuProfile.h"
 #include "platform/display/Event.h"
 #include "shell/ToolTip.h"
+#include "support/CountingHud.h"
 
 namespace dw::test {
 namespace {
@@ -12,13 +13,6 @@ using platform::display::MouseEvent;
 using Target = SenjutsuProfile::Target;
 
 // A HUD that counts its status-frame redraws.
-class CountingHud : public platform::display::Sprite, public CharacterHud {
- public:
-  void setBasicData() override { ++basic; }
-  void loadFrame() override { ++frame; }
-  int basic { 0 }, frame { 0 };
-};
-
 class SenjutsuProfileTest : public SenjutsuFixture {
  protected:
   void TearDown() override {

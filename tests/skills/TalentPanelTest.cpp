@@ -3,19 +3,12 @@
 #include "TalentFixture.h"
 #include "platform/render/Renderer.h"
 #include "support/Snapshot.h"
+#include "support/CountingHud.h"
 
 namespace dw::test {
 namespace {
 
 using platform::display::MouseEvent;
-
-// A HUD that counts its redraws.
-class CountingHud : public platform::display::Sprite, public CharacterHud {
- public:
-  void setBasicData() override { ++basic; }
-  void loadFrame() override { ++frame; }
-  int basic { 0 }, frame { 0 };
-};
 
 class TalentPanelTest : public TalentFixture {
  protected:

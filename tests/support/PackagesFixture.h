@@ -4,7 +4,9 @@
 // only the screen's art compared with a stored picture.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -64,13 +66,16 @@ class PackageScreensTest : public AccountShopsTest {
     for (const auto& child : std::vector(shell->loader()->children()))
       if (std::dynamic_pointer_cast<GetReward>(child)) child->removeFromParent();
   }
-  // The stage with only the screen's art in the host, compared with the stored picture.
-  void snapshot(const std::shared_ptr<Screen>& s, const std::string& name) {
+  // The stage with only the screen's art in the host, compared with the stored picture of that name in the calling
+  // test's own snapshots/ folder.
+  void snapshot(const std::shared_ptr<Screen>& s, const std::string& name,
+                std::source_location at = std::source_location::current()) {
     runtime.advance(300);
     for (const auto& child : std::vector(shell->loader()->children()))
       if (child != s->art()) child->removeFromParent();
     platform::Renderer renderer;
-    expectMatchesSnapshot(renderer.renderStage(*stage), "tests/features/snapshots/" + name + ".png");
+    const std::string folder = std::filesystem::path(at.file_name()).parent_path().filename().string();
+    expectMatchesSnapshot(renderer.renderStage(*stage), "tests/" + folder + "/snapshots/" + name + ".png");
   }
 };
 

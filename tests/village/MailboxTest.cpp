@@ -18,6 +18,7 @@
 #include "shell/Notices.h"
 #include "support/GatewayScreenFixture.h"
 #include "village/Mailbox.h"
+#include "support/CountingHud.h"
 
 namespace dw::test {
 namespace {
@@ -31,13 +32,6 @@ using platform::display::TextEvent;
 using platform::display::TextField;
 
 // A HUD that counts its redraws of the balances and of the mail badge.
-class CountingHud : public platform::display::Sprite, public CharacterHud {
- public:
-  void setBasicData() override { ++basic; }
-  void loadFrame() override {}
-  int basic { 0 };
-};
-
 Value mail(int id, int type, const std::string& rewards = "", int claimed = 0, int viewed = 0) {
   return { { "mail_id", id },
            { "mail_type", type },

@@ -12,7 +12,7 @@
 
 namespace dw::multiplayer {
 
-// (Named after its place, multiplayer/battle, beside the PvE battle's own CharacterManager in Combat/.)
+// (In the namespace multiplayer, beside the PvE battle's own CharacterManager in Combat/.)
 class CharacterManager : public CharacterManagerBase {
  public:
   explicit CharacterManager(pvp::Fighter fighter);
