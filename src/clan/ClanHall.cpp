@@ -10,7 +10,7 @@
 #include "clan/ClanMemberRequest.h"
 #include "clan/ClanUpgrade.h"
 #include "clan/ClanVillage.h"
-#include "components/UI_Friend_Profile.h"
+#include "profile/UI_Friend_Profile.h"
 #include "Storage/Character.h"
 #include "net/Clan.h"
 #include "platform/display/MovieClip.h"

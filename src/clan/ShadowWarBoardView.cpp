@@ -5,7 +5,7 @@
 
 #include "Managers/AmfManager.h"
 #include "clan/ClanWarLeaderboard.h"
-#include "components/UI_Friend_Profile.h"
+#include "profile/UI_Friend_Profile.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Managers/AmfManager.h"
-#include "components/UI_Friend_Profile.h"
+#include "profile/UI_Friend_Profile.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
 #include "events/BossEvent.h"

@@ -6,7 +6,7 @@
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
-#include "components/UI_Friend_Profile.h"
+#include "profile/UI_Friend_Profile.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"

@@ -10,7 +10,7 @@
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
 #include "components/SkillScreenKit.h"
-#include "components/UI_Friend_Profile.h"
+#include "profile/UI_Friend_Profile.h"
 #include "Storage/Character.h"
 #include "Storage/MissionLibrary.h"
 #include "amf/Reply.h"

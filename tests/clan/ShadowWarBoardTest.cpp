@@ -6,7 +6,7 @@
 #include "../events/EventScreenFixture.h"
 #include "clan/ClanWarLeaderboard.h"
 #include "clan/ShadowWarBoardView.h"
-#include "components/UI_Friend_Profile.h"
+#include "profile/UI_Friend_Profile.h"
 #include "shadowwar/ArenaVillage.h"
 
 namespace dw::test {

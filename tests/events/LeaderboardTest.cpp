@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EventScreenFixture.h"
-#include "components/UI_Friend_Profile.h"
+#include "profile/UI_Friend_Profile.h"
 #include "events/Leaderboard.h"
 
 namespace dw::test {

@@ -5,7 +5,7 @@
 
 #include "account/LoginManager.h"
 #include "account/CharacterSelect.h"
-#include "components/UI_Friend_Profile.h"
+#include "profile/UI_Friend_Profile.h"
 #include "profile/UI_Profile.h"
 #include "support/LoginFixture.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Managers/OutfitManager.h"
-#include "components/UI_Friend_Profile.h"
+#include "profile/UI_Friend_Profile.h"
 #include "Storage/Character.h"
 #include "pvp/PvpHallOfFame.h"
 #include "pvp/PvpLeaderboard.h"

@@ -4,7 +4,7 @@
 
 #include "support/FeedbackFixture.h"
 #include "Managers/AmfManager.h"
-#include "components/UI_Friend_Profile.h"
+#include "profile/UI_Friend_Profile.h"
 #include "Storage/Library.h"
 #include "Storage/SkillLibrary.h"
 #include "amf/amfConnect.h"

@@ -1,4 +1,4 @@
-#include "components/UI_Friend_Profile.h"
+#include "profile/UI_Friend_Profile.h"
 
 #include "Combat/BattleVars.h"
 #include "Managers/OutfitManager.h"
