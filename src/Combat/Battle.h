@@ -618,7 +618,7 @@ class Battle : public Screen, public FloatingTextHost {
   std::vector<HolderSlot> m_holderSlots;
   HolderSlot* holderSlot(std::string_view team, int32_t slot);
   void onTargetChange(const platform::display::Event& click);
-  void openOverBattle(DisplayObjectPtr& field, const std::string& name);
+  void openOverBattle(DisplayObjectPtr& field, const std::string& name, const platform::Value& argument = nullptr);
   void restoreKeyboard();
   void closeScreensOverBattle();
   void interruptForCast(Combatant& unit);

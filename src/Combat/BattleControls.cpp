@@ -21,13 +21,13 @@
 #include "platform/display/Filters.h"
 #include "platform/display/MovieClip.h"
 #include "shell/main.h"
-#include "village/UI_Option.h"
 
 namespace dw {
 
 using platform::display::DisplayObjectContainer;
 using platform::display::Event;
 using platform::display::MovieClip;
+using platform::Value;
 
 // --- wiring -------------------------------------------------------------------------------------------------------
 
@@ -85,20 +85,15 @@ void Battle::updateAutoBattleButton() {
 
 // --- screens opened over the battle -------------------------------------------------------------------------------
 
-void Battle::openOverBattle(DisplayObjectPtr& field, const std::string& name) {
+void Battle::openOverBattle(DisplayObjectPtr& field, const std::string& name, const Value& argument) {
   const UnitPtr lead = getUnit("player", 0);
   if (lead && lead->isCharacter() && lead->actions_manager) lead->actions_manager->disableKeyboardShortcuts();
-  DisplayObjectPtr screen = shell().loadPanel(name, true);
+  DisplayObjectPtr screen = shell().loadPanel(name, true, argument);
   field = screen;
   if (!screen) {
     restoreKeyboard();
     return;
   }
-  if (name == UI_Option::NAME)
-    if (auto options = std::dynamic_pointer_cast<UI_Option>(screen)) {
-      options->setOnBattle();
-      if (options->btn_change) options->btn_change->setVisible(false);
-    }
   std::weak_ptr<platform::display::DisplayObject> weakScreen = screen;
   events().addListener(screen, Event::REMOVED, [this, &field, weakScreen](Event& e) {
     auto opened = weakScreen.lock();
@@ -119,7 +114,8 @@ void Battle::restoreKeyboard() {
 
 void Battle::openWorldChat() { openOverBattle(world_chat, "Panels.WorldChat"); }
 void Battle::onOpenGear() { openOverBattle(gear, "Panels.Battle_UI_Gear"); }
-void Battle::openSettings() { openOverBattle(option, std::string(UI_Option::NAME)); }
+// The options know by their argument that they lie over a battle: no change of character from there.
+void Battle::openSettings() { openOverBattle(option, "Panels.UI_Option", Value { { "onBattle", true } }); }
 
 void Battle::closeScreensOverBattle() {
   for (DisplayObjectPtr* field : { &world_chat, &gear, &option }) {

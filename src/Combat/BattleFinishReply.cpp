@@ -10,7 +10,8 @@
 #include "Combat/BattleVars.h"
 #include "Combat/Combatant.h"
 #include "Managers/OutfitManager.h"
-#include "clan/ClanBattleResults.h"
+#include "net/ClanData.h"
+#include "shell/ScreenRegistry.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "platform/log/Log.h"
@@ -19,6 +20,13 @@
 namespace dw {
 
 using platform::Value;
+
+namespace {
+
+// The clan's result popup, made by its name (the clan's screens are above the battle).
+constexpr std::string_view CLAN_RESULTS = "Panels.ClanBattleResults";
+
+}  // namespace
 
 void Battle::onBattleFinishAmf(const Value& reply) {
   if (destroyed()) return;
@@ -84,7 +92,7 @@ void Battle::finishClanBattleRes(const Value& reply) {
     m.getError("");
     return;
   }
-  const Typed<ClanBattleResults::Result> got = ClanBattleResults::read(reply);
+  const Typed<clan::AttackResult> got = clan::readAttackResult(reply);
   if (!got) {
     platform::Log::warning("battle end: the clan battle's result was refused: " + got.refusal());
     m.leaveBattleToVillage();
@@ -92,9 +100,7 @@ void Battle::finishClanBattleRes(const Value& reply) {
     return;
   }
   // Shown over the battle; its OK loads the clan village again.
-  auto results = std::make_shared<ClanBattleResults>(m);
-  results->updateDisplay(*got);
-  addChild(results);
+  if (auto results = ScreenRegistry::instance().make(CLAN_RESULTS, m, reply)) addChild(results);
 }
 
 void Battle::reportedClanLoss(const Value&) {}

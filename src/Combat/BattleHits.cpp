@@ -15,7 +15,7 @@
 #include "Combat/HealthManager.h"
 #include "Storage/SkillBuffs.h"
 #include "Storage/SkillLibrary.h"
-#include "missions/qarv/QarvMission.h"
+#include "Combat/BattleHitListener.h"
 #include "shell/Log.h"
 #include "shell/main.h"
 
@@ -250,7 +250,7 @@ void Battle::handlingExtraEffects(const std::string& skillId) {
 void Battle::handlingDamage(const UnitPtr& target, int32_t damage) {
   if (!target || !target->health_manager || target->isDead() || damage <= 0) return;
   // A community mission's script hears of every hit before its damage lands; whatever it does wrong stays its own.
-  if (auto run = shell().qarvMission) {
+  if (auto run = shell().battleHitListener()) {
     try {
       run->onAttackHit(target);
     } catch (const std::exception& e) {

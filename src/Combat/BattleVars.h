@@ -15,6 +15,7 @@
 // (a seeded one makes a battle reproducible), otherwise a fresh clock-seeded generator per draw.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -72,6 +73,12 @@ class BattleVars {
   static inline bool AUTO_BATTLE { false };
   static inline bool IS_TUTORIAL { false };
   static inline bool IS_ONLINE_PVE { false };
+  // Whether the co-op raid's room lets pets fight: the co-op connection sets the rule, so that the battle asks the
+  // room without knowing the connection. With no rule set, pets fight.
+  static std::function<bool()>& raidPetsRule() {
+    static std::function<bool()> rule;
+    return rule;
+  }
   static inline bool IS_ONLINE_HOST { false };
   static inline int32_t IS_ONLINE_SLOT { 0 };
   static inline bool SERVER_ENEMY_TURNS { true };

@@ -16,7 +16,6 @@
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
-#include "coop/PveNetwork.h"
 #include "Storage/Character.h"
 #include "Storage/GearBuffs.h"
 #include "Storage/Library.h"
@@ -256,9 +255,9 @@ void CharacterModel::handleCharacterData(const Value& reply) {
 
 bool CharacterModel::petsAllowed() const {
   // A co-op raid's room decides; every other battle allows pets.
-  auto network = PveNetwork::getSelf();
-  if (!BattleVars::IS_ONLINE_PVE || !network || !network->battleRoom().is_object()) return true;
-  return network->arePetsAllowed();
+  if (!BattleVars::IS_ONLINE_PVE) return true;
+  const auto& rule = BattleVars::raidPetsRule();
+  return !rule || rule();
 }
 
 namespace {

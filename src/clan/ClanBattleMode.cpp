@@ -91,7 +91,7 @@ void ClanBattleMode::onQuickRes(const clan::Result& result) {
   shell().loading(false);
   auto keep = shared_from_this();
   if (clan::has(result, "reputation")) {
-    const Typed<ClanBattleResults::Result> got = ClanBattleResults::read(*result);
+    const Typed<ClanBattleResults::Result> got = clan::readAttackResult(*result);
     if (!got) {
       // Nothing of it is kept: the popup stays for another try.
       platform::Log::warning("clan battle: the quick attack's result was refused: " + got.refusal());
@@ -140,7 +140,7 @@ void ClanBattleMode::startClanBattleRes(main& shell, const clan::Result& result,
   shell.loading(false);
   auto mode = std::dynamic_pointer_cast<ClanBattleMode>(shell.man_pan);
   if (clan::has(result, "finished")) {
-    const Typed<ClanBattleResults::Result> got = ClanBattleResults::read(*result);
+    const Typed<ClanBattleResults::Result> got = clan::readAttackResult(*result);
     if (!got) {
       platform::Log::warning("clan battle: the settled attack's result was refused: " + got.refusal());
       shell.getNotice(got.refusal());

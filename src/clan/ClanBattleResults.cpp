@@ -33,10 +33,8 @@ constexpr Screen::Part PARTS[] = {
 };
 // clang-format on
 DW_REGISTER_PARTS(ClanBattleResults::NAME, PARTS);
-
-constexpr Range GAIN { "reputation gained", -dw::range::EXACT, dw::range::EXACT };
-// Shown rounded to a whole number, so read with its fraction.
-constexpr Range OPPONENT_REPUTATION { "opponent reputation", -dw::range::EXACT, dw::range::EXACT, false };
+// The battle that ends a manual attack shows the result by name, with the finish's record (read first).
+DW_REGISTER_SCREEN(ClanBattleResults::NAME, ClanBattleResults);
 
 // The result shown on the screen host after a settled manual attack.
 std::weak_ptr<ClanBattleResults>& shownOnHost() {
@@ -45,21 +43,6 @@ std::weak_ptr<ClanBattleResults>& shownOnHost() {
 }
 
 }  // namespace
-
-Typed<ClanBattleResults::Result> ClanBattleResults::read(const Value& record) {
-  return Reply(record).read([&](Figures& f) {
-    Result r;
-    r.gain = f.get("gain", GAIN, 0);
-    r.reputation = f.get("reputation", clan::range::reputation, 0);
-    r.opponentReputation = f.real("opponent_reputation", OPPONENT_REPUTATION, 0);
-    r.opponentName = platform::getString(record, "opponent_name");
-    if (platform::has(record, "prestige")) r.prestige = f.get("prestige", GAIN);
-    if (platform::has(record, "stamina")) r.stamina = f.get("stamina", clan::range::stamina);
-    if (platform::has(record, "clan_win_total_rep"))
-      r.totalReputation = std::trunc(f.get("clan_win_total_rep", clan::range::reputation));
-    return r;
-  });
-}
 
 std::string ClanBattleResults::wholeText(double n) { return platform::numberToString(std::round(n)); }
 
@@ -74,6 +57,10 @@ std::shared_ptr<ClanBattleResults> ClanBattleResults::onScreenHost(main& shell) 
 ClanBattleResults::ClanBattleResults(main& shell, ClanVillage* village, ClanBattle* list)
     : ClanPopup(shell, NAME, PARTS, village), m_withVillage(village != nullptr) {
   if (list) m_list = std::dynamic_pointer_cast<ClanBattle>(list->shared_from_this());
+}
+
+ClanBattleResults::ClanBattleResults(main& shell, const Value& record) : ClanBattleResults(shell) {
+  if (const Typed<Result> got = clan::readAttackResult(record)) updateDisplay(*got);
 }
 
 void ClanBattleResults::updateDisplay(const Result& result) {

@@ -6,7 +6,7 @@
 // the village, empties the screen host and loads the clan village again from fresh clan data; "Panels.ClanCreate"
 // when the player has no clan any more).
 //
-// Builders read the result first (read): a result whose figures do not stand is not shown.
+// Builders read the result first (clan::readAttackResult): a result whose figures do not stand is not shown.
 //
 // Art: "Panels.ClanBattleResults" (fixtures/art/ClanBattle.cpp).
 #include <memory>
@@ -26,18 +26,14 @@ class ClanBattleResults : public ClanPopup {
   static constexpr std::string_view NAME = "Panels.ClanBattleResults";
   static constexpr std::string_view UNEXPECTED = "The clan could not be loaded again. Please enter it once more.";
 
-  struct Result {
-    double gain { 0 }, reputation { 0 }, opponentReputation { 0 };
-    std::string opponentName;
-    std::optional<double> prestige, stamina, totalReputation;
-  };
-  // The figures of a result record (a quick attack's, a settled start's or a finish's).
-  static Typed<Result> read(const platform::Value& record);
+  using Result = clan::AttackResult;
   // The attacked clan's reputation as shown: rounded to a whole number.
   static std::string wholeText(double n);
 
   // village and list: the quick attack's; none after a manual attack.
   explicit ClanBattleResults(main& shell, ClanVillage* village = nullptr, ClanBattle* list = nullptr);
+  // After a manual attack fought in the battle, by name with the finish's record: shown when the record reads.
+  ClanBattleResults(main& shell, const platform::Value& record);
 
   // A new result on the screen host after a settled manual attack, an earlier one there closed.
   static std::shared_ptr<ClanBattleResults> onScreenHost(main& shell);

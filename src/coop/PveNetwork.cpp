@@ -72,6 +72,16 @@ std::shared_ptr<PveNetwork> PveNetwork::create(main& shell, const std::shared_pt
 
 std::shared_ptr<PveNetwork> PveNetwork::getSelf() { return self().lock(); }
 
+// The raid battle asks the room it is fought in whether pets may fight (the room's rules come with the battle's
+// room record); outside a room they may.
+[[maybe_unused]] const bool RAID_PETS_RULE = [] {
+  BattleVars::raidPetsRule() = [] {
+    auto network = PveNetwork::getSelf();
+    return !network || !network->battleRoom().is_object() || network->arePetsAllowed();
+  };
+  return true;
+}();
+
 PveNetwork::PveNetwork(main& shell, const std::shared_ptr<PVE_Menu>& lobby)
     : m_shell(std::static_pointer_cast<main>(shell.shared_from_this())), m_lobby(lobby), m_runtime(shell.runtime()) {
   wireHandlers();

@@ -18,7 +18,7 @@
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
-#include "village/HUD.h"
+#include "Storage/CharacterFields.h"
 
 namespace dw {
 

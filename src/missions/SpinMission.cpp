@@ -11,7 +11,7 @@
 #include "missions/BoardValues.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
-#include "village/HUD.h"
+#include "Storage/CharacterFields.h"
 
 namespace dw {
 

@@ -8,6 +8,29 @@
 
 namespace dw::clan {
 
+namespace {
+
+constexpr Range GAIN { "reputation gained", -dw::range::EXACT, dw::range::EXACT };
+// Shown rounded to a whole number, so read with its fraction.
+constexpr Range OPPONENT_REPUTATION { "opponent reputation", -dw::range::EXACT, dw::range::EXACT, false };
+
+}  // namespace
+
+Typed<AttackResult> readAttackResult(const Value& record) {
+  return Reply(record).read([&](Figures& f) {
+    AttackResult r;
+    r.gain = f.get("gain", GAIN, 0);
+    r.reputation = f.get("reputation", range::reputation, 0);
+    r.opponentReputation = f.real("opponent_reputation", OPPONENT_REPUTATION, 0);
+    r.opponentName = platform::getString(record, "opponent_name");
+    if (platform::has(record, "prestige")) r.prestige = f.get("prestige", GAIN);
+    if (platform::has(record, "stamina")) r.stamina = f.get("stamina", range::stamina);
+    if (platform::has(record, "clan_win_total_rep"))
+      r.totalReputation = std::trunc(f.get("clan_win_total_rep", range::reputation));
+    return r;
+  });
+}
+
 bool has(const Result& result, std::string_view key) { return result && platform::has(*result, key); }
 
 const Value& field(const Result& result, std::string_view key) {

@@ -73,6 +73,16 @@ bool isMaster(const Value& clan);
 const Value& ownId(const Value& clan);
 bool isElder(const Value& clan);
 
+// How a clan attack ended (a quick attack's, a settled start's or a finish's record): the reputation the player's
+// clan gained and its new figures, the attacked clan's, and the prestige the player earned. A record whose figures do
+// not stand is refused.
+struct AttackResult {
+  double gain { 0 }, reputation { 0 }, opponentReputation { 0 };
+  std::string opponentName;
+  std::optional<double> prestige, stamina, totalReputation;
+};
+Typed<AttackResult> readAttackResult(const Value& record);
+
 // The crest class of a clan logo movie ("icon"), empty when the movie has none.
 std::string logoCrestClass(const platform::movie::Movie& movie);
 // A new crest of the logo movie's crest class, null without one.

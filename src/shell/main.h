@@ -328,6 +328,8 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   // claims at its end, "" for a run without reward. A launch that fails shows QARV_LAUNCH_FAILED and the reason.
   static constexpr std::string_view QARV_LAUNCH_FAILED = "QARV 2016 launch failed: ";
   void startQarv2016Mission(std::string id, std::string rewardId = "");
+  // The mission that hears of every hit of its battles: the open community mission; null when none.
+  std::shared_ptr<class BattleHitListener> battleHitListener() const;
   DisplayObjectPtr exam_enemy_mc;
   bool exam_enemy_loaded { false };
   AmbushBattleData ambushBattleData;

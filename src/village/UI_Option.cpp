@@ -107,9 +107,14 @@ platform::SoundManager* sounds() { return platform::SoundManager::shared(); }
 
 }  // namespace
 
-UI_Option::UI_Option(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
+UI_Option::UI_Option(main& shell, const Value& argument) : Screen(shell, NAME, PARTS) {
   btn_change = part("btn_change");
   btn_logout = part("btn_logout");
+  // Opened over a battle ({onBattle: true}): the character cannot be changed from there.
+  if (platform::getBool(argument, "onBattle")) {
+    setOnBattle();
+    btn_change->setVisible(false);
+  }
   m_store.emplace((shell.platformServices().store ? shell.platformServices().store
                                                   : platform::store::LocalStore::current())
                       ->named(STORE));

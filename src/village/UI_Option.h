@@ -5,8 +5,8 @@
 // `tolven_hart` when the screen closes (the two sound toggles write their key at once), and the start-up applies
 // them again at the next start (InitTask).
 //
-// The HUD opens it by name; the battle screens open it kept, call setOnBattle and hide btn_change (PvP also
-// btn_logout). Each opening makes a new screen.
+// The HUD opens it by name; the battle opens it kept with the argument {onBattle: true}, which hides btn_change.
+// Each opening makes a new screen.
 //
 // Art (fixtures/art/Options.cpp), under "Panels.UI_Option":
 //   btn_general, btn_graphics, btn_audio, btn_social   clip    tab buttons: frame 1 normal, 2 hover, 3 selected

@@ -56,14 +56,14 @@ TEST(ClanBattleRules, TheOwnClanIdTheBarAndTheShownFigures) {
 }
 
 TEST(ClanBattleRules, AResultIsReadWithItsRanges) {
-  const auto got = ClanBattleResults::read(
+  const auto got = clan::readAttackResult(
       Value { { "gain", 0 }, { "reputation", 12840 }, { "opponent_name", "A" }, { "opponent_reputation", 99.5 } });
   ASSERT_TRUE(got);
   EXPECT_EQ(got->gain, 0);
   EXPECT_FALSE(got->prestige) << "no prestige leaves the member's as it is";
   for (const Value& bad :
        { Value { { "gain", "many" } }, Value { { "reputation", 1e300 } }, Value { { "gain", 1 }, { "stamina", -4 } } })
-    EXPECT_FALSE(ClanBattleResults::read(bad)) << bad.dump();
+    EXPECT_FALSE(clan::readAttackResult(bad)) << bad.dump();
 }
 
 TEST(ClanBattleRules, RecruitsAreChosenTwoAtMostInTheOrderChosen) {

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Combat/BattleHitListener.h"
 #include "missions/qarv/QarvMissionObject.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Geometry.h"
@@ -46,7 +47,7 @@ class QarvMainAdapter;
 class QarvBattleAdapter;
 class QarvParticipant;
 
-class QarvMission : public std::enable_shared_from_this<QarvMission> {
+class QarvMission : public std::enable_shared_from_this<QarvMission>, public BattleHitListener {
  public:
   // Event types of a chain.
   static constexpr std::string_view EVT_TEXT = "text", EVT_MAP_MISSION = "map_mission", EVT_BATTLE = "battle",
@@ -106,7 +107,7 @@ class QarvMission : public std::enable_shared_from_this<QarvMission> {
 
   // --- battles (QarvBattles.cpp) --------------------------------------------------------------------------------
   // The battle engine's reports while the runner is registered.
-  void onAttackHit(const std::shared_ptr<Combatant>& unit);
+  void onAttackHit(const std::shared_ptr<Combatant>& unit) override;
   void onBattleEnd(bool won);
   // The player fled a battle of the run: the run ends quietly, under the battle's own result screen.
   void onBattleFled();

@@ -8,6 +8,8 @@
 
 namespace dw {
 
+std::shared_ptr<BattleHitListener> main::battleHitListener() const { return qarvMission; }
+
 void main::startQarv2016Mission(std::string id, std::string rewardId) {
   if (auto open = qarvMission) {
     open->destroy();
