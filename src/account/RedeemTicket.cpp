@@ -5,7 +5,7 @@
 #include "Storage/Character.h"
 #include "Storage/PetInfo.h"
 #include "com/utils/GF.h"
-#include "events/BossEvent.h"
+#include "components/PrizeSlot.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/Confirmation.h"
@@ -398,7 +398,7 @@ void RedeemTicket::closeColours() {
   for (int k = 0; k < COLOURS; ++k) {
     const std::string slot = "dbSelectMC.iconMC" + std::to_string(k);
     part(p(slot + ".tick"))->setVisible(false);
-    bossevent::emptyPrize(part(p(slot)));
+    prize::emptyPrize(part(p(slot)));
   }
 }
 

@@ -1,10 +1,8 @@
 #pragma once
 // What the boss event screens share: the event's integrity hashes, the "EVENT" battle set-up on the PvE battle
-// engine, the prize slots (icon, amount, ownership, preview button), the energy hearts and the short reading of a
-// refused reply. Each screen keeps its own parts and calls; this is the part of their shape that is the same.
-//
-// Prize slot parts: rewardIcon and skillIcon (each with iconHolder; drawn by the icon hub), amountTxt, ownedTxt,
-// btn_preview. A slot's preview button shows only for ids the screen can preview and names the id it previews.
+// engine, the prize slots (icon, amount, ownership, preview button; components/PrizeSlot.h), the energy hearts and
+// the short reading of a refused reply. Each screen keeps its own parts and calls; this is the part of their shape
+// that is the same.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "amf/Reply.h"
+#include "components/PrizeSlot.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/value/Value.h"
 
@@ -147,24 +146,13 @@ inline constexpr std::string_view UNKNOWN_ERROR = "Unknown Error";
 // text, or a reward list that cannot be read).
 std::optional<platform::Value> claimedRewards(main& shell, const platform::Value& raw);
 
-// An id with "%s" replaced by the character's gender digit.
-std::string gendered(std::string_view id);
-// Whether an id can be previewed: a skill, a hair, a set, a back item or a weapon.
-bool previewable(std::string_view id);
-// Whether the character owns the id (a skill learnt or an item held).
-bool owned(std::string_view id);
-
-struct Prize {
-  std::string id;          // "%s" already replaced
-  std::string amount;      // the amount text ("" hides it)
-  bool ownership { false };  // the ownership rule applies: "Owned" when owned, hidden otherwise
-};
-// Draws the prize into the slot: its icon, its amount, its ownership, and the preview button (wired once per slot
-// through the registry, calling onPreview with the id the slot shows now). A null slot draws nothing.
-void drawPrize(main& shell, EventHandler& events, const platform::display::DisplayObjectPtr& slot, const Prize& prize,
-               const std::function<void(const std::string&)>& onPreview);
-// Empties a slot's icon holders.
-void emptyPrize(const platform::display::DisplayObjectPtr& slot);
+// The prize slots (components/PrizeSlot.h), which the package and shop screens share with the events.
+using prize::drawPrize;
+using prize::emptyPrize;
+using prize::gendered;
+using prize::owned;
+using prize::previewable;
+using prize::Prize;
 
 // The preview of an item on the player's figure: the id in its kind's place (weapon, back item, set, hair), the
 // player's own outfit everywhere else. Each preview's composer is kept until close(), which empties them all.

@@ -10,6 +10,7 @@
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
+#include "components/PodiumHead.h"
 #include "events/BossEvent.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -75,7 +76,6 @@ constexpr size_t MOST_ENTRIES = 10000;
 constexpr size_t MOST_CATEGORIES = 100;
 // A character's rank, the frame of its badge.
 constexpr Range RANK { "rank", 0, 100 };
-constexpr double HEAD_SCALE = 1.7, HEAD_X = 10, HEAD_Y = -20;
 
 Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
   return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
@@ -211,20 +211,6 @@ void Leaderboard::selectTab(int index) {
   m_target = index;
   drawTabs();
   ask(m_tabs[static_cast<size_t>(index)].first);
-}
-
-std::shared_ptr<OutfitManager> addPodiumHead(main& shell, const Value& sets, const std::shared_ptr<DisplayObjectContainer>& holder) {
-  auto head = shell.makeArt("CharHead");
-  if (!head || !holder) return nullptr;
-  auto outfit = OutfitManager::create();
-  outfit->fillHead(head, shown(platform::at(sets, "hair_style")), shown(platform::at(sets, "face")),
-                   shown(platform::at(sets, "hair_color")), shown(platform::at(sets, "skin_color")));
-  head->setScaleX(HEAD_SCALE);
-  head->setScaleY(HEAD_SCALE);
-  head->setX(head->x() + HEAD_X);
-  head->setY(head->y() + HEAD_Y);
-  holder->addChild(head);
-  return outfit;
 }
 
 void Leaderboard::drawRow(int r, size_t index) {

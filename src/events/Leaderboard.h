@@ -22,12 +22,6 @@ namespace dw {
 
 class OutfitManager;
 
-// A podium head: the "CharHead" art dressed from a board row's `sets` (hair_style, face, hair_color, skin_color),
-// scaled and placed as the boards show it, added to `holder`. The outfit that dresses it is returned for the caller
-// to destroy with the page; null when the art is missing.
-std::shared_ptr<OutfitManager> addPodiumHead(main& shell, const platform::Value& sets,
-                                             const std::shared_ptr<platform::display::DisplayObjectContainer>& holder);
-
 class Leaderboard : public Screen {
  public:
   static constexpr std::string_view NAME = "Leaderboard";

@@ -74,8 +74,6 @@ class UI_Gear : public Screen {
   static std::string getItemTypeFromId(std::string_view id);
   // The folder of an item's movie by its prefix.
   static std::string getAssetPath(std::string_view id);
-  // A slot's tooltip text in simple HTML; empty for a kind prefix the screen does not know.
-  static std::string itemTooltipText(const ItemRecord& record, std::string_view kindPrefix, std::string_view id);
   // The catalogue key of a source name: its first space dropped, lower-cased ("Shadow War" gives "shadowwar").
   static std::string sourceKey(std::string_view name);
   // "Showing all items", "Showing shadow war items", ...

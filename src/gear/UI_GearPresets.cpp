@@ -10,6 +10,7 @@
 // `btn_close`, `btn_confirm`).
 #include <algorithm>
 
+#include "components/ItemTooltip.h"
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"

@@ -4,7 +4,7 @@
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
-#include "events/BossEvent.h"
+#include "components/PrizeSlot.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/Confirmation.h"
@@ -180,8 +180,8 @@ void ChuninPackages::teardown() {
   main& m = shell();
   overlay(false);
   closeConfirmation();
-  for (int i = 0; i < CHUNIN_SLOTS; ++i) bossevent::emptyPrize(part(slot("chuninPackage", i)));
-  for (int i = 0; i < ANCESTOR_SLOTS; ++i) bossevent::emptyPrize(part(slot("ancestorPackage", i)));
+  for (int i = 0; i < CHUNIN_SLOTS; ++i) prize::emptyPrize(part(slot("chuninPackage", i)));
+  for (int i = 0; i < ANCESTOR_SLOTS; ++i) prize::emptyPrize(part(slot("ancestorPackage", i)));
   if (art()) {
     Tolvenhart::clearLoader(*art());
     Tolvenhart::clearEventListener(*art());

@@ -4,7 +4,7 @@
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
-#include "events/BossEvent.h"
+#include "components/PrizeSlot.h"
 #include "platform/display/TextField.h"
 #include "shell/Confirmation.h"
 #include "shell/RewardReplies.h"
@@ -247,7 +247,7 @@ void ExoticSet::teardown() {
   main& m = shell();
   overlay(false);
   closeConfirmation();
-  for (int i = 0; i < SLOTS; ++i) bossevent::emptyPrize(part(slot(i)));
+  for (int i = 0; i < SLOTS; ++i) prize::emptyPrize(part(slot(i)));
   if (art()) {
     Tolvenhart::clearLoader(*art());
     Tolvenhart::clearEventListener(*art());

@@ -12,7 +12,7 @@
 #include "Storage/PetInfo.h"
 #include "Storage/SkillLibrary.h"
 #include "com/utils/GF.h"
-#include "events/BossEvent.h"
+#include "components/PrizeSlot.h"
 #include "components/RewardScrollPane.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -385,11 +385,11 @@ void PackageShowcase::fillRewards() {
 
 void PackageShowcase::resetSlots() {
   for (std::string_view name : CONTENT) {
-    bossevent::emptyPrize(part(p(name)));
+    prize::emptyPrize(part(p(name)));
     part(p(name))->setVisible(false);
   }
   for (std::string_view name : SKILL_SLOTS) {
-    bossevent::emptyPrize(part(p(name)));
+    prize::emptyPrize(part(p(name)));
     part(p(name))->setVisible(false);
   }
   Tolvenhart::clearLoader(*part(p("pet_mc")));

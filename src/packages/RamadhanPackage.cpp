@@ -6,7 +6,7 @@
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "com/utils/GF.h"
-#include "events/BossEvent.h"
+#include "components/PrizeSlot.h"
 #include "platform/display/TextField.h"
 #include "platform/runtime/Runtime.h"
 #include "shell/Confirmation.h"
@@ -166,7 +166,7 @@ void RamadhanPackage::setUp() {
     holder->setVisible(i < ids.size());
     part<TextField>(slot(i) + ".amountTxt")->setText("");
     part<TextField>(slot(i) + ".ownedTxt")->setText("");
-    bossevent::emptyPrize(holder);
+    prize::emptyPrize(holder);
     if (i >= ids.size()) continue;
     const std::string& id = ids[i];
     auto preview = part(slot(i) + ".btn_preview");
@@ -248,7 +248,7 @@ void RamadhanPackage::teardown() {
   }
   overlay(false);
   closeConfirmation();
-  for (size_t i = 0; i < static_cast<size_t>(SLOTS); ++i) bossevent::emptyPrize(part(slot(i)));
+  for (size_t i = 0; i < static_cast<size_t>(SLOTS); ++i) prize::emptyPrize(part(slot(i)));
   if (art()) {
     Tolvenhart::clearLoader(*art());
     Tolvenhart::clearEventListener(*art());

@@ -10,7 +10,7 @@
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
-#include "events/Leaderboard.h"
+#include "components/PodiumHead.h"
 #include "pvp/LeagueScreens.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"

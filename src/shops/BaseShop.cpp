@@ -11,7 +11,7 @@
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
 #include "components/OverlayReply.h"
-#include "gear/UI_Gear.h"
+#include "components/ItemTooltip.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "Storage/OwnedList.h"
@@ -286,7 +286,7 @@ std::string BaseShop::tooltipText(const Item& item, std::string_view kind) {
   record.item_level = item.item_level;
   record.item_damage = item.item_damage;
   record.item_description = item.item_description;
-  std::string text = UI_Gear::itemTooltipText(record, kind, "");
+  std::string text = itemTooltipText(record, kind, "");
   if (text.empty()) return text;
   int32_t owned = -1;
   if (kind == "material") owned = Character::getMaterialAmount(item.item_id);

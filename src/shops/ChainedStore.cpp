@@ -8,7 +8,7 @@
 #include "Storage/Library.h"
 #include "Storage/SkillLibrary.h"
 #include "com/utils/GF.h"
-#include "events/BossEvent.h"
+#include "components/PrizeSlot.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/Confirmation.h"
@@ -268,7 +268,7 @@ void ChainedStore::drawOffers() {
     const Offer& offer = m_draw->offers[i];
     const std::string slot = m_layout + ".Item_" + std::to_string(i) + ".";
     auto icon = part<DisplayObjectContainer>(p(slot + "Icon_0"));
-    bossevent::emptyPrize(icon);
+    prize::emptyPrize(icon);
     const bool skill = offer.code.rfind("skill_", 0) == 0;
     // The art's looks of a special reward and of a skill that can be had, where the art has them.
     const auto look = [](const std::shared_ptr<MovieClip>& clip, std::string_view label) {
@@ -399,7 +399,7 @@ void ChainedStore::fillList() {
   for (int s = 0; s < LIST_SLOTS; ++s) {
     const std::string slot = "listMC.skill_" + std::to_string(s);
     auto holder = part<DisplayObjectContainer>(p(slot));
-    bossevent::emptyPrize(holder);
+    prize::emptyPrize(holder);
     holder->setVisible(false);
     part<TextField>(p(slot + ".amountTxt"))->setText("");
     part<TextField>(p(slot + ".ownedTxt"))->setText("");
@@ -413,7 +413,7 @@ void ChainedStore::fillList() {
 
 void ChainedStore::closeList() {
   part(p("listMC"))->setVisible(false);
-  for (int s = 0; s < LIST_SLOTS; ++s) bossevent::emptyPrize(part(p("listMC.skill_" + std::to_string(s))));
+  for (int s = 0; s < LIST_SLOTS; ++s) prize::emptyPrize(part(p("listMC.skill_" + std::to_string(s))));
 }
 
 // --- refresh ----------------------------------------------------------------------------------------------------

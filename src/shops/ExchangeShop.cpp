@@ -4,7 +4,7 @@
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
-#include "events/BossEvent.h"
+#include "components/PrizeSlot.h"
 #include "net/Deployment.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/MovieClip.h"
@@ -232,7 +232,7 @@ void ExchangeShop::openReferralPage() { platform::Browser::current().open(Deploy
 void ExchangeShop::teardown() {
   overlay(false);
   closeConfirmation();
-  for (size_t i = 0; i < static_cast<size_t>(SLOTS); ++i) bossevent::emptyPrize(part(slot("iconMc", i)));
+  for (size_t i = 0; i < static_cast<size_t>(SLOTS); ++i) prize::emptyPrize(part(slot("iconMc", i)));
   if (art()) {
     Tolvenhart::clearLoader(*art());
     Tolvenhart::clearEventListener(*art());

@@ -1,6 +1,7 @@
 // The gear screen's inventory side: the equipped-first ordering, item kinds and folders, tooltip texts, tabs,
 // pages and the go-to field, the slot states, the icon chain (busy tabs, superseded chains, no stale icon) and the
 // items whose movies are missing.
+#include "components/ItemTooltip.h"
 #include "UI_GearFixture.h"
 
 namespace dw::test {
@@ -81,8 +82,8 @@ TEST(UI_GearRules, TooltipTextsByKind) {
     { "item", head + "Consumables)<br><br>Level 12<br><br>Sharp." },
     { "pet", "" },
   };
-  for (const Case& c : cases) EXPECT_EQ(UI_Gear::itemTooltipText(record, c.prefix, "x_1"), c.text) << c.prefix;
-  EXPECT_EQ(UI_Gear::itemTooltipText(record, "back", ""), "Blade<br>(Back Item)<br><br>Level 12<br><br>Sharp.");
+  for (const Case& c : cases) EXPECT_EQ(itemTooltipText(record, c.prefix, "x_1"), c.text) << c.prefix;
+  EXPECT_EQ(itemTooltipText(record, "back", ""), "Blade<br>(Back Item)<br><br>Level 12<br><br>Sharp.");
 }
 
 TEST_F(GearTest, PagesFollowTheListLengthAndThePageButtonsStopAtTheEnds) {
@@ -225,7 +226,7 @@ TEST_F(GearTest, HoveringASlotShowsItsTooltip) {
   auto mask = at("item_1.clickmask");
   feedback_test::mouse(*mask, platform::display::MouseEvent::MOUSE_OVER);
   auto tip = ToolTip::getInstance();
-  EXPECT_EQ(tip->label(), UI_Gear::itemTooltipText(*Library::getItemInfo("wpn_2"), "wpn", "wpn_2"));
+  EXPECT_EQ(tip->label(), itemTooltipText(*Library::getItemInfo("wpn_2"), "wpn", "wpn_2"));
   EXPECT_EQ(gear->slot(1)->currentFrame(), 2);
   feedback_test::mouse(*mask, platform::display::MouseEvent::MOUSE_OUT);
   EXPECT_EQ(gear->slot(1)->currentFrame(), 1);
