@@ -1,13 +1,13 @@
 #pragma once
-// The icons of a skill screen's list cells and equip slots, fetched from the skills' movies on a queue of the
-// screen's own. Each group of places (the cells, the slots) is drawn in rounds: redraw() starts a new round and
-// drops what the earlier round still waited for, so an icon that arrives late never lands in a place drawn since.
-// A movie fetched once is kept as a still snapshot (SkillIconCache) and served at once the next time.
+// The icons of a skill screen's list cells and equip slots, fetched from the skills' movies on the screen's icon
+// chain (IconChain.h). Each group of places (the cells, the slots) is drawn in rounds: redraw() starts a new round
+// and drops what the earlier round still waited for, so an icon that arrives late never lands in a place drawn
+// since. A movie fetched once is kept as a still snapshot (SkillIconCache) and served at once the next time.
 //
 // What a caller may rely on:
 // - Every request of the current round ends in exactly one call of the done callback: with the icon, or with null
 //   when the movie could not be fetched or holds no `icon` part. A request of a dropped round ends in none.
-// - A request whose icon is in the snapshot cache ends inside request() itself.
+// - A request whose icon is in the snapshot cache, or whose id names no movie, ends inside request() itself.
 // - The done callback is the screen's own (guarded): it is never called after clear().
 #include <cstdint>
 #include <functional>
@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "components/IconChain.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/loader/AssetLoader.h"
 
@@ -36,7 +37,7 @@ class SkillIconQueue {
   void redraw(Group group);
   void request(Group group, int index, const std::string& id);
   // Pending requests of the group's current round.
-  int pending(Group group) const { return m_pending[group]; }
+  int pending(Group group) const { return m_chain.pending(group); }
   // Drops everything and stops calling back.
   void clear();
 
@@ -44,12 +45,10 @@ class SkillIconQueue {
   static platform::display::DisplayObjectPtr iconOf(const std::string& bytes);
 
  private:
-  void arrived(const platform::LoaderEvent& event, bool failed);
+  void arrived(const IconChain::Arrival& arrival);
 
-  std::shared_ptr<platform::LoaderQueue> m_queue;
   Done m_done;
-  int32_t m_round[2] { 0, 0 };
-  int m_pending[2] { 0, 0 };
+  IconChain m_chain;
 };
 
 }  // namespace dw

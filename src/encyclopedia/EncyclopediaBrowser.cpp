@@ -142,22 +142,16 @@ EncyclopediaBrowser::EncyclopediaBrowser(main& shell, std::string_view name, std
                                          Params params, std::vector<std::string> ids)
     : Screen(shell, name, parts), m_params(params), m_original(ids), m_shown(std::move(ids)) {
   m_tooltip = ToolTip::getInstance();
-  if (auto* assets = shell.platformServices().assets) {
-    m_queue = assets->createUniqueQueue(CONNECTIONS, "encyclopedia");
-    // The cell chain and the preview share the queue; each load answers only the request it was made for.
-    for (auto [kind, failed] : { std::pair { platform::LoaderEventKind::ItemComplete, false },
-                                 std::pair { platform::LoaderEventKind::Error, true } })
-      m_queue->addListener(kind, guard([this, failed](const platform::LoaderEvent& e) {
-                             if (!e.item) return;
-                             const std::string key = e.item->key;
-                             onChainItem(key, failed);
-                             onPreviewItem(key, failed);
-                           }));
-  }
+  // The cell chain and the preview share the chain's queue; each load answers only the request it was made for.
+  m_icons = std::make_unique<IconChain>(shell.platformServices().assets, CONNECTIONS, "encyclopedia",
+                                        guard([this](const IconChain::Arrival& a) {
+                                          if (a.group == Cells) onChainItem(a.bytes, a.failed);
+                                          else onPreviewItem(a.bytes, a.failed);
+                                        }));
 }
 
 EncyclopediaBrowser::~EncyclopediaBrowser() {
-  if (m_queue) m_queue->clear();
+  if (m_icons) m_icons->clear();
 }
 
 std::shared_ptr<MovieClip> EncyclopediaBrowser::cell(int index) const {
@@ -214,11 +208,11 @@ void EncyclopediaBrowser::updatePageNumber() {
 }
 
 void EncyclopediaBrowser::restartPage(bool dropQueue) {
-  if (dropQueue && m_queue) {
-    m_queue->removeAll();
+  if (dropQueue && m_icons) {
+    m_icons->emptyQueue();
     m_loadsSinceEmptied = 0;
   }
-  m_chainKey.clear();
+  if (m_icons) m_icons->redraw(Cells);
   updatePageNumber();
   resetPreviewHolder();
   resetSelectedEnemyHolder();
@@ -229,21 +223,16 @@ void EncyclopediaBrowser::restartPage(bool dropQueue) {
 
 // --- the icon chain ------------------------------------------------------------------------------------------------
 
-std::string EncyclopediaBrowser::request(const std::string& id, const std::string& tag) {
-  if (!m_queue || !AssetsLoader::isMovieId(id)) return "";
-  platform::LoadOptions options;
-  options.key = tag + "#" + std::to_string(++m_requests) + "#" + id;
-  options.maxTries = 1;
-  m_queue->add(std::string(m_params.folder) + "/" + id + std::string(AssetsLoader::MOVIE_EXTENSION), options);
-  m_queue->start();
-  return options.key;
+bool EncyclopediaBrowser::request(int group, int index, const std::string& id) {
+  return m_icons &&
+         m_icons->request(group, index, id,
+                          std::string(m_params.folder) + "/" + id + std::string(AssetsLoader::MOVIE_EXTENSION));
 }
 
 void EncyclopediaBrowser::loadSwf() {
   m_isLoading = true;
   while (m_itemIndex < m_itemLoading) {
-    m_chainKey = request(m_shown[static_cast<size_t>(m_itemIndex)], "cell");
-    if (!m_chainKey.empty()) return;
+    if (request(Cells, m_itemIndex, m_shown[static_cast<size_t>(m_itemIndex)])) return;
     // An id that names no movie fails at once, as a failed load does.
     skipEntry();
   }
@@ -255,11 +244,7 @@ void EncyclopediaBrowser::loadSwf() {
   m_isLoading = false;
 }
 
-void EncyclopediaBrowser::onChainItem(const std::string& key, bool failed) {
-  if (m_chainKey.empty() || key != m_chainKey) return;
-  m_chainKey.clear();
-  const std::string bytes = failed || !m_queue ? std::string() : m_queue->takeContent(key);
-  if (m_queue) m_queue->remove(key);
+void EncyclopediaBrowser::onChainItem(const std::string& bytes, bool failed) {
   if (failed || !completeIcon(bytes)) skipEntry();
   loadSwf();
 }
@@ -402,7 +387,7 @@ void EncyclopediaBrowser::resetPreviewHolder() {
   if (m_preview) m_preview->destroy();
   m_preview.reset();
   m_previewRow = nullptr;
-  m_previewKey.clear();
+  if (m_icons) m_icons->redraw(Preview);
   for (int n = 0; n < m_params.attackButtons; ++n)
     part(std::string("preview.") + std::string(ATTACK_LABELS[n]))->setVisible(false);
   part("preview")->setVisible(false);
@@ -510,15 +495,10 @@ void EncyclopediaBrowser::loadPreviewSwf() {
   if (id.empty()) return;
   shell().loading(true);
   resetPreviewHolder();
-  m_previewKey = request(id, "preview");
-  if (m_previewKey.empty()) onPreviewItem("", true);
+  if (!request(Preview, 0, id)) onPreviewItem("", true);
 }
 
-void EncyclopediaBrowser::onPreviewItem(const std::string& key, bool failed) {
-  if (key != m_previewKey) return;
-  m_previewKey.clear();
-  const std::string bytes = failed || !m_queue ? std::string() : m_queue->takeContent(key);
-  if (m_queue && !key.empty()) m_queue->remove(key);
+void EncyclopediaBrowser::onPreviewItem(const std::string& bytes, bool failed) {
   if (failed) {
     // The page is drawn again from its first cell.
     shell().loading(false);
@@ -595,8 +575,7 @@ void EncyclopediaBrowser::teardown() {
   resetIconHolder();
   resetPreviewHolder();
   resetRecursiveProperty();
-  if (m_queue) m_queue->clear();
-  m_queue.reset();
+  if (m_icons) m_icons->clear();
   if (m_tooltip) m_tooltip->destroy();
   m_tooltip.reset();
   m_original.clear();

@@ -34,6 +34,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/IconChain.h"
 #include "platform/display/TextField.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/movie/ClassSpace.h"
@@ -153,7 +154,7 @@ class EncyclopediaBrowser : public Screen {
   void restartPage(bool dropQueue);
   // The icon chain.
   void loadSwf();
-  void onChainItem(const std::string& key, bool failed);
+  void onChainItem(const std::string& bytes, bool failed);
   bool completeIcon(const std::string& bytes);
   void skipEntry();
   // Resets.
@@ -169,13 +170,16 @@ class EncyclopediaBrowser : public Screen {
   void toolTiponOver(int cell);
   void toolTiponOut(int cell);
   void loadPreviewSwf();
-  void onPreviewItem(const std::string& key, bool failed);
+  void onPreviewItem(const std::string& bytes, bool failed);
   void showPreview();
   void playSkillAnimation(std::string_view label);
   void closePreview();
 
   std::string tooltipText(const platform::Value& row) const;
-  std::string request(const std::string& id, const std::string& tag);
+  // The icon chain's groups: the page's cells, one movie at a time, and the preview.
+  enum IconGroup { Cells, Preview };
+  // Asks the chain for the entity's movie; false when it cannot be asked for (it fails at once).
+  bool request(int group, int index, const std::string& id);
 
   Params m_params;
   std::vector<std::string> m_original, m_shown;
@@ -189,9 +193,7 @@ class EncyclopediaBrowser : public Screen {
   std::vector<std::string> m_cellTooltips = std::vector<std::string>(PAGE_SIZE);
   bool m_searchActive { false };
   int m_loadsSinceEmptied { 0 };
-  std::shared_ptr<platform::LoaderQueue> m_queue;
-  std::string m_chainKey, m_previewKey;
-  uint64_t m_requests { 0 };
+  std::unique_ptr<IconChain> m_icons;
   std::shared_ptr<ToolTip> m_tooltip;
   std::shared_ptr<PreviewManager> m_preview;
   platform::Value m_previewRow;

@@ -1,6 +1,6 @@
 #include "pvp/PvpLeagueShop.h"
 
-#include "components/ShopIconChain.h"
+#include "components/IconChain.h"
 
 #include <algorithm>
 
@@ -127,15 +127,9 @@ PvpLeagueShop::PvpLeagueShop(main& shell, const std::shared_ptr<DisplayObject>& 
   m_escape = std::make_unique<EscapeKeyManager>(panel);
   m_escape->addListener(panel, guard([this] { closePanel(); }));
   m_tooltip = ToolTip::getInstance();
-  if (auto* assets = shell.platformServices().assets) {
-    m_queue = assets->createUniqueQueue(QUEUE_CONNECTIONS, "pvpLeagueShop");
-    // The queue lives no longer than the shop, which clears it in its teardown.
-    m_queue->addListener(platform::LoaderEventKind::ItemComplete,
-                         [this](const platform::LoaderEvent& e) { arrived(e, false); });
-    m_queue->addListener(platform::LoaderEventKind::Error, [this](const platform::LoaderEvent& e) {
-      if (e.item && e.item->failed()) arrived(e, true);
-    });
-  }
+  // The shop keeps the movies it fetched until QUEUE_FLUSH of them have loaded; the chain ends in the teardown.
+  m_icons = std::make_unique<IconChain>(shell.platformServices().assets, QUEUE_CONNECTIONS, "pvpLeagueShop",
+                                        [this](const IconChain::Arrival& a) { arrived(a); }, true);
   // What the shop found is what it gives back when it closes.
   if (auto village = shell.keptScreen("Panels.Village")) m_villageWasVisible = village->visible();
   if (shell.HUD) m_hudWasVisible = shell.HUD->visible();
@@ -301,7 +295,7 @@ void PvpLeagueShop::changePage(std::string_view button) {
   resetIconHolder();
   resetRecursiveProperty();
   updatePageNumber();
-  if (m_queue && m_queue->itemsLoaded() >= QUEUE_FLUSH) m_queue->removeAll();
+  if (m_icons && m_icons->loaded() >= QUEUE_FLUSH) m_icons->emptyQueue();
   loadSwf();
 }
 
@@ -309,9 +303,7 @@ void PvpLeagueShop::changePage(std::string_view button) {
 
 void PvpLeagueShop::resetIconHolder() {
   // A chain still running (a purchase draws the first view while a page fills) is dropped with its movie.
-  ++m_round;
-  if (m_queue && !m_pendingKey.empty()) m_queue->remove(m_pendingKey);
-  m_pendingKey.clear();
+  if (m_icons) m_icons->redraw(BaseShop::Tiles);
   m_loading = false;
   for (auto& piece : m_pagePieces) release(piece);
   m_pagePieces.clear();
@@ -335,24 +327,20 @@ void PvpLeagueShop::resetIconHolder() {
 
 void PvpLeagueShop::loadSwf() {
   const auto& list = selectedCategory();
-  m_loading = ShopIconChain::next(m_queue.get(), m_round, m_itemIndex, m_itemCount, m_itemLoading,
-                                  [&list](int i) { return list[static_cast<size_t>(i)].code; }, m_pendingKey);
+  m_loading = m_icons && m_icons->next(BaseShop::Tiles, m_itemIndex, m_itemCount, m_itemLoading,
+                                        [&list](int i) { return list[static_cast<size_t>(i)].code; }, BaseShop::movieOf);
 }
 
-void PvpLeagueShop::arrived(const platform::LoaderEvent& event, bool failed) {
-  if (destroyed() || !event.item || !m_queue) return;
-  const std::string key = event.item->key;
-  const ShopIconChain::Arrival arrival = ShopIconChain::classify(key, m_pendingKey);
-  if (arrival.kind == ShopIconChain::Arrival::Preview) {
+void PvpLeagueShop::arrived(const IconChain::Arrival& arrival) {
+  if (destroyed()) return;
+  if (arrival.group == BaseShop::Previews) {
     // It goes to the part of its own tab's kind, or nowhere.
-    std::string bytes = failed ? std::string() : m_queue->takeContent(key);
-    if (failed || arrival.tab.empty()) return;
-    previewItem(bytes, arrival.tab);
+    if (arrival.failed || arrival.tag.empty()) return;
+    previewItem(arrival.bytes, arrival.tag);
     return;
   }
-  if (arrival.kind != ShopIconChain::Arrival::Icon) return;
-  if (failed) return onItemLoadError();
-  completeIcon(m_queue->takeContent(key));
+  if (arrival.failed) return onItemLoadError();
+  completeIcon(arrival.bytes);
 }
 
 void PvpLeagueShop::onItemLoadError() {
@@ -454,12 +442,9 @@ void PvpLeagueShop::toolTiponOut(int n) {
 
 void PvpLeagueShop::loadItem(int n) {
   const auto& entry = m_slots[static_cast<size_t>(n)].entry;
-  if (!entry || !m_queue || !AssetsLoader::isMovieId(entry->code)) return;
-  platform::LoadOptions options;
-  options.key = "p" + std::to_string(++m_previewRound) + ":" + m_tab + ":" + entry->code;
-  options.maxTries = 1;
-  m_queue->add("items/" + entry->code + std::string(AssetsLoader::MOVIE_EXTENSION), options);
-  m_queue->start();
+  if (!entry || !m_icons) return;
+  m_icons->request(BaseShop::Previews, n, entry->code, "items/" + entry->code + std::string(AssetsLoader::MOVIE_EXTENSION),
+                   m_tab);
 }
 
 void PvpLeagueShop::previewItem(const std::string& bytes, const std::string& tab) {
@@ -562,11 +547,7 @@ void PvpLeagueShop::teardown() {
     m_tooltip->hide();
     m_tooltip->destroy();
   }
-  if (m_queue) {
-    auto queue = std::exchange(m_queue, nullptr);
-    queue->removeAllListeners();
-    queue->clear();
-  }
+  if (m_icons) m_icons->clear();
   if (art()) {
     Tolvenhart::clearLoader(*art());
     Tolvenhart::clearEventListener(*art());

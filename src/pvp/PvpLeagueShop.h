@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/IconChain.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/value/Value.h"
@@ -93,7 +94,7 @@ class PvpLeagueShop : public Screen {
   void resetRecursiveProperty();
   void resetIconHolder();
   void loadSwf();
-  void arrived(const platform::LoaderEvent& event, bool failed);
+  void arrived(const IconChain::Arrival& arrival);
   void completeIcon(const std::string& bytes);
   void onItemLoadError();
   void drawPrice(const std::shared_ptr<platform::display::DisplayObjectContainer>& currency, const Price& price);
@@ -113,15 +114,13 @@ class PvpLeagueShop : public Screen {
 
   std::unique_ptr<EscapeKeyManager> m_escape;
   std::shared_ptr<ToolTip> m_tooltip;
-  std::shared_ptr<platform::LoaderQueue> m_queue;
+  std::unique_ptr<IconChain> m_icons;
   std::vector<std::shared_ptr<OutfitManager>> m_outfits;
   std::vector<Entry> m_weapons, m_backs, m_skills, m_others;
   std::string m_tab { "mcWeapon" }, m_tabIndicator { "weapon" };
   int m_page { 1 }, m_pages { 1 };
   int m_itemIndex { 0 }, m_itemLoading { 0 }, m_itemCount { 0 };
   bool m_loading { false };
-  uint64_t m_round { 0 }, m_previewRound { 0 };
-  std::string m_pendingKey;
   std::array<SlotState, itemPerPage> m_slots;
   std::vector<platform::display::DisplayObjectPtr> m_pagePieces;
   platform::display::DisplayObjectPtr m_previewWeapon, m_previewBack;

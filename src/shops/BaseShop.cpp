@@ -1,6 +1,5 @@
 #include "shops/BaseShop.h"
 
-#include "components/ShopIconChain.h"
 
 #include <algorithm>
 #include <cmath>
@@ -305,15 +304,9 @@ std::string BaseShop::tooltipText(const Item& item, std::string_view kind) {
 
 BaseShop::BaseShop(main& shell, std::string_view name) : Screen(shell, name, SHOP_PARTS), m_name(name) {
   m_tooltip = ToolTip::getInstance();
-  if (auto* assets = shell.platformServices().assets) {
-    loaderSwf_ = assets->createUniqueQueue(QUEUE_CONNECTIONS, "shop");
-    // The queue lives no longer than the shop, which clears it in its teardown.
-    loaderSwf_->addListener(platform::LoaderEventKind::ItemComplete,
-                            [this](const platform::LoaderEvent& e) { arrived(e, false); });
-    loaderSwf_->addListener(platform::LoaderEventKind::Error, [this](const platform::LoaderEvent& e) {
-      if (e.item && e.item->failed()) arrived(e, true);
-    });
-  }
+  // The shop keeps the movies it fetched until QUEUE_FLUSH of them have loaded; the chain ends in the teardown.
+  m_icons = std::make_unique<IconChain>(shell.platformServices().assets, QUEUE_CONNECTIONS, "shop",
+                                        [this](const IconChain::Arrival& a) { arrived(a); }, true);
   shell.handleVillageHUDVisibility(false);
   m_open = true;
 }
@@ -445,7 +438,7 @@ void BaseShop::showPage(bool flush) {
   resetIconHolder();
   resetRecursiveProperty();
   updatePageNumber();
-  if (flush && loaderSwf_ && loaderSwf_->itemsLoaded() >= QUEUE_FLUSH) loaderSwf_->removeAll();
+  if (flush && m_icons && m_icons->loaded() >= QUEUE_FLUSH) m_icons->emptyQueue();
   loadSwf();
 }
 
@@ -486,9 +479,7 @@ void BaseShop::changePage(bool next) {
 
 void BaseShop::resetIconHolder() {
   // A chain still running (a purchase reloads the page while it fills) is dropped with its pending movie.
-  ++m_round;
-  if (loaderSwf_ && !m_pendingKey.empty()) loaderSwf_->remove(m_pendingKey);
-  m_pendingKey.clear();
+  if (m_icons) m_icons->redraw(Tiles);
   isLoading_ = false;
   for (auto* list : { &itemEquipMC, &backHairMC, &skirtMC, &iconMCArray }) {
     for (auto& part : *list) release(part);
@@ -530,24 +521,24 @@ void BaseShop::resetBuyButtons(DisplayObjectContainer& t) {
 void BaseShop::loadSwf() {
   if (!m_open) return;
   const auto& ids = selectedCategory();
-  isLoading_ = ShopIconChain::next(loaderSwf_.get(), static_cast<uint64_t>(m_round), itemIndex, itemCount, itemLoading,
-                                   [&ids](int i) { return ids[static_cast<size_t>(i)]; }, m_pendingKey);
+  isLoading_ = m_icons && m_icons->next(Tiles, itemIndex, itemCount, itemLoading,
+                                         [&ids](int i) { return ids[static_cast<size_t>(i)]; }, movieOf);
 }
 
-void BaseShop::arrived(const platform::LoaderEvent& event, bool failed) {
-  if (!m_open || !event.item || !loaderSwf_) return;
-  const std::string key = event.item->key;
-  const ShopIconChain::Arrival arrival = ShopIconChain::classify(key, m_pendingKey);
-  if (arrival.kind == ShopIconChain::Arrival::Preview) {
+std::string BaseShop::movieOf(const std::string& id) {
+  return getAssetPath(id) + "/" + id + std::string(AssetsLoader::MOVIE_EXTENSION);
+}
+
+void BaseShop::arrived(const IconChain::Arrival& arrival) {
+  if (!m_open) return;
+  if (arrival.group == Previews) {
     // One clicked before a tab switch is dropped.
-    std::string bytes = failed ? std::string() : loaderSwf_->takeContent(key);
-    if (failed || arrival.tab.empty() || arrival.tab != selectedTab_) return;
-    previewItem(bytes, arrival.tab);
+    if (arrival.failed || arrival.tag.empty() || arrival.tag != selectedTab_) return;
+    previewItem(arrival.bytes, arrival.tag);
     return;
   }
-  if (arrival.kind != ShopIconChain::Arrival::Icon) return;
-  if (failed) return onItemLoadError();
-  completeIcon(loaderSwf_->takeContent(key));
+  if (arrival.failed) return onItemLoadError();
+  completeIcon(arrival.bytes);
 }
 
 void BaseShop::onItemLoadError() {
@@ -670,12 +661,8 @@ void BaseShop::toolTiponOut(int n) {
 
 void BaseShop::loadItem(int n) {
   const std::string id = tileId(n);
-  if (!loaderSwf_ || !movieIdOk(id)) return;
-  platform::LoadOptions options;
-  options.key = "p" + std::to_string(++m_previewRound) + ":" + selectedTab_ + ":" + id;
-  options.maxTries = 1;
-  loaderSwf_->add("items/" + id + std::string(AssetsLoader::MOVIE_EXTENSION), options);
-  loaderSwf_->start();
+  if (!m_icons || !movieIdOk(id)) return;
+  m_icons->request(Previews, 0, id, "items/" + id + std::string(AssetsLoader::MOVIE_EXTENSION), selectedTab_);
 }
 
 void BaseShop::addHairColor(DisplayObject* part) const {
@@ -886,11 +873,7 @@ void BaseShop::teardown() {
     m_tooltip->destroy();
     m_tooltip.reset();
   }
-  if (loaderSwf_) {
-    auto queue = std::exchange(loaderSwf_, nullptr);
-    queue->removeAllListeners();
-    queue->clear();
-  }
+  if (m_icons) m_icons->clear();
   if (art()) {
     Tolvenhart::clearLoader(*art());
     Tolvenhart::clearEventListener(*art());

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "Storage/Library.h"
+#include "components/IconChain.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
@@ -102,6 +103,10 @@ class BaseShop : public Screen {
   static std::string getCurrencyType(std::string_view shopKey);
   static double getPlayerCurrency(std::string_view shopKey);
   // The movie folder of an id by its kind.
+  // The icon chain's groups: the page's tiles, one movie at a time, and the previews.
+  enum IconGroup { Tiles, Previews };
+  // An item's movie on the content host (its kind's folder).
+  static std::string movieOf(const std::string& id);
   static std::string getAssetPath(std::string_view id);
   // Whether an id can name a movie file: letters, digits and "_" only.
   static bool movieIdOk(std::string_view id);
@@ -136,7 +141,7 @@ class BaseShop : public Screen {
   const std::optional<std::string>& tooltipCache(int tile) const;
   int tooltipBuilds() const { return m_tooltipBuilds; }
   const std::shared_ptr<ItemBuyConfirmation>& buyPanel() const { return m_buyPanel; }
-  size_t queueLoaded() const { return loaderSwf_ ? loaderSwf_->itemsLoaded() : 0; }
+  size_t queueLoaded() const { return m_icons ? m_icons->loaded() : 0; }
 
  protected:
   BaseShop(main& shell, std::string_view name);
@@ -152,7 +157,7 @@ class BaseShop : public Screen {
   int pagesOf(size_t entries) const;
   void wireHover(const platform::display::DisplayObjectPtr& target);
   void showPage(bool flush);
-  void arrived(const platform::LoaderEvent& event, bool failed);
+  void arrived(const IconChain::Arrival& arrival);
   void initButton();
   void initUI();
   void updatePageNumber();
@@ -191,10 +196,7 @@ class BaseShop : public Screen {
   bool isLoading_ { false };
   bool m_open { false };
   // The chain's round: a page drawn again starts a new one, and a movie of an older round is dropped.
-  int32_t m_round { 0 };
-  std::string m_pendingKey;
-  int32_t m_previewRound { 0 };
-  std::shared_ptr<platform::LoaderQueue> loaderSwf_;
+  std::unique_ptr<IconChain> m_icons;
   std::vector<std::shared_ptr<OutfitManager>> outfits;
   std::vector<platform::display::DisplayObjectPtr> iconMCArray, itemEquipMC, backHairMC, skirtMC;
   std::vector<platform::display::DisplayObjectPtr> tempSetArray;
